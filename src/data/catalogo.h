@@ -1,0 +1,98 @@
+#pragma once
+// The schema catalogue: every table of every subsystem, declared once in code.
+// Fields keep their fixed order; indexes keep theirs (the first is the key, the second the
+// name order: windows, search and import reach them by position). The template company file,
+// new companies, the structure upgrade and the tests are all made from it.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace tpv {
+
+// Field types of the stored format, and how they are kept in SQLite:
+// Byte, Entero, Largo, Contador -> INTEGER; Simple, Doble, Moneda -> REAL;
+// Booleano -> INTEGER 0/1 (any non-zero reads as true); Texto, Memo -> TEXT;
+// Fecha -> ISO text ("yyyy-MM-dd" or "yyyy-MM-ddTHH:mm:ss").
+enum class TipoCampo { Byte, Entero, Largo, Contador, Simple, Doble, Moneda, Booleano, Fecha, Texto, Memo };
+
+struct Campo {
+    QString nombre;
+    TipoCampo tipo = TipoCampo::Texto;
+    int tamano = 0;        // characters for Texto (0 = no limit); unused otherwise
+    QVariant defecto;      // invalid QVariant: no default
+    bool requerido = false;  // NOT NULL
+};
+
+struct Indice {
+    QString nombre;        // the index's own name ("PrimaryKey", "ART_ZRPRO", ...)
+    QStringList campos;    // in order; a leading '-' marks a descending field
+    bool primario = false; // only the first index of a table may be primary
+    bool unico = false;
+};
+
+struct Tabla {
+    QString nombre;
+    QString fichero;       // "" for the company file; "AGENDA.MDB" for the desk tools' file
+    int subsistema = 0;    // the subsystem that owns (writes) the table
+    QList<Campo> campos;
+    QList<Indice> indices;
+    QString nota;          // choices made where the original left order or widths open
+
+    const Campo* campo(const QString& nombreCampo) const;   // case-insensitive, nullptr if absent
+    int posicion(const QString& nombreCampo) const;         // -1 if absent
+    QStringList nombres_campos() const;
+    const Indice* clave() const;          // first index, nullptr when the table has none
+    const Indice* orden_nombre() const;   // second index, nullptr when there is none
+};
+
+class Catalogo;
+
+// Builder used by the declarations: c.tabla("Clientes", 3).largo("Codigo").texto("Razon Social", 50)...
+class DeclaraTabla {
+public:
+    explicit DeclaraTabla(Tabla& t) : t_(t) {}
+    DeclaraTabla& campo(const QString& nombre, TipoCampo tipo, int tamano = 0, QVariant defecto = {},
+                        bool requerido = false);
+    DeclaraTabla& byte(const QString& n, QVariant def = 0) { return campo(n, TipoCampo::Byte, 0, def); }
+    DeclaraTabla& entero(const QString& n, QVariant def = 0) { return campo(n, TipoCampo::Entero, 0, def); }
+    DeclaraTabla& largo(const QString& n, QVariant def = 0) { return campo(n, TipoCampo::Largo, 0, def); }
+    DeclaraTabla& contador(const QString& n) { return campo(n, TipoCampo::Contador); }
+    DeclaraTabla& simple(const QString& n, QVariant def = 0) { return campo(n, TipoCampo::Simple, 0, def); }
+    DeclaraTabla& doble(const QString& n, QVariant def = 0) { return campo(n, TipoCampo::Doble, 0, def); }
+    DeclaraTabla& moneda(const QString& n, QVariant def = 0) { return campo(n, TipoCampo::Moneda, 0, def); }
+    DeclaraTabla& booleano(const QString& n, QVariant def = false) { return campo(n, TipoCampo::Booleano, 0, def); }
+    DeclaraTabla& fecha(const QString& n, QVariant def = {}) { return campo(n, TipoCampo::Fecha, 0, def); }
+    DeclaraTabla& texto(const QString& n, int tamano, QVariant def = {}) { return campo(n, TipoCampo::Texto, tamano, def); }
+    DeclaraTabla& memo(const QString& n) { return campo(n, TipoCampo::Memo); }
+    // The first index declared must be the key.
+    DeclaraTabla& clave(const QString& nombre, const QStringList& campos);
+    DeclaraTabla& indice(const QString& nombre, const QStringList& campos, bool unico = false);
+    DeclaraTabla& nota(const QString& texto);
+    DeclaraTabla& fichero(const QString& nombreFichero);
+
+private:
+    Tabla& t_;
+};
+
+class Catalogo {
+public:
+    DeclaraTabla tabla(const QString& nombre, int subsistema);
+
+    const QList<Tabla>& tablas() const { return tablas_; }
+    const Tabla* tabla(const QString& nombre) const;  // case-insensitive, nullptr if absent
+    // Tables of one file: "" the company file, "AGENDA.MDB" the agenda.
+    QList<const Tabla*> del_fichero(const QString& fichero) const;
+
+private:
+    QList<Tabla> tablas_;
+};
+
+// The program's catalogue, built once from the declarations of every subsystem.
+const Catalogo& catalogo();
+
+// Declares every table of the program (the schema files call into this).
+void declara_esquema(Catalogo& c);
+
+}  // namespace tpv

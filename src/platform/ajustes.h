@@ -1,0 +1,52 @@
+#pragma once
+// Per-user settings store: INI file under the application title, all values text.
+// A missing key reads as "". Key names are case-sensitive: use the constants below.
+
+#include <QString>
+
+namespace tpv {
+
+struct ClaveAjuste {
+    const char* seccion;
+    const char* clave;
+};
+
+namespace ajuste {
+// Opciones
+inline constexpr ClaveAjuste ModoB{"Opciones", "ModoB"};
+inline constexpr ClaveAjuste DecimalesTotalDocumento{"Opciones", "DecimalesTotalDocumento"};
+inline constexpr ClaveAjuste RelacionPrincipalSecundaria{"Opciones", "RelacionPrincipalSecundaria"};
+inline constexpr ClaveAjuste ComprobarProvincia{"Opciones", "ComprobarProvincia"};
+inline constexpr ClaveAjuste ComprobarNIF{"Opciones", "ComprobarNIF"};
+inline constexpr ClaveAjuste ComprobarDC{"Opciones", "ComprobarDC"};
+// OpcionesTPV
+inline constexpr ClaveAjuste NoConfiguracionRegional{"OpcionesTPV", "NoConfiguracionRegional"};
+inline constexpr ClaveAjuste AbrirTicketsInicio{"OpcionesTPV", "AbrirTicketsInicio"};
+inline constexpr ClaveAjuste MostrarAgendaInicio{"OpcionesTPV", "MostrarAgendaInicio"};
+inline constexpr ClaveAjuste MostrarRecibosPagosInicio{"OpcionesTPV", "MostrarRecibosPagosInicio"};
+inline constexpr ClaveAjuste UsarRefProveedor{"OpcionesTPV", "UsarRefProveedor"};
+// Tickets
+inline constexpr ClaveAjuste UltimaCaja{"Tickets", "UltimaCaja"};
+// Actualizaciones
+inline constexpr ClaveAjuste Actualizacion324{"Actualizaciones", "Actualizacion324"};
+}  // namespace ajuste
+
+// Section names for keys built at run time ("Contraseña" + n, "UltimaPwd" + n, ...).
+inline const QString SeccionOpciones = QStringLiteral("Opciones");
+
+QString lee_ajuste(const QString& seccion, const QString& clave);
+void escribe_ajuste(const QString& seccion, const QString& clave, const QString& valor);
+void borra_ajuste(const QString& seccion, const QString& clave);
+
+QString lee_ajuste(ClaveAjuste c);
+void escribe_ajuste(ClaveAjuste c, const QString& valor);
+void borra_ajuste(ClaveAjuste c);
+// "Si" exactly, case-sensitive.
+bool ajuste_si(ClaveAjuste c);
+
+// The file behind the store. By default the user's INI file under the application title;
+// tests point it at a temporary file.
+void usa_fichero_ajustes(const QString& ruta);
+QString fichero_ajustes();
+
+}  // namespace tpv

@@ -1,0 +1,62 @@
+#pragma once
+// The one dialog service: message boxes, input boxes, file dialogs and modal windows of our own.
+// Every window calls it; tests install a scripted service that records what was shown and
+// answers from a queue, so that no test ever blocks on a real dialog.
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+namespace tpv {
+
+enum class Icono { Ninguno, Informacion, Pregunta, Exclamacion, Critico };
+enum class Botones { Aceptar, AceptarCancelar, SiNo, SiNoCancelar, ReintentarCancelar };
+enum class Respuesta { Ninguna, Aceptar, Cancelar, Si, No, Reintentar };
+
+class Dialogos {
+public:
+    virtual ~Dialogos() = default;
+
+    // Message box. An empty title means the application title.
+    virtual Respuesta mensaje(const QString& texto, const QString& titulo, Icono icono, Botones botones) = 0;
+    // Input box; nullopt when cancelled. `oculta` masks what is typed (passwords).
+    virtual std::optional<QString> entrada(const QString& pregunta, const QString& titulo,
+                                           const QString& inicial, bool oculta) = 0;
+    // Shows one of our own modal windows and returns its result code (QDialog::Accepted ...).
+    virtual int ejecuta(QDialog& dialogo) = 0;
+    // Common file dialogs; an empty text when cancelled.
+    virtual QString abrir_fichero(const QString& titulo, const QString& carpeta, const QString& filtro) = 0;
+    virtual QString guardar_fichero(const QString& titulo, const QString& carpeta, const QString& filtro) = 0;
+};
+
+Dialogos& dialogos();
+// Replaces the service (tests); returns the previous one.
+std::unique_ptr<Dialogos> instala_dialogos(std::unique_ptr<Dialogos> nuevo);
+
+// Short forms. An empty title means the application title.
+Respuesta mensaje(const QString& texto, Icono icono = Icono::Informacion, Botones botones = Botones::Aceptar,
+                  const QString& titulo = {});
+inline void informa(const QString& texto, const QString& titulo = {})
+{
+    mensaje(texto, Icono::Informacion, Botones::Aceptar, titulo);
+}
+inline bool pregunta_si(const QString& texto, const QString& titulo = {})
+{
+    return mensaje(texto, Icono::Pregunta, Botones::SiNo, titulo) == Respuesta::Si;
+}
+
+// The real service, on Qt's standard dialogs.
+class DialogosQt : public Dialogos {
+public:
+    Respuesta mensaje(const QString& texto, const QString& titulo, Icono icono, Botones botones) override;
+    std::optional<QString> entrada(const QString& pregunta, const QString& titulo, const QString& inicial,
+                                   bool oculta) override;
+    int ejecuta(QDialog& dialogo) override;
+    QString abrir_fichero(const QString& titulo, const QString& carpeta, const QString& filtro) override;
+    QString guardar_fichero(const QString& titulo, const QString& carpeta, const QString& filtro) override;
+};
+
+}  // namespace tpv

@@ -1,0 +1,36 @@
+#include "platform/errores.h"
+
+#include "platform/dialogos.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+namespace tpv {
+
+QString texto_error(int numero, const QString& descripcion)
+{
+    return QStringLiteral("Se ha producido el error nº ") + QString::number(numero) + QLatin1Char('.') +
+           QLatin1Char('\n') + descripcion + QLatin1Char('.');
+}
+
+void informa_error(int numero, const QString& descripcion)
+{
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+    mensaje(texto_error(numero, descripcion), Icono::Informacion, Botones::Aceptar);
+}
+
+void informa_error(const ErrorTPV& e)
+{
+    informa_error(e.numero(), e.descripcion());
+}
+
+void informa_error(const std::exception& e)
+{
+    if (auto* t = dynamic_cast<const ErrorTPV*>(&e))
+        informa_error(*t);
+    else
+        informa_error(nerror::ArgumentoNoValido, QString::fromUtf8(e.what()));
+}
+
+}  // namespace tpv

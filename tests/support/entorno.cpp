@@ -1,0 +1,48 @@
+#include "support/entorno.h"
+
+#include "platform/ajustes.h"
+#include "platform/formato_numerico.h"
+#include "platform/variables.h"
+
+#include <QFile>
+#include <QSettings>
+
+namespace tpv::prueba {
+
+namespace {
+QString& ruta_ajustes()
+{
+    static QString r;
+    return r;
+}
+}  // namespace
+
+void EntornoGlobal::SetUp()
+{
+    ruta_ajustes() = QDir(ajustes_.path()).filePath(QStringLiteral("ajustes.ini"));
+    reinicia_estado();
+}
+
+void reinicia_estado()
+{
+    vp() = VariablesPublicas{};
+    usa_formato_programa();
+    if (!ruta_ajustes().isEmpty()) {
+        QFile::remove(ruta_ajustes());
+        usa_fichero_ajustes(ruta_ajustes());
+    }
+}
+
+CarpetaTemporal::CarpetaTemporal() : anterior_(QDir::currentPath())
+{
+    reinicia_estado();
+    QDir::setCurrent(dir_.path());
+    vp().CarpetaDatos = dir_.path();
+}
+
+CarpetaTemporal::~CarpetaTemporal()
+{
+    QDir::setCurrent(anterior_);
+}
+
+}  // namespace tpv::prueba

@@ -1,0 +1,37 @@
+#pragma once
+// Test environment: every test program runs with its settings in a temporary file, the
+// program's own number format and fresh global variables. `CarpetaTemporal` gives a test a data
+// folder of its own and makes it the current folder, as the program's data folder is.
+
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tpv::prueba {
+
+class EntornoGlobal : public ::testing::Environment {
+public:
+    void SetUp() override;
+
+private:
+    QTemporaryDir ajustes_;
+};
+
+// Resets the globals, the number format and the settings store to a start-up state.
+void reinicia_estado();
+
+// A fresh data folder, current while the object lives; globals and settings reset.
+class CarpetaTemporal {
+public:
+    CarpetaTemporal();
+    ~CarpetaTemporal();
+    QString ruta() const { return dir_.path(); }
+    QString fichero(const QString& nombre) const { return QDir(dir_.path()).filePath(nombre); }
+
+private:
+    QTemporaryDir dir_;
+    QString anterior_;
+};
+
+}  // namespace tpv::prueba

@@ -1,0 +1,14 @@
+// Runs every test headless, with a QApplication and the program's own number format.
+#include "support/entorno.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new tpv::prueba::EntornoGlobal);
+    return RUN_ALL_TESTS();
+}
