@@ -1,0 +1,19 @@
+#pragma once
+// The status bar of the main window, "PanelMensaje": seven panels (1 message, 2 data folder,
+// 3 caps lock, 4 num lock, 5 insert, 6 date, 7 time). The main window registers its panels
+// here; any window writes its hints into panel 1 through these calls. Without a main window
+// (tests of plain routines) the texts are kept here all the same.
+
+#include <QString>
+
+class QLabel;
+
+namespace tpv {
+
+inline constexpr int NumeroPaneles = 7;
+
+void registra_panel(int numero, QLabel* etiqueta);   // 1..7; nullptr unregisters
+void escribe_panel(int numero, const QString& texto);
+QString texto_panel(int numero);
+
+}  // namespace tpv
