@@ -1,7 +1,37 @@
+// Entry procedure: splash, then the main window; an error that reaches here ends the program.
+#include "platform/errores.h"
+#include "platform/variables.h"
+#include "shell/inicio.h"
+#include "shell/ventana_principal.h"
+#include "app/arranque.h"
+
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(tpv::TituloAplicacion);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tpv.png")));
+    try {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        {
+            tpv::frmInicio inicio;
+            inicio.exec();
+        }
+        auto* principal = new tpv::frmTPV;
+        const QSize pantalla = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize();
+        tpv::carga_ventana_principal(principal, pantalla);
+        tpv::conecta_subsistemas(principal);
+        principal->showMaximized();
+        QGuiApplication::restoreOverrideCursor();
+        const int r = app.exec();
+        delete principal;
+        return r;
+    } catch (const std::exception& e) {
+        QGuiApplication::restoreOverrideCursor();
+        tpv::informa_error(e);
+        return 1;
+    }
 }

@@ -1,0 +1,209 @@
+// Documents: a header table "Cabecera " + type and a line table "Lineas " + type for each of
+// the eleven document types. Index names are "C" (header) or "L" (lines) + three letters of
+// the type + "_" + three letters of the field.
+
+#include "data/esquema_declaraciones.h"
+
+namespace tpv::esquema {
+
+namespace {
+
+QString cabecera(const QString& tipo) { return QStringLiteral("Cabecera ") + tipo; }
+QString lineas(const QString& tipo) { return QStringLiteral("Lineas ") + tipo; }
+
+// The line table, the same for every type; the supplier-side lines that order receiving fills
+// carry the job number "Obra" besides.
+void declara_lineas(Catalogo& c, const QString& tipo, const QString& sigla, int subsistema,
+                    bool conObra = false)
+{
+    DeclaraTabla t = c.tabla(lineas(tipo), subsistema);
+    t.largo("Numero")
+        .largo("Linea")
+        .texto("Articulo", 13)
+        .texto("Descripcion", 40)
+        .simple("Coste")
+        .texto("Talla", 15)
+        .texto("Color", 15)
+        .simple("Cantidad")
+        .simple("Precio")
+        .simple("Descuento")
+        .simple("IVA")
+        .simple("RE");
+    if (conObra)
+        t.largo("Obra");
+    t.clave("L" + sigla + "_NUM", {"Numero", "Linea"}).indice("L" + sigla + "_ART", {"Articulo"});
+    if (conObra)
+        t.nota("\"Obra\" is the job number that order receiving copies from the supplier-order "
+               "line into the purchase lines; a writer that rewrites the lines carries it over.");
+}
+
+// The customer's data copied into a sales document, from "Razon Social" to "Telefono".
+void datos_cliente(DeclaraTabla& t)
+{
+    t.texto("Razon Social", 40)
+        .texto("Domicilio", 40)
+        .largo("Codigo Postal")
+        .texto("Poblacion", 40)
+        .texto("Provincia", 25)
+        .texto("Pais", 25)
+        .texto("Telefono", 17);
+}
+
+void envio_e_importes(DeclaraTabla& t)
+{
+    t.texto("Notas", 40)
+        .texto("Transportista", 40)
+        .texto("Tipo Portes", 1)
+        .simple("Descuento PP")
+        .simple("Gastos")
+        .simple("Portes");
+}
+
+void indices_cabecera(DeclaraTabla& t, const QString& sigla, const QString& tercero)
+{
+    t.clave("C" + sigla + "_NUM", {"Numero"})
+        .indice("C" + sigla + "_FEC", {"Fecha"})
+        .indice("C" + sigla + (tercero == QLatin1String("Cliente") ? "_CLI" : "_PRO"), {tercero});
+}
+
+const char* const kNotaCabeceraVenta =
+    "Text widths are the entry limits of the document windows (\"Notas\" and \"Transportista\" "
+    "wider than the invoicing window's 17); \"Documento\" takes the longest mark written on it "
+    "(\"En ContaPlus con fecha \" and a date, \"En \" + type + \" nº \" + number).";
+
+// Quotes, proformas, customer orders and sales delivery notes: one layout, the marks
+// "Facturado" and "Documento" after "Realizado por".
+void declara_documento_venta(Catalogo& c, const QString& tipo, const QString& sigla,
+                             bool conPedidoServido)
+{
+    DeclaraTabla t = c.tabla(cabecera(tipo), 15);
+    t.largo("Numero")
+        .fecha("Fecha")
+        .entero("Moneda")
+        .largo("Cliente")
+        .memo("Observaciones")
+        .largo("Representante")
+        .simple("Comision")
+        .texto("Aplicar Comision", 15)
+        .largo("Forma de Pago")
+        .fecha("Fecha Caducidad")
+        .texto("Realizado por", 40)
+        .booleano("Facturado")
+        .texto("Documento", 50);
+    datos_cliente(t);
+    envio_e_importes(t);
+    if (conPedidoServido)
+        t.largo("Pedido Servido");
+    indices_cabecera(t, sigla, QStringLiteral("Cliente"));
+    if (conPedidoServido)
+        t.indice("C" + sigla + "_PSE", {"Pedido Servido"});
+    t.nota(kNotaCabeceraVenta);
+    declara_lineas(c, tipo, sigla, 15);
+}
+
+// Sales invoices and notes: the same fields in the invoice window's order, the marks last;
+// invoices add the cash-close mark and the customer order they served.
+void declara_factura_venta(Catalogo& c, const QString& tipo, const QString& sigla, bool factura)
+{
+    DeclaraTabla t = c.tabla(cabecera(tipo), 14);
+    t.largo("Numero").fecha("Fecha").entero("Moneda").largo("Cliente").memo("Observaciones");
+    if (factura)
+        t.booleano("Cierre Caja");
+    t.largo("Representante")
+        .simple("Comision")
+        .texto("Aplicar Comision", 15)
+        .largo("Forma de Pago")
+        .fecha("Fecha Caducidad")
+        .texto("Realizado por", 40);
+    datos_cliente(t);
+    envio_e_importes(t);
+    t.booleano("Facturado").texto("Documento", 50);
+    if (factura)
+        t.largo("Pedido Servido");
+    indices_cabecera(t, sigla, QStringLiteral("Cliente"));
+    t.indice("C" + sigla + "_REP", {"Representante"});
+    if (factura)
+        t.indice("C" + sigla + "_PSE", {"Pedido Servido"});
+    t.nota(kNotaCabeceraVenta);
+    declara_lineas(c, tipo, sigla, 14);
+}
+
+// Purchase documents: supplier orders, delivery notes, invoices and notes. "referencia" is the
+// supplier's own number of the document; delivery notes and invoices keep the supplier order
+// they received in "Pedido Recibido"; their lines and the order lines carry "Obra".
+void declara_documento_compra(Catalogo& c, const QString& tipo, const QString& sigla,
+                              const QString& referencia, bool conPedidoRecibido, bool conObra)
+{
+    DeclaraTabla t = c.tabla(cabecera(tipo), 17);
+    t.largo("Numero")
+        .fecha("Fecha")
+        .largo("Proveedor")
+        .texto(referencia, 25)
+        .largo("Forma de Pago")
+        .memo("Observaciones")
+        .texto("Transportista", 40)
+        .texto("Tipo Portes", 1)
+        .simple("Descuento PP")
+        .simple("Gastos")
+        .simple("Portes")
+        .entero("Moneda")
+        .booleano("Facturado")
+        .texto("Documento", 50);
+    if (conPedidoRecibido)
+        t.largo("Pedido Recibido");
+    indices_cabecera(t, sigla, QStringLiteral("Proveedor"));
+    if (conPedidoRecibido)
+        t.indice("C" + sigla + "_PRE", {"Pedido Recibido"});
+    t.nota("Columns in the order of the purchase tables' definition, \"Fecha\" second for the "
+           "search window; the supplier's reference takes 25 characters, \"Transportista\" 40.");
+    declara_lineas(c, tipo, sigla, 17, conObra);
+}
+
+}  // namespace
+
+void declara_documentos(Catalogo& c)
+{
+    // Tickets: prices include tax; totals are never stored.
+    {
+        DeclaraTabla t = c.tabla(cabecera("Tickets de Venta"), 13);
+        t.largo("Numero")
+            .fecha("Fecha")
+            .fecha("Hora")
+            .entero("Moneda")
+            .largo("Cliente")
+            .largo("Caja")
+            .largo("Dependiente")
+            .booleano("Cuenta")
+            .texto("Forma de Pago", 10, texto_vacio())
+            .simple("Entrega")
+            .memo("Observaciones")
+            .simple("Descuento PP")
+            .booleano("Aplazado")
+            .booleano("Facturado")
+            .texto("Documento", 50);
+        indices_cabecera(t, "TIV", QStringLiteral("Cliente"));
+        t.indice("CTIV_CAJ", {"Caja"})
+            .indice("CTIV_DEP", {"Dependiente"})
+            .nota("Columns in the order the ticket window writes them, \"Forma de Pago\" and "
+                  "\"Aplazado\" among them (older files have them appended). \"Forma de Pago\" "
+                  "holds \"Efectivo\" or \"Tarjeta\", not a payment-method code; \"Hora\" is the "
+                  "time of the last save. \"CTIV_CAJ\" and \"CTIV_DEP\" serve the cash close and "
+                  "the till and assistant tabs.");
+    }
+    declara_lineas(c, "Tickets de Venta", "TIV", 13);
+
+    declara_factura_venta(c, "Facturas de Venta", "FAV", true);
+    declara_factura_venta(c, "Notas de Venta", "NOV", false);
+
+    declara_documento_venta(c, "Presupuestos de Venta", "PRV", false);
+    declara_documento_venta(c, "Facturas ProForma", "FPF", false);
+    declara_documento_venta(c, "Pedidos de Clientes", "PDC", false);
+    declara_documento_venta(c, "Albaranes de Venta", "ALV", true);
+
+    declara_documento_compra(c, "Pedidos a Proveedores", "PAP", "Su Pedido", false, true);
+    declara_documento_compra(c, "Albaranes de Compra", "ALC", "Su Albaran", true, true);
+    declara_documento_compra(c, "Facturas de Compra", "FAC", "Su Factura", true, true);
+    declara_documento_compra(c, "Notas de Compra", "NOC", "Su Nota", false, false);
+}
+
+}  // namespace tpv::esquema

@@ -1,0 +1,55 @@
+// Print formats: one row per format and one row per element of its bands.
+
+#include "data/esquema_declaraciones.h"
+
+namespace tpv::esquema {
+
+void declara_formatos(Catalogo& c)
+{
+    // Page formats in centimetres; receipt formats ("Ticket") in columns and lines.
+    c.tabla("Formatos Impresion Documentos", 9)
+        .largo("Codigo")
+        .texto("Descripcion", 40)
+        .texto("Fichero", 30)
+        .simple("Ancho")
+        .simple("Alto")
+        .simple("Alto Cabecera")
+        .simple("Alto Pie")
+        .texto("Archivo Imagen", 255)
+        .simple("Horizontal Imagen")
+        .simple("Vertical Imagen")
+        .booleano("Ticket")
+        .booleano("Detalle")
+        .largo("Longitud Descripcion")
+        .booleano("Pagina Predeterminada")
+        .clave("FID_COD", {"Codigo"})
+        .indice("FID_DES", {"Descripcion"})
+        .indice("FID_FIC", {"Fichero"})
+        .nota("Columns in the order of the format's definition. \"Fichero\" holds a document "
+              "type or a treasury kind (24 characters at most); \"FID_FIC\" serves the lists of "
+              "formats of one kind.");
+
+    // "Ubicacion" is the band: "Cabecera", "Detalle" or "Pie".
+    c.tabla("Campos Impresion Documentos", 9)
+        .largo("Codigo")
+        .texto("Ubicacion", 10)
+        .largo("Linea")
+        .texto("Campo", 25)
+        .texto("Texto", 40)
+        .simple("Horizontal")
+        .simple("Vertical")
+        .texto("Alineacion", 10)
+        .texto("Fuente", 25)
+        .byte("Tamaño")
+        .booleano("Negrita")
+        .booleano("Cursiva")
+        .booleano("Subrayado")
+        .simple("FinHorizontal")
+        .simple("FinVertical")
+        .texto("Color", 20)
+        .clave("CID_COD", {"Codigo", "Ubicacion", "Linea"})
+        .nota("Columns in the order of the element's definition; \"Color\" holds one of the "
+              "sixteen colour names (16 characters at most).");
+}
+
+}  // namespace tpv::esquema

@@ -1,0 +1,345 @@
+#include "shell/formularios.h"
+
+#include "platform/ajustes.h"
+#include "platform/dialogos.h"
+#include "platform/formato_numerico.h"
+#include "platform/panel_mensaje.h"
+#include "platform/variables.h"
+#include "shell/conversiones.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QTreeView>
+
+namespace tpv {
+
+namespace {
+
+constexpr int TeclaEnter = 13;
+constexpr int TeclaEsc = 27;
+
+// The text an entry field holds, whatever its kind.
+QString texto_de(const QWidget* campo)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(campo))
+        return e->text();
+    if (auto* c = qobject_cast<const QComboBox*>(campo))
+        return c->currentText();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(campo))
+        return s->text();
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(campo))
+        return t->toPlainText();
+    if (auto* t = qobject_cast<const QTextEdit*>(campo))
+        return t->toPlainText();
+    return campo ? campo->property("text").toString() : QString();
+}
+
+// The caption as the label shows it: a label with a buddy shows its "&" as an underline.
+QString texto_etiqueta(const QLabel* etiqueta)
+{
+    if (!etiqueta)
+        return {};
+    const QString t = etiqueta->text();
+    if (!etiqueta->buddy())
+        return t;
+    QString r;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t.at(i) == QLatin1Char('&')) {
+            if (i + 1 < t.size() && t.at(i + 1) == QLatin1Char('&'))
+                r += t.at(++i);
+            continue;
+        }
+        r += t.at(i);
+    }
+    return r;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- message panel
+
+void limpia_mensaje()
+{
+    escribe_panel(1, QString());
+}
+
+// ---------------------------------------------------------------- record toolbar
+
+void habilita_botones(QToolBar* barra, int grupo, bool habilitado)
+{
+    if (!barra)
+        return;
+    QStringList claves;
+    if (grupo == 1)
+        claves = {BotonAnadir, BotonAyuda, BotonSalir};
+    else if (grupo == 2)
+        claves = {BotonGuardar, BotonCancelar};
+    else
+        return;
+    for (QAction* a : barra->actions())
+        if (claves.contains(a->objectName()))
+            a->setEnabled(habilitado);
+}
+
+int boton_bajo_cursor(const QToolBar* barra, double x)
+{
+    if (!barra)
+        return 0;
+    const QList<QAction*> acciones = barra->actions();
+    for (qsizetype i = 0; i < acciones.size(); ++i) {
+        const QWidget* w = barra->widgetForAction(acciones.at(i));
+        if (!w || !w->isVisibleTo(barra))
+            continue;
+        const double izquierda = w->x();
+        if (izquierda < x && x <= izquierda + w->width())
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- entry fields
+
+bool campo_obligatorio(QWidget* campo, const QString& etiqueta, const QString& titulo)
+{
+    if (!texto_de(campo).isEmpty())
+        return false;
+    mensaje(etiqueta + QStringLiteral(". Campo a rellenar obligatorio."), Icono::Informacion, Botones::Aceptar,
+            titulo);
+    if (campo)
+        campo->setFocus();
+    return true;
+}
+
+bool campo_obligatorio(QWidget* campo, const QLabel* etiqueta, const QString& titulo)
+{
+    return campo_obligatorio(campo, texto_etiqueta(etiqueta), titulo);
+}
+
+QString titulo_ventana(const QWidget* w)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        if (auto* sub = qobject_cast<const QMdiSubWindow*>(p))
+            return sub->windowTitle();
+        if (p->isWindow())
+            return p->windowTitle();
+    }
+    return {};
+}
+
+bool valida_fecha(QLineEdit* campo)
+{
+    if (!campo)
+        return true;
+    const QString texto = campo->text();
+    if (texto.isEmpty())
+        return true;
+    std::optional<QDate> fecha = lee_fecha(texto);
+    if (!fecha && texto.size() >= 6)
+        fecha = lee_fecha(texto.left(2) + QLatin1Char('-') + texto.mid(2, 2) + QLatin1Char('-') + texto.mid(4));
+    if (!fecha) {
+        mensaje(QStringLiteral("Fecha incorrecta."), Icono::Informacion, Botones::Aceptar, titulo_ventana(campo));
+        campo->setFocus();
+        return false;
+    }
+    campo->setText(formatea(*fecha));
+    return true;
+}
+
+int tecla_decimal(int tecla, bool negativos, const QString& texto_campo)
+{
+    if (tecla == '-' && !negativos)
+        return 0;
+    if ((tecla >= 32 && tecla <= 43) || tecla > 57 || tecla == '/')
+        return 0;
+    if (tecla == '.' && !ajuste_si(ajuste::NoConfiguracionRegional))
+        tecla = ',';
+    const QChar decimal = formato_numerico().decimal;
+    if (tecla == decimal.unicode() && texto_campo.contains(decimal))
+        return 0;
+    return tecla;
+}
+
+int tecla_decimal(int tecla, bool negativos)
+{
+    return tecla_decimal(tecla, negativos, texto_de(QApplication::focusWidget()));
+}
+
+int tecla_entero(int tecla)
+{
+    return (tecla < 32 || (tecla >= '0' && tecla <= '9')) ? tecla : 0;
+}
+
+void tecla_intro(int tecla)
+{
+    if (tecla != TeclaEnter && tecla != TeclaEsc)
+        return;
+    QCoreApplication::processEvents();
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco)
+        return;
+    // Posted, not sent: the caller is still handling the Enter or Esc key.
+    if (tecla == TeclaEnter)
+        QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+    else
+        QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier));
+}
+
+int codigo_tecla(const QKeyEvent* evento)
+{
+    if (!evento)
+        return 0;
+    switch (evento->key()) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return TeclaEnter;
+    case Qt::Key_Escape: return TeclaEsc;
+    default: break;
+    }
+    const QString texto = evento->text();
+    if (texto.isEmpty())
+        return 0;
+    const int c = texto.at(0).unicode();
+    return (c < 32 || c == 127) ? 0 : c;
+}
+
+void selecciona_texto(QWidget* campo)
+{
+    if (!campo)
+        return;
+    QComboBox* combo = qobject_cast<QComboBox*>(campo);
+    if (!combo && qobject_cast<QLineEdit*>(campo))
+        combo = qobject_cast<QComboBox*>(campo->parentWidget());
+    if (combo) {
+        if (combo->isEditable() && combo->lineEdit()) {
+            combo->lineEdit()->deselect();
+            combo->lineEdit()->setCursorPosition(0);
+        }
+        return;
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(campo))
+        e->selectAll();
+    else if (auto* s = qobject_cast<QAbstractSpinBox*>(campo))
+        s->selectAll();
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(campo))
+        t->selectAll();
+    else if (auto* t = qobject_cast<QTextEdit*>(campo))
+        t->selectAll();
+}
+
+void selecciona_texto()
+{
+    selecciona_texto(QApplication::focusWidget());
+}
+
+// ---------------------------------------------------------------- calendar
+
+bool es_bisiesto(int anyo)
+{
+    return (anyo % 4 == 0 && anyo % 100 != 0) || anyo % 400 == 0;
+}
+
+int dias_mes(int mes, int anyo)
+{
+    switch (mes) {
+    case 1: case 3: case 5: case 7: case 8: case 10: case 12: return 31;
+    case 2: return es_bisiesto(anyo) ? 29 : 28;
+    default: return 30;
+    }
+}
+
+// ---------------------------------------------------------------- windows and lists
+
+void centra_formulario(QWidget* ventana, bool centrar)
+{
+    if (!centrar || !ventana)
+        return;
+    auto* sub = qobject_cast<QMdiSubWindow*>(ventana);
+    if (!sub)
+        sub = qobject_cast<QMdiSubWindow*>(ventana->parentWidget());
+    if (sub) {
+        const QWidget* zona = sub->mdiArea() ? sub->mdiArea()->viewport() : sub->parentWidget();
+        if (zona)
+            sub->move((zona->width() - sub->width()) / 2, (zona->height() - sub->height()) / 2);
+        return;
+    }
+    if (ventana->isWindow()) {
+        QMainWindow* principal = vp().VentanaPrincipal;
+        if (!principal || principal == ventana)
+            return;
+        QWidget* zona = principal->centralWidget() ? principal->centralWidget() : principal;
+        if (auto* area = qobject_cast<QMdiArea*>(zona))
+            zona = area->viewport();
+        const QPoint origen = zona->mapToGlobal(QPoint(0, 0));
+        const QSize exterior = ventana->frameGeometry().size();
+        ventana->move(origen.x() + (zona->width() - exterior.width()) / 2,
+                      origen.y() + (zona->height() - exterior.height()) / 2);
+        return;
+    }
+    if (const QWidget* padre = ventana->parentWidget())
+        ventana->move((padre->width() - ventana->width()) / 2, (padre->height() - ventana->height()) / 2);
+}
+
+void ordena_lista(QAbstractItemView* lista, int columna)
+{
+    if (!lista || columna < 0)
+        return;
+    auto* arbol = qobject_cast<QTreeView*>(lista);
+    auto* tabla = qobject_cast<QTableView*>(lista);
+    QHeaderView* cabecera = arbol ? arbol->header() : tabla ? tabla->horizontalHeader() : nullptr;
+    if (!cabecera) {
+        if (lista->model())
+            lista->model()->sort(columna, Qt::AscendingOrder);
+        return;
+    }
+    const bool era_ascendente = cabecera->isSortIndicatorShown() && cabecera->sortIndicatorSection() == columna &&
+                                cabecera->sortIndicatorOrder() == Qt::AscendingOrder;
+    const Qt::SortOrder orden = era_ascendente ? Qt::DescendingOrder : Qt::AscendingOrder;
+    cabecera->setSortIndicatorShown(true);
+    if (arbol)
+        arbol->sortByColumn(columna, orden);
+    else
+        tabla->sortByColumn(columna, orden);
+}
+
+// ---------------------------------------------------------------- wording
+
+QString singular(const QString& palabra)
+{
+    if (palabra.isEmpty())
+        return {};
+    QString r = palabra.left(palabra.size() - 1);
+    if (r.endsWith(QLatin1Char('e'), Qt::CaseInsensitive))
+        r.chop(1);
+    return r;
+}
+
+QString singular_documento(const QString& nombre)
+{
+    const qsizetype espacio = nombre.indexOf(QLatin1Char(' '));
+    if (espacio < 0)
+        return {};
+    return singular(nombre.left(espacio)) + QLatin1Char(' ') + nombre.mid(espacio + 1);
+}
+
+bool es_masculino(const QString& nombre)
+{
+    const QString s = singular(nombre);
+    return s.isEmpty() || s.back().toLower() != QLatin1Char('a');
+}
+
+}  // namespace tpv

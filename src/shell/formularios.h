@@ -1,0 +1,112 @@
+#pragma once
+// Behaviour every window shares: the message panel, the record toolbar, required fields, date
+// entry, the key filters of entry fields, centring of child windows, list sorting by column and
+// the Spanish wording of table and document names.
+
+#include <QString>
+
+class QAbstractItemView;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QToolBar;
+class QWidget;
+
+namespace tpv {
+
+// ---------------------------------------------------------------- message panel
+
+// Clears the hint in the first panel of the main window's status bar.
+void limpia_mensaje();
+
+// ---------------------------------------------------------------- record toolbar
+
+// Keys of the record toolbar's buttons: the objectName of each QAction.
+inline const QString BotonAnadir = QStringLiteral("añadir");
+inline const QString BotonAyuda = QStringLiteral("ayuda");
+inline const QString BotonSalir = QStringLiteral("salir");
+inline const QString BotonGuardar = QStringLiteral("guardar");
+inline const QString BotonCancelar = QStringLiteral("cancelar");
+
+// Group 1 enables or disables "añadir", "ayuda" and "salir"; group 2 "guardar" and "cancelar";
+// any other group does nothing.
+void habilita_botones(QToolBar* barra, int grupo, bool habilitado);
+
+// The number (from 1, in toolbar order, separators included) of the first button with
+// left < x <= left + width, x in the toolbar's own coordinates; 0 when none.
+int boton_bajo_cursor(const QToolBar* barra, double x);
+
+// ---------------------------------------------------------------- entry fields
+
+// When the field's text is empty: an information box titled `titulo` saying the label's caption
+// followed by ". Campo a rellenar obligatorio.", the focus back on the field, and true.
+// A field that holds anything, a blank included, gives false. The field may be a line edit, an
+// editable combo box, a spin box or a text box.
+bool campo_obligatorio(QWidget* campo, const QLabel* etiqueta, const QString& titulo);
+bool campo_obligatorio(QWidget* campo, const QString& etiqueta, const QString& titulo);
+
+// On leaving a date field: completes six or more typed digits ("150304" -> "15-03-04"), writes
+// a date as "dd-mm-yyyy", and for anything else says "Fecha incorrecta." (titled with the
+// caption of the window that holds the field) and puts the focus back, leaving the text as typed.
+// An empty field stays empty. Returns false when it said "Fecha incorrecta.".
+bool valida_fecha(QLineEdit* campo);
+
+// The caption of the window that holds `w`: its MDI child window when it lies in one.
+QString titulo_ventana(const QWidget* w);
+
+// Key filters. `tecla` is the character code of the typed key (see `codigo_tecla`); the result
+// is the code to accept, 0 to drop the key.
+// Amounts: digits, control keys, "," once (a "." is taken as "," unless
+// "OpcionesTPV"/"NoConfiguracionRegional" is "Si"), and "-" when negatives are allowed.
+// The repetition check looks at the text of the field, not at its selection.
+int tecla_decimal(int tecla, bool negativos, const QString& texto_campo);
+// The same, on the text of the field that has the focus in the active window.
+int tecla_decimal(int tecla, bool negativos);
+// Whole numbers: digits and control keys only.
+int tecla_entero(int tecla);
+// Enter (13) moves the focus to the next field and Esc (27) to the previous one, after the
+// pending events have run; the key itself is left to the caller to drop.
+void tecla_intro(int tecla);
+// The character code of a key event as the filters above take it: 8 Backspace, 9 Tab,
+// 13 Enter, 27 Esc, the typed character otherwise; 0 for a key that types nothing (arrows,
+// Delete, shortcuts), which the caller lets through untouched.
+int codigo_tecla(const QKeyEvent* evento);
+
+// Selects the whole text of the field that has the focus in the active window (a text field),
+// or puts its cursor at the start (an editable combo box). Anything else is left alone.
+void selecciona_texto();
+void selecciona_texto(QWidget* campo);
+
+// ---------------------------------------------------------------- calendar
+
+bool es_bisiesto(int anyo);
+// Days of the month; 30 for a month outside 1..12.
+int dias_mes(int mes, int anyo);
+
+// ---------------------------------------------------------------- windows and lists
+
+// Centres a window in the main window's inner area, keeping its size: an MDI child window
+// (or the widget inside one) in its MDI area; a top-level window over the main window's central
+// area. Call it after the window has been put in its place. Nothing happens when `centrar` is
+// false or there is no main window to centre a top-level window on.
+void centra_formulario(QWidget* ventana, bool centrar = true);
+
+// The header of a QTreeView or QTableView was clicked: the first click on a column sorts it
+// ascending, each further click on the same column reverses the order, and a click on another
+// column sorts that one ascending. The header's sort indicator keeps the state. Connect it to
+// the header's sectionClicked with the view's own sorting left off.
+void ordena_lista(QAbstractItemView* lista, int columna);
+
+// ---------------------------------------------------------------- wording
+
+// The last character dropped, and an "e" before it too: "Facturas" -> "Factura",
+// "Albaranes" -> "Albaran", "Clientes" -> "Client".
+QString singular(const QString& palabra);
+// The first word made singular and the rest kept ("Facturas de Venta" -> "Factura de Venta");
+// empty for a name without a blank.
+QString singular_documento(const QString& nombre);
+// True unless the name made singular ends in "a": "Clientes", "Tipos de Impuestos" are
+// masculine, "Familias", "Zonas" feminine.
+bool es_masculino(const QString& nombre);
+
+}  // namespace tpv

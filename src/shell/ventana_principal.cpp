@@ -1,0 +1,537 @@
+#include "shell/ventana_principal.h"
+
+#include "platform/ajustes.h"
+#include "platform/dialogos.h"
+#include "platform/errores.h"
+#include "platform/panel_mensaje.h"
+#include "platform/variables.h"
+#include "shell/conversiones.h"
+#include "shell/formularios.h"
+#include "shell/menu_principal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDialog>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+
+namespace tpv {
+
+// The inner area: pale background with the program's picture, or "fondo1024.jpg" on large screens.
+class AreaFondo : public QMdiArea {
+public:
+    explicit AreaFondo(QWidget* padre) : QMdiArea(padre), imagen_(QStringLiteral(":/fondo.png"))
+    {
+        setBackground(QColor(249, 250, 218));
+        viewport()->setMouseTracking(true);
+    }
+    void pon_imagen(const QImage& img, bool ajustar)
+    {
+        imagen_ = img;
+        ajustar_ = ajustar;
+        viewport()->update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QMdiArea::paintEvent(e);
+        if (imagen_.isNull())
+            return;
+        QPainter p(viewport());
+        if (ajustar_) {
+            p.drawImage(viewport()->rect(), imagen_);
+        } else {
+            QPoint pos((viewport()->width() - imagen_.width()) / 2, (viewport()->height() - imagen_.height()) / 2);
+            p.drawImage(pos, imagen_);
+        }
+    }
+
+private:
+    QImage imagen_;
+    bool ajustar_ = false;
+};
+
+namespace {
+
+// A small picture for each toolbar button: the first letters of its key on a coloured tile.
+QIcon icono_boton(const QString& clave, int n)
+{
+    static const QColor colores[] = {QColor(42, 111, 151), QColor(1, 79, 134), QColor(97, 165, 194),
+                                     QColor(70, 143, 175), QColor(44, 125, 160), QColor(1, 58, 99)};
+    QPixmap px(32, 32);
+    px.fill(Qt::transparent);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(colores[n % 6]);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(13);
+    p.setFont(f);
+    QString txt = clave.left(2);
+    txt[0] = txt[0].toUpper();
+    p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, txt);
+    return QIcon(px);
+}
+
+}  // namespace
+
+frmTPV::frmTPV(QWidget* padre) : QMainWindow(padre)
+{
+    setObjectName(QStringLiteral("frmTPV"));
+    setWindowTitle(TituloAplicacion);
+    setWindowIcon(QIcon(QStringLiteral(":/tpv.png")));
+    area_ = new AreaFondo(this);
+    area_->setObjectName(QStringLiteral("AreaTrabajo"));
+    area_->viewport()->installEventFilter(this);
+    setCentralWidget(area_);
+    construye_menus();
+    construye_barra();
+    construye_estado();
+    actualiza_disponibles();
+    resize(1024, 720);
+}
+
+frmTPV::~frmTPV()
+{
+    for (int i = 1; i <= NumeroPaneles; ++i)
+        registra_panel(i, nullptr);
+    if (vp().VentanaPrincipal == this)
+        vp().VentanaPrincipal = nullptr;
+}
+
+QMdiArea* frmTPV::area() const
+{
+    return area_;
+}
+
+void frmTPV::pon_fondo(const QImage& imagen)
+{
+    area_->pon_imagen(imagen, true);
+    fondo_propio_ = true;
+}
+
+void frmTPV::construye_menus()
+{
+    for (const EntradaMenu& e : entradas_menu()) {
+        if (e.padre.isEmpty()) {
+            QMenu* m = menuBar()->addMenu(e.texto);
+            m->setObjectName(e.nombre);
+            m->menuAction()->setObjectName(e.nombre);
+            menus_.insert(e.nombre, m);
+            acciones_.insert(e.nombre, m->menuAction());
+            continue;
+        }
+        QMenu* padre = menus_.value(e.padre);
+        if (!padre)
+            continue;
+        QAction* a = nullptr;
+        const bool tiene_hijos = std::any_of(entradas_menu().begin(), entradas_menu().end(),
+                                             [&](const EntradaMenu& h) { return h.padre == e.nombre; });
+        if (e.texto == QLatin1String("-")) {
+            a = padre->addSeparator();
+        } else if (tiene_hijos) {
+            QMenu* sub = padre->addMenu(e.texto);
+            sub->setObjectName(e.nombre);
+            menus_.insert(e.nombre, sub);
+            a = sub->menuAction();
+        } else {
+            a = padre->addAction(e.texto);
+            const QString nombre = e.nombre;
+            connect(a, &QAction::triggered, this, [this, nombre] { ejecuta_entrada(nombre); });
+        }
+        a->setObjectName(e.nombre);
+        if (!e.atajo.isEmpty())
+            a->setShortcut(QKeySequence(e.atajo));
+        if (e.oculta)
+            a->setVisible(false);
+        acciones_.insert(e.nombre, a);
+    }
+    if (QMenu* ventana = menus_.value(QStringLiteral("mnuVentana"))) {
+        // Below its own entries the window menu lists the open child windows.
+        connect(ventana, &QMenu::aboutToShow, this, [this, ventana] {
+            for (QAction* a : ventana->actions())
+                if (a->property("listaVentanas").toBool())
+                    ventana->removeAction(a), a->deleteLater();
+            const auto hijas = area_->subWindowList();
+            if (!hijas.isEmpty()) {
+                QAction* sep = ventana->addSeparator();
+                sep->setProperty("listaVentanas", true);
+            }
+            int n = 1;
+            for (QMdiSubWindow* s : hijas) {
+                QAction* a = ventana->addAction(QStringLiteral("&%1 %2").arg(n++).arg(s->windowTitle()));
+                a->setProperty("listaVentanas", true);
+                a->setCheckable(true);
+                a->setChecked(s == area_->activeSubWindow());
+                connect(a, &QAction::triggered, this, [this, s] { area_->setActiveSubWindow(s); });
+            }
+        });
+    }
+}
+
+void frmTPV::construye_barra()
+{
+    toolAlquiler_ = addToolBar(QStringLiteral("toolAlquiler"));
+    toolAlquiler_->setObjectName(QStringLiteral("toolAlquiler"));
+    toolAlquiler_->setMovable(false);
+    toolAlquiler_->setIconSize(QSize(28, 28));
+    toolAlquiler_->setMouseTracking(true);
+    toolAlquiler_->installEventFilter(this);
+    int n = 0;
+    for (const BotonHerramienta& b : botones_herramientas()) {
+        if (b.clave.isEmpty()) {
+            toolAlquiler_->addSeparator();
+            continue;
+        }
+        QAction* a = toolAlquiler_->addAction(icono_boton(b.clave, n++), QString());
+        a->setObjectName(b.clave);
+        a->setToolTip(b.consejo);
+        const QString clave = b.clave;
+        connect(a, &QAction::triggered, this, [this, clave] { ejecuta_boton(clave); });
+    }
+    for (QWidget* w : toolAlquiler_->findChildren<QWidget*>()) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+}
+
+void frmTPV::construye_estado()
+{
+    statusBar()->setObjectName(QStringLiteral("PanelMensaje"));
+    statusBar()->setSizeGripEnabled(true);
+    for (int i = 0; i < NumeroPaneles; ++i) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("PanelMensaje%1").arg(i + 1));
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setContentsMargins(4, 0, 4, 0);
+        if (i == 0)
+            statusBar()->addWidget(l, 1);
+        else
+            statusBar()->addPermanentWidget(l);
+        paneles_[i] = l;
+        registra_panel(i + 1, l);
+    }
+    paneles_[2]->setText(QStringLiteral("MAYÚS"));
+    paneles_[3]->setText(QStringLiteral("NÚM"));
+    paneles_[4]->setText(QStringLiteral("INS"));
+    actualiza_reloj();
+    auto* reloj = new QTimer(this);
+    connect(reloj, &QTimer::timeout, this, &frmTPV::actualiza_reloj);
+    reloj->start(1000);
+}
+
+void frmTPV::actualiza_reloj()
+{
+    paneles_[5]->setText(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
+    paneles_[6]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+}
+
+QAction* frmTPV::accion(const QString& nombre) const
+{
+    if (nombre == QLatin1String("toolAlquiler"))
+        return toolAlquiler_->toggleViewAction();
+    return acciones_.value(nombre);
+}
+
+QMenu* frmTPV::menu(const QString& nombre) const
+{
+    return menus_.value(nombre);
+}
+
+void frmTPV::actualiza_disponibles()
+{
+    const QHash<QString, bool> ganchos{
+        {QStringLiteral("mnuEmpSeleccion"), bool(ganchos_.seleccion_empresa)},
+        {QStringLiteral("mnuEmpCrearNueva"), bool(ganchos_.nueva_empresa)},
+        {QStringLiteral("mnuEmpEliminar"), bool(ganchos_.elimina_empresa)},
+        {QStringLiteral("mnuFicCopiasSeguridad"), bool(ganchos_.copias_seguridad)},
+        {QStringLiteral("mnuHerReparar"), bool(ganchos_.repara_bd)},
+        {QStringLiteral("mnuVenTickets"), bool(ganchos_.tickets)},
+        {QStringLiteral("mnuAyuContenido"), bool(ganchos_.ayuda_contenido)},
+        {QStringLiteral("mnuAyuBuscar"), bool(ganchos_.ayuda_buscar)},
+        {QStringLiteral("mnuAyuAcerca"), existe_ventana(QStringLiteral("frmAcerca"))},
+    };
+    for (const EntradaMenu& e : entradas_menu()) {
+        QAction* a = acciones_.value(e.nombre);
+        if (!a || a->isSeparator() || menus_.contains(e.nombre))
+            continue;
+        bool disponible = true;
+        if (!e.ventana.isEmpty())
+            disponible = existe_ventana(e.ventana);
+        else if (ganchos.contains(e.nombre))
+            disponible = ganchos.value(e.nombre);
+        a->setEnabled(disponible);
+    }
+    for (const BotonHerramienta& b : botones_herramientas()) {
+        if (b.clave.isEmpty())
+            continue;
+        QAction* boton = nullptr;
+        for (QAction* a : toolAlquiler_->actions())
+            if (a->objectName() == b.clave)
+                boton = a;
+        if (QAction* entrada = acciones_.value(b.entrada); boton && entrada)
+            boton->setEnabled(entrada->isEnabled());
+    }
+}
+
+void frmTPV::ejecuta_boton(const QString& clave)
+{
+    for (const BotonHerramienta& b : botones_herramientas())
+        if (!b.clave.isEmpty() && b.clave == clave) {
+            ejecuta_entrada(b.entrada);
+            return;
+        }
+}
+
+void frmTPV::ejecuta_entrada(const QString& nombre)
+{
+    auto it = std::find_if(entradas_menu().begin(), entradas_menu().end(),
+                           [&](const EntradaMenu& e) { return e.nombre == nombre; });
+    if (it == entradas_menu().end())
+        return;
+    const EntradaMenu& e = *it;
+    if (QAction* a = acciones_.value(nombre); a && !a->isEnabled())
+        return;
+    auto gancho = [](const std::function<void()>& f) {
+        if (f)
+            f();
+    };
+    if (nombre == QLatin1String("mnuFicSalir")) {
+        close();
+    } else if (nombre == QLatin1String("mnuEmpSeleccion")) {
+        if (ventanas_cargadas() > 1) {
+            informa(QStringLiteral("Debe salir primero de todas las ventanas abiertas."));
+            return;
+        }
+        gancho(ganchos_.seleccion_empresa);
+    } else if (nombre == QLatin1String("mnuEmpCrearNueva")) {
+        gancho(ganchos_.nueva_empresa);
+    } else if (nombre == QLatin1String("mnuEmpEliminar")) {
+        gancho(ganchos_.elimina_empresa);
+    } else if (nombre == QLatin1String("mnuFicCopiasSeguridad")) {
+        if (ventanas_cargadas() > 1) {
+            informa(QStringLiteral("Debe cerrar primero todas las ventanas para hacer copias de seguridad."),
+                    windowTitle());
+            return;
+        }
+        gancho(ganchos_.copias_seguridad);
+    } else if (nombre == QLatin1String("mnuHerReparar")) {
+        if (ventanas_cargadas() > 1) {
+            informa(QStringLiteral("Debe salir primero de todas las ventanas abiertas."));
+            return;
+        }
+        gancho(ganchos_.repara_bd);
+    } else if (nombre == QLatin1String("mnuVenTickets")) {
+        vp().TicketsAbiertos = true;
+        gancho(ganchos_.tickets);
+    } else if (nombre == QLatin1String("mnuVenOrganizar")) {
+        cierra_todas();
+    } else if (nombre == QLatin1String("mnuVenCascada")) {
+        area_->cascadeSubWindows();
+    } else if (nombre == QLatin1String("mnuVenMosaicoHorizontal") || nombre == QLatin1String("mnuVenMosaicoVertical")) {
+        area_->tileSubWindows();
+    } else if (nombre == QLatin1String("mnuAyuContenido")) {
+        gancho(ganchos_.ayuda_contenido);
+    } else if (nombre == QLatin1String("mnuAyuBuscar")) {
+        gancho(ganchos_.ayuda_buscar);
+    } else if (nombre == QLatin1String("mnuAyuAcerca")) {
+        abre_ventana(QStringLiteral("frmAcerca"), {}, true, 0, false);
+    } else if (!e.ventana.isEmpty()) {
+        abre_ventana(e.ventana, e.miembros, e.modal, e.ayuda, e.reloj);
+    }
+}
+
+QWidget* frmTPV::abre_ventana(const QString& ventana, const Miembros& miembros, bool modal, int ayuda, bool reloj)
+{
+    if (reloj)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QWidget* w = crea_ventana(ventana);
+    if (!w) {
+        if (reloj)
+            QGuiApplication::restoreOverrideCursor();
+        return nullptr;
+    }
+    escribe_miembros(w, miembros);
+    if (ayuda)
+        w->setProperty("HelpContextID", ayuda);
+    if (reloj)
+        QGuiApplication::restoreOverrideCursor();
+    if (auto* d = qobject_cast<QDialog*>(w); d && modal) {
+        dialogos().ejecuta(*d);
+        d->deleteLater();
+        return d;
+    }
+    muestra_hija(w);
+    return w;
+}
+
+QMdiSubWindow* frmTPV::muestra_hija(QWidget* w)
+{
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* s = area_->addSubWindow(w);
+    s->setAttribute(Qt::WA_DeleteOnClose);
+    s->setWindowIcon(w->windowIcon().isNull() ? windowIcon() : w->windowIcon());
+    w->show();
+    s->show();
+    return s;
+}
+
+int frmTPV::ventanas_cargadas() const
+{
+    int n = 1 + int(area_->subWindowList().size());
+    for (const auto& w : ocultas_)
+        if (w)
+            ++n;
+    return n;
+}
+
+void frmTPV::registra_ventana_oculta(QWidget* w)
+{
+    ocultas_.push_back(w);
+}
+
+void frmTPV::cierra_todas()
+{
+    if (ventanas_cargadas() <= 1)
+        return;
+    const auto hijas = area_->subWindowList();
+    for (auto i = hijas.size() - 1; i >= 0; --i)
+        hijas[i]->close();
+    for (auto i = ocultas_.size() - 1; i >= 0; --i)
+        if (ocultas_[i])
+            ocultas_[i]->close(), ocultas_[i]->deleteLater();
+    ocultas_.removeIf([](const QPointer<QWidget>& w) { return !w; });
+}
+
+bool frmTPV::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && !activacion_pendiente_) {
+        // Run after the activation event itself: the gate may open a modal dialog.
+        activacion_pendiente_ = true;
+        QTimer::singleShot(0, this, [this] {
+            activacion_pendiente_ = false;
+            al_activar();
+        });
+    }
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (e->type() == QEvent::KeyPress && k->key() == Qt::Key_Insert) {
+            insertar_ = !insertar_;
+            paneles_[4]->setText(insertar_ ? QStringLiteral("INS") : QStringLiteral("SOB"));
+        }
+    }
+    return QMainWindow::event(e);
+}
+
+bool frmTPV::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::MouseMove) {
+        if (o == area_->viewport()) {
+            limpia_mensaje();
+        } else if (o == toolAlquiler_ || (o->isWidgetType() && static_cast<QWidget*>(o)->parentWidget() == toolAlquiler_)) {
+            auto* w = static_cast<QWidget*>(o);
+            const QPoint p = w->mapTo(toolAlquiler_, static_cast<QMouseEvent*>(e)->position().toPoint());
+            const int n = boton_bajo_cursor(toolAlquiler_, p.x());
+            const auto& botones = botones_herramientas();
+            escribe_panel(1, n >= 1 && n <= int(botones.size()) ? botones[n - 1].pista : QString());
+        }
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+void frmTPV::al_activar()
+{
+    QGuiApplication::restoreOverrideCursor();
+    limpia_mensaje();
+    escribe_panel(2, vp().CarpetaDatos);
+    if (!vp().FicheroEmpresa.isEmpty()) {
+        if (ajuste_si(ajuste::AbrirTicketsInicio) && !vp().TicketsAbiertos) {
+            bool hay_ticket = false;
+            for (QMdiSubWindow* s : area_->subWindowList())
+                if (s->widget() && s->widget()->objectName() == QLatin1String("frmTicketVentas"))
+                    hay_ticket = true;
+            if (!hay_ticket)
+                ejecuta_entrada(QStringLiteral("mnuVenTickets"));
+        }
+        muestra_menus();
+        return;
+    }
+    if (!vp().PedirEmpresa)
+        return;
+    oculta_menus();
+    if (ganchos_.seleccion_empresa)
+        ganchos_.seleccion_empresa();
+}
+
+void frmTPV::closeEvent(QCloseEvent* e)
+{
+    if (preguntar_al_cerrar &&
+        mensaje(QStringLiteral("¿Está seguro de que quiere") + QLatin1Char('\n') + QStringLiteral("abandonar la aplicación?"),
+                Icono::Pregunta, Botones::SiNo) != Respuesta::Si) {
+        e->ignore();
+        return;
+    }
+    for (int k = 0; k <= 4; ++k) {
+        const QString clave = QStringLiteral("UltimaPwd%1").arg(k);
+        if (!lee_ajuste(SeccionOpciones, clave).isEmpty())
+            borra_ajuste(SeccionOpciones, clave);
+    }
+    if (ganchos_.al_salir)
+        ganchos_.al_salir();
+    e->accept();
+    QCoreApplication::quit();
+}
+
+frmTPV* ventana_principal()
+{
+    return qobject_cast<frmTPV*>(vp().VentanaPrincipal);
+}
+
+namespace {
+void pon_visibles(const QStringList& nombres, bool visible)
+{
+    frmTPV* v = ventana_principal();
+    if (!v)
+        return;
+    for (const QString& n : nombres) {
+        if (n == QLatin1String("toolAlquiler"))
+            v->barra()->setVisible(visible);
+        else if (QAction* a = v->accion(n))
+            a->setVisible(visible);
+    }
+}
+}  // namespace
+
+void oculta_menus()
+{
+    pon_visibles(entradas_sin_empresa(), false);
+}
+
+void muestra_menus()
+{
+    pon_visibles(entradas_sin_empresa(), true);
+}
+
+void menus_serie_b()
+{
+    pon_visibles(entradas_serie_b(), vp().ModoBActivo);
+}
+
+}  // namespace tpv

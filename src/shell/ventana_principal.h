@@ -1,0 +1,108 @@
+#pragma once
+// The main window frmTPV: the multiple-document frame of the whole program, with its menu bar,
+// toolbar "toolAlquiler" and status bar "PanelMensaje", the company gate on activation and the
+// question asked before the program ends.
+
+#include "shell/registro_ventanas.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+
+class QAction;
+class QImage;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+
+namespace tpv {
+
+class AreaFondo;
+
+class frmTPV : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmTPV(QWidget* padre = nullptr);
+    ~frmTPV() override;
+
+    // The menu entry, sub-menu, top-level menu or toolbar with that control name; nullptr if none.
+    QAction* accion(const QString& nombre) const;
+    QMenu* menu(const QString& nombre) const;
+    QToolBar* barra() const { return toolAlquiler_; }
+    QMdiArea* area() const;
+    // Replaces the built-in background picture ("fondo1024.jpg" on large screens).
+    void pon_fondo(const QImage& imagen);
+    bool fondo_propio() const { return fondo_propio_; }
+
+    // Runs the command of a menu entry (also what toolbar buttons and tests call).
+    void ejecuta_entrada(const QString& nombre);
+    // Runs the command of a toolbar key; a key that matches none does nothing.
+    void ejecuta_boton(const QString& clave);
+
+    // Opens a window as a child of the main window (or modally), with its members written first.
+    // Returns the new window, or nullptr when the window does not exist.
+    QWidget* abre_ventana(const QString& ventana, const Miembros& miembros = {}, bool modal = false,
+                          int ayuda = 0, bool reloj = true);
+    QMdiSubWindow* muestra_hija(QWidget* ventana);
+
+    // Loaded windows: the main window, its child windows and the hidden shared windows.
+    int ventanas_cargadas() const;
+    void registra_ventana_oculta(QWidget* w);
+    void cierra_todas();
+
+    // What the activation of the main window does (the company gate); run on every activation.
+    void al_activar();
+    // Enables the entries whose windows exist now (after subsystems registered theirs).
+    void actualiza_disponibles();
+
+    // Hooks the other subsystems plug in.
+    struct Ganchos {
+        std::function<void()> seleccion_empresa;   // shows the shared company dialog, modal
+        std::function<void()> nueva_empresa;       // "Crear Nueva Empresa"
+        std::function<void()> elimina_empresa;     // "Eliminar Empresa"
+        std::function<void()> copias_seguridad;    // backup dialog
+        std::function<void()> repara_bd;           // repair of the open company
+        std::function<void()> tickets;             // till dialog then ticket window
+        std::function<void()> ayuda_contenido;
+        std::function<void()> ayuda_buscar;
+        std::function<void()> al_salir;            // orderly exit: forget the run's passwords
+    };
+    Ganchos& ganchos() { return ganchos_; }
+
+    // Whether the next close asks first (tests and the orderly exit leave it on).
+    bool preguntar_al_cerrar = true;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void construye_menus();
+    void construye_barra();
+    void construye_estado();
+    void actualiza_reloj();
+
+    QHash<QString, QAction*> acciones_;
+    QHash<QString, QMenu*> menus_;
+    QToolBar* toolAlquiler_ = nullptr;
+    AreaFondo* area_ = nullptr;
+    QLabel* paneles_[7] = {};
+    QList<QPointer<QWidget>> ocultas_;
+    Ganchos ganchos_;
+    bool activacion_pendiente_ = false;
+    bool insertar_ = true;
+    bool fondo_propio_ = false;
+};
+
+// Menu visibility, on the main window `vp().VentanaPrincipal`.
+void oculta_menus();
+void muestra_menus();
+void menus_serie_b();
+
+frmTPV* ventana_principal();
+
+}  // namespace tpv

@@ -1,0 +1,489 @@
+// Behaviour shared by every window: panel, toolbar, entry fields, key filters, centring, sorting
+// and wording.
+#include "shell/formularios.h"
+
+#include "platform/ajustes.h"
+#include "platform/panel_mensaje.h"
+#include "platform/variables.h"
+#include "support/dialogos_guion.h"
+#include "support/entorno.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+// Readable failure output for texts.
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+using namespace tpv;
+using tpv::prueba::GuionInstalado;
+
+namespace {
+
+class Formularios : public ::testing::Test {
+protected:
+    void SetUp() override { prueba::reinicia_estado(); }
+    void TearDown() override { prueba::reinicia_estado(); }
+};
+
+// Shows a window and makes it the active one, so that the focus moves as on screen.
+void activa(QWidget& w)
+{
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    QCoreApplication::processEvents();
+}
+
+// A window with three fields in a column.
+struct VentanaCampos {
+    QWidget ventana;
+    QLineEdit* campos[3];
+    VentanaCampos()
+    {
+        auto* capa = new QVBoxLayout(&ventana);
+        for (auto*& c : campos) {
+            c = new QLineEdit(&ventana);
+            capa->addWidget(c);
+        }
+        ventana.setWindowTitle(QStringLiteral("Recibos de Clientes"));
+        activa(ventana);
+        campos[0]->setFocus();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(Formularios, LimpiaMensajeVaciaElPrimerPanel)
+{
+    escribe_panel(1, QStringLiteral("Añadir un registro"));
+    escribe_panel(2, QStringLiteral("/datos"));
+    limpia_mensaje();
+    EXPECT_EQ(texto_panel(1), QString());
+    EXPECT_EQ(texto_panel(2), QStringLiteral("/datos"));
+}
+
+TEST_F(Formularios, HabilitaBotonesPorGrupo)
+{
+    QToolBar barra;
+    const QStringList claves = {BotonAnadir, BotonAyuda, BotonSalir, BotonGuardar, BotonCancelar,
+                                QStringLiteral("borrar")};
+    for (const QString& c : claves)
+        barra.addAction(c)->setObjectName(c);
+    auto estados = [&] {
+        QString s;
+        for (QAction* a : barra.actions())
+            s += a->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return s;
+    };
+    habilita_botones(&barra, 2, false);
+    EXPECT_EQ(estados(), QStringLiteral("111001"));
+    habilita_botones(&barra, 1, false);
+    EXPECT_EQ(estados(), QStringLiteral("000001"));
+    habilita_botones(&barra, 3, true);
+    EXPECT_EQ(estados(), QStringLiteral("000001"));
+    habilita_botones(&barra, 1, true);
+    EXPECT_EQ(estados(), QStringLiteral("111001"));
+    habilita_botones(&barra, 2, true);
+    EXPECT_EQ(estados(), QStringLiteral("111111"));
+}
+
+TEST_F(Formularios, BotonBajoCursorExcluyeElBordeIzquierdo)
+{
+    QToolBar barra;
+    barra.addAction(QStringLiteral("Uno"));
+    barra.addAction(QStringLiteral("Dos"));
+    barra.addSeparator();
+    barra.addAction(QStringLiteral("Tres"));
+    barra.resize(400, 40);
+    barra.show();
+    QCoreApplication::processEvents();
+
+    const QList<QAction*> acciones = barra.actions();
+    ASSERT_EQ(acciones.size(), 4);
+    const QWidget* primero = barra.widgetForAction(acciones.first());
+    EXPECT_EQ(boton_bajo_cursor(&barra, primero->x()), 0);
+    EXPECT_EQ(boton_bajo_cursor(&barra, -5), 0);
+    for (int i = 0; i < acciones.size(); ++i) {
+        const QWidget* w = barra.widgetForAction(acciones.at(i));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(boton_bajo_cursor(&barra, w->x() + 0.5), i + 1) << i;
+        EXPECT_EQ(boton_bajo_cursor(&barra, w->x() + w->width()), i + 1) << i;  // the right edge belongs
+    }
+    const QWidget* ultimo = barra.widgetForAction(acciones.last());
+    EXPECT_EQ(boton_bajo_cursor(&barra, ultimo->x() + ultimo->width() + 1), 0);
+}
+
+TEST_F(Formularios, CampoObligatorio)
+{
+    GuionInstalado guion;
+    VentanaCampos v;
+    QLabel etiqueta(QStringLiteral("Numero Recibo:"));
+
+    v.campos[1]->setText(QStringLiteral(" "));  // a blank counts as filled
+    EXPECT_FALSE(campo_obligatorio(v.campos[1], &etiqueta, QStringLiteral("Recibos")));
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+
+    EXPECT_TRUE(campo_obligatorio(v.campos[2], &etiqueta, QStringLiteral("Recibos")));
+    ASSERT_EQ(guion->mostrados.size(), 1);
+    EXPECT_EQ(guion->ultimo()->texto, QStringLiteral("Numero Recibo:. Campo a rellenar obligatorio."));
+    EXPECT_EQ(guion->ultimo()->titulo, QStringLiteral("Recibos"));
+    EXPECT_EQ(guion->ultimo()->icono, Icono::Informacion);
+    EXPECT_EQ(QApplication::focusWidget(), v.campos[2]);
+
+    // A label with a buddy shows its "&" as an underline, and so does the message.
+    QLabel con_atajo(QStringLiteral("&Código:"));
+    con_atajo.setBuddy(v.campos[0]);
+    EXPECT_TRUE(campo_obligatorio(v.campos[0], &con_atajo, QString()));
+    EXPECT_EQ(guion->ultimo()->texto, QStringLiteral("Código:. Campo a rellenar obligatorio."));
+
+    QComboBox combo;
+    combo.setEditable(true);
+    EXPECT_TRUE(campo_obligatorio(&combo, QStringLiteral("Zona:"), QString()));
+    combo.setEditText(QStringLiteral("1"));
+    EXPECT_FALSE(campo_obligatorio(&combo, QStringLiteral("Zona:"), QString()));
+}
+
+TEST_F(Formularios, ValidaFecha)
+{
+    const QString este_anyo = QString::number(QDate::currentDate().year());
+    const struct {
+        const char* tecleado;
+        QString queda;  // the field's text afterwards
+        bool incorrecta;
+    } casos[] = {
+        {"150304", QStringLiteral("15-03-2004"), false},
+        {"15032004", QStringLiteral("15-03-2004"), false},
+        {"1/3/04", QStringLiteral("01-03-2004"), false},
+        {"01-03-2004", QStringLiteral("01-03-2004"), false},
+        {"15-03", QStringLiteral("15-03-") + este_anyo, false},
+        {"", QString(), false},
+        {"1503", QStringLiteral("1503"), true},            // four characters are not completed
+        {"31022004", QStringLiteral("31022004"), true},    // no 31st of February
+        {"abcdefgh", QStringLiteral("abcdefgh"), true},
+        {"  ", QStringLiteral("  "), true},
+    };
+    for (const auto& c : casos) {
+        GuionInstalado guion;
+        VentanaCampos v;
+        v.campos[0]->setText(QString::fromUtf8(c.tecleado));
+        v.campos[1]->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(valida_fecha(v.campos[0]), !c.incorrecta) << c.tecleado;
+        EXPECT_EQ(v.campos[0]->text(), c.queda) << c.tecleado;
+        if (c.incorrecta) {
+            ASSERT_EQ(guion->mostrados.size(), 1) << c.tecleado;
+            EXPECT_EQ(guion->ultimo()->texto, QStringLiteral("Fecha incorrecta."));
+            EXPECT_EQ(guion->ultimo()->titulo, QStringLiteral("Recibos de Clientes"));
+            EXPECT_EQ(guion->ultimo()->icono, Icono::Informacion);
+            EXPECT_EQ(QApplication::focusWidget(), v.campos[0]) << c.tecleado;
+        } else {
+            EXPECT_TRUE(guion->mostrados.isEmpty()) << c.tecleado;
+        }
+    }
+}
+
+TEST_F(Formularios, ValidaFechaSeTitulaConLaVentanaHijaQueLaContiene)
+{
+    GuionInstalado guion;
+    QMainWindow principal;
+    auto* area = new QMdiArea;
+    principal.setCentralWidget(area);
+    principal.setWindowTitle(QStringLiteral("Tavorino TPV - Empresa"));
+    auto* ficha = new QWidget;
+    ficha->setWindowTitle(QStringLiteral("Clientes"));
+    auto* campo = new QLineEdit(ficha);
+    area->addSubWindow(ficha);
+    principal.show();
+    campo->setText(QStringLiteral("1503"));
+    EXPECT_FALSE(valida_fecha(campo));
+    ASSERT_NE(guion->ultimo(), nullptr);
+    EXPECT_EQ(guion->ultimo()->titulo, QStringLiteral("Clientes"));
+}
+
+TEST_F(Formularios, DiasMesYBisiesto)
+{
+    const struct {
+        int mes, anyo, dias;
+    } casos[] = {
+        {2, 2000, 29}, {2, 2100, 28}, {2, 2004, 29}, {2, 2005, 28}, {2, 1900, 28}, {13, 2005, 30},
+        {0, 2005, 30}, {1, 2005, 31}, {4, 2005, 30}, {7, 2005, 31}, {8, 2005, 31}, {9, 2005, 30},
+        {11, 2005, 30}, {12, 2005, 31},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(dias_mes(c.mes, c.anyo), c.dias) << c.mes << "/" << c.anyo;
+    // The last day of every month is a real calendar day.
+    for (int anyo : {1900, 2000, 2004, 2005})
+        for (int mes = 1; mes <= 12; ++mes)
+            EXPECT_EQ(dias_mes(mes, anyo), QDate(anyo, mes, 1).daysInMonth());
+}
+
+TEST_F(Formularios, TeclaDecimal)
+{
+    const struct {
+        int tecla;
+        bool negativos;
+        const char* texto;
+        bool sin_configuracion_regional;  // "OpcionesTPV"/"NoConfiguracionRegional" = "Si"
+        int esperada;
+    } casos[] = {
+        {'5', false, "12", false, '5'},
+        {8, false, "12", false, 8},
+        {13, false, "12", false, 13},
+        {',', false, "12", false, ','},
+        {',', false, "12,50", false, 0},  // the text, not its selection, is looked at
+        {'.', false, "12", false, ','},
+        {'.', false, "12,5", false, 0},
+        {'.', false, "12.5", true, '.'},
+        {'.', false, "1.2.5", true, '.'},
+        {',', false, "12,5", true, 0},
+        {'-', false, "12", false, 0},
+        {'-', true, "-12-", false, '-'},
+        {'+', true, "12", false, 0},
+        {' ', true, "12", false, 0},
+        {'/', true, "12", false, 0},
+        {'a', true, "12", false, 0},
+        {0xF1, true, "12", false, 0},  // ñ
+    };
+    for (const auto& c : casos) {
+        escribe_ajuste(ajuste::NoConfiguracionRegional, c.sin_configuracion_regional ? QStringLiteral("Si")
+                                                                                      : QStringLiteral("No"));
+        EXPECT_EQ(tecla_decimal(c.tecla, c.negativos, QString::fromUtf8(c.texto)), c.esperada)
+            << c.tecla << " " << c.texto;
+    }
+}
+
+TEST_F(Formularios, TeclaDecimalMiraElCampoConElFoco)
+{
+    VentanaCampos v;
+    v.campos[0]->setText(QStringLiteral("12,50"));
+    v.campos[0]->selectAll();
+    EXPECT_EQ(tecla_decimal('.', false), 0);
+    v.campos[1]->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tecla_decimal('.', false), ',');
+}
+
+TEST_F(Formularios, TeclaEntero)
+{
+    for (int t : std::initializer_list<int>{'0', '5', '9', 8, 13, 27})
+        EXPECT_EQ(tecla_entero(t), t) << t;
+    for (int t : std::initializer_list<int>{'-', ',', '.', ' ', 'a', '/', '+'})
+        EXPECT_EQ(tecla_entero(t), 0) << t;
+}
+
+TEST_F(Formularios, CodigoTecla)
+{
+    const struct {
+        Qt::Key tecla;
+        const char* texto;
+        int esperado;
+    } casos[] = {
+        {Qt::Key_A, "a", 'a'},       {Qt::Key_Comma, ",", ','},  {Qt::Key_Return, "\r", 13},
+        {Qt::Key_Enter, "\r", 13},   {Qt::Key_Escape, "\x1b", 27}, {Qt::Key_Backspace, "\b", 8},
+        {Qt::Key_Delete, "\x7f", 0}, {Qt::Key_Left, "", 0},
+    };
+    for (const auto& c : casos) {
+        QKeyEvent e(QEvent::KeyPress, c.tecla, Qt::NoModifier, QString::fromLatin1(c.texto));
+        EXPECT_EQ(codigo_tecla(&e), c.esperado) << c.tecla;
+    }
+}
+
+TEST_F(Formularios, TeclaIntroMueveElFoco)
+{
+    VentanaCampos v;
+    tecla_intro(13);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), v.campos[1]);
+    tecla_intro(13);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), v.campos[2]);
+    tecla_intro(27);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), v.campos[1]);
+    tecla_intro('a');
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), v.campos[1]);
+}
+
+TEST_F(Formularios, SeleccionaTexto)
+{
+    VentanaCampos v;
+    v.campos[0]->setText(QStringLiteral("12,50"));
+    v.campos[0]->setCursorPosition(2);
+    selecciona_texto();
+    EXPECT_EQ(v.campos[0]->selectedText(), QStringLiteral("12,50"));
+
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.setEditText(QStringLiteral("Madrid"));
+    combo.lineEdit()->setCursorPosition(4);
+    selecciona_texto(&combo);
+    EXPECT_EQ(combo.lineEdit()->cursorPosition(), 0);
+    EXPECT_FALSE(combo.lineEdit()->hasSelectedText());
+
+    selecciona_texto(nullptr);  // nothing to select: ignored
+}
+
+TEST_F(Formularios, CentraFormularioEnElAreaInterior)
+{
+    QMainWindow principal;
+    auto* area = new QMdiArea;
+    principal.setCentralWidget(area);
+    principal.addToolBar(QStringLiteral("Barra"))->addAction(QStringLiteral("Uno"));
+    principal.resize(800, 600);
+    principal.show();
+    vp().VentanaPrincipal = &principal;
+
+    auto* ficha = new QWidget;
+    QMdiSubWindow* sub = area->addSubWindow(ficha);
+    sub->resize(300, 200);
+    sub->show();
+    QCoreApplication::processEvents();
+    const QSize interior = area->viewport()->size();
+
+    centra_formulario(ficha, false);
+    const QPoint antes = sub->pos();
+    EXPECT_EQ(sub->pos(), antes);
+
+    centra_formulario(ficha);
+    EXPECT_EQ(sub->pos(), QPoint((interior.width() - 300) / 2, (interior.height() - 200) / 2));
+    EXPECT_EQ(sub->size(), QSize(300, 200));
+
+    sub->resize(interior.width() + 100, interior.height() + 60);
+    centra_formulario(sub);
+    EXPECT_EQ(sub->pos(), QPoint(-50, -30));  // larger than the area: negative edges
+}
+
+TEST_F(Formularios, CentraDialogoSobreLaVentanaPrincipal)
+{
+    QMainWindow principal;
+    auto* area = new QMdiArea;
+    principal.setCentralWidget(area);
+    principal.resize(800, 600);
+    principal.show();
+    QCoreApplication::processEvents();
+    vp().VentanaPrincipal = &principal;
+
+    QWidget dialogo(nullptr, Qt::Dialog);
+    dialogo.resize(200, 100);
+    centra_formulario(&dialogo);
+    const QPoint origen = area->viewport()->mapToGlobal(QPoint(0, 0));
+    const QSize interior = area->viewport()->size();
+    EXPECT_EQ(dialogo.pos(), origen + QPoint((interior.width() - dialogo.frameGeometry().width()) / 2,
+                                             (interior.height() - dialogo.frameGeometry().height()) / 2));
+}
+
+// Rows (name, amount) in the model order, read back column 0.
+QStringList orden_de(const QAbstractItemModel& m)
+{
+    QStringList r;
+    for (int i = 0; i < m.rowCount(); ++i)
+        r << m.index(i, 0).data().toString();
+    return r;
+}
+
+std::unique_ptr<QStandardItemModel> modelo_ejemplo()
+{
+    auto m = std::make_unique<QStandardItemModel>(0, 2);
+    const struct {
+        const char* nombre;
+        int importe;
+    } filas[] = {{"Berta", 3}, {"Ana", 1}, {"Carlos", 2}};
+    for (const auto& f : filas) {
+        auto* importe = new QStandardItem;
+        importe->setData(f.importe, Qt::DisplayRole);
+        m->appendRow({new QStandardItem(QString::fromUtf8(f.nombre)), importe});
+    }
+    return m;
+}
+
+template <typename Vista>
+QHeaderView* cabecera_de(Vista& v);
+template <>
+QHeaderView* cabecera_de(QTreeView& v) { return v.header(); }
+template <>
+QHeaderView* cabecera_de(QTableView& v) { return v.horizontalHeader(); }
+
+template <typename Vista>
+void comprueba_ordena_lista()
+{
+    auto modelo = modelo_ejemplo();
+    Vista lista;
+    lista.setModel(modelo.get());
+    QHeaderView* cabecera = cabecera_de(lista);
+    const QStringList asc = {QStringLiteral("Ana"), QStringLiteral("Berta"), QStringLiteral("Carlos")};
+    const QStringList desc = {QStringLiteral("Carlos"), QStringLiteral("Berta"), QStringLiteral("Ana")};
+
+    ordena_lista(&lista, 0);
+    EXPECT_EQ(orden_de(*modelo), asc);
+    EXPECT_TRUE(cabecera->isSortIndicatorShown());
+    EXPECT_EQ(cabecera->sortIndicatorOrder(), Qt::AscendingOrder);
+    ordena_lista(&lista, 0);
+    EXPECT_EQ(orden_de(*modelo), desc);
+    EXPECT_EQ(cabecera->sortIndicatorOrder(), Qt::DescendingOrder);
+    ordena_lista(&lista, 0);
+    EXPECT_EQ(orden_de(*modelo), asc);
+
+    ordena_lista(&lista, 1);  // another column: ascending, and the mark moves to it
+    EXPECT_EQ(orden_de(*modelo), (QStringList{QStringLiteral("Ana"), QStringLiteral("Carlos"), QStringLiteral("Berta")}));
+    EXPECT_EQ(cabecera->sortIndicatorSection(), 1);
+    EXPECT_EQ(cabecera->sortIndicatorOrder(), Qt::AscendingOrder);
+    ordena_lista(&lista, 0);  // back to the first column: ascending again
+    EXPECT_EQ(orden_de(*modelo), asc);
+}
+
+TEST_F(Formularios, OrdenaListaArbol) { comprueba_ordena_lista<QTreeView>(); }
+TEST_F(Formularios, OrdenaListaTabla) { comprueba_ordena_lista<QTableView>(); }
+
+TEST_F(Formularios, Singulares)
+{
+    const struct {
+        const char* nombre;
+        const char* singular;
+        const char* documento;
+        bool masculino;
+    } casos[] = {
+        {"Facturas", "Factura", "", false},
+        {"Albaranes", "Albaran", "", true},
+        {"Pedidos", "Pedido", "", true},
+        {"Clientes", "Client", "", true},
+        {"Articulos", "Articulo", "", true},
+        {"Proveedores", "Proveedor", "", true},
+        {"Familias", "Familia", "", false},
+        {"Zonas", "Zona", "", false},
+        {"Ofertas", "Oferta", "", false},
+        {"Ingresos", "Ingreso", "", true},
+        {"FACTURAS", "FACTURA", "", false},
+        {"Facturas de Venta", "Facturas de Vent", "Factura de Venta", true},
+        {"Albaranes de Compra", "Albaranes de Compr", "Albaran de Compra", true},
+        {"Tipos de Impuestos", "Tipos de Impuesto", "Tipo de Impuestos", true},
+        {"Formas de Pago", "Formas de Pag", "Forma de Pago", true},
+        {"Notas de Venta", "Notas de Vent", "Nota de Venta", true},
+    };
+    for (const auto& c : casos) {
+        const QString nombre = QString::fromUtf8(c.nombre);
+        EXPECT_EQ(singular(nombre), QString::fromUtf8(c.singular)) << c.nombre;
+        EXPECT_EQ(singular_documento(nombre), QString::fromUtf8(c.documento)) << c.nombre;
+        EXPECT_EQ(es_masculino(nombre), c.masculino) << c.nombre;
+    }
+    EXPECT_EQ(singular(QString()), QString());
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+// The main window: menus visible without a company, the company gate, serie B entries,
+// the question before leaving and the toolbar hints.
+#include "platform/ajustes.h"
+#include "platform/panel_mensaje.h"
+#include "platform/variables.h"
+#include "shell/inicio.h"
+#include "shell/menu_principal.h"
+#include "shell/ventana_principal.h"
+#include "support/dialogos_guion.h"
+#include "support/entorno.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QMouseEvent>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using namespace tpv;
+using namespace tpv::prueba;
+
+namespace {
+
+class VentanaPrincipal : public ::testing::Test {
+protected:
+    void SetUp() override { principal = std::make_unique<frmTPV>(); }
+    void carga(QSize pantalla = {1024, 768}) { carga_ventana_principal(principal.get(), pantalla); }
+    bool visible(const QString& nombre) { return principal->accion(nombre)->isVisible(); }
+    QStringList visibles_en(const QString& menu)
+    {
+        QStringList r;
+        for (QAction* a : principal->menu(menu)->actions())
+            if (a->isVisible() && !a->isSeparator())
+                r << a->text();
+        return r;
+    }
+
+    CarpetaTemporal carpeta;
+    GuionInstalado guion;
+    std::unique_ptr<frmTPV> principal;
+};
+
+TEST_F(VentanaPrincipal, WithoutCompanyOnlyFourEntriesOfEmpresaShow)
+{
+    carga();
+    QStringList arriba;
+    for (QAction* a : principal->menuBar()->actions())
+        if (a->isVisible())
+            arriba << a->text();
+    EXPECT_EQ(arriba, QStringList{QStringLiteral("&Empresa")});
+    EXPECT_EQ(visibles_en(QStringLiteral("mnuEmpresa")),
+              (QStringList{QStringLiteral("&Selección de Empresa"), QStringLiteral("Crear &Nueva Empresa"),
+                           QStringLiteral("Eli&minar Empresa"), QStringLiteral("&Salir")}));
+    EXPECT_FALSE(principal->barra()->isVisibleTo(principal.get()));
+
+    muestra_menus();
+    EXPECT_TRUE(visible(QStringLiteral("mnuFichero")));
+    EXPECT_TRUE(visible(QStringLiteral("mnuFicCopiasSeguridad")));
+    EXPECT_TRUE(principal->barra()->isVisibleTo(principal.get()));
+}
+
+TEST_F(VentanaPrincipal, StartUpDefaultsAndSerieBSetting)
+{
+    struct Caso {
+        const char* valor;
+        bool activo;
+    } casos[] = {{nullptr, true}, {"", true}, {"Si", true}, {"No", false}, {"si", false}, {"SI", false}};
+    for (const auto& c : casos) {
+        if (c.valor)
+            escribe_ajuste(ajuste::ModoB, QString::fromUtf8(c.valor));
+        else
+            borra_ajuste(ajuste::ModoB);
+        vp().ModoBActivo = !c.activo;
+        carga();
+        EXPECT_EQ(vp().ModoBActivo, c.activo) << (c.valor ? c.valor : "(missing)");
+        muestra_menus();
+        for (const QString& n : entradas_serie_b())
+            EXPECT_EQ(visible(n), c.activo) << n.toStdString();
+    }
+    EXPECT_EQ(vp().VentanaPrincipal, principal.get());
+    EXPECT_EQ(vp().CarpetaDatos, carpeta.ruta());
+    EXPECT_FLOAT_EQ(vp().RelacionMonedas, 166.386f);
+    EXPECT_EQ(vp().DecimalesEuros, 2);
+    EXPECT_EQ(vp().DecimalesPesetas, 0);
+    EXPECT_TRUE(vp().PedirEmpresa);
+    EXPECT_FALSE(vp().FuentesImpresora.isEmpty());
+}
+
+TEST_F(VentanaPrincipal, SerieBHiddenStaysHiddenWhenMenusShow)
+{
+    escribe_ajuste(ajuste::ModoB, QStringLiteral("No"));
+    carga();
+    muestra_menus();
+    EXPECT_FALSE(visible(QStringLiteral("mnuVenNotas")));
+    EXPECT_TRUE(visible(QStringLiteral("mnuVenFacturas")));
+    vp().ModoBActivo = true;
+    menus_serie_b();
+    EXPECT_TRUE(visible(QStringLiteral("mnuVenNotas")));
+}
+
+TEST_F(VentanaPrincipal, CompanyGateAsksOnceThenIdles)
+{
+    carga();
+    int pedida = 0;
+    principal->ganchos().seleccion_empresa = [&] {
+        ++pedida;
+        vp().PedirEmpresa = false;  // the dialog's load does this
+    };
+    principal->al_activar();
+    EXPECT_EQ(pedida, 1);
+    EXPECT_EQ(texto_panel(2), carpeta.ruta());
+    principal->al_activar();
+    EXPECT_EQ(pedida, 1) << "closed without a company: not asked again";
+    EXPECT_FALSE(visible(QStringLiteral("mnuFichero")));
+
+    vp().FicheroEmpresa = QStringLiteral("01.MDB");
+    principal->al_activar();
+    EXPECT_TRUE(visible(QStringLiteral("mnuFichero")));
+    EXPECT_EQ(pedida, 1);
+}
+
+TEST_F(VentanaPrincipal, AutomaticTicketsOnlyOncePerRunAndOnlyForSi)
+{
+    carga();
+    int tickets = 0;
+    principal->ganchos().tickets = [&] { ++tickets; };
+    principal->actualiza_disponibles();
+    vp().FicheroEmpresa = QStringLiteral("01.MDB");
+    for (const char* v : {"si", "No", ""}) {
+        escribe_ajuste(ajuste::AbrirTicketsInicio, QString::fromUtf8(v));
+        principal->al_activar();
+    }
+    EXPECT_EQ(tickets, 0);
+    escribe_ajuste(ajuste::AbrirTicketsInicio, QStringLiteral("Si"));
+    principal->al_activar();
+    principal->al_activar();
+    EXPECT_EQ(tickets, 1);
+    EXPECT_TRUE(vp().TicketsAbiertos);
+}
+
+TEST_F(VentanaPrincipal, AutomaticTicketsSkippedWhenATicketWindowIsOpen)
+{
+    carga();
+    int tickets = 0;
+    principal->ganchos().tickets = [&] { ++tickets; };
+    principal->actualiza_disponibles();
+    auto* ticket = new QWidget;
+    ticket->setObjectName(QStringLiteral("frmTicketVentas"));
+    principal->muestra_hija(ticket);
+    vp().FicheroEmpresa = QStringLiteral("01.MDB");
+    escribe_ajuste(ajuste::AbrirTicketsInicio, QStringLiteral("Si"));
+    principal->al_activar();
+    EXPECT_EQ(tickets, 0);
+}
+
+TEST_F(VentanaPrincipal, ClosingAsksAndYesForgetsRememberedPasswords)
+{
+    carga();
+    escribe_ajuste(SeccionOpciones, QStringLiteral("UltimaPwd1"), QStringLiteral("x"));
+    escribe_ajuste(SeccionOpciones, QStringLiteral("UltimaPwd3"), QString());
+
+    guion->responde(Respuesta::No);
+    QCloseEvent no;
+    QApplication::sendEvent(principal.get(), &no);
+    EXPECT_FALSE(no.isAccepted());
+    ASSERT_NE(guion->ultimo(), nullptr);
+    EXPECT_EQ(guion->ultimo()->texto, QStringLiteral("¿Está seguro de que quiere\nabandonar la aplicación?"));
+    EXPECT_EQ(guion->ultimo()->botones, Botones::SiNo);
+    EXPECT_EQ(guion->ultimo()->titulo, TituloAplicacion);
+    EXPECT_EQ(lee_ajuste(SeccionOpciones, QStringLiteral("UltimaPwd1")), QStringLiteral("x"));
+
+    bool olvidadas = false;
+    principal->ganchos().al_salir = [&] { olvidadas = true; };
+    guion->responde(Respuesta::Si);
+    QCloseEvent si;
+    QApplication::sendEvent(principal.get(), &si);
+    EXPECT_TRUE(si.isAccepted());
+    EXPECT_TRUE(olvidadas);
+    QSettings ini(fichero_ajustes(), QSettings::IniFormat);
+    EXPECT_FALSE(ini.contains(QStringLiteral("Opciones/UltimaPwd1")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("Opciones/UltimaPwd3"))) << "empty keys are left alone";
+}
+
+TEST_F(VentanaPrincipal, BackgroundPictureOnlyOnScreensLargerThan800x600)
+{
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(carpeta.fichero(QStringLiteral("fondo1024.jpg")), "JPG"));
+    for (QSize s : {QSize(800, 600), QSize(1024, 600), QSize(800, 768)}) {
+        principal = std::make_unique<frmTPV>();
+        carga(s);
+        EXPECT_FALSE(principal->fondo_propio()) << s.width() << "x" << s.height();
+    }
+    principal = std::make_unique<frmTPV>();
+    carga({1024, 768});
+    EXPECT_TRUE(principal->fondo_propio());
+}
+
+TEST_F(VentanaPrincipal, EntriesWithoutTheirWindowAreDisabled)
+{
+    carga();
+    QAction* clientes = principal->accion(QStringLiteral("mnuFicClientes"));
+    EXPECT_FALSE(clientes->isEnabled());
+    EXPECT_TRUE(principal->accion(QStringLiteral("mnuFicSalir"))->isEnabled());
+
+    registra_ventana(QStringLiteral("frmClientes"), [] { return new QWidget; });
+    principal->actualiza_disponibles();
+    EXPECT_TRUE(clientes->isEnabled());
+    principal->ejecuta_entrada(QStringLiteral("mnuFicClientes"));
+    principal->ejecuta_entrada(QStringLiteral("mnuFicClientes"));
+    EXPECT_EQ(principal->area()->subWindowList().size(), 2) << "every use opens another window";
+    quita_ventana(QStringLiteral("frmClientes"));
+    principal->actualiza_disponibles();
+    EXPECT_FALSE(clientes->isEnabled());
+}
+
+TEST_F(VentanaPrincipal, SelectionAndBackupRefuseWhileOtherWindowsAreLoaded)
+{
+    carga();
+    int pedida = 0, copias = 0;
+    principal->ganchos().seleccion_empresa = [&] { ++pedida; };
+    principal->ganchos().copias_seguridad = [&] { ++copias; };
+    principal->actualiza_disponibles();
+    principal->muestra_hija(new QWidget);
+    principal->setWindowTitle(QStringLiteral("Tavorino TPV. Empresa: 01 - Prueba"));
+    principal->ejecuta_entrada(QStringLiteral("mnuEmpSeleccion"));
+    principal->ejecuta_entrada(QStringLiteral("mnuFicCopiasSeguridad"));
+    EXPECT_EQ(pedida, 0);
+    EXPECT_EQ(copias, 0);
+    ASSERT_EQ(guion->mostrados.size(), 2);
+    EXPECT_EQ(guion->mostrados[0].texto, QStringLiteral("Debe salir primero de todas las ventanas abiertas."));
+    EXPECT_EQ(guion->mostrados[0].titulo, TituloAplicacion);
+    EXPECT_EQ(guion->mostrados[1].texto,
+              QStringLiteral("Debe cerrar primero todas las ventanas para hacer copias de seguridad."));
+    EXPECT_EQ(guion->mostrados[1].titulo, principal->windowTitle());
+
+    principal->ejecuta_entrada(QStringLiteral("mnuVenOrganizar"));
+    QApplication::processEvents();
+    EXPECT_EQ(principal->ventanas_cargadas(), 1);
+    principal->ejecuta_entrada(QStringLiteral("mnuEmpSeleccion"));
+    EXPECT_EQ(pedida, 1);
+}
+
+TEST_F(VentanaPrincipal, ToolbarHasTwentyEightButtonsAndWritesHints)
+{
+    carga();
+    muestra_menus();
+    principal->show();
+    QToolBar* barra = principal->barra();
+    EXPECT_EQ(barra->actions().size(), 28);
+    QAction* salir = barra->actions().at(26);
+    EXPECT_EQ(salir->objectName(), QStringLiteral("salir"));
+    QWidget* w = barra->widgetForAction(salir);
+    ASSERT_NE(w, nullptr);
+    QMouseEvent mover(QEvent::MouseMove, QPointF(w->width() / 2.0, w->height() / 2.0), w->mapToGlobal(QPointF(w->width() / 2.0, 1)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &mover);
+    EXPECT_EQ(texto_panel(1), QStringLiteral("Termina la ejecución del programa."));
+    QMouseEvent fondo(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(principal->area()->viewport(), &fondo);
+    EXPECT_EQ(texto_panel(1), QString());
+}
+
+TEST(Inicio, SplashShowsVersionAndClosesOnCharacterKeyOnly)
+{
+    frmInicio inicio;
+    EXPECT_TRUE(inicio.version().startsWith(QStringLiteral("Versión ")));
+    inicio.show();
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(&inicio, &f5);
+    EXPECT_TRUE(inicio.isVisible());
+    QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(&inicio, &a);
+    EXPECT_FALSE(inicio.isVisible());
+    EXPECT_EQ(inicio.result(), QDialog::Accepted);
+}
+
+}  // namespace

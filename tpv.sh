@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# ./tpv.sh ejecutar : installs what is missing, builds, prepares the data folder and starts TPV.
+# ./tpv.sh pruebas  : installs what is missing, builds and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+raiz=$(pwd)
+
+paquetes=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev qt6-serialport-dev
+          libqt6sql6-sqlite libsqlite3-dev libgl-dev libgtest-dev arj fonts-dejavu-core)
+
+instala() {
+    local faltan=()
+    for p in "${paquetes[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")
+    done
+    [ ${#faltan[@]} -eq 0 ] && return 0
+    echo "Instalando: ${faltan[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${faltan[@]}"
+}
+
+compila() {
+    local nucleos
+    nucleos=$(nproc 2>/dev/null || echo 2)
+    cmake -S "$raiz" -B "$raiz/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$raiz/build" -j "$nucleos"
+}
+
+case "${1:-}" in
+ejecutar)
+    instala
+    compila
+    datos="$raiz/datos"
+    mkdir -p "$datos"
+    "$raiz/build/tpv-datos" plantilla "$datos"
+    cd "$datos"
+    exec "$raiz/build/tpv"
+    ;;
+pruebas)
+    instala
+    compila
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$raiz/build" --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"
+    ;;
+*)
+    echo "Uso: $0 ejecutar | pruebas" >&2
+    exit 2
+    ;;
+esac
