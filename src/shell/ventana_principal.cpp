@@ -255,29 +255,30 @@ QMenu* frmTPV::menu(const QString& nombre) const
     return menus_.value(nombre);
 }
 
+bool frmTPV::disponible(const EntradaMenu& e) const
+{
+    if (!e.ventana.isEmpty())
+        return existe_ventana(e.ventana);
+    const QString& n = e.nombre;
+    if (n == QLatin1String("mnuEmpSeleccion")) return bool(ganchos_.seleccion_empresa);
+    if (n == QLatin1String("mnuEmpCrearNueva")) return bool(ganchos_.nueva_empresa);
+    if (n == QLatin1String("mnuEmpEliminar")) return bool(ganchos_.elimina_empresa);
+    if (n == QLatin1String("mnuFicCopiasSeguridad")) return bool(ganchos_.copias_seguridad);
+    if (n == QLatin1String("mnuHerReparar")) return bool(ganchos_.repara_bd);
+    if (n == QLatin1String("mnuVenTickets")) return bool(ganchos_.tickets);
+    if (n == QLatin1String("mnuAyuContenido")) return bool(ganchos_.ayuda_contenido);
+    if (n == QLatin1String("mnuAyuBuscar")) return bool(ganchos_.ayuda_buscar);
+    if (n == QLatin1String("mnuAyuAcerca")) return existe_ventana(QStringLiteral("frmAcerca"));
+    return true;
+}
+
 void frmTPV::actualiza_disponibles()
 {
-    const QHash<QString, bool> ganchos{
-        {QStringLiteral("mnuEmpSeleccion"), bool(ganchos_.seleccion_empresa)},
-        {QStringLiteral("mnuEmpCrearNueva"), bool(ganchos_.nueva_empresa)},
-        {QStringLiteral("mnuEmpEliminar"), bool(ganchos_.elimina_empresa)},
-        {QStringLiteral("mnuFicCopiasSeguridad"), bool(ganchos_.copias_seguridad)},
-        {QStringLiteral("mnuHerReparar"), bool(ganchos_.repara_bd)},
-        {QStringLiteral("mnuVenTickets"), bool(ganchos_.tickets)},
-        {QStringLiteral("mnuAyuContenido"), bool(ganchos_.ayuda_contenido)},
-        {QStringLiteral("mnuAyuBuscar"), bool(ganchos_.ayuda_buscar)},
-        {QStringLiteral("mnuAyuAcerca"), existe_ventana(QStringLiteral("frmAcerca"))},
-    };
     for (const EntradaMenu& e : entradas_menu()) {
         QAction* a = acciones_.value(e.nombre);
         if (!a || a->isSeparator() || menus_.contains(e.nombre))
             continue;
-        bool disponible = true;
-        if (!e.ventana.isEmpty())
-            disponible = existe_ventana(e.ventana);
-        else if (ganchos.contains(e.nombre))
-            disponible = ganchos.value(e.nombre);
-        a->setEnabled(disponible);
+        a->setEnabled(disponible(e));
     }
     for (const BotonHerramienta& b : botones_herramientas()) {
         if (b.clave.isEmpty())
@@ -286,8 +287,10 @@ void frmTPV::actualiza_disponibles()
         for (QAction* a : toolAlquiler_->actions())
             if (a->objectName() == b.clave)
                 boton = a;
-        if (QAction* entrada = acciones_.value(b.entrada); boton && entrada)
-            boton->setEnabled(entrada->isEnabled());
+        auto e = std::find_if(entradas_menu().begin(), entradas_menu().end(),
+                              [&](const EntradaMenu& x) { return x.nombre == b.entrada; });
+        if (boton && e != entradas_menu().end())
+            boton->setEnabled(disponible(*e));
     }
 }
 
@@ -307,7 +310,7 @@ void frmTPV::ejecuta_entrada(const QString& nombre)
     if (it == entradas_menu().end())
         return;
     const EntradaMenu& e = *it;
-    if (QAction* a = acciones_.value(nombre); a && !a->isEnabled())
+    if (!disponible(e))
         return;
     auto gancho = [](const std::function<void()>& f) {
         if (f)

@@ -21,6 +21,7 @@ class QToolBar;
 namespace tpv {
 
 class AreaFondo;
+struct EntradaMenu;
 
 class frmTPV : public QMainWindow {
     Q_OBJECT
@@ -81,6 +82,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    bool disponible(const EntradaMenu& e) const;
     void construye_menus();
     void construye_barra();
     void construye_estado();

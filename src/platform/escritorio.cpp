@@ -1,0 +1,115 @@
+#include "platform/escritorio.h"
+
+#include "platform/dialogos.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace tpv {
+
+namespace {
+
+AbridorDireccion& abridor()
+{
+    static AbridorDireccion a = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    return a;
+}
+
+bool extension_permitida(const QString& nombre)
+{
+    static const QStringList permitidas{QStringLiteral("png"), QStringLiteral("jpg"),  QStringLiteral("jpeg"),
+                                        QStringLiteral("gif"), QStringLiteral("bmp"),  QStringLiteral("htm"),
+                                        QStringLiteral("html")};
+    return permitidas.contains(QFileInfo(nombre).suffix().toLower());
+}
+
+QString motivo_tipo(const QString& texto)
+{
+    return QStringLiteral("No se permite abrir el fichero ") + texto +
+           QStringLiteral(".\nSolo se abren imágenes (png, jpg, jpeg, gif, bmp) y documentos HTML.");
+}
+
+DestinoApertura rechaza(const QString& motivo)
+{
+    return DestinoApertura{QUrl(), motivo};
+}
+
+DestinoApertura destino_fichero(const QString& ruta, const QString& texto)
+{
+    const QFileInfo fi(ruta);
+    if (!fi.exists())
+        return rechaza(QStringLiteral("No existe el fichero ") + texto);
+    if (!fi.isFile() || !extension_permitida(fi.fileName()))
+        return rechaza(motivo_tipo(texto));
+    // A link is judged by what it points to as well.
+    const QString real = fi.canonicalFilePath();
+    if (real.isEmpty() || !QFileInfo(real).isFile() || !extension_permitida(real))
+        return rechaza(motivo_tipo(texto));
+    return DestinoApertura{QUrl::fromLocalFile(real), {}};
+}
+
+}  // namespace
+
+DestinoApertura destino_apertura(const QString& fichero_o_direccion)
+{
+    const QString texto = fichero_o_direccion.trimmed();
+    if (texto.isEmpty())
+        return rechaza(QStringLiteral("No hay nada que abrir."));
+
+    // A scheme has two letters or more: "C:" is a Windows drive, not a scheme.
+    static const QRegularExpression con_esquema(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
+    const auto m = con_esquema.match(texto);
+    if (!m.hasMatch()) {
+        if (texto.startsWith(QLatin1String("www."), Qt::CaseInsensitive)) {
+            const QUrl url(QStringLiteral("http://") + texto, QUrl::StrictMode);
+            if (url.isValid() && !url.host().isEmpty())
+                return DestinoApertura{url, {}};
+            return rechaza(QStringLiteral("La dirección ") + texto + QStringLiteral(" no es válida."));
+        }
+        return destino_fichero(texto, texto);
+    }
+
+    const QString esquema = m.captured(1).toLower();
+    const QUrl url(texto, QUrl::StrictMode);
+    if (esquema == QLatin1String("file")) {
+        if (!url.isValid() || !url.isLocalFile())
+            return rechaza(QStringLiteral("No existe el fichero ") + texto);
+        return destino_fichero(url.toLocalFile(), texto);
+    }
+    if (esquema != QLatin1String("http") && esquema != QLatin1String("https") && esquema != QLatin1String("mailto"))
+        return rechaza(QStringLiteral("No se permite abrir la dirección ") + texto +
+                       QStringLiteral(".\nSolo se abren direcciones http, https y mailto."));
+    if (!url.isValid() || (esquema != QLatin1String("mailto") && url.host().isEmpty()))
+        return rechaza(QStringLiteral("La dirección ") + texto + QStringLiteral(" no es válida."));
+    return DestinoApertura{url, {}};
+}
+
+void abre_con_windows(const QString& fichero_o_direccion, const QString& verbo)
+{
+    if (fichero_o_direccion.trimmed().isEmpty())
+        return;
+    if (!verbo.isEmpty() && verbo.compare(QLatin1String("open"), Qt::CaseInsensitive) != 0) {
+        mensaje(QStringLiteral("No se puede realizar la acción ") + verbo + QStringLiteral(" sobre ") +
+                    fichero_o_direccion + QLatin1Char('.'),
+                Icono::Exclamacion);
+        return;
+    }
+    const DestinoApertura d = destino_apertura(fichero_o_direccion);
+    if (!d.valido()) {
+        mensaje(d.rechazo, Icono::Exclamacion);
+        return;
+    }
+    if (!abridor() || !abridor()(d.url))
+        mensaje(QStringLiteral("No se pudo abrir ") + fichero_o_direccion.trimmed() + QLatin1Char('.'),
+                Icono::Exclamacion);
+}
+
+AbridorDireccion instala_abridor(AbridorDireccion nuevo)
+{
+    AbridorDireccion viejo = std::move(abridor());
+    abridor() = std::move(nuevo);
+    return viejo;
+}
+
+}  // namespace tpv

@@ -1,0 +1,251 @@
+#include "platform/impresoras.h"
+
+#include "platform/dialogos.h"
+#include "platform/errores.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+
+namespace tpv {
+
+namespace {
+
+// "Error de impresora", as the classic runtime numbers it.
+constexpr int ErrorImpresora = 482;
+
+std::unique_ptr<ProveedorImpresoras>& proveedor()
+{
+    static std::unique_ptr<ProveedorImpresoras> p = std::make_unique<ImpresorasQt>();
+    return p;
+}
+
+FabricaSuperficie& fabrica()
+{
+    static FabricaSuperficie f = [] { return std::unique_ptr<SuperficieImpresion>(std::make_unique<ImpresionQt>()); };
+    return f;
+}
+
+LlamadaImpresion llamada(LlamadaImpresion::Tipo tipo)
+{
+    LlamadaImpresion l;
+    l.tipo = tipo;
+    return l;
+}
+
+QSizeF tamano_pedido(const QImage& imagen, double ancho, double alto)
+{
+    if (ancho > 0 && alto > 0)
+        return {ancho, alto};
+    return tamano_propio_cm(imagen);
+}
+
+}  // namespace
+
+// ---- Printer list -------------------------------------------------------------------------
+
+QStringList ImpresorasQt::impresoras() const
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString ImpresorasQt::predeterminada() const
+{
+    return QPrinterInfo::defaultPrinterName();
+}
+
+ProveedorImpresoras& proveedor_impresoras()
+{
+    return *proveedor();
+}
+
+std::unique_ptr<ProveedorImpresoras> instala_proveedor_impresoras(std::unique_ptr<ProveedorImpresoras> nuevo)
+{
+    auto viejo = std::move(proveedor());
+    proveedor() = nuevo ? std::move(nuevo) : std::make_unique<ImpresorasQt>();
+    return viejo;
+}
+
+bool hay_impresoras()
+{
+    return !proveedor_impresoras().impresoras().isEmpty();
+}
+
+void aviso_sin_impresora()
+{
+    informa(QStringLiteral("No existe ninguna impresora instalada en este equipo."));
+}
+
+QStringList fuentes_impresora()
+{
+    // The database's families already include the application fonts added in this run.
+    QStringList f = QFontDatabase::families();
+    f.removeDuplicates();
+    std::sort(f.begin(), f.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return f;
+}
+
+// ---- Printer surface ----------------------------------------------------------------------
+
+QSizeF tamano_propio_cm(const QImage& imagen)
+{
+    const double ppm_x = imagen.dotsPerMeterX() > 0 ? imagen.dotsPerMeterX() : 96.0 / 0.0254;
+    const double ppm_y = imagen.dotsPerMeterY() > 0 ? imagen.dotsPerMeterY() : 96.0 / 0.0254;
+    return {imagen.width() / ppm_x * 100.0, imagen.height() / ppm_y * 100.0};
+}
+
+ImpresionQt::ImpresionQt(const QString& impresora, const QString& fichero_pdf)
+    : impresora_(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    if (!fichero_pdf.isEmpty()) {
+        impresora_->setOutputFormat(QPrinter::PdfFormat);
+        impresora_->setOutputFileName(fichero_pdf);
+    } else if (!impresora.isEmpty()) {
+        impresora_->setPrinterName(impresora);
+    }
+}
+
+ImpresionQt::~ImpresionQt()
+{
+    if (pintor_ && pintor_->isActive())
+        pintor_->end();
+}
+
+QPainter& ImpresionQt::pintor()
+{
+    if (!pintor_) {
+        auto p = std::make_unique<QPainter>();
+        if (!p->begin(impresora_.get())) {
+            const QString destino = impresora_->outputFormat() == QPrinter::PdfFormat ? impresora_->outputFileName()
+                                                                                       : impresora_->printerName();
+            throw ErrorTPV(ErrorImpresora, QStringLiteral("No se puede imprimir en ") + destino);
+        }
+        p->setPen(QPen(Qt::black, std::max(1.0, impresora_->resolution() / 150.0)));
+        pintor_ = std::move(p);
+    }
+    return *pintor_;
+}
+
+double ImpresionQt::px(double cm) const
+{
+    return cm / 2.54 * impresora_->resolution();
+}
+
+void ImpresionQt::texto(double x, double y, const QString& texto, const QFont& fuente)
+{
+    QPainter& p = pintor();
+    p.setFont(fuente);
+    const QFontMetricsF m(p.font(), p.device());
+    p.drawText(QPointF(px(x), px(y) + m.ascent()), texto);
+}
+
+void ImpresionQt::linea(double x1, double y1, double x2, double y2)
+{
+    pintor().drawLine(QPointF(px(x1), px(y1)), QPointF(px(x2), px(y2)));
+}
+
+void ImpresionQt::rectangulo(double x, double y, double ancho, double alto, bool relleno)
+{
+    QPainter& p = pintor();
+    const QRectF r(px(x), px(y), px(ancho), px(alto));
+    if (relleno)
+        p.fillRect(r, Qt::black);
+    else
+        p.drawRect(r);
+}
+
+void ImpresionQt::imagen(double x, double y, const QImage& imagen, double ancho, double alto)
+{
+    if (imagen.isNull())
+        return;
+    const QSizeF t = tamano_pedido(imagen, ancho, alto);
+    pintor().drawImage(QRectF(px(x), px(y), px(t.width()), px(t.height())), imagen);
+}
+
+void ImpresionQt::nueva_pagina()
+{
+    pintor();
+    impresora_->newPage();
+}
+
+void ImpresionQt::fin()
+{
+    if (pintor_ && pintor_->isActive())
+        pintor_->end();
+    pintor_.reset();
+}
+
+void ImpresionGrabada::texto(double x, double y, const QString& texto, const QFont& fuente)
+{
+    LlamadaImpresion l = llamada(LlamadaImpresion::Tipo::Texto);
+    l.x = x;
+    l.y = y;
+    l.texto = texto;
+    l.fuente = fuente.family();
+    l.tamano = fuente.pointSizeF();
+    registro_->push_back(l);
+}
+
+void ImpresionGrabada::linea(double x1, double y1, double x2, double y2)
+{
+    LlamadaImpresion l = llamada(LlamadaImpresion::Tipo::Linea);
+    l.x = x1;
+    l.y = y1;
+    l.x2 = x2;
+    l.y2 = y2;
+    registro_->push_back(l);
+}
+
+void ImpresionGrabada::rectangulo(double x, double y, double ancho, double alto, bool relleno)
+{
+    LlamadaImpresion l = llamada(LlamadaImpresion::Tipo::Rectangulo);
+    l.x = x;
+    l.y = y;
+    l.x2 = ancho;
+    l.y2 = alto;
+    l.relleno = relleno;
+    registro_->push_back(l);
+}
+
+void ImpresionGrabada::imagen(double x, double y, const QImage& imagen, double ancho, double alto)
+{
+    const QSizeF t = tamano_pedido(imagen, ancho, alto);
+    LlamadaImpresion l = llamada(LlamadaImpresion::Tipo::Imagen);
+    l.x = x;
+    l.y = y;
+    l.x2 = t.width();
+    l.y2 = t.height();
+    l.pixeles = imagen.size();
+    registro_->push_back(l);
+}
+
+void ImpresionGrabada::nueva_pagina()
+{
+    registro_->push_back(llamada(LlamadaImpresion::Tipo::NuevaPagina));
+}
+
+void ImpresionGrabada::fin()
+{
+    registro_->push_back(llamada(LlamadaImpresion::Tipo::Fin));
+}
+
+std::unique_ptr<SuperficieImpresion> nueva_superficie()
+{
+    return fabrica()();
+}
+
+FabricaSuperficie instala_fabrica_superficie(FabricaSuperficie nueva)
+{
+    FabricaSuperficie vieja = std::move(fabrica());
+    fabrica() = nueva ? std::move(nueva)
+                      : FabricaSuperficie([] { return std::unique_ptr<SuperficieImpresion>(std::make_unique<ImpresionQt>()); });
+    return vieja;
+}
+
+}  // namespace tpv

@@ -1,0 +1,147 @@
+#include "platform/sistema.h"
+
+#include "platform/dialogos.h"
+#include "platform/variables.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHash>
+#include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace tpv {
+
+namespace {
+
+// "Error de acceso a la ruta o al archivo", as the classic runtime numbers it.
+constexpr int ErrorAccesoFichero = 75;
+
+void caja_error(const QString& texto)
+{
+    mensaje(texto, Icono::Critico, Botones::Aceptar);
+}
+
+// The file-name pattern as an anchored, case-insensitive expression: "*" any run of
+// characters, "?" one character, everything else literally.
+QRegularExpression expresion_patron(QString patron)
+{
+    if (patron == QLatin1String("*.*"))
+        patron = QStringLiteral("*");  // as on Windows: every file, with or without a dot
+    QString er;
+    for (const QChar c : patron) {
+        if (c == QLatin1Char('*'))
+            er += QLatin1String(".*");
+        else if (c == QLatin1Char('?'))
+            er += QLatin1Char('.');
+        else
+            er += QRegularExpression::escape(QString(c));
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(er), QRegularExpression::CaseInsensitiveOption);
+}
+
+}  // namespace
+
+void espera(int ms)
+{
+    if (!QCoreApplication::instance()) {
+        if (ms > 0)
+            QThread::msleep(static_cast<unsigned long>(ms));
+        return;
+    }
+    if (ms <= 0) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
+    QEventLoop bucle;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &bucle, &QEventLoop::quit);
+    bucle.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+QString existe_fichero(const QString& patron)
+{
+    const qsizetype barra = patron.lastIndexOf(QLatin1Char('/'));
+    const QString nombre = patron.mid(barra + 1);
+    if (nombre.isEmpty())
+        return {};
+    QString carpeta;
+    if (barra < 0)
+        carpeta = QStringLiteral(".");
+    else if (barra == 0)
+        carpeta = QStringLiteral("/");
+    else
+        carpeta = patron.left(barra);
+
+    const QRegularExpression er = expresion_patron(nombre);
+    // Without QDir::Hidden and QDir::System: hidden files, devices, sockets and broken links are left out.
+    const QStringList ficheros =
+        QDir(carpeta).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& f : ficheros)
+        if (er.match(f).hasMatch())
+            return f;
+    return {};
+}
+
+bool es_fichero(const QString& ruta)
+{
+    if (ruta.isEmpty())
+        return false;
+    const QFileInfo fi(ruta);
+    return fi.exists() && !fi.isDir();
+}
+
+QString nombre_sin_extension(const QString& ruta)
+{
+    const qsizetype barra = std::max(ruta.lastIndexOf(QLatin1Char('\\')), ruta.lastIndexOf(QLatin1Char('/')));
+    const QString nombre = ruta.mid(barra + 1);
+    const qsizetype punto = nombre.lastIndexOf(QLatin1Char('.'));
+    return punto < 0 ? nombre : nombre.left(punto);
+}
+
+bool instala_fuente(const QString& cara, const QString& fichero)
+{
+    const QString carpeta = vp().CarpetaDatos.isEmpty() ? QDir::currentPath() : vp().CarpetaDatos;
+    const QString ruta = QDir(carpeta).filePath(fichero);
+    if (!es_fichero(ruta)) {
+        caja_error(QStringLiteral("No existe el fichero ") + fichero);
+        return false;
+    }
+
+    // Faces added in this run, by the file they came from.
+    static QHash<QString, int> instaladas;
+    const QString clave = QFileInfo(ruta).canonicalFilePath();
+    if (auto it = instaladas.constFind(clave); it != instaladas.cend()) {
+        if (!QFontDatabase::applicationFontFamilies(*it).isEmpty())
+            return true;
+        instaladas.remove(clave);
+    }
+
+    QFile f(ruta);
+    QByteArray datos;
+    if (f.open(QIODevice::ReadOnly))
+        datos = f.readAll();
+    if (!f.isOpen() || f.error() != QFileDevice::NoError) {
+        caja_error(QStringLiteral("ERROR ") + QString::number(ErrorAccesoFichero) +
+                   QStringLiteral(" al intentar instalar el tipo de letra:") + QLatin1Char('\n') + cara);
+        return false;
+    }
+
+    const int id = QFontDatabase::addApplicationFontFromData(datos);
+    const QStringList caras = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (caras.size() != 1 || !QFontDatabase::families().contains(caras.first())) {
+        if (id >= 0)
+            QFontDatabase::removeApplicationFont(id);
+        caja_error(QStringLiteral("ERROR al añadir la fuente al sistema"));
+        return false;
+    }
+    instaladas.insert(clave, id);
+    return true;
+}
+
+}  // namespace tpv

@@ -1,0 +1,39 @@
+#pragma once
+// Services that go straight to the operating system: a short wait, file tests, the bare name of
+// a file and the barcode font made available to the program.
+
+#include <QString>
+
+namespace tpv {
+
+// Waits `ms` milliseconds while the windows keep painting: timers and paint events run, user
+// input waits until the pause is over (so no command can be started again meanwhile).
+// Never call it while a transaction is open: the events that run may reach the database.
+// A value of 0 or less only lets the pending events run once.
+void espera(int ms);
+
+// The name, without its folder, of the first file (in name order) that matches `patron`; the
+// wildcards "*" and "?" are allowed in the file-name part only. Hidden files, folders and
+// special files (devices, sockets) never match. Names are compared without regard to case,
+// as the names of the program's data files come from Windows; the answer is the name as it is
+// on disk. An empty text when nothing matches.
+QString existe_fichero(const QString& patron);
+
+// True when `ruta` names an existing file that is not a folder. Never reports a failure.
+bool es_fichero(const QString& ruta);
+
+// The file name without folder and without its last extension: "C:\a.b\3OF9.TTF" and
+// "/a.b/3OF9.TTF" give "3OF9", "a.tar.gz" gives "a.tar", ".ttf" gives "". Both "/" and "\"
+// separate folders here, so that paths written on either system give their file name.
+QString nombre_sin_extension(const QString& ruta);
+
+// Makes the font face in `fichero` (a bare file name in the data folder, "3OF9.TTF") available
+// to this program only, as an application font; nothing is written into the system's folders.
+// True when the file gave exactly one face and that face is now among the program's fonts.
+// Each failure is told in an error box: "No existe el fichero " + the file name when it is
+// missing; "ERROR n al intentar instalar el tipo de letra:" + the face when it cannot be read;
+// "ERROR al añadir la fuente al sistema" when it holds no usable face or more than one.
+// A second call for the same file answers true without adding the face again.
+bool instala_fuente(const QString& cara, const QString& fichero);
+
+}  // namespace tpv

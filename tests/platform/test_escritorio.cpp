@@ -1,0 +1,121 @@
+// Opening addresses and files: only web and mail addresses and pictures or HTML files that
+// exist; everything else is refused with a message and nothing is launched.
+#include "platform/escritorio.h"
+#include "support/dialogos_guion.h"
+#include "support/entorno.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace tpv;
+using namespace tpv::prueba;
+
+namespace {
+
+class Apertura : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        anterior_ = instala_abridor([this](const QUrl& url) {
+            abiertas.push_back(url);
+            return respuesta;
+        });
+        for (const char* n : {"foto.JPG", "logo.png", "documento.htm", "datos.MDB", "programa.sh"})
+            crea(QString::fromUtf8(n));
+        QFile::setPermissions(carpeta.fichero(QStringLiteral("programa.sh")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QDir(carpeta.ruta()).mkdir(QStringLiteral("carpeta.png"));
+        QFile::link(carpeta.fichero(QStringLiteral("programa.sh")), carpeta.fichero(QStringLiteral("enlace.png")));
+    }
+    void TearDown() override { instala_abridor(std::move(anterior_)); }
+    void crea(const QString& nombre)
+    {
+        QFile f(carpeta.fichero(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+
+    CarpetaTemporal carpeta;
+    GuionInstalado guion;
+    std::vector<QUrl> abiertas;
+    bool respuesta = true;
+
+private:
+    AbridorDireccion anterior_;
+};
+
+TEST_F(Apertura, AcceptedTargetsReachTheDesktop)
+{
+    const QString foto = carpeta.fichero(QStringLiteral("foto.JPG"));
+    const struct {
+        QString texto;
+        QUrl url;
+    } casos[] = {
+        {QStringLiteral("http://www.tienda.example/catalogo?p=1"), QUrl(QStringLiteral("http://www.tienda.example/catalogo?p=1"))},
+        {QStringLiteral("https://tienda.example"), QUrl(QStringLiteral("https://tienda.example"))},
+        {QStringLiteral("HTTPS://tienda.example"), QUrl(QStringLiteral("https://tienda.example"))},
+        {QStringLiteral("mailto:cliente@tienda.example"), QUrl(QStringLiteral("mailto:cliente@tienda.example"))},
+        {QStringLiteral("  www.tienda.example "), QUrl(QStringLiteral("http://www.tienda.example"))},
+        {foto, QUrl::fromLocalFile(foto)},
+        {QStringLiteral("logo.png"), QUrl::fromLocalFile(carpeta.fichero(QStringLiteral("logo.png")))},
+        {QStringLiteral("documento.htm"), QUrl::fromLocalFile(carpeta.fichero(QStringLiteral("documento.htm")))},
+        {QUrl::fromLocalFile(foto).toString(), QUrl::fromLocalFile(foto)},
+    };
+    for (const auto& c : casos) {
+        abiertas.clear();
+        abre_con_windows(c.texto, QStringLiteral("open"));
+        ASSERT_EQ(abiertas.size(), 1u) << c.texto.toStdString();
+        EXPECT_EQ(abiertas[0], c.url) << c.texto.toStdString();
+    }
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+}
+
+TEST_F(Apertura, RefusedTargetsAreToldAndNothingIsLaunched)
+{
+    const struct {
+        QString texto;
+        const char* comienzo;  // how the message begins
+    } casos[] = {
+        {QStringLiteral("programa.sh"), "No se permite abrir el fichero programa.sh"},
+        {carpeta.fichero(QStringLiteral("datos.MDB")), "No se permite abrir el fichero "},
+        {QStringLiteral("enlace.png"), "No se permite abrir el fichero enlace.png"},  // a link to a program
+        {QStringLiteral("carpeta.png"), "No se permite abrir el fichero carpeta.png"},
+        {QStringLiteral("no_existe.png"), "No existe el fichero no_existe.png"},
+        {QStringLiteral("C:\\Fotos\\foto.jpg"), "No existe el fichero C:\\Fotos\\foto.jpg"},
+        {QStringLiteral("file:///bin/sh"), "No se permite abrir el fichero file:///bin/sh"},
+        {QStringLiteral("ftp://tienda.example/x"), "No se permite abrir la dirección ftp://tienda.example/x"},
+        {QStringLiteral("javascript:alert(1)"), "No se permite abrir la dirección javascript:alert(1)"},
+        {QStringLiteral("smb://servidor/recurso"), "No se permite abrir la dirección smb://servidor/recurso"},
+        {QStringLiteral("http://"), "La dirección http:// no es válida."},
+    };
+    for (const auto& c : casos) {
+        guion->mostrados.clear();
+        abre_con_windows(c.texto, QStringLiteral("open"));
+        EXPECT_TRUE(abiertas.empty()) << c.texto.toStdString();
+        ASSERT_EQ(guion->mostrados.size(), 1) << c.texto.toStdString();
+        EXPECT_TRUE(guion->mostrados[0].texto.startsWith(QString::fromUtf8(c.comienzo)))
+            << guion->mostrados[0].texto.toStdString();
+        EXPECT_EQ(guion->mostrados[0].icono, Icono::Exclamacion);
+    }
+}
+
+TEST_F(Apertura, EmptyTextOtherVerbsAndDesktopFailures)
+{
+    abre_con_windows(QStringLiteral("   "));
+    EXPECT_TRUE(abiertas.empty());
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+
+    abre_con_windows(QStringLiteral("logo.png"), QStringLiteral("print"));
+    EXPECT_TRUE(abiertas.empty());
+    EXPECT_EQ(guion->textos(), QStringList{QStringLiteral("No se puede realizar la acción print sobre logo.png.")});
+
+    respuesta = false;  // the desktop has no program for it
+    guion->mostrados.clear();
+    abre_con_windows(QStringLiteral("logo.png"));
+    EXPECT_EQ(abiertas.size(), 1u);
+    EXPECT_EQ(guion->textos(), QStringList{QStringLiteral("No se pudo abrir logo.png.")});
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// The device host: logical ports, Windows-1252 text, raw bytes to device files and serial
+// ports, and the measure of printed text.
+#include "platform/ajustes.h"
+#include "platform/errores.h"
+#include "platform/host_dispositivos.h"
+#include "support/entorno.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+using namespace tpv;
+using namespace tpv::prueba;
+
+namespace {
+
+TEST(CodificaDispositivo, TextBecomesWindows1252Bytes)
+{
+    const struct {
+        QString texto;
+        QByteArray bytes;
+    } casos[] = {
+        {QStringLiteral("TOTAL 12,50"), QByteArray("TOTAL 12,50")},
+        {QStringLiteral("€"), QByteArray("\x80")},
+        {QStringLiteral("ñÑáéíóúü"), QByteArray("\xF1\xD1\xE1\xE9\xED\xF3\xFA\xFC")},
+        {QStringLiteral("nº 1ª ¿¡"), QByteArray("n\xBA 1\xAA \xBF\xA1")},
+        {QStringLiteral("Ω"), QByteArray("?")},  // not in the code page
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(codifica_dispositivo(c.texto).toHex(), c.bytes.toHex()) << c.texto.toStdString();
+}
+
+TEST(Puertos, DefaultsAndSettings)
+{
+    reinicia_estado();
+    const struct {
+        const char* puerto;
+        const char* ruta;
+    } defecto[] = {
+        {"LPT1", "/dev/lp0"},      {"LPT2", "/dev/lp1"},      {"COM 1", "/dev/ttyS0"},
+        {"COM 4", "/dev/ttyS3"},   {"COM 6", "/dev/ttyS5"},   {"Impresora", "/dev/usb/lp0"},
+    };
+    for (const auto& d : defecto)
+        EXPECT_EQ(ruta_puerto(QString::fromUtf8(d.puerto)), QString::fromUtf8(d.ruta)) << d.puerto;
+    EXPECT_EQ(puertos_logicos().size(), 9);
+    EXPECT_TRUE(es_puerto_serie(QStringLiteral("COM 2")));
+    EXPECT_FALSE(es_puerto_serie(QStringLiteral("LPT1")));
+    EXPECT_FALSE(es_puerto_serie(QStringLiteral("COM 7")));
+
+    escribe_ajuste(SeccionPuertos, QStringLiteral("COM 2"), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(ruta_puerto(QStringLiteral("COM 2")), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(ruta_puerto(QStringLiteral("COM 3")), QStringLiteral("/dev/ttyS2"));
+    EXPECT_THROW(ruta_puerto(QStringLiteral("COM 7")), ErrorTPV);
+    EXPECT_THROW(ruta_puerto(QStringLiteral("lpt1")), ErrorTPV);
+}
+
+class Envio : public ::testing::Test {
+protected:
+    QByteArray contenido(const QString& ruta)
+    {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    CarpetaTemporal carpeta;
+};
+
+TEST_F(Envio, ParallelPortsWriteTheirDeviceFileBytesAsTheyAre)
+{
+    const QString dispositivo = carpeta.fichero(QStringLiteral("lp0"));
+    QFile(dispositivo).open(QIODevice::WriteOnly);
+    escribe_ajuste(SeccionPuertos, QStringLiteral("LPT1"), dispositivo);
+
+    // The cash drawer's opening sequence holds a zero byte and bytes above 0x7F.
+    const QByteArray cajon("\x1B\x70\x00\x19\xFA", 5);
+    HostDispositivos& host = host_dispositivos();
+    host.envia(host.comTicket, QStringLiteral("LPT1"), cajon);
+    EXPECT_EQ(contenido(dispositivo).toHex(), cajon.toHex());
+
+    // Each output opens, writes and closes: a second one follows the first.
+    host.envia(host.comImpresora, QStringLiteral("LPT1"), codifica_dispositivo(QStringLiteral("Año 2€\n")));
+    EXPECT_EQ(contenido(dispositivo).toHex(), (cajon + QByteArray("A\xF1o 2\x80\n")).toHex());
+}
+
+TEST_F(Envio, AMissingDeviceIsAnErrorAndNoFileIsMade)
+{
+    const QString dispositivo = carpeta.fichero(QStringLiteral("no_existe"));
+    escribe_ajuste(SeccionPuertos, QStringLiteral("LPT2"), dispositivo);
+    HostDispositivos& host = host_dispositivos();
+    try {
+        host.envia(host.comImpresora, QStringLiteral("LPT2"), QByteArray("x"));
+        FAIL() << "no error";
+    } catch (const ErrorTPV& e) {
+        EXPECT_EQ(e.numero(), ErrorDispositivoNoDisponible);
+        EXPECT_TRUE(e.descripcion().startsWith(QStringLiteral("No se puede abrir el puerto LPT2 (") + dispositivo));
+    }
+    EXPECT_FALSE(QFile::exists(dispositivo));
+}
+
+TEST_F(Envio, SerialPortsSendRawBytesAndCloseAfterwards)
+{
+    const int maestro = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (maestro < 0 || ::grantpt(maestro) != 0 || ::unlockpt(maestro) != 0)
+        GTEST_SKIP() << "no pseudo-terminal to stand in for a serial port";
+    const QString esclavo = QString::fromLocal8Bit(::ptsname(maestro));
+    escribe_ajuste(SeccionPuertos, QStringLiteral("COM 3"), esclavo);
+
+    // Line feeds and control bytes must pass untouched (raw mode).
+    const QByteArray visor("\x0C" "TOTAL\n\x0D\x80\x00\x03", 11);
+    HostDispositivos& host = host_dispositivos();
+    ConfiguracionSerie cfg;
+    cfg.velocidad = 9600;
+    ASSERT_NO_THROW(host.envia(host.comVisor, QStringLiteral("COM 3"), visor, cfg));
+    EXPECT_FALSE(host.comVisor.isOpen());
+
+    QByteArray leido;
+    pollfd p{maestro, POLLIN, 0};
+    while (leido.size() < visor.size() && ::poll(&p, 1, 2000) > 0) {
+        char buf[64];
+        const ssize_t n = ::read(maestro, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        leido.append(buf, n);
+    }
+    ::close(maestro);
+    EXPECT_EQ(leido.toHex(), visor.toHex());
+}
+
+TEST(AnchoTexto, MeasuresThePrintedWidthInCentimetres)
+{
+    HostDispositivos& host = host_dispositivos();
+    EXPECT_EQ(host.ancho_texto(QString(), QStringLiteral("DejaVu Sans"), 10), 0.0);
+    if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")))
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    // "M" of DejaVu Sans advances 1767/2048 em: at 72 points (one inch) 2.19 cm.
+    EXPECT_NEAR(host.ancho_texto(QStringLiteral("M"), QStringLiteral("DejaVu Sans"), 72), 2.19, 0.03);
+    const double diez = host.ancho_texto(QStringLiteral("Importe total"), QStringLiteral("DejaVu Sans"), 10);
+    const double veinte = host.ancho_texto(QStringLiteral("Importe total"), QStringLiteral("DejaVu Sans"), 20);
+    EXPECT_NEAR(veinte, 2 * diez, 0.02 * diez);
+    EXPECT_GT(host.ancho_texto(QStringLiteral("Importe total"), QStringLiteral("DejaVu Sans"), 10, true), diez);
+}
+
+TEST(Host, OneHostWithItsNamedComponents)
+{
+    HostDispositivos& a = host_dispositivos();
+    EXPECT_EQ(&a, &host_dispositivos());
+    EXPECT_EQ(a.comImpresora.objectName(), QStringLiteral("comImpresora"));
+    EXPECT_EQ(a.comVisor.objectName(), QStringLiteral("comVisor"));
+    EXPECT_EQ(a.comTicket.objectName(), QStringLiteral("comTicket"));
+}
+
+}  // namespace

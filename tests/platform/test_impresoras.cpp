@@ -1,0 +1,149 @@
+// The printer list, the no-printer notice and the printer surface (recorded and as PDF).
+#include "platform/errores.h"
+#include "platform/impresoras.h"
+#include "support/dialogos_guion.h"
+#include "support/entorno.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace tpv;
+using namespace tpv::prueba;
+
+namespace {
+
+class ConImpresoras : public ::testing::Test {
+protected:
+    void usa(QStringList nombres)
+    {
+        auto viejo = instala_proveedor_impresoras(std::make_unique<ImpresorasFijas>(std::move(nombres)));
+        if (!anterior_)
+            anterior_ = std::move(viejo);
+    }
+    void TearDown() override
+    {
+        if (anterior_)
+            instala_proveedor_impresoras(std::move(anterior_));
+    }
+    GuionInstalado guion;
+
+private:
+    std::unique_ptr<ProveedorImpresoras> anterior_;
+};
+
+TEST_F(ConImpresoras, HayImpresorasFollowsTheProvider)
+{
+    usa({});
+    EXPECT_FALSE(hay_impresoras());
+    usa({QStringLiteral("Oficina"), QStringLiteral("Tickets")});
+    EXPECT_TRUE(hay_impresoras());
+    EXPECT_EQ(proveedor_impresoras().predeterminada(), QStringLiteral("Oficina"));
+}
+
+TEST_F(ConImpresoras, NoticeWithoutPrinter)
+{
+    aviso_sin_impresora();
+    ASSERT_EQ(guion->mostrados.size(), 1);
+    EXPECT_EQ(guion->mostrados[0].texto, QStringLiteral("No existe ninguna impresora instalada en este equipo."));
+    EXPECT_EQ(guion->mostrados[0].icono, Icono::Informacion);
+}
+
+TEST(FuentesImpresora, SortedWithoutRepeats)
+{
+    const QStringList f = fuentes_impresora();
+    ASSERT_FALSE(f.isEmpty());
+    for (qsizetype i = 1; i < f.size(); ++i)
+        EXPECT_LE(QString::compare(f[i - 1], f[i], Qt::CaseInsensitive), 0) << f[i].toStdString();
+    QStringList unicas = f;
+    unicas.removeDuplicates();
+    EXPECT_EQ(unicas.size(), f.size());
+}
+
+TEST(SuperficieGrabada, RecordsEveryCallInOrder)
+{
+    auto registro = std::make_shared<RegistroImpresion>();
+    {
+        ImpresionGrabada s(registro);
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPointSizeF(10.5);
+        s.texto(1.5, 2, QStringLiteral("Total"), f);
+        s.linea(0, 3, 18, 3);
+        s.rectangulo(1, 4, 5, 2, true);
+        QImage img(96, 48, QImage::Format_RGB32);
+        img.setDotsPerMeterX(3780);  // 96 dots per inch
+        img.setDotsPerMeterY(3780);
+        s.imagen(0, 0, img);
+        s.imagen(2, 2, img, 4, 1);
+        s.nueva_pagina();
+        s.fin();
+    }
+    using T = LlamadaImpresion::Tipo;
+    ASSERT_EQ(registro->size(), 7u);
+    const auto& r = *registro;
+    EXPECT_EQ(r[0].tipo, T::Texto);
+    EXPECT_EQ(r[0].texto, QStringLiteral("Total"));
+    EXPECT_EQ(r[0].fuente, QStringLiteral("DejaVu Sans"));
+    EXPECT_DOUBLE_EQ(r[0].tamano, 10.5);
+    EXPECT_DOUBLE_EQ(r[0].x, 1.5);
+    EXPECT_EQ(r[1].tipo, T::Linea);
+    EXPECT_DOUBLE_EQ(r[1].x2, 18);
+    EXPECT_EQ(r[2].tipo, T::Rectangulo);
+    EXPECT_TRUE(r[2].relleno);
+    // Own size: 96 x 48 pixels at 96 dots per inch are 1 x 0.5 inches.
+    EXPECT_EQ(r[3].tipo, T::Imagen);
+    EXPECT_NEAR(r[3].x2, 2.54, 0.01);
+    EXPECT_NEAR(r[3].y2, 1.27, 0.01);
+    EXPECT_EQ(r[3].pixeles, QSize(96, 48));
+    EXPECT_DOUBLE_EQ(r[4].x2, 4);
+    EXPECT_DOUBLE_EQ(r[4].y2, 1);
+    EXPECT_EQ(r[5].tipo, T::NuevaPagina);
+    EXPECT_EQ(r[6].tipo, T::Fin);
+}
+
+TEST(SuperficieQt, WritesAPdfWithItsPages)
+{
+    CarpetaTemporal carpeta;
+    const QString pdf = carpeta.fichero(QStringLiteral("listado.pdf"));
+    {
+        ImpresionQt s({}, pdf);
+        s.texto(1, 1, QStringLiteral("Página uno"), QFont(QStringLiteral("DejaVu Sans"), 12));
+        s.linea(1, 2, 10, 2);
+        s.rectangulo(1, 3, 4, 1);
+        QImage img(20, 10, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        s.imagen(1, 5, img);
+        s.nueva_pagina();
+        s.texto(1, 1, QStringLiteral("Página dos"), QFont(QStringLiteral("DejaVu Sans"), 12));
+        s.fin();
+    }
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray datos = f.readAll();
+    EXPECT_TRUE(datos.startsWith("%PDF"));
+    const QString texto = QString::fromLatin1(datos);
+    EXPECT_EQ(texto.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b(?!s)"))), 2);
+}
+
+TEST(SuperficieQt, APrinterThatCannotStartRaisesAnError)
+{
+    ImpresionQt s({}, QStringLiteral("/no/existe/esta/carpeta/listado.pdf"));
+    try {
+        s.linea(0, 0, 1, 1);
+        FAIL() << "no error";
+    } catch (const ErrorTPV& e) {
+        EXPECT_TRUE(e.descripcion().startsWith(QStringLiteral("No se puede imprimir en ")));
+    }
+}
+
+TEST(FabricaSuperficie, TestsInstallTheirOwnSurfaces)
+{
+    auto registro = std::make_shared<RegistroImpresion>();
+    auto anterior = instala_fabrica_superficie([registro] { return std::make_unique<ImpresionGrabada>(registro); });
+    nueva_superficie()->fin();
+    instala_fabrica_superficie(std::move(anterior));
+    ASSERT_EQ(registro->size(), 1u);
+    EXPECT_EQ(registro->front().tipo, LlamadaImpresion::Tipo::Fin);
+}
+
+}  // namespace
