@@ -5,6 +5,8 @@
 #include "platform/errores.h"
 #include "platform/panel_mensaje.h"
 #include "platform/variables.h"
+#include "shell/ayuda.h"
+#include "shell/contrasenas.h"
 #include "shell/conversiones.h"
 #include "shell/formularios.h"
 #include "shell/menu_principal.h"
@@ -23,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -104,6 +107,12 @@ frmTPV::frmTPV(QWidget* padre) : QMainWindow(padre)
     construye_menus();
     construye_barra();
     construye_estado();
+    ganchos_.ayuda_contenido = [] { muestra_ayuda(0); };
+    ganchos_.ayuda_buscar = [] { busca_ayuda(); };
+    // F1 anywhere in the program: the help page of the active window.
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setContext(Qt::ApplicationShortcut);
+    connect(f1, &QShortcut::activated, this, [] { muestra_ayuda(contexto_activo()); });
     actualiza_disponibles();
     resize(1024, 720);
 }
@@ -266,6 +275,7 @@ bool frmTPV::disponible(const EntradaMenu& e) const
     if (n == QLatin1String("mnuFicCopiasSeguridad")) return bool(ganchos_.copias_seguridad);
     if (n == QLatin1String("mnuHerReparar")) return bool(ganchos_.repara_bd);
     if (n == QLatin1String("mnuVenTickets")) return bool(ganchos_.tickets);
+    if (n == QLatin1String("mnuInfCierreCaja")) return bool(ganchos_.cierre_caja);
     if (n == QLatin1String("mnuAyuContenido")) return bool(ganchos_.ayuda_contenido);
     if (n == QLatin1String("mnuAyuBuscar")) return bool(ganchos_.ayuda_buscar);
     if (n == QLatin1String("mnuAyuAcerca")) return existe_ventana(QStringLiteral("frmAcerca"));
@@ -312,6 +322,9 @@ void frmTPV::ejecuta_entrada(const QString& nombre)
     const EntradaMenu& e = *it;
     if (!disponible(e))
         return;
+    // Guarded entries ask their access level first; a refusal ends the command here.
+    if (e.guarda >= 0 && !comprueba_acceso(e.guarda, windowTitle(), PreguntaAccesoOpcion, true))
+        return;
     auto gancho = [](const std::function<void()>& f) {
         if (f)
             f();
@@ -344,6 +357,8 @@ void frmTPV::ejecuta_entrada(const QString& nombre)
     } else if (nombre == QLatin1String("mnuVenTickets")) {
         vp().TicketsAbiertos = true;
         gancho(ganchos_.tickets);
+    } else if (nombre == QLatin1String("mnuInfCierreCaja")) {
+        gancho(ganchos_.cierre_caja);
     } else if (nombre == QLatin1String("mnuVenOrganizar")) {
         cierra_todas();
     } else if (nombre == QLatin1String("mnuVenCascada")) {

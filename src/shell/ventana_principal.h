@@ -67,6 +67,7 @@ public:
         std::function<void()> copias_seguridad;    // backup dialog
         std::function<void()> repara_bd;           // repair of the open company
         std::function<void()> tickets;             // till dialog then ticket window
+        std::function<void()> cierre_caja;         // till dialog then the cash close
         std::function<void()> ayuda_contenido;
         std::function<void()> ayuda_buscar;
         std::function<void()> al_salir;            // orderly exit: forget the run's passwords

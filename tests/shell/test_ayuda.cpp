@@ -1,0 +1,56 @@
+// The program's own help: a page per context number, contents for unknown numbers, search.
+#include "shell/ayuda.h"
+#include "shell/ventana_principal.h"
+#include "support/dialogos_guion.h"
+#include "support/entorno.h"
+#include "platform/variables.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+using namespace tpv;
+
+TEST(Ayuda, EveryContextTheMenusGiveHasItsPageAndUnknownOnesShowTheContents)
+{
+    for (int n : {4001, 4002, 4003, 4004, 5001, 5002, 6002, 6003, 6005, 6006, 6007, 6008})
+        EXPECT_TRUE(existe_ayuda(n)) << n;
+    EXPECT_FALSE(existe_ayuda(0));
+    EXPECT_FALSE(existe_ayuda(9999));
+
+    frmAyuda a;
+    a.muestra_contexto(4004);
+    EXPECT_EQ(a.pagina_actual(), QStringLiteral("Albaranes de Venta"));
+    a.muestra_contexto(9999);
+    EXPECT_EQ(a.pagina_actual(), QStringLiteral("Ayuda de Tavorino TPV"));
+}
+
+TEST(Ayuda, SearchListsThePagesThatHoldTheText)
+{
+    frmAyuda a;
+    a.muestra_busqueda();
+    const int todas = a.resultados()->count();
+    EXPECT_GT(todas, 10);
+    a.busqueda()->setText(QStringLiteral("STOCK"));
+    ASSERT_GE(a.resultados()->count(), 1);
+    EXPECT_LT(a.resultados()->count(), todas);
+    a.resultados()->setCurrentRow(0);
+    EXPECT_TRUE(a.visor()->toPlainText().contains(QStringLiteral("stock"), Qt::CaseInsensitive));
+}
+
+TEST(Ayuda, ContextComesFromTheActiveChildWindow)
+{
+    prueba::CarpetaTemporal carpeta;
+    prueba::GuionInstalado guion;
+    frmTPV principal;
+    vp().VentanaPrincipal = &principal;
+    principal.show();
+    EXPECT_EQ(contexto_activo(), 0);
+    auto* hija = new QWidget;
+    hija->setProperty("HelpContextID", 6002);
+    principal.muestra_hija(hija);
+    principal.area()->setActiveSubWindow(principal.area()->subWindowList().first());
+    EXPECT_EQ(contexto_activo(), 6002);
+}
