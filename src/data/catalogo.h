@@ -45,6 +45,7 @@ struct Tabla {
     QStringList nombres_campos() const;
     const Indice* clave() const;          // first index, nullptr when the table has none
     const Indice* orden_nombre() const;   // second index, nullptr when there is none
+    const Indice* indice(const QString& nombreIndice) const;  // by name, case-insensitive
 };
 
 class Catalogo;
@@ -66,7 +67,7 @@ public:
     DeclaraTabla& fecha(const QString& n, QVariant def = {}) { return campo(n, TipoCampo::Fecha, 0, def); }
     DeclaraTabla& texto(const QString& n, int tamano, QVariant def = {}) { return campo(n, TipoCampo::Texto, tamano, def); }
     DeclaraTabla& memo(const QString& n) { return campo(n, TipoCampo::Memo); }
-    // The first index declared must be the key.
+    // The key is always the table's first index (declared later, it is put first).
     DeclaraTabla& clave(const QString& nombre, const QStringList& campos);
     DeclaraTabla& indice(const QString& nombre, const QStringList& campos, bool unico = false);
     DeclaraTabla& nota(const QString& texto);
@@ -76,6 +77,8 @@ private:
     Tabla& t_;
 };
 
+// A value type. Keep no DeclaraTabla across a later call of tabla(): adding a table may move the
+// earlier ones.
 class Catalogo {
 public:
     DeclaraTabla tabla(const QString& nombre, int subsistema);
@@ -84,6 +87,12 @@ public:
     const Tabla* tabla(const QString& nombre) const;  // case-insensitive, nullptr if absent
     // Tables of one file: "" the company file, "AGENDA.MDB" the agenda.
     QList<const Tabla*> del_fichero(const QString& fichero) const;
+    // The files the catalogue declares tables for, in order of first appearance ("" first).
+    QStringList ficheros() const;
+    // Faults of the declarations (repeated tables or fields, indexes on undeclared fields, a key
+    // that is not the first index ...); empty when the catalogue is sound. `catalogo()` refuses
+    // to start with a faulty one.
+    QStringList problemas() const;
 
 private:
     QList<Tabla> tablas_;

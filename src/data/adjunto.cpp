@@ -1,0 +1,62 @@
+#include "data/adjunto.h"
+
+#include "data/columnas.h"
+#include "data/consulta.h"
+#include "data/valores.h"
+#include "platform/errores.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtDebug>
+#include <atomic>
+
+namespace tpv {
+
+bool acepta_fichero_adjunto(const QString& ruta)
+{
+    const QString nombre = QFileInfo(ruta).fileName().toUpper();
+    static const QStringList conocidos = {QStringLiteral("MODELO.MDB"), QStringLiteral("ACT324.MDB"),
+                                          QStringLiteral("AGENDA.MDB"), QStringLiteral("REPARA.MDB")};
+    if (conocidos.contains(nombre))
+        return true;
+    return nombre.size() == 6 && nombre.endsWith(QLatin1String(".MDB")) && !nombre.left(2).contains(QLatin1Char('.'));
+}
+
+FicheroAdjunto::FicheroAdjunto(QSqlDatabase db, const QString& ruta) : db_(std::move(db))
+{
+    if (!acepta_fichero_adjunto(ruta))
+        throw ErrorTPV(nerror::ArgumentoNoValido, QStringLiteral("\"%1\" no es un fichero de empresa").arg(ruta));
+    const QFileInfo info(QDir::current(), ruta);
+    if (!info.isFile())
+        throw ErrorTPV(nerror::FicheroNoEncontrado, QStringLiteral("No se encuentra el fichero ") + ruta);
+    static std::atomic<int> contador{0};
+    const QString alias = QStringLiteral("adj_%1").arg(++contador);
+    ejecuta(db_, QStringLiteral("ATTACH DATABASE ? AS ") + nombre_sql(alias), {info.absoluteFilePath()});
+    alias_ = alias;
+    ruta_ = info.absoluteFilePath();
+}
+
+FicheroAdjunto::~FicheroAdjunto()
+{
+    try {
+        separa();
+    } catch (const ErrorTPV& e) {
+        qWarning() << "No se pudo separar" << ruta_ << ":" << e.descripcion();
+    }
+}
+
+QString FicheroAdjunto::tabla(const QString& nombre) const
+{
+    return nombre_sql(alias_, nombre);
+}
+
+void FicheroAdjunto::separa()
+{
+    if (alias_.isEmpty())
+        return;
+    olvida_columnas(db_.connectionName(), alias_);
+    ejecuta(db_, QStringLiteral("DETACH DATABASE ") + nombre_sql(alias_));
+    alias_.clear();
+}
+
+}  // namespace tpv

@@ -1,0 +1,219 @@
+// The catalogue mechanism: the builder the schema files declare through, the look-ups, and the
+// program's one catalogue. The tables themselves are declared in the schema files.
+
+#include "data/catalogo.h"
+
+#include "platform/errores.h"
+
+#include <QSet>
+
+namespace tpv {
+
+namespace {
+
+QString sin_signo(const QString& campo)
+{
+    return campo.startsWith(QLatin1Char('-')) ? campo.mid(1) : campo;
+}
+
+}  // namespace
+
+// ---- Tabla ---------------------------------------------------------------------------------
+
+const Campo* Tabla::campo(const QString& nombreCampo) const
+{
+    for (const Campo& c : campos)
+        if (c.nombre.compare(nombreCampo, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+int Tabla::posicion(const QString& nombreCampo) const
+{
+    for (int i = 0; i < campos.size(); ++i)
+        if (campos[i].nombre.compare(nombreCampo, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QStringList Tabla::nombres_campos() const
+{
+    QStringList r;
+    r.reserve(campos.size());
+    for (const Campo& c : campos)
+        r << c.nombre;
+    return r;
+}
+
+const Indice* Tabla::clave() const
+{
+    return indices.isEmpty() ? nullptr : &indices.first();
+}
+
+const Indice* Tabla::orden_nombre() const
+{
+    return indices.size() < 2 ? nullptr : &indices[1];
+}
+
+const Indice* Tabla::indice(const QString& nombreIndice) const
+{
+    for (const Indice& i : indices)
+        if (i.nombre.compare(nombreIndice, Qt::CaseInsensitive) == 0)
+            return &i;
+    return nullptr;
+}
+
+// ---- DeclaraTabla --------------------------------------------------------------------------
+
+DeclaraTabla& DeclaraTabla::campo(const QString& nombre, TipoCampo tipo, int tamano, QVariant defecto,
+                                  bool requerido)
+{
+    Campo c;
+    c.nombre = nombre;
+    c.tipo = tipo;
+    c.tamano = tipo == TipoCampo::Texto ? tamano : 0;
+    c.defecto = std::move(defecto);
+    c.requerido = requerido;
+    t_.campos.append(std::move(c));
+    return *this;
+}
+
+DeclaraTabla& DeclaraTabla::clave(const QString& nombre, const QStringList& campos)
+{
+    Indice i;
+    i.nombre = nombre;
+    i.campos = campos;
+    i.primario = true;
+    i.unico = true;
+    // The key is the first index; declaring it later puts it first all the same (the
+    // catalogue's check reports a table with two keys).
+    t_.indices.prepend(std::move(i));
+    return *this;
+}
+
+DeclaraTabla& DeclaraTabla::indice(const QString& nombre, const QStringList& campos, bool unico)
+{
+    Indice i;
+    i.nombre = nombre;
+    i.campos = campos;
+    i.unico = unico;
+    t_.indices.append(std::move(i));
+    return *this;
+}
+
+DeclaraTabla& DeclaraTabla::nota(const QString& texto)
+{
+    t_.nota = texto;
+    return *this;
+}
+
+DeclaraTabla& DeclaraTabla::fichero(const QString& nombreFichero)
+{
+    t_.fichero = nombreFichero;
+    return *this;
+}
+
+// ---- Catalogo ------------------------------------------------------------------------------
+
+DeclaraTabla Catalogo::tabla(const QString& nombre, int subsistema)
+{
+    Tabla t;
+    t.nombre = nombre;
+    t.subsistema = subsistema;
+    tablas_.append(std::move(t));
+    return DeclaraTabla(tablas_.last());
+}
+
+const Tabla* Catalogo::tabla(const QString& nombre) const
+{
+    for (const Tabla& t : tablas_)
+        if (t.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+QList<const Tabla*> Catalogo::del_fichero(const QString& fichero) const
+{
+    QList<const Tabla*> r;
+    for (const Tabla& t : tablas_)
+        if (t.fichero.compare(fichero, Qt::CaseInsensitive) == 0)
+            r.append(&t);
+    return r;
+}
+
+QStringList Catalogo::ficheros() const
+{
+    QStringList r;
+    for (const Tabla& t : tablas_) {
+        bool visto = false;
+        for (const QString& f : r)
+            visto = visto || f.compare(t.fichero, Qt::CaseInsensitive) == 0;
+        if (!visto)
+            r << t.fichero;
+    }
+    return r;
+}
+
+QStringList Catalogo::problemas() const
+{
+    QStringList r;
+    QSet<QString> tablasVistas;
+    for (const Tabla& t : tablas_) {
+        const QString tn = t.nombre.toLower();
+        if (t.nombre.trimmed().isEmpty())
+            r << QStringLiteral("Tabla sin nombre");
+        if (tablasVistas.contains(tn))
+            r << QStringLiteral("Tabla repetida: ") + t.nombre;
+        tablasVistas.insert(tn);
+        if (t.campos.isEmpty())
+            r << QStringLiteral("Tabla sin campos: ") + t.nombre;
+
+        QSet<QString> camposVistos;
+        for (const Campo& c : t.campos) {
+            if (c.nombre.trimmed().isEmpty())
+                r << QStringLiteral("Campo sin nombre en ") + t.nombre;
+            if (camposVistos.contains(c.nombre.toLower()))
+                r << QStringLiteral("Campo repetido: ") + t.nombre + QStringLiteral(".") + c.nombre;
+            camposVistos.insert(c.nombre.toLower());
+            if (c.requerido && !c.defecto.isValid())
+                r << QStringLiteral("Campo requerido sin valor por defecto: ") + t.nombre +
+                         QStringLiteral(".") + c.nombre;
+        }
+
+        QSet<QString> indicesVistos;
+        for (int i = 0; i < t.indices.size(); ++i) {
+            const Indice& ix = t.indices[i];
+            if (ix.primario && i != 0)
+                r << QStringLiteral("Clave que no es el primer índice: ") + t.nombre + QStringLiteral(".") +
+                         ix.nombre;
+            if (ix.campos.isEmpty())
+                r << QStringLiteral("Índice sin campos: ") + t.nombre + QStringLiteral(".") + ix.nombre;
+            const QString in = ix.nombre.toLower();
+            if (indicesVistos.contains(in))
+                r << QStringLiteral("Índice repetido: ") + t.nombre + QStringLiteral(".") +
+                         ix.nombre;
+            indicesVistos.insert(in);
+            for (const QString& f : ix.campos)
+                if (!t.campo(sin_signo(f)))
+                    r << QStringLiteral("Índice sobre un campo que no existe: ") + t.nombre +
+                             QStringLiteral(".") + ix.nombre + QStringLiteral(" (") + f + QStringLiteral(")");
+        }
+    }
+    return r;
+}
+
+const Catalogo& catalogo()
+{
+    static const Catalogo c = [] {
+        Catalogo nuevo;
+        declara_esquema(nuevo);
+        const QStringList p = nuevo.problemas();
+        if (!p.isEmpty())
+            throw ErrorTPV(nerror::ArgumentoNoValido,
+                           QStringLiteral("El catálogo de tablas no es válido: ") + p.join(QStringLiteral("; ")));
+        return nuevo;
+    }();
+    return c;
+}
+
+}  // namespace tpv

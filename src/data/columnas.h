@@ -1,0 +1,27 @@
+#pragma once
+// The columns a file's table really has, read once per connection and kept: writers skip the
+// fields an older file lacks, readers ask before reading a field that may be missing.
+// The list is forgotten when the connection closes and after every structure change made
+// through this layer (ddl.h); code that changes a table by other means calls `olvida_columnas`.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace tpv {
+
+// Column names in the file's order; empty when the table does not exist. `esquema` is the
+// alias of an attached file ("" for the connection's own file).
+QStringList columnas(const QSqlDatabase& db, const QString& tabla, const QString& esquema = {});
+// Case-insensitive, as SQLite names are.
+bool tiene_columna(const QSqlDatabase& db, const QString& tabla, const QString& campo,
+                   const QString& esquema = {});
+// The file's own spelling of a column ("" when absent).
+QString columna_real(const QSqlDatabase& db, const QString& tabla, const QString& campo,
+                     const QString& esquema = {});
+
+void olvida_columnas();                             // everything
+void olvida_columnas(const QSqlDatabase& db);       // one connection
+void olvida_columnas(const QString& nombreConexion, const QString& esquema);  // one attached file
+
+}  // namespace tpv

@@ -1,0 +1,69 @@
+#pragma once
+// Writing rows: insert, update by key, delete, by field name. A field the open file's table
+// lacks (an older file, not yet upgraded) is skipped, known from the file's own column list
+// (columnas.h), instead of failing the whole row. Values are converted for their column's type
+// (valores.h) and always bound.
+//
+// The writer opens no transaction: it runs inside the caller's, so a save that changes several
+// rows wraps them in one `Transaccion` (consulta.h).
+
+#include "data/catalogo.h"
+
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace tpv {
+
+// Field/value pairs in the order given.
+using ListaValores = QList<QPair<QString, QVariant>>;
+
+class Escritor {
+public:
+    // For a table of the given catalogue (types from its fields); `esquema` is the alias of an
+    // attached file.
+    Escritor(QSqlDatabase db, const Tabla& tabla, const QString& esquema = {});
+    // For a table of the program's catalogue; a table it does not declare is written with the
+    // values' own types.
+    Escritor(QSqlDatabase db, const QString& tabla, const QString& esquema = {});
+
+    // Adds a row; returns its rowid.
+    qint64 inserta(const ListaValores& valores);
+    qint64 inserta(const QVariantMap& valores);
+    // Changes the rows whose fields equal `clave` (text compared as the collation does);
+    // returns how many. An empty key is refused (it would change every row).
+    int actualiza(const QVariantMap& clave, const ListaValores& valores);
+    int actualiza(const QVariantMap& clave, const QVariantMap& valores);
+    // Changes one row by its bookmark (Cursor::marcador).
+    int actualiza_fila(qint64 marcador, const QVariantMap& valores);
+    // Updates the row with that key, or adds it (key and values) when there is none; returns
+    // true when it added.
+    bool guarda(const QVariantMap& clave, const QVariantMap& valores);
+    int borra(const QVariantMap& clave);
+    int borra_fila(qint64 marcador);
+
+    // The fields skipped by the last call because the file lacks them.
+    const QStringList& omitidos() const { return omitidos_; }
+
+private:
+    struct Columna {
+        QString nombre;  // as the file spells it
+        QVariant valor;  // converted
+    };
+    QList<Columna> presentes(const ListaValores& valores);
+    QString condicion_clave(const QVariantMap& clave, QVariantList& params);
+    QVariant convierte(const QString& campo, const QVariant& v) const;
+
+    QSqlDatabase db_;
+    Tabla tabla_;
+    bool catalogada_ = false;
+    QString esquema_;
+    QString destino_;
+    QStringList omitidos_;
+};
+
+}  // namespace tpv

@@ -1,0 +1,361 @@
+#include "data/valores.h"
+
+#include "platform/errores.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace tpv {
+
+namespace {
+
+// Date zero of the old date type: the empty date.
+const QDate FechaCero(1899, 12, 30);
+
+[[noreturn]] void no_convierte(const QVariant& valor)
+{
+    throw ErrorTPV(nerror::TipoNoCoincide,
+                   QStringLiteral("No coinciden los tipos (\"") + valor.toString() + QStringLiteral("\")"));
+}
+
+[[noreturn]] void desborda(const QVariant& valor)
+{
+    throw ErrorTPV(nerror::Desbordamiento, QStringLiteral("Desbordamiento (") + valor.toString() + QLatin1Char(')'));
+}
+
+bool es_numero(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool es_real(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
+
+// A number from a program value: numbers as they are, Booleans 0/1, text in the C form.
+double como_numero(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? 1 : 0;
+    if (es_numero(v))
+        return v.toDouble();
+    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (ok)
+            return d;
+    }
+    no_convierte(v);
+}
+
+bool es_texto_vacio(const QVariant& v)
+{
+    return (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) &&
+           v.toString().trimmed().isEmpty();
+}
+
+QVariant entero_en_rango(const QVariant& v, qint64 minimo, qint64 maximo)
+{
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+        const qint64 n = v.toLongLong();
+        if (n < minimo || n > maximo)
+            desborda(v);
+        return QVariant(n);
+    }
+    const double d = std::nearbyint(como_numero(v));  // to the even neighbour, as the old engine
+    if (!std::isfinite(d) || d < static_cast<double>(minimo) || d > static_cast<double>(maximo))
+        desborda(v);
+    return QVariant(static_cast<qint64>(d));
+}
+
+std::optional<bool> lee_booleano(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    if (es_numero(v))
+        return v.toDouble() != 0;
+    const QString s = v.toString().trimmed();
+    bool ok = false;
+    const double d = s.toDouble(&ok);
+    if (ok)
+        return d != 0;
+    const QString m = s.toLower();
+    if (m == QLatin1String("si") || m == QStringLiteral("sí") || m == QLatin1String("true") ||
+        m == QLatin1String("verdadero"))
+        return true;
+    if (m == QLatin1String("no") || m == QLatin1String("false") || m == QLatin1String("falso"))
+        return false;
+    return std::nullopt;
+}
+
+// ISO date or date-time text; nullopt when it is neither.
+std::optional<QDateTime> lee_iso(const QString& texto)
+{
+    const QString s = texto.trimmed();
+    if (s.size() == 10) {
+        const QDate d = QDate::fromString(s, Qt::ISODate);
+        if (d.isValid())
+            return QDateTime(d, QTime(0, 0));
+        return std::nullopt;
+    }
+    if (s.size() >= 16 && (s[10] == QLatin1Char('T') || s[10] == QLatin1Char(' '))) {
+        QString t = s;
+        t[10] = QLatin1Char('T');
+        QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
+        if (!dt.isValid())
+            dt = QDateTime::fromString(t, Qt::ISODateWithMs);
+        if (dt.isValid())
+            return QDateTime(dt.date(), dt.time());  // local, no zone
+    }
+    return std::nullopt;
+}
+
+QVariant fecha_sql(const QDateTime& dt)
+{
+    if (!dt.isValid() || !dt.date().isValid())
+        return QVariant();
+    const QTime h = dt.time();
+    const bool medianoche = !h.isValid() || (h.hour() == 0 && h.minute() == 0 && h.second() == 0);
+    if (medianoche) {
+        if (dt.date() == FechaCero)
+            return QVariant();
+        return dt.date().toString(Qt::ISODate);
+    }
+    return dt.date().toString(Qt::ISODate) + QLatin1Char('T') + h.toString(QStringLiteral("HH:mm:ss"));
+}
+
+}  // namespace
+
+QString texto_fecha_sql(const QDate& fecha)
+{
+    return fecha_sql(QDateTime(fecha, QTime(0, 0))).toString();
+}
+
+QString texto_fecha_sql(const QDateTime& fecha)
+{
+    return fecha_sql(fecha).toString();
+}
+
+QVariant a_valor_sql(const QVariant& valor, TipoCampo tipo)
+{
+    if (!valor.isValid() || valor.isNull())
+        return QVariant();
+    switch (tipo) {
+    case TipoCampo::Byte:
+        if (es_texto_vacio(valor))
+            return QVariant();
+        return entero_en_rango(valor, 0, 255);
+    case TipoCampo::Entero:
+        if (es_texto_vacio(valor))
+            return QVariant();
+        return entero_en_rango(valor, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
+    case TipoCampo::Largo:
+    case TipoCampo::Contador:
+        if (es_texto_vacio(valor))
+            return QVariant();
+        return entero_en_rango(valor, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    case TipoCampo::Simple: {
+        if (es_texto_vacio(valor))
+            return QVariant();
+        const double d = como_numero(valor);
+        if (!std::isfinite(d) || std::fabs(d) > FLT_MAX)
+            desborda(valor);
+        // The decimal value a single shows (166.386f is kept as 166.386, not 166.38600158...).
+        return QString::number(static_cast<float>(d), 'g', 7).toDouble();
+    }
+    case TipoCampo::Doble: {
+        if (es_texto_vacio(valor))
+            return QVariant();
+        const double d = valor.typeId() == QMetaType::Float
+                             ? QString::number(valor.toFloat(), 'g', 7).toDouble()
+                             : como_numero(valor);
+        if (!std::isfinite(d))
+            desborda(valor);
+        return d;
+    }
+    case TipoCampo::Moneda: {
+        if (es_texto_vacio(valor))
+            return QVariant();
+        double d = valor.typeId() == QMetaType::Float ? QString::number(valor.toFloat(), 'g', 7).toDouble()
+                                                       : como_numero(valor);
+        if (!std::isfinite(d) || std::fabs(d) > 922337203685477.0)
+            desborda(valor);
+        d = std::round(d * 10000.0) / 10000.0;
+        return d;
+    }
+    case TipoCampo::Booleano: {
+        if (es_texto_vacio(valor))
+            return QVariant();
+        const auto b = lee_booleano(valor);
+        if (!b)
+            no_convierte(valor);
+        return QVariant(qint64(*b ? 1 : 0));
+    }
+    case TipoCampo::Fecha:
+        switch (valor.typeId()) {
+        case QMetaType::QDate:
+            return fecha_sql(QDateTime(valor.toDate(), QTime(0, 0)));
+        case QMetaType::QDateTime:
+            return fecha_sql(valor.toDateTime());
+        case QMetaType::QString:
+        case QMetaType::QByteArray: {
+            if (es_texto_vacio(valor))
+                return QVariant();
+            const auto dt = lee_iso(valor.toString());
+            if (!dt)
+                no_convierte(valor);
+            return fecha_sql(*dt);
+        }
+        default:
+            no_convierte(valor);
+        }
+        break;
+    case TipoCampo::Texto:
+    case TipoCampo::Memo:
+        if (valor.typeId() == QMetaType::QDate || valor.typeId() == QMetaType::QDateTime)
+            return a_valor_sql(valor);
+        if (valor.typeId() == QMetaType::Float)
+            return QString::number(valor.toFloat(), 'g', 7);
+        return valor.toString();
+    }
+    return valor;
+}
+
+QVariant a_valor_sql(const QVariant& valor)
+{
+    if (!valor.isValid() || valor.isNull()) {
+        // Dates keep their type when null; every null goes as NULL.
+        return QVariant();
+    }
+    switch (valor.typeId()) {
+    case QMetaType::QDate:
+        return fecha_sql(QDateTime(valor.toDate(), QTime(0, 0)));
+    case QMetaType::QDateTime:
+        return fecha_sql(valor.toDateTime());
+    case QMetaType::Bool:
+        return QVariant(qint64(valor.toBool() ? 1 : 0));
+    case QMetaType::Float:
+        return QString::number(valor.toFloat(), 'g', 7).toDouble();
+    default:
+        return valor;
+    }
+}
+
+QVariant de_valor_sql(const QVariant& valor, TipoCampo tipo)
+{
+    if (!valor.isValid() || valor.isNull())
+        return QVariant();
+    switch (tipo) {
+    case TipoCampo::Byte:
+    case TipoCampo::Entero:
+    case TipoCampo::Largo:
+    case TipoCampo::Contador: {
+        bool ok = false;
+        qint64 n;
+        if (es_real(valor)) {
+            n = static_cast<qint64>(std::nearbyint(valor.toDouble()));
+            ok = true;
+        } else {
+            n = valor.toLongLong(&ok);
+        }
+        if (!ok)
+            return valor;  // text that some other program stored: shown as it is
+        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+            return QVariant(static_cast<int>(n));
+        return QVariant(n);
+    }
+    case TipoCampo::Simple: {
+        bool ok = false;
+        const double d = valor.toDouble(&ok);
+        return ok ? QVariant(static_cast<float>(d)) : valor;
+    }
+    case TipoCampo::Doble:
+    case TipoCampo::Moneda: {
+        bool ok = false;
+        const double d = valor.toDouble(&ok);
+        return ok ? QVariant(d) : valor;
+    }
+    case TipoCampo::Booleano: {
+        const auto b = lee_booleano(valor);
+        return QVariant(b.value_or(false));
+    }
+    case TipoCampo::Fecha: {
+        if (valor.typeId() == QMetaType::QDate || valor.typeId() == QMetaType::QDateTime) {
+            const QVariant s = a_valor_sql(valor);
+            return s.isNull() ? QVariant() : de_valor_sql(s, tipo);
+        }
+        const auto dt = lee_iso(valor.toString());
+        if (!dt)
+            return valor;
+        const QTime h = dt->time();
+        if (h.hour() == 0 && h.minute() == 0 && h.second() == 0) {
+            if (dt->date() == FechaCero)
+                return QVariant();
+            return QVariant(dt->date());
+        }
+        return QVariant(*dt);
+    }
+    case TipoCampo::Texto:
+    case TipoCampo::Memo:
+        return valor.toString();
+    }
+    return valor;
+}
+
+QString nombre_sql(const QString& identificador)
+{
+    QString r = identificador;
+    r.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + r + QLatin1Char('"');
+}
+
+QString nombre_sql(const QString& esquema, const QString& identificador)
+{
+    if (esquema.isEmpty())
+        return nombre_sql(identificador);
+    return nombre_sql(esquema) + QLatin1Char('.') + nombre_sql(identificador);
+}
+
+QString literal_sql(const QVariant& valor, TipoCampo tipo)
+{
+    const QVariant v = a_valor_sql(valor, tipo);
+    if (v.isNull())
+        return QStringLiteral("NULL");
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return QString::number(v.toLongLong());
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', 17);
+    default: {
+        QString s = v.toString();
+        s.replace(QLatin1Char('\''), QLatin1String("''"));
+        return QLatin1Char('\'') + s + QLatin1Char('\'');
+    }
+    }
+}
+
+}  // namespace tpv

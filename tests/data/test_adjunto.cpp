@@ -1,0 +1,93 @@
+// Other company files attached under aliases the program makes.
+
+#include "catalogo_prueba.h"
+#include "data/adjunto.h"
+#include "data/columnas.h"
+#include "data/consulta.h"
+#include "data/cursor.h"
+#include "data/escritor.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace tpv {
+namespace {
+
+TEST(Adjunto, SoloNombresDeFicheroDeEmpresa)
+{
+    struct Caso {
+        const char* nombre;
+        bool acepta;
+    } casos[] = {
+        {"01.MDB", true},   {"ab.mdb", true},      {"/datos/07.MDB", true}, {"MODELO.MDB", true},
+        {"act324.mdb", true}, {"AGENDA.MDB", true}, {"REPARA.MDB", true},   {"1.MDB", false},
+        {"123.MDB", false}, {"01.MDBX", false},    {"01.DB", false},        {"x'; DROP.MDB", false},
+        {"../secreto", false}, {"", false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(acepta_fichero_adjunto(QString::fromUtf8(c.nombre)), c.acepta) << c.nombre;
+}
+
+TEST(Adjunto, MasDeDiezFicherosUnoTrasOtro)
+{
+    prueba::FicheroPrueba f;
+    const Catalogo& cat = f.cat;
+    constexpr int Empresas = 14;  // more than the engine's ten at once
+    for (int n = 2; n <= Empresas; ++n) {
+        const QString nombre = QStringLiteral("%1.MDB").arg(n, 2, 10, QLatin1Char('0'));
+        crea_fichero(f.carpeta.fichero(nombre), cat);
+        ConexionPrivada c(f.carpeta.fichero(nombre));
+        Escritor(c, *cat.tabla("Clientes")).inserta(QVariantMap{{"Codigo", n}, {"Razon Social", "Empresa " + nombre}});
+    }
+    double total = 0;
+    QStringList alias;
+    for (int n = 2; n <= Empresas; ++n) {
+        // Relative names are taken from the data folder.
+        FicheroAdjunto a(f.db(), QStringLiteral("%1.MDB").arg(n, 2, 10, QLatin1Char('0')));
+        alias << a.alias();
+        total += valor_unico(f.db(), "SELECT sum(\"Codigo\") FROM " + a.tabla("Clientes")).toDouble();
+        EXPECT_EQ(columnas(f.db(), "Clientes", a.alias()).size(), cat.tabla("Clientes")->campos.size());
+        Cursor cur(f.db(), *cat.tabla("Clientes"), 1, a.alias());
+        ASSERT_TRUE(cur.busca(QStringLiteral("empresa"), Busqueda::MayorIgual));
+        EXPECT_EQ(cur.valor("Codigo").toInt(), n);
+    }
+    EXPECT_EQ(total, (2 + Empresas) * (Empresas - 1) / 2.0);
+    EXPECT_EQ(alias.removeDuplicates(), 0);
+    EXPECT_EQ(valor_unico(f.db(), "SELECT count(*) FROM pragma_database_list").toInt(), 1);  // all detached
+}
+
+TEST(Adjunto, NombresRechazadosYFicherosQueFaltan)
+{
+    prueba::FicheroPrueba f;
+    try {
+        FicheroAdjunto a(f.db(), QStringLiteral("datos.db"));
+        ADD_FAILURE();
+    } catch (const ErrorTPV& e) {
+        EXPECT_EQ(e.numero(), nerror::ArgumentoNoValido);
+    }
+    try {
+        FicheroAdjunto a(f.db(), QStringLiteral("77.MDB"));
+        ADD_FAILURE();
+    } catch (const ErrorTPV& e) {
+        EXPECT_EQ(e.numero(), nerror::FicheroNoEncontrado);
+    }
+    EXPECT_FALSE(QFile::exists(f.carpeta.fichero(QStringLiteral("77.MDB"))));  // never created
+    EXPECT_EQ(valor_unico(f.db(), "SELECT count(*) FROM pragma_database_list").toInt(), 1);
+}
+
+TEST(Adjunto, EscribirEnElFicheroAdjunto)
+{
+    prueba::FicheroPrueba f;
+    crea_fichero(f.carpeta.fichero(QStringLiteral("02.MDB")), f.cat);
+    {
+        FicheroAdjunto a(f.db(), QStringLiteral("02.MDB"));
+        Transaccion tr(f.db());
+        Escritor(f.db(), f.tabla("Clientes"), a.alias()).inserta(QVariantMap{{"Codigo", 1}, {"Razon Social", "Copia"}});
+        ejecuta(f.db(), R"(INSERT INTO "Clientes" SELECT * FROM )" + a.tabla("Clientes"));
+        tr.confirma();
+    }
+    EXPECT_EQ(valor_unico(f.db(), R"(SELECT "Razon Social" FROM "Clientes")").toString(), QStringLiteral("Copia"));
+}
+
+}  // namespace
+}  // namespace tpv

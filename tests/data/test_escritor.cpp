@@ -1,0 +1,141 @@
+// The writer: fields the file lacks are skipped, keys compare as the collation does; and the
+// transaction that keeps a save of several rows whole.
+
+#include "catalogo_prueba.h"
+#include "data/columnas.h"
+#include "data/consulta.h"
+#include "data/escritor.h"
+
+#include <gtest/gtest.h>
+
+namespace tpv {
+namespace {
+
+// A file whose "Clientes" is older than the catalogue: no "Poblacion" and no "Activo".
+class EscritorFicheroAntiguo : public ::testing::Test {
+protected:
+    prueba::CarpetaTemporal carpeta;
+    Catalogo cat = prueba::catalogo_prueba();
+    std::unique_ptr<ConexionPrivada> con;
+
+    void SetUp() override
+    {
+        Catalogo viejo;
+        viejo.tabla("Clientes", 3).largo("Codigo").texto("Razon Social", 40).moneda("Saldo").clave("CLI_COD", {"Codigo"});
+        const QString ruta = carpeta.fichero(QStringLiteral("05.MDB"));
+        crea_fichero(ruta, viejo);
+        con = std::make_unique<ConexionPrivada>(ruta);
+    }
+    QSqlDatabase db() const { return con->db(); }
+};
+
+TEST_F(EscritorFicheroAntiguo, OmiteLosCamposQueElFicheroNoTiene)
+{
+    Escritor e(db(), *cat.tabla("Clientes"));
+    e.inserta(ListaValores{{"Codigo", 1}, {"Razon Social", "García"}, {"Poblacion", "Soria"}, {"Activo", true},
+                           {"Saldo", 12.345678}});
+    EXPECT_EQ(e.omitidos(), (QStringList{"Poblacion", "Activo"}));
+    QSqlQuery q = ejecuta(db(), R"(SELECT "Codigo", "Razon Social", "Saldo" FROM "Clientes")");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("García"));
+    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 12.3457);  // currency keeps four decimals
+    q.finish();
+
+    EXPECT_EQ(e.actualiza(QVariantMap{{"Codigo", 1}}, QVariantMap{{"Activo", false}}), 0);  // nothing to write
+    EXPECT_EQ(e.omitidos(), QStringList{"Activo"});
+    EXPECT_EQ(e.actualiza(QVariantMap{{"Codigo", 1}}, QVariantMap{{"Poblacion", "Soria"}, {"Saldo", 3}}), 1);
+
+    // Once the field exists (and the column list is read again), it is written.
+    ejecuta(db(), R"(ALTER TABLE "Clientes" ADD COLUMN "Poblacion" TEXT(30) COLLATE TPV)");
+    olvida_columnas(db());
+    e.actualiza(QVariantMap{{"Codigo", 1}}, QVariantMap{{"Poblacion", "Soria"}});
+    EXPECT_TRUE(e.omitidos().isEmpty());
+    EXPECT_EQ(valor_unico(db(), R"(SELECT "Poblacion" FROM "Clientes")").toString(), QStringLiteral("Soria"));
+}
+
+TEST_F(EscritorFicheroAntiguo, ClavesYErrores)
+{
+    Escritor e(db(), *cat.tabla("Clientes"));
+    e.inserta(QVariantMap{{"Codigo", 1}, {"Razon Social", "García"}});
+    e.inserta(QVariantMap{{"Codigo", 2}, {"Razon Social", "Pérez"}});
+    // A text key compares as the collation does.
+    EXPECT_EQ(e.actualiza(QVariantMap{{"Razon Social", "GARCIA"}}, QVariantMap{{"Saldo", 5}}), 1);
+    // An empty key would touch every row: refused.
+    EXPECT_THROW(e.actualiza(QVariantMap{}, QVariantMap{{"Saldo", 0}}), ErrorTPV);
+    EXPECT_THROW(e.borra(QVariantMap{}), ErrorTPV);
+    // A key field the file lacks is an error, not a skip.
+    EXPECT_THROW(e.borra(QVariantMap{{"Poblacion", "Soria"}}), ErrorTPV);
+    // The unique key refuses a second row with the same code, and nothing changes.
+    EXPECT_THROW(e.inserta(QVariantMap{{"Codigo", 2}, {"Razon Social", "Otro"}}), ErrorTPV);
+    EXPECT_EQ(valor_unico(db(), R"(SELECT count(*) FROM "Clientes")").toInt(), 2);
+
+    EXPECT_TRUE(e.guarda(QVariantMap{{"Codigo", 3}}, QVariantMap{{"Razon Social", "Nuevo"}}));
+    EXPECT_FALSE(e.guarda(QVariantMap{{"Codigo", 3}}, QVariantMap{{"Razon Social", "Cambiado"}, {"codigo", 3}}));
+    EXPECT_EQ(valor_unico(db(), R"(SELECT "Razon Social" FROM "Clientes" WHERE "Codigo" = 3)").toString(),
+              QStringLiteral("Cambiado"));
+    EXPECT_EQ(e.borra(QVariantMap{{"Codigo", 3}}), 1);
+    const qint64 fila = valor_unico(db(), R"(SELECT rowid FROM "Clientes" WHERE "Codigo" = 2)").toLongLong();
+    EXPECT_EQ(e.actualiza_fila(fila, QVariantMap{{"Saldo", 9}}), 1);
+    EXPECT_EQ(e.borra_fila(fila), 1);
+    EXPECT_EQ(valor_unico(db(), R"(SELECT count(*) FROM "Clientes")").toInt(), 1);
+}
+
+class TransaccionPrueba : public ::testing::Test {
+protected:
+    prueba::FicheroPrueba f;
+    int filas() { return valor_unico(f.db(), R"(SELECT count(*) FROM "Clientes")").toInt(); }
+    void inserta(int codigo) { Escritor(f.db(), f.tabla("Clientes")).inserta(QVariantMap{{"Codigo", codigo}}); }
+};
+
+TEST_F(TransaccionPrueba, ConfirmarGuardaYSalirSinConfirmarDeshace)
+{
+    {
+        Transaccion tr(f.db());
+        inserta(1);
+        inserta(2);
+        tr.confirma();
+    }
+    EXPECT_EQ(filas(), 2);
+    try {
+        Transaccion tr(f.db());
+        inserta(3);
+        inserta(1);  // the key is taken: the whole save fails
+        tr.confirma();
+    } catch (const ErrorTPV&) {
+    }
+    EXPECT_EQ(filas(), 2);
+    EXPECT_FALSE(en_transaccion(f.db()));
+}
+
+TEST_F(TransaccionPrueba, SeAnidan)
+{
+    Transaccion fuera(f.db());
+    inserta(1);
+    {
+        Transaccion dentro(f.db());
+        inserta(2);
+    }  // only the inner part is undone
+    EXPECT_EQ(filas(), 1);
+    {
+        Transaccion dentro(f.db());
+        inserta(3);
+        dentro.confirma();
+    }
+    EXPECT_TRUE(en_transaccion(f.db()));
+    fuera.deshaz();
+    EXPECT_EQ(filas(), 0);
+    EXPECT_FALSE(en_transaccion(f.db()));
+}
+
+TEST_F(TransaccionPrueba, OtraConexionNoVeLoQueNoSeHaConfirmado)
+{
+    ConexionPrivada otra(f.ruta);
+    Transaccion tr(f.db());
+    inserta(1);
+    EXPECT_EQ(valor_unico(otra, R"(SELECT count(*) FROM "Clientes")").toInt(), 0);
+    tr.confirma();
+    EXPECT_EQ(valor_unico(otra, R"(SELECT count(*) FROM "Clientes")").toInt(), 1);
+}
+
+}  // namespace
+}  // namespace tpv

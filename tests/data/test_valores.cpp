@@ -1,0 +1,132 @@
+// Values between the program and SQLite: one place for dates, Booleans and numbers.
+
+#include "catalogo_prueba.h"
+#include "data/consulta.h"
+#include "data/valores.h"
+#include "platform/errores.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+namespace tpv {
+namespace {
+
+TEST(Valores, ConversionAlGuardar)
+{
+    struct Caso {
+        QVariant valor;
+        TipoCampo tipo;
+        QVariant esperado;
+    } casos[] = {
+        {QDate(2004, 3, 15), TipoCampo::Fecha, QStringLiteral("2004-03-15")},
+        {QDateTime(QDate(2004, 3, 15), QTime(10, 5, 7)), TipoCampo::Fecha, QStringLiteral("2004-03-15T10:05:07")},
+        {QDateTime(QDate(2004, 3, 15), QTime(0, 0)), TipoCampo::Fecha, QStringLiteral("2004-03-15")},
+        {QDate(1899, 12, 30), TipoCampo::Fecha, QVariant()},  // the empty date
+        {QDate(), TipoCampo::Fecha, QVariant()},
+        {QStringLiteral(""), TipoCampo::Fecha, QVariant()},
+        {QStringLiteral("2004-03-15 10:05:07"), TipoCampo::Fecha, QStringLiteral("2004-03-15T10:05:07")},
+        {true, TipoCampo::Booleano, qint64(1)},
+        {false, TipoCampo::Booleano, qint64(0)},
+        {-1, TipoCampo::Booleano, qint64(1)},
+        {QStringLiteral("Si"), TipoCampo::Booleano, qint64(1)},
+        {QStringLiteral("No"), TipoCampo::Booleano, qint64(0)},
+        {255, TipoCampo::Byte, qint64(255)},
+        {2.5, TipoCampo::Largo, qint64(2)},  // to the even neighbour
+        {3.5, TipoCampo::Largo, qint64(4)},
+        {QStringLiteral("42"), TipoCampo::Largo, qint64(42)},
+        {166.386f, TipoCampo::Simple, 166.386},
+        {166.386f, TipoCampo::Doble, 166.386},
+        {1.23456789, TipoCampo::Moneda, 1.2346},
+        {QStringLiteral("García"), TipoCampo::Texto, QStringLiteral("García")},
+        {QStringLiteral(""), TipoCampo::Texto, QStringLiteral("")},
+        {QVariant(), TipoCampo::Largo, QVariant()},
+        {QVariant(), TipoCampo::Texto, QVariant()},
+    };
+    for (const Caso& c : casos) {
+        const QVariant r = a_valor_sql(c.valor, c.tipo);
+        EXPECT_EQ(r.isNull(), c.esperado.isNull()) << c.valor.toString().toStdString();
+        if (!c.esperado.isNull()) {
+            EXPECT_EQ(r, c.esperado) << c.valor.toString().toStdString() << " -> " << r.toString().toStdString();
+        }
+    }
+}
+
+TEST(Valores, ErroresDeConversion)
+{
+    struct Caso {
+        QVariant valor;
+        TipoCampo tipo;
+        int numero;
+    } casos[] = {
+        {256, TipoCampo::Byte, nerror::Desbordamiento},
+        {-1, TipoCampo::Byte, nerror::Desbordamiento},
+        {40000, TipoCampo::Entero, nerror::Desbordamiento},
+        {qint64(3000000000LL), TipoCampo::Largo, nerror::Desbordamiento},
+        {1e39, TipoCampo::Simple, nerror::Desbordamiento},
+        {QStringLiteral("abc"), TipoCampo::Largo, nerror::TipoNoCoincide},
+        {QStringLiteral("15-03-2004"), TipoCampo::Fecha, nerror::TipoNoCoincide},
+        {QStringLiteral("quizá"), TipoCampo::Booleano, nerror::TipoNoCoincide},
+    };
+    for (const Caso& c : casos) {
+        try {
+            a_valor_sql(c.valor, c.tipo);
+            ADD_FAILURE() << "sin error: " << c.valor.toString().toStdString();
+        } catch (const ErrorTPV& e) {
+            EXPECT_EQ(e.numero(), c.numero) << c.valor.toString().toStdString();
+        }
+    }
+}
+
+TEST(Valores, LecturaDeLoGuardado)
+{
+    EXPECT_EQ(de_valor_sql(QStringLiteral("2004-03-15"), TipoCampo::Fecha), QVariant(QDate(2004, 3, 15)));
+    EXPECT_EQ(de_valor_sql(QStringLiteral("2004-03-15T10:05:07"), TipoCampo::Fecha),
+              QVariant(QDateTime(QDate(2004, 3, 15), QTime(10, 5, 7))));
+    EXPECT_TRUE(de_valor_sql(QStringLiteral("1899-12-30"), TipoCampo::Fecha).isNull());
+    EXPECT_TRUE(de_valor_sql(QVariant(), TipoCampo::Fecha).isNull());
+    EXPECT_EQ(de_valor_sql(qint64(7), TipoCampo::Booleano), QVariant(true));  // any non-zero
+    EXPECT_EQ(de_valor_sql(qint64(0), TipoCampo::Booleano), QVariant(false));
+    EXPECT_TRUE(de_valor_sql(QVariant(), TipoCampo::Booleano).isNull());
+    const QVariant s = de_valor_sql(166.386, TipoCampo::Simple);
+    EXPECT_EQ(s.typeId(), QMetaType::Float);
+    EXPECT_EQ(s.toFloat(), 166.386f);
+    EXPECT_EQ(de_valor_sql(qint64(12), TipoCampo::Largo).typeId(), QMetaType::Int);
+    EXPECT_EQ(de_valor_sql(qint64(12), TipoCampo::Texto), QVariant(QStringLiteral("12")));
+}
+
+TEST(Valores, NombresEntreComillas)
+{
+    EXPECT_EQ(nombre_sql(QStringLiteral("Razon Social")), QStringLiteral("\"Razon Social\""));
+    EXPECT_EQ(nombre_sql(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
+    EXPECT_EQ(nombre_sql(QStringLiteral("adj_1"), QStringLiteral("Clientes")), QStringLiteral("\"adj_1\".\"Clientes\""));
+    EXPECT_EQ(literal_sql(QStringLiteral("O'Brien"), TipoCampo::Texto), QStringLiteral("'O''Brien'"));
+}
+
+// Through a real column: what goes in comes back as the program's value.
+TEST(Valores, IdaYVueltaPorElFichero)
+{
+    prueba::FicheroPrueba f;
+    const QDate hoy(2024, 2, 29);
+    ejecuta(f.db(), R"(INSERT INTO "Clientes" ("Codigo", "Fecha Alta", "Activo", "Descuento") VALUES (?, ?, ?, ?))",
+            {1, hoy, true, 12.5f});
+    ejecuta(f.db(), R"(INSERT INTO "Clientes" ("Codigo", "Fecha Alta", "Activo") VALUES (?, ?, ?))",
+            {2, QDate(1899, 12, 30), false});
+    QSqlQuery q = ejecuta(f.db(), R"(SELECT "Fecha Alta", "Activo", "Descuento" FROM "Clientes" ORDER BY "Codigo")");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("2024-02-29"));
+    EXPECT_EQ(de_valor_sql(q.value(0), TipoCampo::Fecha).toDate(), hoy);
+    EXPECT_EQ(de_valor_sql(q.value(1), TipoCampo::Booleano), QVariant(true));
+    EXPECT_EQ(de_valor_sql(q.value(2), TipoCampo::Simple).toFloat(), 12.5f);
+    ASSERT_TRUE(q.next());
+    EXPECT_TRUE(q.value(0).isNull());
+    EXPECT_EQ(de_valor_sql(q.value(1), TipoCampo::Booleano), QVariant(false));
+    // Dates as ISO text compare in date order.
+    EXPECT_EQ(valor_unico(f.db(), R"(SELECT count(*) FROM "Clientes" WHERE "Fecha Alta" BETWEEN ? AND ?)",
+                          {QDate(2024, 2, 1), QDate(2024, 2, 29)})
+                  .toInt(),
+              1);
+}
+
+}  // namespace
+}  // namespace tpv
