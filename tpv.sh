@@ -34,9 +34,9 @@ ejecutar)
     compila
     datos="$raiz/datos"
     mkdir -p "$datos"
-    "$raiz/build/tpv-datos" plantilla "$datos"
+    "$raiz/build/src/tpv-datos" plantilla "$datos"
     cd "$datos"
-    exec "$raiz/build/tpv"
+    exec "$raiz/build/src/tpv"
     ;;
 pruebas)
     instala

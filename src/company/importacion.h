@@ -1,0 +1,38 @@
+#pragma once
+// Import of one table from one company file into another: the creation of a new company fills
+// its file with the master tables of the open company, and the structure upgrade brings in the
+// print formats of "ACT324.MDB" once.
+//
+// Rows go by field name, never by position, so files whose fields stand in another order (an
+// older file upgraded field by field) cannot scramble columns. A source row whose key (the
+// table's first index) the target has overwrites that row; any other is added; nothing is
+// deleted. Three tables bring rows of other tables along:
+//   "Articulos"                      its "Articulos Compuestos" and "Articulos por Tallas"
+//   "Formatos Impresion Documentos"  its elements in "Campos Impresion Documentos"
+//   "Tabla Descuentos"               has no key: the source's row is written over the target's
+// Fields the two files do not both have are left alone: a target field the source lacks keeps
+// its value in an overwritten row and takes its default in an added one.
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace tpv {
+
+class FicheroAdjunto;
+
+// Copies `tabla` (with the rows that follow it) from the company file `origen` into the company
+// file `destino`, in one transaction. Both are paths; a name without a folder is taken from the
+// data folder, and only names of the company-file form are accepted ("01.MDB", "MODELO.MDB",
+// "ACT324.MDB" ...). While it runs the pointer is the hourglass and the first status panel says
+// "Importando " + table + " ... " (only when there are rows to copy). On a failure nothing of
+// the call stays in the target, the error is reported once with the common error box, and the
+// answer is false.
+bool importa_tabla(const QString& origen, const QString& destino, const QString& tabla);
+
+// The copy itself, for callers that already hold the target open: copies `tabla` from the
+// attached file into the connection's own file, inside the caller's transaction (which must be
+// open). Writes the panel text when there are rows; reports nothing and throws ErrorTPV on a
+// failure. `tabla` must be a table of the company file in the program's catalogue.
+void copia_tabla(QSqlDatabase db, const FicheroAdjunto& origen, const QString& tabla);
+
+}  // namespace tpv

@@ -1,0 +1,365 @@
+// The structure upgrade on files of earlier versions: what it adds, what it keeps, what a
+// second opening does, files left half done, failures, and the one-time import of the update
+// file's print formats.
+
+#include "company/actualizacion.h"
+#include "data/catalogo.h"
+#include "data/columnas.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "data/ddl.h"
+#include "data/escritor.h"
+#include "fichero_antiguo.h"
+#include "platform/ajustes.h"
+#include "support/dialogos_guion.h"
+#include "support/entorno.h"
+
+#include <QDate>
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+
+// Readable failure output for texts.
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+static void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '[' << l.join(QStringLiteral("\n")).toStdString() << ']';
+}
+
+namespace tpv {
+namespace {
+
+using prueba::datos_fichero;
+using prueba::datos_perdidos;
+using prueba::estructura_fichero;
+
+const QString kEmpresa = QStringLiteral("01.MDB");
+
+class Actualizacion : public ::testing::Test {
+protected:
+    QString ruta(const QString& nombre) const { return carpeta_.fichero(nombre); }
+
+    // Texts of the common error boxes shown so far.
+    QStringList errores()
+    {
+        QStringList r;
+        for (const QString& t : guion_->textos())
+            if (t.startsWith(QStringLiteral("Se ha producido el error")))
+                r << t;
+        return r;
+    }
+
+    QVariant lee(const QString& sql, const QVariantList& valores = {}) const
+    {
+        ConexionPrivada con(ruta(kEmpresa));
+        return valor_unico(con.db(), sql, valores);
+    }
+
+    // The file against the catalogue, as text ("" when it matches exactly).
+    QString diferencias() const
+    {
+        ConexionPrivada con(ruta(kEmpresa));
+        return compara_con_catalogo(con.db(), catalogo()).texto();
+    }
+
+    // An update file of the current structure with print formats: code -> description, each
+    // with one element of the band "Cabecera", line 1, whose "Campo" is the description.
+    void crea_actualizacion(const QList<QPair<int, QString>>& formatos)
+    {
+        const QString r = ruta(QStringLiteral("ACT324.MDB"));
+        QFile::remove(r);
+        crea_fichero(r, catalogo());
+        ConexionPrivada con(r);
+        Transaccion tr(con.db());
+        for (const auto& [codigo, descripcion] : formatos) {
+            Escritor(con.db(), QStringLiteral("Formatos Impresion Documentos"))
+                .inserta(QVariantMap{{"Codigo", codigo}, {"Descripcion", descripcion}, {"Pagina Predeterminada", true}});
+            Escritor(con.db(), QStringLiteral("Campos Impresion Documentos"))
+                .inserta(QVariantMap{{"Codigo", codigo}, {"Ubicacion", "Cabecera"}, {"Linea", 1}, {"Campo", descripcion}});
+        }
+        tr.confirma();
+    }
+
+    qint64 marcas() const
+    {
+        return lee("SELECT count(*) FROM \"Actualizaciones\" WHERE \"Numero Actualizacion\" = 'Actualizacion324'")
+            .toLongLong();
+    }
+
+    prueba::CarpetaTemporal carpeta_;
+    prueba::GuionInstalado guion_;
+};
+
+int posicion(QSqlDatabase db, const QString& tabla, const QString& campo)
+{
+    return columnas(db, tabla).indexOf(campo);
+}
+
+TEST_F(Actualizacion, UnFicheroAntiguoQuedaComoElCatalogoConSusDatos)
+{
+    prueba::crea_fichero_antiguo(ruta(kEmpresa));
+    const prueba::DatosFichero antes = datos_fichero(ruta(kEmpresa));
+
+    ASSERT_TRUE(actualiza_estructura(kEmpresa));
+
+    EXPECT_EQ(diferencias().toStdString(), "");
+    EXPECT_EQ(datos_perdidos(antes, datos_fichero(ruta(kEmpresa))).join("\n").toStdString(), "");
+    EXPECT_EQ(errores().join("\n").toStdString(), "");
+
+    ConexionPrivada con(ruta(kEmpresa));
+    for (const prueba::PosicionNif& p : prueba::TablasNif) {
+        SCOPED_TRACE(p.tabla);
+        const QList<ColumnaFichero> cols = columnas_fichero(con.db(), p.tabla);
+        ASSERT_GT(cols.size(), p.posicion);
+        EXPECT_EQ(cols[p.posicion].nombre, "NIF");
+        EXPECT_EQ(cols[p.posicion].tipo, "TEXT(15)");
+        EXPECT_EQ(posicion(con.db(), p.tabla, "NIF2"), -1);
+    }
+    // A fifteen-character identifier is kept whole; the customer without one still has none.
+    const QString largo = QStringLiteral("ESB123456789012");
+    Escritor(con.db(), QStringLiteral("Clientes")).actualiza(QVariantMap{{"Codigo", 1}}, QVariantMap{{"NIF", largo}});
+    EXPECT_EQ(valor_unico(con.db(), "SELECT \"NIF\" FROM \"Clientes\" WHERE \"Codigo\" = 1").toString(), largo);
+    EXPECT_TRUE(valor_unico(con.db(), "SELECT \"NIF\" FROM \"Clientes\" WHERE \"Codigo\" = 3").isNull());
+    // The company record gains an empty password (no password) and the discount row its new
+    // fields, its old ones as they were.
+    EXPECT_EQ(valor_unico(con.db(), "SELECT \"Contraseña\" FROM \"Datos Empresa\"").toString(), "");
+    EXPECT_DOUBLE_EQ(valor_unico(con.db(), "SELECT \"C23\" FROM \"Tabla Descuentos\"").toDouble(), 11.5);
+    EXPECT_EQ(valor_unico(con.db(), "SELECT count(*) FROM \"Tabla Descuentos\"").toInt(), 1);
+    // Without the update file the table of updates is made and stays empty.
+    EXPECT_EQ(valor_unico(con.db(), "SELECT count(*) FROM \"Actualizaciones\"").toInt(), 0);
+    EXPECT_EQ(lee_ajuste(ajuste::Actualizacion324), "");
+}
+
+TEST_F(Actualizacion, UnaSegundaAperturaNoCambiaNada)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(const QString&)> crea;
+    };
+    const Caso casos[] = {
+        {"fichero antiguo ya actualizado", [](const QString& r) { prueba::crea_fichero_antiguo(r); }},
+        {"fichero nuevo", [](const QString& r) { crea_fichero(r, catalogo()); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(ruta(kEmpresa));
+        c.crea(ruta(kEmpresa));
+        ASSERT_TRUE(actualiza_estructura(kEmpresa));
+        const QStringList estructura = estructura_fichero(ruta(kEmpresa));
+        const prueba::DatosFichero datos = datos_fichero(ruta(kEmpresa));
+
+        ASSERT_TRUE(actualiza_estructura(kEmpresa));
+
+        EXPECT_EQ(estructura_fichero(ruta(kEmpresa)), estructura);
+        EXPECT_EQ(datos_fichero(ruta(kEmpresa)), datos);
+        EXPECT_EQ(errores().join("\n").toStdString(), "");
+    }
+}
+
+TEST_F(Actualizacion, CompletaUnFicheroQueUnaVersionAnteriorDejoAMedias)
+{
+    struct Caso {
+        const char* nombre;
+        QStringList sql;  // what the earlier version had done
+        std::function<void(QSqlDatabase)> comprueba;
+    };
+    const Caso casos[] = {
+        {"facturas de compra con \"Pedido Recibido\", albaranes sin él",
+         {"ALTER TABLE \"Cabecera Facturas de Compra\" ADD COLUMN \"Pedido Recibido\" INTEGER DEFAULT 0",
+          "UPDATE \"Cabecera Facturas de Compra\" SET \"Pedido Recibido\" = 31"},
+         [](QSqlDatabase db) {
+             EXPECT_EQ(valor_unico(db, "SELECT \"Pedido Recibido\" FROM \"Cabecera Facturas de Compra\"").toInt(), 31);
+             EXPECT_GE(posicion(db, "Cabecera Albaranes de Compra", "Pedido Recibido"), 0);
+         }},
+        {"facturas de venta con \"Pedido Servido\", albaranes sin él",
+         {"ALTER TABLE \"Cabecera Facturas de Venta\" ADD COLUMN \"Pedido Servido\" INTEGER DEFAULT 0",
+          "UPDATE \"Cabecera Facturas de Venta\" SET \"Pedido Servido\" = 32"},
+         [](QSqlDatabase db) {
+             EXPECT_EQ(valor_unico(db, "SELECT \"Pedido Servido\" FROM \"Cabecera Facturas de Venta\"").toInt(), 32);
+             EXPECT_GE(posicion(db, "Cabecera Albaranes de Venta", "Pedido Servido"), 0);
+         }},
+        {"descuentos con \"C00\" y sin los demás",
+         {"ALTER TABLE \"Tabla Descuentos\" ADD COLUMN \"C00\" REAL DEFAULT 0",
+          "UPDATE \"Tabla Descuentos\" SET \"C00\" = 1.5"},
+         [](QSqlDatabase db) {
+             EXPECT_DOUBLE_EQ(valor_unico(db, "SELECT \"C00\" FROM \"Tabla Descuentos\"").toDouble(), 1.5);
+             EXPECT_GE(posicion(db, "Tabla Descuentos", "C99"), 0);
+         }},
+        {"\"NIF2\" a medio copiar junto a \"NIF\"",
+         {"ALTER TABLE \"Clientes\" ADD COLUMN \"NIF2\" TEXT(15) COLLATE TPV",
+          "UPDATE \"Clientes\" SET \"NIF2\" = \"NIF\" WHERE \"Codigo\" = 1"},
+         [](QSqlDatabase db) {
+             EXPECT_EQ(posicion(db, "Clientes", "NIF2"), -1);
+             EXPECT_EQ(valor_unico(db, "SELECT \"NIF\" FROM \"Clientes\" WHERE \"Codigo\" = 2").toString(), "X1234567L");
+         }},
+        {"\"NIF\" borrado y \"NIF2\" sin renombrar",
+         {"ALTER TABLE \"Dependientes\" ADD COLUMN \"NIF2\" TEXT(15) COLLATE TPV",
+          "UPDATE \"Dependientes\" SET \"NIF2\" = \"NIF\"", "ALTER TABLE \"Dependientes\" DROP COLUMN \"NIF\""},
+         [](QSqlDatabase db) {
+             EXPECT_EQ(posicion(db, "Dependientes", "NIF"), 11);
+             EXPECT_EQ(posicion(db, "Dependientes", "NIF2"), -1);
+             EXPECT_EQ(valor_unico(db, "SELECT \"NIF\" FROM \"Dependientes\"").toString(), "22222222J");
+         }},
+        {"\"Contraseña\" y \"Cliente Tarjeta\" al final de \"Datos Empresa\"",
+         {"ALTER TABLE \"Datos Empresa\" ADD COLUMN \"Contraseña\" TEXT(25) DEFAULT '' COLLATE TPV",
+          "ALTER TABLE \"Datos Empresa\" ADD COLUMN \"Cliente Tarjeta\" INTEGER DEFAULT 0",
+          "UPDATE \"Datos Empresa\" SET \"Contraseña\" = 'antigua', \"Cliente Tarjeta\" = 4"},
+         [](QSqlDatabase db) {
+             const Tabla& t = *catalogo().tabla("Datos Empresa");
+             EXPECT_EQ(posicion(db, "Datos Empresa", "Contraseña"), t.posicion("Contraseña"));
+             EXPECT_EQ(valor_unico(db, "SELECT \"Contraseña\" FROM \"Datos Empresa\"").toString(), "antigua");
+             EXPECT_EQ(valor_unico(db, "SELECT \"Cliente Tarjeta\" FROM \"Datos Empresa\"").toInt(), 4);
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(ruta(kEmpresa));
+        prueba::crea_fichero_antiguo(ruta(kEmpresa));
+        const prueba::DatosFichero antes = datos_fichero(ruta(kEmpresa));
+        prueba::ejecuta_sql(ruta(kEmpresa), c.sql);
+
+        ASSERT_TRUE(actualiza_estructura(kEmpresa));
+
+        EXPECT_EQ(diferencias().toStdString(), "");
+        EXPECT_EQ(datos_perdidos(antes, datos_fichero(ruta(kEmpresa))).join("\n").toStdString(), "");
+        {
+            ConexionPrivada con(ruta(kEmpresa));
+            c.comprueba(con.db());
+        }
+        const QStringList estructura = estructura_fichero(ruta(kEmpresa));
+        ASSERT_TRUE(actualiza_estructura(kEmpresa));
+        EXPECT_EQ(estructura_fichero(ruta(kEmpresa)), estructura);
+    }
+    EXPECT_EQ(errores().join("\n").toStdString(), "");
+}
+
+TEST_F(Actualizacion, UnFalloDejaElFicheroComoEstabaYSeInformaUnaVez)
+{
+    // Two customers with the same code, which an earlier version let in: the key cannot be
+    // made, so nothing of the upgrade may stay.
+    prueba::crea_fichero_antiguo(ruta(kEmpresa));
+    prueba::ejecuta_sql(ruta(kEmpresa), {"DROP INDEX \"Clientes.CLI_COD\"",
+                                         "INSERT INTO \"Clientes\" (\"Codigo\", \"Razon Social\") VALUES (1, 'Repetido')"});
+    crea_actualizacion({{1, "Factura nueva"}});
+    const QStringList estructura = estructura_fichero(ruta(kEmpresa));
+    const prueba::DatosFichero datos = datos_fichero(ruta(kEmpresa));
+
+    EXPECT_FALSE(actualiza_estructura(kEmpresa));
+
+    EXPECT_EQ(errores().size(), 1);
+    EXPECT_EQ(estructura_fichero(ruta(kEmpresa)), estructura);
+    EXPECT_EQ(datos_fichero(ruta(kEmpresa)), datos);
+    EXPECT_EQ(lee_ajuste(ajuste::Actualizacion324), "");
+}
+
+TEST_F(Actualizacion, UnFicheroQueNoSePuedeAbrirSeInformaSinCrearNada)
+{
+    EXPECT_FALSE(actualiza_estructura(kEmpresa));
+    EXPECT_EQ(errores().size(), 1);
+    EXPECT_FALSE(QFile::exists(ruta(kEmpresa)));
+}
+
+TEST_F(Actualizacion, ImportaLosFormatosDeLaActualizacionUnaSolaVez)
+{
+    prueba::crea_fichero_antiguo(ruta(kEmpresa));
+    crea_actualizacion({{1, "Factura nueva"}, {50, "Ticket 80"}});
+
+    ASSERT_TRUE(actualiza_estructura(kEmpresa));
+
+    EXPECT_EQ(errores().join("\n").toStdString(), "");
+    // Format 1 overwritten with its element at the same band and line; its other element
+    // stays; format 50 added with its element.
+    EXPECT_EQ(lee("SELECT \"Descripcion\" FROM \"Formatos Impresion Documentos\" WHERE \"Codigo\" = 1").toString(),
+              "Factura nueva");
+    EXPECT_EQ(lee("SELECT \"Campo\" FROM \"Campos Impresion Documentos\" WHERE \"Codigo\" = 1 AND "
+                  "\"Ubicacion\" = 'Cabecera' AND \"Linea\" = 1")
+                  .toString(),
+              "Factura nueva");
+    EXPECT_EQ(lee("SELECT \"Campo\" FROM \"Campos Impresion Documentos\" WHERE \"Codigo\" = 1 AND "
+                  "\"Ubicacion\" = 'Detalle'")
+                  .toString(),
+              "Articulo");
+    EXPECT_EQ(lee("SELECT \"Campo\" FROM \"Campos Impresion Documentos\" WHERE \"Codigo\" = 50").toString(), "Ticket 80");
+    EXPECT_EQ(marcas(), 1);
+    EXPECT_EQ(lee("SELECT \"Fecha\" FROM \"Actualizaciones\"").toString(), QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(lee_ajuste(ajuste::Actualizacion324), "Si");
+
+    // A later opening does not import again, whatever the update file holds by then.
+    crea_actualizacion({{1, "Otra factura"}});
+    ASSERT_TRUE(actualiza_estructura(kEmpresa));
+    EXPECT_EQ(lee("SELECT \"Descripcion\" FROM \"Formatos Impresion Documentos\" WHERE \"Codigo\" = 1").toString(),
+              "Factura nueva");
+    EXPECT_EQ(marcas(), 1);
+}
+
+TEST_F(Actualizacion, SinFicheroDeActualizacionSeImportaCuandoAparece)
+{
+    prueba::crea_fichero_antiguo(ruta(kEmpresa));
+    ASSERT_TRUE(actualiza_estructura(kEmpresa));
+    EXPECT_EQ(marcas(), 0);
+
+    crea_actualizacion({{50, "Ticket 80"}});
+    ASSERT_TRUE(actualiza_estructura(kEmpresa));
+
+    EXPECT_EQ(lee("SELECT \"Descripcion\" FROM \"Formatos Impresion Documentos\" WHERE \"Codigo\" = 50").toString(),
+              "Ticket 80");
+    EXPECT_EQ(marcas(), 1);
+    EXPECT_EQ(lee_ajuste(ajuste::Actualizacion324), "Si");
+}
+
+TEST_F(Actualizacion, UnaImportacionFallidaNoDejaMarcaYSeReintenta)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(const QString&)> estropea;  // the update file, made broken
+    };
+    const Caso casos[] = {
+        {"sin tabla de formatos",
+         [](const QString& r) { prueba::ejecuta_sql(r, {"DROP TABLE \"Formatos Impresion Documentos\""}); }},
+        {"que no es una base de datos",
+         [](const QString& r) {
+             QFile::remove(r);
+             QFile f(r);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(4096, 'x'));
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(ruta(kEmpresa));
+        prueba::crea_fichero_antiguo(ruta(kEmpresa));
+        crea_actualizacion({{50, "Ticket 80"}});
+        c.estropea(ruta("ACT324.MDB"));
+        const int antes = errores().size();
+
+        EXPECT_TRUE(actualiza_estructura(kEmpresa));
+
+        EXPECT_EQ(errores().size(), antes + 1);
+        EXPECT_EQ(diferencias().toStdString(), "");
+        EXPECT_EQ(marcas(), 0);
+        EXPECT_EQ(lee_ajuste(ajuste::Actualizacion324), "");
+
+        crea_actualizacion({{50, "Ticket 80"}});
+        EXPECT_TRUE(actualiza_estructura(kEmpresa));
+        EXPECT_EQ(marcas(), 1);
+        EXPECT_EQ(errores().size(), antes + 1);
+        borra_ajuste(ajuste::Actualizacion324);
+    }
+}
+
+TEST_F(Actualizacion, PideLaCaraDeCodigoDeBarrasCuandoLasFuentesNoLaTienen)
+{
+    // The test machine has no "3 of 9 Barcode" and no "3OF9.TTF": the installer is asked and
+    // says so in its own box; the upgrade goes on.
+    crea_fichero(ruta(kEmpresa), catalogo());
+    EXPECT_TRUE(actualiza_estructura(kEmpresa));
+    EXPECT_TRUE(guion_->textos().contains("No existe el fichero 3OF9.TTF"));
+    EXPECT_EQ(errores().join("\n").toStdString(), "");
+}
+
+}  // namespace
+}  // namespace tpv
