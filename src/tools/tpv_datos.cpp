@@ -8,6 +8,7 @@
 // report and answers the exit status (0 done, 1 failed, 2 wrong arguments).
 
 #include "company/plantilla.h"
+#include "data/generador.h"
 #include "platform/errores.h"
 
 #include <QCoreApplication>
@@ -75,6 +76,7 @@ struct Orden {
 
 const Orden ordenes[] = {
     {"plantilla", "plantilla <carpeta>", orden_plantilla},
+    {"genera", "genera <carpeta> [empresa] [--pequeno] [--sobrescribe] [--semilla=N]", tpv::orden_genera},
 };
 
 int uso()
