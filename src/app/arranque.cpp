@@ -1,5 +1,8 @@
 #include "app/arranque.h"
 
+#include "company/copias.h"
+#include "company/reparacion.h"
+#include "company/seleccion_empresa.h"
 #include "shell/auxiliares.h"
 #include "shell/contrasenas.h"
 #include "shell/ventana_principal.h"
@@ -10,6 +13,9 @@ void conecta_subsistemas(frmTPV* principal)
 {
     registra_ventanas_auxiliares();
     registra_menus_serie_b([] { menus_serie_b(); });
+    conecta_seleccion_empresa(principal);
+    principal->ganchos().copias_seguridad = [] { muestra_copias_seguridad(); };
+    principal->ganchos().repara_bd = [] { repararBD(); };
     principal->ganchos().al_salir = [] { olvida_accesos(); };
     principal->actualiza_disponibles();
 }

@@ -17,6 +17,8 @@
 #include <QDate>
 #include <QFile>
 #include <functional>
+#include <QDir>
+#include "platform/variables.h"
 #include <gtest/gtest.h>
 
 // Readable failure output for texts.
@@ -351,13 +353,21 @@ TEST_F(Actualizacion, UnaImportacionFallidaNoDejaMarcaYSeReintenta)
     }
 }
 
-TEST_F(Actualizacion, PideLaCaraDeCodigoDeBarrasCuandoLasFuentesNoLaTienen)
+TEST_F(Actualizacion, LaCaraDeCodigoDeBarrasSeInstalaSoloSiLaCarpetaTieneSuFichero)
 {
-    // The test machine has no "3 of 9 Barcode" and no "3OF9.TTF": the installer is asked and
-    // says so in its own box; the upgrade goes on.
+    // The test machine has no "3 of 9 Barcode". Without "3OF9.TTF" in the data folder nothing is
+    // said; with a file there the installer is asked (this one is no font: its own box says so)
+    // and the upgrade goes on either way.
     crea_fichero(ruta(kEmpresa), catalogo());
     EXPECT_TRUE(actualiza_estructura(kEmpresa));
-    EXPECT_TRUE(guion_->textos().contains("No existe el fichero 3OF9.TTF"));
+    EXPECT_TRUE(guion_->textos().isEmpty());
+
+    QFile f(QDir(vp().CarpetaDatos).filePath(QStringLiteral("3OF9.TTF")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("esto no es una fuente");
+    f.close();
+    EXPECT_TRUE(actualiza_estructura(kEmpresa));
+    EXPECT_FALSE(guion_->textos().isEmpty());
     EXPECT_EQ(errores().join("\n").toStdString(), "");
 }
 

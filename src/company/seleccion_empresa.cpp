@@ -1,0 +1,397 @@
+#include "company/seleccion_empresa.h"
+
+#include "company/apertura.h"
+#include "company/avisos_dia.h"
+#include "company/empresas.h"
+#include "data/conexion.h"
+#include "platform/ajustes.h"
+#include "platform/dialogos.h"
+#include "platform/errores.h"
+#include "platform/panel_mensaje.h"
+#include "platform/variables.h"
+#include "shell/formularios.h"
+#include "shell/ventana_principal.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace tpv {
+
+namespace {
+
+const QString TituloSeleccion = QStringLiteral("Selección de Empresa");
+const QString TituloEliminar = QStringLiteral("Eliminar Empresa");
+
+void deja_pasar_eventos()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void cursor_normal()
+{
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+// Twips of the original layout, in pixels (15 twips a pixel).
+constexpr int px(int twips) { return twips / 15; }
+
+struct FilaEmpresa {
+    QString codigo, nombre, anyo, fichero;
+};
+
+// The same file as the open company's (letter case aside, or the same file by another name).
+bool es_empresa_activa(const QString& fichero)
+{
+    const QString activa = vp().FicheroEmpresa;
+    if (activa.isEmpty())
+        return false;
+    if (fichero.compare(activa, Qt::CaseInsensitive) == 0)
+        return true;
+    const QString a = QFileInfo(ruta_datos(fichero)).canonicalFilePath();
+    return !a.isEmpty() && a == QFileInfo(ruta_datos(activa)).canonicalFilePath();
+}
+
+// Removes a company file with the engine's journal files beside it.
+bool borra_fichero_empresa(const QString& fichero)
+{
+    const QString ruta = ruta_datos(fichero);
+    if (!QFile::remove(ruta))
+        return false;
+    for (const char* extra : {"-wal", "-shm", "-journal"})
+        QFile::remove(ruta + QLatin1String(extra));
+    return true;
+}
+
+}  // namespace
+
+frmSeleccionEmpresa::frmSeleccionEmpresa(QWidget* padre)
+    : QDialog(padre, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmSeleccionEmpresa"));
+    setWindowTitle(TituloSeleccion);
+    setModal(true);
+    setMouseTracking(true);
+
+    lista_ = new QStandardItemModel(0, 4, this);
+    lvEmpresas = new QTreeView(this);
+    lvEmpresas->setObjectName(QStringLiteral("lvEmpresas"));
+    lvEmpresas->setModel(lista_);
+    lvEmpresas->setRootIsDecorated(false);
+    lvEmpresas->setUniformRowHeights(true);
+    lvEmpresas->setItemsExpandable(false);
+    lvEmpresas->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvEmpresas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvEmpresas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvEmpresas->setSortingEnabled(false);
+    lvEmpresas->setAllColumnsShowFocus(true);
+    lvEmpresas->setMinimumSize(px(5565), px(1905));
+
+    btnAceptar = new QPushButton(QStringLiteral("&Seleccionar"), this);
+    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
+    btnAceptar->setDefault(true);
+    btnAceptar->setFixedSize(px(1095), px(330));
+    btnAceptar->setMouseTracking(true);
+    btnAceptar->installEventFilter(this);
+    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setAutoDefault(false);
+    btnCancelar->setFixedSize(px(1095), px(330));
+    btnCancelar->setMouseTracking(true);
+    btnCancelar->installEventFilter(this);
+
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(btnAceptar);
+    botones->addSpacing(px(300));
+    botones->addWidget(btnCancelar);
+    botones->addStretch();
+    auto* caja = new QVBoxLayout(this);
+    caja->setContentsMargins(px(225), px(195), px(225), px(120));
+    caja->addWidget(lvEmpresas);
+    caja->addLayout(botones);
+    caja->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(btnAceptar, &QPushButton::clicked, this, &frmSeleccionEmpresa::acepta);
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(lvEmpresas, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.isValid())
+            acepta();
+    });
+}
+
+QString frmSeleccionEmpresa::pista_aceptar() const
+{
+    return modo_eliminar() ? QStringLiteral("Elimina la empresa resaltada de la lista.")
+                           : QStringLiteral("Seleciona los datos de la empresa resaltada de la lista.");
+}
+
+QString frmSeleccionEmpresa::pista_cancelar() const
+{
+    return modo_eliminar() ? QStringLiteral("Abandona esta ventana.")
+                           : QStringLiteral("Finaliza este cuadro de diálogo sin seleccionar ninguna empresa.");
+}
+
+void frmSeleccionEmpresa::carga()
+{
+    if (modo_eliminar()) {
+        setWindowTitle(TituloEliminar);
+        btnAceptar->setText(QStringLiteral("&Eliminar"));
+        btnCancelar->setText(QStringLiteral("&Salir"));
+    } else {
+        setWindowTitle(TituloSeleccion);
+        btnAceptar->setText(QStringLiteral("&Seleccionar"));
+        btnCancelar->setText(QStringLiteral("&Cancelar"));
+    }
+    llena_lista();
+    cargado_ = true;
+    activado_ = false;
+    vp().PedirEmpresa = false;
+    cursor_normal();
+}
+
+void frmSeleccionEmpresa::llena_lista()
+{
+    lista_->clear();
+    lista_->setColumnCount(4);
+    lista_->setHorizontalHeaderLabels({QStringLiteral("Codigo"), QStringLiteral("Nombre"), QStringLiteral("Año"),
+                                       QStringLiteral("Fichero")});
+    const int anchos[] = {700, 3400, 540, 800};
+    for (int i = 0; i < 4; ++i)
+        lvEmpresas->setColumnWidth(i, px(anchos[i]));
+    lvEmpresas->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    // The list reads every company file on connections of its own: the shared connection is
+    // closed, and the next window to load opens it on the company open by then.
+    cierra_base_datos();
+
+    std::vector<FilaEmpresa> filas;
+    vp().IndiceEmpresas = 0;
+    for (QString f = siguiente_empresa(); !f.isEmpty(); f = siguiente_empresa()) {
+        const IdentificacionEmpresa id = lee_identificacion(f);
+        const QString etiqueta = f.toUpper();
+        filas.push_back({texto_identificacion(id, etiqueta, 1), texto_identificacion(id, etiqueta, 2),
+                         texto_identificacion(id, etiqueta, 3), f});
+    }
+    // Rows in ascending text order of the code, as the original list kept them ("10" before "2").
+    std::stable_sort(filas.begin(), filas.end(),
+                     [](const FilaEmpresa& a, const FilaEmpresa& b) { return a.codigo < b.codigo; });
+    for (const FilaEmpresa& f : filas) {
+        QList<QStandardItem*> celdas;
+        for (const QString& t : {f.codigo, f.nombre, f.anyo, f.fichero.toUpper()}) {
+            auto* item = new QStandardItem(t);
+            item->setEditable(false);
+            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            celdas << item;
+        }
+        celdas[ColFichero]->setData(f.fichero, Qt::UserRole);
+        lista_->appendRow(celdas);
+    }
+}
+
+void frmSeleccionEmpresa::activa()
+{
+    try {
+        if (filas() > 0)
+            selecciona(modelo_ == 0 ? filas() - 1 : 0);
+        lvEmpresas->viewport()->update();
+        lvEmpresas->setFocus();
+        activado_ = true;
+        deja_pasar_eventos();
+    } catch (const std::exception& e) {
+        informa_error(e);
+    }
+}
+
+int frmSeleccionEmpresa::filas() const
+{
+    return lista_->rowCount();
+}
+
+QString frmSeleccionEmpresa::celda(int fila, int columna) const
+{
+    const QStandardItem* item = lista_->item(fila, columna);
+    return item ? item->text() : QString();
+}
+
+QString frmSeleccionEmpresa::fichero(int fila) const
+{
+    const QStandardItem* item = lista_->item(fila, ColFichero);
+    return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
+int frmSeleccionEmpresa::fila_seleccionada() const
+{
+    const QModelIndexList sel = lvEmpresas->selectionModel()->selectedRows();
+    return sel.isEmpty() ? -1 : sel.first().row();
+}
+
+void frmSeleccionEmpresa::selecciona(int fila)
+{
+    if (fila < 0 || fila >= filas()) {
+        lvEmpresas->clearSelection();
+        return;
+    }
+    const QModelIndex i = lista_->index(fila, 0);
+    lvEmpresas->setCurrentIndex(i);
+    lvEmpresas->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    lvEmpresas->scrollTo(i);
+}
+
+void frmSeleccionEmpresa::acepta()
+{
+    const int fila = fila_seleccionada();
+    if (filas() == 0 || fila < 0) {
+        // Also with rows but none selected (a click on an empty part of the list).
+        mensaje(QStringLiteral("Debe seleccionar alguna empresa."), Icono::Critico, Botones::Aceptar, windowTitle());
+        return;
+    }
+    if (modo_eliminar())
+        elimina_fila(fila);
+    else
+        selecciona_empresa(fila);
+}
+
+void frmSeleccionEmpresa::selecciona_empresa(int fila)
+{
+    if (!abre_empresa_elegida(fichero(fila))) {
+        mensaje(QStringLiteral("Contraseña de empresa incorrecta."), Icono::Informacion, Botones::Aceptar,
+                windowTitle());
+        return;
+    }
+    deja_pasar_eventos();
+    if (ajuste_si(ajuste::MostrarAgendaInicio)) {
+        chequea_agenda_dia();
+        deja_pasar_eventos();
+    }
+    if (ajuste_si(ajuste::MostrarRecibosPagosInicio)) {
+        chequea_recibospagos_dia();
+        deja_pasar_eventos();
+    }
+    accept();
+}
+
+void frmSeleccionEmpresa::elimina_fila(int fila)
+{
+    const QString f = fichero(fila);
+    const QString empresa = celda(fila, ColCodigo) + QStringLiteral(" - ") + celda(fila, ColNombre);
+    if (es_empresa_activa(f)) {
+        mensaje(QStringLiteral("Imposible eliminar la empresa activa."), Icono::Informacion, Botones::Aceptar,
+                windowTitle());
+        return;
+    }
+    if (mensaje(QStringLiteral("¿Está seguro de que quiere eliminar la empresa ") + empresa + QStringLiteral("?") +
+                    QLatin1Char('\n') + QStringLiteral("Se borrará el fichero ") + f.toUpper() + QStringLiteral("."),
+                Icono::Pregunta, Botones::SiNo, windowTitle()) != Respuesta::Si)
+        return;
+    if (!borra_fichero_empresa(f)) {
+        mensaje(QStringLiteral("No se ha podido eliminar el fichero ") + f.toUpper() + QStringLiteral("."),
+                Icono::Exclamacion, Botones::Aceptar, windowTitle());
+        return;
+    }
+    mensaje(QStringLiteral("Empresa ") + empresa + QStringLiteral(" eliminada correctamente."), Icono::Informacion,
+            Botones::Aceptar, windowTitle());
+    llena_lista();
+    if (filas() > 0)
+        selecciona(0);
+    lvEmpresas->viewport()->update();
+    deja_pasar_eventos();
+}
+
+void frmSeleccionEmpresa::chequea_agenda_dia()
+{
+    tpv::chequea_agenda_dia();
+}
+
+void frmSeleccionEmpresa::chequea_recibospagos_dia()
+{
+    tpv::chequea_recibospagos_dia();
+}
+
+void frmSeleccionEmpresa::showEvent(QShowEvent* e)
+{
+    if (!cargado_)
+        carga();
+    QDialog::showEvent(e);
+    centra_formulario(this);
+    if (!activado_)
+        activa();
+}
+
+void frmSeleccionEmpresa::done(int r)
+{
+    cargado_ = false;
+    activado_ = false;
+    QDialog::done(r);
+}
+
+void frmSeleccionEmpresa::mouseMoveEvent(QMouseEvent* e)
+{
+    // Moves over a button reach the dialog too, once the button has let them pass.
+    if (!childAt(e->position().toPoint()))
+        limpia_mensaje();
+    QDialog::mouseMoveEvent(e);
+}
+
+bool frmSeleccionEmpresa::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::MouseMove) {
+        if (objeto == btnAceptar)
+            escribe_panel(1, pista_aceptar());
+        else if (objeto == btnCancelar)
+            escribe_panel(1, pista_cancelar());
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+// ---- the commands ------------------------------------------------------------------------
+
+frmSeleccionEmpresa* seleccion_empresa()
+{
+    static QPointer<frmSeleccionEmpresa> compartida;
+    if (!compartida)
+        compartida = new frmSeleccionEmpresa(vp().VentanaPrincipal);
+    return compartida;
+}
+
+void muestra_seleccion_empresa()
+{
+    frmSeleccionEmpresa* d = seleccion_empresa();
+    d->carga();
+    d->activa();
+    dialogos().ejecuta(*d);
+}
+
+void elimina_empresa()
+{
+    if (frmTPV* principal = ventana_principal(); principal && principal->ventanas_cargadas() > 1) {
+        informa(QStringLiteral("Debe salir primero de todas las ventanas abiertas."));
+        return;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    frmSeleccionEmpresa d(vp().VentanaPrincipal);
+    d.setModelo(1);
+    d.carga();
+    d.activa();
+    dialogos().ejecuta(d);
+}
+
+void conecta_seleccion_empresa(frmTPV* principal)
+{
+    principal->ganchos().seleccion_empresa = [] { muestra_seleccion_empresa(); };
+    principal->ganchos().elimina_empresa = [] { elimina_empresa(); };
+}
+
+}  // namespace tpv

@@ -1,0 +1,103 @@
+#include "empresa_prueba.h"
+
+#include "data/catalogo.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "data/cursor.h"
+#include "data/ddl.h"
+#include "data/escritor.h"
+#include "data/valores.h"
+#include "platform/variables.h"
+
+#include <QDir>
+
+namespace tpv::prueba {
+
+QString ruta_prueba(const QString& fichero)
+{
+    const QString carpeta = vp().CarpetaDatos.isEmpty() ? QDir::currentPath() : vp().CarpetaDatos;
+    return QDir(carpeta).filePath(fichero);
+}
+
+QVariantMap opciones_habituales()
+{
+    return {
+        {QStringLiteral("Decimales Pesetas"), 0},
+        {QStringLiteral("Decimales Euros"), 2},
+        {QStringLiteral("Decimales Cantidades"), 2},
+        {QStringLiteral("Decimales Descuento"), 2},
+        {QStringLiteral("Moneda Principal"), 2},
+        {QStringLiteral("Dual"), true},
+        {QStringLiteral("Estado"), QStringLiteral("Pendiente")},
+    };
+}
+
+QString crea_empresa_prueba(const QString& fichero, const EmpresaPrueba& e)
+{
+    const QString ruta = ruta_prueba(fichero);
+    crea_fichero(ruta, catalogo());
+    if (e.con_registro) {
+        QVariantMap registro = opciones_habituales();
+        registro.insert(QStringLiteral("Codigo"), e.codigo);
+        registro.insert(QStringLiteral("Nombre"), e.nombre);
+        registro.insert(QStringLiteral("Año"), e.anyo);
+        registro.insert(QStringLiteral("Contraseña"), e.contrasena);
+        for (auto it = e.campos.begin(); it != e.campos.end(); ++it)
+            registro.insert(it.key(), it.value());
+        inserta_filas(ruta, QStringLiteral("Datos Empresa"), {registro});
+    }
+    return ruta;
+}
+
+void inserta_filas(const QString& ruta, const QString& tabla, const QList<QVariantMap>& filas)
+{
+    ConexionPrivada con(ruta);
+    Transaccion tr(con.db());
+    Escritor escritor(con.db(), tabla);
+    for (const QVariantMap& f : filas)
+        escritor.inserta(f);
+    tr.confirma();
+}
+
+void quita_campo(const QString& ruta, const QString& tabla, const QString& campo)
+{
+    ConexionPrivada con(ruta);
+    borra_campo(con.db(), tabla, campo);
+}
+
+void quita_tabla(const QString& ruta, const QString& tabla)
+{
+    ConexionPrivada con(ruta);
+    ejecuta(con.db(), QStringLiteral("DROP TABLE ") + nombre_sql(tabla));
+}
+
+QStringList campos_tabla(const QString& ruta, const QString& tabla)
+{
+    ConexionPrivada con(ruta);
+    QStringList r;
+    for (const ColumnaFichero& c : columnas_fichero(con.db(), tabla))
+        r << c.nombre;
+    return r;
+}
+
+QVariantMap primera_fila(const QString& ruta, const QString& tabla)
+{
+    ConexionPrivada con(ruta);
+    QVariantMap r;
+    {
+        Cursor c(con.db(), tabla);
+        if (c.hay_registro())
+            r = c.registro();
+    }
+    return r;
+}
+
+QString crea_agenda_prueba(const QList<QVariantMap>& filas)
+{
+    const QString ruta = ruta_prueba(QStringLiteral("AGENDA.MDB"));
+    crea_fichero(ruta, catalogo(), QStringLiteral("AGENDA.MDB"));
+    inserta_filas(ruta, QStringLiteral("Agenda"), filas);
+    return ruta;
+}
+
+}  // namespace tpv::prueba

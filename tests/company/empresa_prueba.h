@@ -1,0 +1,45 @@
+#pragma once
+// Company files for tests, made in the current data folder from the program's catalogue: a
+// company with its record (options and password as stored), rows of any table, the desk
+// agenda, and older files that lack a field.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace tpv::prueba {
+
+// A test company's record. `campos` override the usual options of `opciones_habituales`.
+struct EmpresaPrueba {
+    int codigo = 1;
+    QString nombre = QStringLiteral("Mi Empresa");
+    int anyo = 2024;
+    QString contrasena;       // as stored: "" none, a verifier (crea_verificador) or plain text
+    QVariantMap campos;       // any other field of "Datos Empresa"
+    bool con_registro = true; // false: the file has an empty "Datos Empresa"
+};
+
+// Options of a usual company: euros as principal currency with 2 decimals, pesetas with 0,
+// 2 for quantities and discounts, dual currency, receipts "Pendiente", nothing else set.
+QVariantMap opciones_habituales();
+
+// Creates the company file `fichero` ("01.MDB") with every table and its record; returns its
+// path. The file must not exist.
+QString crea_empresa_prueba(const QString& fichero, const EmpresaPrueba& empresa = {});
+// Adds rows to a table of a file (its catalogue types convert the values).
+void inserta_filas(const QString& ruta, const QString& tabla, const QList<QVariantMap>& filas);
+// Makes the file older: drops a field, or a whole table.
+void quita_campo(const QString& ruta, const QString& tabla, const QString& campo);
+void quita_tabla(const QString& ruta, const QString& tabla);
+// The columns of a table in the file, in order.
+QStringList campos_tabla(const QString& ruta, const QString& tabla);
+// The stored values of the first row of a table (empty when none).
+QVariantMap primera_fila(const QString& ruta, const QString& tabla);
+// "AGENDA.MDB" of the data folder with these rows of "Agenda"; returns its path.
+QString crea_agenda_prueba(const QList<QVariantMap>& filas);
+// The path of a file of the data folder.
+QString ruta_prueba(const QString& fichero);
+
+}  // namespace tpv::prueba

@@ -1,0 +1,362 @@
+// Opening a company: the password before anything is written, the options read after the
+// upgrade, the caption, the exchange rate, and a refused company that changes nothing.
+#include "company/apertura.h"
+#include "data/conexion.h"
+#include "platform/ajustes.h"
+#include "platform/variables.h"
+#include "shell/contrasenas.h"
+#include "shell/pregunta_contrasena.h"
+#include "support/dialogos_guion.h"
+#include "support/entorno.h"
+
+#include "empresa_prueba.h"
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace tpv;
+using namespace tpv::prueba;
+
+namespace {
+
+const QString Fichero1 = QStringLiteral("01.MDB");
+const QString Fichero2 = QStringLiteral("02.MDB");
+
+// Everything an opening may change, as one text per item.
+QStringList estado()
+{
+    const VariablesPublicas& v = vp();
+    QStringList r;
+    r << v.FicheroEmpresa << (v.VentanaPrincipal ? v.VentanaPrincipal->windowTitle() : QString())
+      << QString::number(double(v.RelacionMonedas)) << QString::number(v.MonedaDual)
+      << QString::number(v.AvisarRiesgo) << QString::number(v.ActualizarPVP) << QString::number(v.PreguntarTalla)
+      << QString::number(v.TicketsRapidos) << QString::number(v.ClienteTickets) << QString::number(v.ClienteTarjeta)
+      << QString::number(v.CajaRecibos) << QString::number(v.CajaPagos) << v.EstadoRecibos
+      << QString::number(v.DecimalesPesetas) << QString::number(v.DecimalesEuros)
+      << QString::number(v.DecimalesCantidades) << QString::number(v.DecimalesDescuento)
+      << QString::number(v.DecimalesTotal) << QString::number(v.MonedaPrincipal);
+    return r;
+}
+
+// Answers the next password prompt with `texto`, or cancels it when there is none.
+void contesta(DialogosGuion& guion, std::optional<QString> texto, QString* pregunta = nullptr)
+{
+    guion.en_modal([texto, pregunta](QDialog& d) {
+        auto& p = dynamic_cast<frmPreguntaContrasena&>(d);
+        if (pregunta)
+            *pregunta = p.pregunta();
+        if (!texto)
+            return int(QDialog::Rejected);
+        p.texRespuesta()->setText(*texto);
+        return int(QDialog::Accepted);
+    });
+}
+
+int modales(const DialogosGuion& g)
+{
+    int n = 0;
+    for (const auto& d : g.mostrados)
+        n += d.tipo == DialogoMostrado::Tipo::Modal;
+    return n;
+}
+
+class Apertura : public ::testing::Test {
+protected:
+    void SetUp() override { vp().VentanaPrincipal = &principal; }
+    void TearDown() override
+    {
+        cierra_base_datos();
+        vp().VentanaPrincipal = nullptr;
+    }
+
+    // Company 1 open, with options unlike those of the company tried afterwards.
+    void abre_primera()
+    {
+        EmpresaPrueba e;
+        e.nombre = QStringLiteral("Primera");
+        e.campos = {{QStringLiteral("Decimales Euros"), 3},
+                    {QStringLiteral("Moneda Principal"), 1},
+                    {QStringLiteral("Caja Recibos"), 7},
+                    {QStringLiteral("Avisar Riesgo"), true}};
+        crea_empresa_prueba(Fichero1, e);
+        ASSERT_TRUE(abre_empresa_elegida(Fichero1));
+        guion->mostrados.clear();
+    }
+
+    CarpetaTemporal carpeta;
+    GuionInstalado guion;
+    QMainWindow principal;
+};
+
+TEST_F(Apertura, OptionsLoadedInOrderAndCaptionWithName)
+{
+    EmpresaPrueba e;
+    e.nombre = QStringLiteral("Tienda Sol");
+    e.campos = {{QStringLiteral("Dual"), false},
+                {QStringLiteral("Avisar Riesgo"), true},
+                {QStringLiteral("Actualizar PVP"), true},
+                {QStringLiteral("Preguntar Talla"), true},
+                {QStringLiteral("Tickets Rapidos"), QVariant()},
+                {QStringLiteral("Cliente Tickets"), 11},
+                {QStringLiteral("Cliente Tarjeta"), 12},
+                {QStringLiteral("Caja Recibos"), 13},
+                {QStringLiteral("Caja Pagos"), 14},
+                {QStringLiteral("Estado"), QStringLiteral("Pagado")},
+                {QStringLiteral("Decimales Pesetas"), 1},
+                {QStringLiteral("Decimales Euros"), 3},
+                {QStringLiteral("Decimales Cantidades"), 4},
+                {QStringLiteral("Decimales Descuento"), 5},
+                {QStringLiteral("Moneda Principal"), 1}};
+    crea_empresa_prueba(Fichero1, e);
+    vp().FicheroEmpresa = Fichero1;
+    vp().TicketsRapidos = true;
+    vp().RelacionMonedas = 200.0f;
+    escribe_ajuste(ajuste::RelacionPrincipalSecundaria, QStringLiteral("150,5"));
+
+    carga_opciones_empresa();
+
+    EXPECT_TRUE(guion->mostrados.isEmpty()) << qPrintable(guion->textos().join(" | "));
+    const VariablesPublicas& v = vp();
+    EXPECT_FALSE(v.MonedaDual);
+    EXPECT_TRUE(v.AvisarRiesgo);
+    EXPECT_TRUE(v.ActualizarPVP);
+    EXPECT_TRUE(v.PreguntarTalla);
+    EXPECT_FALSE(v.TicketsRapidos) << "a null Boolean reads as false";
+    EXPECT_EQ(v.ClienteTickets, 11);
+    EXPECT_EQ(v.ClienteTarjeta, 12);
+    EXPECT_EQ(v.CajaRecibos, 13);
+    EXPECT_EQ(v.CajaPagos, 14);
+    EXPECT_EQ(v.EstadoRecibos, QStringLiteral("Pagado"));
+    EXPECT_EQ(v.DecimalesPesetas, 1);
+    EXPECT_EQ(v.DecimalesEuros, 3);
+    EXPECT_EQ(v.DecimalesCantidades, 4);
+    EXPECT_EQ(v.DecimalesDescuento, 5);
+    EXPECT_EQ(v.DecimalesTotal, 2) << "setting missing";
+    EXPECT_EQ(v.MonedaPrincipal, 1);
+    EXPECT_EQ(principal.windowTitle(), QStringLiteral("Tavorino TPV. Empresa: Tienda Sol"));
+    EXPECT_FLOAT_EQ(v.RelacionMonedas, 200.0f) << "only the opening takes the exchange rate";
+}
+
+TEST_F(Apertura, TotalDecimalsFromTheSetting)
+{
+    crea_empresa_prueba(Fichero1);
+    vp().FicheroEmpresa = Fichero1;
+    escribe_ajuste(ajuste::DecimalesTotalDocumento, QStringLiteral("3"));
+    carga_opciones_empresa();
+    EXPECT_EQ(vp().DecimalesTotal, 3);
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+
+    // Not a number: reported once; the currency after it is not read.
+    escribe_ajuste(ajuste::DecimalesTotalDocumento, QStringLiteral("x"));
+    vp().MonedaPrincipal = 9;
+    carga_opciones_empresa();
+    EXPECT_EQ(guion->textos().size(), 1);
+    EXPECT_TRUE(guion->textos().value(0).startsWith(QStringLiteral("Se ha producido el error nº 13.")));
+    EXPECT_EQ(vp().DecimalesTotal, 3);
+    EXPECT_EQ(vp().MonedaPrincipal, 9);
+}
+
+TEST_F(Apertura, FailureWhileReadingKeepsWhatComesAfter)
+{
+    struct Caso {
+        const char* nombre;
+        void (*prepara)(const QString& ruta);
+        int leidos;  // options read before the failure, in reading order
+    };
+    const Caso casos[] = {
+        {"older file without Cliente Tarjeta",
+         [](const QString& r) { quita_campo(r, QStringLiteral("Datos Empresa"), QStringLiteral("Cliente Tarjeta")); }, 6},
+        {"null in Caja Pagos",
+         [](const QString& r) {
+             ConexionPrivada con(r);
+             QSqlQuery q(con.db());
+             ASSERT_TRUE(q.exec(QStringLiteral("UPDATE \"Datos Empresa\" SET \"Caja Pagos\" = NULL")));
+         },
+         8},
+        {"Decimales Euros out of range",
+         [](const QString& r) {
+             ConexionPrivada con(r);
+             QSqlQuery q(con.db());
+             ASSERT_TRUE(q.exec(QStringLiteral("UPDATE \"Datos Empresa\" SET \"Decimales Euros\" = 300")));
+         },
+         11},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        CarpetaTemporal otra;
+        vp().VentanaPrincipal = &principal;
+        principal.setWindowTitle(QStringLiteral("antes"));
+        guion->mostrados.clear();
+        EmpresaPrueba e;
+        e.campos = {{QStringLiteral("Dual"), false},           {QStringLiteral("Avisar Riesgo"), true},
+                    {QStringLiteral("Actualizar PVP"), true},  {QStringLiteral("Preguntar Talla"), true},
+                    {QStringLiteral("Tickets Rapidos"), true}, {QStringLiteral("Cliente Tickets"), 21},
+                    {QStringLiteral("Cliente Tarjeta"), 22},   {QStringLiteral("Caja Recibos"), 23},
+                    {QStringLiteral("Caja Pagos"), 24},        {QStringLiteral("Estado"), QStringLiteral("Pagado")},
+                    {QStringLiteral("Decimales Pesetas"), 1},  {QStringLiteral("Decimales Euros"), 3}};
+        c.prepara(crea_empresa_prueba(Fichero1, e));
+        vp().FicheroEmpresa = Fichero1;
+
+        carga_opciones_empresa();
+
+        ASSERT_EQ(guion->textos().size(), 1) << qPrintable(guion->textos().join(" | "));
+        const VariablesPublicas& v = vp();
+        const bool leido[] = {!v.MonedaDual,        v.AvisarRiesgo,        v.ActualizarPVP,
+                              v.PreguntarTalla,     v.TicketsRapidos,      v.ClienteTickets == 21,
+                              v.ClienteTarjeta == 22, v.CajaRecibos == 23, v.CajaPagos == 24,
+                              v.EstadoRecibos == QLatin1String("Pagado"), v.DecimalesPesetas == 1,
+                              v.DecimalesEuros == 3};
+        for (int i = 0; i < int(std::size(leido)); ++i)
+            EXPECT_EQ(leido[i], i < c.leidos) << "option " << i + 1;
+        EXPECT_EQ(principal.windowTitle(), QStringLiteral("antes"));
+    }
+}
+
+TEST_F(Apertura, CompanyWithoutPasswordOpensWithoutAQuestion)
+{
+    EmpresaPrueba e;
+    e.codigo = 3;
+    e.nombre = QStringLiteral("Tres");
+    e.campos = {{QStringLiteral("Decimales Euros"), 3}};
+    crea_empresa_prueba(QStringLiteral("03.MDB"), e);
+    EmpresaPrueba nula;
+    nula.codigo = 4;
+    crea_empresa_prueba(QStringLiteral("04.MDB"), nula);
+    {
+        ConexionPrivada con(ruta_prueba(QStringLiteral("04.MDB")));
+        QSqlQuery q(con.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE \"Datos Empresa\" SET \"Contraseña\" = NULL")));
+    }
+    abre_base_datos(ruta_prueba(QStringLiteral("04.MDB")));
+
+    ASSERT_TRUE(abre_empresa_elegida(QStringLiteral("03.MDB")));
+    EXPECT_EQ(modales(*guion), 0);
+    EXPECT_TRUE(guion->mostrados.isEmpty()) << qPrintable(guion->textos().join(" | "));
+    EXPECT_EQ(vp().FicheroEmpresa, QStringLiteral("03.MDB"));
+    EXPECT_EQ(vp().DecimalesEuros, 3);
+    EXPECT_EQ(principal.windowTitle(), QStringLiteral("Tavorino TPV. Empresa: 3 - Tres"));
+    EXPECT_FALSE(hay_base_datos()) << "the next window opens the shared connection on the new company";
+
+    ASSERT_TRUE(abre_empresa_elegida(QStringLiteral("04.MDB"))) << "a null password is no password";
+    EXPECT_EQ(modales(*guion), 0);
+}
+
+TEST_F(Apertura, ExchangeRateTakenOnlyWhenSet)
+{
+    crea_empresa_prueba(Fichero1);
+    vp().RelacionMonedas = 170.0f;
+    ASSERT_TRUE(abre_empresa_elegida(Fichero1));
+    EXPECT_FLOAT_EQ(vp().RelacionMonedas, 170.0f) << "an empty setting leaves the rate";
+
+    escribe_ajuste(ajuste::RelacionPrincipalSecundaria, QStringLiteral("150,5"));
+    ASSERT_TRUE(abre_empresa_elegida(Fichero1));
+    EXPECT_FLOAT_EQ(vp().RelacionMonedas, 150.5f);
+}
+
+TEST_F(Apertura, PasswordAnswers)
+{
+    struct Caso {
+        const char* nombre;
+        QString guardada;             // as stored in the record
+        std::optional<QString> respuesta;
+        bool abre;
+    };
+    const QString verificador = crea_verificador(QStringLiteral("Secreta"));
+    const Caso casos[] = {
+        {"verifier, right answer", verificador, QStringLiteral("Secreta"), true},
+        {"verifier, other letter case", verificador, QStringLiteral("secreta"), false},
+        {"verifier, trailing blank", verificador, QStringLiteral("Secreta "), false},
+        {"verifier, empty answer", verificador, QString(), false},
+        {"verifier, cancelled", verificador, std::nullopt, false},
+        {"as typed, right answer", QStringLiteral("Clave"), QStringLiteral("Clave"), true},
+        {"as typed, other letter case", QStringLiteral("Clave"), QStringLiteral("clave"), false},
+        {"as typed, cancelled", QStringLiteral("Clave"), std::nullopt, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        CarpetaTemporal otra;
+        vp().VentanaPrincipal = &principal;
+        principal.setWindowTitle(TituloAplicacion);
+        abre_primera();
+
+        EmpresaPrueba e;
+        e.codigo = 2;
+        e.nombre = QStringLiteral("Segunda");
+        e.contrasena = c.guardada;
+        e.campos = {{QStringLiteral("Decimales Euros"), 2}, {QStringLiteral("Moneda Principal"), 2}};
+        const QString ruta = crea_empresa_prueba(Fichero2, e);
+        // An older file: the upgrade, which runs only once the password is accepted, adds it.
+        quita_campo(ruta, QStringLiteral("Datos Empresa"), QStringLiteral("Cliente Tarjeta"));
+        const QStringList antes = estado();
+
+        QString pregunta;
+        contesta(*guion, c.respuesta, &pregunta);
+        EXPECT_EQ(abre_empresa_elegida(Fichero2), c.abre);
+        EXPECT_EQ(pregunta, QStringLiteral("Introduzca la contraseña para la empresa \n2 - Segunda"));
+        EXPECT_FALSE(guion->pendiente());
+
+        const QString guardada = primera_fila(ruta, QStringLiteral("Datos Empresa")).value(QStringLiteral("Contraseña")).toString();
+        if (c.abre) {
+            EXPECT_EQ(vp().FicheroEmpresa, Fichero2);
+            EXPECT_EQ(principal.windowTitle(), QStringLiteral("Tavorino TPV. Empresa: 2 - Segunda"));
+            EXPECT_EQ(vp().DecimalesEuros, 2);
+            EXPECT_TRUE(es_verificador(guardada)) << "only the verifier is kept";
+            EXPECT_TRUE(coincide_contrasena(guardada, *c.respuesta));
+        } else {
+            EXPECT_EQ(estado(), antes) << "a refused company changes nothing";
+            EXPECT_EQ(guardada, c.guardada);
+            EXPECT_FALSE(campos_tabla(ruta, QStringLiteral("Datos Empresa")).contains(QStringLiteral("Cliente Tarjeta")))
+                << "nothing was written to the refused file";
+            EXPECT_TRUE(guion->textos().isEmpty()) << qPrintable(guion->textos().join(" | "));
+        }
+    }
+}
+
+TEST_F(Apertura, OptionsAreReadAfterTheUpgrade)
+{
+    abre_primera();
+    ASSERT_EQ(vp().DecimalesEuros, 3);
+    EmpresaPrueba e;
+    e.codigo = 2;
+    e.nombre = QStringLiteral("Antigua");
+    e.campos = {{QStringLiteral("Decimales Euros"), 2},
+                {QStringLiteral("Moneda Principal"), 2},
+                {QStringLiteral("Caja Recibos"), 0},
+                {QStringLiteral("Avisar Riesgo"), false}};
+    const QString ruta = crea_empresa_prueba(Fichero2, e);
+    quita_campo(ruta, QStringLiteral("Datos Empresa"), QStringLiteral("Cliente Tarjeta"));
+
+    ASSERT_TRUE(abre_empresa_elegida(Fichero2));
+    EXPECT_TRUE(guion->textos().isEmpty()) << qPrintable(guion->textos().join(" | "));
+    EXPECT_TRUE(campos_tabla(ruta, QStringLiteral("Datos Empresa")).contains(QStringLiteral("Cliente Tarjeta")));
+    EXPECT_EQ(vp().DecimalesEuros, 2) << "the previous company's decimals do not stay";
+    EXPECT_EQ(vp().MonedaPrincipal, 2);
+    EXPECT_EQ(vp().CajaRecibos, 0);
+    EXPECT_FALSE(vp().AvisarRiesgo);
+    EXPECT_EQ(principal.windowTitle(), QStringLiteral("Tavorino TPV. Empresa: 2 - Antigua"));
+}
+
+TEST_F(Apertura, UnreadableOrForeignFilesAreNotOpened)
+{
+    abre_primera();
+    EmpresaPrueba vacia;
+    vacia.con_registro = false;
+    crea_empresa_prueba(Fichero2, vacia);
+    crea_empresa_prueba(QStringLiteral("MODELO.MDB"));
+    const QStringList antes = estado();
+
+    for (const char* f : {"02.MDB", "05.MDB", "MODELO.MDB", "../01.MDB", ""}) {
+        SCOPED_TRACE(f);
+        guion->mostrados.clear();
+        EXPECT_FALSE(abre_empresa_elegida(QString::fromUtf8(f)));
+        EXPECT_EQ(guion->textos().size(), 1) << "reported once";
+        EXPECT_TRUE(guion->textos().value(0).startsWith(QStringLiteral("Se ha producido el error")));
+        EXPECT_EQ(modales(*guion), 0);
+        EXPECT_EQ(estado(), antes);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,448 @@
+// Backup and restore of the open company with the real `arj`: one file and diskette volumes,
+// the restore that replaces the company, archives that are refused with the company file as
+// it was, a failing archiver reported as a failure, and the window "Copias de Seguridad".
+
+#include "company/copias.h"
+#include "company/reparacion.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "empresa_prueba.h"
+#include "platform/ajustes.h"
+#include "platform/dialogos.h"
+#include "platform/errores.h"
+#include "platform/variables.h"
+#include "support/dialogos_guion.h"
+#include "support/entorno.h"
+
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace tpv {
+namespace {
+
+using prueba::CarpetaTemporal;
+using prueba::GuionInstalado;
+
+const QString kEmpresa = QStringLiteral("01.MDB");
+constexpr int kClientes = 1800;
+constexpr qint64 kDisquete144 = 1457664;
+constexpr qint64 kDisquete720 = 737280;
+
+QByteArray huella(const QString& ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void escribe_fichero(const QString& ruta, const QByteArray& contenido)
+{
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(contenido);
+}
+
+// A stand-in for the archiver that fails as arj does when the disk is full.
+QString archivador_que_falla(const QString& carpeta)
+{
+    const QString ruta = QDir(carpeta).filePath(QStringLiteral("arj-falla.sh"));
+    escribe_fichero(ruta, "#!/bin/sh\necho 'ARJ32 v 3.10'\necho 'Error (2): disco lleno' >&2\nexit 2\n");
+    QFile::setPermissions(ruta, QFile::permissions(ruta) | QFile::ExeOwner);
+    return ruta;
+}
+
+// Files of a folder other than the archive's own: what a run must not leave behind.
+QStringList restos(const QString& carpeta, const QStringList& propios)
+{
+    QStringList r = QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& p : propios)
+        r.removeAll(p);
+    return r;
+}
+
+// One big company, made once: customers with notes of random text, so that the archive is
+// still larger than two diskettes of 720 KB once compressed.
+class Copias : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        plantilla_ = new QTemporaryDir;
+        const QString anterior = QDir::currentPath();
+        QDir::setCurrent(plantilla_->path());
+        vp().CarpetaDatos = plantilla_->path();
+        const QString ruta = prueba::crea_empresa_prueba(kEmpresa);
+        ConexionPrivada con(ruta);
+        Transaccion tr(con.db());
+        QRandomGenerator azar(20240501);
+        for (int i = 1; i <= kClientes; ++i) {
+            QByteArray notas(1200, Qt::Uninitialized);
+            for (char& c : notas)
+                c = static_cast<char>(azar.bounded(33, 127));
+            ejecuta(con.db(), QStringLiteral("INSERT INTO \"Clientes\" (\"Codigo\", \"Razon Social\", \"Observaciones\") "
+                                             "VALUES (?, ?, ?)"),
+                    {i, QStringLiteral("Cliente %1").arg(i), QString::fromLatin1(notas)});
+        }
+        tr.confirma();
+        QDir::setCurrent(anterior);
+        vp() = {};
+    }
+    static void TearDownTestSuite()
+    {
+        delete plantilla_;
+        plantilla_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (Archivador::programa_sistema().isEmpty())
+            GTEST_SKIP() << "arj no está instalado";
+        ruta_ = carpeta_.fichero(kEmpresa);
+        ASSERT_TRUE(QFile::copy(QDir(plantilla_->path()).filePath(kEmpresa), ruta_));
+        vp().FicheroEmpresa = kEmpresa;
+        // A folder with a blank and switch-like text, which must reach arj as one path.
+        destino_ = carpeta_.fichero(QStringLiteral("copias -v50K"));
+        ASSERT_TRUE(QDir().mkpath(destino_));
+    }
+    void TearDown() override { cierra_base_datos(); }
+
+    qint64 clientes() const
+    {
+        ConexionPrivada con(ruta_);
+        return valor_unico(con.db(), QStringLiteral("SELECT count(*) FROM \"Clientes\"")).toLongLong();
+    }
+    void borra_clientes()
+    {
+        ConexionPrivada con(ruta_);
+        ejecuta(con.db(), QStringLiteral("DELETE FROM \"Clientes\""));
+    }
+
+    static QTemporaryDir* plantilla_;
+    CarpetaTemporal carpeta_;
+    GuionInstalado guion_;
+    QString ruta_;
+    QString destino_;
+};
+QTemporaryDir* Copias::plantilla_ = nullptr;
+
+TEST(ArgumentosArchivador, CadaRutaEsUnArgumentoYSoloLosVolumenesLlevanElInterruptor)
+{
+    const QString archivo = QStringLiteral("/tmp/mis copias/-v720 x/01.ARJ");
+    EXPECT_EQ(Archivador::argumentos_copia(archivo, kEmpresa, Volumenes::Unico),
+              QStringList({"a", "-y", "-i", archivo, kEmpresa}));
+    EXPECT_EQ(Archivador::argumentos_copia(archivo, kEmpresa, Volumenes::Disquete144),
+              QStringList({"a", "-v1440", "-y", "-i", archivo, kEmpresa}));
+    EXPECT_EQ(Archivador::argumentos_copia(archivo, kEmpresa, Volumenes::Disquete720),
+              QStringList({"a", "-v720", "-y", "-i", archivo, kEmpresa}));
+    EXPECT_EQ(Archivador::argumentos_extraccion(archivo, kEmpresa), QStringList({"e", "-v", "-y", "-i", archivo, kEmpresa}));
+
+    // With or without a final separator, the same archive.
+    EXPECT_EQ(archivo_copia(QStringLiteral("/tmp/mis copias"), kEmpresa), QStringLiteral("/tmp/mis copias/01.ARJ"));
+    EXPECT_EQ(archivo_copia(QStringLiteral("/tmp/mis copias/"), QStringLiteral("12.MDB")),
+              QStringLiteral("/tmp/mis copias/12.ARJ"));
+    EXPECT_TRUE(QFileInfo(archivo_copia(QStringLiteral("rel"), kEmpresa)).isAbsolute());
+}
+
+TEST_F(Copias, CopiaYRestauracionEnUnFicheroYEnVolumenes)
+{
+    struct Caso {
+        Volumenes v;
+        int minimo;       // volumes at least
+        qint64 maximo;    // bytes of each volume at most
+    };
+    const Caso casos[] = {
+        {Volumenes::Unico, 1, 0},
+        {Volumenes::Disquete144, 2, kDisquete144},
+        {Volumenes::Disquete720, 3, kDisquete720},
+    };
+    ASSERT_GT(QFileInfo(ruta_).size(), 2 * kDisquete720);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(static_cast<int>(caso.v));
+        const QString carpeta = destino_ + QStringLiteral("/%1").arg(static_cast<int>(caso.v));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        const QStringList ficheros = hace_copia_seguridad(kEmpresa, carpeta, caso.v);
+        ASSERT_FALSE(ficheros.isEmpty());
+        EXPECT_EQ(ficheros.first(), QStringLiteral("01.ARJ"));
+        if (caso.v == Volumenes::Unico)
+            EXPECT_EQ(ficheros.size(), 1);
+        else
+            EXPECT_GE(ficheros.size(), caso.minimo) << ficheros.join(' ').toStdString();
+        for (int i = 1; i < ficheros.size(); ++i)
+            EXPECT_EQ(ficheros[i], QStringLiteral("01.A%1").arg(i, 2, 10, QLatin1Char('0')));
+        for (const QString& f : ficheros) {
+            if (caso.maximo)
+                EXPECT_LE(QFileInfo(QDir(carpeta).filePath(f)).size(), caso.maximo) << f.toStdString();
+        }
+        EXPECT_EQ(restos(carpeta, ficheros), QStringList());
+
+        // The company changes, and the restore brings the archived one back over it.
+        borra_clientes();
+        ASSERT_EQ(clientes(), 0);
+        abre_base_datos(ruta_);
+        restaura_copia_seguridad(kEmpresa, carpeta);
+        EXPECT_FALSE(hay_base_datos());
+        EXPECT_EQ(clientes(), kClientes);
+        {
+            ConexionPrivada con(ruta_);
+            EXPECT_TRUE(comprueba_integridad(con.db()));
+            EXPECT_EQ(valor_unico(con.db(), QStringLiteral("SELECT \"Razon Social\" FROM \"Clientes\" "
+                                                           "WHERE \"Codigo\" = 777"))
+                          .toString(),
+                      QStringLiteral("Cliente 777"));
+        }
+        EXPECT_EQ(restos(carpeta_.ruta(), {kEmpresa, QStringLiteral("copias -v50K")}), QStringList());
+    }
+}
+
+// The journal of an open connection is written back first: what the archive holds is the
+// whole company, rows just saved on the shared connection among them.
+TEST_F(Copias, LaCopiaLlevaLoGuardadoEnLaConexionCompartida)
+{
+    QSqlDatabase db = abre_base_datos(ruta_);
+    ejecuta(db, QStringLiteral("DELETE FROM \"Clientes\" WHERE \"Codigo\" > 10"));
+    hace_copia_seguridad(kEmpresa, destino_, Volumenes::Unico);
+    cierra_base_datos();
+    QFile::remove(ruta_);
+    restaura_copia_seguridad(kEmpresa, destino_);
+    EXPECT_EQ(clientes(), 10);
+}
+
+TEST_F(Copias, LosInterruptoresDelEntornoNoLleganAlArchivador)
+{
+    qputenv("ARJ_SW", "-v50K");
+    const QStringList ficheros = hace_copia_seguridad(kEmpresa, destino_, Volumenes::Unico);
+    qunsetenv("ARJ_SW");
+    EXPECT_EQ(ficheros, QStringList({"01.ARJ"}));
+}
+
+TEST_F(Copias, UnArchivadorQueFallaSeReportaYLaCopiaAnteriorQueda)
+{
+    hace_copia_seguridad(kEmpresa, destino_, Volumenes::Unico);
+    const QString archivo = QDir(destino_).filePath(QStringLiteral("01.ARJ"));
+    const QByteArray anterior = huella(archivo);
+
+    try {
+        hace_copia_seguridad(kEmpresa, destino_, Volumenes::Unico, Archivador(archivador_que_falla(carpeta_.ruta())));
+        ADD_FAILURE() << "la copia no ha fallado";
+    } catch (const ErrorTPV& e) {
+        EXPECT_EQ(e.numero(), ErrorArchivador);
+        EXPECT_EQ(e.descripcion(), QStringLiteral("El archivador ha terminado con el código 2: Error (2): disco lleno"));
+    }
+    EXPECT_EQ(huella(archivo), anterior);
+    EXPECT_EQ(restos(destino_, {QStringLiteral("01.ARJ")}), QStringList());
+
+    // The real arj, told to write where it cannot, fails in its own words.
+    try {
+        Archivador().comprime(carpeta_.fichero(QStringLiteral("no existe/01.ARJ")), kEmpresa, carpeta_.ruta(),
+                              Volumenes::Unico);
+        ADD_FAILURE() << "arj no ha fallado";
+    } catch (const ErrorTPV& e) {
+        EXPECT_TRUE(e.descripcion().startsWith(QStringLiteral("El archivador ha terminado con el código ")))
+            << e.descripcion().toStdString();
+        EXPECT_TRUE(e.descripcion().contains(QStringLiteral("no existe/01.ARJ"))) << e.descripcion().toStdString();
+    }
+
+    // A folder that cannot be written (not for the superuser, who writes anywhere).
+    if (::geteuid() != 0) {
+        const QString cerrada = carpeta_.fichero(QStringLiteral("cerrada"));
+        ASSERT_TRUE(QDir().mkpath(cerrada));
+        QFile::setPermissions(cerrada, QFile::ReadOwner | QFile::ExeOwner);
+        EXPECT_THROW(hace_copia_seguridad(kEmpresa, cerrada, Volumenes::Unico), ErrorTPV);
+        QFile::setPermissions(cerrada, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(restos(cerrada, {}), QStringList());
+    }
+}
+
+// Whatever the archive holds, nothing but a sound company file takes the company's place.
+TEST_F(Copias, UnArchivoSinLaEmpresaSeRechazaYLaEmpresaQuedaIntacta)
+{
+    const QString trabajo = carpeta_.fichero(QStringLiteral("trabajo"));
+    ASSERT_TRUE(QDir().mkpath(trabajo));
+    const QString archivo = QDir(destino_).filePath(QStringLiteral("01.ARJ"));
+    // An archive holding `nombre` with this content.
+    const auto archiva = [&](const QString& nombre, const std::function<void(const QString&)>& llena) {
+        QFile::remove(archivo);
+        const QString ruta = QDir(trabajo).filePath(nombre);
+        QFile::remove(ruta);
+        llena(ruta);
+        Archivador().comprime(archivo, nombre, trabajo, Volumenes::Unico);
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<void()> prepara;
+        QString texto;  // part of the failure's description
+    };
+    const Caso casos[] = {
+        {"otro fichero",
+         [&] { archiva(QStringLiteral("02.MDB"), [](const QString& r) { QFile::copy(QStringLiteral("01.MDB"), r); }); },
+         QStringLiteral("no contiene el fichero 01.MDB")},
+        {"texto con el nombre de la empresa",
+         [&] { archiva(kEmpresa, [](const QString& r) { escribe_fichero(r, "no soy una base de datos"); }); },
+         QStringLiteral("no es un fichero de base de datos")},
+        {"base de datos sin Datos Empresa",
+         [&] {
+             archiva(kEmpresa, [](const QString& r) {
+                 ConexionPrivada con(r, true);
+                 ejecuta(con.db(), QStringLiteral("CREATE TABLE \"Clientes\" (\"Codigo\" INTEGER)"));
+             });
+         },
+         QStringLiteral("no tiene la tabla \"Datos Empresa\"")},
+        {"no es un archivo de arj", [&] { escribe_fichero(archivo, QByteArray(2000, 'z')); },
+         QStringLiteral("El archivador ha terminado con el código")},
+        {"no hay archivo", [&] { QFile::remove(archivo); }, QStringLiteral("No se encuentra la copia de seguridad")},
+    };
+    const QByteArray empresa = huella(ruta_);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        caso.prepara();
+        abre_base_datos(ruta_);
+        try {
+            restaura_copia_seguridad(kEmpresa, destino_);
+            ADD_FAILURE() << "la restauración no ha fallado";
+        } catch (const ErrorTPV& e) {
+            EXPECT_TRUE(e.descripcion().contains(caso.texto)) << e.descripcion().toStdString();
+        }
+        EXPECT_TRUE(hay_base_datos());  // nothing was replaced, so nothing was closed
+        cierra_base_datos();
+        EXPECT_EQ(huella(ruta_), empresa);
+        EXPECT_EQ(restos(carpeta_.ruta(), {kEmpresa, QStringLiteral("copias -v50K"), QStringLiteral("trabajo")}),
+                  QStringList());
+    }
+}
+
+// ---- the window -------------------------------------------------------------------------------
+
+class VentanaCopias : public Copias {};
+
+TEST_F(VentanaCopias, CargaLaEmpresaLaCarpetaRecordadaYLosVolumenes)
+{
+    frmCopiaSeguridad v;
+    EXPECT_TRUE(v.Cargado);
+    EXPECT_EQ(v.windowTitle(), TituloCopias);
+    EXPECT_EQ(v.etiNombre(0)->text(), kEmpresa);
+    EXPECT_EQ(v.etiNombre(1)->text(), QStringLiteral("Mi Empresa"));
+    EXPECT_EQ(v.bdCampo(0)->text(), QStringLiteral("a:\\"));
+    EXPECT_EQ(v.bdCampo(1)->text(), QStringLiteral("a:\\"));
+    ASSERT_EQ(v.comTamanoMaximo()->count(), 2);
+    EXPECT_EQ(v.comTamanoMaximo()->itemText(0), QStringLiteral("1.44 MB."));
+    EXPECT_EQ(v.comTamanoMaximo()->itemText(1), QStringLiteral("720 KB."));
+    EXPECT_TRUE(v.optVariosFicheros()->isChecked());
+    EXPECT_EQ(v.volumenes(), Volumenes::Disquete144);
+    v.comTamanoMaximo()->setCurrentIndex(1);
+    EXPECT_EQ(v.volumenes(), Volumenes::Disquete720);
+    v.optUnicoFichero()->setChecked(true);
+    EXPECT_FALSE(v.comTamanoMaximo()->isEnabled());
+    EXPECT_EQ(v.volumenes(), Volumenes::Unico);  // whatever the list shows
+    v.optVariosFicheros()->setChecked(true);
+    EXPECT_TRUE(v.comTamanoMaximo()->isEnabled());
+
+    // Leaving the origin field remembers its folder for both fields of the next window.
+    v.bdCampo(1)->setText(destino_);
+    QFocusEvent fuera(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(v.bdCampo(1), &fuera);
+    EXPECT_EQ(lee_ajuste(QStringLiteral("Gestion"), QStringLiteral("CarpetaSeguridad")), destino_);
+    frmCopiaSeguridad otra;
+    EXPECT_EQ(otra.bdCampo(0)->text(), destino_);
+    EXPECT_EQ(otra.bdCampo(1)->text(), destino_);
+    EXPECT_EQ(guion_->mostrados.size(), 0);
+}
+
+TEST_F(VentanaCopias, HacerCopiaPreguntaCopiaYDiceQueSeHizo)
+{
+    frmCopiaSeguridad v;
+    v.optUnicoFichero()->setChecked(true);
+
+    // No folder, or one that does not exist: said, and nothing asked.
+    for (const QString& carpeta : {QString(), carpeta_.fichero(QStringLiteral("no existe"))}) {
+        GuionInstalado guion;
+        v.bdCampo(0)->setText(carpeta);
+        v.btnComando(0)->click();
+        EXPECT_EQ(guion->textos(), QStringList({MensajeSinDestino}));
+        EXPECT_EQ(guion->mostrados[0].titulo, TituloCopias);
+    }
+
+    v.bdCampo(0)->setText(destino_);
+    const QString archivo = QDir(destino_).filePath(QStringLiteral("01.ARJ"));
+    {
+        GuionInstalado guion;
+        guion->responde(Respuesta::No);
+        v.btnComando(0)->click();
+        EXPECT_EQ(guion->textos(), QStringList({pregunta_copia(destino_)}));
+        EXPECT_FALSE(QFileInfo::exists(archivo));
+    }
+    {
+        GuionInstalado guion;
+        guion->responde(Respuesta::Si);
+        v.btnComando(0)->click();
+        EXPECT_EQ(guion->textos(), QStringList({pregunta_copia(destino_), MensajeCopiaHecha}));
+        EXPECT_EQ(guion->mostrados[0].botones, Botones::SiNo);
+        EXPECT_EQ(guion->mostrados[1].titulo, TituloCopias);
+        EXPECT_TRUE(QFileInfo(archivo).isFile());
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+    {
+        // A failing archiver is a failure, never "Copia realizada correctamente.".
+        GuionInstalado guion;
+        v.archivador = Archivador(archivador_que_falla(carpeta_.ruta()));
+        guion->responde(Respuesta::Si);
+        v.btnComando(0)->click();
+        const QStringList textos = guion->textos();
+        ASSERT_EQ(textos.size(), 2);
+        EXPECT_TRUE(textos[1].startsWith(QStringLiteral("Se ha producido el error nº 75.\nEl archivador ha terminado"))) << textos[1].toStdString();
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST_F(VentanaCopias, RestaurarSustituyeLaEmpresaYVuelveALeerSusOpciones)
+{
+    hace_copia_seguridad(kEmpresa, destino_, Volumenes::Disquete720);
+    borra_clientes();
+    frmCopiaSeguridad v;
+    v.bdCampo(1)->setText(destino_);
+    {
+        GuionInstalado guion;
+        guion->responde(Respuesta::No);
+        v.btnComando(1)->click();
+        EXPECT_EQ(guion->textos(), QStringList({pregunta_restauracion(destino_)}));
+        EXPECT_EQ(clientes(), 0);
+    }
+    vp().DecimalesEuros = 5;  // not what the company says
+    abre_base_datos(ruta_);
+    {
+        GuionInstalado guion;
+        guion->responde(Respuesta::Si);
+        v.btnComando(1)->click();
+        EXPECT_EQ(guion->textos(), QStringList({pregunta_restauracion(destino_), MensajeRestauracionHecha}));
+        EXPECT_EQ(guion->mostrados[1].titulo, TituloCopias);
+    }
+    EXPECT_FALSE(hay_base_datos());
+    EXPECT_EQ(clientes(), kClientes);
+    EXPECT_EQ(vp().DecimalesEuros, 2);
+
+    GuionInstalado guion;
+    v.bdCampo(1)->setText(QString());
+    v.btnComando(1)->click();
+    EXPECT_EQ(guion->textos(), QStringList({MensajeSinOrigen}));
+}
+
+}  // namespace
+}  // namespace tpv
