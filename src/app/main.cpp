@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -24,7 +25,10 @@ int main(int argc, char** argv)
         const QSize pantalla = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize();
         tpv::carga_ventana_principal(principal, pantalla);
         tpv::conecta_subsistemas(principal);
+        if (QScreen* s = QGuiApplication::primaryScreen())
+            principal->setGeometry(s->availableGeometry());
         principal->showMaximized();
+        QTimer::singleShot(300, principal, [principal] { principal->primera_activacion(); });
         QGuiApplication::restoreOverrideCursor();
         const int r = app.exec();
         delete principal;

@@ -33,7 +33,8 @@ frmInicio::frmInicio(QWidget* padre) : QDialog(padre, Qt::SplashScreen | Qt::Fra
     auto* fila = new QHBoxLayout(this);
     auto* foto = new QLabel(this);
     foto->setPixmap(QPixmap(QStringLiteral(":/tpv.png")).scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    foto->setAlignment(Qt::AlignTop);
+    foto->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    foto->setContentsMargins(8, 8, 24, 8);
     fila->addWidget(foto);
     auto* col = new QVBoxLayout;
     auto etiqueta = [&](const QString& t, int puntos, bool negrita, const char* nombre) {
@@ -55,6 +56,7 @@ frmInicio::frmInicio(QWidget* padre) : QDialog(padre, Qt::SplashScreen | Qt::Fra
     col->addStretch();
     etiqueta(texto_version(), 9, false, "lblVersion");
     fila->addLayout(col);
+    fila->addStretch();
     setFixedSize(sizeHint().expandedTo(QSize(420, 260)));
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect r = s->geometry();

@@ -474,8 +474,15 @@ bool frmTPV::eventFilter(QObject* o, QEvent* e)
     return QMainWindow::eventFilter(o, e);
 }
 
+void frmTPV::primera_activacion()
+{
+    if (activaciones_ == 0)
+        al_activar();
+}
+
 void frmTPV::al_activar()
 {
+    ++activaciones_;
     QGuiApplication::restoreOverrideCursor();
     limpia_mensaje();
     escribe_panel(2, vp().CarpetaDatos);

@@ -56,6 +56,9 @@ public:
 
     // What the activation of the main window does (the company gate); run on every activation.
     void al_activar();
+    // Runs the first activation when the window system has not activated the window by itself
+    // (a display without a window manager).
+    void primera_activacion();
     // Enables the entries whose windows exist now (after subsystems registered theirs).
     void actualiza_disponibles();
 
@@ -97,6 +100,7 @@ private:
     QList<QPointer<QWidget>> ocultas_;
     Ganchos ganchos_;
     bool activacion_pendiente_ = false;
+    int activaciones_ = 0;
     bool insertar_ = true;
     bool fondo_propio_ = false;
 };
