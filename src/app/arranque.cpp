@@ -4,14 +4,18 @@
 #include "company/reparacion.h"
 #include "company/seleccion_empresa.h"
 #include "shell/auxiliares.h"
+#include "shell/buscar.h"
 #include "shell/contrasenas.h"
+#include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"
+#include "platform/variables.h"
 
 namespace tpv {
 
 void conecta_subsistemas(frmTPV* principal)
 {
     registra_ventanas_auxiliares();
+    registra_ventana(QStringLiteral("frmBuscar"), [] { return new frmBuscar(vp().VentanaPrincipal); });
     registra_menus_serie_b([] { menus_serie_b(); });
     conecta_seleccion_empresa(principal);
     principal->ganchos().copias_seguridad = [] { muestra_copias_seguridad(); };

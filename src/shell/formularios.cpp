@@ -306,9 +306,15 @@ void ordena_lista(QAbstractItemView* lista, int columna)
             lista->model()->sort(columna, Qt::AscendingOrder);
         return;
     }
-    const bool era_ascendente = cabecera->isSortIndicatorShown() && cabecera->sortIndicatorSection() == columna &&
-                                cabecera->sortIndicatorOrder() == Qt::AscendingOrder;
+    // The order last set is kept on the header itself: a clickable header flips its own sort
+    // indicator on a mouse click before it says which section was clicked, so the indicator
+    // cannot tell what this procedure set the time before.
+    const QVariant anterior = cabecera->property("tpvOrdenColumna");
+    const bool era_ascendente = anterior.isValid() && anterior.toInt() == columna &&
+                                cabecera->property("tpvOrdenAscendente").toBool();
     const Qt::SortOrder orden = era_ascendente ? Qt::DescendingOrder : Qt::AscendingOrder;
+    cabecera->setProperty("tpvOrdenColumna", columna);
+    cabecera->setProperty("tpvOrdenAscendente", orden == Qt::AscendingOrder);
     cabecera->setSortIndicatorShown(true);
     if (arbol)
         arbol->sortByColumn(columna, orden);

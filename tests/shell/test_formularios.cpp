@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 // Readable failure output for texts.
@@ -487,3 +488,37 @@ TEST_F(Formularios, Singulares)
 }
 
 }  // namespace
+
+// A real click on a clickable header: the header flips its own indicator before it reports the
+// click, and the first click on a column must still sort it ascending.
+TEST(OrdenaListaClic, FirstMouseClickSortsAscendingThenReverses)
+{
+    QStandardItemModel modelo(3, 2);
+    const int valores[] = {2, 3, 1};
+    for (int i = 0; i < 3; ++i) {
+        modelo.setItem(i, 0, new QStandardItem(QString::number(i)));
+        modelo.setItem(i, 1, new QStandardItem(QString::number(valores[i])));
+    }
+    QTreeView lista;
+    lista.setModel(&modelo);
+    lista.header()->setSectionsClickable(true);
+    lista.header()->setSortIndicatorShown(true);
+    QObject::connect(lista.header(), &QHeaderView::sectionClicked, [&](int c) { tpv::ordena_lista(&lista, c); });
+    lista.resize(300, 200);
+    lista.show();
+    auto clic = [&](int seccion) {
+        QWidget* vista = lista.header()->viewport();
+        const QPoint p(lista.header()->sectionViewportPosition(seccion) + 5, lista.header()->height() / 2);
+        QMouseEvent pulsa(QEvent::MouseButtonPress, p, vista->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent suelta(QEvent::MouseButtonRelease, p, vista->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(vista, &pulsa);
+        QApplication::sendEvent(vista, &suelta);
+    };
+    auto primera = [&] { return modelo.item(0, 1)->text(); };
+    clic(1);
+    EXPECT_EQ(primera(), QStringLiteral("1"));
+    clic(1);
+    EXPECT_EQ(primera(), QStringLiteral("3"));
+    clic(1);
+    EXPECT_EQ(primera(), QStringLiteral("1"));
+}

@@ -1,0 +1,475 @@
+#include "shell/buscar.h"
+
+#include "data/conexion.h"
+
+#include "platform/dialogos.h"
+#include "platform/errores.h"
+#include "platform/variables.h"
+#include "shell/buscar_consulta.h"
+#include "shell/codigos.h"
+#include "shell/formularios.h"
+#include "shell/ventana_principal.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeView>
+
+namespace tpv {
+
+namespace {
+
+// Places are given in twips, as the window was designed: 15 twips to a pixel.
+int px(int twips)
+{
+    return (twips + 7) / 15;
+}
+
+void coloca(QWidget* w, int x, int y, int ancho, int alto)
+{
+    w->setGeometry(px(x), px(y), px(ancho), px(alto));
+}
+
+}  // namespace
+
+frmBuscar::frmBuscar(QWidget* padre) : QDialog(padre)
+{
+    setObjectName(QStringLiteral("frmBuscar"));
+    setWindowTitle(QStringLiteral("Buscar Registros"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(px(6915), px(5100));
+
+    auto opcion = [this](QWidget* dentro, const char* nombre, const QString& texto) {
+        auto* o = new QRadioButton(texto, dentro);
+        o->setObjectName(QString::fromLatin1(nombre));
+        return o;
+    };
+
+    frameSeleccion_ = new QFrame(this);
+    frameSeleccion_->setObjectName(QStringLiteral("frameSeleccion"));
+    frameSeleccion_->setFrameShape(QFrame::StyledPanel);
+    coloca(frameSeleccion_, 585, 360, 5730, 780);
+    comCampoSeleccion_ = new QComboBox(frameSeleccion_);
+    comCampoSeleccion_->setObjectName(QStringLiteral("comCampoSeleccion"));
+    coloca(comCampoSeleccion_, 90, 360, 2040, 315);
+    const char* etiquetas[2] = {"Desde:", "Hasta:"};
+    const int xs[2][4] = {{2250, 525, 2790, 1125}, {4005, 480, 4500, 1125}};
+    for (int i = 0; i < 2; ++i) {
+        etiCampo_[i] = new QLabel(QString::fromLatin1(etiquetas[i]), frameSeleccion_);
+        etiCampo_[i]->setObjectName(QStringLiteral("etiCampo%1").arg(i));
+        coloca(etiCampo_[i], xs[i][0], 405, xs[i][1], 210);
+        texSeleccion_[i] = new QLineEdit(frameSeleccion_);
+        texSeleccion_[i]->setObjectName(QStringLiteral("texSeleccion%1").arg(i));
+        texSeleccion_[i]->setMaxLength(13);
+        coloca(texSeleccion_[i], xs[i][2], 375, xs[i][3], 285);
+    }
+
+    frameBusqueda_ = new QFrame(this);
+    frameBusqueda_->setObjectName(QStringLiteral("frameBusqueda"));
+    frameBusqueda_->setFrameShape(QFrame::StyledPanel);
+    coloca(frameBusqueda_, 585, 1215, 5730, 1005);
+    comCampoBusqueda_ = new QComboBox(frameBusqueda_);
+    comCampoBusqueda_->setObjectName(QStringLiteral("comCampoBusqueda"));
+    coloca(comCampoBusqueda_, 135, 360, 2085, 315);
+    optBusEmpieza_ = opcion(frameBusqueda_, "optBusEmpieza", QStringLiteral("&Empieza por"));
+    coloca(optBusEmpieza_, 2340, 225, 1230, 195);
+    optBusContiene_ = opcion(frameBusqueda_, "optBusContiene", QStringLiteral("&Contiene"));
+    coloca(optBusContiene_, 2340, 450, 1140, 195);
+    optBusTermina_ = opcion(frameBusqueda_, "optBusTermina", QStringLiteral("&Termina por"));
+    coloca(optBusTermina_, 2340, 675, 1185, 195);
+    texBusqueda_ = new QLineEdit(frameBusqueda_);
+    texBusqueda_->setObjectName(QStringLiteral("texBusqueda"));
+    texBusqueda_->setMaxLength(13);
+    coloca(texBusqueda_, 3645, 405, 1980, 285);
+
+    // The mode options lie over the frames' top edges, as their captions.
+    optTodos_ = opcion(this, "optTodos", QStringLiteral("&Todos los registros"));
+    coloca(optTodos_, 675, 90, 3750, 195);
+    optSeleccion_ = opcion(this, "optSeleccion", QStringLiteral("&Selección de registros"));
+    coloca(optSeleccion_, 675, 390, 3705, 195);
+    optBusqueda_ = opcion(this, "optBusqueda", QStringLiteral("&Busqueda de registros"));
+    coloca(optBusqueda_, 675, 1230, 3705, 195);
+    for (QRadioButton* o : {optTodos_, optSeleccion_, optBusqueda_})
+        o->raise();
+    auto* modos = new QButtonGroup(this);
+    modos->addButton(optTodos_);
+    modos->addButton(optSeleccion_);
+    modos->addButton(optBusqueda_);
+    auto* formas = new QButtonGroup(this);
+    formas->addButton(optBusEmpieza_);
+    formas->addButton(optBusContiene_);
+    formas->addButton(optBusTermina_);
+
+    modelo_ = new ModeloBusqueda(this);
+    lvRegistros_ = new QTreeView(this);
+    lvRegistros_->setObjectName(QStringLiteral("lvRegistros"));
+    lvRegistros_->setRootIsDecorated(false);
+    lvRegistros_->setItemsExpandable(false);
+    lvRegistros_->setUniformRowHeights(true);
+    lvRegistros_->setAllColumnsShowFocus(true);
+    lvRegistros_->setSortingEnabled(false);
+    lvRegistros_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvRegistros_->setModel(modelo_);
+    lvRegistros_->header()->setSectionsClickable(true);
+    lvRegistros_->header()->setStretchLastSection(false);
+    coloca(lvRegistros_, 135, 2250, 6630, 2355);
+
+    btnSeleccionar_ = new QPushButton(QStringLiteral("&Seleccionar"), this);
+    btnSeleccionar_->setObjectName(QStringLiteral("btnSeleccionar"));
+    btnSeleccionar_->setToolTip(QStringLiteral("Selecciona el elemento resaltado de la lista"));
+    coloca(btnSeleccionar_, 225, 4725, 1230, 285);
+    btnCancelar_ = new QPushButton(QStringLiteral("&Cancelar"), this);
+    btnCancelar_->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar_->setToolTip(QStringLiteral("Abandona esta ventana sin seleccionar ningún elemento"));
+    coloca(btnCancelar_, 1620, 4725, 1230, 285);
+    btnActualizar_ = new QPushButton(QStringLiteral("&Actualizar (F5)"), this);
+    btnActualizar_->setObjectName(QStringLiteral("btnActualizar"));
+    btnActualizar_->setToolTip(QStringLiteral("Actualiza el contenido de la lista - F5"));
+    coloca(btnActualizar_, 3690, 4725, 1230, 285);
+    for (QPushButton* b : {btnSeleccionar_, btnCancelar_, btnActualizar_}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    setTabOrder(optTodos_, optSeleccion_);
+    setTabOrder(optSeleccion_, comCampoSeleccion_);
+    setTabOrder(comCampoSeleccion_, texSeleccion_[0]);
+    setTabOrder(texSeleccion_[0], texSeleccion_[1]);
+    setTabOrder(texSeleccion_[1], optBusqueda_);
+    setTabOrder(optBusqueda_, comCampoBusqueda_);
+    setTabOrder(comCampoBusqueda_, optBusEmpieza_);
+    setTabOrder(optBusEmpieza_, optBusContiene_);
+    setTabOrder(optBusContiene_, optBusTermina_);
+    setTabOrder(optBusTermina_, texBusqueda_);
+    setTabOrder(texBusqueda_, lvRegistros_);
+    setTabOrder(lvRegistros_, btnSeleccionar_);
+    setTabOrder(btnSeleccionar_, btnCancelar_);
+    setTabOrder(btnCancelar_, btnActualizar_);
+
+    // Start: the search mode with "Contiene"; the range controls disabled.
+    optBusqueda_->setChecked(true);
+    optBusContiene_->setChecked(true);
+    habilita_seleccion(false);
+
+    connect(optTodos_, &QRadioButton::toggled, this, [this](bool si) { if (si) modo_todos(); });
+    connect(optSeleccion_, &QRadioButton::toggled, this, [this](bool si) { if (si) modo_seleccion(); });
+    connect(optBusqueda_, &QRadioButton::toggled, this, [this](bool si) { if (si) modo_busqueda(); });
+    connect(btnSeleccionar_, &QPushButton::clicked, this, &frmBuscar::acepta);
+    connect(btnCancelar_, &QPushButton::clicked, this, &frmBuscar::cancela);
+    connect(btnActualizar_, &QPushButton::clicked, this, &frmBuscar::busca_registros);
+    connect(lvRegistros_, &QTreeView::doubleClicked, this, [this](const QModelIndex&) { acepta(); });
+    connect(lvRegistros_->header(), &QHeaderView::sectionClicked, this, [this](int columna) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);  // a sort by a total reads every document
+        ordena_lista(lvRegistros_, columna);
+        QGuiApplication::restoreOverrideCursor();
+    });
+    connect(modelo_, &QAbstractItemModel::modelReset, this, &frmBuscar::selecciona_primera);
+    connect(modelo_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int primera, int) {
+        if (primera == 0)
+            selecciona_primera();
+    });
+
+    // The window sees every key before the control that has the focus.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+frmBuscar::~frmBuscar() = default;
+
+// ---------------------------------------------------------------- load and activation
+
+void frmBuscar::carga()
+{
+    if (cargada_)
+        return;
+    cargada_ = true;
+    centra_formulario(this);
+    prepara_columnas();
+    if (tabla == TablaTelefonos) {
+        ejecuta_comando([&] {
+            OrigenBusqueda agenda(tabla);  // opened for the field lists and closed again
+            carga_campos_tabla(comCampoSeleccion_, tabla, agenda.db());
+            carga_campos_tabla(comCampoBusqueda_, tabla, agenda.db());
+        });
+    } else {
+        // A window that loads with no company connection open opens it.
+        QSqlDatabase db;
+        if (ejecuta_comando([&] { db = asegura_base_datos(); })) {
+            carga_campos_tabla(comCampoSeleccion_, tabla, db);
+            carga_campos_tabla(comCampoBusqueda_, tabla, db);
+        }
+    }
+    if (!CampoBusqueda.isEmpty()) {
+        for (QComboBox* c : {comCampoSeleccion_, comCampoBusqueda_}) {
+            const int i = c->findText(CampoBusqueda, Qt::MatchFixedString);
+            if (i >= 0)
+                c->setCurrentIndex(i);
+        }
+    }
+}
+
+void frmBuscar::prepara_columnas()
+{
+    const DisposicionBusqueda d = disposicion_busqueda(tabla, Campo1, Campo2);
+    lvRegistros_->setSelectionMode(SeleccionMultiple ? QAbstractItemView::ExtendedSelection
+                                                     : QAbstractItemView::SingleSelection);
+    modelo_->prepara(d.columnas, SeleccionMultiple);
+    if (d.ensanche) {
+        setFixedSize(px(6915 + d.ensanche), px(5100));
+        coloca(lvRegistros_, 135, 2250, 6630 + d.ensanche, 2355);
+    }
+    for (int i = 0; i < d.columnas.size(); ++i)
+        lvRegistros_->setColumnWidth(i, px(d.columnas[i].ancho));
+    QHeaderView* cabecera = lvRegistros_->header();
+    cabecera->setSortIndicatorShown(true);
+    cabecera->setSortIndicator(0, Qt::AscendingOrder);
+    setWindowTitle(d.titulo);
+    optSeleccion_->setText(d.seleccion);
+    optBusqueda_->setText(d.busqueda);
+    optTodos_->setText(d.todos);
+}
+
+void frmBuscar::activa()
+{
+    if (modelo == 100) {
+        setWindowTitle(QStringLiteral("Tickets Aplazados"));
+        optSeleccion_->setChecked(true);
+        const int i = comCampoSeleccion_->findText(QStringLiteral("Aplazado"), Qt::MatchFixedString);
+        if (i >= 0)
+            comCampoSeleccion_->setCurrentIndex(i);
+        texSeleccion_[0]->setText(QStringLiteral("-1"));
+        texSeleccion_[1]->setText(QStringLiteral("-1"));
+        QCoreApplication::processEvents();
+    }
+    if (Actualiza) {
+        busca_registros();
+        QCoreApplication::processEvents();
+        Actualiza = false;
+        lvRegistros_->setFocus();
+    } else {
+        texBusqueda_->setFocus();
+    }
+}
+
+void frmBuscar::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    carga();
+    if (!activada_) {
+        activada_ = true;
+        activa();
+    }
+}
+
+// ---------------------------------------------------------------- modes
+
+void frmBuscar::habilita_seleccion(bool si)
+{
+    frameSeleccion_->setEnabled(si);
+    comCampoSeleccion_->setEnabled(si);
+    for (int i = 0; i < 2; ++i) {
+        etiCampo_[i]->setEnabled(si);
+        texSeleccion_[i]->setEnabled(si);
+    }
+}
+
+void frmBuscar::habilita_busqueda(bool si)
+{
+    frameBusqueda_->setEnabled(si);
+    comCampoBusqueda_->setEnabled(si);
+    for (QWidget* w : {static_cast<QWidget*>(optBusEmpieza_), static_cast<QWidget*>(optBusContiene_),
+                       static_cast<QWidget*>(optBusTermina_), static_cast<QWidget*>(texBusqueda_)})
+        w->setEnabled(si);
+}
+
+void frmBuscar::modo_todos()
+{
+    habilita_seleccion(false);
+}
+
+void frmBuscar::modo_seleccion()
+{
+    habilita_seleccion(true);
+    habilita_busqueda(false);
+    comCampoSeleccion_->setFocus();
+}
+
+void frmBuscar::modo_busqueda()
+{
+    habilita_busqueda(true);
+    habilita_seleccion(false);
+    comCampoBusqueda_->setFocus();
+}
+
+// ---------------------------------------------------------------- listing and answers
+
+void frmBuscar::busca_registros()
+{
+    PeticionBusqueda p;
+    p.tabla = tabla;
+    p.campo1 = Campo1;
+    p.campo2 = Campo2;
+    p.con_condicion = !Actualiza || modelo == 100;
+    p.no_compuestos = NoCompuestos;
+    p.modo = optSeleccion_->isChecked() ? ModoListado::Seleccion
+             : optBusqueda_->isChecked() ? ModoListado::Busqueda
+                                         : ModoListado::Todos;
+    p.campo_seleccion = comCampoSeleccion_->currentText();
+    p.desde = texSeleccion_[0]->text();
+    p.hasta = texSeleccion_[1]->text();
+    p.campo_busqueda = comCampoBusqueda_->currentText();
+    p.forma = optBusEmpieza_->isChecked()   ? FormaBusqueda::EmpiezaPor
+              : optBusTermina_->isChecked() ? FormaBusqueda::TerminaPor
+                                            : FormaBusqueda::Contiene;
+    p.texto = texBusqueda_->text();
+    modelo_->lista(p);
+    selecciona_primera();
+    lvRegistros_->setFocus();
+}
+
+void frmBuscar::selecciona_primera()
+{
+    if (modelo_->rowCount() > 0)
+        lvRegistros_->setCurrentIndex(modelo_->index(0, 0));
+}
+
+int frmBuscar::fila_resaltada() const
+{
+    const QModelIndex i = lvRegistros_->currentIndex();
+    if (i.isValid())
+        return i.row();
+    return modelo_->rowCount() > 0 ? 0 : -1;
+}
+
+void frmBuscar::acepta()
+{
+    const int fila = fila_resaltada();
+    if (modelo_->rowCount() == 0 || fila < 0) {
+        Resultado1.clear();
+        Resultado2.clear();
+        Eleccion = false;
+    } else if (modelo_->texto(fila, 0) == TextoNinguno) {
+        Resultado1.clear();
+        Resultado2.clear();
+        Eleccion = true;
+    } else {
+        if (SeleccionMultiple) {
+            QStringList codigos = modelo_->marcadas();
+            if (codigos.isEmpty())
+                codigos << modelo_->texto(fila, 0);
+            vp().CodigosSeleccionados = codigos;
+        }
+        Resultado1 = modelo_->texto(fila, 0);
+        Resultado2 = modelo_->texto(fila, columna_resultado2(tabla));
+        Eleccion = true;
+    }
+    done(QDialog::Accepted);
+}
+
+void frmBuscar::cancela()
+{
+    Resultado1.clear();
+    Resultado2.clear();
+    Eleccion = false;
+    done(QDialog::Rejected);
+}
+
+void frmBuscar::reject()
+{
+    cancela();
+}
+
+void frmBuscar::done(int resultado)
+{
+    modelo_->termina();
+    QDialog::done(resultado);
+}
+
+// ---------------------------------------------------------------- keys and focus
+
+bool frmBuscar::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (k->key() == Qt::Key_F5) {
+            if (mods == Qt::NoModifier)
+                busca_registros();
+            return true;
+        }
+        if (k->key() == Qt::Key_Escape) {
+            cancela();
+            return true;
+        }
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (objeto == texBusqueda_ || objeto == texSeleccion_[1]) {
+                busca_registros();
+                return true;
+            }
+            if (objeto == texSeleccion_[0] || objeto == comCampoSeleccion_ || objeto == comCampoBusqueda_) {
+                tecla_intro(13);
+                return true;
+            }
+            if (objeto == lvRegistros_ || objeto == lvRegistros_->viewport()) {
+                acepta();
+                return true;
+            }
+            if (auto* b = qobject_cast<QPushButton*>(objeto)) {
+                b->click();
+                return true;
+            }
+        }
+        if (k->key() == Qt::Key_Space && SeleccionMultiple && objeto == lvRegistros_ && mods == Qt::NoModifier) {
+            const int fila = fila_resaltada();
+            if (fila >= 0)
+                modelo_->marca(fila, !modelo_->marcada(fila));
+            return true;
+        }
+    } else if (evento->type() == QEvent::FocusIn) {
+        if (objeto == optBusEmpieza_ || objeto == optBusContiene_ || objeto == optBusTermina_) {
+            static_cast<QRadioButton*>(objeto)->setChecked(true);
+            texBusqueda_->setFocus();
+        } else if (objeto == optBusqueda_ && optBusqueda_->isChecked()) {
+            comCampoBusqueda_->setFocus();
+        } else if (objeto == texBusqueda_ || objeto == texSeleccion_[0] || objeto == texSeleccion_[1]) {
+            selecciona_texto(static_cast<QWidget*>(objeto));
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+// ---------------------------------------------------------------- abre_busqueda
+
+void abre_busqueda(QWidget* codigo, QWidget* nombre, const QString& tabla, const QString& campo1,
+                   const QString& campo2, bool actualiza, const QString& campoBusqueda, bool seleccionMultiple)
+{
+    frmBuscar b(ventana_principal());
+    b.tabla = tabla;
+    b.Campo1 = campo1;
+    b.Campo2 = campo2;
+    b.Actualiza = actualiza;
+    b.CampoBusqueda = campoBusqueda;
+    b.SeleccionMultiple = seleccionMultiple;
+    dialogos().ejecuta(b);
+    if (!b.Eleccion)
+        return;
+    pon_valor_control(codigo, b.Resultado1);
+    pon_valor_control(nombre, b.Resultado2);
+    QCoreApplication::processEvents();
+    if (codigo) {
+        codigo->setFocus(Qt::OtherFocusReason);
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(codigo, &tab);
+    }
+}
+
+}  // namespace tpv

@@ -1,0 +1,625 @@
+#include "shell/buscar_consulta.h"
+
+#include "data/catalogo.h"
+#include "data/columnas.h"
+#include "data/comodines.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "data/ddl.h"
+#include "data/valores.h"
+#include "platform/errores.h"
+#include "platform/variables.h"
+#include "shell/codigos.h"
+#include "shell/conversiones.h"
+#include "shell/formularios.h"
+#include "shell/totales_busqueda.h"
+
+#include <QDir>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace tpv {
+
+namespace {
+
+// ---------------------------------------------------------------- the tables' extra columns
+
+enum class Clase {
+    Campo,      // one field of the row, as `formatea` shows it
+    Cantidad,   // one field with the decimals of quantities
+    PrecioIVA,  // "PVP 1" plus the IVA of the article's tax type
+    Tercero,    // code - name of the row's party
+    Total,      // the document's total
+    Importe,    // "Importe" with the decimals of the row's "Moneda"
+};
+
+struct Extra {
+    QString cabecera;
+    int ancho;
+    bool derecha;
+    Clase clase;
+    QString campo;
+};
+
+struct Grupo {
+    QList<Extra> extras;
+    int ancho1 = 1000;
+    int ancho2 = 3700;
+    int ensanche = 0;
+};
+
+Grupo grupo_de(const QString& tabla)
+{
+    auto campo = [](const char* c, int ancho, bool derecha = false) {
+        return Extra{QString::fromUtf8(c), ancho, derecha, Clase::Campo, QString::fromUtf8(c)};
+    };
+    auto tercero = [](const QString& cabecera) { return Extra{cabecera, 2700, false, Clase::Tercero, cabecera}; };
+    const Extra total{QStringLiteral("Total"), 1400, true, Clase::Total, {}};
+    const Extra vencimiento = campo("Vencimiento", 1100);
+
+    if (tabla == QLatin1String("Articulos"))
+        return {{Extra{QStringLiteral("PVP1 con IVA"), 1200, true, Clase::PrecioIVA, {}},
+                 Extra{QStringLiteral("Stock"), 600, true, Clase::Cantidad, QStringLiteral("Stock")},
+                 campo("Ubicacion", 1050)},
+                1300, 3000, 900};
+    if (tabla == QLatin1String("Clientes") || tabla == QLatin1String("Proveedores"))
+        return {{campo("Domicilio", 1400), campo("Telefono 1", 1050), campo("Poblacion", 1050)}, 700, 2300};
+    if (tabla == QLatin1String("Representantes"))
+        return {{Extra{QStringLiteral("% Comisión"), 1000, true, Clase::Campo, QStringLiteral("Comision")},
+                 Extra{QStringLiteral("Aplicar Comisión"), 1400, false, Clase::Campo, QStringLiteral("Aplicar Comision")}},
+                900, 2700};
+    if (tabla == QLatin1String("Formas de Pago"))
+        return {{campo("Nombre", 3300)}, 1000, 1300};
+    if (es_cabecera_venta(tabla) || es_cabecera_compra(tabla))
+        return {{tercero(tercero_de_tabla(tabla).campo), total}, 1000, 1100};
+    const TerceroFila t = tercero_de_tabla(tabla);
+    if (!t.campo.isEmpty())  // receipts and payments
+        return {{tercero(t.campo), vencimiento}, 1000, 1400};
+    if (tabla == QLatin1String("Gastos") || tabla == QLatin1String("Ingresos"))
+        return {{Extra{QStringLiteral("Importe"), 1400, true, Clase::Importe, QStringLiteral("Importe")},
+                 campo("Causante", 2700)},
+                1000, 1100};
+    if (tabla == TablaTelefonos)
+        return {{campo("Correo", 1500), campo("Letra", 300)}, 2000, 1200};
+    return {};
+}
+
+// The type of a field: the catalogue's, or for a column only the file has, its declared type.
+TipoCampo tipo_campo(QSqlDatabase db, const Tabla& t, const QString& campo)
+{
+    if (const Campo* c = t.campo(campo))
+        return c->tipo;
+    for (const ColumnaFichero& c : columnas_fichero(db, t.nombre))
+        if (c.nombre.compare(campo, Qt::CaseInsensitive) == 0) {
+            const QString tipo = c.tipo.toUpper();
+            if (tipo.startsWith(QLatin1String("INT")))
+                return TipoCampo::Largo;
+            if (tipo.startsWith(QLatin1String("REAL")) || tipo.startsWith(QLatin1String("FLOA")) ||
+                tipo.startsWith(QLatin1String("DOUB")))
+                return TipoCampo::Doble;
+            return TipoCampo::Texto;
+        }
+    return TipoCampo::Texto;
+}
+
+bool es_texto(TipoCampo t)
+{
+    return t == TipoCampo::Texto || t == TipoCampo::Memo;
+}
+
+// A single-precision value as the decimal it shows (7 significant digits), for arithmetic.
+double decimal(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Float)
+        return QString::number(v.toFloat(), 'g', 7).toDouble();
+    return v.toDouble();
+}
+
+[[noreturn]] void cota_no_valida(const QString& texto)
+{
+    throw ErrorTPV(nerror::TipoNoCoincide, QStringLiteral("No coinciden los tipos (\"%1\")").arg(texto));
+}
+
+// A typed bound as the value of its field's type.
+QVariant valor_cota(const QString& texto, TipoCampo tipo)
+{
+    if (es_texto(tipo))
+        return texto;
+    if (tipo == TipoCampo::Fecha) {
+        const std::optional<QDate> d = lee_fecha(texto);
+        if (!d)
+            cota_no_valida(texto);
+        return texto_fecha_sql(*d);
+    }
+    if (!es_numerico(texto))
+        cota_no_valida(texto);
+    return a_doble(texto);
+}
+
+// The select list being built: each expression gets its position in the result row.
+class Seleccion {
+public:
+    int anade(const QString& expresion)
+    {
+        expresiones_ << expresion;
+        return static_cast<int>(expresiones_.size()) - 1;
+    }
+    QString sql() const { return expresiones_.join(QStringLiteral(", ")); }
+
+private:
+    QStringList expresiones_;
+};
+
+using TextoCelda = std::function<QString(const QVariantList&, const QHash<qint64, QVariant>&)>;
+
+}  // namespace
+
+// ---------------------------------------------------------------- columns and captions
+
+QString nombre_visible_tabla(const QString& tabla)
+{
+    return tipo_documento_cabecera(tabla).isEmpty() ? tabla : tabla.mid(9);
+}
+
+DisposicionBusqueda disposicion_busqueda(const QString& tabla, const QString& campo1, const QString& campo2)
+{
+    const Grupo g = grupo_de(tabla);
+    DisposicionBusqueda d;
+    d.columnas << ColumnaLista{campo1, g.ancho1, false} << ColumnaLista{campo2, g.ancho2, false};
+    for (const Extra& e : g.extras)
+        d.columnas << ColumnaLista{e.cabecera, e.ancho, e.derecha};
+    d.ensanche = g.ensanche;
+    const QString t = nombre_visible_tabla(tabla);
+    d.titulo = QStringLiteral("Buscar ") + t;
+    d.seleccion = QStringLiteral("&Selección de ") + t;
+    d.busqueda = QStringLiteral("&Búsqueda de ") + t;
+    d.todos = (es_masculino(t) ? QStringLiteral("&Todos los ") : QStringLiteral("&Todas las ")) + t;
+    return d;
+}
+
+int columna_resultado2(const QString& tabla)
+{
+    return tabla == TablaTelefonos ? 3 : 1;
+}
+
+// ---------------------------------------------------------------- the listing
+
+QString patron_busqueda(const QString& texto, FormaBusqueda forma)
+{
+    const QString literal = escapa_comodines(texto);
+    switch (forma) {
+    case FormaBusqueda::EmpiezaPor: return literal + QLatin1Char('*');
+    case FormaBusqueda::TerminaPor: return QLatin1Char('*') + literal;
+    case FormaBusqueda::Contiene: break;
+    }
+    return QLatin1Char('*') + literal + QLatin1Char('*');
+}
+
+OrigenBusqueda::OrigenBusqueda(const QString& tabla)
+{
+    if (tabla == TablaTelefonos) {
+        const QString carpeta = vp().CarpetaDatos.isEmpty() ? QDir::currentPath() : vp().CarpetaDatos;
+        agenda_ = std::make_unique<ConexionPrivada>(QDir(carpeta).filePath(FicheroAgenda));
+    }
+}
+
+OrigenBusqueda::~OrigenBusqueda() = default;
+
+QSqlDatabase OrigenBusqueda::db() const
+{
+    return agenda_ ? agenda_->db() : asegura_base_datos();
+}
+
+ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, int orden, bool descendente)
+{
+    const Tabla& t = tabla_catalogo(p.tabla);
+    const QString m = QStringLiteral("m");
+    auto campo_m = [&](const QString& real) { return m + QLatin1Char('.') + nombre_sql(real); };
+
+    Seleccion sel;
+    QString uniones;
+    QList<TextoCelda> celdas;
+    QStringList ordenes;  // the value each list column sorts by
+    ConsultaBusqueda r;
+
+    // Columns 1 and 2: the caller's code and name fields.
+    for (const QString& nombre : {p.campo1, p.campo2}) {
+        const QString real = campo_fichero(db, t.nombre, nombre);
+        const TipoCampo tipo = tipo_campo(db, t, real);
+        const int i = sel.anade(campo_m(real));
+        celdas << [i, tipo](const QVariantList& f, const QHash<qint64, QVariant>&) {
+            return formatea(de_valor_sql(f[i], tipo));
+        };
+        ordenes << campo_m(real);
+    }
+
+    const Grupo g = grupo_de(t.nombre);
+    for (const Extra& e : g.extras) {
+        switch (e.clase) {
+        case Clase::Campo:
+        case Clase::Cantidad: {
+            const QString real = columna_real(db, t.nombre, e.campo);
+            const QString expr = real.isEmpty() ? QStringLiteral("NULL") : campo_m(real);
+            const TipoCampo tipo = real.isEmpty() ? TipoCampo::Texto : tipo_campo(db, t, real);
+            const int i = sel.anade(expr);
+            if (e.clase == Clase::Cantidad)
+                celdas << [i, tipo](const QVariantList& f, const QHash<qint64, QVariant>&) {
+                    const QVariant v = de_valor_sql(f[i], tipo);
+                    return v.isNull() ? QString() : formatea(QVariant(decimal(v)), TipoFormato::Cantidades);
+                };
+            else
+                celdas << [i, tipo](const QVariantList& f, const QHash<qint64, QVariant>&) {
+                    return formatea(de_valor_sql(f[i], tipo));
+                };
+            ordenes << expr;
+            break;
+        }
+        case Clase::PrecioIVA: {
+            const Tabla& tipos = tabla_catalogo(QStringLiteral("Tipos de Impuestos"));
+            const QString clave = campo_fichero(db, tipos.nombre, tipos.clave()->campos.first());
+            const QString pvp = campo_m(campo_fichero(db, t.nombre, QStringLiteral("PVP 1")));
+            const QString iva = QStringLiteral("ti.") + nombre_sql(campo_fichero(db, tipos.nombre, QStringLiteral("IVA")));
+            uniones += QStringLiteral(" LEFT JOIN %1 AS ti ON ti.%2 = %3")
+                           .arg(nombre_sql(tipos.nombre), nombre_sql(clave),
+                                campo_m(campo_fichero(db, t.nombre, QStringLiteral("Tipo Impuesto"))));
+            const int ip = sel.anade(pvp);
+            const int iv = sel.anade(iva);
+            const TipoCampo tipoPvp = tipo_campo(db, t, QStringLiteral("PVP 1"));
+            const TipoCampo tipoIva = tipo_campo(db, tipos, QStringLiteral("IVA"));
+            celdas << [ip, iv, tipoPvp, tipoIva](const QVariantList& f, const QHash<qint64, QVariant>&) {
+                if (f[ip].isNull())
+                    return QString();
+                const double precio = decimal(de_valor_sql(f[ip], tipoPvp));
+                const double tasa = f[iv].isNull() ? 0.0 : decimal(de_valor_sql(f[iv], tipoIva));
+                return formatea(QVariant(precio + precio * tasa / 100.0), vp().MonedaPrincipal);
+            };
+            ordenes << QStringLiteral("(COALESCE(%1, 0) * (1 + COALESCE(%2, 0) / 100.0))").arg(pvp, iva);
+            break;
+        }
+        case Clase::Tercero: {
+            const UnionTercero u = une_tercero(db, t.nombre, m, tercero_de_tabla(t.nombre), QStringLiteral("jt"));
+            uniones += u.union_sql;
+            const int ic = sel.anade(u.codigo);
+            const int in = sel.anade(u.nombre);
+            const int ie = sel.anade(u.existe);
+            celdas << [ic, in, ie](const QVariantList& f, const QHash<qint64, QVariant>&) {
+                return texto_tercero(de_valor_sql(f[ic], TipoCampo::Largo), f[ie].toInt() != 0,
+                                     de_valor_sql(f[in], TipoCampo::Texto));
+            };
+            ordenes << u.codigo;
+            break;
+        }
+        case Clase::Total: {
+            const QString numero = campo_m(campo_fichero(db, t.nombre, t.campos.first().nombre));
+            const int in = sel.anade(numero);
+            const QString tipo = tipo_documento_cabecera(t.nombre);
+            const bool ordenaPorTotal = orden == static_cast<int>(ordenes.size());
+            if (ordenaPorTotal) {
+                // Ordering by the total needs every total: one grouped pass over the lines.
+                QVariantList ninguno;
+                uniones += QStringLiteral(" LEFT JOIN (") + sql_totales_documentos(db, tipo, nullptr, ninguno) +
+                           QStringLiteral(") AS tt ON tt.numero = ") + numero;
+                const int it = sel.anade(QStringLiteral("tt.total"));
+                celdas << [it](const QVariantList& f, const QHash<qint64, QVariant>&) { return texto_total(f[it]); };
+                ordenes << QStringLiteral("tt.total");
+            } else {
+                r.tipo_documento = tipo;
+                r.columna_numero = in;
+                celdas << [in](const QVariantList& f, const QHash<qint64, QVariant>& totales) {
+                    return texto_total(totales.value(f[in].toLongLong()));
+                };
+                ordenes << QStringLiteral("NULL");
+            }
+            break;
+        }
+        case Clase::Importe: {
+            const QString importe = campo_m(campo_fichero(db, t.nombre, e.campo));
+            const QString real = columna_real(db, t.nombre, QStringLiteral("Moneda"));
+            const int ii = sel.anade(importe);
+            const int im = sel.anade(real.isEmpty() ? QStringLiteral("NULL") : campo_m(real));
+            const TipoCampo tipo = tipo_campo(db, t, e.campo);
+            celdas << [ii, im, tipo](const QVariantList& f, const QHash<qint64, QVariant>&) {
+                const QVariant v = de_valor_sql(f[ii], tipo);
+                return v.isNull() ? QString() : formatea(QVariant(decimal(v)), f[im].toInt());
+            };
+            ordenes << importe;
+            break;
+        }
+        }
+    }
+
+    // The condition: none in the first listing of a window opened with Actualiza.
+    QString donde;
+    if (p.con_condicion) {
+        if (p.modo == ModoListado::Seleccion && t.nombre != TablaTelefonos) {
+            const QString real = campo_fichero(db, t.nombre, p.campo_seleccion);
+            const TipoCampo tipo = tipo_campo(db, t, real);
+            QString expr = campo_m(real);
+            if (tipo == TipoCampo::Booleano)  // compared as the old engine's -1 / 0
+                expr = QStringLiteral("(CASE WHEN %1 IS NULL THEN NULL WHEN %1 <> 0 THEN -1 ELSE 0 END)").arg(expr);
+            donde = QStringLiteral(" WHERE ") + expr + QStringLiteral(" BETWEEN ? AND ?");
+            r.valores << valor_cota(p.desde, tipo) << valor_cota(p.hasta, tipo);
+        } else if (p.modo == ModoListado::Busqueda) {
+            const QString real = campo_fichero(db, t.nombre, p.campo_busqueda);
+            donde = QStringLiteral(" WHERE COINCIDE(") + campo_m(real) + QStringLiteral(", ?)");
+            r.valores << patron_busqueda(p.texto, p.forma);
+            if (p.no_compuestos)
+                donde += QStringLiteral(" AND ") + campo_m(campo_fichero(db, t.nombre, QStringLiteral("Compuesto"))) +
+                         QStringLiteral(" = 0");
+        }
+    }
+
+    const QString sentido = descendente ? QStringLiteral(" DESC") : QString();
+    const int columna = orden >= 0 && orden < ordenes.size() ? orden : 0;
+    QString orden_sql = ordenes[columna] + sentido;
+    if (columna != 0)
+        orden_sql += QStringLiteral(", ") + ordenes[0] + sentido;
+    orden_sql += QStringLiteral(", m.rowid") + sentido;
+
+    r.sql = QStringLiteral("SELECT ") + sel.sql() + QStringLiteral(" FROM ") + nombre_sql(t.nombre) +
+            QStringLiteral(" AS m") + uniones + donde + QStringLiteral(" ORDER BY ") + orden_sql;
+    r.textos = [celdas](const QVariantList& fila, const QHash<qint64, QVariant>& totales) {
+        QStringList textos;
+        textos.reserve(celdas.size());
+        for (const TextoCelda& c : celdas)
+            textos << c(fila, totales);
+        return textos;
+    };
+    return r;
+}
+
+// ---------------------------------------------------------------- the model
+
+ModeloBusqueda::ModeloBusqueda(QObject* padre) : QAbstractTableModel(padre) {}
+
+ModeloBusqueda::~ModeloBusqueda()
+{
+    consulta_.reset();
+    totales_.reset();
+}
+
+void ModeloBusqueda::prepara(const QList<ColumnaLista>& columnas, bool seleccionMultiple)
+{
+    beginResetModel();
+    consulta_.reset();
+    columnas_ = columnas;
+    multiple_ = seleccionMultiple;
+    filas_.clear();
+    pendientes_.clear();
+    ninguno_ = false;
+    hay_peticion_ = false;
+    endResetModel();
+}
+
+bool ModeloBusqueda::lista(const PeticionBusqueda& p)
+{
+    if (origen_ && peticion_.tabla != p.tabla) {
+        consulta_.reset();  // the queries go before their connection
+        totales_.reset();
+        origen_.reset();
+    }
+    peticion_ = p;
+    hay_peticion_ = true;
+    return ejecuta(0, false, false);
+}
+
+void ModeloBusqueda::sort(int columna, Qt::SortOrder orden)
+{
+    if (hay_peticion_)
+        ejecuta(columna, orden == Qt::DescendingOrder, true);
+}
+
+void ModeloBusqueda::termina()
+{
+    consulta_.reset();
+    totales_.reset();
+}
+
+void ModeloBusqueda::vacia()
+{
+    beginResetModel();
+    consulta_.reset();
+    filas_.clear();
+    pendientes_.clear();
+    ninguno_ = false;
+    endResetModel();
+}
+
+bool ModeloBusqueda::ejecuta(int orden, bool descendente, bool conservaMarcas)
+{
+    const QStringList marcas = conservaMarcas ? marcadas() : QStringList();
+    beginResetModel();
+    consulta_.reset();
+    totales_.reset();
+    filas_.clear();
+    pendientes_ = marcas;
+    ninguno_ = false;
+    endResetModel();
+    const bool bien = ejecuta_comando([&] {
+        if (!origen_)
+            origen_ = std::make_unique<OrigenBusqueda>(peticion_.tabla);
+        QSqlDatabase db = origen_->db();
+        plan_ = construye_consulta(db, peticion_, orden, descendente);
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(plan_.sql))
+            lanza_error_bd(q.lastError(), QStringLiteral("Buscar"));
+        for (const QVariant& v : plan_.valores)
+            q.addBindValue(v);
+        if (!q.exec())
+            lanza_error_bd(q.lastError(), QStringLiteral("Buscar"));
+        consulta_.emplace(std::move(q));
+    });
+    if (!bien) {
+        consulta_.reset();
+        return false;
+    }
+    lee_pagina();
+    if (filas_.empty() && !consulta_) {
+        beginInsertRows({}, 0, 0);
+        Fila f;
+        f.textos << TextoNinguno;
+        while (f.textos.size() < columnas_.size())
+            f.textos << QString();
+        filas_.push_back(std::move(f));
+        ninguno_ = true;
+        endInsertRows();
+    }
+    return true;
+}
+
+void ModeloBusqueda::lee_pagina()
+{
+    if (!consulta_)
+        return;
+    std::vector<QVariantList> leidas;
+    QHash<qint64, QVariant> totales;
+    std::vector<Fila> nuevas;
+    const bool bien = ejecuta_comando([&] {
+        QSqlQuery& q = *consulta_;
+        const int columnas = q.record().count();
+        while (static_cast<int>(leidas.size()) < TamanoPagina) {
+            if (!q.next()) {
+                if (q.lastError().isValid())
+                    lanza_error_bd(q.lastError(), QStringLiteral("Buscar"));
+                consulta_.reset();  // the end: the statement is let go
+                break;
+            }
+            QVariantList fila;
+            fila.reserve(columnas);
+            for (int i = 0; i < columnas; ++i)
+                fila << q.value(i);
+            leidas.push_back(std::move(fila));
+        }
+        if (plan_.columna_numero >= 0 && !leidas.empty()) {
+            QList<qint64> numeros;
+            numeros.reserve(static_cast<qsizetype>(leidas.size()));
+            for (const QVariantList& f : leidas)
+                numeros << f[plan_.columna_numero].toLongLong();
+            if (!totales_)
+                totales_ = std::make_unique<TotalesPorPagina>(origen_->db(), plan_.tipo_documento, TamanoPagina);
+            totales = totales_->calcula(numeros);
+        }
+    });
+    if (!bien)
+        consulta_.reset();  // a failure ends the listing; the rows read before it stay
+    for (const QVariantList& f : leidas) {
+        Fila fila;
+        fila.textos = plan_.textos(f, totales);
+        if (!pendientes_.isEmpty() && !fila.textos.isEmpty() && pendientes_.removeOne(fila.textos.first()))
+            fila.marcada = true;
+        nuevas.push_back(std::move(fila));
+    }
+    if (nuevas.empty())
+        return;
+    const int primera = static_cast<int>(filas_.size());
+    beginInsertRows({}, primera, primera + static_cast<int>(nuevas.size()) - 1);
+    for (Fila& f : nuevas)
+        filas_.push_back(std::move(f));
+    endInsertRows();
+}
+
+QString ModeloBusqueda::texto(int fila, int columna) const
+{
+    if (fila < 0 || fila >= static_cast<int>(filas_.size()))
+        return {};
+    const QStringList& t = filas_[fila].textos;
+    return columna >= 0 && columna < t.size() ? t[columna] : QString();
+}
+
+bool ModeloBusqueda::marcada(int fila) const
+{
+    return fila >= 0 && fila < static_cast<int>(filas_.size()) && filas_[fila].marcada;
+}
+
+void ModeloBusqueda::marca(int fila, bool marcada)
+{
+    if (fila < 0 || fila >= static_cast<int>(filas_.size()) || filas_[fila].marcada == marcada)
+        return;
+    filas_[fila].marcada = marcada;
+    const QModelIndex i = index(fila, 0);
+    Q_EMIT dataChanged(i, i, {Qt::CheckStateRole});
+}
+
+QStringList ModeloBusqueda::marcadas() const
+{
+    QStringList r;
+    for (const Fila& f : filas_)
+        if (f.marcada)
+            r << f.textos.value(0);
+    return r + pendientes_;
+}
+
+int ModeloBusqueda::rowCount(const QModelIndex& padre) const
+{
+    return padre.isValid() ? 0 : static_cast<int>(filas_.size());
+}
+
+int ModeloBusqueda::columnCount(const QModelIndex& padre) const
+{
+    return padre.isValid() ? 0 : static_cast<int>(columnas_.size());
+}
+
+QVariant ModeloBusqueda::data(const QModelIndex& indice, int rol) const
+{
+    if (!indice.isValid())
+        return {};
+    const int fila = indice.row(), columna = indice.column();
+    switch (rol) {
+    case Qt::DisplayRole:
+        return texto(fila, columna);
+    case Qt::TextAlignmentRole:
+        if (columna < columnas_.size() && columnas_[columna].derecha)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        return {};
+    case Qt::CheckStateRole:
+        if (multiple_ && columna == 0)
+            return marcada(fila) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool ModeloBusqueda::setData(const QModelIndex& indice, const QVariant& valor, int rol)
+{
+    if (!indice.isValid() || rol != Qt::CheckStateRole || !multiple_ || indice.column() != 0)
+        return false;
+    marca(indice.row(), valor.toInt() == Qt::Checked);
+    return true;
+}
+
+Qt::ItemFlags ModeloBusqueda::flags(const QModelIndex& indice) const
+{
+    if (!indice.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (multiple_ && indice.column() == 0)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QVariant ModeloBusqueda::headerData(int seccion, Qt::Orientation orientacion, int rol) const
+{
+    if (orientacion != Qt::Horizontal || seccion < 0 || seccion >= columnas_.size())
+        return {};
+    if (rol == Qt::DisplayRole)
+        return columnas_[seccion].cabecera;
+    if (rol == Qt::TextAlignmentRole && columnas_[seccion].derecha)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+    return {};
+}
+
+bool ModeloBusqueda::canFetchMore(const QModelIndex& padre) const
+{
+    return !padre.isValid() && consulta_.has_value();
+}
+
+void ModeloBusqueda::fetchMore(const QModelIndex& padre)
+{
+    if (!padre.isValid())
+        lee_pagina();
+}
+
+}  // namespace tpv

@@ -1,0 +1,171 @@
+#pragma once
+// What the search window lists: the columns of each table, the one query built from the window's
+// members and mode controls, and the list model that runs it.
+//
+// The query is built from names the catalogue and the file's own column list give, and every
+// value the operator typed enters it as a bound parameter: range bounds converted to the field's
+// type (a bound that does not read as a number or a date fails the listing), the search text as
+// a literal inside its pattern (a quote, "*", "?", "#" or "[" stand for themselves).
+//
+// The model reads the result a page at a time (canFetchMore/fetchMore), so the first screen of
+// a table of any size appears at once; totals and party names of the rows come from set-based
+// queries (totales_busqueda.h). Sorting by a column runs the same listing again ordered by that
+// column's value (numbers, amounts and dates by value), the list's order breaking ties.
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tpv {
+
+class ConexionPrivada;
+class TotalesPorPagina;
+
+inline const QString TablaTelefonos = QStringLiteral("Telefonos");
+inline const QString FicheroAgenda = QStringLiteral("AGENDA.MDB");
+
+// ---------------------------------------------------------------- columns and captions
+
+struct ColumnaLista {
+    QString cabecera;
+    int ancho = 1000;      // twips
+    bool derecha = false;  // right-aligned
+};
+
+struct DisposicionBusqueda {
+    QList<ColumnaLista> columnas;
+    int ensanche = 0;  // twips the window and the list grow by
+    QString titulo;    // "Buscar " + t
+    QString todos;     // "&Todos los " + t or "&Todas las " + t
+    QString seleccion; // "&Selección de " + t
+    QString busqueda;  // "&Búsqueda de " + t
+};
+
+// The name the window gives the table: a header table's document type, else the table itself.
+QString nombre_visible_tabla(const QString& tabla);
+DisposicionBusqueda disposicion_busqueda(const QString& tabla, const QString& campo1, const QString& campo2);
+// The column whose text the window returns in Resultado2 (the fourth, "Letra", for "Telefonos").
+int columna_resultado2(const QString& tabla);
+
+// ---------------------------------------------------------------- the listing
+
+enum class ModoListado { Todos, Seleccion, Busqueda };
+enum class FormaBusqueda { EmpiezaPor, Contiene, TerminaPor };
+
+struct PeticionBusqueda {
+    QString tabla;
+    QString campo1;
+    QString campo2;
+    bool con_condicion = true;  // false: the first listing of a window opened with Actualiza
+    bool no_compuestos = false;
+    ModoListado modo = ModoListado::Busqueda;
+    QString campo_seleccion;
+    QString desde, hasta;
+    QString campo_busqueda;
+    FormaBusqueda forma = FormaBusqueda::Contiene;
+    QString texto;
+};
+
+// The pattern of the search text: the text as a literal, with "*" where the form asks.
+QString patron_busqueda(const QString& texto, FormaBusqueda forma);
+
+// The database a listing of the table runs on: the shared connection, or for "Telefonos" a
+// private connection to "AGENDA.MDB" of the data folder.
+class OrigenBusqueda {
+public:
+    explicit OrigenBusqueda(const QString& tabla);
+    ~OrigenBusqueda();
+    OrigenBusqueda(const OrigenBusqueda&) = delete;
+    OrigenBusqueda& operator=(const OrigenBusqueda&) = delete;
+    QSqlDatabase db() const;
+
+private:
+    std::unique_ptr<ConexionPrivada> agenda_;
+};
+
+// A listing ready to run. `orden` is the list column to order by (0 the first), `descendente`
+// its direction.
+struct ConsultaBusqueda {
+    QString sql;
+    QVariantList valores;
+    // Turns the values of one result row into the texts of the list's columns. `totales` holds
+    // the totals of the page's documents (document tables).
+    std::function<QStringList(const QVariantList& fila, const QHash<qint64, QVariant>& totales)> textos;
+    QString tipo_documento;      // document tables: the type whose totals the page needs
+    int columna_numero = -1;     // result column of the document number; -1 when none needed
+};
+
+// Builds the listing; throws ErrorTPV for a table or field that the catalogue or the file lacks
+// and for a bound that does not suit its field.
+ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, int orden = 0, bool descendente = false);
+
+// ---------------------------------------------------------------- the model
+
+class ModeloBusqueda : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int TamanoPagina = 200;
+
+    explicit ModeloBusqueda(QObject* padre = nullptr);
+    ~ModeloBusqueda() override;
+
+    // Columns and check boxes; empties the list.
+    void prepara(const QList<ColumnaLista>& columnas, bool seleccionMultiple);
+    // Replaces the rows by a new listing in the list's own order (the first column ascending).
+    // A failure is reported with the common error box; the rows read before it stay, and no
+    // "[Ninguno]" row is added. An empty result gives the single row "[Ninguno]".
+    bool lista(const PeticionBusqueda& p);
+    // The last listing again, ordered by that column.
+    void sort(int columna, Qt::SortOrder orden = Qt::AscendingOrder) override;
+    // Ends the reading (the query is let go); the rows read stay.
+    void termina();
+    void vacia();
+
+    QString texto(int fila, int columna) const;
+    bool marcada(int fila) const;
+    void marca(int fila, bool marcada);
+    // The first-column texts of the ticked rows, in list order.
+    QStringList marcadas() const;
+    bool es_ninguno() const { return ninguno_; }
+    bool leyendo() const { return consulta_.has_value(); }
+
+    int rowCount(const QModelIndex& padre = {}) const override;
+    int columnCount(const QModelIndex& padre = {}) const override;
+    QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& indice, const QVariant& valor, int rol = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& indice) const override;
+    QVariant headerData(int seccion, Qt::Orientation orientacion, int rol = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& padre = {}) const override;
+    void fetchMore(const QModelIndex& padre = {}) override;
+
+private:
+    struct Fila {
+        QStringList textos;
+        bool marcada = false;
+    };
+    bool ejecuta(int orden, bool descendente, bool conservaMarcas);
+    void lee_pagina();
+
+    QList<ColumnaLista> columnas_;
+    bool multiple_ = false;
+    std::vector<Fila> filas_;
+    QStringList pendientes_;  // ticked codes carried over a new order, not read again yet
+    bool ninguno_ = false;
+    PeticionBusqueda peticion_;
+    bool hay_peticion_ = false;
+    std::unique_ptr<OrigenBusqueda> origen_;
+    std::optional<QSqlQuery> consulta_;
+    std::unique_ptr<TotalesPorPagina> totales_;  // prepared once per listing
+    ConsultaBusqueda plan_;
+};
+
+}  // namespace tpv

@@ -1,0 +1,425 @@
+#include "shell/codigos.h"
+
+#include "data/columnas.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "data/cursor.h"
+#include "data/escritor.h"
+#include "data/valores.h"
+#include "platform/dialogos.h"
+#include "platform/errores.h"
+#include "shell/conversiones.h"
+#include "shell/registro_ventanas.h"
+#include "shell/ventana_principal.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <cmath>
+
+namespace tpv {
+
+namespace {
+
+// The hourglass while a window is made; put back however the procedure ends.
+class Reloj {
+public:
+    Reloj() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Reloj() { QGuiApplication::restoreOverrideCursor(); }
+    Reloj(const Reloj&) = delete;
+    Reloj& operator=(const Reloj&) = delete;
+};
+
+[[noreturn]] void sin_miembro(const QString& ventana, const char* miembro)
+{
+    throw ErrorTPV(nerror::MiembroNoAdmitido, QStringLiteral("El objeto no admite esta propiedad o método (%1.%2)")
+                                                  .arg(ventana, QString::fromLatin1(miembro)));
+}
+
+[[noreturn]] void sin_ventana(const QString& ventana)
+{
+    throw ErrorTPV(nerror::SinObjeto,
+                   QStringLiteral("La ventana %1 no está disponible").arg(ventana.isEmpty() ? QStringLiteral("?") : ventana));
+}
+
+// Writes a member the window must have; a window without it is a failure.
+void escribe_miembro(QWidget* w, const char* miembro, const QVariant& valor)
+{
+    if (!tiene_miembro(w, miembro))
+        sin_miembro(w->objectName(), miembro);
+    w->setProperty(miembro, valor);
+}
+
+// The record window shown as a child window of the main window; the caller keeps no reference.
+void muestra_como_hija(QWidget* w, const QString& nombre)
+{
+    frmTPV* principal = ventana_principal();
+    if (!principal) {
+        delete w;
+        sin_ventana(nombre);
+    }
+    principal->muestra_hija(w);
+}
+
+// Key seek "=" on the table's first index.
+bool busca_clave(Cursor& c, const QVariant& clave)
+{
+    return c.busca(clave, Busqueda::Igual);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- names
+
+const Tabla& tabla_catalogo(const QString& tabla)
+{
+    const Tabla* t = catalogo().tabla(tabla);
+    if (!t)
+        throw ErrorTPV(nerror::TablaNoEncontrada, QStringLiteral("No se encuentra la tabla \"%1\"").arg(tabla));
+    return *t;
+}
+
+QString campo_fichero(QSqlDatabase db, const QString& tabla, const QString& campo)
+{
+    if (columnas(db, tabla).isEmpty())
+        throw ErrorTPV(nerror::TablaNoEncontrada, QStringLiteral("No se encuentra la tabla \"%1\"").arg(tabla));
+    const QString real = columna_real(db, tabla, campo);
+    if (real.isEmpty())
+        throw ErrorTPV(nerror::CampoNoEncontrado,
+                       QStringLiteral("No se encontró el campo \"%1\" en la tabla \"%2\"").arg(campo, tabla));
+    return real;
+}
+
+// ---------------------------------------------------------------- look-ups
+
+QString siguiente_codigo(const QString& tabla, std::int32_t numero)
+{
+    QString resultado = QStringLiteral("1");
+    if (numero != 0)
+        return resultado;
+    try {
+        const Tabla& t = tabla_catalogo(tabla);
+        if (t.campos.isEmpty() || !t.clave())
+            return resultado;
+        QSqlDatabase db = base_datos();
+        const Campo& primero = t.campos.first();
+        if (primero.tipo == TipoCampo::Texto || primero.tipo == TipoCampo::Memo) {
+            // The highest code made only of digits (at most 18, so it fits a whole number).
+            const QString campo = nombre_sql(campo_fichero(db, t.nombre, primero.nombre));
+            const QVariant mayor = valor_unico(
+                db, QStringLiteral("SELECT MAX(CAST(%1 AS INTEGER)) FROM %2 WHERE %1 <> '' AND length(%1) <= 18 "
+                                   "AND %1 NOT GLOB '*[^0-9]*'")
+                        .arg(campo, nombre_sql(t.nombre)));
+            if (!mayor.isNull())
+                resultado = QString::number(mayor.toLongLong() + 1);
+            return resultado;
+        }
+        Cursor c(db, t, 0);
+        if (c.ultimo()) {
+            const QString texto = formatea(c.valor(primero.nombre));
+            resultado = texto;
+            if (es_numerico(texto))
+                resultado = QString::number(static_cast<qint64>(std::llround(a_doble(texto) + 1)));
+        }
+    } catch (const std::exception&) {
+        // Proposes what it has: every caller checks the code again before saving.
+    }
+    return resultado;
+}
+
+bool existe_codigo(const QString& tabla, const QVariant& clave)
+{
+    bool existe = false;
+    ejecuta_comando([&] {
+        Cursor c(base_datos(), tabla_catalogo(tabla), 0);
+        existe = busca_clave(c, clave);
+    });
+    return existe;
+}
+
+QString descripcion_codigo(const QString& tabla, const QVariant& clave, const QString& campo, bool conCodigo,
+                           bool conAviso)
+{
+    QString resultado;
+    ejecuta_comando([&] {
+        const Tabla& t = tabla_catalogo(tabla);
+        QSqlDatabase db = base_datos();
+        const QString real = campo_fichero(db, t.nombre, campo);
+        Cursor c(db, t, 0);
+        const QString codigo = formatea(clave);
+        if (busca_clave(c, clave)) {
+            const QString valor = formatea(c.valor(real));
+            resultado = conCodigo ? codigo + QStringLiteral(" - ") + valor : valor;
+        } else if (conCodigo) {
+            resultado = conAviso ? codigo + QStringLiteral(" - ") + TextoNoExiste : codigo;
+        } else if (conAviso) {
+            resultado = TextoNoExiste;
+        }
+    });
+    return resultado;
+}
+
+void actualiza_campo(const QString& tabla, const QVariant& clave, const QString& campo, const QVariant& valor)
+{
+    ejecuta_comando([&] {
+        const Tabla& t = tabla_catalogo(tabla);
+        QSqlDatabase db = base_datos();
+        if (!t.campo(campo))
+            campo_fichero(db, t.nombre, campo);  // not declared: the file must have it
+        Cursor c(db, t, 0);
+        if (!busca_clave(c, clave))
+            return;
+        Escritor(db, t).actualiza_fila(c.marcador(), QVariantMap{{campo, valor}});
+    });
+}
+
+QString referencia_articulo(const QString& codigo)
+{
+    QString resultado;
+    ejecuta_comando([&] {
+        const Tabla& t = tabla_catalogo(QStringLiteral("Articulos"));
+        QSqlDatabase db = base_datos();
+        Cursor c(db, t, 0);
+        if (busca_clave(c, codigo)) {
+            resultado = codigo;
+            return;
+        }
+        int indice = -1;
+        for (int i = 0; i < t.indices.size(); ++i)
+            if (t.indices[i].nombre.compare(QLatin1String("ART_ZRPRO"), Qt::CaseInsensitive) == 0)
+                indice = i;
+        if (indice < 0)
+            throw ErrorTPV(nerror::ArgumentoNoValido, QStringLiteral("La tabla \"Articulos\" no tiene el índice ART_ZRPRO"));
+        c.cambia_indice(indice);
+        resultado = busca_clave(c, codigo) ? formatea(c.valor(QStringLiteral("Referencia"))) : codigo;
+    });
+    return resultado;
+}
+
+void carga_campos_tabla(QComboBox* combo, const QString& tabla)
+{
+    QSqlDatabase db;
+    ejecuta_comando([&] { db = base_datos(); });
+    if (!db.isValid()) {
+        if (combo)
+            combo->clear();
+        return;
+    }
+    carga_campos_tabla(combo, tabla, db);
+}
+
+void carga_campos_tabla(QComboBox* combo, const QString& tabla, QSqlDatabase db)
+{
+    if (!combo)
+        return;
+    combo->clear();
+    ejecuta_comando([&] {
+        tabla_catalogo(tabla);
+        const QStringList campos = columnas(db, tabla);
+        if (campos.isEmpty())
+            throw ErrorTPV(nerror::TablaNoEncontrada, QStringLiteral("No se encuentra la tabla \"%1\"").arg(tabla));
+        combo->addItems(campos);
+        combo->setCurrentIndex(0);
+    });
+}
+
+// ---------------------------------------------------------------- code boxes and windows
+
+void pon_indice_campo(QWidget* campo, int indice)
+{
+    if (campo)
+        campo->setProperty(PropiedadIndice, indice);
+}
+
+int indice_campo(const QWidget* campo)
+{
+    if (!campo)
+        return -1;
+    bool ok = false;
+    const int i = campo->property(PropiedadIndice).toInt(&ok);
+    return ok ? i : -1;
+}
+
+QString valor_control(const QWidget* control)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(control))
+        return e->text();
+    if (auto* l = qobject_cast<const QLabel*>(control))
+        return l->text();
+    if (auto* c = qobject_cast<const QComboBox*>(control))
+        return c->currentText();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(control))
+        return s->text();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(control))
+        return p->toPlainText();
+    if (auto* t = qobject_cast<const QTextEdit*>(control))
+        return t->toPlainText();
+    return {};
+}
+
+void pon_valor_control(QWidget* control, const QString& valor)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(control))
+        e->setText(valor);
+    else if (auto* l = qobject_cast<QLabel*>(control))
+        l->setText(valor);
+    else if (auto* c = qobject_cast<QComboBox*>(control)) {
+        if (c->isEditable())
+            c->setEditText(valor);
+        else
+            c->setCurrentText(valor);
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(control))
+        p->setPlainText(valor);
+    else if (auto* t = qobject_cast<QTextEdit*>(control))
+        t->setPlainText(valor);
+}
+
+QWidget* ventana_de(QWidget* control)
+{
+    for (QWidget* w = control; w; w = w->parentWidget()) {
+        if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            return w;
+    }
+    return nullptr;
+}
+
+bool tiene_miembro(const QObject* objeto, const char* nombre)
+{
+    if (!objeto)
+        return false;
+    return objeto->metaObject()->indexOfProperty(nombre) >= 0 || objeto->dynamicPropertyNames().contains(nombre);
+}
+
+QString ventana_alta(const QString& tabla)
+{
+    static const QHash<QString, QString> ventanas{
+        {QStringLiteral("Articulos"), QStringLiteral("frmArticulos")},
+        {QStringLiteral("Clientes"), QStringLiteral("frmClientes")},
+        {QStringLiteral("Proveedores"), QStringLiteral("frmProveedores")},
+        {QStringLiteral("Representantes"), QStringLiteral("frmRepresentantes")},
+        {QStringLiteral("Familias"), QStringLiteral("frmFamilias")},
+        {QStringLiteral("Ofertas"), QStringLiteral("frmOfertas")},
+        {QStringLiteral("Formas de Pago"), QStringLiteral("frmFormasPago")},
+        {QStringLiteral("Tipos de Impuestos"), QStringLiteral("frmTiposImpuestos")},
+        {QStringLiteral("Zonas"), QStringLiteral("frmZonas")},
+        {QStringLiteral("Dependientes"), QStringLiteral("frmDependientes")},
+        {QStringLiteral("Cajas"), QStringLiteral("frmCajas")},
+    };
+    return ventanas.value(tabla);
+}
+
+void comprueba_codigo_alta(QWidget* codigo, QWidget* etiqueta, const QString& tabla, const QString& campoNombre)
+{
+    pon_valor_control(etiqueta, QString());
+    const QString texto = valor_control(codigo);
+    if (texto.isEmpty())
+        return;
+    ejecuta_comando([&] {
+        const Tabla& t = tabla_catalogo(tabla);
+        QSqlDatabase db = base_datos();
+        const QString nombre = campo_fichero(db, t.nombre, campoNombre);
+        {
+            Cursor c(db, t, 0);
+            if (busca_clave(c, texto)) {
+                pon_valor_control(etiqueta, formatea(c.valor(nombre)));
+                return;
+            }
+        }
+        const QString pregunta = QStringLiteral("El código ") + texto + QStringLiteral(" no existe.") + QChar(10) +
+                                 QStringLiteral("¿Desea darlo de alta?");
+        if (mensaje(pregunta, Icono::Pregunta, Botones::SiNo, tabla) == Respuesta::Si) {
+            QWidget* llamante = ventana_de(codigo);
+            if (!tiene_miembro(llamante, "CreandoAlta"))
+                sin_miembro(llamante ? llamante->objectName() : QString(), "CreandoAlta");
+            llamante->setProperty("CreandoAlta", QVariant::fromValue<qint16>(static_cast<qint16>(indice_campo(codigo))));
+            auto* dialogo = qobject_cast<QDialog*>(llamante);
+            if ((dialogo && dialogo->isModal()) || QApplication::activeModalWidget())
+                throw ErrorTPV(nerror::VentanaNoModal,
+                               QStringLiteral("No se puede mostrar un formulario no modal cuando hay un formulario modal"));
+            const QString nombreVentana = ventana_alta(tabla);
+            if (nombreVentana.isEmpty() || !existe_ventana(nombreVentana))
+                sin_ventana(nombreVentana);
+            Reloj reloj;
+            QWidget* w = crea_ventana(nombreVentana);
+            if (!w)
+                sin_ventana(nombreVentana);
+            if (!tiene_miembro(w, "AltaRapida")) {
+                delete w;
+                sin_miembro(nombreVentana, "AltaRapida");
+            }
+            w->setProperty("AltaRapida", texto);
+            QCoreApplication::processEvents();
+            muestra_como_hija(w, nombreVentana);
+        }
+        if (valor_control(etiqueta).isEmpty())
+            pon_valor_control(etiqueta, TextoNoExiste);
+    });
+}
+
+void abre_ficha(const QString& ventana, const QString& codigo, const QString& tipo)
+{
+    static const QStringList fichas{
+        QStringLiteral("frmArticulos"),   QStringLiteral("frmClientes"),    QStringLiteral("frmProveedores"),
+        QStringLiteral("frmRepresentantes"), QStringLiteral("frmTicketVentas"), QStringLiteral("frmDocVentas"),
+        QStringLiteral("frmFacVentas"),   QStringLiteral("frmDocCompras"),  QStringLiteral("frmFacCompras"),
+        QStringLiteral("frmCajas"),       QStringLiteral("frmRecibosPagos"), QStringLiteral("frmIngresosGastos"),
+    };
+    if (tipo == TextoNinguno || !fichas.contains(ventana))
+        return;
+    ejecuta_comando([&] {
+        Reloj reloj;
+        QWidget* w = crea_ventana(ventana);
+        if (!w)
+            sin_ventana(ventana);
+        try {
+            escribe_miembro(w, "CodigoBusqueda", codigo);
+            if (!tipo.isEmpty())
+                escribe_miembro(w, "NombreDocumento", tipo);
+        } catch (...) {
+            delete w;
+            throw;
+        }
+        muestra_como_hija(w, ventana);
+    });
+}
+
+QString formulario_documento(const QString& tipo)
+{
+    static const QHash<QString, QString> ventanas{
+        {QStringLiteral("Tickets de Venta"), QStringLiteral("frmTicketVentas")},
+        {QStringLiteral("Presupuestos de Venta"), QStringLiteral("frmDocVentas")},
+        {QStringLiteral("Facturas ProForma"), QStringLiteral("frmDocVentas")},
+        {QStringLiteral("Pedidos de Clientes"), QStringLiteral("frmDocVentas")},
+        {QStringLiteral("Albaranes de Venta"), QStringLiteral("frmDocVentas")},
+        {QStringLiteral("Facturas de Venta"), QStringLiteral("frmFacVentas")},
+        {QStringLiteral("Notas de Venta"), QStringLiteral("frmFacVentas")},
+        {QStringLiteral("Pedidos a Proveedores"), QStringLiteral("frmDocCompras")},
+        {QStringLiteral("Albaranes de Compra"), QStringLiteral("frmDocCompras")},
+        {QStringLiteral("Facturas de Compra"), QStringLiteral("frmFacCompras")},
+        {QStringLiteral("Notas de Compra"), QStringLiteral("frmFacCompras")},
+        {QStringLiteral("Recibos de Clientes"), QStringLiteral("frmRecibosPagos")},
+        {QStringLiteral("Pagos a Proveedores"), QStringLiteral("frmRecibosPagos")},
+        {QStringLiteral("Pagos a Representantes"), QStringLiteral("frmRecibosPagos")},
+        {QStringLiteral("Pagos a Dependientes"), QStringLiteral("frmRecibosPagos")},
+        {QStringLiteral("Cobros de Notas de Venta"), QStringLiteral("frmRecibosPagos")},
+        {QStringLiteral("Pagos de Notas de Compra"), QStringLiteral("frmRecibosPagos")},
+        {QStringLiteral("Ingresos"), QStringLiteral("frmIngresosGastos")},
+        {QStringLiteral("Gastos"), QStringLiteral("frmIngresosGastos")},
+    };
+    return ventanas.value(tipo);
+}
+
+QString fecha_sql(const QString& fecha)
+{
+    const QDate d = a_fecha(fecha);
+    return QLatin1Char('#') + d.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char('#');
+}
+
+}  // namespace tpv

@@ -1,0 +1,91 @@
+#pragma once
+// What the search list shows beside each document or movement that is not stored in its row:
+// the total of each document and the name of its customer, supplier, agent or assistant.
+// Both come from set-based queries (a grouped subquery over the line table, a join on the party
+// table), never from one look-up per row, so a list of any length costs one query per page.
+//
+// The total follows the rule of the document totals: per line quantity x price less the line
+// discount (quantities, prices and discounts rounded to their decimals), the prompt-payment
+// discount, expenses and carriage, the IVA and RE of each line's rates (tickets: prices include
+// tax), a line "ALBARAN<n>" bringing in the lines and prompt-payment discount of that delivery
+// note; the result converted into the principal currency. Two refinements of the full totals
+// engine are left to it: the limit of five tax rates per document, and delivery notes that in
+// turn include other notes (their own "ALBARAN" lines count nothing here). When the totals
+// engine exists, `sql_totales_documentos` (and through it `totales_documentos` and
+// `TotalesPorPagina`) is the one place to hand over to it.
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace tpv {
+
+// The document type of a header table ("Cabecera Facturas de Venta" -> "Facturas de Venta");
+// "" for any other table.
+QString tipo_documento_cabecera(const QString& tabla);
+bool es_cabecera_venta(const QString& tabla);   // the seven sales header tables
+bool es_cabecera_compra(const QString& tabla);  // the four purchase header tables
+
+// The delivery-note type that a document of type `tipo` includes through its "ALBARAN" lines.
+QString tipo_albaran_incluido(const QString& tipo);
+
+// SQL of a subquery with one row per header of the type: "numero" (the document number) and
+// "total" (REAL: the total in the principal currency, not yet rounded for display; NULL when the
+// principal currency is neither pesetas nor euros). With `numeros`, only those documents: the
+// numbers are appended to `valores`, to be bound in the order they were appended. Fields an
+// older file lacks count as 0. Throws ErrorTPV when the file lacks the header table.
+QString sql_totales_documentos(QSqlDatabase db, const QString& tipo, const QList<qint64>* numeros,
+                               QVariantList& valores);
+
+// The totals of the given documents of one type, in one query: number -> total as above.
+QHash<qint64, QVariant> totales_documentos(QSqlDatabase db, const QString& tipo, const QList<qint64>& numeros);
+
+// The same for a list read a page at a time: the query is prepared once, for pages of up to
+// `tamano` documents, and run again for each page. Keep it no longer than the connection.
+class TotalesPorPagina {
+public:
+    TotalesPorPagina(QSqlDatabase db, const QString& tipo, int tamano);
+    QHash<qint64, QVariant> calcula(const QList<qint64>& numeros);
+
+private:
+    QSqlQuery consulta_;
+    int tamano_;
+    int lugares_ = 0;  // places of the query that filter on the numbers
+};
+
+// A total as the list shows it: `formatea` with the decimals of document totals; "" for NULL.
+QString texto_total(const QVariant& total);
+
+// ---------------------------------------------------------------- party names
+
+// The party of a row: the row's field holding the code, and the table and field of its name.
+struct TerceroFila {
+    QString campo;         // "Cliente", "Proveedor", "Representante", "Dependiente"
+    QString tabla;         // "Clientes", "Proveedores", "Representantes", "Dependientes"
+    QString campo_nombre;  // "Razon Social" or "Nombre"
+};
+
+// The party column of a table of the search ("Cabecera Facturas de Venta" -> Cliente in
+// "Clientes"); a TerceroFila with an empty `campo` for tables without one.
+TerceroFila tercero_de_tabla(const QString& tabla);
+
+// " LEFT JOIN <party table> AS <alias> ON <alias>.<key> = <fila>.<code field>", and the select
+// expressions of the name and of the record's presence. Throws ErrorTPV when the file lacks the
+// party table or the row's table lacks the code field.
+struct UnionTercero {
+    QString union_sql;
+    QString codigo;   // <fila>."Cliente"
+    QString nombre;   // <alias>."Razon Social" (NULL when the file lacks the field)
+    QString existe;   // 1 when the record exists, else 0
+};
+UnionTercero une_tercero(QSqlDatabase db, const QString& tablaFila, const QString& aliasFila,
+                         const TerceroFila& tercero, const QString& alias);
+
+// "code - name", or "code -  ¡¡ NO EXISTE !! " when no such record exists.
+QString texto_tercero(const QVariant& codigo, bool existe, const QVariant& nombre);
+
+}  // namespace tpv

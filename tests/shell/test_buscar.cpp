@@ -1,0 +1,638 @@
+// The search window on a real company file, driven headless: listing modes, typed text taken
+// literally, multiple selection, deferred tickets, composites left out, sorting by value, the
+// rows' totals and names, the telephone book and `abre_busqueda`.
+#include "data/catalogo.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "data/ddl.h"
+#include "data/escritor.h"
+#include "platform/errores.h"
+#include "platform/variables.h"
+#include "shell/buscar.h"
+#include "shell/buscar_consulta.h"
+#include "shell/codigos.h"
+#include "shell/totales_busqueda.h"
+#include "support/dialogos_guion.h"
+#include "support/entorno.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace tpv {
+namespace {
+
+class Buscar : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        crea_fichero(carpeta.fichero(QStringLiteral("01.MDB")), catalogo());
+        abre_base_datos(carpeta.fichero(QStringLiteral("01.MDB")));
+        vp().MonedaPrincipal = 2;
+        vp().DecimalesTotal = 2;
+    }
+    void TearDown() override
+    {
+        ventana.reset();
+        cierra_base_datos();
+    }
+
+    static void inserta(const QString& tabla, const QVariantMap& valores) { Escritor(base_datos(), tabla).inserta(valores); }
+    static void cliente(int codigo, const QString& nombre, const QString& domicilio = {})
+    {
+        inserta(QStringLiteral("Clientes"), {{"Codigo", codigo}, {"Razon Social", nombre}, {"Domicilio", domicilio}});
+    }
+
+    // A new window on the table, loaded and activated as when it is shown.
+    frmBuscar& abre(const QString& tabla, const QString& campo1, const QString& campo2, bool actualiza = true,
+                    std::function<void(frmBuscar&)> miembros = {})
+    {
+        ventana = std::make_unique<frmBuscar>();
+        ventana->tabla = tabla;
+        ventana->Campo1 = campo1;
+        ventana->Campo2 = campo2;
+        ventana->Actualiza = actualiza;
+        if (miembros)
+            miembros(*ventana);
+        ventana->carga();
+        ventana->activa();
+        return *ventana;
+    }
+    // A text search in the window's search mode.
+    void busca(const QString& campo, QRadioButton* forma, const QString& texto)
+    {
+        ventana->optBusqueda()->setChecked(true);
+        ventana->comCampoBusqueda()->setCurrentText(campo);
+        forma->setChecked(true);
+        ventana->texBusqueda()->setText(texto);
+        ventana->busca_registros();
+    }
+    void rango(const QString& campo, const QString& desde, const QString& hasta)
+    {
+        ventana->optSeleccion()->setChecked(true);
+        ventana->comCampoSeleccion()->setCurrentText(campo);
+        ventana->texSeleccion(0)->setText(desde);
+        ventana->texSeleccion(1)->setText(hasta);
+        ventana->busca_registros();
+    }
+    // Every row of a column, reading the list to its end.
+    QStringList columna(int c)
+    {
+        ModeloBusqueda* m = ventana->modelo_lista();
+        while (m->canFetchMore())
+            m->fetchMore();
+        QStringList r;
+        for (int f = 0; f < m->rowCount(); ++f)
+            r << m->texto(f, c);
+        return r;
+    }
+    bool hubo_error(int numero)
+    {
+        for (const QString& t : guion->textos())
+            if (t.startsWith(QStringLiteral("Se ha producido el error nº %1.").arg(numero)))
+                return true;
+        return false;
+    }
+
+    prueba::CarpetaTemporal carpeta;
+    prueba::GuionInstalado guion;
+    std::unique_ptr<frmBuscar> ventana;
+};
+
+TEST_F(Buscar, AbiertaConActualizaListaTodoEnOrdenDeCodigo)
+{
+    cliente(10, "Zapatería Luna", "Calle Mayor 1");
+    cliente(9, "Bar Central");
+    cliente(2, "Almacenes Gil");
+    frmBuscar& b = abre(QStringLiteral("Clientes"), QStringLiteral("Codigo"), QStringLiteral("Razon Social"));
+    EXPECT_EQ(columna(0), (QStringList{"2", "9", "10"}));  // by value, not as text
+    EXPECT_EQ(columna(1), (QStringList{"Almacenes Gil", "Bar Central", "Zapatería Luna"}));
+    EXPECT_EQ(columna(2).last(), QStringLiteral("Calle Mayor 1"));
+    EXPECT_EQ(b.modelo_lista()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Domicilio"));
+    EXPECT_EQ(b.focusWidget(), b.lvRegistros());
+    EXPECT_FALSE(b.Actualiza);
+    EXPECT_TRUE(b.optBusqueda()->isChecked());
+    EXPECT_TRUE(b.optBusContiene()->isChecked());
+    EXPECT_FALSE(b.frameSeleccion()->isEnabled());
+
+    // The next listing follows the mode controls: "Contiene" with an empty text.
+    b.comCampoBusqueda()->setCurrentText(QStringLiteral("Razon Social"));
+    b.texBusqueda()->setText(QStringLiteral("Bar"));
+    b.busca_registros();
+    EXPECT_EQ(columna(1), QStringList{"Bar Central"});
+}
+
+TEST_F(Buscar, SinActualizaLaListaEmpiezaVacia)
+{
+    cliente(1, "Bar Central");
+    frmBuscar& b = abre(QStringLiteral("Clientes"), QStringLiteral("Codigo"), QStringLiteral("Razon Social"), false);
+    EXPECT_EQ(b.modelo_lista()->rowCount(), 0);
+    EXPECT_EQ(b.focusWidget(), b.texBusqueda());
+    b.acepta();
+    EXPECT_FALSE(b.Eleccion);
+    EXPECT_TRUE(b.Resultado1.isEmpty());
+}
+
+TEST_F(Buscar, TitulosPorTabla)
+{
+    struct Caso {
+        const char* tabla;
+        const char* campo1;
+        const char* campo2;
+        const char* titulo;
+        const char* todos;
+        const char* seleccion;
+    };
+    const Caso casos[] = {
+        {"Cabecera Facturas de Venta", "Numero", "Fecha", "Buscar Facturas de Venta", "&Todos los Facturas de Venta",
+         "&Selección de Facturas de Venta"},
+        {"Articulos", "Referencia", "Descripcion", "Buscar Articulos", "&Todos los Articulos", "&Selección de Articulos"},
+        {"Familias", "Codigo", "Nombre", "Buscar Familias", "&Todas las Familias", "&Selección de Familias"},
+        {"Formas de Pago", "Codigo", "Nombre", "Buscar Formas de Pago", "&Todos los Formas de Pago",
+         "&Selección de Formas de Pago"},
+    };
+    for (const Caso& c : casos) {
+        frmBuscar& b = abre(QString::fromUtf8(c.tabla), QString::fromUtf8(c.campo1), QString::fromUtf8(c.campo2));
+        EXPECT_EQ(b.windowTitle(), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(b.optTodos()->text(), QString::fromUtf8(c.todos));
+        EXPECT_EQ(b.optSeleccion()->text(), QString::fromUtf8(c.seleccion));
+        EXPECT_EQ(b.optBusqueda()->text(), QStringLiteral("&Búsqueda de ") + nombre_visible_tabla(QString::fromUtf8(c.tabla)));
+        EXPECT_EQ(b.comCampoBusqueda()->itemText(0), catalogo().tabla(QString::fromUtf8(c.tabla))->campos[0].nombre);
+    }
+    const int ancho_articulos = abre(QStringLiteral("Articulos"), QStringLiteral("Referencia"), QStringLiteral("Descripcion")).width();
+    EXPECT_EQ(ancho_articulos - abre(QStringLiteral("Familias"), QStringLiteral("Codigo"), QStringLiteral("Nombre")).width(), 60);
+}
+
+// The operator's text is a literal inside its pattern: quotes and wildcard characters included.
+TEST_F(Buscar, TextoBuscadoLiteral)
+{
+    cliente(1, "Bar O'Neill");
+    cliente(2, "Lote #5");
+    cliente(3, "Lote 45");
+    cliente(4, "Oferta 2*1");
+    cliente(5, "Oferta 241");
+    cliente(6, "Casa [A]");
+    cliente(7, "Lotería");
+    inserta(QStringLiteral("Clientes"), {{"Codigo", 8}});  // no name: never listed by a pattern
+    frmBuscar& b = abre(QStringLiteral("Clientes"), QStringLiteral("Codigo"), QStringLiteral("Razon Social"), false);
+    struct Caso {
+        QRadioButton* forma;
+        const char* texto;
+        QStringList codigos;
+    };
+    const Caso casos[] = {
+        {b.optBusContiene(), "O'Neill", {"1"}},
+        {b.optBusContiene(), "#5", {"2"}},
+        {b.optBusContiene(), "2*1", {"4"}},
+        {b.optBusContiene(), "[A]", {"6"}},
+        {b.optBusContiene(), "", {"1", "2", "3", "4", "5", "6", "7"}},
+        {b.optBusEmpieza(), "lote", {"2", "3", "7"}},
+        {b.optBusTermina(), "5", {"2", "3"}},
+        {b.optBusContiene(), "'; DROP TABLE Clientes; --", {TextoNinguno}},
+    };
+    for (const Caso& c : casos) {
+        busca(QStringLiteral("Razon Social"), c.forma, QString::fromUtf8(c.texto));
+        EXPECT_EQ(columna(0), c.codigos) << c.texto;
+    }
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+    EXPECT_EQ(valor_unico(base_datos(), QStringLiteral("SELECT COUNT(*) FROM \"Clientes\"")).toInt(), 8);
+
+    // A number field compares the number's text.
+    busca(QStringLiteral("Codigo"), b.optBusEmpieza(), QStringLiteral("4"));
+    EXPECT_EQ(columna(0), QStringList{"4"});
+}
+
+TEST_F(Buscar, PorRangoSegunElTipoDelCampo)
+{
+    for (int i = 1; i <= 4; ++i)
+        inserta(QStringLiteral("Recibos de Clientes"),
+                {{"Numero Recibo", i},
+                 {"Vencimiento", QDate(2004, 1, 1).addDays(20 * (i - 1))},  // 1-1, 21-1, 10-2, 1-3
+                 {"Cliente", 1},
+                 {"Importe", 10.0 * i}});
+    inserta(QStringLiteral("Recibos de Clientes"), {{"Numero Recibo", 5}, {"Cliente", 1}});  // no due date
+    abre(QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), QStringLiteral("Vencimiento"), false);
+    struct Caso {
+        const char* campo;
+        const char* desde;
+        const char* hasta;
+        QStringList numeros;
+    };
+    const Caso casos[] = {
+        {"Vencimiento", "01-01-2004", "31-01-2004", {"1", "2"}},
+        {"Vencimiento", "1-2-04", "1-3-2004", {"3", "4"}},
+        {"Numero Recibo", "2", "3", {"2", "3"}},
+        {"Importe", "15", "30,5", {"2", "3"}},
+        {"Numero Recibo", "3", "2", {TextoNinguno}},
+    };
+    for (const Caso& c : casos) {
+        rango(QString::fromUtf8(c.campo), QString::fromUtf8(c.desde), QString::fromUtf8(c.hasta));
+        EXPECT_EQ(columna(0), c.numeros) << c.campo << " " << c.desde;
+    }
+    rango(QStringLiteral("Numero Recibo"), QStringLiteral("4"), QStringLiteral("4"));
+    EXPECT_EQ(columna(3), QStringList{"01-03-2004"});  // "Vencimiento" as dd-mm-yyyy
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+
+    // A bound that does not suit its field fails the listing; the rows already listed stay.
+    rango(QStringLiteral("Vencimiento"), QStringLiteral("mañana"), QStringLiteral("31-01-2004"));
+    EXPECT_TRUE(hubo_error(nerror::TipoNoCoincide));
+    EXPECT_EQ(columna(0).size(), 0);
+    guion->mostrados.clear();
+    rango(QStringLiteral("Numero Recibo"), QStringLiteral("1"), QStringLiteral("dos"));
+    EXPECT_TRUE(hubo_error(nerror::TipoNoCoincide));
+}
+
+TEST_F(Buscar, RangoDeTextoComparaTextos)
+{
+    cliente(1, "Almacenes");
+    cliente(2, "b");
+    cliente(3, "Bar Central");
+    cliente(4, "Casa");
+    abre(QStringLiteral("Clientes"), QStringLiteral("Codigo"), QStringLiteral("Razon Social"), false);
+    rango(QStringLiteral("Razon Social"), QStringLiteral("A"), QStringLiteral("B"));
+    EXPECT_EQ(columna(1), (QStringList{"Almacenes", "b"}));
+}
+
+TEST_F(Buscar, SeleccionMultiple)
+{
+    for (int i = 1; i <= 4; ++i)
+        cliente(i, QStringLiteral("Cliente %1").arg(i));
+    vp().CodigosSeleccionados = QStringList{"anterior"};
+    auto multiple = [](frmBuscar& b) { b.SeleccionMultiple = true; };
+
+    frmBuscar& b = abre(QStringLiteral("Clientes"), QStringLiteral("Codigo"), QStringLiteral("Razon Social"), true, multiple);
+    ModeloBusqueda* m = b.modelo_lista();
+    EXPECT_TRUE(m->flags(m->index(0, 0)) & Qt::ItemIsUserCheckable);
+    for (int f : {0, 2, 3})
+        m->setData(m->index(f, 0), Qt::Checked, Qt::CheckStateRole);
+    b.lvRegistros()->setCurrentIndex(m->index(1, 0));
+    b.acepta();
+    EXPECT_TRUE(b.Eleccion);
+    EXPECT_EQ(b.Resultado1, QStringLiteral("2"));
+    EXPECT_EQ(b.Resultado2, QStringLiteral("Cliente 2"));
+    EXPECT_EQ(vp().CodigosSeleccionados, (QStringList{"1", "3", "4"}));
+
+    // Space ticks and unticks the highlighted row, whichever column has the focus.
+    frmBuscar& teclado = abre(QStringLiteral("Clientes"), QStringLiteral("Codigo"), QStringLiteral("Razon Social"), true, multiple);
+    teclado.lvRegistros()->setCurrentIndex(teclado.modelo_lista()->index(1, 2));
+    for (int veces = 0; veces < 3; ++veces) {
+        QKeyEvent espacio(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(teclado.lvRegistros(), &espacio);
+    }
+    EXPECT_EQ(teclado.modelo_lista()->marcadas(), QStringList{"2"});
+
+    // None ticked: the highlighted row alone.
+    abre(QStringLiteral("Clientes"), QStringLiteral("Codigo"), QStringLiteral("Razon Social"), true, multiple);
+    ventana->lvRegistros()->setCurrentIndex(ventana->modelo_lista()->index(2, 0));
+    ventana->acepta();
+    EXPECT_EQ(vp().CodigosSeleccionados, QStringList{"3"});
+
+    // The "[Ninguno]" row answers a choice with no codes and leaves the shared list alone.
+    frmBuscar& vacia = abre(QStringLiteral("Clientes"), QStringLiteral("Codigo"), QStringLiteral("Razon Social"), false, multiple);
+    busca(QStringLiteral("Razon Social"), vacia.optBusContiene(), QStringLiteral("nadie"));
+    ASSERT_EQ(columna(0), QStringList{TextoNinguno});
+    vacia.acepta();
+    EXPECT_TRUE(vacia.Eleccion);
+    EXPECT_TRUE(vacia.Resultado1.isEmpty());
+    EXPECT_TRUE(vacia.Resultado2.isEmpty());
+    EXPECT_EQ(vp().CodigosSeleccionados, QStringList{"3"});
+}
+
+TEST_F(Buscar, CancelarNoEligeNada)
+{
+    cliente(1, "Bar Central");
+    frmBuscar& b = abre(QStringLiteral("Clientes"), QStringLiteral("Codigo"), QStringLiteral("Razon Social"));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(b.texBusqueda(), &esc);
+    EXPECT_FALSE(b.Eleccion);
+    EXPECT_TRUE(b.Resultado1.isEmpty());
+    EXPECT_EQ(b.result(), QDialog::Rejected);
+}
+
+TEST_F(Buscar, TicketsAplazados)
+{
+    cliente(1, "Bar Central");
+    struct Ticket {
+        int numero;
+        bool aplazado;
+        int cliente;
+    };
+    for (const Ticket& t : {Ticket{1, false, 1}, Ticket{2, true, 1}, Ticket{3, true, 9}, Ticket{4, false, 1}}) {
+        inserta(QStringLiteral("Cabecera Tickets de Venta"), {{"Numero", t.numero},
+                                                              {"Fecha", QDate(2024, 5, t.numero)},
+                                                              {"Moneda", 2},
+                                                              {"Cliente", t.cliente},
+                                                              {"Aplazado", t.aplazado}});
+        inserta(QStringLiteral("Lineas Tickets de Venta"),
+                {{"Numero", t.numero}, {"Linea", 1}, {"Articulo", "A"}, {"Cantidad", 2}, {"Precio", 5.80}, {"IVA", 16}});
+    }
+    frmBuscar& b = abre(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("Numero"), QStringLiteral("Fecha"), true,
+                        [](frmBuscar& v) { v.modelo = 100; });
+    EXPECT_EQ(b.windowTitle(), QStringLiteral("Tickets Aplazados"));
+    EXPECT_TRUE(b.optSeleccion()->isChecked());
+    EXPECT_EQ(b.comCampoSeleccion()->currentText(), QStringLiteral("Aplazado"));
+    EXPECT_EQ(b.texSeleccion(0)->text(), QStringLiteral("-1"));
+    EXPECT_EQ(b.texSeleccion(1)->text(), QStringLiteral("-1"));
+    EXPECT_EQ(columna(0), (QStringList{"2", "3"}));
+    EXPECT_EQ(columna(1), (QStringList{"02-05-2024", "03-05-2024"}));
+    EXPECT_EQ(columna(2), (QStringList{"1 - Bar Central", "9 -  ¡¡ NO EXISTE !! "}));
+    EXPECT_EQ(columna(3), (QStringList{"11,60", "11,60"}));
+
+    b.optTodos()->setChecked(true);
+    b.busca_registros();
+    EXPECT_EQ(columna(0), (QStringList{"1", "2", "3", "4"}));
+}
+
+TEST_F(Buscar, NoCompuestosSoloEnLaBusqueda)
+{
+    inserta(QStringLiteral("Articulos"), {{"Referencia", "A1"}, {"Descripcion", "Caja simple"}, {"Compuesto", false}});
+    inserta(QStringLiteral("Articulos"), {{"Referencia", "A2"}, {"Descripcion", "Caja regalo"}, {"Compuesto", true}});
+    frmBuscar& b = abre(QStringLiteral("Articulos"), QStringLiteral("Referencia"), QStringLiteral("Descripcion"), false,
+                        [](frmBuscar& v) { v.NoCompuestos = true; });
+    busca(QStringLiteral("Descripcion"), b.optBusContiene(), QStringLiteral("Caja"));
+    EXPECT_EQ(columna(0), QStringList{"A1"});
+    b.optTodos()->setChecked(true);
+    b.busca_registros();
+    EXPECT_EQ(columna(0), (QStringList{"A1", "A2"}));
+    rango(QStringLiteral("Referencia"), QStringLiteral("A"), QStringLiteral("B"));
+    EXPECT_EQ(columna(0), (QStringList{"A1", "A2"}));
+}
+
+TEST_F(Buscar, ArticulosConPrecioConIvaYStock)
+{
+    inserta(QStringLiteral("Tipos de Impuestos"), {{"Codigo", 1}, {"Nombre", "General"}, {"IVA", 21}});
+    inserta(QStringLiteral("Articulos"),
+            {{"Referencia", "A1"}, {"PVP 1", 10}, {"Tipo Impuesto", 1}, {"Stock", 2.5}, {"Ubicacion", "Estante 3"}});
+    inserta(QStringLiteral("Articulos"), {{"Referencia", "A2"}, {"PVP 1", 10}, {"Tipo Impuesto", 7}, {"Stock", 1000}});
+    abre(QStringLiteral("Articulos"), QStringLiteral("Referencia"), QStringLiteral("Descripcion"));
+    EXPECT_EQ(columna(2), (QStringList{"12,10", "10,00"}));  // a tax type that does not exist: no tax
+    EXPECT_EQ(columna(3), (QStringList{"2,50", "1.000,00"}));
+    EXPECT_EQ(columna(4), (QStringList{"Estante 3", ""}));
+}
+
+// Clicking a header sorts by the column's value; the next click reverses it.
+TEST_F(Buscar, OrdenarPorColumnaNumericaPorValor)
+{
+    const double stocks[] = {9, 100, 10, 2.5};
+    for (int i = 0; i < 4; ++i)
+        inserta(QStringLiteral("Articulos"), {{"Referencia", QStringLiteral("R%1").arg(i)}, {"Stock", stocks[i]}});
+    frmBuscar& b = abre(QStringLiteral("Articulos"), QStringLiteral("Referencia"), QStringLiteral("Descripcion"));
+    b.show();
+    QHeaderView* cabecera = b.lvRegistros()->header();
+    auto pulsa = [&](int seccion) {
+        const QPointF punto(cabecera->sectionViewportPosition(seccion) + cabecera->sectionSize(seccion) / 2.0,
+                            cabecera->height() / 2.0);
+        const QPointF global = cabecera->viewport()->mapToGlobal(punto);
+        QMouseEvent abajo(QEvent::MouseButtonPress, punto, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cabecera->viewport(), &abajo);
+        QMouseEvent arriba(QEvent::MouseButtonRelease, punto, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(cabecera->viewport(), &arriba);
+    };
+    EXPECT_EQ(cabecera->sortIndicatorSection(), 0);
+    pulsa(3);
+    EXPECT_EQ(columna(3), (QStringList{"2,50", "9,00", "10,00", "100,00"}));
+    EXPECT_EQ(cabecera->sortIndicatorSection(), 3);
+    EXPECT_EQ(cabecera->sortIndicatorOrder(), Qt::AscendingOrder);
+    pulsa(3);
+    EXPECT_EQ(columna(3), (QStringList{"100,00", "10,00", "9,00", "2,50"}));
+    EXPECT_EQ(cabecera->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(b.lvRegistros()->currentIndex().row(), 0);
+
+    // The next listing comes back in the list's own order.
+    b.busca_registros();
+    EXPECT_EQ(columna(0), (QStringList{"R0", "R1", "R2", "R3"}));
+}
+
+TEST_F(Buscar, OrdenarPorTotalYConservarMarcas)
+{
+    cliente(1, "Bar Central");
+    const double precios[] = {100, 9, 10};
+    for (int i = 0; i < 3; ++i) {
+        inserta(QStringLiteral("Cabecera Facturas de Venta"), {{"Numero", i + 1}, {"Moneda", 2}, {"Cliente", 1}});
+        inserta(QStringLiteral("Lineas Facturas de Venta"),
+                {{"Numero", i + 1}, {"Linea", 1}, {"Cantidad", 1}, {"Precio", precios[i]}});
+    }
+    frmBuscar& b = abre(QStringLiteral("Cabecera Facturas de Venta"), QStringLiteral("Numero"), QStringLiteral("Fecha"), true,
+                        [](frmBuscar& v) { v.SeleccionMultiple = true; });
+    ModeloBusqueda* m = b.modelo_lista();
+    m->setData(m->index(0, 0), Qt::Checked, Qt::CheckStateRole);  // invoice 1
+    m->sort(3, Qt::AscendingOrder);
+    EXPECT_EQ(columna(3), (QStringList{"9,00", "10,00", "100,00"}));
+    EXPECT_EQ(columna(0), (QStringList{"2", "3", "1"}));
+    EXPECT_TRUE(m->marcada(2));
+    EXPECT_EQ(m->marcadas(), QStringList{"1"});
+    m->sort(2, Qt::DescendingOrder);  // by the customer code, then the number, descending
+    EXPECT_EQ(columna(0), (QStringList{"3", "2", "1"}));
+}
+
+TEST_F(Buscar, ImporteConLosDecimalesDeSuMoneda)
+{
+    vp().DecimalesPesetas = 0;
+    inserta(QStringLiteral("Gastos"), {{"Numero Gasto", 1}, {"Importe", 1500}, {"Moneda", 1}, {"Causante", "Luz"}});
+    inserta(QStringLiteral("Gastos"), {{"Numero Gasto", 2}, {"Importe", 12.5}, {"Moneda", 2}, {"Causante", "Agua"}});
+    abre(QStringLiteral("Gastos"), QStringLiteral("Numero Gasto"), QStringLiteral("Fecha"));
+    EXPECT_EQ(columna(2), (QStringList{"1.500", "12,50"}));
+    EXPECT_EQ(columna(3), (QStringList{"Luz", "Agua"}));
+}
+
+TEST_F(Buscar, TelefonosDeLaAgenda)
+{
+    crea_fichero(carpeta.fichero(FicheroAgenda), catalogo(), FicheroAgenda);
+    {
+        ConexionPrivada agenda(carpeta.fichero(FicheroAgenda));
+        Escritor e(agenda.db(), QStringLiteral("Telefonos"));
+        e.inserta(QVariantMap{{"Letra", "3"}, {"Linea", 1}, {"Nombre", "Pérez"}, {"Telefono", "911"}, {"Correo", "p@x.es"}});
+        e.inserta(QVariantMap{{"Letra", "0"}, {"Linea", 1}, {"Nombre", "Abad"}, {"Telefono", "922"}});
+    }
+    frmBuscar& b = abre(TablaTelefonos, QStringLiteral("Nombre"), QStringLiteral("Telefono"));
+    EXPECT_EQ(b.comCampoBusqueda()->itemText(0), QStringLiteral("Letra"));
+    EXPECT_EQ(columna(0), (QStringList{"Abad", "Pérez"}));
+    rango(QStringLiteral("Nombre"), QStringLiteral("X"), QStringLiteral("Z"));  // adds no condition
+    EXPECT_EQ(columna(0), (QStringList{"Abad", "Pérez"}));
+    b.lvRegistros()->setCurrentIndex(b.modelo_lista()->index(1, 0));
+    b.acepta();
+    EXPECT_EQ(b.Resultado1, QStringLiteral("Pérez"));
+    EXPECT_EQ(b.Resultado2, QStringLiteral("3"));
+}
+
+TEST_F(Buscar, NombresAjenosAlCatalogoSeRechazan)
+{
+    cliente(1, "Bar Central");
+    struct Caso {
+        const char* tabla;
+        const char* campo1;
+        int error;
+    };
+    const Caso casos[] = {
+        {"Clientes\"; DROP TABLE \"Clientes", "Codigo", nerror::TablaNoEncontrada},
+        {"Clientes", "Codigo\" FROM \"Clientes\" --", nerror::CampoNoEncontrado},
+    };
+    for (const Caso& c : casos) {
+        guion->mostrados.clear();
+        frmBuscar& b = abre(QString::fromUtf8(c.tabla), QString::fromUtf8(c.campo1), QStringLiteral("Razon Social"));
+        EXPECT_TRUE(hubo_error(c.error)) << c.tabla;
+        EXPECT_EQ(b.modelo_lista()->rowCount(), 0);
+    }
+    EXPECT_EQ(valor_unico(base_datos(), QStringLiteral("SELECT COUNT(*) FROM \"Clientes\"")).toInt(), 1);
+}
+
+TEST_F(Buscar, LeePorPaginas)
+{
+    {
+        Transaccion t(base_datos());
+        for (int i = 1; i <= 450; ++i)
+            cliente(i, QStringLiteral("Cliente %1").arg(i));
+        t.confirma();
+    }
+    ModeloBusqueda m;
+    m.prepara({{"Codigo"}, {"Razon Social"}, {"Domicilio"}, {"Telefono 1"}, {"Poblacion"}}, false);
+    PeticionBusqueda p;
+    p.tabla = QStringLiteral("Clientes");
+    p.campo1 = QStringLiteral("Codigo");
+    p.campo2 = QStringLiteral("Razon Social");
+    p.modo = ModoListado::Todos;
+    ASSERT_TRUE(m.lista(p));
+    EXPECT_EQ(m.rowCount(), ModeloBusqueda::TamanoPagina);
+    EXPECT_TRUE(m.canFetchMore());
+    while (m.canFetchMore())
+        m.fetchMore();
+    EXPECT_EQ(m.rowCount(), 450);
+    EXPECT_EQ(m.texto(449, 0), QStringLiteral("450"));
+    EXPECT_FALSE(m.leyendo());
+}
+
+TEST_F(Buscar, AbreBusquedaRellenaLosControles)
+{
+    cliente(1, "Almacenes Gil");
+    cliente(2, "Bar Central");
+    QWidget formulario;
+    auto* codigo = new QLineEdit(&formulario);
+    auto* nombre = new QLabel(&formulario);
+    auto* siguiente = new QLineEdit(&formulario);
+    guion->en_modal([](QDialog& d) {
+        auto& b = dynamic_cast<frmBuscar&>(d);
+        b.show();  // loads and lists: Actualiza
+        b.lvRegistros()->setCurrentIndex(b.modelo_lista()->index(1, 0));
+        b.acepta();
+        return d.result();
+    });
+    abre_busqueda(codigo, nombre, QStringLiteral("Clientes"), QStringLiteral("Codigo"), QStringLiteral("Razon Social"), true,
+                  QString(), false);
+    EXPECT_EQ(codigo->text(), QStringLiteral("2"));
+    EXPECT_EQ(nombre->text(), QStringLiteral("Bar Central"));
+    EXPECT_EQ(formulario.focusWidget(), siguiente);
+
+    guion->en_modal([](QDialog& d) {
+        dynamic_cast<frmBuscar&>(d).cancela();
+        return d.result();
+    });
+    abre_busqueda(codigo, nombre, QStringLiteral("Clientes"), QStringLiteral("Codigo"), QStringLiteral("Razon Social"), true,
+                  QString(), false);
+    EXPECT_EQ(codigo->text(), QStringLiteral("2"));
+    EXPECT_EQ(nombre->text(), QStringLiteral("Bar Central"));
+}
+
+// ---------------------------------------------------------------- totals
+
+class TotalesDocumentos : public Buscar {
+protected:
+    static void cabecera(const QString& tipo, int numero, int moneda, double dpp = 0, double gastos = 0)
+    {
+        QVariantMap v{{"Numero", numero}, {"Moneda", moneda}, {"Descuento PP", dpp}};
+        if (tipo != QLatin1String("Tickets de Venta"))
+            v.insert(QStringLiteral("Gastos"), gastos);
+        inserta(QStringLiteral("Cabecera ") + tipo, v);
+    }
+    static void linea(const QString& tipo, int numero, int n, const QString& articulo, double cantidad, double precio,
+                      double descuento, double iva, double re = 0)
+    {
+        inserta(QStringLiteral("Lineas ") + tipo, {{"Numero", numero},
+                                                    {"Linea", n},
+                                                    {"Articulo", articulo},
+                                                    {"Cantidad", cantidad},
+                                                    {"Precio", precio},
+                                                    {"Descuento", descuento},
+                                                    {"IVA", iva},
+                                                    {"RE", re}});
+    }
+    static QString total(const QString& tipo, int numero)
+    {
+        return texto_total(totales_documentos(base_datos(), tipo, {numero}).value(numero));
+    }
+};
+
+TEST_F(TotalesDocumentos, SegunLaReglaDeLosTotales)
+{
+    const QString factura = QStringLiteral("Facturas de Venta");
+    const QString albaran = QStringLiteral("Albaranes de Venta");
+    vp().DecimalesPesetas = 0;
+
+    // 3 x 10 less 10 %, 2 % prompt payment, 5 of expenses, IVA 16: 26,46 + 5 + 4,23.
+    cabecera(factura, 1, 2, 2, 5);
+    linea(factura, 1, 1, "A", 3, 10, 10, 16);
+    // A ticket: prices include tax.
+    cabecera(QStringLiteral("Tickets de Venta"), 1, 2);
+    linea(QStringLiteral("Tickets de Venta"), 1, 1, "A", 2, 5.80, 0, 16);
+    // Delivery note 12 (200 gross, 10 of line discounts, IVA 21 and 10) brought in by an
+    // "ALBARAN" line, whose own quantity and price count nothing; the invoice's 4 % applies.
+    cabecera(albaran, 12, 2);
+    linea(albaran, 12, 1, "A", 1, 100, 0, 21);
+    linea(albaran, 12, 2, "B", 2, 50, 10, 10);
+    cabecera(factura, 2, 2, 4);
+    linea(factura, 2, 1, "ALBARAN12", 1, 999, 0, 0);
+    linea(factura, 2, 2, "C", 1, 10, 0, 21);
+    // A note with a prompt-payment discount of its own: it stands, the invoice's 50 % does not.
+    cabecera(albaran, 13, 2, 10);
+    linea(albaran, 13, 1, "A", 1, 100, 0, 21);
+    cabecera(factura, 3, 2, 50);
+    linea(factura, 3, 1, "ALBARAN13", 1, 0, 0, 0);
+    // An invoice in pesetas, shown in euros: 10 x 166 = 1.660 pesetas.
+    cabecera(factura, 4, 1);
+    linea(factura, 4, 1, "A", 10, 166.386, 0, 0);
+    // A note that does not exist adds nothing.
+    cabecera(factura, 5, 2);
+    linea(factura, 5, 1, "ALBARAN99", 1, 50, 0, 0);
+    linea(factura, 5, 2, "A", 1, 7, 0, 0);
+
+    EXPECT_EQ(total(factura, 1), QStringLiteral("35,69"));
+    EXPECT_EQ(total(QStringLiteral("Tickets de Venta"), 1), QStringLiteral("11,60"));
+    EXPECT_EQ(total(factura, 2), QStringLiteral("222,82"));  // 210 - 10 - 8 + 32,1 x 0,96
+    EXPECT_EQ(total(factura, 3), QStringLiteral("108,90"));  // 100 - 10 + 21 x 0,9
+    EXPECT_EQ(total(factura, 4), QStringLiteral("9,98"));
+    EXPECT_EQ(total(factura, 5), QStringLiteral("7,00"));
+    EXPECT_TRUE(totales_documentos(base_datos(), factura, {77}).isEmpty());
+
+    // Read a page at a time (pages of two here): the same totals, a short page included.
+    TotalesPorPagina paginas(base_datos(), factura, 2);
+    const QHash<qint64, QVariant> porPagina = paginas.calcula({1, 2, 3, 4, 5});
+    ASSERT_EQ(porPagina.size(), 5);
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(texto_total(porPagina.value(n)), total(factura, n)) << n;
+    EXPECT_EQ(paginas.calcula({3}).keys(), QList<qint64>{3});
+
+    vp().MonedaPrincipal = 1;
+    EXPECT_EQ(total(factura, 4), QStringLiteral("1.660,00"));
+    vp().MonedaPrincipal = 0;
+    EXPECT_EQ(total(factura, 1), QString());
+}
+
+TEST_F(TotalesDocumentos, CompraIncluyeAlbaranesDeCompra)
+{
+    const QString factura = QStringLiteral("Facturas de Compra");
+    cabecera(QStringLiteral("Albaranes de Compra"), 12, 2);
+    linea(QStringLiteral("Albaranes de Compra"), 12, 1, "A", 4, 25, 0, 21, 5.2);
+    cabecera(QStringLiteral("Albaranes de Venta"), 12, 2);
+    linea(QStringLiteral("Albaranes de Venta"), 12, 1, "A", 1, 1, 0, 0);
+    cabecera(factura, 1, 2);
+    linea(factura, 1, 1, "Albaran12", 1, 0, 0, 0);
+    EXPECT_EQ(total(factura, 1), QStringLiteral("126,20"));  // 100 + 21 + 5,2
+}
+
+}  // namespace
+}  // namespace tpv
