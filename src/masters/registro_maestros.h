@@ -1,0 +1,10 @@
+#pragma once
+// The master-record windows of this folder in the window registry, so that the menus,
+// `abre_ficha` and quick creation open them by name.
+
+namespace tpv {
+
+// Registers "frmClientes" and "frmProveedores".
+void registra_ventanas_maestros();
+
+}  // namespace tpv

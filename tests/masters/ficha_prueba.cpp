@@ -1,0 +1,205 @@
+#include "ficha_prueba.h"
+
+#include "data/catalogo.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "data/cursor.h"
+#include "data/ddl.h"
+#include "data/escritor.h"
+#include "masters/registro_maestros.h"
+#include "platform/variables.h"
+#include "shell/buscar.h"
+#include "shell/ventana_principal.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+namespace tpv::prueba {
+
+void FichaPrueba::SetUp()
+{
+    const QString ruta = carpeta.fichero(QStringLiteral("01.MDB"));
+    crea_fichero(ruta, catalogo());
+    vp().FicheroEmpresa = QStringLiteral("01.MDB");
+    abre_base_datos(ruta);
+    registra_ventanas_maestros();
+    principal = std::make_unique<frmTPV>();
+    principal->preguntar_al_cerrar = false;
+    vp().VentanaPrincipal = principal.get();
+    principal->show();
+    principal->activateWindow();
+    QApplication::setActiveWindow(principal.get());
+    procesa();
+}
+
+void FichaPrueba::TearDown()
+{
+    if (principal)
+        principal->area()->closeAllSubWindows();
+    procesa();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    principal.reset();
+    cierra_base_datos();
+}
+
+void FichaPrueba::inserta(const QString& tabla, const QVariantMap& valores)
+{
+    Escritor(base_datos(), tabla).inserta(valores);
+}
+
+void FichaPrueba::inserta_parte(const QString& tabla, int codigo, const QString& nombre, const QVariantMap& otros)
+{
+    QVariantMap v = otros;
+    v.insert(QStringLiteral("Codigo"), codigo);
+    v.insert(tabla == QLatin1String("Clientes") || tabla == QLatin1String("Proveedores") ? QStringLiteral("Razon Social")
+                                                                                          : QStringLiteral("Nombre"),
+             nombre);
+    inserta(tabla, v);
+}
+
+QVariantMap FichaPrueba::fila(const QString& tabla, int codigo)
+{
+    Cursor c(base_datos(), tabla, 0);
+    if (!c.busca(codigo))
+        return {};
+    return c.registro();
+}
+
+int FichaPrueba::filas(const QString& tabla)
+{
+    return int(Cursor(base_datos(), tabla, 0).cuenta());
+}
+
+FicheroMaestro* FichaPrueba::abre(const QString& ventana, const Miembros& miembros)
+{
+    QWidget* w = crea_ventana(ventana);
+    auto* f = qobject_cast<FicheroMaestro*>(w);
+    EXPECT_NE(f, nullptr) << ventana.toStdString();
+    if (!f) {
+        delete w;
+        return nullptr;
+    }
+    escribe_miembros(f, miembros);
+    principal->muestra_hija(f);
+    procesa();
+    return f;
+}
+
+void FichaPrueba::procesa()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void FichaPrueba::reactiva(FicheroMaestro* v)
+{
+    // Another window takes the activation, then this one gets it back.
+    auto* otra = new QWidget;
+    otra->setWindowTitle(QStringLiteral("Otra"));
+    QMdiSubWindow* s = principal->muestra_hija(otra);
+    procesa();
+    principal->area()->setActiveSubWindow(s);
+    procesa();
+    principal->area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(v->parentWidget()));
+    procesa();
+    s->close();
+    procesa();
+}
+
+QLineEdit* FichaPrueba::linea(FicheroMaestro* v, int indice)
+{
+    return qobject_cast<QLineEdit*>(v->bdCampo(indice));
+}
+
+void FichaPrueba::enfoca(QWidget* w)
+{
+    w->setFocus(Qt::MouseFocusReason);
+    procesa();
+}
+
+void FichaPrueba::escribe(FicheroMaestro* v, int indice, const QString& texto)
+{
+    QWidget* w = v->bdCampo(indice);
+    if (v->tabFichero()->indexOf(w) < 0) {
+        // Bring the page of the field forward as a click on its tab would.
+        for (int p = 0; p < v->tabFichero()->count(); ++p)
+            if (v->tabFichero()->widget(p)->isAncestorOf(w))
+                v->tabFichero()->setCurrentIndex(p);
+    }
+    enfoca(w);
+    if (auto* l = qobject_cast<QLineEdit*>(w))
+        l->selectAll();
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+        m->selectAll();
+    if (texto.isEmpty())
+        pulsa(Qt::Key_Backspace);
+    teclea(texto);
+}
+
+void FichaPrueba::teclea(const QString& texto)
+{
+    for (QChar c : texto) {
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco)
+            return;
+        const int tecla = c.isLetterOrNumber() && c.unicode() < 128 ? c.toUpper().unicode() : c.unicode();
+        QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(foco, &pulsada);
+        QKeyEvent soltada(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(foco, &soltada);
+    }
+    procesa();
+}
+
+void FichaPrueba::pulsa(int tecla, Qt::KeyboardModifiers mods)
+{
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco)
+        return;
+    QString texto;
+    if (tecla == Qt::Key_Return)
+        texto = QStringLiteral("\r");
+    else if (tecla == Qt::Key_Escape)
+        texto = QString(QChar(27));
+    QKeyEvent atajo(QEvent::ShortcutOverride, tecla, mods, texto);
+    QApplication::sendEvent(foco, &atajo);
+    QKeyEvent pulsada(QEvent::KeyPress, tecla, mods, texto);
+    QApplication::sendEvent(foco, &pulsada);
+    procesa();
+}
+
+void FichaPrueba::tab()
+{
+    pulsa(Qt::Key_Tab);
+}
+
+QStringList FichaPrueba::mostrados()
+{
+    QStringList r;
+    for (const DialogoMostrado& d : guion->mostrados)
+        r << d.texto;
+    return r;
+}
+
+void FichaPrueba::busqueda(const QString& codigo, const QString& nombre, bool elige)
+{
+    guion->en_modal([codigo, nombre, elige](QDialog& d) {
+        auto* b = qobject_cast<frmBuscar*>(&d);
+        EXPECT_NE(b, nullptr);
+        if (!b || !elige)
+            return int(QDialog::Rejected);
+        b->Eleccion = true;
+        b->Resultado1 = codigo;
+        b->Resultado2 = nombre;
+        return int(QDialog::Accepted);
+    });
+}
+
+}  // namespace tpv::prueba

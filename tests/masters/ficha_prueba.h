@@ -1,0 +1,74 @@
+#pragma once
+// Fixture of the master-window tests: a temporary data folder with a company file made from the
+// catalogue, the shared connection open on it, the main window frmTPV as `VentanaPrincipal`,
+// the scripted dialog service, and helpers to type, press keys and move the focus the way the
+// operator does.
+
+#include "masters/ficha_maestra.h"
+#include "shell/registro_ventanas.h"
+#include "shell/ventana_principal.h"
+#include "support/dialogos_guion.h"
+#include "support/entorno.h"
+
+#include <QString>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+
+namespace tpv::prueba {
+
+class FichaPrueba : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // ---- data
+    void inserta(const QString& tabla, const QVariantMap& valores);
+    void inserta_parte(const QString& tabla, int codigo, const QString& nombre, const QVariantMap& otros = {});
+    // The stored row with that code ("Codigo"), empty when there is none.
+    QVariantMap fila(const QString& tabla, int codigo);
+    int filas(const QString& tabla);
+
+    // ---- windows
+    // A new window of the registry as a child of the main window, with its members written
+    // first, loaded and activated.
+    FicheroMaestro* abre(const QString& ventana, const Miembros& miembros = {});
+    // Runs the pending events (activations, posted keys) until nothing is left.
+    static void procesa();
+    // Makes another child window active and then this one again.
+    void reactiva(FicheroMaestro* v);
+
+    // ---- keyboard
+    static QLineEdit* linea(FicheroMaestro* v, int indice);
+    // Gives the field the focus (as a click would) and types the text after selecting it all.
+    static void escribe(FicheroMaestro* v, int indice, const QString& texto);
+    // Types characters into the field that has the focus, one key at a time.
+    static void teclea(const QString& texto);
+    // Presses a key in the control that has the focus.
+    static void pulsa(int tecla, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    // Leaves the focused field with Tab.
+    static void tab();
+    static void enfoca(QWidget* w);
+
+    // ---- dialogs
+    DialogosGuion& g() { return *guion; }
+    // The texts of every dialog shown (messages, input boxes, modal windows), in order.
+    QStringList mostrados();
+    // The next search window chooses (code, name), or is cancelled when `elige` is false.
+    void busqueda(const QString& codigo, const QString& nombre, bool elige = true);
+
+    CarpetaTemporal carpeta;
+    GuionInstalado guion;
+    std::unique_ptr<frmTPV> principal;
+};
+
+}  // namespace tpv::prueba
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
