@@ -29,6 +29,7 @@
 #include "data/valores.h"
 #include "platform/ajustes.h"
 #include "platform/errores.h"
+#include "platform/reloj_arena.h"
 #include "platform/impresoras.h"
 #include "platform/panel_mensaje.h"
 #include "platform/sistema.h"
@@ -51,25 +52,6 @@ const QString TablaActualizaciones = QStringLiteral("Actualizaciones");
 const QString Actualizacion324 = QStringLiteral("Actualizacion324");
 const QString TablaFormatos = QStringLiteral("Formatos Impresion Documentos");
 const QString CaraCodigoBarras = QStringLiteral("3 of 9 Barcode");
-
-class RelojArena {
-public:
-    RelojArena() : activo_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (activo_)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~RelojArena()
-    {
-        if (activo_ && QGuiApplication::overrideCursor())
-            QGuiApplication::restoreOverrideCursor();
-    }
-    RelojArena(const RelojArena&) = delete;
-    RelojArena& operator=(const RelojArena&) = delete;
-
-private:
-    bool activo_;
-};
 
 QString carpeta_datos()
 {

@@ -7,6 +7,7 @@
 #include "data/consulta.h"
 #include "data/valores.h"
 #include "platform/errores.h"
+#include "platform/reloj_arena.h"
 #include "platform/panel_mensaje.h"
 
 #include <QCoreApplication>
@@ -20,26 +21,6 @@
 namespace tpv {
 
 namespace {
-
-// The hourglass while the import runs (only where there is a screen to show it on).
-class RelojArena {
-public:
-    RelojArena() : activo_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (activo_)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~RelojArena()
-    {
-        if (activo_ && QGuiApplication::overrideCursor())
-            QGuiApplication::restoreOverrideCursor();
-    }
-    RelojArena(const RelojArena&) = delete;
-    RelojArena& operator=(const RelojArena&) = delete;
-
-private:
-    bool activo_;
-};
 
 QString sin_signo(const QString& campo)
 {
