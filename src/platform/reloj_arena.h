@@ -2,6 +2,7 @@
 // The hourglass pointer for the length of a scope (only where there is a screen to show it on).
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace tpv {
