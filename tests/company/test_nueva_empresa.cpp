@@ -1,0 +1,386 @@
+// Creating a new company file: from the template alone with no company open, with the master
+// files of the open company, a number already taken, failures that leave nothing behind, and
+// the password stored as a verifier.
+
+#include "company/empresas.h"
+#include "company/nueva_empresa.h"
+#include "company/plantilla.h"
+#include "data/catalogo.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "data/ddl.h"
+#include "data/valores.h"
+#include "empresa_prueba.h"
+#include "platform/ajustes.h"
+#include "platform/errores.h"
+#include "platform/panel_mensaje.h"
+#include "platform/variables.h"
+#include "shell/contrasenas.h"
+#include "support/dialogos_guion.h"
+#include "support/entorno.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <functional>
+#include <gtest/gtest.h>
+
+// Readable failure output for texts.
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+static void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
+}
+
+namespace tpv {
+namespace {
+
+const QString kAbierta = QStringLiteral("01.MDB");
+
+// Rows that follow their master into the new company.
+const QStringList kDependientes = {"Articulos Compuestos", "Articulos por Tallas", "Campos Impresion Documentos"};
+
+QString decimales_total()
+{
+    return lee_ajuste(SeccionOpciones, QStringLiteral("DecimalesTotalDocumento"));
+}
+
+// What the window hands over: entry texts for the number fields, as typed.
+DatosEmpresa datos_ventana()
+{
+    DatosEmpresa d;
+    d.campos = {
+        {"Codigo", "77"},  // the number given to crea_empresa wins
+        {"Nombre", "Sucursal Norte"},
+        {"Razon Social", "Ruiz e Hijos SL"},
+        {"Año", "2025"},
+        {"Codigo Postal", ""},
+        {"Decimales Euros", "2"},
+        {"Decimales Pesetas", "0"},
+        {"Moneda Principal", 2},
+        {"Dual", true},
+        {"Cliente Tickets", "1"},
+        {"Estado", "Pendiente"},
+    };
+    d.totales = QStringLiteral("3");
+    return d;
+}
+
+// A row of a table of the catalogue for the n-th test row: its key fields (and any required
+// one) with values of their type, so masters and the rows that follow them match.
+QVariantMap fila_prueba(const Tabla& t, int n)
+{
+    QStringList campos;
+    if (const Indice* clave = t.clave())
+        for (const QString& f : clave->campos)
+            campos << (f.startsWith('-') ? f.mid(1) : f);
+    for (const Campo& c : t.campos)
+        if (c.requerido && !campos.contains(c.nombre))
+            campos << c.nombre;
+    if (campos.isEmpty())
+        campos << t.campos.first().nombre;
+    QVariantMap fila;
+    for (const QString& nombre : campos) {
+        switch (t.campo(nombre)->tipo) {
+        case TipoCampo::Texto:
+        case TipoCampo::Memo:
+            fila.insert(nombre, QStringLiteral("K%1").arg(n));
+            break;
+        case TipoCampo::Fecha:
+            fila.insert(nombre, QDate(2024, 1, n));
+            break;
+        case TipoCampo::Booleano:
+            fila.insert(nombre, n % 2 == 1);
+            break;
+        default:
+            fila.insert(nombre, n);
+        }
+    }
+    return fila;
+}
+
+qint64 filas(QSqlDatabase db, const QString& tabla)
+{
+    return valor_unico(db, "SELECT count(*) FROM " + nombre_sql(tabla)).toLongLong();
+}
+
+class NuevaEmpresa : public ::testing::Test {
+public:
+    void TearDown() override
+    {
+        cierra_base_datos();
+        vp().FicheroEmpresa.clear();
+    }
+
+    // Everything the data folder holds, hidden files and folders included.
+    QStringList contenido() const
+    {
+        return QDir(carpeta_.ruta()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                               QDir::Name);
+    }
+
+    // The open company "01.MDB": its record (with this stored password), two rows in every table
+    // of the company file, its own discount row; open as the program leaves it.
+    QString abre_empresa_prueba(const QString& contrasena = {})
+    {
+        prueba::EmpresaPrueba e;
+        e.nombre = QStringLiteral("Ruiz Centro");
+        e.contrasena = contrasena;
+        e.campos.insert(QStringLiteral("Archivo Imagen"), QStringLiteral("logo.jpg"));
+        const QString ruta = prueba::crea_empresa_prueba(kAbierta, e);
+        for (const Tabla* t : catalogo().del_fichero(QString())) {
+            if (t->nombre == TablaDatosEmpresa)
+                continue;
+            if (t->nombre == QLatin1String("Tabla Descuentos")) {
+                QVariantMap descuentos = fila_prueba(*t, 1);
+                descuentos.insert("C11", 7.5);
+                descuentos.insert("C55", 12.0);
+                prueba::inserta_filas(ruta, t->nombre, {descuentos});
+                continue;
+            }
+            prueba::inserta_filas(ruta, t->nombre, {fila_prueba(*t, 1), fila_prueba(*t, 2)});
+        }
+        prueba::inserta_filas(ruta, "Clientes", {{{"Codigo", 9}, {"Razon Social", "Cliente Nueve"}}});
+        vp().FicheroEmpresa = kAbierta;
+        abre_base_datos(ruta);
+        return ruta;
+    }
+
+    prueba::CarpetaTemporal carpeta_;
+    prueba::GuionInstalado guion_;
+};
+
+TEST_F(NuevaEmpresa, SinEmpresaAbiertaSaleDelModeloConLasTablasVacias)
+{
+    ASSERT_EQ(crea_empresa(3, datos_ventana()), ResultadoNuevaEmpresa::Creada);
+
+    // The template was made for it; the company file is the only other one, nothing temporary.
+    EXPECT_EQ(contenido(), QStringList({"03.MDB", "MODELO.MDB"}));
+    EXPECT_TRUE(modelo_al_dia(carpeta_.fichero(FicheroModelo)));
+
+    ConexionPrivada con(carpeta_.fichero("03.MDB"));
+    const DiferenciasFichero dif = compara_con_catalogo(con.db(), catalogo());
+    EXPECT_TRUE(dif.vacia()) << dif.texto().toStdString();
+    for (const Tabla* t : catalogo().del_fichero(QString())) {
+        SCOPED_TRACE(t->nombre.toStdString());
+        const qint64 espera = (t->nombre == TablaDatosEmpresa || t->nombre == QLatin1String("Tabla Descuentos")) ? 1 : 0;
+        EXPECT_EQ(filas(con.db(), t->nombre), espera);
+    }
+
+    const std::optional<DatosEmpresa> d = lee_datos_empresa(con.db());
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->campos.value("Codigo"), QVariant(3));
+    EXPECT_EQ(d->campos.value("Nombre").toString(), QStringLiteral("Sucursal Norte"));
+    EXPECT_EQ(d->campos.value("Razon Social").toString(), QStringLiteral("Ruiz e Hijos SL"));
+    EXPECT_EQ(d->campos.value("Año"), QVariant(2025));
+    EXPECT_EQ(d->campos.value("Codigo Postal"), QVariant(0));
+    EXPECT_EQ(d->campos.value("Moneda Principal"), QVariant(2));
+    EXPECT_EQ(d->campos.value("Dual"), QVariant(true));
+    EXPECT_EQ(d->campos.value("Cliente Tickets"), QVariant(1));
+    EXPECT_EQ(d->campos.value("Estado").toString(), QStringLiteral("Pendiente"));
+    EXPECT_FALSE(d->clave.marcada);
+
+    // The setting is the user's; nothing was opened.
+    EXPECT_EQ(decimales_total(), QStringLiteral("3"));
+    EXPECT_TRUE(vp().FicheroEmpresa.isEmpty());
+    EXPECT_FALSE(hay_base_datos());
+    EXPECT_TRUE(texto_panel(1).isEmpty());
+    EXPECT_EQ(mensaje_empresa_creada("03", "Sucursal Norte"),
+              QStringLiteral("Nueva Empresa 03 - Sucursal Norte creada correctamente."));
+}
+
+TEST_F(NuevaEmpresa, ConEmpresaAbiertaCopiaSusFicherosMaestrosYNadaMas)
+{
+    const QString abierta = abre_empresa_prueba();
+    ASSERT_EQ(crea_empresa(2, datos_ventana()), ResultadoNuevaEmpresa::Creada);
+
+    ConexionPrivada con(carpeta_.fichero("02.MDB"));
+    const QSet<QString> copiadas(tablas_nueva_empresa().cbegin(), tablas_nueva_empresa().cend());
+    ASSERT_EQ(copiadas.size(), 13);
+    for (const Tabla* t : catalogo().del_fichero(QString())) {
+        SCOPED_TRACE(t->nombre.toStdString());
+        if (t->nombre == TablaDatosEmpresa || t->nombre == QLatin1String("Tabla Descuentos"))
+            EXPECT_EQ(filas(con.db(), t->nombre), 1);
+        else if (t->nombre == QLatin1String("Clientes"))
+            EXPECT_EQ(filas(con.db(), t->nombre), 3);
+        else if (copiadas.contains(t->nombre) || kDependientes.contains(t->nombre))
+            EXPECT_EQ(filas(con.db(), t->nombre), 2);
+        else
+            EXPECT_EQ(filas(con.db(), t->nombre), 0);  // documents, treasury, barcodes, updates
+    }
+    EXPECT_EQ(valor_unico(con.db(), "SELECT \"Razon Social\" FROM \"Clientes\" WHERE \"Codigo\" = ?", {9}).toString(),
+              QStringLiteral("Cliente Nueve"));
+    // The template's discount row now holds the open company's.
+    EXPECT_DOUBLE_EQ(valor_unico(con.db(), "SELECT \"C11\" FROM \"Tabla Descuentos\"").toDouble(), 7.5);
+    EXPECT_DOUBLE_EQ(valor_unico(con.db(), "SELECT \"C55\" FROM \"Tabla Descuentos\"").toDouble(), 12.0);
+
+    // Its record is the window's, not the open company's.
+    const DatosEmpresa d = *lee_datos_empresa(con.db());
+    EXPECT_EQ(d.campos.value("Codigo"), QVariant(2));
+    EXPECT_EQ(d.campos.value("Nombre").toString(), QStringLiteral("Sucursal Norte"));
+    EXPECT_TRUE(d.campos.value("Archivo Imagen").toString().isEmpty());
+
+    // The open company stays open, untouched.
+    EXPECT_EQ(vp().FicheroEmpresa, kAbierta);
+    ASSERT_TRUE(hay_base_datos());
+    EXPECT_EQ(QFileInfo(base_datos().databaseName()).fileName(), kAbierta);
+    EXPECT_EQ(prueba::primera_fila(abierta, TablaDatosEmpresa).value("Nombre").toString(), QStringLiteral("Ruiz Centro"));
+    EXPECT_TRUE(texto_panel(1).isEmpty());
+}
+
+TEST_F(NuevaEmpresa, UnNumeroConFicheroSeRechazaSinTocarNada)
+{
+    for (const QString& existente : {QStringLiteral("04.MDB"), QStringLiteral("04.mdb")}) {
+        SCOPED_TRACE(existente.toStdString());
+        prueba::EmpresaPrueba e;
+        e.codigo = 4;
+        e.nombre = QStringLiteral("La de antes");
+        const QString ruta = prueba::crea_empresa_prueba(existente, e);
+        const QStringList antes = contenido();
+
+        EXPECT_EQ(crea_empresa(4, datos_ventana()), ResultadoNuevaEmpresa::CodigoExiste);
+        EXPECT_EQ(contenido(), antes);
+        EXPECT_EQ(prueba::primera_fila(ruta, TablaDatosEmpresa).value("Nombre").toString(), QStringLiteral("La de antes"));
+        EXPECT_TRUE(decimales_total().isEmpty());
+        QFile::remove(ruta);
+    }
+    EXPECT_EQ(MensajeCodigoExiste, QStringLiteral("Este código ya existe."));
+}
+
+TEST_F(NuevaEmpresa, UnNumeroFueraDeUnoANoventaYNueveEsUnError)
+{
+    for (int numero : {0, 100, -1}) {
+        SCOPED_TRACE(numero);
+        EXPECT_THROW(crea_empresa(numero, datos_ventana()), ErrorTPV);
+        EXPECT_TRUE(contenido().isEmpty());
+    }
+}
+
+TEST_F(NuevaEmpresa, UnFalloAMitadNoDejaNingunFichero)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(NuevaEmpresa&)> prepara;
+        QVariantMap campos_extra;
+    };
+    const Caso casos[] = {
+        {"modelo dañado",
+         [](NuevaEmpresa&) {
+             QFile f(QDir::current().filePath(FicheroModelo));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(8192, 'x'));
+         },
+         {}},
+        {"a la empresa abierta le falta una tabla maestra",
+         [](NuevaEmpresa& p) { prueba::quita_tabla(p.abre_empresa_prueba(), "Cajas"); },
+         {}},
+        {"la empresa abierta no tiene fichero",
+         [](NuevaEmpresa&) { vp().FicheroEmpresa = QStringLiteral("05.MDB"); },
+         {}},
+        {"un campo que el registro no tiene", [](NuevaEmpresa& p) { p.abre_empresa_prueba(); }, {{"Sucursal", "Norte"}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escribe_modelo(carpeta_.ruta(), false);
+        c.prepara(*this);
+        const QStringList antes = contenido();
+        DatosEmpresa d = datos_ventana();
+        for (auto it = c.campos_extra.cbegin(); it != c.campos_extra.cend(); ++it)
+            d.campos.insert(it.key(), it.value());
+
+        EXPECT_THROW(crea_empresa(2, d), ErrorTPV);
+        EXPECT_EQ(contenido(), antes);
+        EXPECT_FALSE(QFileInfo::exists(carpeta_.fichero("02.MDB")));
+        EXPECT_TRUE(decimales_total().isEmpty());
+        EXPECT_TRUE(texto_panel(1).isEmpty());
+
+        // The next case starts from an empty folder.
+        TearDown();
+        for (const QString& f : contenido())
+            QFile::remove(carpeta_.fichero(f));
+    }
+}
+
+TEST_F(NuevaEmpresa, LaContrasenaSeGuardaComoVerificador)
+{
+    const QString verificador = crea_verificador(QStringLiteral("de la abierta"));
+    struct Caso {
+        const char* nombre;
+        bool abierta;
+        ClaveEmpresa clave;
+        enum { Vacia, Tecleada, DeLaAbierta } espera;
+    };
+    const Caso casos[] = {
+        {"sin marcar", true, {false, QStringLiteral("ignorada")}, Caso::Vacia},
+        {"tecleada", true, {true, QStringLiteral("Nueva clave")}, Caso::Tecleada},
+        {"marcada sin teclear toma la de la abierta", true, {true, QString()}, Caso::DeLaAbierta},
+        {"tecleada sin empresa abierta", false, {true, QStringLiteral("Primera")}, Caso::Tecleada},
+        {"marcada sin teclear ni empresa abierta", false, {true, QString()}, Caso::Vacia},
+    };
+    int numero = 10;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.abierta && !hay_base_datos())
+            abre_empresa_prueba(verificador);
+        if (!c.abierta)
+            TearDown();
+        DatosEmpresa d = datos_ventana();
+        d.clave = c.clave;
+        ASSERT_EQ(crea_empresa(++numero, d), ResultadoNuevaEmpresa::Creada);
+
+        const QVariant valor =
+            prueba::primera_fila(carpeta_.fichero(nombre_fichero_empresa(numero)), TablaDatosEmpresa)
+                .value(CampoContrasenaEmpresa);
+        EXPECT_FALSE(valor.isNull());  // no password is the empty text, not null
+        const QString guardada = valor.toString();
+        switch (c.espera) {
+        case Caso::Vacia:
+            EXPECT_TRUE(guardada.isEmpty());
+            break;
+        case Caso::DeLaAbierta:
+            EXPECT_EQ(guardada, verificador);
+            break;
+        case Caso::Tecleada:
+            EXPECT_TRUE(es_verificador(guardada)) << guardada.toStdString();
+            EXPECT_NE(guardada, c.clave.tecleada);
+            EXPECT_TRUE(coincide_contrasena(guardada, c.clave.tecleada));
+            break;
+        }
+    }
+}
+
+TEST_F(NuevaEmpresa, UnModeloSinContrasenaLaGanaEnLaCopiaYElModeloNoSeToca)
+{
+    escribe_modelo(carpeta_.ruta(), false);
+    const QString modelo = carpeta_.fichero(FicheroModelo);
+    prueba::quita_campo(modelo, TablaDatosEmpresa, CampoContrasenaEmpresa);
+    QFile f(modelo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+
+    DatosEmpresa d = datos_ventana();
+    d.clave = {true, QStringLiteral("clave")};
+    ASSERT_EQ(crea_empresa(6, d), ResultadoNuevaEmpresa::Creada);
+
+    const QString guardada = prueba::primera_fila(carpeta_.fichero("06.MDB"), TablaDatosEmpresa)
+                                 .value(CampoContrasenaEmpresa)
+                                 .toString();
+    EXPECT_TRUE(coincide_contrasena(guardada, QStringLiteral("clave")));
+    {
+        ConexionPrivada con(carpeta_.fichero("06.MDB"));
+        EXPECT_TRUE(compara_con_catalogo(con.db(), catalogo()).vacia());
+    }
+
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    EXPECT_EQ(contenido(), QStringList({"06.MDB", "MODELO.MDB"}));
+}
+
+}  // namespace
+}  // namespace tpv
