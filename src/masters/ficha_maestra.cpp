@@ -1526,6 +1526,12 @@ void FicheroMaestro::al_activar()
 
 void FicheroMaestro::closeEvent(QCloseEvent* e)
 {
+    // Closing by any other way than "salir" (the close box, "Cerrar todas") asks about pending
+    // changes too, so that they are never dropped unseen; Cancel keeps the window open.
+    if (!cerrada_ && pregunta_guardar()) {
+        e->ignore();
+        return;
+    }
     cerrada_ = true;
     timerBuscar_->stop();
     if (cargado_)

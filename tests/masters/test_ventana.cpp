@@ -275,12 +275,13 @@ TEST_F(Ventana, ShortcutsActOnlyWithCtrlAloneAndKeepOtherKeysForTheField)
     g().responde(Respuesta::Cancelar);
     pulsa(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(hijas(), 1);
-    // The close box drops the change without asking.
+    // The close box asks too; No drops the change and closes.
     QPointer<FicheroMaestro> vivo(v);
+    g().responde(Respuesta::No);
     v->parentWidget()->close();
     procesa();
     EXPECT_FALSE(vivo);
-    EXPECT_EQ(g().mostrados.size(), 1);
+    EXPECT_EQ(g().mostrados.size(), 2);
     EXPECT_EQ(fila("Clientes", 2).value("Razon Social").toString(), "Dos");
 }
 
