@@ -3,6 +3,7 @@
 #include "company/copias.h"
 #include "company/reparacion.h"
 #include "company/seleccion_empresa.h"
+#include "masters/registro_empresas.h"
 #include "masters/registro_maestros.h"
 #include "shell/auxiliares.h"
 #include "shell/buscar.h"
@@ -20,6 +21,7 @@ void conecta_subsistemas(frmTPV* principal)
     registra_menus_serie_b([] { menus_serie_b(); });
     conecta_seleccion_empresa(principal);
     registra_ventanas_maestros();
+    registra_ventana_empresas(principal);
     principal->ganchos().copias_seguridad = [] { muestra_copias_seguridad(); };
     principal->ganchos().repara_bd = [] { repararBD(); };
     principal->ganchos().al_salir = [] { olvida_accesos(); };
