@@ -31,21 +31,6 @@ namespace {
 
 const QString TablaDescuentos = QStringLiteral("Tabla Descuentos");
 
-void quita_fichero(const QString& ruta)
-{
-    QFile::remove(ruta);
-    QFile::remove(ruta + QStringLiteral("-wal"));
-    QFile::remove(ruta + QStringLiteral("-shm"));
-}
-
-// A hidden name beside `ruta`, of this process only, that no listing of companies takes.
-QString nombre_temporal(const QString& ruta)
-{
-    const QFileInfo info(ruta);
-    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QLatin1Char('.') +
-                               QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".nuevo"));
-}
-
 // The password the open company's record holds ("" when it has none or no such field).
 QString contrasena_abierta(QSqlDatabase db, const FicheroAdjunto& abierta)
 {

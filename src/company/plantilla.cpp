@@ -18,11 +18,6 @@
 
 namespace tpv {
 
-namespace {
-
-const QString TablaDescuentos = QStringLiteral("Tabla Descuentos");
-const QString TablaEmpresa = QStringLiteral("Datos Empresa");
-
 void quita_fichero(const QString& ruta)
 {
     QFile::remove(ruta);
@@ -30,13 +25,18 @@ void quita_fichero(const QString& ruta)
     QFile::remove(ruta + QStringLiteral("-shm"));
 }
 
-// A hidden name beside `ruta`, of this process only.
 QString nombre_temporal(const QString& ruta)
 {
     const QFileInfo info(ruta);
     return info.dir().filePath(QLatin1Char('.') + info.fileName() + QLatin1Char('.') +
                                QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".nuevo"));
 }
+
+namespace {
+
+const QString TablaDescuentos = QStringLiteral("Tabla Descuentos");
+const QString TablaEmpresa = QStringLiteral("Datos Empresa");
+
 
 qint64 filas(QSqlDatabase db, const QString& tabla)
 {

@@ -15,6 +15,11 @@
 
 namespace tpv {
 
+// A database file and its journal files, removed.
+void quita_fichero(const QString& ruta);
+// A hidden name beside `ruta`, of this process only, that no listing of companies takes.
+QString nombre_temporal(const QString& ruta);
+
 inline const QString FicheroModelo = QStringLiteral("MODELO.MDB");
 inline const QString FicheroAgenda = QStringLiteral("AGENDA.MDB");
 

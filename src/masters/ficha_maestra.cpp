@@ -1209,6 +1209,18 @@ void FicheroMaestro::busca_registro()
 
 void FicheroMaestro::ordena_codigo()
 {
+    ordena(0);
+}
+
+void FicheroMaestro::ordena_nombre()
+{
+    ordena(1);
+}
+
+// Key order (0) or name order (1), from its toolbar button.
+void FicheroMaestro::ordena(int indice)
+{
+    const QString boton_orden = indice == 0 ? QStringLiteral("orden codigo") : QStringLiteral("orden nombre");
     const bool pendiente = anadiendo_ || modificado_;
     if (pregunta_guardar()) {
         // The pressed button keeps telling the order shown.
@@ -1217,33 +1229,12 @@ void FicheroMaestro::ordena_codigo()
                 ->setChecked(true);
         return;
     }
-    if (!boton(QStringLiteral("orden codigo"))->isChecked() || !fichero_ || fichero_->indice() == 0) {
+    if (!boton(boton_orden)->isChecked() || !fichero_ || fichero_->indice() == indice) {
         if (pendiente)
             restablece();
         return;
     }
-    ejecuta_comando([&] { fichero_->cambia_indice(0); });
-    if (hayRegistros_)
-        mueve_primero();
-    else if (pendiente)
-        restablece();
-}
-
-void FicheroMaestro::ordena_nombre()
-{
-    const bool pendiente = anadiendo_ || modificado_;
-    if (pregunta_guardar()) {
-        if (fichero_)
-            boton(fichero_->indice() == 0 ? QStringLiteral("orden codigo") : QStringLiteral("orden nombre"))
-                ->setChecked(true);
-        return;
-    }
-    if (!boton(QStringLiteral("orden nombre"))->isChecked() || !fichero_ || fichero_->indice() == 1) {
-        if (pendiente)
-            restablece();
-        return;
-    }
-    ejecuta_comando([&] { fichero_->cambia_indice(1); });
+    ejecuta_comando([&] { fichero_->cambia_indice(indice); });
     if (hayRegistros_)
         mueve_primero();
     else if (pendiente)

@@ -81,6 +81,7 @@ public:
     void busca_registro();
     void ordena_codigo();
     void ordena_nombre();
+    void ordena(int indice);
     void duplica_registro();
     void salir();
     // The toolbar's dispatch on a button key ("guardar", "orden nombre" ...).
