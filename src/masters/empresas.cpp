@@ -7,15 +7,19 @@
 #include "platform/ajustes.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
+#include "platform/escritorio.h"
 #include "platform/variables.h"
+#include "shell/buscar.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
+#include "shell/identificadores.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,13 +28,16 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tpv {
@@ -113,6 +120,13 @@ QString formatea_valor(const CampoEmpresa& c, const QVariant& v)
     return v.toString();
 }
 
+// A real move of the focus: the keyboard or the mouse, not a window change or a popup.
+bool razon_real(Qt::FocusReason r)
+{
+    return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason ||
+           r == Qt::ShortcutFocusReason;
+}
+
 }  // namespace
 
 frmEmpresas::frmEmpresas(QWidget* padre) : QWidget(padre)
@@ -190,13 +204,10 @@ void frmEmpresas::construye()
             if (c.forma == Forma::Clave)
                 l->setEchoMode(QLineEdit::Password);
             connect(l, &QLineEdit::textChanged, this, &frmEmpresas::marca_modificado);
-            if (c.tabla) {
-                const int i = c.indice;
-                connect(l, &QLineEdit::editingFinished, this, [this, i] { muestra_nombre_codigo(i); });
-            }
             w = l;
         }
         w->setObjectName(QStringLiteral("bdCampo%1").arg(c.indice));
+        pon_indice_campo(w, c.indice);  // what a quick creation records in CreandoAlta
         campos_.insert(c.indice, w);
         return w;
     };
@@ -290,15 +301,25 @@ void frmEmpresas::construye()
         const CampoEmpresa& c = *campo_de(i);
         busquedas->addWidget(crea_etiqueta(c, configuracion), f, 0);
         busquedas->addWidget(crea_linea(c, configuracion), f, 1);
+        auto* b = new QToolButton(configuracion);
+        b->setObjectName(QStringLiteral("btnBuscar%1").arg(i));
+        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        b->setToolTip(QStringLiteral("Buscar ") + QString::fromUtf8(c.tabla));
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, [this, i] { busqueda_campo(i); });
+        buscar_.insert(i, b);
+        busquedas->addWidget(b, f, 2);
         auto* n = new QLabel(configuracion);
         n->setObjectName(QStringLiteral("etiNombre%1").arg(i));
+        n->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        n->setMinimumWidth(120);
         nombres_.insert(i, n);
-        busquedas->addWidget(n, f, 2);
+        busquedas->addWidget(n, f, 3);
         ++f;
     }
     const CampoEmpresa& imagen = *campo_de(24);
     busquedas->addWidget(crea_etiqueta(imagen, configuracion), f, 0);
-    busquedas->addWidget(crea_linea(imagen, configuracion), f, 1, 1, 2);
+    busquedas->addWidget(crea_linea(imagen, configuracion), f, 1, 1, 3);
     fConf->addLayout(busquedas, 1, 1);
 
     inicio_formulario();
@@ -517,6 +538,8 @@ void frmEmpresas::habilita_todo()
         it.value()->setEnabled(it.key() != 26 || chkContrasena_->isChecked());
     for (QCheckBox* b : {chkDual_, chkRiesgo_, chkBeneficio_, chkTalla_, chkRapidos_})
         b->setEnabled(true);
+    for (QToolButton* b : std::as_const(buscar_))
+        b->setEnabled(true);
 }
 
 void frmEmpresas::inhabilita_todo()
@@ -526,6 +549,8 @@ void frmEmpresas::inhabilita_todo()
     for (QWidget* w : std::as_const(campos_))
         w->setEnabled(false);
     for (QCheckBox* b : {chkDual_, chkRiesgo_, chkBeneficio_, chkTalla_, chkRapidos_})
+        b->setEnabled(false);
+    for (QToolButton* b : std::as_const(buscar_))
         b->setEnabled(false);
 }
 
@@ -578,6 +603,42 @@ void frmEmpresas::muestra_nombre_codigo(int indice)
         return;
     }
     n->setText(descripcion_codigo(QString::fromUtf8(c->tabla), codigo, QString::fromUtf8(c->campoNombre), false, true));
+}
+
+void frmEmpresas::sale_campo(int indice)
+{
+    const CampoEmpresa* c = campo_de(indice);
+    if (!c)
+        return;
+    auto* linea = qobject_cast<QLineEdit*>(bdCampo(indice));
+    if (c->tabla) {
+        comprueba_codigo_alta(bdCampo(indice), etiNombre(indice), QString::fromUtf8(c->tabla),
+                              QString::fromUtf8(c->campoNombre));
+        limpia_mensaje();
+    } else if (indice == 4) {
+        if (linea && ajuste_si(ajuste::ComprobarProvincia))
+            provincia_codigo_postal(linea, qobject_cast<QLineEdit*>(bdCampo(6)));
+    } else if (indice == 13) {
+        if (linea && ajuste_si(ajuste::ComprobarNIF))
+            calcula_letra_nif(linea);
+    }
+}
+
+void frmEmpresas::busqueda_campo(int indice)
+{
+    const CampoEmpresa* c = campo_de(indice);
+    if (!c || !c->tabla)
+        return;
+    abre_busqueda(bdCampo(indice), etiNombre(indice), QString::fromUtf8(c->tabla), QStringLiteral("Codigo"),
+                  QString::fromUtf8(c->campoNombre), true, QString(), false);
+}
+
+void frmEmpresas::doble_clic(int indice)
+{
+    if (indice == 11)
+        abre_con_windows(QStringLiteral("mailto:") + texto(indice), QStringLiteral("open"));
+    else if (indice == 12)
+        abre_con_windows(texto(indice), QStringLiteral("open"));
 }
 
 // ============================================================================ showing
@@ -790,6 +851,28 @@ void frmEmpresas::ejecuta_boton(const QString& clave)
 
 bool frmEmpresas::eventFilter(QObject* objeto, QEvent* evento)
 {
+    switch (evento->type()) {
+    case QEvent::FocusOut: {
+        auto* w = objeto->isWidgetType() ? static_cast<QWidget*>(objeto) : nullptr;
+        const int i = w ? campos_.key(w, -1) : -1;
+        if (i < 0)
+            break;
+        // Only a real move inside this window checks the field: not a window change, not a popup.
+        QWidget* nuevo = QApplication::focusWidget();
+        if (razon_real(static_cast<QFocusEvent*>(evento)->reason()) && nuevo && isAncestorOf(nuevo))
+            sale_campo(i);
+        break;
+    }
+    case QEvent::MouseButtonDblClick: {
+        auto* w = objeto->isWidgetType() ? static_cast<QWidget*>(objeto) : nullptr;
+        const int i = w ? campos_.key(w, -1) : -1;
+        if (i >= 0)
+            doble_clic(i);
+        break;
+    }
+    default:
+        break;
+    }
     if (evento->type() == QEvent::ShortcutOverride || evento->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(evento);
         const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -810,6 +893,14 @@ bool frmEmpresas::eventFilter(QObject* objeto, QEvent* evento)
 
 bool frmEmpresas::tecla(QWidget* foco, QKeyEvent* e)
 {
+    if (e->key() == Qt::Key_F4) {
+        // F4 in a look-up field, with any shift: its search. The key goes on to the field.
+        const int i = campos_.key(foco, -1);
+        const CampoEmpresa* c = campo_de(i);
+        if (foco == QApplication::focusWidget() && c && c->tabla)
+            busqueda_campo(i);
+        return false;
+    }
     const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (mods == Qt::ControlModifier) {
         switch (e->key()) {

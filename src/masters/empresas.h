@@ -33,6 +33,7 @@ class QMdiSubWindow;
 class QPlainTextEdit;
 class QTabWidget;
 class QToolBar;
+class QToolButton;
 
 namespace tpv {
 
@@ -84,6 +85,7 @@ public:
     QWidget* bdCampo(int indice) const { return campos_.value(indice); }
     QLabel* etiCampo(int indice) const { return etiquetas_.value(indice); }
     QLabel* etiNombre(int indice) const { return nombres_.value(indice); }
+    QToolButton* btnBuscar(int indice) const { return buscar_.value(indice); }
     QString texto(int indice) const;
     void pon_texto(int indice, const QString& texto);
     QCheckBox* chkDual() const { return chkDual_; }
@@ -115,6 +117,13 @@ private:
     void pulsa_contrasena();
     void pulsa_moneda();
     void muestra_nombre_codigo(int indice);
+    // What leaving a field does: the look-up of a customer or till code, the province of the
+    // postal code, the check letter of the NIF.
+    void sale_campo(int indice);
+    // The search window for the look-up field of that index.
+    void busqueda_campo(int indice);
+    // A double click on "E-Mail:" or "Web:".
+    void doble_clic(int indice);
     DatosEmpresa datos_ventana() const;
     bool crea_nueva_empresa();
     bool guarda_existente();
@@ -143,6 +152,7 @@ private:
     QHash<int, QWidget*> campos_;
     QHash<int, QLabel*> etiquetas_;
     QHash<int, QLabel*> nombres_;
+    QHash<int, QToolButton*> buscar_;
     QCheckBox* chkDual_ = nullptr;
     QCheckBox* chkRiesgo_ = nullptr;
     QCheckBox* chkBeneficio_ = nullptr;

@@ -10,19 +10,27 @@
 #include "data/cursor.h"
 #include "masters/empresas.h"
 #include "masters/registro_empresas.h"
+#include "platform/ajustes.h"
+#include "platform/escritorio.h"
 #include "platform/variables.h"
+#include "shell/buscar.h"
+#include "shell/codigos.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
 
 namespace tpv::prueba {
 namespace {
@@ -264,6 +272,174 @@ TEST_F(EmpresasPrueba, DatosEmpresaSinEmpresaAbiertaInformaYSeCierra)
     EXPECT_EQ(g().mostrados.size(), 1);
     procesa();
     EXPECT_FALSE(ventana_abierta());
+}
+
+TEST_F(EmpresasPrueba, CamposDeClienteYCajaBuscanYCompruebanSuCodigo)
+{
+    inserta_parte(QStringLiteral("Clientes"), 7, QStringLiteral("Cliente Siete"));
+    inserta_parte(QStringLiteral("Cajas"), 3, QStringLiteral("Caja Tres"));
+    frmEmpresas* v = abre_datos();
+    ASSERT_NE(v, nullptr);
+    for (int i : {21, 25, 22, 23})
+        campo(v, i)->clear();
+
+    // Leaving with a code that exists shows its name; an unknown one asks, No marks it missing.
+    escribe_en(v, 21, QStringLiteral("7"));
+    pulsa(Qt::Key_Tab);
+    EXPECT_EQ(v->etiNombre(21)->text(), QStringLiteral("Cliente Siete"));
+    escribe_en(v, 22, QStringLiteral("9"));
+    g().responde(Respuesta::No);
+    pulsa(Qt::Key_Tab);
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("El código 9 no existe.\n¿Desea darlo de alta?")});
+    EXPECT_EQ(g().ultimo()->titulo, QStringLiteral("Cajas"));
+    EXPECT_EQ(v->etiNombre(22)->text(), TextoNoExiste);
+    EXPECT_EQ(v->texto(22), "9");
+
+    // Yes: the customer window creates it, and the focus comes back to the field.
+    escribe_en(v, 25, QStringLiteral("8"));
+    g().responde(Respuesta::Si);
+    pulsa(Qt::Key_Tab);
+    EXPECT_EQ(v->CreandoAlta(), 25);
+    EXPECT_EQ(v->etiNombre(25)->text(), TextoNoExiste);
+    QMdiSubWindow* otra = principal->area()->activeSubWindow();
+    ASSERT_NE(otra, nullptr);
+    auto* cliente = qobject_cast<FicheroMaestro*>(otra->widget());
+    ASSERT_NE(cliente, nullptr);
+    EXPECT_EQ(cliente->texto(0), "8");
+    teclea(QStringLiteral("Cliente Ocho"));
+    pulsa(Qt::Key_G, Qt::ControlModifier);
+    procesa();
+    EXPECT_EQ(activa(), v);
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(25));
+    EXPECT_EQ(v->CreandoAlta(), 0);
+    pulsa(Qt::Key_Tab);
+    EXPECT_EQ(v->etiNombre(25)->text(), QStringLiteral("Cliente Ocho"));
+    ASSERT_EQ(QApplication::focusWidget(), v->bdCampo(22));
+    campo(v, 22)->clear();  // no more questions about the missing till
+
+    // F4 and the button beside a field search its own table; F4 elsewhere does nothing.
+    struct Caso {
+        int campo;
+        bool boton;
+        const char* tabla;
+        const char* campoNombre;
+        const char* codigo;
+        const char* nombre;
+    };
+    const Caso casos[] = {
+        {23, false, "Cajas", "Nombre", "3", "Caja Tres"},
+        {22, true, "Cajas", "Nombre", "3", "Caja Tres"},
+        {25, false, "Clientes", "Razon Social", "7", "Cliente Siete"},
+        {21, true, "Clientes", "Razon Social", "8", "Cliente Ocho"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        g().mostrados.clear();
+        QString tabla, campo2;
+        g().en_modal([&](QDialog& d) {
+            auto* b = qobject_cast<frmBuscar*>(&d);
+            EXPECT_NE(b, nullptr);
+            if (!b)
+                return int(QDialog::Rejected);
+            tabla = b->tabla;
+            campo2 = b->Campo2;
+            EXPECT_EQ(b->Campo1, "Codigo");
+            EXPECT_TRUE(b->Actualiza);
+            EXPECT_FALSE(b->SeleccionMultiple);
+            b->Eleccion = true;
+            b->Resultado1 = QString::fromUtf8(c.codigo);
+            b->Resultado2 = QString::fromUtf8(c.nombre);
+            return int(QDialog::Accepted);
+        });
+        escribe_en(v, c.campo, QString());
+        if (c.boton) {
+            v->btnBuscar(c.campo)->click();
+            procesa();
+        } else {
+            pulsa(Qt::Key_F4, Qt::ShiftModifier);
+        }
+        EXPECT_EQ(tabla, QString::fromUtf8(c.tabla));
+        EXPECT_EQ(campo2, QString::fromUtf8(c.campoNombre));
+        EXPECT_EQ(v->texto(c.campo), QString::fromUtf8(c.codigo));
+        EXPECT_EQ(v->etiNombre(c.campo)->text(), QString::fromUtf8(c.nombre));
+        EXPECT_NE(QApplication::focusWidget(), v->bdCampo(c.campo));  // moved on
+        EXPECT_EQ(g().mostrados.size(), 1);
+    }
+    g().mostrados.clear();
+    escribe_en(v, 28, QString());
+    pulsa(Qt::Key_F4);
+    EXPECT_TRUE(g().mostrados.isEmpty());
+    EXPECT_FALSE(g().pendiente());
+}
+
+TEST_F(EmpresasPrueba, ProvinciaYLetraDelNifSoloConSuAjusteYAlSalirDeVerdad)
+{
+    frmEmpresas* v = abre_datos();
+    ASSERT_NE(v, nullptr);
+    struct Caso {
+        ClaveAjuste ajuste;
+        const char* valor;  // nullptr: absent
+        int campo;
+        const char* tecleado;
+        int destino;
+        const char* despues;
+    };
+    const Caso casos[] = {
+        {ajuste::ComprobarProvincia, "Si", 4, "28001", 6, "Madrid"},
+        {ajuste::ComprobarProvincia, "No", 4, "28001", 6, ""},
+        {ajuste::ComprobarProvincia, nullptr, 4, "28001", 6, ""},
+        {ajuste::ComprobarNIF, "Si", 13, "12345678", 13, "12345678Z"},
+        {ajuste::ComprobarNIF, "si", 13, "12345678", 13, "12345678"},
+        {ajuste::ComprobarNIF, nullptr, 13, "12345678", 13, "12345678"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.ajuste.clave) + " " + (c.valor ? c.valor : "-"));
+        if (c.valor)
+            escribe_ajuste(c.ajuste, QString::fromUtf8(c.valor));
+        else
+            borra_ajuste(c.ajuste);
+        campo(v, 6)->clear();
+        escribe_en(v, c.campo, QString::fromUtf8(c.tecleado));
+        pulsa(Qt::Key_Tab);
+        EXPECT_EQ(v->texto(c.destino), QString::fromUtf8(c.despues));
+        v->cancela_registro();
+    }
+    // A window change is no leaving of the field: nothing is completed.
+    escribe_ajuste(ajuste::ComprobarNIF, QStringLiteral("Si"));
+    escribe_en(v, 13, QStringLiteral("12345678"));
+    v->bdCampo(2)->setFocus(Qt::ActiveWindowFocusReason);
+    procesa();
+    EXPECT_EQ(v->texto(13), "12345678");
+}
+
+TEST_F(EmpresasPrueba, DobleClicEnCorreoYWebLosAbre)
+{
+    QList<QUrl> abiertas;
+    const AbridorDireccion anterior = instala_abridor([&](const QUrl& u) {
+        abiertas << u;
+        return true;
+    });
+    frmEmpresas* v = abre_datos();
+    ASSERT_NE(v, nullptr);
+    auto doble_clic = [&](int i) {
+        QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(v->bdCampo(i), &e);
+        procesa();
+    };
+    campo(v, 11)->setText(QStringLiteral("ventas@ejemplo.es"));
+    doble_clic(11);
+    campo(v, 12)->setText(QStringLiteral("www.ejemplo.es"));
+    doble_clic(12);
+    campo(v, 11)->clear();
+    doble_clic(11);  // a new message without an address
+    doble_clic(2);   // any other field opens nothing
+    instala_abridor(anterior);
+    ASSERT_EQ(abiertas.size(), 3);
+    EXPECT_EQ(abiertas.at(0), QUrl(QStringLiteral("mailto:ventas@ejemplo.es")));
+    EXPECT_EQ(abiertas.at(1).host(), QStringLiteral("www.ejemplo.es"));
+    EXPECT_EQ(abiertas.at(2).scheme(), QStringLiteral("mailto"));
+    EXPECT_TRUE(g().mostrados.isEmpty());
 }
 
 }  // namespace
