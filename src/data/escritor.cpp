@@ -109,10 +109,8 @@ qint64 Escritor::inserta(const QVariantMap& valores)
     return inserta(a_lista(valores));
 }
 
-int Escritor::actualiza(const QVariantMap& clave, const ListaValores& valores)
+int Escritor::actualiza_donde(const ListaValores& valores, const QString& donde, const QVariantList& paramsDonde)
 {
-    QVariantList paramsClave;
-    const QString donde = condicion_clave(clave, paramsClave);
     const QList<Columna> cols = presentes(valores);
     if (cols.isEmpty())
         return 0;
@@ -122,12 +120,19 @@ int Escritor::actualiza(const QVariantMap& clave, const ListaValores& valores)
         asignaciones << nombre_sql(c.nombre) + QStringLiteral(" = ?");
         params << c.valor;
     }
-    params << paramsClave;
+    params << paramsDonde;
     QSqlQuery q = ejecuta(db_,
                           QStringLiteral("UPDATE ") + destino_ + QStringLiteral(" SET ") +
                               asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + donde,
                           params);
     return q.numRowsAffected();
+}
+
+int Escritor::actualiza(const QVariantMap& clave, const ListaValores& valores)
+{
+    QVariantList paramsClave;
+    const QString donde = condicion_clave(clave, paramsClave);
+    return actualiza_donde(valores, donde, paramsClave);
 }
 
 int Escritor::actualiza(const QVariantMap& clave, const QVariantMap& valores)
@@ -137,21 +142,7 @@ int Escritor::actualiza(const QVariantMap& clave, const QVariantMap& valores)
 
 int Escritor::actualiza_fila(qint64 marcador, const QVariantMap& valores)
 {
-    const QList<Columna> cols = presentes(a_lista(valores));
-    if (cols.isEmpty())
-        return 0;
-    QStringList asignaciones;
-    QVariantList params;
-    for (const Columna& c : cols) {
-        asignaciones << nombre_sql(c.nombre) + QStringLiteral(" = ?");
-        params << c.valor;
-    }
-    params << marcador;
-    QSqlQuery q = ejecuta(db_,
-                          QStringLiteral("UPDATE ") + destino_ + QStringLiteral(" SET ") +
-                              asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?"),
-                          params);
-    return q.numRowsAffected();
+    return actualiza_donde(a_lista(valores), QStringLiteral("rowid = ?"), {marcador});
 }
 
 bool Escritor::guarda(const QVariantMap& clave, const QVariantMap& valores)

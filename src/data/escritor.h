@@ -55,6 +55,8 @@ private:
         QVariant valor;  // converted
     };
     QList<Columna> presentes(const ListaValores& valores);
+    // UPDATE of the columns the file has, on the rows `donde` selects.
+    int actualiza_donde(const ListaValores& valores, const QString& donde, const QVariantList& paramsDonde);
     QString condicion_clave(const QVariantMap& clave, QVariantList& params);
     QVariant convierte(const QString& campo, const QVariant& v) const;
 
