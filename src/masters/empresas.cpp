@@ -1,5 +1,7 @@
 #include "masters/empresas.h"
 
+#include "masters/piezas_ficha.h"
+
 #include "company/apertura.h"
 #include "company/empresas.h"
 #include "company/nueva_empresa.h"
@@ -8,6 +10,7 @@
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/escritorio.h"
+#include "platform/panel_mensaje.h"
 #include "platform/variables.h"
 #include "shell/buscar.h"
 #include "shell/codigos.h"
@@ -23,6 +26,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +47,9 @@
 namespace tpv {
 
 namespace {
+
+// The most decimals the up-down of the frame "Decimales" offers; a digit typed goes as typed.
+constexpr int MaximoDecimales = 4;
 
 enum class Forma { Texto, Memo, Numero, Postal, Clave };
 
@@ -162,6 +169,9 @@ void frmEmpresas::construye()
 
     toolFichero_ = new QToolBar(this);
     toolFichero_->setObjectName(QStringLiteral("toolFichero"));
+    toolFichero_->setIconSize(QSize(22, 22));
+    toolFichero_->setMovable(false);
+    toolFichero_->setFloatable(false);
     struct Boton {
         const char* clave;
         const char* texto;
@@ -180,8 +190,8 @@ void frmEmpresas::construye()
             toolFichero_->addSeparator();
             continue;
         }
-        QAction* a = toolFichero_->addAction(QString::fromUtf8(b.texto));
         const QString clave = QString::fromUtf8(b.clave);
+        QAction* a = toolFichero_->addAction(icono_boton(clave, style()), QString::fromUtf8(b.texto));
         a->setObjectName(clave);
         a->setToolTip(QString::fromUtf8(b.ayuda));
         connect(a, &QAction::triggered, this, [this, clave] { ejecuta_boton(clave); });
@@ -193,6 +203,7 @@ void frmEmpresas::construye()
         QWidget* w;
         if (c.forma == Forma::Memo) {
             auto* m = new QPlainTextEdit(padre);
+            m->setTabChangesFocus(true);
             connect(m, &QPlainTextEdit::textChanged, this, &frmEmpresas::marca_modificado);
             w = m;
         } else {
@@ -248,7 +259,7 @@ void frmEmpresas::construye()
         if (c.forma == Forma::Memo) {
             if (col)
                 ++fila;
-            fGeneral->addWidget(crea_etiqueta(c, general), fila, 0);
+            fGeneral->addWidget(crea_etiqueta(c, general), fila, 0, Qt::AlignTop);
             fGeneral->addWidget(w, fila, 1, 1, 3);
             ++fila;
             col = 0;
@@ -267,7 +278,23 @@ void frmEmpresas::construye()
     auto* fDec = new QFormLayout(decimales);
     for (int i : {17, 18, 19, 20, 29}) {
         const CampoEmpresa& c = *campo_de(i);
-        fDec->addRow(crea_etiqueta(c, decimales), crea_linea(c, decimales));
+        auto* celda = new QWidget(decimales);
+        auto* h = new QHBoxLayout(celda);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(0);
+        QWidget* linea = crea_linea(c, celda);
+        linea->setFixedWidth(linea->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 3 + 14);
+        h->addWidget(linea);
+        // The up-down steps the field between no decimals and the most any amount uses.
+        QWidget* flechas = crea_flechas(celda, linea, [this, i](int paso) {
+            const QString t = texto(i);
+            const int valor = std::clamp((t.isEmpty() ? -paso : t.toInt()) + paso, 0, MaximoDecimales);
+            pon_texto(i, QString::number(valor));
+        }, &flechas_);
+        flechas->setObjectName(QStringLiteral("updownCampo%1").arg(i));
+        h->addWidget(flechas);
+        h->addStretch(1);
+        fDec->addRow(crea_etiqueta(c, decimales), celda);
     }
     fConf->addWidget(decimales, 0, 0, 3, 1);
 
@@ -319,14 +346,49 @@ void frmEmpresas::construye()
     }
     const CampoEmpresa& imagen = *campo_de(24);
     busquedas->addWidget(crea_etiqueta(imagen, configuracion), f, 0);
-    busquedas->addWidget(crea_linea(imagen, configuracion), f, 1, 1, 3);
+    auto* celdaImagen = new QHBoxLayout;
+    celdaImagen->addWidget(crea_linea(imagen, configuracion), 1);
+    btnAbrir_ = crea_boton_abrir_imagen(configuracion, 24);
+    btnEditar_ = crea_boton_ver_imagen(configuracion, 24);
+    connect(btnAbrir_, &QToolButton::clicked, this, [this] { elige_imagen(qobject_cast<QLineEdit*>(bdCampo(24))); });
+    connect(btnEditar_, &QToolButton::clicked, this, [this] { abre_imagen(texto(24)); });
+    celdaImagen->addWidget(btnAbrir_);
+    celdaImagen->addWidget(btnEditar_);
+    busquedas->addLayout(celdaImagen, f, 1, 1, 3);
     fConf->addLayout(busquedas, 1, 1);
+    imagenEmpresa_ = crea_marco_imagen(configuracion, QStringLiteral("ImagenEmpresa"), 150);
+    fConf->addWidget(imagenEmpresa_, 3, 0, Qt::AlignTop | Qt::AlignHCenter);
+    fConf->setRowStretch(4, 1);
+
+    // While a look-up field has the focus its timer writes the search hint every 250 ms; the
+    // two customer fields share one.
+    for (int t : {21, 22, 23}) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(QStringLiteral("timerBuscar%1").arg(t));
+        timer->setInterval(250);
+        const QString pista = t == 21 ? QStringLiteral("  F4 Buscar Cliente ") : QStringLiteral("  F4 Buscar Caja ");
+        connect(timer, &QTimer::timeout, this, [pista] { escribe_panel(1, pista); });
+        timers_.insert(t, timer);
+    }
 
     inicio_formulario();
 
-    // Keys reach the window before its controls.
+    // Keys, focus and mouse of every control reach the window before the control.
+    installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+    for (QWidget* w : std::as_const(campos_))
+        w->setMouseTracking(true);
+    for (QLabel* l : std::as_const(etiquetas_))
+        l->setMouseTracking(true);
+    for (QAction* a : toolFichero_->actions())
+        if (QWidget* w = toolFichero_->widgetForAction(a)) {
+            w->setFocusPolicy(Qt::NoFocus);
+            w->setMouseTracking(true);
+        }
+    toolFichero_->setMouseTracking(true);
+    tabFichero_->setMouseTracking(true);
+    setMouseTracking(true);
     resize(760, 560);
 }
 
@@ -522,6 +584,7 @@ void frmEmpresas::limpia_pestana_general()
     for (QCheckBox* b : {chkDual_, chkRiesgo_, chkBeneficio_, chkTalla_, chkRapidos_})
         b->setChecked(false);
     comEstado_->setCurrentIndex(0);
+    imagenEmpresa_->clear();
     rellenando_ = antes;
 }
 
@@ -540,6 +603,11 @@ void frmEmpresas::habilita_todo()
         b->setEnabled(true);
     for (QToolButton* b : std::as_const(buscar_))
         b->setEnabled(true);
+    for (QAbstractButton* b : std::as_const(flechas_))
+        b->setEnabled(true);
+    for (QWidget* w : {static_cast<QWidget*>(btnAbrir_), static_cast<QWidget*>(btnEditar_),
+                       static_cast<QWidget*>(imagenEmpresa_)})
+        w->setEnabled(true);
 }
 
 void frmEmpresas::inhabilita_todo()
@@ -552,6 +620,11 @@ void frmEmpresas::inhabilita_todo()
         b->setEnabled(false);
     for (QToolButton* b : std::as_const(buscar_))
         b->setEnabled(false);
+    for (QAbstractButton* b : std::as_const(flechas_))
+        b->setEnabled(false);
+    for (QWidget* w : {static_cast<QWidget*>(btnAbrir_), static_cast<QWidget*>(btnEditar_),
+                       static_cast<QWidget*>(imagenEmpresa_)})
+        w->setEnabled(false);
 }
 
 void frmEmpresas::marca_modificado()
@@ -621,6 +694,8 @@ void frmEmpresas::sale_campo(int indice)
     } else if (indice == 13) {
         if (linea && ajuste_si(ajuste::ComprobarNIF))
             calcula_letra_nif(linea);
+    } else if (indice == 24) {
+        carga_imagen(imagenEmpresa_, texto(24), true);
     }
 }
 
@@ -690,6 +765,8 @@ void frmEmpresas::muestra_registro()
     for (int i : {21, 25, 22, 23})
         muestra_nombre_codigo(i);
     pon_modo_mostrar();
+    // The picture comes last: a file that was moved leaves the record fully shown, and a report.
+    carga_imagen(imagenEmpresa_, texto(24), true);
 }
 
 // ============================================================================ saving
@@ -849,17 +926,43 @@ void frmEmpresas::ejecuta_boton(const QString& clave)
 
 // ============================================================================ keys
 
+QTimer* frmEmpresas::timer_de(int indice) const
+{
+    return timers_.value(indice == 25 ? 21 : indice);
+}
+
+QString frmEmpresas::pista_boton(const QString& clave) const
+{
+    return botones_.contains(clave) ? tpv::pista_boton(clave, palabras()) : QString();
+}
+
 bool frmEmpresas::eventFilter(QObject* objeto, QEvent* evento)
 {
     switch (evento->type()) {
+    case QEvent::FocusIn: {
+        auto* w = objeto->isWidgetType() ? static_cast<QWidget*>(objeto) : nullptr;
+        const int i = w ? campos_.key(w, -1) : -1;
+        if (i < 0)
+            break;
+        selecciona_texto(w);
+        if (QTimer* t = timer_de(i))
+            t->start();
+        break;
+    }
     case QEvent::FocusOut: {
         auto* w = objeto->isWidgetType() ? static_cast<QWidget*>(objeto) : nullptr;
         const int i = w ? campos_.key(w, -1) : -1;
         if (i < 0)
             break;
+        if (QTimer* t = timer_de(i); t && t->isActive()) {
+            t->stop();
+            limpia_mensaje();
+        }
         // Only a real move inside this window checks the field: not a window change, not a popup.
+        // Tab from the last field passes through the frame of the window on its way to the first.
         QWidget* nuevo = QApplication::focusWidget();
-        if (razon_real(static_cast<QFocusEvent*>(evento)->reason()) && nuevo && isAncestorOf(nuevo))
+        if (razon_real(static_cast<QFocusEvent*>(evento)->reason()) && nuevo &&
+            (isAncestorOf(nuevo) || (subventana_ && nuevo == subventana_)))
             sale_campo(i);
         break;
     }
@@ -868,6 +971,27 @@ bool frmEmpresas::eventFilter(QObject* objeto, QEvent* evento)
         const int i = w ? campos_.key(w, -1) : -1;
         if (i >= 0)
             doble_clic(i);
+        else if (w && w == imagenEmpresa_ && w->isEnabled())
+            abre_imagen(texto(24));
+        break;
+    }
+    case QEvent::MouseMove:
+    case QEvent::Enter: {
+        auto* w = objeto->isWidgetType() ? static_cast<QWidget*>(objeto) : nullptr;
+        if (!w)
+            break;
+        const auto pista = [this](int posicion) {
+            const QList<QAction*> acciones = toolFichero_->actions();
+            return posicion >= 1 && posicion <= acciones.size() ? pista_boton(acciones.at(posicion - 1)->objectName())
+                                                                : QString();
+        };
+        if (pista_bajo_raton(evento, w, toolFichero_, pista))
+            break;
+        if (evento->type() == QEvent::MouseMove &&
+                   (w == this || w == tabFichero_ || campos_.key(w, -1) >= 0 ||
+                    etiquetas_.key(qobject_cast<QLabel*>(w), -1) >= 0)) {
+            limpia_mensaje();
+        }
         break;
     }
     default:
@@ -884,7 +1008,10 @@ bool frmEmpresas::eventFilter(QObject* objeto, QEvent* evento)
                 e->accept();
                 return true;
             }
-        } else if (auto* w = qobject_cast<QWidget*>(objeto); w && tecla(w, e)) {
+        } else if (auto* w = qobject_cast<QWidget*>(objeto);
+                   w && (w == QApplication::focusWidget() || (w == this && !QApplication::focusWidget())) &&
+                   tecla(w, e)) {
+            // Once per key: not again as the key travels up to the control's parents.
             return true;
         }
     }

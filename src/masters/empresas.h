@@ -24,6 +24,7 @@
 #include <QWidget>
 #include <optional>
 
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -32,6 +33,7 @@ class QLineEdit;
 class QMdiSubWindow;
 class QPlainTextEdit;
 class QTabWidget;
+class QTimer;
 class QToolBar;
 class QToolButton;
 
@@ -99,6 +101,14 @@ public:
     QToolBar* toolFichero() const { return toolFichero_; }
     QAction* boton(const QString& clave) const { return botones_.value(clave); }
     QTabWidget* tabFichero() const { return tabFichero_; }
+    QLabel* ImagenEmpresa() const { return imagenEmpresa_; }
+    QToolButton* btnAbrir() const { return btnAbrir_; }
+    QToolButton* btnEditar() const { return btnEditar_; }
+    QTimer* timerBuscar(int indice) const { return timers_.value(indice); }
+    // The up and down buttons of the frame "Decimales", two a field in the fields' order.
+    const QList<QAbstractButton*>& updownCampo() const { return flechas_; }
+    // The hint of a toolbar button in the message panel; the empty text for a separator.
+    QString pista_boton(const QString& clave) const;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -128,6 +138,8 @@ private:
     bool crea_nueva_empresa();
     bool guarda_existente();
     bool tecla(QWidget* foco, QKeyEvent* e);
+    // The hint timer a field runs while it has the focus; none for fields without a look-up.
+    QTimer* timer_de(int indice) const;
 
     QString altaRapida_;
     QString codigoBusqueda_;
@@ -161,6 +173,11 @@ private:
     QCheckBox* chkContrasena_ = nullptr;
     QComboBox* comEstado_ = nullptr;
     QComboBox* comMoneda_ = nullptr;
+    QLabel* imagenEmpresa_ = nullptr;
+    QToolButton* btnAbrir_ = nullptr;
+    QToolButton* btnEditar_ = nullptr;
+    QList<QAbstractButton*> flechas_;
+    QHash<int, QTimer*> timers_;
 };
 
 }  // namespace tpv

@@ -1,5 +1,7 @@
 #include "masters/ficha_maestra.h"
 
+#include "masters/piezas_ficha.h"
+
 #include "data/catalogo.h"
 #include "data/conexion.h"
 #include "data/cursor.h"
@@ -106,82 +108,6 @@ QString tooltip_boton(const QString& clave)
         {QStringLiteral("salir"), QStringLiteral("Salir (Ctrl+S)")},
     };
     return t.value(clave);
-}
-
-// A picture drawn for the buttons the style has none for.
-QIcon icono_dibujado(const QString& clave)
-{
-    QPixmap px(24, 24);
-    px.fill(Qt::transparent);
-    QPainter p(&px);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor tinta(40, 70, 110);
-    if (clave == QLatin1String("imprimir")) {
-        p.setPen(QPen(tinta, 1.2));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(7, 3, 10, 7));
-        p.setBrush(QColor(170, 185, 205));
-        p.drawRoundedRect(QRectF(3, 9, 18, 8), 2, 2);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(7, 14, 10, 7));
-    } else if (clave == QLatin1String("duplicar")) {
-        p.setPen(QPen(tinta, 1.2));
-        p.setBrush(QColor(220, 228, 240));
-        p.drawRect(QRectF(3, 3, 11, 14));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(9, 7, 11, 14));
-    } else if (clave == QLatin1String("ayuda")) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(52, 101, 164));
-        p.drawEllipse(QRectF(2, 2, 20, 20));
-        QFont f = p.font();
-        f.setBold(true);
-        f.setPixelSize(15);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(2, 2, 20, 20), Qt::AlignCenter, QStringLiteral("?"));
-    } else if (clave == QLatin1String("salir")) {
-        // A door with an arrow going out.
-        p.setPen(QPen(tinta, 1.4));
-        p.setBrush(QColor(225, 232, 242));
-        p.drawRect(QRectF(4, 3, 10, 18));
-        p.setPen(QPen(QColor(180, 40, 40), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawLine(QPointF(10, 12), QPointF(21, 12));
-        p.drawLine(QPointF(17, 8), QPointF(21, 12));
-        p.drawLine(QPointF(17, 16), QPointF(21, 12));
-    } else {
-        // The two orders: digits or letters.
-        QFont f = p.font();
-        f.setBold(true);
-        f.setPixelSize(clave == QLatin1String("orden codigo") ? 10 : 11);
-        p.setFont(f);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(225, 232, 242));
-        p.drawRoundedRect(QRectF(1, 3, 22, 18), 3, 3);
-        p.setPen(tinta);
-        p.drawText(QRectF(0, 3, 24, 18), Qt::AlignCenter,
-                   clave == QLatin1String("orden codigo") ? QStringLiteral("123") : QStringLiteral("A-Z"));
-    }
-    return QIcon(px);
-}
-
-QIcon icono_boton(const QString& clave, const QStyle* estilo)
-{
-    static const QHash<QString, QStyle::StandardPixmap> estandar{
-        {QStringLiteral("guardar"), QStyle::SP_DialogSaveButton},
-        {QStringLiteral("cancelar"), QStyle::SP_DialogCancelButton},
-        {QStringLiteral("añadir"), QStyle::SP_FileIcon},
-        {QStringLiteral("eliminar"), QStyle::SP_TrashIcon},
-        {QStringLiteral("primero"), QStyle::SP_MediaSkipBackward},
-        {QStringLiteral("anterior"), QStyle::SP_MediaSeekBackward},
-        {QStringLiteral("siguiente"), QStyle::SP_MediaSeekForward},
-        {QStringLiteral("ultimo"), QStyle::SP_MediaSkipForward},
-        {QStringLiteral("actualizar"), QStyle::SP_BrowserReload},
-        {QStringLiteral("buscar"), QStyle::SP_FileDialogContentsView},
-    };
-    if (estandar.contains(clave))
-        return estilo->standardIcon(estandar.value(clave));
-    return icono_dibujado(clave);
 }
 
 bool solo_digitos(const QString& t)
@@ -337,13 +263,7 @@ void FicheroMaestro::construye()
             columna->addStretch(1);
 
         if (p == 0 && !d_.imagen.isEmpty()) {
-            imagen_ = new QLabel(pagina);
-            imagen_->setObjectName(d_.imagen);
-            imagen_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-            imagen_->setAlignment(Qt::AlignCenter);
-            imagen_->setFixedSize(170, 170);
-            imagen_->setBackgroundRole(QPalette::Base);
-            imagen_->setAutoFillBackground(true);
+            imagen_ = crea_marco_imagen(pagina, d_.imagen, 170);
             auto* v = new QVBoxLayout;
             v->addWidget(imagen_);
             v->addStretch(1);
@@ -481,27 +401,13 @@ QWidget* FicheroMaestro::construye_control(const ControlFicha& c, QWidget* padre
 
     if (c.maximo > c.minimo) {
         // The up-down beside a small number.
-        auto* flechas = new QWidget(celda);
-        auto* v = new QVBoxLayout(flechas);
-        v->setContentsMargins(0, 0, 0, 0);
-        v->setSpacing(0);
-        const int alto = editor->sizeHint().height() / 2;
-        for (int paso : {1, -1}) {
-            auto* b = new QToolButton(flechas);
-            b->setArrowType(paso > 0 ? Qt::UpArrow : Qt::DownArrow);
-            b->setFixedSize(16, alto);
-            b->setFocusPolicy(Qt::NoFocus);
-            b->setAutoRepeat(true);
-            v->addWidget(b);
-            flechas_ << b;
-            const int indice = c.indice, minimo = c.minimo, maximo = c.maximo;
-            connect(b, &QToolButton::clicked, this, [this, indice, minimo, maximo, paso] {
-                const QString t = texto(indice);
-                int valor = t.isEmpty() ? minimo - paso : a_entero(t);
-                valor = std::clamp(valor + paso, minimo, maximo);
-                pon_texto(indice, QString::number(valor));
-            });
-        }
+        const int indice = c.indice, minimo = c.minimo, maximo = c.maximo;
+        QWidget* flechas = crea_flechas(celda, editor, [this, indice, minimo, maximo](int paso) {
+            const QString t = texto(indice);
+            int valor = t.isEmpty() ? minimo - paso : a_entero(t);
+            valor = std::clamp(valor + paso, minimo, maximo);
+            pon_texto(indice, QString::number(valor));
+        }, &flechas_);
         h->addWidget(flechas);
     }
     if (!c.sufijo.isEmpty())
@@ -524,16 +430,8 @@ QWidget* FicheroMaestro::construye_control(const ControlFicha& c, QWidget* padre
         connect(b, &QToolButton::clicked, this, [this, indice] { busqueda_campo(indice); });
     }
     if (c.al_salir == AlSalir::Imagen) {
-        auto* abrir = new QToolButton(celda);
-        abrir->setObjectName(QStringLiteral("btnAbrir%1").arg(c.indice));
-        abrir->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-        abrir->setToolTip(QStringLiteral("Abrir imagen"));
-        abrir->setFocusPolicy(Qt::NoFocus);
-        auto* editar = new QToolButton(celda);
-        editar->setObjectName(QStringLiteral("btnEditar%1").arg(c.indice));
-        editar->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-        editar->setToolTip(QStringLiteral("Ver imagen"));
-        editar->setFocusPolicy(Qt::NoFocus);
+        QToolButton* abrir = crea_boton_abrir_imagen(celda, c.indice);
+        QToolButton* editar = crea_boton_ver_imagen(celda, c.indice);
         abrir_.insert(c.indice, abrir);
         editar_.insert(c.indice, editar);
         h->addWidget(abrir);
@@ -660,29 +558,8 @@ void FicheroMaestro::conversion_riesgo(int indice)
 
 void FicheroMaestro::carga_imagen(const QString& ruta, bool informar)
 {
-    if (!imagen_)
-        return;
-    if (ruta.isEmpty()) {
-        imagen_->clear();
-        return;
-    }
-    QImage img;
-    int numero = 0;
-    QString descripcion;
-    if (!QFileInfo(ruta).isFile()) {
-        numero = nerror::FicheroNoEncontrado;
-        descripcion = QStringLiteral("No se ha encontrado el archivo ") + ruta;
-    } else if (!img.load(ruta)) {
-        numero = 481;
-        descripcion = QStringLiteral("Imagen no válida");
-    }
-    if (numero) {
-        if (informar)
-            informa_error(numero, descripcion);
-        return;
-    }
-    imagen_->setPixmap(QPixmap::fromImage(
-        img.scaled(imagen_->size() - QSize(6, 6), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    if (imagen_)
+        tpv::carga_imagen(imagen_, ruta, informar);
 }
 
 // ============================================================================ record protocol
@@ -1330,40 +1207,7 @@ void FicheroMaestro::ejecuta_boton(const QString& clave)
 
 QString FicheroMaestro::pista_boton(const QString& clave) const
 {
-    const QString p2 = Palabras(2), p3 = Palabras(3), p4 = Palabras(4), p5 = Palabras(5);
-    if (clave == QLatin1String("guardar"))
-        return QStringLiteral("Guarda los datos ") + p3 + p2 + QStringLiteral("actual en disco.");
-    if (clave == QLatin1String("cancelar"))
-        return QStringLiteral("Cancela el proceso de añadir o modificar ") + p4 + p2;
-    if (clave == QStringLiteral("añadir"))
-        return QStringLiteral("Permite añadir ") + p4 + p2 + QStringLiteral("nuevo.");
-    if (clave == QLatin1String("eliminar"))
-        return QStringLiteral("Elimina ") + p5 + p2 + Palabras(6) + QStringLiteral("actualmente.");
-    if (clave == QLatin1String("primero"))
-        return QStringLiteral("Muestra los datos ") + p3 + Palabras(7) + p2 + QStringLiteral("del fichero.");
-    if (clave == QLatin1String("anterior"))
-        return QStringLiteral("Muestra los datos ") + p3 + p2 + QStringLiteral("anterior.");
-    if (clave == QLatin1String("siguiente"))
-        return QStringLiteral("Muestra los datos ") + p3 + QStringLiteral("siguiente ") + p2;
-    if (clave == QLatin1String("ultimo"))
-        return QStringLiteral("Muestra los datos ") + p3 + Palabras(8) + p2 + QStringLiteral("del fichero.");
-    if (clave == QLatin1String("actualizar"))
-        return QStringLiteral("Actualizar.");
-    if (clave == QLatin1String("buscar"))
-        return QStringLiteral("Buscar.");
-    if (clave == QLatin1String("orden codigo"))
-        return QStringLiteral("Orden por código.");
-    if (clave == QLatin1String("orden nombre"))
-        return QStringLiteral("Orden por nombre.");
-    if (clave == QLatin1String("imprimir"))
-        return QStringLiteral("Imprime los datos ") + p3 + p2 + QStringLiteral("según el formato de impresión elegido.");
-    if (clave == QLatin1String("duplicar"))
-        return QStringLiteral("Guarda los datos ") + p3 + p2 + QStringLiteral("actual con otro código.");
-    if (clave == QLatin1String("ayuda"))
-        return QStringLiteral("Ayuda.");
-    if (clave == QLatin1String("salir"))
-        return QStringLiteral("Cierra esta ventana y vuelve al menu principal.");
-    return {};
+    return tpv::pista_boton(clave, d_.palabras);
 }
 
 QString FicheroMaestro::pista_posicion(int numero) const
@@ -1760,24 +1604,12 @@ void FicheroMaestro::busqueda_campo(int indice)
 
 void FicheroMaestro::elige_imagen(int indice)
 {
-    const QString fichero = dialogos().abrir_fichero(QStringLiteral("Abrir imagen"), texto(indice),
-                                                     QStringLiteral("Archivos de imagen (*.bmp *.gif *.jpg)"));
-    if (!fichero.isEmpty()) {
-        pon_texto(indice, fichero);
-        if (QWidget* w = bdCampo(indice)) {
-            w->setFocus(Qt::OtherFocusReason);
-            QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
-        }
-    }
-    if (!vp().CarpetaDatos.isEmpty())
-        QDir::setCurrent(vp().CarpetaDatos);
+    tpv::elige_imagen(qobject_cast<QLineEdit*>(bdCampo(indice)));
 }
 
 void FicheroMaestro::abre_imagen(int indice)
 {
-    abre_con_windows(texto(indice), QStringLiteral("open"));
-    if (!vp().CarpetaDatos.isEmpty())
-        QDir::setCurrent(vp().CarpetaDatos);
+    tpv::abre_imagen(texto(indice));
 }
 
 void FicheroMaestro::doble_clic(int indice)
@@ -1825,16 +1657,6 @@ bool FicheroMaestro::mueve_foco(QWidget* foco, bool siguiente)
         return true;
     }
     return true;
-}
-
-void FicheroMaestro::pista_barra(QWidget* sobre, int x)
-{
-    const int enBarra = sobre == toolFichero_ ? x : sobre->mapTo(toolFichero_, QPoint(x, 0)).x();
-    const QString pista = pista_posicion(boton_bajo_cursor(toolFichero_, enBarra));
-    if (pista.isEmpty())
-        limpia_mensaje();
-    else
-        escribe_panel(1, pista);
 }
 
 bool FicheroMaestro::eventFilter(QObject* objeto, QEvent* e)
@@ -1923,12 +1745,9 @@ bool FicheroMaestro::eventFilter(QObject* objeto, QEvent* e)
         auto* w = objeto->isWidgetType() ? static_cast<QWidget*>(objeto) : nullptr;
         if (!w)
             break;
-        if (w == toolFichero_ || w->parentWidget() == toolFichero_) {
-            const int x = e->type() == QEvent::MouseMove
-                              ? static_cast<QMouseEvent*>(e)->position().toPoint().x()
-                              : w->width() / 2;
-            pista_barra(w, x);
-        } else if (e->type() == QEvent::MouseMove &&
+        if (pista_bajo_raton(e, w, toolFichero_, [this](int posicion) { return pista_posicion(posicion); }))
+            break;
+        if (e->type() == QEvent::MouseMove &&
                    (w == this || w == tabFichero_ || campos_.key(w, -1) >= 0 || etiquetas_.key(static_cast<QLabel*>(w), -1) >= 0)) {
             limpia_mensaje();
         }

@@ -180,7 +180,6 @@ private:
     bool mueve_foco(QWidget* foco, bool siguiente);
     QList<QWidget*> orden_teclado() const;
     int pagina_de(QWidget* control) const;
-    void pista_barra(QWidget* sobre, int x);
 
     bool codigo_existe(const QString& codigo) const;
     QVariant clave_codigo(const QString& texto) const;

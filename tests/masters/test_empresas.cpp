@@ -12,15 +12,22 @@
 #include "masters/registro_empresas.h"
 #include "platform/ajustes.h"
 #include "platform/escritorio.h"
+#include "platform/panel_mensaje.h"
 #include "platform/variables.h"
 #include "shell/buscar.h"
 #include "shell/codigos.h"
+#include "shell/formularios.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractButton>
 #include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -28,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -440,6 +448,188 @@ TEST_F(EmpresasPrueba, DobleClicEnCorreoYWebLosAbre)
     EXPECT_EQ(abiertas.at(1).host(), QStringLiteral("www.ejemplo.es"));
     EXPECT_EQ(abiertas.at(2).scheme(), QStringLiteral("mailto"));
     EXPECT_TRUE(g().mostrados.isEmpty());
+}
+
+TEST_F(EmpresasPrueba, ImagenSeEligeSeCargaAlSalirYSeAbre)
+{
+    QList<QUrl> abiertas;
+    const AbridorDireccion anterior = instala_abridor([&](const QUrl& u) {
+        abiertas << u;
+        return true;
+    });
+    QImage img(20, 10, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QDir(carpeta.ruta()).mkdir(QStringLiteral("fotos"));
+    const QString foto = carpeta.fichero(QStringLiteral("fotos/logo.png"));
+    ASSERT_TRUE(img.save(foto));
+
+    frmEmpresas* v = abre_datos();
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->ImagenEmpresa()->pixmap().isNull());  // a company without a picture
+    v->tabFichero()->setCurrentIndex(1);
+
+    // Chosen in the file dialog: into the field, loaded as the field is left, the data folder
+    // current again even though the dialog was in another folder.
+    QDir::setCurrent(QDir::tempPath());
+    g().elige_fichero(foto);
+    v->btnAbrir()->click();
+    procesa();
+    EXPECT_EQ(g().ultimo()->titulo, QStringLiteral("Abrir imagen"));
+    EXPECT_EQ(v->texto(24), foto);
+    EXPECT_FALSE(v->ImagenEmpresa()->pixmap().isNull());
+    EXPECT_NE(QApplication::focusWidget(), v->bdCampo(24));
+    EXPECT_TRUE(v->Modificado());
+    EXPECT_EQ(QDir::current(), QDir(vp().CarpetaDatos));
+
+    // Opened with the system's program, by its button and by a double click on the picture.
+    v->btnEditar()->click();
+    QMouseEvent doble(QEvent::MouseButtonDblClick, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(v->ImagenEmpresa(), &doble);
+    ASSERT_EQ(abiertas.size(), 2);
+    EXPECT_EQ(abiertas.at(0), QUrl::fromLocalFile(foto));
+    EXPECT_EQ(abiertas.at(1), QUrl::fromLocalFile(foto));
+
+    // A name relative to the data folder is stored as typed and shown again.
+    escribe_en(v, 24, QStringLiteral("fotos/logo.png"));
+    pulsa(Qt::Key_Tab);
+    EXPECT_TRUE(v->guarda_registro());
+    EXPECT_EQ(lee_datos_empresa(base_datos())->campos.value("Archivo Imagen").toString(), "fotos/logo.png");
+    v->actualiza_fichero();
+    EXPECT_FALSE(v->ImagenEmpresa()->pixmap().isNull());
+    EXPECT_TRUE(g().textos().isEmpty());
+
+    // A file that cannot be loaded: the common report, the name stays, the picture too.
+    escribe_en(v, 24, QStringLiteral("fotos/no_existe.jpg"));
+    pulsa(Qt::Key_Tab);
+    ASSERT_EQ(g().textos().size(), 1);
+    EXPECT_TRUE(g().textos().at(0).startsWith(QStringLiteral("Se ha producido el error nº 53.")));
+    EXPECT_EQ(v->texto(24), "fotos/no_existe.jpg");
+    EXPECT_FALSE(v->ImagenEmpresa()->pixmap().isNull());
+    // Emptied: no picture.
+    escribe_en(v, 24, QString());
+    pulsa(Qt::Key_Tab);
+    EXPECT_TRUE(v->ImagenEmpresa()->pixmap().isNull());
+    v->cancela_registro();
+    EXPECT_FALSE(v->ImagenEmpresa()->pixmap().isNull());
+
+    // The picture file moved away: the record is shown whole and unchanged, then the report.
+    ASSERT_TRUE(QFile::remove(foto));
+    g().mostrados.clear();
+    v->actualiza_fichero();
+    ASSERT_EQ(g().textos().size(), 1);
+    EXPECT_TRUE(g().textos().at(0).startsWith(QStringLiteral("Se ha producido el error nº 53.")));
+    EXPECT_EQ(v->texto(1), "Tienda Uno");
+    EXPECT_FALSE(v->Modificado());
+    instala_abridor(anterior);
+}
+
+TEST_F(EmpresasPrueba, BarraConImagenesYPistasConLasPalabrasDeLaEmpresa)
+{
+    frmEmpresas* v = abre_datos();
+    ASSERT_NE(v, nullptr);
+    const struct {
+        const char* clave;
+        const char* pista;
+        const char* tooltip;
+    } botones[] = {
+        {"guardar", "Guarda los datos de la empresa actual en disco.", "Guardar (Ctrl+G)"},
+        {"cancelar", "Cancela el proceso de añadir o modificar una empresa ", "Cancelar (Ctrl+C)"},
+        {"actualizar", "Actualizar.", "Actualizar (Ctrl+Z)"},
+        {"ayuda", "Ayuda.", "Ayuda (F1)"},
+        {"salir", "Cierra esta ventana y vuelve al menu principal.", "Salir (Ctrl+S)"},
+    };
+    const QList<QAction*> acciones = v->toolFichero()->actions();
+    ASSERT_EQ(acciones.size(), 8);
+    for (int separador : {1, 4, 6})
+        EXPECT_TRUE(acciones.at(separador - 1)->isSeparator()) << separador;
+    for (const auto& b : botones) {
+        SCOPED_TRACE(b.clave);
+        QAction* a = v->boton(QString::fromUtf8(b.clave));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->toolTip(), QString::fromUtf8(b.tooltip));
+        EXPECT_FALSE(a->icon().isNull());
+        QWidget* w = v->toolFichero()->widgetForAction(a);
+        QEnterEvent entra(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(w, &entra);
+        EXPECT_EQ(texto_panel(1), QString::fromUtf8(b.pista));
+    }
+    // A separator, and a mouse move over a field or the window, clear the panel.
+    QMouseEvent mueve(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(v->toolFichero()->widgetForAction(acciones.at(3)), &mueve);
+    EXPECT_EQ(texto_panel(1), QString());
+    escribe_panel(1, QStringLiteral("algo"));
+    QApplication::sendEvent(v->bdCampo(2), &mueve);
+    EXPECT_EQ(texto_panel(1), QString());
+}
+
+TEST_F(EmpresasPrueba, PistaDeBusquedaMientrasElCampoTieneElFoco)
+{
+    frmEmpresas* v = abre_datos();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->timerBuscar(21)->interval(), 250);
+    for (auto [indice, pista] : {std::pair{21, "  F4 Buscar Cliente "}, std::pair{25, "  F4 Buscar Cliente "},
+                                 std::pair{22, "  F4 Buscar Caja "}, std::pair{23, "  F4 Buscar Caja "}}) {
+        SCOPED_TRACE(indice);
+        escribe_en(v, indice, QString());
+        limpia_mensaje();
+        // The hint comes with the timer's next tick, and again after the mouse cleared it.
+        for (int vez = 0; vez < 2; ++vez) {
+            QElapsedTimer reloj;
+            reloj.start();
+            while (texto_panel(1).isEmpty() && reloj.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            EXPECT_EQ(texto_panel(1), QString::fromUtf8(pista));
+            QMouseEvent mueve(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(v->etiCampo(indice), &mueve);
+            EXPECT_EQ(texto_panel(1), QString());
+        }
+    }
+    // Leaving a look-up field stops its timer and clears the panel; other fields have none.
+    escribe_en(v, 24, QString());
+    EXPECT_EQ(texto_panel(1), QString());
+    for (int t : {21, 22, 23})
+        EXPECT_FALSE(v->timerBuscar(t)->isActive()) << t;
+}
+
+TEST_F(EmpresasPrueba, FlechasDeDecimalesSubenYBajanEntreCeroYCuatro)
+{
+    frmEmpresas* v = abre_datos();
+    ASSERT_NE(v, nullptr);
+    const QList<QAbstractButton*>& flechas = v->updownCampo();
+    ASSERT_EQ(flechas.size(), 10);  // up and down for pesetas, euros, quantities, discount, totals
+    const int campos[] = {17, 18, 19, 20, 29};
+    auto sube = [&](int n) { return flechas.at(n * 2); };
+    auto baja = [&](int n) { return flechas.at(n * 2 + 1); };
+
+    EXPECT_EQ(v->texto(18), "2");
+    sube(1)->click();
+    EXPECT_EQ(v->texto(18), "3");
+    EXPECT_TRUE(v->Modificado());
+    sube(1)->click();
+    sube(1)->click();
+    EXPECT_EQ(v->texto(18), "4");
+    EXPECT_EQ(v->texto(17), "0");
+    baja(0)->click();
+    EXPECT_EQ(v->texto(17), "0");
+    campo(v, 29)->clear();
+    sube(4)->click();
+    EXPECT_EQ(v->texto(29), "0");
+    for (int n = 0; n < 5; ++n)
+        EXPECT_EQ(sube(n)->parentWidget()->objectName(), QStringLiteral("updownCampo%1").arg(campos[n]));
+
+    // Disabled with the rest of the editing controls.
+    v->inhabilita_todo();
+    for (QAbstractButton* b : flechas)
+        EXPECT_FALSE(b->isEnabled());
+    EXPECT_FALSE(v->btnAbrir()->isEnabled());
+    EXPECT_FALSE(v->btnEditar()->isEnabled());
+    EXPECT_FALSE(v->ImagenEmpresa()->isEnabled());
+    v->habilita_todo();
+    for (QAbstractButton* b : flechas)
+        EXPECT_TRUE(b->isEnabled());
+    EXPECT_TRUE(v->btnAbrir()->isEnabled());
 }
 
 }  // namespace

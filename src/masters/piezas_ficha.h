@@ -1,0 +1,62 @@
+#pragma once
+// Pieces every record window shares: the pictures of the toolbar buttons, the up-down beside a
+// small number, and the picture of a record (its frame, the buttons to choose and open the
+// file, loading it when the field is left).
+
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QEvent;
+class QStyle;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+namespace tpv {
+
+// The picture of a toolbar button by its key ("guardar", "cancelar", "añadir", ..., "salir").
+QIcon icono_boton(const QString& clave, const QStyle* estilo);
+
+// The hint a toolbar button writes in the message panel, composed from the window's word table
+// (word 1 at position 0). The empty text for a key without one.
+QString pista_boton(const QString& clave, const QStringList& palabras);
+
+// A mouse move or entry over the toolbar `barra` (or one of its buttons) writes the hint of the
+// button under the pointer in the message panel, `pista` giving it by position from 1; over a
+// separator or no button the panel is cleared. False when the event is not over the toolbar.
+bool pista_bajo_raton(const QEvent* evento, QWidget* sobre, const QToolBar* barra,
+                      const std::function<QString(int)>& pista);
+
+// Two small arrow buttons, one above the other, as high together as `editor`. Each click calls
+// `paso` with +1 or -1; holding a button repeats it. The buttons take no focus.
+QWidget* crea_flechas(QWidget* padre, const QWidget* editor, std::function<void(int)> paso,
+                      QList<QAbstractButton*>* botones = nullptr);
+
+// The framed picture of a record, `lado` pixels square.
+QLabel* crea_marco_imagen(QWidget* padre, const QString& nombre, int lado);
+
+// The two buttons beside a picture-file field: choose ("btnAbrir<n>") and open ("btnEditar<n>").
+QToolButton* crea_boton_abrir_imagen(QWidget* padre, int indice);
+QToolButton* crea_boton_ver_imagen(QWidget* padre, int indice);
+
+// Loads the file into the frame, scaled to fit. An empty name removes the picture. A file that
+// is missing or is no picture leaves the frame as it was and, with `informar`, is reported.
+// True when the frame shows the file (or was emptied).
+bool carga_imagen(QLabel* marco, const QString& ruta, bool informar);
+
+// The open-file dialog "Abrir imagen" from the field's text. A chosen name goes into the field,
+// which takes the focus and is left at once (a Tab is sent), so its leaving loads the picture.
+// In every case the current folder returns to the data folder.
+void elige_imagen(QLineEdit* campo);
+
+// Opens the file with the program the system associates with it; then the current folder
+// returns to the data folder.
+void abre_imagen(const QString& ruta);
+
+}  // namespace tpv
