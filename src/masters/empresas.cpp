@@ -550,7 +550,15 @@ void frmEmpresas::cierra_ventana()
 
 void frmEmpresas::closeEvent(QCloseEvent* e)
 {
+    // As every record window: closing by the close box or "Cerrar todas" asks about pending
+    // changes, so that they are never dropped unseen; Cancel keeps the window open.
+    if (!cerrada_ && cargado_ && pregunta_guardar()) {
+        e->ignore();
+        return;
+    }
     cerrada_ = true;
+    for (QTimer* t : std::as_const(timers_))
+        t->stop();
     QWidget::closeEvent(e);
 }
 

@@ -34,6 +34,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -146,6 +147,39 @@ TEST_F(EmpresasPrueba, MuestraEditaYGuardaElRegistroAbierto)
     EXPECT_TRUE(v->chkContrasena()->isChecked());
     EXPECT_EQ(v->texto(26), "");
     EXPECT_FALSE(v->boton("guardar")->isEnabled());
+}
+
+TEST_F(EmpresasPrueba, CerrarConCambiosPreguntaComoSalir)
+{
+    frmEmpresas* v = abre_datos();
+    ASSERT_NE(v, nullptr);
+    QPointer<QMdiSubWindow> marco = qobject_cast<QMdiSubWindow*>(v->parentWidget());
+    ASSERT_TRUE(marco);
+    escribe_en(v, 2, QStringLiteral("Otra Razón"));
+
+    // Cancel keeps the window and what was typed.
+    g().responde(Respuesta::Cancelar);
+    marco->close();
+    procesa();
+    EXPECT_EQ(g().textos(), QStringList{v->MensajeModificado()});
+    ASSERT_TRUE(marco);
+    EXPECT_EQ(v->texto(2), "Otra Razón");
+    // No closes it and stores nothing.
+    g().responde(Respuesta::No);
+    marco->close();
+    procesa();
+    EXPECT_FALSE(marco);
+    EXPECT_EQ(fila(TablaDatosEmpresa, 1).value("Razon Social").toString(), "Tienda Uno S.L.");
+
+    // Nothing pending: it closes without a question.
+    g().mostrados.clear();
+    v = abre_datos();
+    ASSERT_NE(v, nullptr);
+    marco = qobject_cast<QMdiSubWindow*>(v->parentWidget());
+    marco->close();
+    procesa();
+    EXPECT_FALSE(marco);
+    EXPECT_TRUE(g().mostrados.isEmpty());
 }
 
 TEST_F(EmpresasPrueba, NombreVacioYCancelarNoGuardanNada)

@@ -27,6 +27,20 @@ TEST(Ayuda, EveryContextTheMenusGiveHasItsPageAndUnknownOnesShowTheContents)
     EXPECT_EQ(a.pagina_actual(), QStringLiteral("Ayuda de Tavorino TPV"));
 }
 
+TEST(Ayuda, RecordWindowsOpenTheirOwnPage)
+{
+    // The numbers the record windows give as their help context.
+    const struct {
+        int contexto;
+        const char* titulo;
+    } casos[] = {{1002, "Datos de Empresa"}, {2002, "Clientes"}, {2003, "Proveedores"}};
+    frmAyuda a;
+    for (const auto& c : casos) {
+        a.muestra_contexto(c.contexto);
+        EXPECT_EQ(a.pagina_actual(), QString::fromUtf8(c.titulo)) << c.contexto;
+    }
+}
+
 TEST(Ayuda, SearchListsThePagesThatHoldTheText)
 {
     frmAyuda a;
