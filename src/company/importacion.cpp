@@ -73,6 +73,8 @@ bool tiene_filas(QSqlDatabase db, const QString& tablaSql, const QString& condic
 void avisa_importando(const QString& tabla)
 {
     escribe_panel(1, QStringLiteral("Importando ") + tabla + QStringLiteral(" ... "));
+    // The import runs inside one transaction without yielding: the text is painted now.
+    pinta_panel(1);
 }
 
 // Copies the rows of a keyed table that meet `condicion` (SQL over the source alias "s", or

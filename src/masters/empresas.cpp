@@ -36,7 +36,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -208,12 +207,12 @@ void frmEmpresas::construye()
             w = m;
         } else {
             auto* l = new QLineEdit(padre);
-            if (c.largo > 0)
-                l->setMaxLength(c.largo);
-            if (c.digitos)
-                l->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), l));
-            if (c.forma == Forma::Clave)
+            if (c.largo > 0 || c.digitos)
+                limita_tecleo(l, c.largo, c.digitos);
+            if (c.forma == Forma::Clave) {
                 l->setEchoMode(QLineEdit::Password);
+                l->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // "*"
+            }
             connect(l, &QLineEdit::textChanged, this, &frmEmpresas::marca_modificado);
             w = l;
         }
@@ -248,6 +247,7 @@ void frmEmpresas::construye()
     tabFichero_->addTab(new QWidget, QStringLiteral("&Acumulados"));
     tabFichero_->setTabEnabled(2, false);
     tabFichero_->setTabEnabled(3, false);
+    connect(tabFichero_, &QTabWidget::currentChanged, this, &frmEmpresas::pulsa_pestana);
     raiz->addWidget(tabFichero_);
 
     auto* fGeneral = new QGridLayout(general);
@@ -379,7 +379,7 @@ void frmEmpresas::construye()
         w->installEventFilter(this);
     for (QWidget* w : std::as_const(campos_))
         w->setMouseTracking(true);
-    for (QLabel* l : std::as_const(etiquetas_))
+    for (QLabel* l : findChildren<QLabel*>())
         l->setMouseTracking(true);
     for (QAction* a : toolFichero_->actions())
         if (QWidget* w = toolFichero_->widgetForAction(a)) {
@@ -388,6 +388,10 @@ void frmEmpresas::construye()
         }
     toolFichero_->setMouseTracking(true);
     tabFichero_->setMouseTracking(true);
+    for (int p = 0; p < tabFichero_->count(); ++p)
+        tabFichero_->widget(p)->setMouseTracking(true);
+    for (QGroupBox* marco : findChildren<QGroupBox*>())
+        marco->setMouseTracking(true);
     setMouseTracking(true);
     resize(760, 560);
 }
@@ -672,6 +676,13 @@ void frmEmpresas::pulsa_moneda()
     marca_modificado();
 }
 
+void frmEmpresas::pulsa_pestana(int pagina)
+{
+    QWidget* destino = pagina == 0 ? bdCampo(2) : pagina == 1 ? bdCampo(17) : nullptr;
+    if (destino && destino->isEnabled())
+        destino->setFocus(Qt::OtherFocusReason);
+}
+
 void frmEmpresas::muestra_nombre_codigo(int indice)
 {
     const CampoEmpresa* c = campo_de(indice);
@@ -693,6 +704,9 @@ void frmEmpresas::sale_campo(int indice)
         return;
     auto* linea = qobject_cast<QLineEdit*>(bdCampo(indice));
     if (c->tabla) {
+        // The first company of an installation has no customers or tills to look up yet.
+        if (!hay_base_datos())
+            return;
         comprueba_codigo_alta(bdCampo(indice), etiNombre(indice), QString::fromUtf8(c->tabla),
                               QString::fromUtf8(c->campoNombre));
         limpia_mensaje();
@@ -710,7 +724,7 @@ void frmEmpresas::sale_campo(int indice)
 void frmEmpresas::busqueda_campo(int indice)
 {
     const CampoEmpresa* c = campo_de(indice);
-    if (!c || !c->tabla)
+    if (!c || !c->tabla || !hay_base_datos())
         return;
     abre_busqueda(bdCampo(indice), etiNombre(indice), QString::fromUtf8(c->tabla), QStringLiteral("Codigo"),
                   QString::fromUtf8(c->campoNombre), true, QString(), false);
@@ -755,8 +769,9 @@ void frmEmpresas::muestra_registro()
     pon_texto(29, registro_->totales.isEmpty() ? QStringLiteral("2") : registro_->totales);
     const int moneda = v.value(QStringLiteral("Moneda Principal")).toInt();
     rellenando_ = false;
-    // The caption of the dual box follows the selection, also when it is the program's.
-    comMoneda_->setCurrentIndex(moneda == 2 ? 1 : 0);
+    // The caption of the dual box follows the selection, also when it is the program's. A value
+    // the list does not hold shows no entry and is written back as it was.
+    comMoneda_->setCurrentIndex(moneda == 1 || moneda == 2 ? moneda - 1 : -1);
     pulsa_moneda();
     rellenando_ = true;
     chkDual_->setChecked(v.value(QStringLiteral("Dual")).toBool());
@@ -767,8 +782,7 @@ void frmEmpresas::muestra_registro()
     chkContrasena_->setChecked(registro_->clave.marcada);
     pon_texto(26, QString());
     bdCampo(26)->setEnabled(registro_->clave.marcada);
-    const int estado = comEstado_->findText(v.value(QStringLiteral("Estado")).toString());
-    comEstado_->setCurrentIndex(estado >= 0 ? estado : 0);
+    comEstado_->setCurrentIndex(comEstado_->findText(v.value(QStringLiteral("Estado")).toString()));
     rellenando_ = false;
     for (int i : {21, 25, 22, 23})
         muestra_nombre_codigo(i);
@@ -785,13 +799,19 @@ DatosEmpresa frmEmpresas::datos_ventana() const
     for (const CampoEmpresa& c : Campos)
         if (c.campo)
             d.campos.insert(QString::fromUtf8(c.campo), texto(c.indice));
-    d.campos.insert(QStringLiteral("Moneda Principal"), comMoneda_->currentIndex() + 1);
+    // A list showing no entry keeps the stored value.
+    const QVariantMap guardado = registro_ ? registro_->campos : QVariantMap();
+    d.campos.insert(QStringLiteral("Moneda Principal"), comMoneda_->currentIndex() >= 0
+                                                            ? QVariant(comMoneda_->currentIndex() + 1)
+                                                            : guardado.value(QStringLiteral("Moneda Principal"), 0));
     d.campos.insert(QStringLiteral("Dual"), chkDual_->isChecked());
     d.campos.insert(QStringLiteral("Avisar Riesgo"), chkRiesgo_->isChecked());
     d.campos.insert(QStringLiteral("Actualizar PVP"), chkBeneficio_->isChecked());
     d.campos.insert(QStringLiteral("Preguntar Talla"), chkTalla_->isChecked());
     d.campos.insert(QStringLiteral("Tickets Rapidos"), chkRapidos_->isChecked());
-    d.campos.insert(QStringLiteral("Estado"), comEstado_->currentText());
+    d.campos.insert(QStringLiteral("Estado"), comEstado_->currentIndex() >= 0
+                                                  ? QVariant(comEstado_->currentText())
+                                                  : guardado.value(QStringLiteral("Estado"), QString()));
     d.clave.marcada = chkContrasena_->isChecked();
     d.clave.tecleada = texto(26);
     d.totales = texto(29);
@@ -996,8 +1016,9 @@ bool frmEmpresas::eventFilter(QObject* objeto, QEvent* evento)
         if (pista_bajo_raton(evento, w, toolFichero_, pista))
             break;
         if (evento->type() == QEvent::MouseMove &&
-                   (w == this || w == tabFichero_ || campos_.key(w, -1) >= 0 ||
-                    etiquetas_.key(qobject_cast<QLabel*>(w), -1) >= 0)) {
+                   (w == this || w == tabFichero_ || tabFichero_->indexOf(w) >= 0 || qobject_cast<QGroupBox*>(w) ||
+                    campos_.key(w, -1) >= 0 ||
+                    (qobject_cast<QLabel*>(w) && nombres_.key(static_cast<QLabel*>(w), -1) < 0))) {
             limpia_mensaje();
         }
         break;

@@ -126,6 +126,8 @@ private:
     void pon_modo_mostrar();
     void pulsa_contrasena();
     void pulsa_moneda();
+    // A page brought forward moves the focus into it.
+    void pulsa_pestana(int pagina);
     void muestra_nombre_codigo(int indice);
     // What leaving a field does: the look-up of a customer or till code, the province of the
     // postal code, the check letter of the NIF.

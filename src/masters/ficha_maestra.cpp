@@ -296,6 +296,10 @@ void FicheroMaestro::construye()
     for (QLabel* l : etiquetas_)
         l->setMouseTracking(true);
     tabFichero_->setMouseTracking(true);
+    for (int p = 0; p < tabFichero_->count(); ++p)
+        tabFichero_->widget(p)->setMouseTracking(true);
+    for (QGroupBox* marco : findChildren<QGroupBox*>())
+        marco->setMouseTracking(true);
     setMouseTracking(true);
 }
 
@@ -373,7 +377,7 @@ QWidget* FicheroMaestro::construye_control(const ControlFicha& c, QWidget* padre
     } else {
         auto* linea = new QLineEdit(celda);
         if (c.largo > 0)
-            linea->setMaxLength(c.largo);
+            limita_tecleo(linea, c.largo);
         if (c.derecha)
             linea->setAlignment(Qt::AlignRight);
         const int indice = c.indice;
@@ -1019,6 +1023,7 @@ void FicheroMaestro::actualiza_fichero()
 {
     if (pregunta_guardar())
         return;
+    const bool estabaVacia = !hayRegistros_;
     const int indice = orden_nombre() ? 1 : 0;
     try {
         fichero_.reset();
@@ -1047,6 +1052,9 @@ void FicheroMaestro::actualiza_fichero()
     }
     modificado_ = false;
     anadiendo_ = false;
+    // A table that was empty and now has rows: the editing controls come back.
+    if (estabaVacia && hayRegistros_)
+        habilita_todo();
     muestra_registro();
 }
 
@@ -1363,7 +1371,8 @@ void FicheroMaestro::closeEvent(QCloseEvent* e)
 {
     // Closing by any other way than "salir" (the close box, "Cerrar todas") asks about pending
     // changes too, so that they are never dropped unseen; Cancel keeps the window open.
-    if (!cerrada_ && pregunta_guardar()) {
+    // A quick creation saved by that question has closed the window already.
+    if (!cerrada_ && pregunta_guardar() && !cerrada_) {
         e->ignore();
         return;
     }
@@ -1427,9 +1436,7 @@ bool FicheroMaestro::tecla_ventana(QObject* objeto, QKeyEvent* e)
     case Qt::Key_F6:
     case Qt::Key_F8:
     case Qt::Key_F9:
-        if (ninguna)
-            tecla_estadisticas(tabFichero_->currentIndex(), e->key());
-        return false;
+        return ninguna && tecla_estadisticas(tabFichero_->currentIndex(), e->key());
     default:
         break;
     }
@@ -1748,7 +1755,8 @@ bool FicheroMaestro::eventFilter(QObject* objeto, QEvent* e)
         if (pista_bajo_raton(e, w, toolFichero_, [this](int posicion) { return pista_posicion(posicion); }))
             break;
         if (e->type() == QEvent::MouseMove &&
-                   (w == this || w == tabFichero_ || campos_.key(w, -1) >= 0 || etiquetas_.key(static_cast<QLabel*>(w), -1) >= 0)) {
+            (w == this || w == tabFichero_ || tabFichero_->indexOf(w) >= 0 || qobject_cast<QGroupBox*>(w) ||
+             campos_.key(w, -1) >= 0 || etiquetas_.key(static_cast<QLabel*>(w), -1) >= 0)) {
             limpia_mensaje();
         }
         break;

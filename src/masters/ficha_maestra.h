@@ -139,7 +139,12 @@ protected:
     // The statistics pages; the base leaves them empty and switched off.
     virtual void inicio_estadisticas() {}
     virtual void limpia_estadisticas() {}
-    virtual void tecla_estadisticas(int pagina, int tecla) { (void)pagina, (void)tecla; }
+    // A key of the statistics pages; true when acted on and the key is to be dropped.
+    virtual bool tecla_estadisticas(int pagina, int tecla)
+    {
+        (void)pagina, (void)tecla;
+        return false;
+    }
 
     // Instals the key filter on a control made after the window was built.
     void instala_filtro(QWidget* control);

@@ -22,6 +22,8 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QValidator>
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace tpv {
@@ -84,6 +86,32 @@ QIcon icono_dibujado(const QString& clave)
     }
     return QIcon(px);
 }
+
+class LimiteTecleo : public QValidator {
+public:
+    LimiteTecleo(QLineEdit* campo, int largo, bool digitos) : QValidator(campo), largo_(largo), digitos_(digitos)
+    {
+        // The length before an edit: the field's text already holds the edit while it is checked.
+        previo_ = campo->text().size();
+        connect(campo, &QLineEdit::textChanged, this, [this](const QString& t) { previo_ = t.size(); });
+    }
+
+    State validate(QString& texto, int&) const override
+    {
+        if (digitos_)
+            for (QChar c : texto)
+                if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                    return Invalid;
+        // No edit makes the text longer than the limit, or than it already was.
+        const qsizetype tope = std::max<qsizetype>(largo_, previo_);
+        return largo_ <= 0 || texto.size() <= tope ? Acceptable : Invalid;
+    }
+
+private:
+    int largo_;
+    bool digitos_;
+    qsizetype previo_ = 0;
+};
 
 void vuelve_a_carpeta_datos()
 {
@@ -166,6 +194,11 @@ bool pista_bajo_raton(const QEvent* evento, QWidget* sobre, const QToolBar* barr
     else
         escribe_panel(1, texto);
     return true;
+}
+
+void limita_tecleo(QLineEdit* campo, int largo, bool digitos)
+{
+    campo->setValidator(new LimiteTecleo(campo, largo, digitos));
 }
 
 QWidget* crea_flechas(QWidget* padre, const QWidget* editor, std::function<void(int)> paso,

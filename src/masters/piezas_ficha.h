@@ -33,6 +33,11 @@ QString pista_boton(const QString& clave, const QStringList& palabras);
 bool pista_bajo_raton(const QEvent* evento, QWidget* sobre, const QToolBar* barra,
                       const std::function<QString(int)>& pista);
 
+// Limits what the operator types into `campo` to `largo` characters (digits only with
+// `digitos`). Unlike the field's own maximum length, a longer text the program puts in (a stored
+// value, a reformatted number, a chosen file name) is kept whole, and the operator may shorten it.
+void limita_tecleo(QLineEdit* campo, int largo, bool digitos = false);
+
 // Two small arrow buttons, one above the other, as high together as `editor`. Each click calls
 // `paso` with +1 or -1; holding a button repeats it. The buttons take no focus.
 QWidget* crea_flechas(QWidget* padre, const QWidget* editor, std::function<void(int)> paso,

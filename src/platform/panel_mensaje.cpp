@@ -35,6 +35,12 @@ void escribe_panel(int numero, const QString& texto)
         p.etiqueta->setText(texto);
 }
 
+void pinta_panel(int numero)
+{
+    if (valido(numero) && paneles()[numero].etiqueta)
+        paneles()[numero].etiqueta->repaint();
+}
+
 QString texto_panel(int numero)
 {
     if (!valido(numero))

@@ -15,5 +15,7 @@ inline constexpr int NumeroPaneles = 7;
 void registra_panel(int numero, QLabel* etiqueta);   // 1..7; nullptr unregisters
 void escribe_panel(int numero, const QString& texto);
 QString texto_panel(int numero);
+// Paints the panel at once, for texts written during a long task that yields to no events.
+void pinta_panel(int numero);
 
 }  // namespace tpv

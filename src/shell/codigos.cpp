@@ -19,7 +19,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <cmath>
@@ -357,6 +360,16 @@ void comprueba_codigo_alta(QWidget* codigo, QWidget* etiqueta, const QString& ta
             w->setProperty("AltaRapida", texto);
             QCoreApplication::processEvents();
             muestra_como_hija(w, nombreVentana);
+            // When the new window closes, saved or not, the window that asked for it comes back
+            // to the front, whatever other windows are open; its activation returns the focus.
+            QPointer<QMdiSubWindow> origen = qobject_cast<QMdiSubWindow*>(llamante->parentWidget());
+            if (origen)
+                QObject::connect(w, &QObject::destroyed, origen, [origen] {
+                    QTimer::singleShot(0, origen, [origen] {
+                        if (origen && origen->mdiArea() && origen->isVisible())
+                            origen->mdiArea()->setActiveSubWindow(origen);
+                    });
+                });
         }
         if (valor_control(etiqueta).isEmpty())
             pon_valor_control(etiqueta, TextoNoExiste);

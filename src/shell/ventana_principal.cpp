@@ -102,6 +102,8 @@ frmTPV::frmTPV(QWidget* padre) : QMainWindow(padre)
     setWindowIcon(QIcon(QStringLiteral(":/tpv.png")));
     area_ = new AreaFondo(this);
     area_->setObjectName(QStringLiteral("AreaTrabajo"));
+    // A window that closes gives the front back to the one that was active before it.
+    area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     area_->viewport()->installEventFilter(this);
     setCentralWidget(area_);
     construye_menus();

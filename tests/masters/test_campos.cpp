@@ -48,6 +48,38 @@ protected:
     FicheroMaestro* v = nullptr;
 };
 
+TEST_P(Campos, EntryLimitsStopTypingButNeverCutAStoredOrReformattedValue)
+{
+    // Typing stops at the limit.
+    escribe(v, 1, QString(45, QLatin1Char('a')));
+    EXPECT_EQ(v->texto(1).size(), 40);
+    v->cancela_registro();
+
+    // A stored value longer than its entry field is shown whole and written back unchanged.
+    const QString larga = QStringLiteral("/srv/fotos/") + QString(140, QLatin1Char('x')) + QStringLiteral(".jpg");
+    inserta_parte(tabla(), 2, QStringLiteral("Dos"), {{"Archivo Imagen", larga}, {"Descuento PP", 100000}});
+    v->actualiza_fichero();
+    v->mueve_ultimo();
+    ASSERT_EQ(v->texto(0), "2");
+    g().mostrados.clear();  // the picture file does not exist
+    EXPECT_EQ(v->texto(18), larga);
+    EXPECT_EQ(v->texto(22), "100.000");
+    escribe(v, 2, QStringLiteral("Otro"));
+    ASSERT_TRUE(v->guarda_registro());
+    EXPECT_EQ(fila(tabla(), 2).value("Archivo Imagen").toString(), larga);
+    EXPECT_EQ(fila(tabla(), 2).value("Descuento PP").toDouble(), 100000.0);
+
+    // The operator may shorten it, not lengthen it.
+    auto* imagen = linea(v, 18);
+    enfoca(imagen);
+    imagen->end(false);
+    pulsa(Qt::Key_Backspace);
+    EXPECT_EQ(v->texto(18).size(), larga.size() - 1);
+    teclea(QStringLiteral("gz"));
+    EXPECT_EQ(v->texto(18).size(), larga.size() - 1);
+    v->cancela_registro();
+}
+
 TEST_P(Campos, KeyFiltersDropWhatAFieldDoesNotTake)
 {
     const struct {

@@ -7,6 +7,7 @@
 #include "company/nueva_empresa.h"
 #include "company/registro_empresa.h"
 #include "data/conexion.h"
+#include "data/consulta.h"
 #include "data/cursor.h"
 #include "masters/empresas.h"
 #include "masters/registro_empresas.h"
@@ -16,6 +17,7 @@
 #include "platform/variables.h"
 #include "shell/buscar.h"
 #include "shell/codigos.h"
+#include "shell/contrasenas.h"
 #include "shell/formularios.h"
 
 #include <QApplication>
@@ -34,6 +36,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
@@ -664,6 +667,215 @@ TEST_F(EmpresasPrueba, FlechasDeDecimalesSubenYBajanEntreCeroYCuatro)
     for (QAbstractButton* b : flechas)
         EXPECT_TRUE(b->isEnabled());
     EXPECT_TRUE(v->btnAbrir()->isEnabled());
+}
+
+TEST_F(EmpresasPrueba, IntroYEscSegunElCampo)
+{
+    frmEmpresas* v = abre_datos();
+    ASSERT_NE(v, nullptr);
+    // Enter in the last field with nothing pending: nothing at all.
+    escribe_en(v, 24, QString());
+    v->cancela_registro();
+    enfoca(v->bdCampo(24));
+    pulsa(Qt::Key_Return);
+    EXPECT_TRUE(g().mostrados.isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(24));
+    // With a change: the last-field question; No leaves the focus there and saves nothing.
+    escribe_en(v, 23, QStringLiteral("5"));
+    campo(v, 23)->clear();
+    enfoca(v->bdCampo(24));
+    g().responde(Respuesta::No);
+    pulsa(Qt::Key_Return);
+    EXPECT_EQ(g().textos(), QStringList{"¿Guardar los datos de la empresa actual?"});
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(24));
+    EXPECT_TRUE(v->Modificado());
+    // Yes saves and brings the first page forward, the focus in "Razon Social:".
+    g().responde(Respuesta::Si);
+    pulsa(Qt::Key_Return);
+    EXPECT_FALSE(v->Modificado());
+    EXPECT_EQ(v->tabFichero()->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(2));
+
+    // "Observaciones:": a line break while it holds text, the next field while empty.
+    auto* memo = qobject_cast<QPlainTextEdit*>(v->bdCampo(16));
+    ASSERT_NE(memo, nullptr);
+    enfoca(memo);
+    pulsa(Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), memo);
+    enfoca(memo);
+    teclea(QStringLiteral("uno"));
+    pulsa(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), memo);
+    EXPECT_EQ(memo->toPlainText(), "uno\n");
+    // Esc in "Nombre:" while showing cancels the pending change.
+    enfoca(v->bdCampo(1));
+    pulsa(Qt::Key_Escape);
+    EXPECT_FALSE(v->Modificado());
+    EXPECT_EQ(memo->toPlainText(), "");
+
+    // While creating, Esc in "Nombre:" goes back to "Código:", and Esc there cancels.
+    v = abre_nueva();
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), v->bdCampo(1));
+    pulsa(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(0));
+    EXPECT_TRUE(v->Anadiendo());
+    pulsa(Qt::Key_Escape);
+    EXPECT_FALSE(v->Anadiendo());
+    EXPECT_EQ(v->texto(0), "1");
+    EXPECT_EQ(v->texto(1), "Tienda Uno");
+}
+
+TEST_F(EmpresasPrueba, CadaActivacionEnAltaDevuelveNumeroNombreYAno)
+{
+    frmEmpresas* v = abre_nueva();
+    ASSERT_NE(v, nullptr);
+    QMdiSubWindow* marco = qobject_cast<QMdiSubWindow*>(v->parentWidget());
+    auto* otra = new QWidget;
+    QMdiSubWindow* otraVentana = principal->muestra_hija(otra);
+    principal->area()->setActiveSubWindow(marco);
+    procesa();
+    auto vuelve = [&] {
+        principal->area()->setActiveSubWindow(otraVentana);
+        procesa();
+        principal->area()->setActiveSubWindow(marco);
+        procesa();
+    };
+    escribe_en(v, 0, QStringLiteral("9x"));
+    EXPECT_EQ(v->texto(0), "9");  // digits only
+    escribe_en(v, 1, QStringLiteral("Cambiada"));
+    escribe_en(v, 28, QStringLiteral("1999"));
+    escribe_en(v, 2, QStringLiteral("Otra S.L."));
+    vuelve();
+    EXPECT_EQ(v->texto(0), "2");
+    EXPECT_EQ(v->texto(1), "");
+    EXPECT_EQ(v->texto(28), QString::number(QDate::currentDate().year()));
+    EXPECT_EQ(v->texto(2), "Otra S.L.");
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(1));
+
+    // Cancelled: the open company's record; the next activation starts the creation again.
+    v->cancela_registro();
+    EXPECT_FALSE(v->Anadiendo());
+    EXPECT_EQ(v->texto(2), "Tienda Uno S.L.");
+    EXPECT_FALSE(v->tabFichero()->isTabVisible(2));
+    vuelve();
+    EXPECT_TRUE(v->Anadiendo());
+    EXPECT_EQ(v->texto(0), "2");
+    EXPECT_TRUE(v->bdCampo(0)->isEnabled());
+    otraVentana->close();
+}
+
+TEST_F(EmpresasPrueba, PestanasMonedasYTeclasDeCadaCampo)
+{
+    frmEmpresas* v = abre_datos();
+    ASSERT_NE(v, nullptr);
+    // A page brought forward takes the focus.
+    v->tabFichero()->setCurrentIndex(1);
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(17));
+    v->tabFichero()->setCurrentIndex(0);
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(2));
+
+    // Currency names: the program's when the settings are empty; the dual caption follows the list.
+    EXPECT_EQ(v->etiCampo(17)->text(), "Pesetas:");
+    EXPECT_EQ(v->etiCampo(18)->text(), "Euros:");
+    v->comMonedaPrincipal()->setCurrentIndex(0);
+    EXPECT_EQ(v->chkDual()->text(), "Información Dual (Pesetas y Euros)");
+    EXPECT_TRUE(v->Modificado());
+    v->comMonedaPrincipal()->setCurrentIndex(1);
+    EXPECT_EQ(v->chkDual()->text(), "Información Dual (Euros y Pesetas)");
+    v->cancela_registro();
+    principal->cierra_todas();
+    escribe_ajuste(SeccionOpciones, QStringLiteral("TextoMonedaSecundaria"), QStringLiteral("Dólares"));
+    escribe_ajuste(SeccionOpciones, QStringLiteral("TextoMonedaPrincipal"), QStringLiteral("Libras"));
+    v = abre_datos();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->etiCampo(17)->text(), "Dólares:");
+    EXPECT_EQ(v->etiCampo(18)->text(), "Libras:");
+    EXPECT_EQ(v->chkDual()->text(), "Información Dual (Libras y Dólares)");
+
+    // Digits only where the record takes numbers; Backspace works; other texts take anything.
+    const struct {
+        int campo;
+        const char* tecleado;
+        const char* queda;
+    } casos[] = {{4, "28a01", "2801"}, {17, "x3", "3"}, {21, "7-1", "71"},
+                 {22, "b2", "2"}, {28, "20a6", "20a6"}, {13, "12345678z", "12345678z"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        escribe_en(v, c.campo, QString::fromUtf8(c.tecleado));
+        EXPECT_EQ(v->texto(c.campo), QString::fromUtf8(c.queda));
+        pulsa(Qt::Key_Backspace);
+        EXPECT_EQ(v->texto(c.campo), QString::fromUtf8(c.queda).chopped(1));
+    }
+}
+
+TEST_F(EmpresasPrueba, ContrasenaYTotalesDesdeLaVentana)
+{
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Datos Empresa\" SET \"Contraseña\" = ?"),
+            {crea_verificador(QStringLiteral("vieja"))});
+    const QString guardada = fila(TablaDatosEmpresa, 1).value("Contraseña").toString();
+    frmEmpresas* v = abre_datos();
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->chkContrasena()->isChecked());
+    EXPECT_TRUE(v->bdCampo(26)->isEnabled());
+    EXPECT_EQ(v->texto(26), "");
+    EXPECT_EQ(v->texto(29), "2");  // no setting: 2
+
+    // Ticked with nothing typed keeps the stored password; "Totales:" goes to the setting.
+    escribe_en(v, 29, QStringLiteral("3"));
+    ASSERT_TRUE(v->guarda_registro());
+    EXPECT_EQ(fila(TablaDatosEmpresa, 1).value("Contraseña").toString(), guardada);
+    EXPECT_EQ(lee_ajuste(SeccionOpciones, QStringLiteral("DecimalesTotalDocumento")), "3");
+    EXPECT_EQ(v->texto(29), "3");
+
+    // Unticking empties and disables the field and marks the record; saved, no password.
+    escribe_en(v, 26, QStringLiteral("nueva"));
+    v->cancela_registro();
+    v->chkContrasena()->click();
+    EXPECT_TRUE(v->Modificado());
+    EXPECT_FALSE(v->bdCampo(26)->isEnabled());
+    EXPECT_EQ(v->texto(26), "");
+    // Ticking again gives an empty field to type in.
+    v->chkContrasena()->click();
+    EXPECT_TRUE(v->bdCampo(26)->isEnabled());
+    EXPECT_EQ(v->texto(26), "");
+    v->chkContrasena()->click();
+    ASSERT_TRUE(v->guarda_registro());
+    EXPECT_EQ(fila(TablaDatosEmpresa, 1).value("Contraseña").toString(), "");
+}
+
+TEST_F(EmpresasPrueba, EstadoYMonedaFueraDeLaListaSeGuardanComoEstaban)
+{
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Datos Empresa\" SET \"Estado\" = ?, \"Moneda Principal\" = 0"),
+            {QStringLiteral("Anulado")});
+    frmEmpresas* v = abre_datos();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->comEstado()->currentIndex(), -1);
+    EXPECT_EQ(v->comMonedaPrincipal()->currentIndex(), -1);
+    EXPECT_FALSE(v->Modificado());
+    escribe_en(v, 2, QStringLiteral("Otra"));
+    ASSERT_TRUE(v->guarda_registro());
+    const QVariantMap f = fila(TablaDatosEmpresa, 1);
+    EXPECT_EQ(f.value("Estado").toString(), "Anulado");
+    EXPECT_EQ(f.value("Moneda Principal").toInt(), 0);
+    // A choice made by the operator is stored.
+    v->comEstado()->setCurrentIndex(1);
+    ASSERT_TRUE(v->guarda_registro());
+    EXPECT_EQ(fila(TablaDatosEmpresa, 1).value("Estado").toString(), "Pendiente");
+}
+
+TEST_F(EmpresasPrueba, PrimeraEmpresaNoBuscaClientesNiCajas)
+{
+    sin_empresa();
+    frmEmpresas* v = abre_nueva();
+    ASSERT_NE(v, nullptr);
+    escribe_en(v, 21, QStringLiteral("5"));
+    pulsa(Qt::Key_Tab);
+    pulsa(Qt::Key_F4);
+    v->btnBuscar(22)->click();
+    procesa();
+    EXPECT_TRUE(g().mostrados.isEmpty()) << g().textos().join('|').toStdString();
+    EXPECT_EQ(v->texto(21), "5");
 }
 
 }  // namespace

@@ -152,6 +152,9 @@ TEST_F(Ventana, QuickCreationHandShakeGivesTheFocusBackToTheCallingField)
 {
     registra_ventana(QStringLiteral("frmZonas"), [] { return new FicheroMaestro(descripcion_zonas()); });
     inserta_parte("Clientes", 1, QStringLiteral("Uno"));
+    inserta_parte("Proveedores", 1, QStringLiteral("Otro"));
+    // Another window opened before: closing the zone window still brings back the customers.
+    abre(QStringLiteral("frmProveedores"));
     FicheroMaestro* a = clientes();
     escribe(a, 14, QStringLiteral("7"));
     g().responde(Respuesta::Si);
@@ -174,7 +177,7 @@ TEST_F(Ventana, QuickCreationHandShakeGivesTheFocusBackToTheCallingField)
     teclea(QStringLiteral("Centro"));
     pulsa(Qt::Key_G, Qt::ControlModifier);
     procesa();
-    EXPECT_EQ(hijas(), 1);
+    EXPECT_EQ(hijas(), 2);
     EXPECT_EQ(activa(), a);
     EXPECT_EQ(foco(), a->bdCampo(14));
     EXPECT_EQ(a->CreandoAlta(), 0);
@@ -182,7 +185,55 @@ TEST_F(Ventana, QuickCreationHandShakeGivesTheFocusBackToTheCallingField)
     EXPECT_EQ(a->etiNombre(14)->text(), QStringLiteral("Centro"));
     EXPECT_EQ(a->texto(14), "7");
     EXPECT_EQ(g().mostrados.size(), 1);
+
+    // The zone window closed by its close box without saving: the same way back.
+    escribe(a, 14, QStringLiteral("8"));
+    g().responde(Respuesta::Si);
+    tab();
+    b = activa();
+    ASSERT_NE(b, a);
+    g().responde(Respuesta::No);
+    b->parentWidget()->close();
+    procesa();
+    EXPECT_EQ(hijas(), 2);
+    EXPECT_EQ(activa(), a);
+    EXPECT_EQ(foco(), a->bdCampo(14));
+    EXPECT_EQ(a->CreandoAlta(), 0);
+    EXPECT_EQ(filas("Zonas"), 1);
+
+    // Closed by its close box with the save question answered Yes: stored, and the window goes.
+    escribe(a, 14, QStringLiteral("9"));
+    g().responde(Respuesta::Si);
+    tab();
+    b = activa();
+    ASSERT_NE(b, a);
+    QPointer<FicheroMaestro> zona(b);
+    teclea(QStringLiteral("Norte"));
+    g().responde(Respuesta::Si);
+    b->parentWidget()->close();
+    procesa();
+    EXPECT_FALSE(zona);
+    EXPECT_EQ(hijas(), 2);
+    EXPECT_EQ(activa(), a);
+    EXPECT_EQ(fila("Zonas", 9).value("Nombre").toString(), "Norte");
     quita_ventana(QStringLiteral("frmZonas"));
+}
+
+TEST_F(Ventana, RefreshOfAnEmptyWindowThatNowHasRowsEnablesIt)
+{
+    FicheroMaestro* v = clientes();
+    EXPECT_FALSE(v->HayRegistros());
+    EXPECT_FALSE(v->bdCampo(1)->isEnabled());
+    inserta_parte("Clientes", 3, QStringLiteral("Tres"));
+    pulsa(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(v->HayRegistros());
+    EXPECT_EQ(v->texto(0), "3");
+    EXPECT_TRUE(v->bdCampo(1)->isEnabled());
+    EXPECT_FALSE(v->bdCampo(0)->isEnabled());
+    for (const char* b : {"añadir", "eliminar", "primero", "buscar", "duplicar", "salir"})
+        EXPECT_TRUE(v->boton(QString::fromUtf8(b))->isEnabled()) << b;
+    EXPECT_FALSE(v->boton("guardar")->isEnabled());
+    EXPECT_FALSE(v->boton("cancelar")->isEnabled());
 }
 
 TEST_F(Ventana, LookUpOfAMissingCodeWithoutItsWindowKeepsTheCode)
