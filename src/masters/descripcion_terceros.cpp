@@ -117,20 +117,22 @@ void cabecera(QList<ControlFicha>& r)
 }
 
 // The address of the party on the first page, from "Domicilio" to "Web" and "N.I.F:", from row
-// `fila` on.
-void direccion(QList<ControlFicha>& r, int fila)
+// `fila` on. The customers' page runs the fields on two to a row; the suppliers' keeps the fax on
+// a row of its own, then "E-Mail:" beside "Web:", and leaves the place beside "N.I.F:" free.
+void direccion(QList<ControlFicha>& r, int fila, bool faxAparte = false)
 {
+    const int f = faxAparte ? 1 : 0;
     r << texto(3, "Domicilio", "Domicilio:", 40, fila_entera(0, 0, fila))
       << postal(4, "Codigo Postal", 6, en(0, 0, fila + 1, 0)) << texto(5, "Poblacion", "Población:", 40, en(0, 0, fila + 1, 1))
       << texto(6, "Provincia", "Provincia:", 25, en(0, 0, fila + 2, 0)) << texto(7, "Pais", "País:", 25, en(0, 0, fila + 2, 1))
       << texto(8, "Telefono 1", "Telefono 1:", 17, en(0, 0, fila + 3, 0))
       << texto(9, "Telefono 2", "Telefono 2:", 17, en(0, 0, fila + 3, 1))
       << texto(10, "Fax", "Fax:", 17, en(0, 0, fila + 4, 0));
-    ControlFicha correo = texto(11, "E-Mail", "E-Mail:", 50, en(0, 0, fila + 4, 1));
+    ControlFicha correo = texto(11, "E-Mail", "E-Mail:", 50, en(0, 0, fila + 4 + f, 1 - f));
     correo.apertura = Apertura::Correo;
-    ControlFicha web = texto(12, "Web", "Web:", 50, en(0, 0, fila + 5, 0));
+    ControlFicha web = texto(12, "Web", "Web:", 50, en(0, 0, fila + 5, f));
     web.apertura = Apertura::Web;
-    ControlFicha nif = texto(13, "NIF", "N.I.F:", 15, en(0, 0, fila + 5, 1));
+    ControlFicha nif = texto(13, "NIF", "N.I.F:", 15, en(0, 0, fila + 5 + f, 1 - f));
     nif.al_salir = AlSalir::Nif;
     r << correo << web << nif;
 }
@@ -264,10 +266,10 @@ DescripcionFicha descripcion_proveedores()
     cabecera(r);
     r << texto(17, "Tipo Proveedor", "Tipo Proveedor:", 40, fila_entera(0, 0, 0))
       << texto(2, "Titular", "Titular:", 40, fila_entera(0, 0, 1));
-    direccion(r, 2);
-    r << texto(14, "Codigo Cliente", "Codigo de Cliente:", 12, en(0, 0, 8, 0))
-      << texto(15, "Persona Contacto", "P. Contacto:", 40, en(0, 0, 8, 1))
-      << texto(16, "Telefono Contacto", "Tel. Contacto:", 17, en(0, 0, 9, 0));
+    direccion(r, 2, true);
+    r << texto(14, "Codigo Cliente", "Codigo de Cliente:", 12, en(0, 0, 8, 1))
+      << texto(15, "Persona Contacto", "P. Contacto:", 40, en(0, 0, 9, 0))
+      << texto(16, "Telefono Contacto", "Tel. Contacto:", 17, en(0, 0, 9, 1));
     imagen_observaciones(r, 10);
     r << pequeno(21, "Tabla Descuento", "Tabla Dto. (0-9):", ClaseCampo::Entero, 0, 9, "0", en(1, 0, 0, 0))
       << descuento_pp(en(1, 0, 0, 1)) << impuestos(en(1, 0, 1, 0));

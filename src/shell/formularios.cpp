@@ -147,8 +147,12 @@ bool valida_fecha(QLineEdit* campo)
     if (texto.isEmpty())
         return true;
     std::optional<QDate> fecha = lee_fecha(texto);
-    if (!fecha && texto.size() >= 6)
-        fecha = lee_fecha(texto.left(2) + QLatin1Char('-') + texto.mid(2, 2) + QLatin1Char('-') + texto.mid(4));
+    if (!fecha && texto.size() >= 6) {
+        // The dashes go into the box, so a wrong date is shown as the date it was read as.
+        const QString conGuiones = texto.left(2) + QLatin1Char('-') + texto.mid(2, 2) + QLatin1Char('-') + texto.mid(4);
+        campo->setText(conGuiones);
+        fecha = lee_fecha(conGuiones);
+    }
     if (!fecha) {
         mensaje(QStringLiteral("Fecha incorrecta."), Icono::Informacion, Botones::Aceptar, titulo_ventana(campo));
         campo->setFocus();

@@ -176,8 +176,8 @@ TEST_F(Formularios, ValidaFecha)
         {"15-03", QStringLiteral("15-03-") + este_anyo, false},
         {"", QString(), false},
         {"1503", QStringLiteral("1503"), true},            // four characters are not completed
-        {"31022004", QStringLiteral("31022004"), true},    // no 31st of February
-        {"abcdefgh", QStringLiteral("abcdefgh"), true},
+        {"31022004", QStringLiteral("31-02-2004"), true},  // no 31st of February: shown with its dashes
+        {"abcdefgh", QStringLiteral("ab-cd-efgh"), true},
         {"  ", QStringLiteral("  "), true},
     };
     for (const auto& c : casos) {
