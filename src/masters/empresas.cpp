@@ -512,6 +512,10 @@ void frmEmpresas::al_activar()
         return;
     }
     if (!altaRapida_.isEmpty()) {
+        // A creation in progress keeps what the operator typed, as in every record window; it
+        // starts again only after a cancel.
+        if (anadiendo_)
+            return;
         tabFichero_->setTabVisible(2, false);
         tabFichero_->setTabVisible(3, false);
         if (!HayRegistros())

@@ -726,7 +726,7 @@ TEST_F(EmpresasPrueba, IntroYEscSegunElCampo)
     EXPECT_EQ(v->texto(1), "Tienda Uno");
 }
 
-TEST_F(EmpresasPrueba, CadaActivacionEnAltaDevuelveNumeroNombreYAno)
+TEST_F(EmpresasPrueba, UnaAltaEnCursoConservaLoTecleadoAlVolverALaVentana)
 {
     frmEmpresas* v = abre_nueva();
     ASSERT_NE(v, nullptr);
@@ -747,11 +747,11 @@ TEST_F(EmpresasPrueba, CadaActivacionEnAltaDevuelveNumeroNombreYAno)
     escribe_en(v, 28, QStringLiteral("1999"));
     escribe_en(v, 2, QStringLiteral("Otra S.L."));
     vuelve();
-    EXPECT_EQ(v->texto(0), "2");
-    EXPECT_EQ(v->texto(1), "");
-    EXPECT_EQ(v->texto(28), QString::number(QDate::currentDate().year()));
+    EXPECT_EQ(v->texto(0), "9");
+    EXPECT_EQ(v->texto(1), "Cambiada");
+    EXPECT_EQ(v->texto(28), "1999");
     EXPECT_EQ(v->texto(2), "Otra S.L.");
-    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(1));
+    EXPECT_TRUE(v->Anadiendo());
 
     // Cancelled: the open company's record; the next activation starts the creation again.
     v->cancela_registro();
@@ -761,6 +761,9 @@ TEST_F(EmpresasPrueba, CadaActivacionEnAltaDevuelveNumeroNombreYAno)
     vuelve();
     EXPECT_TRUE(v->Anadiendo());
     EXPECT_EQ(v->texto(0), "2");
+    EXPECT_EQ(v->texto(1), "");
+    EXPECT_EQ(v->texto(28), QString::number(QDate::currentDate().year()));
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(1));
     EXPECT_TRUE(v->bdCampo(0)->isEnabled());
     otraVentana->close();
 }
