@@ -135,7 +135,7 @@ bool razon_real(Qt::FocusReason r)
 
 }  // namespace
 
-frmEmpresas::frmEmpresas(QWidget* padre) : QWidget(padre)
+frmEmpresas::frmEmpresas(QWidget* padre) : QWidget(padre), vigia_(this, [this] { al_activar(); })
 {
     setObjectName(QStringLiteral("frmEmpresas"));
     setWindowTitle(TituloEmpresas);
@@ -467,38 +467,11 @@ void frmEmpresas::showEvent(QShowEvent* e)
         centra_formulario(subventana_ ? static_cast<QWidget*>(subventana_.data()) : this);
         carga();
     }
-    conecta_activacion();
-}
-
-void frmEmpresas::conecta_activacion()
-{
-    QMdiArea* area = subventana_ ? subventana_->mdiArea() : nullptr;
-    if (!area || property("tpvActivacionConectada").toBool())
-        return;
-    setProperty("tpvActivacionConectada", true);
-    auto pide = [this] {
-        if (activa_ || activacionPendiente_)
-            return;
-        activa_ = true;
-        activacionPendiente_ = true;
-        QTimer::singleShot(0, this, &frmEmpresas::al_activar);
-    };
-    connect(area, &QMdiArea::subWindowActivated, this, [this, pide](QMdiSubWindow* w) {
-        if (!w)
-            return;
-        if (w != subventana_) {
-            activa_ = false;
-            return;
-        }
-        pide();
-    });
-    if (area->activeSubWindow() == subventana_)
-        pide();
+    vigia_.conecta(subventana_);
 }
 
 void frmEmpresas::al_activar()
 {
-    activacionPendiente_ = false;
     if (cerrada_)
         return;
     if (!cargado_) {

@@ -17,6 +17,7 @@
 // one, and the masked field only takes a new one.
 
 #include "company/registro_empresa.h"
+#include "masters/piezas_ficha.h"
 
 #include <QHash>
 #include <QPointer>
@@ -120,7 +121,6 @@ private:
     void inicio_formulario();
     void carga();
     void al_activar();
-    void conecta_activacion();
     void cierra_ventana();
     void marca_modificado();
     void pon_modo_mostrar();
@@ -153,13 +153,12 @@ private:
     bool modificado_ = false;
     bool anadiendo_ = false;
     bool rellenando_ = false;
-    bool activa_ = false;
-    bool activacionPendiente_ = false;
     bool cerrada_ = false;
     bool sinEmpresa_ = false;  // no company open: a new company starts from an empty record
     QString monedaUno_, monedaDos_;
 
     QPointer<QMdiSubWindow> subventana_;
+    VigiaActivacion vigia_;
     QToolBar* toolFichero_ = nullptr;
     QHash<QString, QAction*> botones_;
     QTabWidget* tabFichero_ = nullptr;

@@ -137,7 +137,7 @@ int ancho_caracteres(const QWidget* w, int caracteres)
 // ============================================================================ construction
 
 FicheroMaestro::FicheroMaestro(DescripcionFicha descripcion, QWidget* padre)
-    : QWidget(padre), d_(std::move(descripcion))
+    : QWidget(padre), d_(std::move(descripcion)), vigia_(this, [this] { al_activar(); })
 {
     setObjectName(d_.nombre);
     setWindowTitle(d_.titulo);
@@ -1267,52 +1267,19 @@ void FicheroMaestro::showEvent(QShowEvent* e)
             subventana_->resize(subventana_->sizeHint().expandedTo(d_.tamano));
         carga();
     }
-    conecta_activacion();
-}
-
-void FicheroMaestro::conecta_activacion()
-{
-    static const char* conectada = "tpvActivacionConectada";
-    if (property(conectada).toBool())
-        return;
-    QMdiArea* area = subventana_ ? subventana_->mdiArea() : nullptr;
-    if (!area)
-        return;
-    setProperty(conectada, true);
-    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
-        if (!w)
-            return;
-        if (w != subventana_) {
-            activa_ = false;
-            return;
-        }
-        if (activa_ || activacionPendiente_)
-            return;
-        activa_ = true;
-        activacionPendiente_ = true;
-        QTimer::singleShot(0, this, &FicheroMaestro::al_activar);
-    });
-    if (area->activeSubWindow() == subventana_ && !activa_ && !activacionPendiente_) {
-        activa_ = true;
-        activacionPendiente_ = true;
-        QTimer::singleShot(0, this, &FicheroMaestro::al_activar);
-    }
+    vigia_.conecta(subventana_);
 }
 
 bool FicheroMaestro::event(QEvent* e)
 {
     // A window of its own (not in the main window's area) is activated by the system.
-    if (e->type() == QEvent::WindowActivate && !subventana_ && isWindow() && !activa_ && !activacionPendiente_) {
-        activa_ = true;
-        activacionPendiente_ = true;
-        QTimer::singleShot(0, this, &FicheroMaestro::al_activar);
-    }
+    if (e->type() == QEvent::WindowActivate && !subventana_ && isWindow())
+        vigia_.activada();
     return QWidget::event(e);
 }
 
 void FicheroMaestro::al_activar()
 {
-    activacionPendiente_ = false;
     if (cerrada_)
         return;
     if (!cargado_) {

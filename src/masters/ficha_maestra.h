@@ -18,6 +18,7 @@
 // first activation) and `CreandoAlta` (the entry field that started a quick creation here).
 
 #include "masters/descripcion_ficha.h"
+#include "masters/piezas_ficha.h"
 
 #include <QHash>
 #include <QPointer>
@@ -155,7 +156,6 @@ private:
     void construye_barra();
     void carga();
     void al_activar();
-    void conecta_activacion();
     void cierra_ventana();
 
     qint64 escribe_registro(bool nuevo, qint64 fila);
@@ -204,15 +204,14 @@ private:
     bool enfocarPestana_ = true;
 
     bool cargaHecha_ = false;
-    bool activa_ = false;
     bool primeraActivacion_ = true;
-    bool activacionPendiente_ = false;
     bool cerrada_ = false;
     bool entradaTocada_ = false;  // the operator typed in a field of the record being added
     bool rellenando_ = false;     // the program is filling the fields (no change is marked)
     bool salidaHecha_ = false;    // the field was left already by the focus move in course
     int campoTemporizador_ = -1;
     QPointer<QMdiSubWindow> subventana_;
+    VigiaActivacion vigia_;
     QHash<QString, QString> valorOriginal_;  // a list's stored value that matches no entry
 
     QToolBar* toolFichero_ = nullptr;

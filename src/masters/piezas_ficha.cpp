@@ -16,10 +16,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QValidator>
@@ -120,6 +123,41 @@ void vuelve_a_carpeta_datos()
 }
 
 }  // namespace
+
+VigiaActivacion::VigiaActivacion(QWidget* ventana, std::function<void()> al_activar)
+    : ventana_(ventana), alActivar_(std::move(al_activar))
+{
+}
+
+void VigiaActivacion::conecta(QMdiSubWindow* marco)
+{
+    QMdiArea* area = marco ? marco->mdiArea() : nullptr;
+    if (marco_ || !area)
+        return;
+    marco_ = marco;
+    QObject::connect(area, &QMdiArea::subWindowActivated, ventana_, [this](QMdiSubWindow* w) {
+        if (!w)
+            return;
+        if (w != marco_)
+            activa_ = false;
+        else
+            activada();
+    });
+    if (area->activeSubWindow() == marco_)
+        activada();
+}
+
+void VigiaActivacion::activada()
+{
+    if (activa_ || pendiente_)
+        return;
+    activa_ = true;
+    pendiente_ = true;
+    QTimer::singleShot(0, ventana_, [this] {
+        pendiente_ = false;
+        alActivar_();
+    });
+}
 
 QIcon icono_boton(const QString& clave, const QStyle* estilo)
 {

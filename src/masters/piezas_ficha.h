@@ -11,6 +11,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QMdiSubWindow;
 class QLineEdit;
 class QEvent;
 class QStyle;
@@ -19,6 +20,25 @@ class QToolButton;
 class QWidget;
 
 namespace tpv {
+
+// Tells a record window each time it becomes the active window: its frame activated in the main
+// window's area, or, shown as a window of its own, activated by the system. The call comes from
+// the event loop, once per activation, however many signals the activation gives.
+class VigiaActivacion {
+public:
+    VigiaActivacion(QWidget* ventana, std::function<void()> al_activar);
+    // Follows the area of the window's frame; a second call does nothing.
+    void conecta(QMdiSubWindow* marco);
+    // An activation seen by the window itself (a window of its own).
+    void activada();
+
+private:
+    QWidget* ventana_;
+    std::function<void()> alActivar_;
+    QMdiSubWindow* marco_ = nullptr;
+    bool activa_ = false;
+    bool pendiente_ = false;
+};
 
 // The picture of a toolbar button by its key ("guardar", "cancelar", "añadir", ..., "salir").
 QIcon icono_boton(const QString& clave, const QStyle* estilo);
