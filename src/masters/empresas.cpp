@@ -725,16 +725,19 @@ void frmEmpresas::pon_modo_mostrar()
     habilita_botones(toolFichero_, 2, false);
 }
 
+void frmEmpresas::muestra_vacia()
+{
+    limpia_todo();
+    inhabilita_todo();
+    modificado_ = false;
+    anadiendo_ = false;
+    habilita_botones(toolFichero_, 1, true);  // "ayuda" and "salir"; this window has no "añadir"
+}
+
 void frmEmpresas::muestra_registro()
 {
     if (!registro_) {
-        limpia_todo();
-        inhabilita_todo();
-        modificado_ = false;
-        anadiendo_ = false;
-        habilita_botones(toolFichero_, 1, true);
-        if (QAction* a = boton(BotonAnadir))
-            a->setEnabled(false);
+        muestra_vacia();
         return;
     }
     habilita_todo();
@@ -878,12 +881,7 @@ void frmEmpresas::cancela_registro()
         anadiendo_ = false;
         muestra_registro();
     } else if (anadiendo_) {
-        limpia_todo();
-        inhabilita_todo();
-        modificado_ = false;
-        anadiendo_ = false;
-        boton(BotonAyuda)->setEnabled(true);
-        boton(BotonSalir)->setEnabled(true);
+        muestra_vacia();
     } else if (modificado_) {
         modificado_ = false;
         muestra_registro();

@@ -124,6 +124,8 @@ private:
     void cierra_ventana();
     void marca_modificado();
     void pon_modo_mostrar();
+    // The window of a table without a row: emptied, disabled, only help and exit available.
+    void muestra_vacia();
     void pulsa_contrasena();
     void pulsa_moneda();
     // A page brought forward moves the focus into it.
