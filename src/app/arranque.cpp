@@ -1,7 +1,8 @@
 #include "app/arranque.h"
 
-#include "company/copias.h"
-#include "company/reparacion.h"
+#include "platform/ventana_raiz.h"
+#include "companyfile/copias.h"
+#include "companyfile/reparacion.h"
 #include "company/seleccion_empresa.h"
 #include "masters/registro_empresas.h"
 #include "masters/registro_maestros.h"
@@ -10,14 +11,17 @@
 #include "shell/contrasenas.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"
-#include "platform/variables.h"
+#include "base/variables.h"
+#include "company/acceso_empresa.h"
+#include "company/reparar_bd.h"
+#include "company/ventana_copias.h"
 
 namespace tpv {
 
 void conecta_subsistemas(frmTPV* principal)
 {
     registra_ventanas_auxiliares();
-    registra_ventana(QStringLiteral("frmBuscar"), [] { return new frmBuscar(vp().VentanaPrincipal); });
+    registra_ventana(QStringLiteral("frmBuscar"), [] { return new frmBuscar(ventana_raiz()); });
     registra_menus_serie_b([] { menus_serie_b(); });
     conecta_seleccion_empresa(principal);
     registra_ventanas_maestros();

@@ -1,9 +1,10 @@
 // Entry procedure: splash, then the main window; an error that reaches here ends the program.
 #include "platform/errores.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "shell/inicio.h"
 #include "shell/ventana_principal.h"
 #include "app/arranque.h"
+#include "rules/redondeo.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    tpv::instala_reglas_sql();
     QApplication::setApplicationName(tpv::TituloAplicacion);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tpv.png")));
     try {

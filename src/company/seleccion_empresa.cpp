@@ -1,16 +1,18 @@
 #include "company/seleccion_empresa.h"
 
-#include "company/apertura.h"
-#include "company/avisos_dia.h"
-#include "company/empresas.h"
+#include "platform/ventana_raiz.h"
+#include "companyfile/apertura.h"
+#include "companyfile/avisos_dia.h"
+#include "companyfile/empresas.h"
 #include "data/conexion.h"
-#include "platform/ajustes.h"
+#include "base/ajustes.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/panel_mensaje.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "shell/formularios.h"
 #include "shell/ventana_principal.h"
+#include "company/acceso_empresa.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -362,7 +364,7 @@ frmSeleccionEmpresa* seleccion_empresa()
 {
     static QPointer<frmSeleccionEmpresa> compartida;
     if (!compartida)
-        compartida = new frmSeleccionEmpresa(vp().VentanaPrincipal);
+        compartida = new frmSeleccionEmpresa(ventana_raiz());
     return compartida;
 }
 
@@ -381,7 +383,7 @@ void elimina_empresa()
         return;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    frmSeleccionEmpresa d(vp().VentanaPrincipal);
+    frmSeleccionEmpresa d(ventana_raiz());
     d.setModelo(1);
     d.carga();
     d.activa();

@@ -3,7 +3,7 @@
 #include "data/columnas.h"
 #include "data/consulta.h"
 #include "data/valores.h"
-#include "platform/errores.h"
+#include "base/error.h"
 
 #include <QDir>
 #include <QFileInfo>

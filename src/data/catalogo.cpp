@@ -3,7 +3,7 @@
 
 #include "data/catalogo.h"
 
-#include "platform/errores.h"
+#include "base/error.h"
 
 #include <QSet>
 

@@ -4,8 +4,8 @@
 #include "data/comodines.h"
 #include "data/consulta.h"
 #include "data/intercalacion.h"
-#include "platform/errores.h"
-#include "platform/variables.h"
+#include "base/error.h"
+#include "base/variables.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +14,9 @@
 #include <QSqlQuery>
 #include <atomic>
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace tpv {
 
@@ -152,12 +155,30 @@ sqlite3* manejador_sqlite(const QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
+namespace {
+std::vector<FuncionesConexion>& funciones_conexion()
+{
+    static std::vector<FuncionesConexion> f;
+    return f;
+}
+}  // namespace
+
+void anade_funciones_conexion(FuncionesConexion registra)
+{
+    auto& f = funciones_conexion();
+    if (std::find(f.begin(), f.end(), registra) == f.end())
+        f.push_back(registra);
+}
+
 void prepara_conexion(QSqlDatabase db)
 {
     sqlite3* h = manejador_sqlite(db);
     if (!h)
         throw ErrorTPV(nerror::BaseDatos, QStringLiteral("La conexión no es de SQLite"));
-    if (!registra_intercalacion(h) || !registra_comodines(h))
+    bool hecho = registra_intercalacion(h) && registra_comodines(h);
+    for (FuncionesConexion registra : funciones_conexion())
+        hecho = hecho && registra(h);
+    if (!hecho)
         throw ErrorTPV(nerror::BaseDatos, QString::fromUtf8(sqlite3_errmsg(h)));
     sqlite3_busy_timeout(h, EsperaOcupadoMs);
     // The first read also tells a file that is not a database.

@@ -61,6 +61,11 @@ private:
 
 // Pragmas, collation and functions on an open connection (done by every opening above).
 void prepara_conexion(QSqlDatabase db);
+
+// SQL functions of the layers above (the rules' rounding) that every connection prepared from
+// now on gets as well. Each registers its functions on the raw connection; false on failure.
+using FuncionesConexion = bool (*)(sqlite3*);
+void anade_funciones_conexion(FuncionesConexion registra);
 // The engine's own handle of an open connection; nullptr when it is not an SQLite connection.
 sqlite3* manejador_sqlite(const QSqlDatabase& db);
 // Writes the WAL journal back into the file, so that the file alone holds everything (before it

@@ -2,7 +2,7 @@
 
 #include "data/conexion.h"
 #include "data/valores.h"
-#include "platform/errores.h"
+#include "base/error.h"
 
 #include <atomic>
 #include <sqlite3.h>

@@ -2,7 +2,7 @@
 
 #include "data/consulta.h"
 #include "data/valores.h"
-#include "platform/errores.h"
+#include "base/error.h"
 
 #include <QSqlRecord>
 

@@ -5,7 +5,7 @@
 #include "data/consulta.h"
 #include "data/intercalacion.h"
 #include "data/valores.h"
-#include "platform/errores.h"
+#include "base/error.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "data/valores.h"
 
-#include "platform/errores.h"
+#include "base/error.h"
 
 #include <QDate>
 #include <QDateTime>

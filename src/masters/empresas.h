@@ -16,7 +16,7 @@
 // The stored password never reaches the screen: the box "Contraseña:" says whether there is
 // one, and the masked field only takes a new one.
 
-#include "company/registro_empresa.h"
+#include "companyfile/registro_empresa.h"
 #include "masters/piezas_ficha.h"
 
 #include <QHash>

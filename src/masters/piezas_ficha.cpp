@@ -4,7 +4,7 @@
 #include "platform/errores.h"
 #include "platform/escritorio.h"
 #include "platform/panel_mensaje.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "shell/formularios.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "masters/registro_empresas.h"
 
-#include "company/empresas.h"
+#include "companyfile/empresas.h"
 #include "masters/empresas.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"

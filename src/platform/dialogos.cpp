@@ -1,6 +1,7 @@
 #include "platform/dialogos.h"
 
-#include "platform/variables.h"
+#include "platform/ventana_raiz.h"
+#include "base/variables.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -28,7 +29,7 @@ QWidget* padre()
         return w;
     if (QWidget* w = QApplication::activeWindow())
         return w;
-    return vp().VentanaPrincipal;
+    return ventana_raiz();
 }
 
 QString titulo_o_aplicacion(const QString& t)

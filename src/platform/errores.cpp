@@ -7,12 +7,6 @@
 
 namespace tpv {
 
-QString texto_error(int numero, const QString& descripcion)
-{
-    return QStringLiteral("Se ha producido el error nº ") + QString::number(numero) + QLatin1Char('.') +
-           QLatin1Char('\n') + descripcion + QLatin1Char('.');
-}
-
 void informa_error(int numero, const QString& descripcion)
 {
     while (QGuiApplication::overrideCursor())

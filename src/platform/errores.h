@@ -1,38 +1,11 @@
 #pragma once
-// Failures that commands trap and report with the common error box.
+// The common error box, and the command runner that reports what a command throws with it.
 
-#include <QString>
-#include <stdexcept>
+#include "base/error.h"
 
 namespace tpv {
 
-// A failure with the number and description the common report shows.
-class ErrorTPV : public std::runtime_error {
-public:
-    ErrorTPV(int numero, const QString& descripcion)
-        : std::runtime_error(descripcion.toStdString()), numero_(numero), descripcion_(descripcion)
-    {
-    }
-    int numero() const { return numero_; }
-    const QString& descripcion() const { return descripcion_; }
-
-private:
-    int numero_;
-    QString descripcion_;
-};
-
-// Error numbers used by the program's own failures (the classic runtime numbers where one fits).
-namespace nerror {
-inline constexpr int TipoNoCoincide = 13;      // a text that does not convert
-inline constexpr int Desbordamiento = 6;       // value out of range
-inline constexpr int ArgumentoNoValido = 5;    // invalid procedure call or argument
-inline constexpr int FicheroNoEncontrado = 53;
-inline constexpr int SinRegistroActual = 3021;
-inline constexpr int BaseDatos = 3001;         // any failure reported by the database engine
-}  // namespace nerror
-
-// The common error box: "Se ha producido el error nº N." + line feed + description + ".".
-QString texto_error(int numero, const QString& descripcion);
+// The common error box, shown through the dialog service with the text of `texto_error`.
 void informa_error(int numero, const QString& descripcion);
 void informa_error(const ErrorTPV& e);
 void informa_error(const std::exception& e);

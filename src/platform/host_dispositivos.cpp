@@ -1,6 +1,6 @@
 #include "platform/host_dispositivos.h"
 
-#include "platform/ajustes.h"
+#include "base/ajustes.h"
 #include "platform/errores.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "platform/sistema.h"
 
 #include "platform/dialogos.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 
 #include <QCoreApplication>
 #include <QDir>

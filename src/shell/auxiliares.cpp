@@ -1,12 +1,13 @@
 #include "shell/auxiliares.h"
 
-#include "platform/ajustes.h"
+#include "platform/ventana_raiz.h"
+#include "base/ajustes.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/host_dispositivos.h"
 #include "platform/impresoras.h"
 #include "platform/sistema.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "shell/carpetas.h"
 #include "shell/formularios.h"
 #include "shell/registro_ventanas.h"
@@ -133,7 +134,7 @@ frmMensaje* ventana_mensaje()
 // ---- About window ---------------------------------------------------------------------------
 
 frmAcerca::frmAcerca(QWidget* padre)
-    : QDialog(padre ? padre : vp().VentanaPrincipal,
+    : QDialog(padre ? padre : ventana_raiz(),
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                   Qt::CustomizeWindowHint)
 {
@@ -218,7 +219,7 @@ void frmAcerca::showEvent(QShowEvent* e)
 // ---- Serie B switch -------------------------------------------------------------------------
 
 frmModoB::frmModoB(QWidget* padre)
-    : QDialog(padre ? padre : vp().VentanaPrincipal,
+    : QDialog(padre ? padre : ventana_raiz(),
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                   Qt::CustomizeWindowHint)
 {
@@ -288,7 +289,7 @@ void imprime_pantalla()
             aviso_sin_impresora();
             return;
         }
-        QMainWindow* principal = vp().VentanaPrincipal;
+        QMainWindow* principal = ventana_raiz();
         if (!principal)
             return;
         HostDispositivos& host = host_dispositivos();
@@ -306,7 +307,7 @@ void registra_ventanas_auxiliares()
 {
     registra_ventana(QStringLiteral("frmAcerca"), [] { return new frmAcerca; });
     registra_ventana(QStringLiteral("frmModoB"), [] { return new frmModoB; });
-    registra_ventana(QStringLiteral("frmCarpetas"), [] { return new frmCarpetas(vp().VentanaPrincipal); });
+    registra_ventana(QStringLiteral("frmCarpetas"), [] { return new frmCarpetas(ventana_raiz()); });
 }
 
 }  // namespace tpv

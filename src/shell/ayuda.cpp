@@ -1,6 +1,7 @@
 #include "shell/ayuda.h"
 
-#include "platform/variables.h"
+#include "platform/ventana_raiz.h"
+#include "base/variables.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -124,7 +125,7 @@ int contexto_activo()
 {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal->property("HelpContextID").toInt();
-    auto* principal = qobject_cast<QMainWindow*>(vp().VentanaPrincipal);
+    auto* principal = qobject_cast<QMainWindow*>(ventana_raiz());
     if (!principal)
         return 0;
     if (auto* area = qobject_cast<QMdiArea*>(principal->centralWidget()))
@@ -138,7 +139,7 @@ frmAyuda* ventana_ayuda()
 {
     static QPointer<frmAyuda> v;
     if (!v)
-        v = new frmAyuda(vp().VentanaPrincipal);
+        v = new frmAyuda(ventana_raiz());
     return v;
 }
 }  // namespace

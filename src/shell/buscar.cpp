@@ -4,7 +4,7 @@
 
 #include "platform/dialogos.h"
 #include "platform/errores.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "shell/buscar_consulta.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"

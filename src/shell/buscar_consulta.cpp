@@ -8,9 +8,9 @@
 #include "data/ddl.h"
 #include "data/valores.h"
 #include "platform/errores.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "shell/codigos.h"
-#include "shell/conversiones.h"
+#include "rules/conversiones.h"
 #include "shell/formularios.h"
 #include "shell/totales_busqueda.h"
 

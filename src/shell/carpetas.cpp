@@ -1,8 +1,9 @@
 #include "shell/carpetas.h"
 
+#include "platform/ventana_raiz.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "shell/formularios.h"
 
 #include <QCoreApplication>
@@ -144,7 +145,7 @@ void frmCarpetas::cancela()
 void elige_carpeta(QLineEdit* campo)
 {
     {
-        frmCarpetas dialogo(campo ? campo->window() : static_cast<QWidget*>(vp().VentanaPrincipal));
+        frmCarpetas dialogo(campo ? campo->window() : static_cast<QWidget*>(ventana_raiz()));
         dialogo.carpeta = campo ? campo->text() : QString();
         dialogo.prepara();
         dialogos().ejecuta(dialogo);

@@ -8,7 +8,7 @@
 #include "data/valores.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
-#include "shell/conversiones.h"
+#include "rules/conversiones.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"
 

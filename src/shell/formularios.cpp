@@ -1,11 +1,12 @@
 #include "shell/formularios.h"
 
-#include "platform/ajustes.h"
+#include "platform/ventana_raiz.h"
+#include "base/ajustes.h"
 #include "platform/dialogos.h"
-#include "platform/formato_numerico.h"
+#include "base/formato_numerico.h"
 #include "platform/panel_mensaje.h"
-#include "platform/variables.h"
-#include "shell/conversiones.h"
+#include "base/variables.h"
+#include "rules/conversiones.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -282,7 +283,7 @@ void centra_formulario(QWidget* ventana, bool centrar)
         return;
     }
     if (ventana->isWindow()) {
-        QMainWindow* principal = vp().VentanaPrincipal;
+        QMainWindow* principal = ventana_raiz();
         if (!principal || principal == ventana)
             return;
         QWidget* zona = principal->centralWidget() ? principal->centralWidget() : principal;

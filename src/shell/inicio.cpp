@@ -1,9 +1,10 @@
 #include "shell/inicio.h"
 
-#include "platform/ajustes.h"
-#include "platform/formato_numerico.h"
+#include "platform/ventana_raiz.h"
+#include "base/ajustes.h"
+#include "base/formato_numerico.h"
 #include "platform/impresoras.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "shell/ventana_principal.h"
 
 #include <QApplication>
@@ -91,7 +92,7 @@ void frmInicio::keyPressEvent(QKeyEvent* e)
 void inicializa_programa(frmTPV* principal)
 {
     auto& v = vp();
-    v.VentanaPrincipal = principal;
+    pon_ventana_raiz(principal);
     v.CarpetaDatos = QDir::currentPath();
     v.RelacionMonedas = 166.386f;
     v.DecimalesTotal = 2;

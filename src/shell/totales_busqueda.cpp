@@ -5,9 +5,9 @@
 #include "data/consulta.h"
 #include "data/valores.h"
 #include "platform/errores.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "shell/codigos.h"
-#include "shell/conversiones.h"
+#include "rules/conversiones.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -108,7 +108,7 @@ public:
                          filtro(col(la, numero_)) + QLatin1Char(')');
             const QString por_linea =
                 QStringLiteral("SELECT a.n AS n, TOTAL(c.imp) AS a, TOTAL(c.imp * c.d) AS b, "
-                               "round((TOTAL(c.imp) - TOTAL(c.imp * c.d)) * round(%1, %2) / 100.0, %3) AS p, "
+                               "redondea((TOTAL(c.imp) - TOTAL(c.imp * c.d)) * redondea(%1, %2) / 100.0, %3) AS p, "
                                "TOTAL(c.imp * (1 - c.d) * c.iva) AS ti, TOTAL(c.imp * (1 - c.d) * c.re) AS tr "
                                "FROM (%4) AS a JOIN %5 AS hn ON %6 = a.num LEFT JOIN (%7) AS c ON c.n = %6 "
                                "GROUP BY a.r")
@@ -123,7 +123,7 @@ public:
 
         const QString h = QStringLiteral("h");
         QString documentos =
-            QStringLiteral("SELECT %1 AS numero, %2 AS moneda, %3 AS dm, round(%4, %5) AS pcth, %6 AS gastos, "
+            QStringLiteral("SELECT %1 AS numero, %2 AS moneda, %3 AS dm, redondea(%4, %5) AS pcth, %6 AS gastos, "
                            "%7 AS portes, "
                            "COALESCE(s.a, 0) + COALESCE(sn.a, 0) AS bruto, COALESCE(s.b, 0) + COALESCE(sn.b, 0) AS dtos, "
                            "COALESCE(sn.p, 0) AS ppn, COALESCE(s.ti, 0) + COALESCE(sn.ti, 0) AS ti, "
@@ -138,18 +138,18 @@ public:
         // Prompt-payment discount: the header's percentage, unless included notes brought amounts
         // of their own, which then stand and give the percentage.
         const QString descuentos =
-            QStringLiteral("SELECT numero, moneda, dm, round(gastos, dm) AS g, round(portes, dm) AS po, bruto, dtos, "
+            QStringLiteral("SELECT numero, moneda, dm, redondea(gastos, dm) AS g, redondea(portes, dm) AS po, bruto, dtos, "
                            "ti, tr, "
-                           "CASE WHEN ppn = 0 THEN round((bruto - dtos) * pcth / 100.0, dm) ELSE ppn END AS dpp, "
+                           "CASE WHEN ppn = 0 THEN redondea((bruto - dtos) * pcth / 100.0, dm) ELSE ppn END AS dpp, "
                            "CASE WHEN ppn = 0 THEN pcth WHEN bruto - dtos = 0 THEN 0 "
-                           "ELSE round(ppn * 100.0 / (bruto - dtos), %1) END AS pct FROM (")
+                           "ELSE redondea(ppn * 100.0 / (bruto - dtos), %1) END AS pct FROM (")
                 .arg(dd) +
             documentos + QStringLiteral(") LIMIT -1");
 
         const QString total_documento =
-            ticket ? QStringLiteral("round(bruto - dtos - dpp + g + po, dm)")
-                   : QStringLiteral("round(bruto - dtos - dpp + g + po, dm) + round(ti * (1 - pct / 100.0), dm) + "
-                                    "round(tr * (1 - pct / 100.0), dm)");
+            ticket ? QStringLiteral("redondea(bruto - dtos - dpp + g + po, dm)")
+                   : QStringLiteral("redondea(bruto - dtos - dpp + g + po, dm) + redondea(ti * (1 - pct / 100.0), dm) + "
+                                    "redondea(tr * (1 - pct / 100.0), dm)");
         const QString relacion = QString::number(static_cast<double>(vp().RelacionMonedas), 'g', 7);
         QString conversion;
         switch (vp().MonedaPrincipal) {
@@ -189,7 +189,7 @@ private:
     QString lineas_calculadas(const QString& lineas, const QString& cabecera, const QString& condicion) const
     {
         const QString l = QStringLiteral("l"), hl = QStringLiteral("hl");
-        return QStringLiteral("SELECT %1 AS n, round(%2, %3) * round(%4, %5) AS imp, round(%6, %7) / 100.0 AS d, "
+        return QStringLiteral("SELECT %1 AS n, redondea(%2, %3) * redondea(%4, %5) AS imp, redondea(%6, %7) / 100.0 AS d, "
                               "%8 / 100.0 AS iva, %9 / 100.0 AS re FROM %11 AS hl CROSS JOIN %10 AS l ON %1 = %12 WHERE ")
                    .arg(col(l, numero_), num(lineas, l, "Cantidad"), QString::number(vp().DecimalesCantidades),
                         num(lineas, l, "Precio"), decimales_moneda(cabecera, hl), num(lineas, l, "Descuento"),

@@ -1,7 +1,8 @@
 #include "shell/ventana_contrasenas.h"
 
+#include "platform/ventana_raiz.h"
 #include "platform/dialogos.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "shell/contrasenas.h"
 #include "shell/formularios.h"
 
@@ -228,7 +229,7 @@ void muestra_contrasenas(const QString& titulo)
 {
     if (!comprueba_acceso(NivelVentanaContrasenas, titulo, PreguntaAccesoVentana, false))
         return;
-    frmContrasenas dlg(vp().VentanaPrincipal);
+    frmContrasenas dlg(ventana_raiz());
     dialogos().ejecuta(dlg);
 }
 

@@ -1,13 +1,14 @@
 #include "shell/ventana_principal.h"
 
-#include "platform/ajustes.h"
+#include "platform/ventana_raiz.h"
+#include "base/ajustes.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/panel_mensaje.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "shell/ayuda.h"
 #include "shell/contrasenas.h"
-#include "shell/conversiones.h"
+#include "rules/conversiones.h"
 #include "shell/formularios.h"
 #include "shell/menu_principal.h"
 
@@ -123,8 +124,8 @@ frmTPV::~frmTPV()
 {
     for (int i = 1; i <= NumeroPaneles; ++i)
         registra_panel(i, nullptr);
-    if (vp().VentanaPrincipal == this)
-        vp().VentanaPrincipal = nullptr;
+    if (ventana_raiz() == this)
+        pon_ventana_raiz(nullptr);
 }
 
 QMdiArea* frmTPV::area() const
@@ -528,7 +529,7 @@ void frmTPV::closeEvent(QCloseEvent* e)
 
 frmTPV* ventana_principal()
 {
-    return qobject_cast<frmTPV*>(vp().VentanaPrincipal);
+    return qobject_cast<frmTPV*>(ventana_raiz());
 }
 
 namespace {

@@ -105,7 +105,7 @@ private:
     bool fondo_propio_ = false;
 };
 
-// Menu visibility, on the main window `vp().VentanaPrincipal`.
+// Menu visibility, on the main window `ventana_raiz()`.
 void oculta_menus();
 void muestra_menus();
 void menus_serie_b();

@@ -7,9 +7,10 @@
 // function that runs it with the arguments that follow the name. The function writes its own
 // report and answers the exit status (0 done, 1 failed, 2 wrong arguments).
 
-#include "company/plantilla.h"
-#include "data/generador.h"
+#include "companyfile/plantilla.h"
+#include "tools/generador.h"
 #include "platform/errores.h"
+#include "rules/redondeo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -93,6 +94,7 @@ int uso()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    tpv::instala_reglas_sql();
     QStringList argumentos = QCoreApplication::arguments().mid(1);
     if (argumentos.isEmpty())
         return uso();

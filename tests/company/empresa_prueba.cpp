@@ -7,7 +7,7 @@
 #include "data/ddl.h"
 #include "data/escritor.h"
 #include "data/valores.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 
 #include <QDir>
 

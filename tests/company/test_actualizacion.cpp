@@ -2,7 +2,7 @@
 // second opening does, files left half done, failures, and the one-time import of the update
 // file's print formats.
 
-#include "company/actualizacion.h"
+#include "companyfile/actualizacion.h"
 #include "data/catalogo.h"
 #include "data/columnas.h"
 #include "data/conexion.h"
@@ -10,7 +10,7 @@
 #include "data/ddl.h"
 #include "data/escritor.h"
 #include "fichero_antiguo.h"
-#include "platform/ajustes.h"
+#include "base/ajustes.h"
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
 
@@ -18,7 +18,7 @@
 #include <QFile>
 #include <functional>
 #include <QDir>
-#include "platform/variables.h"
+#include "base/variables.h"
 #include <gtest/gtest.h>
 
 // Readable failure output for texts.

@@ -1,15 +1,17 @@
 // Opening a company: the password before anything is written, the options read after the
 // upgrade, the caption, the exchange rate, and a refused company that changes nothing.
-#include "company/apertura.h"
+#include "companyfile/apertura.h"
+#include "platform/ventana_raiz.h"
 #include "data/conexion.h"
-#include "platform/ajustes.h"
-#include "platform/variables.h"
+#include "base/ajustes.h"
+#include "base/variables.h"
 #include "shell/contrasenas.h"
 #include "shell/pregunta_contrasena.h"
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
 
 #include "empresa_prueba.h"
+#include "company/acceso_empresa.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
@@ -30,7 +32,7 @@ QStringList estado()
 {
     const VariablesPublicas& v = vp();
     QStringList r;
-    r << v.FicheroEmpresa << (v.VentanaPrincipal ? v.VentanaPrincipal->windowTitle() : QString())
+    r << v.FicheroEmpresa << (ventana_raiz() ? ventana_raiz()->windowTitle() : QString())
       << QString::number(double(v.RelacionMonedas)) << QString::number(v.MonedaDual)
       << QString::number(v.AvisarRiesgo) << QString::number(v.ActualizarPVP) << QString::number(v.PreguntarTalla)
       << QString::number(v.TicketsRapidos) << QString::number(v.ClienteTickets) << QString::number(v.ClienteTarjeta)
@@ -65,11 +67,11 @@ int modales(const DialogosGuion& g)
 
 class Apertura : public ::testing::Test {
 protected:
-    void SetUp() override { vp().VentanaPrincipal = &principal; }
+    void SetUp() override { pon_ventana_raiz(&principal); }
     void TearDown() override
     {
         cierra_base_datos();
-        vp().VentanaPrincipal = nullptr;
+        pon_ventana_raiz(nullptr);
     }
 
     // Company 1 open, with options unlike those of the company tried afterwards.
@@ -187,7 +189,7 @@ TEST_F(Apertura, FailureWhileReadingKeepsWhatComesAfter)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         CarpetaTemporal otra;
-        vp().VentanaPrincipal = &principal;
+        pon_ventana_raiz(&principal);
         principal.setWindowTitle(QStringLiteral("antes"));
         guion->mostrados.clear();
         EmpresaPrueba e;
@@ -278,7 +280,7 @@ TEST_F(Apertura, PasswordAnswers)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         CarpetaTemporal otra;
-        vp().VentanaPrincipal = &principal;
+        pon_ventana_raiz(&principal);
         principal.setWindowTitle(TituloAplicacion);
         abre_primera();
 

@@ -1,6 +1,6 @@
 // The day notices: the agenda of the day and the receipts and payments due that day.
-#include "company/avisos_dia.h"
-#include "platform/variables.h"
+#include "companyfile/avisos_dia.h"
+#include "base/variables.h"
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
 

@@ -2,17 +2,18 @@
 // the restore that replaces the company, archives that are refused with the company file as
 // it was, a failing archiver reported as a failure, and the window "Copias de Seguridad".
 
-#include "company/copias.h"
-#include "company/reparacion.h"
+#include "companyfile/copias.h"
+#include "companyfile/reparacion.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "empresa_prueba.h"
-#include "platform/ajustes.h"
+#include "base/ajustes.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
+#include "company/ventana_copias.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>

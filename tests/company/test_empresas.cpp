@@ -1,9 +1,9 @@
 // Company file names, the list of the data folder's company files and the identification read
 // from each file.
-#include "company/empresas.h"
+#include "companyfile/empresas.h"
 #include "data/adjunto.h"
 #include "data/conexion.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "support/entorno.h"
 
 #include "empresa_prueba.h"

@@ -2,7 +2,7 @@
 // the target has, with the rows that follow articles and print formats, the one-row discount
 // table, and failures that leave the target as it was.
 
-#include "company/importacion.h"
+#include "companyfile/importacion.h"
 #include "data/catalogo.h"
 #include "data/conexion.h"
 #include "data/consulta.h"

@@ -1,8 +1,8 @@
 // The template company file and the agenda file made from the catalogue: what they hold, and
 // when an existing one is left, made again or completed.
 
-#include "company/actualizacion.h"
-#include "company/plantilla.h"
+#include "companyfile/actualizacion.h"
+#include "companyfile/plantilla.h"
 #include "data/catalogo.h"
 #include "data/conexion.h"
 #include "data/consulta.h"

@@ -2,10 +2,10 @@
 // the password box that never shows the stored password, the entry texts read back as numbers,
 // an older file without "Contraseña", and the setting of the totals' decimals.
 
-#include "company/registro_empresa.h"
+#include "companyfile/registro_empresa.h"
 #include "data/conexion.h"
 #include "empresa_prueba.h"
-#include "platform/ajustes.h"
+#include "base/ajustes.h"
 #include "platform/errores.h"
 #include "shell/contrasenas.h"
 #include "support/dialogos_guion.h"

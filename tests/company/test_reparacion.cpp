@@ -1,16 +1,18 @@
 // Repair and compaction of the open company: the question, the compacted file with every row,
 // the damaged copy, original or "REPARA.MDB" that stop it with the company file as it was.
 
-#include "company/reparacion.h"
+#include "companyfile/reparacion.h"
+#include "platform/ventana_raiz.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "empresa_prueba.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "shell/auxiliares.h"
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
+#include "company/reparar_bd.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -96,13 +98,13 @@ TEST_F(Reparacion, ConSiCompactaElFicheroConTodasSusFilasYCierraLaConexion)
 {
     QMainWindow principal;
     principal.setWindowTitle(QStringLiteral("Tavorino TPV. Empresa: Mi Empresa"));
-    vp().VentanaPrincipal = &principal;
+    pon_ventana_raiz(&principal);
     abre_base_datos(ruta_);
     const qint64 antes = QFileInfo(ruta_).size();
 
     guion_->responde(Respuesta::Si);
     repararBD();
-    vp().VentanaPrincipal = nullptr;
+    pon_ventana_raiz(nullptr);
 
     ASSERT_EQ(guion_->textos(), QStringList({PreguntaReparar, MensajeReparada}));
     EXPECT_EQ(guion_->mostrados[0].titulo, principal.windowTitle());

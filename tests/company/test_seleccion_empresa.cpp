@@ -1,10 +1,11 @@
 // The company dialog: the list of company files, selecting and opening a company, the day
 // notices after it, and deleting company files.
 #include "company/seleccion_empresa.h"
+#include "platform/ventana_raiz.h"
 #include "data/conexion.h"
-#include "platform/ajustes.h"
+#include "base/ajustes.h"
 #include "platform/panel_mensaje.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "shell/contrasenas.h"
 #include "shell/pregunta_contrasena.h"
 #include "shell/ventana_principal.h"
@@ -76,7 +77,7 @@ protected:
     void SetUp() override
     {
         principal = std::make_unique<frmTPV>();
-        vp().VentanaPrincipal = principal.get();
+        pon_ventana_raiz(principal.get());
     }
     void TearDown() override
     {
@@ -232,7 +233,7 @@ TEST_F(SeleccionEmpresa, DayNoticesBySettings)
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.agenda) + "/" + c.recibos);
         CarpetaTemporal otra;
-        vp().VentanaPrincipal = principal.get();
+        pon_ventana_raiz(principal.get());
         const QString ruta = empresa(1, QStringLiteral("Uno"));
         const QDate hoy = QDate::currentDate();
         inserta_filas(ruta, QStringLiteral("Recibos de Clientes"),

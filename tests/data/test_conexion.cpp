@@ -4,7 +4,7 @@
 #include "catalogo_prueba.h"
 #include "data/columnas.h"
 #include "data/consulta.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "ficha_prueba.h"
 
+#include "platform/ventana_raiz.h"
 #include "data/catalogo.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
@@ -7,7 +8,7 @@
 #include "data/ddl.h"
 #include "data/escritor.h"
 #include "masters/registro_maestros.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "shell/buscar.h"
 #include "shell/ventana_principal.h"
 
@@ -30,7 +31,7 @@ void FichaPrueba::SetUp()
     registra_ventanas_maestros();
     principal = std::make_unique<frmTPV>();
     principal->preguntar_al_cerrar = false;
-    vp().VentanaPrincipal = principal.get();
+    pon_ventana_raiz(principal.get());
     principal->show();
     principal->activateWindow();
     QApplication::setActiveWindow(principal.get());

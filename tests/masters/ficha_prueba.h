@@ -1,6 +1,6 @@
 #pragma once
 // Fixture of the master-window tests: a temporary data folder with a company file made from the
-// catalogue, the shared connection open on it, the main window frmTPV as `VentanaPrincipal`,
+// catalogue, the shared connection open on it, the main window frmTPV as `ventana_raiz()`,
 // the scripted dialog service, and helpers to type, press keys and move the focus the way the
 // operator does.
 

@@ -5,10 +5,10 @@
 
 #include "ficha_prueba.h"
 
-#include "platform/ajustes.h"
+#include "base/ajustes.h"
 #include "platform/escritorio.h"
-#include "platform/variables.h"
-#include "shell/conversiones.h"
+#include "base/variables.h"
+#include "rules/conversiones.h"
 
 #include <QAbstractButton>
 #include <QApplication>

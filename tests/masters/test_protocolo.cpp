@@ -6,9 +6,9 @@
 #include "ficha_prueba.h"
 
 #include "data/cursor.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "shell/contrasenas.h"
-#include "shell/conversiones.h"
+#include "rules/conversiones.h"
 #include "shell/pregunta_contrasena.h"
 #include "shell/buscar.h"
 

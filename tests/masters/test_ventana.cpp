@@ -9,7 +9,7 @@
 #include "platform/impresoras.h"
 #include "platform/panel_mensaje.h"
 #include "data/escritor.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "shell/buscar.h"
 #include "shell/codigos.h"
 

@@ -1,6 +1,6 @@
 // The device host: logical ports, Windows-1252 text, raw bytes to device files and serial
 // ports, and the measure of printed text.
-#include "platform/ajustes.h"
+#include "base/ajustes.h"
 #include "platform/errores.h"
 #include "platform/host_dispositivos.h"
 #include "support/entorno.h"

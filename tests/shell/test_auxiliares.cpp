@@ -1,8 +1,9 @@
 // The wait window, the about window, the serie B switch and the screen printout.
-#include "platform/ajustes.h"
+#include "base/ajustes.h"
+#include "platform/ventana_raiz.h"
 #include "platform/host_dispositivos.h"
 #include "platform/impresoras.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "shell/auxiliares.h"
 #include "shell/registro_ventanas.h"
 #include "support/dialogos_guion.h"
@@ -152,11 +153,11 @@ protected:
         anterior_prov_ = instala_proveedor_impresoras(std::make_unique<ImpresorasFijas>());
         anterior_fab_ = instala_fabrica_superficie([this] { return std::make_unique<ImpresionGrabada>(registro); });
         principal.resize(400, 300);
-        vp().VentanaPrincipal = &principal;
+        pon_ventana_raiz(&principal);
     }
     void TearDown() override
     {
-        vp().VentanaPrincipal = nullptr;
+        pon_ventana_raiz(nullptr);
         instala_proveedor_impresoras(std::move(anterior_prov_));
         instala_fabrica_superficie(std::move(anterior_fab_));
     }

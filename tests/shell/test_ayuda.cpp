@@ -1,9 +1,10 @@
 // The program's own help: a page per context number, contents for unknown numbers, search.
 #include "shell/ayuda.h"
+#include "platform/ventana_raiz.h"
 #include "shell/ventana_principal.h"
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -59,7 +60,7 @@ TEST(Ayuda, ContextComesFromTheActiveChildWindow)
     prueba::CarpetaTemporal carpeta;
     prueba::GuionInstalado guion;
     frmTPV principal;
-    vp().VentanaPrincipal = &principal;
+    pon_ventana_raiz(&principal);
     principal.show();
     EXPECT_EQ(contexto_activo(), 0);
     auto* hija = new QWidget;

@@ -7,7 +7,7 @@
 #include "data/ddl.h"
 #include "data/escritor.h"
 #include "platform/errores.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "shell/buscar.h"
 #include "shell/buscar_consulta.h"
 #include "shell/codigos.h"

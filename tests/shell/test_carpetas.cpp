@@ -1,5 +1,5 @@
 // The folder chooser and elige_carpeta.
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "shell/carpetas.h"
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"

@@ -1,12 +1,13 @@
 // Record codes and look-ups on a real company file: proposals, look-ups, writes, supplier
 // references, quick creation and opening record windows.
 #include "data/catalogo.h"
+#include "platform/ventana_raiz.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "data/ddl.h"
 #include "data/escritor.h"
 #include "platform/errores.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "shell/codigos.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"
@@ -230,7 +231,7 @@ protected:
         Codigos::SetUp();
         principal = std::make_unique<frmTPV>();
         principal->preguntar_al_cerrar = false;
-        vp().VentanaPrincipal = principal.get();
+        pon_ventana_raiz(principal.get());
         cliente(5, "Bar Central");
         llamante.setProperty("CreandoAlta", 0);
         caja = new QLineEdit(&llamante);
@@ -239,7 +240,7 @@ protected:
     }
     void TearDown() override
     {
-        vp().VentanaPrincipal = nullptr;
+        pon_ventana_raiz(nullptr);
         principal.reset();
         Codigos::TearDown();
     }

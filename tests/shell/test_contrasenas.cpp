@@ -1,5 +1,5 @@
 // Password verifiers, the question prompt and the access guard.
-#include "platform/ajustes.h"
+#include "base/ajustes.h"
 #include "shell/contrasenas.h"
 #include "shell/pregunta_contrasena.h"
 #include "support/dialogos_guion.h"

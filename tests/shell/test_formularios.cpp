@@ -2,9 +2,10 @@
 // and wording.
 #include "shell/formularios.h"
 
-#include "platform/ajustes.h"
+#include "platform/ventana_raiz.h"
+#include "base/ajustes.h"
 #include "platform/panel_mensaje.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
 
@@ -350,7 +351,7 @@ TEST_F(Formularios, CentraFormularioEnElAreaInterior)
     principal.addToolBar(QStringLiteral("Barra"))->addAction(QStringLiteral("Uno"));
     principal.resize(800, 600);
     principal.show();
-    vp().VentanaPrincipal = &principal;
+    pon_ventana_raiz(&principal);
 
     auto* ficha = new QWidget;
     QMdiSubWindow* sub = area->addSubWindow(ficha);
@@ -380,7 +381,7 @@ TEST_F(Formularios, CentraDialogoSobreLaVentanaPrincipal)
     principal.resize(800, 600);
     principal.show();
     QCoreApplication::processEvents();
-    vp().VentanaPrincipal = &principal;
+    pon_ventana_raiz(&principal);
 
     QWidget dialogo(nullptr, Qt::Dialog);
     dialogo.resize(200, 100);

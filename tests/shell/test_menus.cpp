@@ -1,7 +1,8 @@
 // Walks every menu entry and toolbar button: an entry whose window exists opens it with the
 // members the menu sets (after its access level, when it has one); the others are disabled.
-#include "platform/ajustes.h"
-#include "platform/variables.h"
+#include "base/ajustes.h"
+#include "platform/ventana_raiz.h"
+#include "base/variables.h"
 #include "shell/contrasenas.h"
 #include "shell/menu_principal.h"
 #include "shell/registro_ventanas.h"
@@ -39,7 +40,7 @@ protected:
     void SetUp() override
     {
         principal = std::make_unique<frmTPV>();
-        vp().VentanaPrincipal = principal.get();
+        pon_ventana_raiz(principal.get());
         vp().FicheroEmpresa = QStringLiteral("01.MDB");
         muestra_menus();
     }

@@ -1,5 +1,5 @@
 // The passwords window "Accesos y Contraseñas", driven headless.
-#include "platform/ajustes.h"
+#include "base/ajustes.h"
 #include "shell/contrasenas.h"
 #include "shell/pregunta_contrasena.h"
 #include "shell/ventana_contrasenas.h"

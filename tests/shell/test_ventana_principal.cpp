@@ -1,8 +1,9 @@
 // The main window: menus visible without a company, the company gate, serie B entries,
 // the question before leaving and the toolbar hints.
-#include "platform/ajustes.h"
+#include "base/ajustes.h"
+#include "platform/ventana_raiz.h"
 #include "platform/panel_mensaje.h"
-#include "platform/variables.h"
+#include "base/variables.h"
 #include "shell/inicio.h"
 #include "shell/menu_principal.h"
 #include "shell/ventana_principal.h"
@@ -84,7 +85,7 @@ TEST_F(VentanaPrincipal, StartUpDefaultsAndSerieBSetting)
         for (const QString& n : entradas_serie_b())
             EXPECT_EQ(visible(n), c.activo) << n.toStdString();
     }
-    EXPECT_EQ(vp().VentanaPrincipal, principal.get());
+    EXPECT_EQ(ventana_raiz(), principal.get());
     EXPECT_EQ(vp().CarpetaDatos, carpeta.ruta());
     EXPECT_FLOAT_EQ(vp().RelacionMonedas, 166.386f);
     EXPECT_EQ(vp().DecimalesEuros, 2);

@@ -1,8 +1,8 @@
 #include "support/entorno.h"
 
-#include "platform/ajustes.h"
-#include "platform/formato_numerico.h"
-#include "platform/variables.h"
+#include "base/ajustes.h"
+#include "base/formato_numerico.h"
+#include "base/variables.h"
 
 #include <QFile>
 #include <QSettings>

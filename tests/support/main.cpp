@@ -1,5 +1,6 @@
 // Runs every test headless, with a QApplication and the program's own number format.
 #include "support/entorno.h"
+#include "rules/redondeo.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    tpv::instala_reglas_sql();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new tpv::prueba::EntornoGlobal);
     return RUN_ALL_TESTS();

@@ -1,0 +1,11 @@
+#include "base/error.h"
+
+namespace tpv {
+
+QString texto_error(int numero, const QString& descripcion)
+{
+    return QStringLiteral("Se ha producido el error nº ") + QString::number(numero) + QLatin1Char('.') +
+           QLatin1Char('\n') + descripcion + QLatin1Char('.');
+}
+
+}  // namespace tpv

@@ -1,0 +1,189 @@
+// The structure upgrade of a company file.
+//
+// Every table, field and index that earlier versions lacked is declared in the catalogue with
+// the rest, so the upgrade is the file measured against the catalogue: each missing table is
+// created, each missing field appended, each missing index made, and each table whose fields
+// differ in kind or width ("NIF" of the older files was narrower) or stand in another order
+// (older files have the later fields appended) is rebuilt in the catalogue's order, its rows
+// copied by field name. Each of these is tested on what the file really lacks, so a file left
+// half done by an earlier version (the purchase invoices with "Pedido Recibido" and the
+// delivery notes without it, "C00" present and other discount fields missing) is completed,
+// and a file that has everything is not touched.
+//
+// All of it is one transaction: a failure leaves the file as it was and is reported once.
+// Inside it, when the company has no record of the update "Actualizacion324" and the update
+// file lies in the data folder, its print formats are imported; that import is a step of its
+// own, whose failure is reported apart and leaves no record, so it is tried again at the next
+// opening.
+
+#include "companyfile/actualizacion.h"
+
+#include "companyfile/importacion.h"
+#include "data/adjunto.h"
+#include "data/catalogo.h"
+#include "data/columnas.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "data/ddl.h"
+#include "data/escritor.h"
+#include "data/valores.h"
+#include "base/ajustes.h"
+#include "platform/errores.h"
+#include "platform/reloj_arena.h"
+#include "platform/impresoras.h"
+#include "platform/panel_mensaje.h"
+#include "platform/sistema.h"
+#include "base/variables.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
+#include <optional>
+
+namespace tpv {
+
+namespace {
+
+const QString FicheroActualizacion = QStringLiteral("ACT324.MDB");
+const QString TablaActualizaciones = QStringLiteral("Actualizaciones");
+const QString Actualizacion324 = QStringLiteral("Actualizacion324");
+const QString TablaFormatos = QStringLiteral("Formatos Impresion Documentos");
+const QString CaraCodigoBarras = QStringLiteral("3 of 9 Barcode");
+
+QString carpeta_datos()
+{
+    return vp().CarpetaDatos.isEmpty() ? QDir::currentPath() : vp().CarpetaDatos;
+}
+
+// The barcode face: the machine's concern, not the file's; asked at every opening while the
+// printer fonts lack it. The installer tells its own failures.
+void asegura_codigo_barras()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    // The barcode face is optional (the printing draws Code 39 bars itself): it is made
+    // available when the shop keeps its font file in the data folder, and nothing is said when
+    // the folder has none.
+    if (!fuentes_impresora().contains(CaraCodigoBarras, Qt::CaseSensitive) &&
+        QFileInfo::exists(QDir(vp().CarpetaDatos.isEmpty() ? QDir::currentPath() : vp().CarpetaDatos)
+                              .filePath(QStringLiteral("3OF9.TTF"))))
+        instala_fuente(QStringLiteral("3OF9"), QStringLiteral("3OF9.TTF"));
+}
+
+// "NIF2" is the temporary name of a widening of "NIF" by an earlier version; a widening cut off
+// midway left it behind. With "NIF" still there, "NIF2" holds a copy (perhaps partial) and goes,
+// filling any "NIF" that is empty; without it, "NIF2" holds the values and becomes "NIF".
+void completa_ensanchamientos(QSqlDatabase db)
+{
+    for (const Tabla* t : catalogo().del_fichero(QString())) {
+        if (!t->campo(QStringLiteral("NIF")) || t->campo(QStringLiteral("NIF2")))
+            continue;
+        const QString nif2 = columna_real(db, t->nombre, QStringLiteral("NIF2"));
+        if (nif2.isEmpty())
+            continue;
+        const QString nif = columna_real(db, t->nombre, QStringLiteral("NIF"));
+        if (nif.isEmpty()) {
+            renombra_campo(db, t->nombre, nif2, QStringLiteral("NIF"));
+            continue;
+        }
+        ejecuta(db, QStringLiteral("UPDATE ") + nombre_sql(t->nombre) + QStringLiteral(" SET ") + nombre_sql(nif) +
+                        QStringLiteral(" = ") + nombre_sql(nif2) + QStringLiteral(" WHERE ") + nombre_sql(nif) +
+                        QStringLiteral(" IS NULL AND ") + nombre_sql(nif2) + QStringLiteral(" IS NOT NULL"));
+        borra_campo(db, t->nombre, nif2);
+    }
+}
+
+// True when the company has no record of the update (also when it has no table of updates yet).
+bool falta_actualizacion_324(QSqlDatabase db)
+{
+    if (!tiene_columna(db, TablaActualizaciones, QStringLiteral("Numero Actualizacion")))
+        return true;
+    return valor_unico(db,
+                       QStringLiteral("SELECT 1 FROM ") + nombre_sql(TablaActualizaciones) + QStringLiteral(" WHERE ") +
+                           nombre_sql(QStringLiteral("Numero Actualizacion")) + QStringLiteral(" = ?"),
+                       {Actualizacion324})
+        .isNull();
+}
+
+}  // namespace
+
+bool actualiza_estructura(const QString& ruta)
+{
+    asegura_codigo_barras();
+
+    std::optional<ErrorTPV> fallo;            // the upgrade failed: nothing of it stays
+    std::optional<ErrorTPV> falloImportacion;  // only the update's import failed
+    bool importado = false;
+    {
+        RelojArena reloj;
+        try {
+            ConexionPrivada con(ruta);
+            const QSqlDatabase db = con.db();
+
+            // The update file is attached before the transaction and let go after it: the
+            // engine refuses to detach a file that a transaction has read.
+            std::optional<FicheroAdjunto> actualizacion;
+            const QString rutaActualizacion = QDir(carpeta_datos()).filePath(FicheroActualizacion);
+            if (falta_actualizacion_324(db) && QFileInfo(rutaActualizacion).isFile()) {
+                try {
+                    actualizacion.emplace(db, rutaActualizacion);
+                } catch (const ErrorTPV& e) {
+                    falloImportacion = e;
+                }
+            }
+
+            {
+                Transaccion tr(db);
+                completa_ensanchamientos(db);
+                completa_fichero(db, catalogo(), QString(), true, true);
+
+                if (actualizacion) {
+                    Transaccion paso(db);
+                    try {
+                        copia_tabla(db, *actualizacion, TablaFormatos);
+                        Escritor(db, TablaActualizaciones)
+                            .inserta(ListaValores{{QStringLiteral("Numero Actualizacion"), Actualizacion324},
+                                                  {QStringLiteral("Fecha"), QDate::currentDate()}});
+                        paso.confirma();
+                        importado = true;
+                    } catch (const ErrorTPV& e) {
+                        try {
+                            paso.deshaz();
+                        } catch (const ErrorTPV&) {
+                            // the engine has rolled back already; the test below tells how far
+                        }
+                        // A failure the engine answers by ending the whole transaction takes the
+                        // upgrade with it.
+                        if (!en_transaccion(db))
+                            throw;
+                        falloImportacion = e;
+                    }
+                    escribe_panel(1, QString());
+                }
+                tr.confirma();
+            }
+            actualizacion.reset();  // detached; a refusal now is only logged, the work is stored
+        } catch (const ErrorTPV& e) {
+            fallo = e;
+        } catch (const std::exception& e) {
+            fallo = ErrorTPV(nerror::ArgumentoNoValido, QString::fromUtf8(e.what()));
+        }
+    }
+    olvida_columnas();
+    escribe_panel(1, QString());
+
+    if (fallo) {
+        informa_error(*fallo);
+        return false;
+    }
+    if (importado)
+        escribe_ajuste(ajuste::Actualizacion324, QStringLiteral("Si"));
+    if (falloImportacion)
+        informa_error(*falloImportacion);
+    return true;
+}
+
+}  // namespace tpv

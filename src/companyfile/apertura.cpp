@@ -1,0 +1,199 @@
+#include "companyfile/apertura.h"
+
+#include "platform/ventana_raiz.h"
+#include "companyfile/actualizacion.h"
+#include "companyfile/empresas.h"
+#include "data/conexion.h"
+#include "data/cursor.h"
+#include "data/escritor.h"
+#include "base/ajustes.h"
+#include "platform/errores.h"
+#include "base/variables.h"
+#include "rules/verificador.h"
+#include "rules/conversiones.h"
+
+#include <QFileInfo>
+#include <QtDebug>
+#include <limits>
+
+namespace tpv {
+
+namespace {
+
+const QString TablaEmpresa = QStringLiteral("Datos Empresa");
+const QString CampoContrasena = QStringLiteral("Contraseña");
+constexpr int UsoNoValidoNull = 94;
+
+void primer_registro(const Cursor& c)
+{
+    if (!c.hay_registro())
+        throw ErrorTPV(nerror::SinRegistroActual,
+                       QStringLiteral("La tabla \"Datos Empresa\" no tiene ningún registro"));
+}
+
+QVariant no_nulo(const Cursor& c, const QString& campo)
+{
+    const QVariant v = c.valor(campo);
+    if (v.isNull())
+        throw ErrorTPV(UsoNoValidoNull, QStringLiteral("Uso no válido de Null en \"%1\"").arg(campo));
+    return v;
+}
+
+// True only for a field holding true; false for false and for null.
+bool booleano(const Cursor& c, const QString& campo)
+{
+    const QVariant v = c.valor(campo);
+    return !v.isNull() && v.toBool();
+}
+
+qlonglong entero_en(const Cursor& c, const QString& campo, qlonglong minimo, qlonglong maximo)
+{
+    const QVariant v = no_nulo(c, campo);
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    if (!ok)
+        throw ErrorTPV(nerror::TipoNoCoincide, QStringLiteral("No coinciden los tipos en \"%1\"").arg(campo));
+    if (n < minimo || n > maximo)
+        throw ErrorTPV(nerror::Desbordamiento, QStringLiteral("Desbordamiento en \"%1\"").arg(campo));
+    return n;
+}
+
+std::int32_t largo(const Cursor& c, const QString& campo)
+{
+    return std::int32_t(entero_en(c, campo, std::numeric_limits<std::int32_t>::min(),
+                                  std::numeric_limits<std::int32_t>::max()));
+}
+
+std::uint8_t byte(const Cursor& c, const QString& campo)
+{
+    return std::uint8_t(entero_en(c, campo, 0, 255));
+}
+
+std::int16_t entero(const Cursor& c, const QString& campo)
+{
+    return std::int16_t(entero_en(c, campo, std::numeric_limits<std::int16_t>::min(),
+                                  std::numeric_limits<std::int16_t>::max()));
+}
+
+QString texto(const Cursor& c, const QString& campo)
+{
+    return no_nulo(c, campo).toString();
+}
+
+// "Opciones"/"DecimalesTotalDocumento": 2 when empty; anything but 0..255 is a failure.
+std::uint8_t decimales_total()
+{
+    const QString t = lee_ajuste(ajuste::DecimalesTotalDocumento);
+    return t.isEmpty() ? std::uint8_t(2) : a_byte(t);
+}
+
+// Reads the record of `fichero` and asks its password. `leido` receives the record.
+}  // namespace
+
+RegistroEmpresa lee_registro_empresa(const QString& ruta)
+{
+    ConexionPrivada con(ruta);
+    RegistroEmpresa r;
+    {
+        Cursor c(con.db(), TablaEmpresa);
+        primer_registro(c);
+        r.codigo = c.valor(QStringLiteral("Codigo"));
+        r.nombre = c.valor(QStringLiteral("Nombre"));
+        if (c.tiene_campo(CampoContrasena))
+            r.contrasena = c.valor(CampoContrasena).toString();
+    }
+    return r;
+}
+
+QString titulo_empresa(const QVariant& codigo, const QVariant& nombre)
+{
+    return TituloAplicacion + QStringLiteral(". Empresa: ") + formatea(codigo) + QStringLiteral(" - ") + formatea(nombre);
+}
+
+QString titulo_empresa(const QVariant& nombre)
+{
+    return TituloAplicacion + QStringLiteral(". Empresa: ") + formatea(nombre);
+}
+
+QString pregunta_contrasena_empresa(const RegistroEmpresa& r)
+{
+    return QStringLiteral("Introduzca la contraseña para la empresa ") + QLatin1Char('\n') + formatea(r.codigo) +
+           QStringLiteral(" - ") + formatea(r.nombre);
+}
+
+void guarda_verificador_empresa(const QString& ruta, const QString& guardada, const QString& respuesta)
+{
+    try {
+        ConexionPrivada con(ruta);
+        Cursor c(con.db(), TablaEmpresa);
+        primer_registro(c);
+        if (c.valor(CampoContrasena).toString() == guardada) {
+            Escritor(con.db(), TablaEmpresa)
+                .actualiza_fila(c.marcador(), {{CampoContrasena, crea_verificador(respuesta)}});
+        }
+    } catch (const std::exception& e) {
+        // The answer was right; the company opens with its old stored form.
+        qWarning() << "No se pudo guardar el verificador de la contraseña de" << ruta << ":" << e.what();
+    }
+}
+
+void abre_empresa()
+{
+    const QString fichero = vp().FicheroEmpresa;
+    cierra_base_datos();
+    if (!es_fichero_empresa(fichero)) {
+        informa_error(nerror::ArgumentoNoValido, QStringLiteral("\"%1\" no es un fichero de empresa").arg(fichero));
+        return;
+    }
+    const QString ruta = ruta_datos(fichero);
+    if (!QFileInfo(ruta).isFile()) {
+        informa_error(nerror::FicheroNoEncontrado, QStringLiteral("No se encuentra el fichero ") + fichero);
+        return;
+    }
+    // The upgrade reports its own failure; the company opens all the same.
+    actualiza_estructura(ruta);
+    ejecuta_comando([&] {
+        lee_opciones_empresa(ruta);
+        const QString relacion = lee_ajuste(ajuste::RelacionPrincipalSecundaria);
+        if (!relacion.isEmpty())
+            vp().RelacionMonedas = a_simple(relacion);
+    });
+}
+
+void carga_opciones_empresa()
+{
+    ejecuta_comando([] {
+        const QString fichero = vp().FicheroEmpresa;
+        if (!es_fichero_empresa(fichero))
+            throw ErrorTPV(nerror::ArgumentoNoValido, QStringLiteral("\"%1\" no es un fichero de empresa").arg(fichero));
+        lee_opciones_empresa(ruta_datos(fichero));
+    });
+}
+
+void lee_opciones_empresa(const QString& ruta)
+{
+    ConexionPrivada con(ruta);
+    Cursor c(con.db(), TablaEmpresa);
+    primer_registro(c);
+    VariablesPublicas& v = vp();
+    // One at a time, in this order: a failure leaves the later ones as they were.
+    v.MonedaDual = booleano(c, QStringLiteral("Dual"));
+    v.AvisarRiesgo = booleano(c, QStringLiteral("Avisar Riesgo"));
+    v.ActualizarPVP = booleano(c, QStringLiteral("Actualizar PVP"));
+    v.PreguntarTalla = booleano(c, QStringLiteral("Preguntar Talla"));
+    v.TicketsRapidos = booleano(c, QStringLiteral("Tickets Rapidos"));
+    v.ClienteTickets = largo(c, QStringLiteral("Cliente Tickets"));
+    v.ClienteTarjeta = largo(c, QStringLiteral("Cliente Tarjeta"));
+    v.CajaRecibos = largo(c, QStringLiteral("Caja Recibos"));
+    v.CajaPagos = largo(c, QStringLiteral("Caja Pagos"));
+    v.EstadoRecibos = texto(c, QStringLiteral("Estado"));
+    v.DecimalesPesetas = byte(c, QStringLiteral("Decimales Pesetas"));
+    v.DecimalesEuros = byte(c, QStringLiteral("Decimales Euros"));
+    v.DecimalesCantidades = byte(c, QStringLiteral("Decimales Cantidades"));
+    v.DecimalesDescuento = byte(c, QStringLiteral("Decimales Descuento"));
+    v.DecimalesTotal = decimales_total();
+    v.MonedaPrincipal = entero(c, QStringLiteral("Moneda Principal"));
+    pon_titulo_principal(titulo_empresa(c.valor(QStringLiteral("Nombre"))));
+}
+
+}  // namespace tpv

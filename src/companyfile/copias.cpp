@@ -1,0 +1,275 @@
+#include "companyfile/copias.h"
+
+#include "companyfile/apertura.h"
+#include "companyfile/empresas.h"
+#include "companyfile/reparacion.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "data/ddl.h"
+#include "base/ajustes.h"
+#include "platform/dialogos.h"
+#include "platform/errores.h"
+#include "base/variables.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace tpv {
+
+namespace {
+
+// A run that does not end in this time is stopped: the archiver never asks anything with -y,
+// so one that is still running is stuck.
+constexpr qint64 LimiteArchivadorMs = 30LL * 60 * 1000;
+
+const QByteArray CabeceraSQLite("SQLite format 3\0", 16);
+
+// The archiver's words for a failure: its output without the banner, on one line.
+QString resumen_salida(const QString& salida)
+{
+    QStringList lineas;
+    for (const QString& l : salida.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+        const QString t = l.simplified();
+        if (t.isEmpty() || t.startsWith(QStringLiteral("ARJ32 v")) || t.startsWith(QStringLiteral("ARJ v")))
+            continue;
+        lineas << t;
+    }
+    QString r = lineas.join(QLatin1Char(' '));
+    if (r.size() > 400)
+        r = r.left(400) + QStringLiteral(" ...");
+    return r;
+}
+
+[[noreturn]] void lanza_fallo(const Archivador::Resultado& r)
+{
+    QString texto = QStringLiteral("El archivador ha terminado con el código %1").arg(r.codigo);
+    const QString palabras = resumen_salida(r.salida);
+    if (!palabras.isEmpty())
+        texto += QStringLiteral(": ") + palabras;
+    throw ErrorTPV(ErrorArchivador, texto);
+}
+
+QString base_copia(const QString& fichero)
+{
+    return fichero.left(fichero.size() - 4);
+}
+
+void comprueba_carpeta(const QString& carpeta)
+{
+    if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir())
+        throw ErrorTPV(ErrorAccesoRuta, QStringLiteral("No existe la carpeta ") + carpeta);
+}
+
+void comprueba_fichero_empresa(const QString& fichero)
+{
+    if (!es_fichero_empresa(fichero))
+        throw ErrorTPV(nerror::ArgumentoNoValido, QStringLiteral("\"%1\" no es un fichero de empresa").arg(fichero));
+}
+
+// The file extracted from an archive must be a sound company database before it may take the
+// company file's place.
+void comprueba_restaurado(const QString& ruta, const QString& archivo, const QString& fichero)
+{
+    const QFileInfo info(ruta);
+    if (!info.exists() && !info.isSymLink())
+        throw ErrorTPV(nerror::FicheroNoEncontrado, QStringLiteral("La copia de seguridad %1 no contiene el fichero %2")
+                                                        .arg(archivo, fichero));
+    const auto invalida = [&](const QString& detalle) {
+        return ErrorTPV(nerror::BaseDatos, QStringLiteral("El fichero %1 de la copia de seguridad %2 no es una base de "
+                                                          "datos de empresa válida (%3)")
+                                               .arg(fichero, archivo, detalle));
+    };
+    if (info.isSymLink() || !info.isFile())
+        throw invalida(QStringLiteral("no es un fichero normal"));
+    {
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly) || f.read(CabeceraSQLite.size()) != CabeceraSQLite)
+            throw invalida(QStringLiteral("no es un fichero de base de datos"));
+    }
+    // The archive may keep the file read-only: the company must be writable.
+    QFile::setPermissions(ruta, QFile::permissions(ruta) | QFile::ReadOwner | QFile::WriteOwner);
+    QString detalle;
+    try {
+        ConexionPrivada con(ruta);
+        if (!comprueba_integridad(con.db()))
+            detalle = QStringLiteral("la comprobación de integridad ha fallado");
+        else if (!existe_tabla(con.db(), QStringLiteral("Datos Empresa")))
+            detalle = QStringLiteral("no tiene la tabla \"Datos Empresa\"");
+    } catch (const ErrorTPV& e) {
+        detalle = e.descripcion();
+    }
+    if (!detalle.isEmpty())
+        throw invalida(detalle);
+}
+
+}  // namespace
+
+// ---- the archiver ---------------------------------------------------------------------------
+
+Archivador::Archivador() : programa_(programa_sistema()) {}
+
+Archivador::Archivador(QString programa) : programa_(std::move(programa)) {}
+
+QString Archivador::programa_sistema()
+{
+    static const QString programa = [] {
+        const QString habitual = QStringLiteral("/usr/bin/arj");
+        if (QFileInfo(habitual).isExecutable())
+            return habitual;
+        const QString hallado = QStandardPaths::findExecutable(QStringLiteral("arj"));
+        return hallado.isEmpty() ? QString() : QFileInfo(hallado).absoluteFilePath();
+    }();
+    return programa;
+}
+
+Archivador::Resultado Archivador::ejecuta(const QStringList& argumentos, const QString& carpetaTrabajo) const
+{
+    if (programa_.isEmpty() || !QFileInfo(programa_).isAbsolute() || !QFileInfo(programa_).isExecutable())
+        throw ErrorTPV(nerror::FicheroNoEncontrado,
+                       programa_.isEmpty() ? QStringLiteral("No se encuentra el archivador arj (paquete \"arj\")")
+                                           : QStringLiteral("No se encuentra el archivador ") + programa_);
+    QProcess p;
+    p.setProgram(programa_);
+    p.setArguments(argumentos);
+    p.setWorkingDirectory(carpetaTrabajo);
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.remove(QStringLiteral("ARJ_SW"));
+    p.setProcessEnvironment(entorno);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start();
+    if (!p.waitForStarted())
+        throw ErrorTPV(ErrorArchivador,
+                       QStringLiteral("No se puede ejecutar el archivador %1: %2").arg(programa_, p.errorString()));
+    p.closeWriteChannel();  // nothing to answer: a question reads the end of its input
+
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!p.waitForFinished(100)) {
+        if (p.state() == QProcess::NotRunning)
+            break;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (reloj.elapsed() > LimiteArchivadorMs) {
+            p.kill();
+            p.waitForFinished(5000);
+            throw ErrorTPV(ErrorArchivador, QStringLiteral("El archivador no ha terminado y se ha detenido"));
+        }
+    }
+    Resultado r;
+    r.salida = QString::fromLocal8Bit(p.readAll());
+    if (p.exitStatus() == QProcess::CrashExit)
+        throw ErrorTPV(ErrorArchivador, QStringLiteral("El archivador se ha interrumpido: ") +
+                                            (r.salida.isEmpty() ? p.errorString() : resumen_salida(r.salida)));
+    r.codigo = p.exitCode();
+    return r;
+}
+
+QStringList Archivador::argumentos_copia(const QString& archivo, const QString& fichero, Volumenes v)
+{
+    QStringList a{QStringLiteral("a")};
+    if (v == Volumenes::Disquete144)
+        a << QStringLiteral("-v1440");
+    else if (v == Volumenes::Disquete720)
+        a << QStringLiteral("-v720");
+    a << QStringLiteral("-y") << QStringLiteral("-i") << archivo << fichero;
+    return a;
+}
+
+QStringList Archivador::argumentos_extraccion(const QString& archivo, const QString& fichero)
+{
+    return {QStringLiteral("e"), QStringLiteral("-v"), QStringLiteral("-y"), QStringLiteral("-i"), archivo, fichero};
+}
+
+void Archivador::comprime(const QString& archivo, const QString& fichero, const QString& carpetaTrabajo,
+                          Volumenes v) const
+{
+    const Resultado r = ejecuta(argumentos_copia(archivo, fichero, v), carpetaTrabajo);
+    if (r.codigo != 0)
+        lanza_fallo(r);
+}
+
+void Archivador::extrae(const QString& archivo, const QString& fichero, const QString& carpetaDestino) const
+{
+    const Resultado r = ejecuta(argumentos_extraccion(archivo, fichero), carpetaDestino);
+    const QFileInfo extraido(QDir(carpetaDestino).filePath(fichero));
+    // Status 1 is arj's warning for a named file it did not find.
+    if (r.codigo == 1 && !extraido.exists() && !extraido.isSymLink())
+        throw ErrorTPV(nerror::FicheroNoEncontrado,
+                       QStringLiteral("La copia de seguridad %1 no contiene el fichero %2").arg(archivo, fichero));
+    if (r.codigo != 0)
+        lanza_fallo(r);
+}
+
+// ---- backup and restore -----------------------------------------------------------------------
+
+QString archivo_copia(const QString& carpeta, const QString& fichero)
+{
+    return QDir::cleanPath(QDir(carpeta).absoluteFilePath(base_copia(fichero) + QStringLiteral(".ARJ")));
+}
+
+QStringList hace_copia_seguridad(const QString& fichero, const QString& carpetaDestino, Volumenes v,
+                                 const Archivador& arj)
+{
+    comprueba_fichero_empresa(fichero);
+    comprueba_carpeta(carpetaDestino);
+    const QString ruta = ruta_datos(fichero);
+    if (!QFileInfo(ruta).isFile())
+        throw ErrorTPV(nerror::FicheroNoEncontrado, QStringLiteral("No se encuentra el fichero ") + ruta);
+    {
+        // The journal back into the file, so that the file alone holds the whole company.
+        ConexionPrivada con(ruta);
+        vuelca_diario(con.db());
+    }
+
+    const QDir destino(QDir(carpetaDestino).absolutePath());
+    QTemporaryDir provisional(destino.filePath(QStringLiteral(".copia-XXXXXX")));
+    if (!provisional.isValid())
+        throw ErrorTPV(ErrorAccesoRuta, QStringLiteral("No se puede escribir en la carpeta %1: %2")
+                                            .arg(destino.path(), provisional.errorString()));
+    const QString nombre = QFileInfo(archivo_copia(destino.path(), fichero)).fileName();
+    const QDir hecho(provisional.path());
+    arj.comprime(hecho.filePath(nombre), QFileInfo(ruta).fileName(), QFileInfo(ruta).absolutePath(), v);
+    if (!QFileInfo(hecho.filePath(nombre)).isFile())
+        throw ErrorTPV(ErrorArchivador, QStringLiteral("El archivador no ha creado la copia ") + nombre);
+
+    // The volumes first and the archive's first file last: the earlier backup stays whole
+    // until its first file is replaced.
+    QStringList ficheros = hecho.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    ficheros.removeAll(nombre);
+    for (const QString& f : ficheros)
+        sustituye_fichero(hecho.filePath(f), destino.filePath(f));
+    sustituye_fichero(hecho.filePath(nombre), destino.filePath(nombre));
+    ficheros.prepend(nombre);
+    return ficheros;
+}
+
+void restaura_copia_seguridad(const QString& fichero, const QString& carpetaOrigen, const Archivador& arj)
+{
+    comprueba_fichero_empresa(fichero);
+    comprueba_carpeta(carpetaOrigen);
+    const QString archivo = archivo_copia(carpetaOrigen, fichero);
+    if (!QFileInfo(archivo).isFile())
+        throw ErrorTPV(nerror::FicheroNoEncontrado, QStringLiteral("No se encuentra la copia de seguridad ") + archivo);
+
+    // In the data folder, so that the rename into place stays on one file system.
+    QTemporaryDir provisional(QDir(carpeta_datos()).absoluteFilePath(QStringLiteral(".restauracion-XXXXXX")));
+    if (!provisional.isValid())
+        throw ErrorTPV(ErrorAccesoRuta, QStringLiteral("No se puede escribir en la carpeta %1: %2")
+                                            .arg(carpeta_datos(), provisional.errorString()));
+    arj.extrae(archivo, fichero, provisional.path());
+    const QString extraido = QDir(provisional.path()).filePath(fichero);
+    comprueba_restaurado(extraido, archivo, fichero);
+
+    const QString ruta = ruta_datos(fichero);
+    cierra_base_datos();
+    libera_fichero(ruta);
+    sustituye_fichero(extraido, ruta);
+}
+
+}  // namespace tpv

@@ -1,0 +1,90 @@
+#pragma once
+// Backup and restore of the open company's file with the outside archiver `arj`.
+//
+// A backup archives the company file (its journal written back into it first, so the archive
+// holds the whole company) into "NN.ARJ" of the chosen folder, NN being the company number,
+// as one file or as volumes of 1.44 MB or 720 KB ("NN.A01", "NN.A02" ...). The archive is made
+// in a folder of its own inside the chosen folder and takes the place of the earlier backup
+// only once the archiver has ended well, so a failed run leaves the earlier backup as it was.
+//
+// A restore extracts only the company file from the archive into a temporary folder, checks
+// it (an SQLite file that passes the integrity check and has "Datos Empresa") and then puts it
+// in the company file's place in one rename, with the shared connection closed first. An
+// archive without the company file, or with something else under its name, is refused and the
+// company file stays as it was.
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+
+namespace tpv {
+
+// ---- the archiver ---------------------------------------------------------------------------
+
+// Volumes of a backup: one file of any size, or diskette volumes.
+enum class Volumenes { Unico, Disquete144, Disquete720 };
+
+// The outside archiver, run as a process of its own with an argument list (never through a
+// shell), by its absolute path, awaited to its end while the windows keep painting. The
+// switches of the environment variable ARJ_SW are not passed on to it.
+class Archivador {
+public:
+    struct Resultado {
+        int codigo = 0;   // exit status
+        QString salida;   // what it wrote (standard output and error together)
+    };
+
+    // The system's `arj`.
+    Archivador();
+    // Another program with arj's command line (an absolute path).
+    explicit Archivador(QString programa);
+
+    // The absolute path of the system's `arj`, looked up once; empty when it is not installed.
+    static QString programa_sistema();
+    const QString& programa() const { return programa_; }
+
+    // Runs the archiver in `carpetaTrabajo` and waits for its end. Throws ErrorTPV when it is
+    // missing, cannot be started, crashes or does not end; a non-zero exit status is returned.
+    Resultado ejecuta(const QStringList& argumentos, const QString& carpetaTrabajo) const;
+
+    // The arguments of each run.
+    static QStringList argumentos_copia(const QString& archivo, const QString& fichero, Volumenes v);
+    static QStringList argumentos_extraccion(const QString& archivo, const QString& fichero);
+
+    // Adds the file `fichero` of `carpetaTrabajo` to the archive `archivo` (a full file name
+    // with its extension). Throws ErrorTPV, with the archiver's own words, unless it ends well.
+    void comprime(const QString& archivo, const QString& fichero, const QString& carpetaTrabajo, Volumenes v) const;
+    // Extracts only `fichero` (without folders) from the archive, across its volumes, into
+    // `carpetaDestino`. Throws ErrorTPV unless it ends well; an archive that does not hold the
+    // file says so.
+    void extrae(const QString& archivo, const QString& fichero, const QString& carpetaDestino) const;
+
+private:
+    QString programa_;
+};
+
+// ---- backup and restore -----------------------------------------------------------------------
+
+// The number of the common error box for a failed archiver run.
+inline constexpr int ErrorArchivador = 75;
+
+// The archive of a company file in a folder: the folder, the file name less its last four
+// characters, and ".ARJ" ("/copias" and "01.MDB" give "/copias/01.ARJ"), absolute. A final
+// separator in the folder gives the same path.
+QString archivo_copia(const QString& carpeta, const QString& fichero);
+
+// Backs up the company file `fichero` (a bare name of the data folder) into `carpetaDestino`.
+// Returns the files of the archive in the folder ("01.ARJ", "01.A01" ...). Throws ErrorTPV on
+// any failure; the earlier archive of the folder is then untouched.
+QStringList hace_copia_seguridad(const QString& fichero, const QString& carpetaDestino, Volumenes v,
+                                 const Archivador& arj = Archivador());
+
+// Restores the company file `fichero` (a bare name of the data folder) from its archive in
+// `carpetaOrigen`. Closes the shared connection before the file is replaced. Throws ErrorTPV
+// on any failure, the company file then as it was.
+void restaura_copia_seguridad(const QString& fichero, const QString& carpetaOrigen,
+                              const Archivador& arj = Archivador());
+
+}  // namespace tpv

@@ -1,0 +1,37 @@
+#include "platform/ventana_raiz.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+namespace tpv {
+
+namespace {
+QPointer<QMainWindow>& raiz()
+{
+    static QPointer<QMainWindow> v;
+    return v;
+}
+}  // namespace
+
+QMainWindow* ventana_raiz()
+{
+    return raiz().data();
+}
+
+void pon_ventana_raiz(QMainWindow* ventana)
+{
+    raiz() = ventana;
+}
+
+QString titulo_principal()
+{
+    return raiz() ? raiz()->windowTitle() : QString();
+}
+
+void pon_titulo_principal(const QString& titulo)
+{
+    if (raiz())
+        raiz()->setWindowTitle(titulo);
+}
+
+}  // namespace tpv

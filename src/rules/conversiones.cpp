@@ -1,0 +1,351 @@
+#include "rules/conversiones.h"
+
+#include "rules/decimal.h"
+
+#include "platform/errores.h"
+#include "base/formato_numerico.h"
+#include "base/variables.h"
+
+#include <QDateTime>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+namespace tpv {
+
+using detalle::Decimal;
+using detalle::decimal_de;
+using detalle::redondea;
+
+namespace {
+
+// ---------------------------------------------------------------- writing numbers
+
+bool es_cero(const Decimal& d)
+{
+    return d.entero.find_first_not_of('0') == std::string::npos &&
+           d.fraccion.find_first_not_of('0') == std::string::npos;
+}
+
+QString escribe(const Decimal& d, bool agrupa, int min_decimales)
+{
+    const FormatoNumerico& f = formato_numerico();
+    QString entero = d.entero.empty() ? QStringLiteral("0") : QString::fromLatin1(d.entero.c_str());
+    if (agrupa)
+        for (qsizetype i = entero.size() - 3; i > 0; i -= 3)
+            entero.insert(i, f.miles);
+    QString texto = (d.negativo && !es_cero(d)) ? QStringLiteral("-") + entero : entero;
+    std::string fraccion = d.fraccion;
+    if (static_cast<int>(fraccion.size()) < min_decimales)
+        fraccion.append(static_cast<std::size_t>(min_decimales) - fraccion.size(), '0');
+    if (!fraccion.empty())
+        texto += f.decimal + QString::fromLatin1(fraccion.c_str());
+    return texto;
+}
+
+// Pattern "###,###,###,##0." with `min` decimals always written and up to `max` when significant.
+QString con_patron(double x, int cifras, int min, int max)
+{
+    Decimal d = decimal_de(x, cifras);
+    redondea(d, max);
+    return escribe(d, true, min);
+}
+
+int decimales_de(int tipo)
+{
+    const VariablesPublicas& v = vp();
+    switch (tipo) {
+    case Pesetas: return v.DecimalesPesetas;
+    case Euros: return v.DecimalesEuros;
+    case Cantidades: return v.DecimalesCantidades;
+    case Descuento: return v.DecimalesDescuento;
+    case TotalDocumento: return v.DecimalesTotal;
+    default: return 0;
+    }
+}
+
+QString formatea_real(double x, int cifras, std::optional<int> tipo)
+{
+    if (!std::isfinite(x))
+        return QString::number(x);
+    if (!tipo) {
+        Decimal d = decimal_de(x, cifras);
+        if (d.fraccion.empty())
+            return escribe(d, true, 0);
+        return escribe(d, false, 0);
+    }
+    const int t = *tipo;
+    if (t >= Pesetas && t <= TotalDocumento) {
+        const int n = decimales_de(t);
+        return con_patron(x, cifras, n, n);
+    }
+    if (t == Tasa)
+        return con_patron(x, cifras, 2, 6);
+    return con_patron(x, cifras, 0, 0);
+}
+
+QString formatea_entero(qlonglong n, std::optional<int> tipo)
+{
+    if (tipo && *tipo == CodigoPostal) {
+        QString digitos = QString::number(n < 0 ? -n : n).rightJustified(5, QLatin1Char('0'));
+        return n < 0 ? QStringLiteral("-") + digitos : digitos;
+    }
+    return QString::number(n);
+}
+
+// ---------------------------------------------------------------- reading numbers
+
+// The typed text reduced to "[-]digits[.digits]" in ASCII, or nothing when it is not a number.
+std::optional<std::string> limpia_numero(const QString& texto)
+{
+    QString s = texto.trimmed();
+    if (s.isEmpty())
+        return std::nullopt;
+    bool negativo = false;
+    const QChar primero = s.front();
+    if (primero == QLatin1Char('-') || primero == QLatin1Char('+')) {
+        negativo = primero == QLatin1Char('-');
+        s = s.mid(1).trimmed();
+    } else {
+        const QChar ultimo = s.back();
+        if (ultimo == QLatin1Char('-') || ultimo == QLatin1Char('+')) {
+            negativo = ultimo == QLatin1Char('-');
+            s.chop(1);
+            s = s.trimmed();
+        }
+    }
+    const FormatoNumerico& f = formato_numerico();
+    std::string r;
+    if (negativo)
+        r += '-';
+    bool hay_cifra = false;
+    bool hay_decimal = false;
+    for (QChar c : s) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            r += static_cast<char>(c.unicode());
+            hay_cifra = true;
+        } else if (c == f.decimal && !hay_decimal) {
+            r += '.';
+            hay_decimal = true;
+        } else if (c == f.miles) {
+            continue;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!hay_cifra)
+        return std::nullopt;
+    if (r.back() == '.')  // "5," is five
+        r.pop_back();
+    return r;
+}
+
+template <typename T>
+std::optional<T> lee_real(const QString& texto)
+{
+    const auto limpio = limpia_numero(texto);
+    if (!limpio)
+        return std::nullopt;
+    T valor{};
+    const char* ini = limpio->data();
+    const char* fin = ini + limpio->size();
+    auto [ptr, ec] = std::from_chars(ini, fin, valor, std::chars_format::fixed);
+    if (ec != std::errc() || ptr != fin || !std::isfinite(valor))
+        return std::nullopt;
+    return valor;
+}
+
+// The text read as a whole number within [min, max], a fraction rounded to the even neighbour.
+enum class Lectura { Vacia, Correcta, Ilegible, FueraDeRango };
+
+Lectura lee_entero(const QString& texto, double min, double max, double& valor)
+{
+    valor = 0;
+    if (texto.isEmpty())
+        return Lectura::Vacia;
+    const auto leido = lee_real<double>(texto);
+    if (!leido)
+        return Lectura::Ilegible;
+    const double r = std::nearbyint(*leido);  // the default rounding mode: half to even
+    if (r < min || r > max)
+        return Lectura::FueraDeRango;
+    valor = r;
+    return Lectura::Correcta;
+}
+
+const QString DescripcionTipos = QStringLiteral("No coinciden los tipos");
+const QString DescripcionDesbordamiento = QStringLiteral("Desbordamiento");
+
+}  // namespace
+
+// ---------------------------------------------------------------- formatea
+
+QString formatea(const QVariant& valor, std::optional<int> tipo)
+{
+    if (!valor.isValid() || valor.isNull())
+        return {};
+    switch (valor.typeId()) {
+    case QMetaType::QString:
+        return valor.toString();
+    case QMetaType::Bool:
+        return valor.toBool() ? QStringLiteral("Si") : QStringLiteral("No");
+    case QMetaType::QDate: {
+        const QDate d = valor.toDate();
+        return es_fecha_vacia(d) ? QString() : d.toString(QStringLiteral("dd-MM-yyyy"));
+    }
+    case QMetaType::QDateTime: {
+        const QDate d = valor.toDateTime().date();
+        return es_fecha_vacia(d) ? QString() : d.toString(QStringLiteral("dd-MM-yyyy"));
+    }
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+        return formatea_entero(valor.toLongLong(), tipo);
+    case QMetaType::ULongLong:
+        return formatea_entero(static_cast<qlonglong>(valor.toULongLong()), tipo);
+    case QMetaType::Float:
+        return formatea_real(static_cast<double>(valor.toFloat()), 7, tipo);
+    case QMetaType::Double:
+        return formatea_real(valor.toDouble(), 15, tipo);
+    case QMetaType::Char:
+    case QMetaType::SChar:
+        return QString::number(static_cast<int>(valor.value<signed char>()));
+    case QMetaType::UChar:
+        return QString::number(static_cast<int>(valor.value<unsigned char>()));
+    default:
+        return valor.toString();
+    }
+}
+
+// ---------------------------------------------------------------- conversions of text
+
+double a_doble(const QString& texto)
+{
+    return lee_real<double>(texto).value_or(0.0);
+}
+
+float a_simple(const QString& texto)
+{
+    QString t = texto;
+    if (t == QLatin1String("-"))
+        return 0.0f;
+    if (t.size() >= 2 && t.startsWith(QLatin1String("--")))
+        t = t.mid(2);
+    return lee_real<float>(t).value_or(0.0f);
+}
+
+std::int16_t a_entero(const QString& texto)
+{
+    double v;
+    lee_entero(texto, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max(), v);
+    return static_cast<std::int16_t>(v);
+}
+
+std::int32_t a_largo(const QString& texto)
+{
+    double v;
+    lee_entero(texto, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), v);
+    return static_cast<std::int32_t>(v);
+}
+
+std::uint8_t a_byte(const QString& texto)
+{
+    double v;
+    switch (lee_entero(texto, 0, 255, v)) {
+    case Lectura::Ilegible: throw ErrorTPV(nerror::TipoNoCoincide, DescripcionTipos);
+    case Lectura::FueraDeRango: throw ErrorTPV(nerror::Desbordamiento, DescripcionDesbordamiento);
+    default: return static_cast<std::uint8_t>(v);
+    }
+}
+
+bool es_numerico(const QString& texto)
+{
+    return lee_real<double>(texto).has_value();
+}
+
+std::optional<QDate> lee_fecha(const QString& texto)
+{
+    const QString s = texto.trimmed();
+    if (s.isEmpty())
+        return std::nullopt;
+    // Day, month and optional year: digits only, each separated by "-" or "/".
+    QList<QString> partes;
+    QString actual;
+    for (QChar c : s) {
+        if (c == QLatin1Char('-') || c == QLatin1Char('/')) {
+            partes << actual;
+            actual.clear();
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            actual += c;
+        } else {
+            return std::nullopt;
+        }
+    }
+    partes << actual;
+    if (partes.size() < 2 || partes.size() > 3)
+        return std::nullopt;
+    for (const QString& p : partes)
+        if (p.isEmpty())
+            return std::nullopt;
+    if (partes[0].size() > 2 || partes[1].size() > 2)
+        return std::nullopt;
+    const int dia = partes[0].toInt();
+    const int mes = partes[1].toInt();
+    int anyo = QDate::currentDate().year();
+    if (partes.size() == 3) {
+        const QString& a = partes[2];
+        if (a.size() <= 2) {
+            anyo = a.toInt();
+            anyo += anyo < 30 ? 2000 : 1900;
+        } else if (a.size() == 4) {
+            anyo = a.toInt();
+            if (anyo < 100)
+                return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!QDate::isValid(anyo, mes, dia))
+        return std::nullopt;
+    return QDate(anyo, mes, dia);
+}
+
+QDate a_fecha(const QString& texto)
+{
+    if (texto.trimmed().isEmpty())
+        return FechaVacia;
+    if (auto d = lee_fecha(texto))
+        return *d;
+    throw ErrorTPV(nerror::TipoNoCoincide, DescripcionTipos);
+}
+
+std::int32_t codigo_de_lista(const QString& texto)
+{
+    const qsizetype guion = texto.indexOf(QLatin1Char('-'));
+    if (guion <= 0)
+        throw ErrorTPV(nerror::ArgumentoNoValido,
+                       QStringLiteral("Llamada a procedimiento o argumento no válidos"));
+    // The whole code before the dash, the blank of " - " or none: "12-Tienda" is 12 as well.
+    return a_largo(texto.left(guion).trimmed());
+}
+
+QString quita_parentesis(const QString& texto)
+{
+    if (texto.isEmpty() || texto.back() != QLatin1Char(')'))
+        return texto;
+    const qsizetype abre = texto.indexOf(QLatin1Char('('));
+    if (abre < 0)
+        return texto;
+    QString r = texto.left(abre);
+    while (!r.isEmpty() && r.back() == QLatin1Char(' '))
+        r.chop(1);
+    return r;
+}
+
+}  // namespace tpv
