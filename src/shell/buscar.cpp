@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,15 +28,15 @@ namespace tpv {
 
 namespace {
 
-// Places are given in twips, as the window was designed: 15 twips to a pixel.
-int px(int twips)
-{
-    return (twips + 7) / 15;
-}
+// Sizes of the window's design, in pixels: its width and height, and the column widths of the
+// list; the layouts make it larger where the font needs more room.
+constexpr int AnchoBase = 461;
+constexpr int AltoBase = 460;
 
-void coloca(QWidget* w, int x, int y, int ancho, int alto)
+// Column widths and the widening of the list are designed in fifteenths of a pixel.
+int px(int quinceavos)
 {
-    w->setGeometry(px(x), px(y), px(ancho), px(alto));
+    return (quinceavos + 7) / 15;
 }
 
 }  // namespace
@@ -45,60 +46,67 @@ frmBuscar::frmBuscar(QWidget* padre) : QDialog(padre)
     setObjectName(QStringLiteral("frmBuscar"));
     setWindowTitle(QStringLiteral("Buscar Registros"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(px(6915), px(5100));
+    setSizeGripEnabled(true);
 
-    auto opcion = [this](QWidget* dentro, const char* nombre, const QString& texto) {
+    auto opcion = [](QWidget* dentro, const char* nombre, const QString& texto) {
         auto* o = new QRadioButton(texto, dentro);
         o->setObjectName(QString::fromLatin1(nombre));
         return o;
     };
+    auto marco = [this](const char* nombre) {
+        auto* f = new QFrame(this);
+        f->setObjectName(QString::fromLatin1(nombre));
+        f->setFrameShape(QFrame::StyledPanel);
+        return f;
+    };
 
-    frameSeleccion_ = new QFrame(this);
-    frameSeleccion_->setObjectName(QStringLiteral("frameSeleccion"));
-    frameSeleccion_->setFrameShape(QFrame::StyledPanel);
-    coloca(frameSeleccion_, 585, 360, 5730, 780);
+    optTodos_ = opcion(this, "optTodos", QStringLiteral("&Todos los registros"));
+
+    // The range: a field, "Desde:" and "Hasta:".
+    frameSeleccion_ = marco("frameSeleccion");
+    optSeleccion_ = opcion(frameSeleccion_, "optSeleccion", QStringLiteral("&Selección de registros"));
     comCampoSeleccion_ = new QComboBox(frameSeleccion_);
     comCampoSeleccion_->setObjectName(QStringLiteral("comCampoSeleccion"));
-    coloca(comCampoSeleccion_, 90, 360, 2040, 315);
+    auto* filaSeleccion = new QHBoxLayout;
+    filaSeleccion->addWidget(comCampoSeleccion_, 3);
     const char* etiquetas[2] = {"Desde:", "Hasta:"};
-    const int xs[2][4] = {{2250, 525, 2790, 1125}, {4005, 480, 4500, 1125}};
     for (int i = 0; i < 2; ++i) {
         etiCampo_[i] = new QLabel(QString::fromLatin1(etiquetas[i]), frameSeleccion_);
         etiCampo_[i]->setObjectName(QStringLiteral("etiCampo%1").arg(i));
-        coloca(etiCampo_[i], xs[i][0], 405, xs[i][1], 210);
         texSeleccion_[i] = new QLineEdit(frameSeleccion_);
         texSeleccion_[i]->setObjectName(QStringLiteral("texSeleccion%1").arg(i));
         texSeleccion_[i]->setMaxLength(13);
-        coloca(texSeleccion_[i], xs[i][2], 375, xs[i][3], 285);
+        etiCampo_[i]->setBuddy(texSeleccion_[i]);
+        filaSeleccion->addWidget(etiCampo_[i]);
+        filaSeleccion->addWidget(texSeleccion_[i], 2);
     }
+    auto* capaSeleccion = new QVBoxLayout(frameSeleccion_);
+    capaSeleccion->addWidget(optSeleccion_);
+    capaSeleccion->addLayout(filaSeleccion);
 
-    frameBusqueda_ = new QFrame(this);
-    frameBusqueda_->setObjectName(QStringLiteral("frameBusqueda"));
-    frameBusqueda_->setFrameShape(QFrame::StyledPanel);
-    coloca(frameBusqueda_, 585, 1215, 5730, 1005);
+    // The search: a field, how the text matches, and the text.
+    frameBusqueda_ = marco("frameBusqueda");
+    optBusqueda_ = opcion(frameBusqueda_, "optBusqueda", QStringLiteral("&Busqueda de registros"));
     comCampoBusqueda_ = new QComboBox(frameBusqueda_);
     comCampoBusqueda_->setObjectName(QStringLiteral("comCampoBusqueda"));
-    coloca(comCampoBusqueda_, 135, 360, 2085, 315);
     optBusEmpieza_ = opcion(frameBusqueda_, "optBusEmpieza", QStringLiteral("&Empieza por"));
-    coloca(optBusEmpieza_, 2340, 225, 1230, 195);
     optBusContiene_ = opcion(frameBusqueda_, "optBusContiene", QStringLiteral("&Contiene"));
-    coloca(optBusContiene_, 2340, 450, 1140, 195);
     optBusTermina_ = opcion(frameBusqueda_, "optBusTermina", QStringLiteral("&Termina por"));
-    coloca(optBusTermina_, 2340, 675, 1185, 195);
     texBusqueda_ = new QLineEdit(frameBusqueda_);
     texBusqueda_->setObjectName(QStringLiteral("texBusqueda"));
     texBusqueda_->setMaxLength(13);
-    coloca(texBusqueda_, 3645, 405, 1980, 285);
+    auto* formasTexto = new QVBoxLayout;
+    formasTexto->setSpacing(0);
+    for (QRadioButton* o : {optBusEmpieza_, optBusContiene_, optBusTermina_})
+        formasTexto->addWidget(o);
+    auto* filaBusqueda = new QHBoxLayout;
+    filaBusqueda->addWidget(comCampoBusqueda_, 3);
+    filaBusqueda->addLayout(formasTexto);
+    filaBusqueda->addWidget(texBusqueda_, 3);
+    auto* capaBusqueda = new QVBoxLayout(frameBusqueda_);
+    capaBusqueda->addWidget(optBusqueda_);
+    capaBusqueda->addLayout(filaBusqueda);
 
-    // The mode options lie over the frames' top edges, as their captions.
-    optTodos_ = opcion(this, "optTodos", QStringLiteral("&Todos los registros"));
-    coloca(optTodos_, 675, 90, 3750, 195);
-    optSeleccion_ = opcion(this, "optSeleccion", QStringLiteral("&Selección de registros"));
-    coloca(optSeleccion_, 675, 390, 3705, 195);
-    optBusqueda_ = opcion(this, "optBusqueda", QStringLiteral("&Busqueda de registros"));
-    coloca(optBusqueda_, 675, 1230, 3705, 195);
-    for (QRadioButton* o : {optTodos_, optSeleccion_, optBusqueda_})
-        o->raise();
     auto* modos = new QButtonGroup(this);
     modos->addButton(optTodos_);
     modos->addButton(optSeleccion_);
@@ -120,24 +128,34 @@ frmBuscar::frmBuscar(QWidget* padre) : QDialog(padre)
     lvRegistros_->setModel(modelo_);
     lvRegistros_->header()->setSectionsClickable(true);
     lvRegistros_->header()->setStretchLastSection(false);
-    coloca(lvRegistros_, 135, 2250, 6630, 2355);
 
-    btnSeleccionar_ = new QPushButton(QStringLiteral("&Seleccionar"), this);
-    btnSeleccionar_->setObjectName(QStringLiteral("btnSeleccionar"));
-    btnSeleccionar_->setToolTip(QStringLiteral("Selecciona el elemento resaltado de la lista"));
-    coloca(btnSeleccionar_, 225, 4725, 1230, 285);
-    btnCancelar_ = new QPushButton(QStringLiteral("&Cancelar"), this);
-    btnCancelar_->setObjectName(QStringLiteral("btnCancelar"));
-    btnCancelar_->setToolTip(QStringLiteral("Abandona esta ventana sin seleccionar ningún elemento"));
-    coloca(btnCancelar_, 1620, 4725, 1230, 285);
-    btnActualizar_ = new QPushButton(QStringLiteral("&Actualizar (F5)"), this);
-    btnActualizar_->setObjectName(QStringLiteral("btnActualizar"));
-    btnActualizar_->setToolTip(QStringLiteral("Actualiza el contenido de la lista - F5"));
-    coloca(btnActualizar_, 3690, 4725, 1230, 285);
-    for (QPushButton* b : {btnSeleccionar_, btnCancelar_, btnActualizar_}) {
+    auto boton = [this](const char* nombre, const QString& texto, const QString& pista) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setToolTip(pista);
         b->setAutoDefault(false);
         b->setDefault(false);
-    }
+        return b;
+    };
+    btnSeleccionar_ = boton("btnSeleccionar", QStringLiteral("&Seleccionar"),
+                            QStringLiteral("Selecciona el elemento resaltado de la lista"));
+    btnCancelar_ = boton("btnCancelar", QStringLiteral("&Cancelar"),
+                         QStringLiteral("Abandona esta ventana sin seleccionar ningún elemento"));
+    btnActualizar_ = boton("btnActualizar", QStringLiteral("&Actualizar (F5)"),
+                           QStringLiteral("Actualiza el contenido de la lista - F5"));
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(btnSeleccionar_);
+    botones->addWidget(btnCancelar_);
+    botones->addStretch(1);
+    botones->addWidget(btnActualizar_);
+
+    auto* capa = new QVBoxLayout(this);
+    capa->addWidget(optTodos_);
+    capa->addWidget(frameSeleccion_);
+    capa->addWidget(frameBusqueda_);
+    capa->addWidget(lvRegistros_, 1);
+    capa->addLayout(botones);
+    ajusta_tamano(0);
 
     setTabOrder(optTodos_, optSeleccion_);
     setTabOrder(optSeleccion_, comCampoSeleccion_);
@@ -185,6 +203,17 @@ frmBuscar::frmBuscar(QWidget* padre) : QDialog(padre)
 
 frmBuscar::~frmBuscar() = default;
 
+void frmBuscar::ajusta_tamano(int ensanche)
+{
+    // Never smaller than the font needs; wider by the list's widening for tables with long
+    // columns. The operator can enlarge it further.
+    const QSize necesario = minimumSizeHint();
+    const int ancho = std::max(AnchoBase, necesario.width()) + px(6915 + ensanche) - px(6915);
+    const int alto = std::max(AltoBase, necesario.height());
+    setMinimumSize(necesario);
+    resize(ancho, alto);
+}
+
 // ---------------------------------------------------------------- load and activation
 
 void frmBuscar::carga()
@@ -223,19 +252,18 @@ void frmBuscar::prepara_columnas()
     lvRegistros_->setSelectionMode(SeleccionMultiple ? QAbstractItemView::ExtendedSelection
                                                      : QAbstractItemView::SingleSelection);
     modelo_->prepara(d.columnas, SeleccionMultiple);
-    if (d.ensanche) {
-        setFixedSize(px(6915 + d.ensanche), px(5100));
-        coloca(lvRegistros_, 135, 2250, 6630 + d.ensanche, 2355);
-    }
-    for (int i = 0; i < d.columnas.size(); ++i)
-        lvRegistros_->setColumnWidth(i, px(d.columnas[i].ancho));
     QHeaderView* cabecera = lvRegistros_->header();
     cabecera->setSortIndicatorShown(true);
     cabecera->setSortIndicator(0, Qt::AscendingOrder);
+    // A column is never narrower than its caption.
+    for (int i = 0; i < d.columnas.size(); ++i)
+        lvRegistros_->setColumnWidth(
+            i, std::max(px(d.columnas[i].ancho), lvRegistros_->header()->sectionSizeHint(i)));
     setWindowTitle(d.titulo);
     optSeleccion_->setText(d.seleccion);
     optBusqueda_->setText(d.busqueda);
     optTodos_->setText(d.todos);
+    ajusta_tamano(d.ensanche);
 }
 
 void frmBuscar::activa()

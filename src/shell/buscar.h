@@ -68,6 +68,7 @@ public:
     void activa();
     // Columns of the list and captions of the window and the mode options.
     void prepara_columnas();
+    void ajusta_tamano(int ensanche);
     // Lists again by the mode controls.
     void busca_registros();
     // "&Seleccionar", Enter or a double click in the list.

@@ -15,6 +15,7 @@
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -167,6 +168,27 @@ TEST_F(Buscar, TitulosPorTabla)
     }
     const int ancho_articulos = abre(QStringLiteral("Articulos"), QStringLiteral("Referencia"), QStringLiteral("Descripcion")).width();
     EXPECT_EQ(ancho_articulos - abre(QStringLiteral("Familias"), QStringLiteral("Codigo"), QStringLiteral("Nombre")).width(), 60);
+}
+
+// Nothing is cut at the default font: every caption, option, button and column header has the
+// room its text needs, also with the long captions of some tables; and the window can be enlarged.
+TEST_F(Buscar, CaptionsAndColumnsAreNeverCut)
+{
+    for (const char* tabla : {"Clientes", "Articulos", "Formas de Pago"}) {
+        frmBuscar& b = abre(QString::fromUtf8(tabla), QStringLiteral("Codigo"), QString());
+        b.show();
+        QApplication::processEvents();
+        for (QWidget* w : b.findChildren<QWidget*>()) {
+            if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w))
+                continue;
+            EXPECT_GE(w->width(), w->sizeHint().width()) << tabla << " " << w->objectName().toStdString();
+        }
+        const QHeaderView* cabecera = b.lvRegistros()->header();
+        for (int i = 0; i < cabecera->count(); ++i)
+            EXPECT_GE(cabecera->sectionSize(i), cabecera->sectionSizeHint(i)) << tabla << " columna " << i;
+        EXPECT_LT(b.minimumWidth(), QWIDGETSIZE_MAX);
+        EXPECT_EQ(b.maximumWidth(), QWIDGETSIZE_MAX) << "the window can be enlarged";
+    }
 }
 
 // The operator's text is a literal inside its pattern: quotes and wildcard characters included.
