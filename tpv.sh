@@ -6,7 +6,8 @@ cd "$(dirname "$0")"
 raiz=$(pwd)
 
 paquetes=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev qt6-serialport-dev
-          libqt6sql6-sqlite libsqlite3-dev libgl-dev libgtest-dev arj fonts-dejavu-core)
+          libqt6sql6-sqlite libsqlite3-dev libgl-dev libgtest-dev arj fonts-dejavu-core
+          qt6-translations-l10n breeze-icon-theme)
 
 instala() {
     local faltan=()

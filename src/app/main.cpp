@@ -15,6 +15,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     tpv::instala_reglas_sql();
+    tpv::carga_traducciones();
     QApplication::setApplicationName(tpv::TituloAplicacion);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tpv.png")));
     try {

@@ -8,6 +8,9 @@
 #include "shell/ventana_principal.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
@@ -24,6 +27,26 @@ namespace tpv {
 QString texto_version()
 {
     return QStringLiteral("Versión %1.%2.%3").arg(TPV_VERSION_MAJOR).arg(TPV_VERSION_MINOR).arg(TPV_VERSION_PATCH);
+}
+
+bool carga_traducciones()
+{
+    auto* app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const QLocale espanol(QLocale::Spanish, QLocale::Spain);
+    bool alguna = false;
+    for (const char* modulo : {"qtbase"}) {
+        auto* t = new QTranslator(app);
+        if (t->load(espanol, QString::fromLatin1(modulo), QStringLiteral("_"), carpeta)) {
+            QCoreApplication::installTranslator(t);
+            alguna = true;
+        } else {
+            delete t;
+        }
+    }
+    return alguna;
 }
 
 frmInicio::frmInicio(QWidget* padre) : QDialog(padre, Qt::SplashScreen | Qt::FramelessWindowHint)

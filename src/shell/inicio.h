@@ -27,6 +27,11 @@ private:
 // "Versión " + major.minor.revision of the program.
 QString texto_version();
 
+// Qt's own texts (file dialogs, standard buttons, context menus) in Spanish, from the Qt
+// translations the system has (Debian's qt6-translations-l10n). False when they are missing:
+// the program then shows Qt's English texts.
+bool carga_traducciones();
+
 // Global defaults, serie B flag, number format, menus of serie B and the printer fonts.
 void inicializa_programa(frmTPV* principal);
 // The main window's load: initialisation, menus hidden, background picture on large screens.
