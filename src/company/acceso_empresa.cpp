@@ -33,7 +33,7 @@ bool comprueba_contrasena(const QString& fichero, RegistroEmpresa& leido)
     if (!coincide_contrasena(leido.contrasena, respuesta))
         return false;
 
-    if (!es_verificador(leido.contrasena))
+    if (debe_renovarse(leido.contrasena))
         guarda_verificador_empresa(ruta, leido.contrasena, respuesta);
     return true;
 }

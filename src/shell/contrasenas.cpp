@@ -85,7 +85,7 @@ bool comprueba_acceso(int nivel, const QString& titulo, const QString& pregunta,
         mensaje(MensajeAccesoDenegado, Icono::Informacion, Botones::Aceptar, titulo);
         return false;
     }
-    if (!es_verificador(guardado)) {
+    if (debe_renovarse(guardado)) {
         guardado = crea_verificador(respuesta.texto);
         escribe_contrasena(nivel, guardado);
     }

@@ -98,7 +98,7 @@ TEST(Verificador, SoloLaFormaCompletaEsVerificador)
         {QStringLiteral("$1$abc"), false},
         {bueno.left(23), false},
         {bueno + QLatin1Char('A'), false},
-        {QString(bueno).replace(11, 1, QLatin1Char('x')), false},    // separator
+        {QString(bueno).replace(bueno.lastIndexOf(QLatin1Char('$')), 1, QLatin1Char('x')), false},  // separator
         {QString(bueno).replace(5, 1, QLatin1Char('*')), false},     // salt character
         {QString(bueno).replace(0, 3, QStringLiteral("$2$")), false},
     };
