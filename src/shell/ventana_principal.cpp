@@ -7,7 +7,6 @@
 #include "platform/panel_mensaje.h"
 #include "base/variables.h"
 #include "shell/ayuda.h"
-#include "shell/contrasenas.h"
 #include "rules/conversiones.h"
 #include "shell/formularios.h"
 #include "shell/menu_principal.h"

@@ -1,7 +1,8 @@
 #pragma once
 // The main window frmTPV: the multiple-document frame of the whole program, with its menu bar,
 // toolbar "toolAlquiler" and status bar "PanelMensaje", the company gate on activation and the
-// question asked before the program ends.
+// question asked before the program ends. Its menu entries and toolbar buttons run the commands
+// of its registry (shell/comandos.h).
 
 #include "shell/comandos.h"
 #include "shell/registro_ventanas.h"
@@ -71,7 +72,8 @@ public:
     bool preguntar_al_cerrar = true;
 
 Q_SIGNALS:
-    // The program is ending: the close was confirmed (the run's passwords are forgotten here).
+    // The close was confirmed and the program ends: subsystems drop what the run kept (the
+    // remembered access passwords).
     void saliendo();
 
 protected:
