@@ -26,9 +26,9 @@ void conecta_subsistemas(frmTPV* principal)
     conecta_seleccion_empresa(principal);
     registra_ventanas_maestros();
     registra_ventana_empresas(principal);
-    principal->ganchos().copias_seguridad = [] { muestra_copias_seguridad(); };
-    principal->ganchos().repara_bd = [] { repararBD(); };
-    principal->ganchos().al_salir = [] { olvida_accesos(); };
+    principal->comandos().conecta(ComandoCopiasSeguridad, [](frmTPV&) { muestra_copias_seguridad(); });
+    principal->comandos().conecta(ComandoReparaBD, [](frmTPV&) { repararBD(); });
+    QObject::connect(principal, &frmTPV::saliendo, principal, [] { olvida_accesos(); });
     principal->actualiza_disponibles();
 }
 

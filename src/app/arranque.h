@@ -1,5 +1,6 @@
 #pragma once
-// Plugs every subsystem's windows and commands into the main window.
+// Plugs every subsystem's windows into the window registry and their actions into the main
+// window's commands.
 
 namespace tpv {
 class frmTPV;

@@ -392,8 +392,8 @@ void elimina_empresa()
 
 void conecta_seleccion_empresa(frmTPV* principal)
 {
-    principal->ganchos().seleccion_empresa = [] { muestra_seleccion_empresa(); };
-    principal->ganchos().elimina_empresa = [] { elimina_empresa(); };
+    principal->comandos().conecta(ComandoSeleccionEmpresa, [](frmTPV&) { muestra_seleccion_empresa(); });
+    principal->comandos().conecta(ComandoEliminaEmpresa, [](frmTPV&) { elimina_empresa(); });
 }
 
 }  // namespace tpv

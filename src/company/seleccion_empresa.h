@@ -87,7 +87,7 @@ void elimina_empresa();
 // The shared instance (created on first use, a child of the main window when there is one).
 frmSeleccionEmpresa* seleccion_empresa();
 
-// Plugs both commands into the main window's hooks.
+// Plugs both actions into the main window's commands.
 void conecta_seleccion_empresa(frmTPV* principal);
 
 }  // namespace tpv

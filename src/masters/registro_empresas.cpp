@@ -12,10 +12,9 @@ void registra_ventana_empresas(frmTPV* principal)
     registra_ventana(QStringLiteral("frmEmpresas"), [] { return new frmEmpresas; });
     if (!principal)
         return;
-    principal->ganchos().nueva_empresa = [principal] {
-        principal->abre_ventana(QStringLiteral("frmEmpresas"),
-                                {{QStringLiteral("AltaRapida"), primera_empresa_libre()}});
-    };
+    principal->comandos().conecta(ComandoNuevaEmpresa, [](frmTPV& p) {
+        p.abre_ventana(QStringLiteral("frmEmpresas"), {{QStringLiteral("AltaRapida"), primera_empresa_libre()}});
+    });
 }
 
 }  // namespace tpv

@@ -6,8 +6,8 @@ namespace tpv {
 
 class frmTPV;
 
-// Registers "frmEmpresas" and sets `principal`'s hook `nueva_empresa`: a new frmEmpresas with
-// `AltaRapida` = the first free company number, shown as a child window.
+// Registers "frmEmpresas" and plugs `principal`'s command "Crear Nueva Empresa" in: a new
+// frmEmpresas with `AltaRapida` = the first free company number, shown as a child window.
 void registra_ventana_empresas(frmTPV* principal);
 
 }  // namespace tpv

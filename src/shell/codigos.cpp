@@ -10,6 +10,7 @@
 #include "platform/errores.h"
 #include "rules/conversiones.h"
 #include "shell/registro_ventanas.h"
+#include "shell/ventana_ficha.h"
 #include "shell/ventana_principal.h"
 
 #include <QAbstractSpinBox>
@@ -56,8 +57,8 @@ public:
 void escribe_miembro(QWidget* w, const char* miembro, const QVariant& valor)
 {
     if (!tiene_miembro(w, miembro))
-        sin_miembro(w->objectName(), miembro);
-    w->setProperty(miembro, valor);
+        sin_miembro(w ? w->objectName() : QString(), miembro);
+    pon_miembro(w, QString::fromLatin1(miembro), valor);
 }
 
 // The record window shown as a child window of the main window; the caller keeps no reference.
@@ -297,6 +298,8 @@ bool tiene_miembro(const QObject* objeto, const char* nombre)
 {
     if (!objeto)
         return false;
+    if (dynamic_cast<const VentanaFicha*>(objeto) && es_miembro_ficha(QString::fromLatin1(nombre)))
+        return true;
     return objeto->metaObject()->indexOfProperty(nombre) >= 0 || objeto->dynamicPropertyNames().contains(nombre);
 }
 
@@ -339,9 +342,7 @@ void comprueba_codigo_alta(QWidget* codigo, QWidget* etiqueta, const QString& ta
                                  QStringLiteral("¿Desea darlo de alta?");
         if (mensaje(pregunta, Icono::Pregunta, Botones::SiNo, tabla) == Respuesta::Si) {
             QWidget* llamante = ventana_de(codigo);
-            if (!tiene_miembro(llamante, "CreandoAlta"))
-                sin_miembro(llamante ? llamante->objectName() : QString(), "CreandoAlta");
-            llamante->setProperty("CreandoAlta", QVariant::fromValue<qint16>(static_cast<qint16>(indice_campo(codigo))));
+            escribe_miembro(llamante, "CreandoAlta", QVariant::fromValue<qint16>(static_cast<qint16>(indice_campo(codigo))));
             auto* dialogo = qobject_cast<QDialog*>(llamante);
             if ((dialogo && dialogo->isModal()) || QApplication::activeModalWidget())
                 throw ErrorTPV(nerror::VentanaNoModal,
@@ -357,7 +358,7 @@ void comprueba_codigo_alta(QWidget* codigo, QWidget* etiqueta, const QString& ta
                 delete w;
                 sin_miembro(nombreVentana, "AltaRapida");
             }
-            w->setProperty("AltaRapida", texto);
+            pon_miembro(w, QStringLiteral("AltaRapida"), texto);
             QCoreApplication::processEvents();
             muestra_como_hija(w, nombreVentana);
             // When the new window closes, saved or not, the window that asked for it comes back

@@ -93,7 +93,8 @@ void pon_valor_control(QWidget* control, const QString& valor);
 // widget of its MDI child window.
 QWidget* ventana_de(QWidget* control);
 
-// True when the object has that public member (a declared or dynamic property).
+// True when the object has that public member: a declared or dynamic property, or one of the
+// record-window members of a window that implements `VentanaFicha`.
 bool tiene_miembro(const QObject* objeto, const char* nombre);
 
 // What the code box's window calls when the box loses the focus. Empties the label; an empty
@@ -121,8 +122,8 @@ void abre_ficha(const QString& ventana, const QString& codigo, const QString& ti
 // "" for any other text (the comparison is exact).
 QString formulario_documento(const QString& tipo);
 
-// A date as the user writes it (day first, "15-03-2004") as the old query language's literal
-// "#03/15/2004#". Throws ErrorTPV 13 for a text that is not a date.
+// A date as the user writes it (day first, "15-03-2004") as a date literal of the filter texts,
+// month first between hashes: "#03/15/2004#". Throws ErrorTPV 13 for a text that is not a date.
 QString fecha_sql(const QString& fecha);
 
 }  // namespace tpv

@@ -1,6 +1,7 @@
 #pragma once
 // The main menu and toolbar as data: every entry with its control name, caption, the menu it
-// belongs to and what it opens. The main window builds its menu bar from these tables.
+// belongs to and what it opens. The main window builds its menu bar and toolbar from these
+// tables, and the commands of the entries that open a window from their rows (shell/comandos.h).
 
 #include "shell/registro_ventanas.h"
 
@@ -13,7 +14,7 @@ struct EntradaMenu {
     QString nombre;      // control name: "mnuFicClientes"
     QString texto;       // caption, "-" for a separator, with "&" access keys
     QString padre;       // control name of the menu that holds it ("" for a top-level menu)
-    QString ventana;     // window opened by the entry ("" for commands of the shell or sub-menus)
+    QString ventana;     // window opened by the entry ("" for sub-menus and the other commands)
     Miembros miembros;   // members written on the new window before it is shown
     int ayuda = 0;       // help context number given to the window
     bool modal = false;
@@ -27,7 +28,7 @@ struct EntradaMenu {
 struct BotonHerramienta {
     QString clave;       // "" for a separator
     QString consejo;     // tool tip
-    QString entrada;     // menu entry whose command the button runs
+    QString entrada;     // name of the command the button runs (its menu entry's)
     QString pista;       // status-bar hint
 };
 

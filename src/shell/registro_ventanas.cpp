@@ -1,5 +1,7 @@
 #include "shell/registro_ventanas.h"
 
+#include "shell/ventana_ficha.h"
+
 #include <QHash>
 
 namespace tpv {
@@ -38,10 +40,29 @@ QWidget* crea_ventana(const QString& nombre)
     return w;
 }
 
+bool es_miembro_ficha(const QString& nombre)
+{
+    return nombre == QLatin1String("AltaRapida") || nombre == QLatin1String("CodigoBusqueda") ||
+           nombre == QLatin1String("CreandoAlta");
+}
+
+void pon_miembro(QWidget* ventana, const QString& nombre, const QVariant& valor)
+{
+    if (VentanaFicha* ficha = como_ficha(ventana)) {
+        if (nombre == QLatin1String("AltaRapida"))
+            return ficha->setAltaRapida(valor.toString());
+        if (nombre == QLatin1String("CodigoBusqueda"))
+            return ficha->setCodigoBusqueda(valor.toString());
+        if (nombre == QLatin1String("CreandoAlta"))
+            return ficha->setCreandoAlta(valor.toInt());
+    }
+    ventana->setProperty(nombre.toUtf8().constData(), valor);
+}
+
 void escribe_miembros(QWidget* ventana, const Miembros& miembros)
 {
     for (const auto& [nombre, valor] : miembros)
-        ventana->setProperty(nombre.toUtf8().constData(), valor);
+        pon_miembro(ventana, nombre, valor);
 }
 
 }  // namespace tpv

@@ -7,7 +7,6 @@
 #include "platform/panel_mensaje.h"
 #include "base/variables.h"
 #include "shell/ayuda.h"
-#include "shell/contrasenas.h"
 #include "rules/conversiones.h"
 #include "shell/formularios.h"
 #include "shell/menu_principal.h"
@@ -110,8 +109,7 @@ frmTPV::frmTPV(QWidget* padre) : QMainWindow(padre)
     construye_menus();
     construye_barra();
     construye_estado();
-    ganchos_.ayuda_contenido = [] { muestra_ayuda(0); };
-    ganchos_.ayuda_buscar = [] { busca_ayuda(); };
+    declara_comandos_menu(comandos_);
     // F1 anywhere in the program: the help page of the active window.
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setContext(Qt::ApplicationShortcut);
@@ -267,116 +265,45 @@ QMenu* frmTPV::menu(const QString& nombre) const
     return menus_.value(nombre);
 }
 
-bool frmTPV::disponible(const EntradaMenu& e) const
-{
-    if (!e.ventana.isEmpty())
-        return existe_ventana(e.ventana);
-    const QString& n = e.nombre;
-    if (n == QLatin1String("mnuEmpSeleccion")) return bool(ganchos_.seleccion_empresa);
-    if (n == QLatin1String("mnuEmpCrearNueva")) return bool(ganchos_.nueva_empresa);
-    if (n == QLatin1String("mnuEmpEliminar")) return bool(ganchos_.elimina_empresa);
-    if (n == QLatin1String("mnuFicCopiasSeguridad")) return bool(ganchos_.copias_seguridad);
-    if (n == QLatin1String("mnuHerReparar")) return bool(ganchos_.repara_bd);
-    if (n == QLatin1String("mnuVenTickets")) return bool(ganchos_.tickets);
-    if (n == QLatin1String("mnuInfCierreCaja")) return bool(ganchos_.cierre_caja);
-    if (n == QLatin1String("mnuAyuContenido")) return bool(ganchos_.ayuda_contenido);
-    if (n == QLatin1String("mnuAyuBuscar")) return bool(ganchos_.ayuda_buscar);
-    if (n == QLatin1String("mnuAyuAcerca")) return existe_ventana(QStringLiteral("frmAcerca"));
-    return true;
-}
-
 void frmTPV::actualiza_disponibles()
 {
     for (const EntradaMenu& e : entradas_menu()) {
         QAction* a = acciones_.value(e.nombre);
         if (!a || a->isSeparator() || menus_.contains(e.nombre))
             continue;
-        a->setEnabled(disponible(e));
+        a->setEnabled(comandos_.disponible(e.nombre));
     }
     for (const BotonHerramienta& b : botones_herramientas()) {
         if (b.clave.isEmpty())
             continue;
-        QAction* boton = nullptr;
         for (QAction* a : toolAlquiler_->actions())
             if (a->objectName() == b.clave)
-                boton = a;
-        auto e = std::find_if(entradas_menu().begin(), entradas_menu().end(),
-                              [&](const EntradaMenu& x) { return x.nombre == b.entrada; });
-        if (boton && e != entradas_menu().end())
-            boton->setEnabled(disponible(*e));
+                a->setEnabled(comandos_.disponible(b.entrada));
     }
 }
 
-void frmTPV::ejecuta_boton(const QString& clave)
+bool frmTPV::ejecuta_boton(const QString& clave)
 {
+    if (clave.isEmpty())
+        return false;
     for (const BotonHerramienta& b : botones_herramientas())
-        if (!b.clave.isEmpty() && b.clave == clave) {
-            ejecuta_entrada(b.entrada);
-            return;
-        }
+        if (b.clave == clave)
+            return ejecuta_entrada(b.entrada);
+    return false;
 }
 
-void frmTPV::ejecuta_entrada(const QString& nombre)
+bool frmTPV::ejecuta_entrada(const QString& nombre)
 {
-    auto it = std::find_if(entradas_menu().begin(), entradas_menu().end(),
-                           [&](const EntradaMenu& e) { return e.nombre == nombre; });
-    if (it == entradas_menu().end())
-        return;
-    const EntradaMenu& e = *it;
-    if (!disponible(e))
-        return;
-    // Guarded entries ask their access level first; a refusal ends the command here.
-    if (e.guarda >= 0 && !comprueba_acceso(e.guarda, windowTitle(), PreguntaAccesoOpcion, true))
-        return;
-    auto gancho = [](const std::function<void()>& f) {
-        if (f)
-            f();
-    };
-    if (nombre == QLatin1String("mnuFicSalir")) {
-        close();
-    } else if (nombre == QLatin1String("mnuEmpSeleccion")) {
-        if (ventanas_cargadas() > 1) {
-            informa(QStringLiteral("Debe salir primero de todas las ventanas abiertas."));
-            return;
-        }
-        gancho(ganchos_.seleccion_empresa);
-    } else if (nombre == QLatin1String("mnuEmpCrearNueva")) {
-        gancho(ganchos_.nueva_empresa);
-    } else if (nombre == QLatin1String("mnuEmpEliminar")) {
-        gancho(ganchos_.elimina_empresa);
-    } else if (nombre == QLatin1String("mnuFicCopiasSeguridad")) {
-        if (ventanas_cargadas() > 1) {
-            informa(QStringLiteral("Debe cerrar primero todas las ventanas para hacer copias de seguridad."),
-                    windowTitle());
-            return;
-        }
-        gancho(ganchos_.copias_seguridad);
-    } else if (nombre == QLatin1String("mnuHerReparar")) {
-        if (ventanas_cargadas() > 1) {
-            informa(QStringLiteral("Debe salir primero de todas las ventanas abiertas."));
-            return;
-        }
-        gancho(ganchos_.repara_bd);
-    } else if (nombre == QLatin1String("mnuVenTickets")) {
-        vp().TicketsAbiertos = true;
-        gancho(ganchos_.tickets);
-    } else if (nombre == QLatin1String("mnuInfCierreCaja")) {
-        gancho(ganchos_.cierre_caja);
-    } else if (nombre == QLatin1String("mnuVenOrganizar")) {
-        cierra_todas();
-    } else if (nombre == QLatin1String("mnuVenCascada")) {
-        area_->cascadeSubWindows();
-    } else if (nombre == QLatin1String("mnuVenMosaicoHorizontal") || nombre == QLatin1String("mnuVenMosaicoVertical")) {
-        area_->tileSubWindows();
-    } else if (nombre == QLatin1String("mnuAyuContenido")) {
-        gancho(ganchos_.ayuda_contenido);
-    } else if (nombre == QLatin1String("mnuAyuBuscar")) {
-        gancho(ganchos_.ayuda_buscar);
-    } else if (nombre == QLatin1String("mnuAyuAcerca")) {
-        abre_ventana(QStringLiteral("frmAcerca"), {}, true, 0, false);
-    } else if (!e.ventana.isEmpty()) {
-        abre_ventana(e.ventana, e.miembros, e.modal, e.ayuda, e.reloj);
-    }
+    if (!comandos_.disponible(nombre))
+        return false;
+    // A copy: the action may replace the registry's commands while it runs.
+    const Comando c = *comandos_.busca(nombre);
+    if (!cumple_requisitos(c.requisitos, *this))
+        return false;
+    if (c.al_empezar)
+        c.al_empezar(*this);
+    c.accion(*this);
+    return true;
 }
 
 QWidget* frmTPV::abre_ventana(const QString& ventana, const Miembros& miembros, bool modal, int ayuda, bool reloj)
@@ -496,7 +423,7 @@ void frmTPV::al_activar()
                 if (s->widget() && s->widget()->objectName() == QLatin1String("frmTicketVentas"))
                     hay_ticket = true;
             if (!hay_ticket)
-                ejecuta_entrada(QStringLiteral("mnuVenTickets"));
+                ejecuta_entrada(ComandoTickets);
         }
         muestra_menus();
         return;
@@ -504,8 +431,12 @@ void frmTPV::al_activar()
     if (!vp().PedirEmpresa)
         return;
     oculta_menus();
-    if (ganchos_.seleccion_empresa)
-        ganchos_.seleccion_empresa();
+    // The gate shows the company selection whatever else is loaded: only the menu entry refuses
+    // while other windows are open.
+    if (const Comando* c = comandos_.busca(ComandoSeleccionEmpresa); c && c->accion) {
+        const AccionComando seleccion = c->accion;
+        seleccion(*this);
+    }
 }
 
 void frmTPV::closeEvent(QCloseEvent* e)
@@ -521,8 +452,7 @@ void frmTPV::closeEvent(QCloseEvent* e)
         if (!lee_ajuste(SeccionOpciones, clave).isEmpty())
             borra_ajuste(SeccionOpciones, clave);
     }
-    if (ganchos_.al_salir)
-        ganchos_.al_salir();
+    Q_EMIT saliendo();
     e->accept();
     QCoreApplication::quit();
 }

@@ -1,14 +1,15 @@
 #pragma once
 // The main window frmTPV: the multiple-document frame of the whole program, with its menu bar,
 // toolbar "toolAlquiler" and status bar "PanelMensaje", the company gate on activation and the
-// question asked before the program ends.
+// question asked before the program ends. Its menu entries and toolbar buttons run the commands
+// of its registry (shell/comandos.h).
 
+#include "shell/comandos.h"
 #include "shell/registro_ventanas.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
-#include <functional>
 
 class QAction;
 class QImage;
@@ -21,7 +22,6 @@ class QToolBar;
 namespace tpv {
 
 class AreaFondo;
-struct EntradaMenu;
 
 class frmTPV : public QMainWindow {
     Q_OBJECT
@@ -38,10 +38,15 @@ public:
     void pon_fondo(const QImage& imagen);
     bool fondo_propio() const { return fondo_propio_; }
 
-    // Runs the command of a menu entry (also what toolbar buttons and tests call).
-    void ejecuta_entrada(const QString& nombre);
+    // The commands the menus and the toolbar run; subsystems plug their actions in here.
+    RegistroComandos& comandos() { return comandos_; }
+    const RegistroComandos& comandos() const { return comandos_; }
+    // Runs the command of that name (what a menu entry does) once its requirements hold.
+    // A name without a command, or a command without its action or window, does nothing.
+    // True when the action ran.
+    bool ejecuta_entrada(const QString& nombre);
     // Runs the command of a toolbar key; a key that matches none does nothing.
-    void ejecuta_boton(const QString& clave);
+    bool ejecuta_boton(const QString& clave);
 
     // Opens a window as a child of the main window (or modally), with its members written first.
     // Returns the new window, or nullptr when the window does not exist.
@@ -59,26 +64,17 @@ public:
     // Runs the first activation when the window system has not activated the window by itself
     // (a display without a window manager).
     void primera_activacion();
-    // Enables the entries whose windows exist now (after subsystems registered theirs).
+    // Enables the entries and buttons whose commands are available now (after subsystems
+    // registered their windows and plugged their actions in).
     void actualiza_disponibles();
-
-    // Hooks the other subsystems plug in.
-    struct Ganchos {
-        std::function<void()> seleccion_empresa;   // shows the shared company dialog, modal
-        std::function<void()> nueva_empresa;       // "Crear Nueva Empresa"
-        std::function<void()> elimina_empresa;     // "Eliminar Empresa"
-        std::function<void()> copias_seguridad;    // backup dialog
-        std::function<void()> repara_bd;           // repair of the open company
-        std::function<void()> tickets;             // till dialog then ticket window
-        std::function<void()> cierre_caja;         // till dialog then the cash close
-        std::function<void()> ayuda_contenido;
-        std::function<void()> ayuda_buscar;
-        std::function<void()> al_salir;            // orderly exit: forget the run's passwords
-    };
-    Ganchos& ganchos() { return ganchos_; }
 
     // Whether the next close asks first (tests and the orderly exit leave it on).
     bool preguntar_al_cerrar = true;
+
+Q_SIGNALS:
+    // The close was confirmed and the program ends: subsystems drop what the run kept (the
+    // remembered access passwords).
+    void saliendo();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -86,7 +82,6 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    bool disponible(const EntradaMenu& e) const;
     void construye_menus();
     void construye_barra();
     void construye_estado();
@@ -98,7 +93,7 @@ private:
     AreaFondo* area_ = nullptr;
     QLabel* paneles_[7] = {};
     QList<QPointer<QWidget>> ocultas_;
-    Ganchos ganchos_;
+    RegistroComandos comandos_;
     bool activacion_pendiente_ = false;
     int activaciones_ = 0;
     bool insertar_ = true;

@@ -82,7 +82,7 @@ protected:
     }
     frmEmpresas* abre_nueva()
     {
-        principal->ganchos().nueva_empresa();
+        principal->ejecuta_entrada(ComandoNuevaEmpresa);
         procesa();
         return activa();
     }

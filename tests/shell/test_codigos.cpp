@@ -10,6 +10,7 @@
 #include "base/variables.h"
 #include "shell/codigos.h"
 #include "shell/registro_ventanas.h"
+#include "shell/ventana_ficha.h"
 #include "shell/ventana_principal.h"
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
@@ -374,6 +375,60 @@ TEST_F(AltaRapida, AbreFichaConCodigoYTipo)
     abre_ficha(QStringLiteral("frmRecibosPagos"), QStringLiteral("3"), QStringLiteral("Recibos de Clientes"));
     EXPECT_TRUE(hubo_error(nerror::SinObjeto));
     EXPECT_EQ(abiertas().size(), 2);
+}
+
+// A record window that offers its members only through `VentanaFicha`, with no Qt property.
+class FichaInterfaz : public QWidget, public VentanaFicha {
+public:
+    QString AltaRapida() const override { return alta; }
+    void setAltaRapida(const QString& codigo) override { alta = codigo; }
+    QString CodigoBusqueda() const override { return busqueda; }
+    void setCodigoBusqueda(const QString& codigo) override { busqueda = codigo; }
+    int CreandoAlta() const override { return creando; }
+    void setCreandoAlta(int indice) override { creando = indice; }
+    bool hay_cambios() const override { return false; }
+    bool pregunta_guardar() override { return false; }
+
+    QString alta, busqueda;
+    int creando = -1;
+};
+
+TEST_F(AltaRapida, RecordWindowsGetTheirMembersThroughTheirInterface)
+{
+    registra_ventana(QStringLiteral("frmClientes"), [] { return new FichaInterfaz; });
+    registradas << QStringLiteral("frmClientes");
+    FichaInterfaz origen;
+    auto* codigo = new QLineEdit(QStringLiteral("77"), &origen);
+    pon_indice_campo(codigo, 4);
+    auto* etiqueta = new QLabel(&origen);
+    guion->responde(Respuesta::Si);
+    comprueba_codigo_alta(codigo, etiqueta, QStringLiteral("Clientes"), QStringLiteral("Razon Social"));
+    EXPECT_EQ(errores(), 0);
+    EXPECT_EQ(origen.creando, 4);
+    EXPECT_FALSE(origen.property("CreandoAlta").isValid());
+    ASSERT_EQ(abiertas().size(), 1);
+    auto* nueva = dynamic_cast<FichaInterfaz*>(abiertas()[0]->widget());
+    ASSERT_NE(nueva, nullptr);
+    EXPECT_EQ(nueva->alta, QStringLiteral("77"));
+    EXPECT_FALSE(nueva->property("AltaRapida").isValid());
+
+    abre_ficha(QStringLiteral("frmClientes"), QStringLiteral("5"), QString());
+    ASSERT_EQ(abiertas().size(), 2);
+    auto* buscada = dynamic_cast<FichaInterfaz*>(abiertas()[1]->widget());
+    ASSERT_NE(buscada, nullptr);
+    EXPECT_EQ(buscada->busqueda, QStringLiteral("5"));
+
+    // Members written by name: the record members through the interface, the rest as properties.
+    FichaInterfaz ficha;
+    escribe_miembros(&ficha, {{QStringLiteral("AltaRapida"), QStringLiteral("9")},
+                              {QStringLiteral("CodigoBusqueda"), QStringLiteral("3")},
+                              {QStringLiteral("CreandoAlta"), 2},
+                              {QStringLiteral("NombreDocumento"), QStringLiteral("Clientes")}});
+    EXPECT_EQ(ficha.alta, QStringLiteral("9"));
+    EXPECT_EQ(ficha.busqueda, QStringLiteral("3"));
+    EXPECT_EQ(ficha.creando, 2);
+    EXPECT_FALSE(ficha.property("AltaRapida").isValid());
+    EXPECT_EQ(ficha.property("NombreDocumento").toString(), QStringLiteral("Clientes"));
 }
 
 TEST(FormularioDocumento, VentanaDeCadaTipo)

@@ -110,10 +110,10 @@ TEST_F(VentanaPrincipal, CompanyGateAsksOnceThenIdles)
 {
     carga();
     int pedida = 0;
-    principal->ganchos().seleccion_empresa = [&] {
+    principal->comandos().conecta(ComandoSeleccionEmpresa, [&](frmTPV&) {
         ++pedida;
         vp().PedirEmpresa = false;  // the dialog's load does this
-    };
+    });
     principal->al_activar();
     EXPECT_EQ(pedida, 1);
     EXPECT_EQ(texto_panel(2), carpeta.ruta());
@@ -131,7 +131,7 @@ TEST_F(VentanaPrincipal, AutomaticTicketsOnlyOncePerRunAndOnlyForSi)
 {
     carga();
     int tickets = 0;
-    principal->ganchos().tickets = [&] { ++tickets; };
+    principal->comandos().conecta(ComandoTickets, [&](frmTPV&) { ++tickets; });
     principal->actualiza_disponibles();
     vp().FicheroEmpresa = QStringLiteral("01.MDB");
     for (const char* v : {"si", "No", ""}) {
@@ -150,7 +150,7 @@ TEST_F(VentanaPrincipal, AutomaticTicketsSkippedWhenATicketWindowIsOpen)
 {
     carga();
     int tickets = 0;
-    principal->ganchos().tickets = [&] { ++tickets; };
+    principal->comandos().conecta(ComandoTickets, [&](frmTPV&) { ++tickets; });
     principal->actualiza_disponibles();
     auto* ticket = new QWidget;
     ticket->setObjectName(QStringLiteral("frmTicketVentas"));
@@ -178,7 +178,7 @@ TEST_F(VentanaPrincipal, ClosingAsksAndYesForgetsRememberedPasswords)
     EXPECT_EQ(lee_ajuste(SeccionOpciones, QStringLiteral("UltimaPwd1")), QStringLiteral("x"));
 
     bool olvidadas = false;
-    principal->ganchos().al_salir = [&] { olvidadas = true; };
+    QObject::connect(principal.get(), &frmTPV::saliendo, [&] { olvidadas = true; });
     guion->responde(Respuesta::Si);
     QCloseEvent si;
     QApplication::sendEvent(principal.get(), &si);
@@ -226,8 +226,8 @@ TEST_F(VentanaPrincipal, SelectionAndBackupRefuseWhileOtherWindowsAreLoaded)
 {
     carga();
     int pedida = 0, copias = 0;
-    principal->ganchos().seleccion_empresa = [&] { ++pedida; };
-    principal->ganchos().copias_seguridad = [&] { ++copias; };
+    principal->comandos().conecta(ComandoSeleccionEmpresa, [&](frmTPV&) { ++pedida; });
+    principal->comandos().conecta(ComandoCopiasSeguridad, [&](frmTPV&) { ++copias; });
     principal->actualiza_disponibles();
     principal->muestra_hija(new QWidget);
     principal->setWindowTitle(QStringLiteral("Tavorino TPV. Empresa: 01 - Prueba"));
