@@ -14,9 +14,6 @@ namespace tpv {
 
 namespace {
 
-// Date zero of the old date type: the empty date.
-const QDate FechaCero(1899, 12, 30);
-
 [[noreturn]] void no_convierte(const QVariant& valor)
 {
     throw ErrorTPV(nerror::TipoNoCoincide,
@@ -140,7 +137,7 @@ QVariant fecha_sql(const QDateTime& dt)
     const QTime h = dt.time();
     const bool medianoche = !h.isValid() || (h.hour() == 0 && h.minute() == 0 && h.second() == 0);
     if (medianoche) {
-        if (dt.date() == FechaCero)
+        if (dt.date() == FechaVacia)
             return QVariant();
         return dt.date().toString(Qt::ISODate);
     }
@@ -312,7 +309,7 @@ QVariant de_valor_sql(const QVariant& valor, TipoCampo tipo)
             return valor;
         const QTime h = dt->time();
         if (h.hour() == 0 && h.minute() == 0 && h.second() == 0) {
-            if (dt->date() == FechaCero)
+            if (dt->date() == FechaVacia)
                 return QVariant();
             return QVariant(dt->date());
         }

@@ -8,6 +8,7 @@
 // operator sees it in decimal (1,005 -> 1,01).
 
 #include "base/ajustes.h"
+#include "data/valores.h"  // FechaVacia
 
 #include <QDate>
 #include <QString>
@@ -29,13 +30,9 @@ enum TipoFormato : int {
     CodigoPostal = 99,   // whole numbers zero-padded to five digits
 };
 
-// The empty date: date zero of the old date type. A null or invalid QDate counts as empty too.
-inline const QDate FechaVacia = QDate(1899, 12, 30);
-inline bool es_fecha_vacia(const QDate& d) { return !d.isValid() || d == FechaVacia; }
-
 // The display text of a value.
 //  - invalid or null: "";  text: unchanged;  Boolean: "Si" / "No";
-//  - date (QDate or QDateTime): "" for the empty date, else "dd-MM-yyyy";
+//  - date (QDate or QDateTime): "" for the empty date (`es_fecha_vacia`), else "dd-MM-yyyy";
 //  - whole number (16/32/64-bit): its digits, no grouping; with kind 99 at least five digits;
 //  - single or double (currency arrives as double):
 //      no kind: a whole value grouped ("1.250"), otherwise general form, ungrouped, up to

@@ -270,10 +270,9 @@ TEST_F(Conversiones, AFechaLeeDiaAntesQueMes)
 
 TEST_F(Conversiones, FechaVaciaIdaYVuelta)
 {
-    EXPECT_TRUE(es_fecha_vacia(FechaVacia));
-    EXPECT_TRUE(es_fecha_vacia(QDate()));
-    EXPECT_FALSE(es_fecha_vacia(QDate(1899, 12, 31)));
+    EXPECT_EQ(a_fecha(QString()), FechaVacia);
     EXPECT_EQ(formatea(a_fecha(QString())), QString());
+    EXPECT_EQ(formatea(QDateTime(FechaVacia, QTime(10, 30))), QString()) << "a time of day alone shows no date";
     for (const QDate& d : {QDate(2004, 3, 1), QDate(1930, 1, 1), QDate(2029, 12, 31), QDate(1999, 2, 28)})
         EXPECT_EQ(a_fecha(formatea(d)), d) << formatea(d).toStdString();
 }
