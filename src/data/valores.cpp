@@ -82,7 +82,7 @@ QVariant entero_en_rango(const QVariant& v, qint64 minimo, qint64 maximo)
             desborda(v);
         return QVariant(n);
     }
-    const double d = std::nearbyint(como_numero(v));  // to the even neighbour, as the old engine
+    const double d = std::nearbyint(como_numero(v));  // to the even neighbour
     if (!std::isfinite(d) || d < static_cast<double>(minimo) || d > static_cast<double>(maximo))
         desborda(v);
     return QVariant(static_cast<qint64>(d));

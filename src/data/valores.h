@@ -3,7 +3,7 @@
 // bound parameter; these two functions are the one place where the stored form is decided:
 //   whole numbers (Byte, Entero, Largo, Contador)  INTEGER, range-checked for the type
 //   Simple, Doble, Moneda                          REAL (Simple kept to its 7 significant digits,
-//                                                  Moneda to 4 decimals, as the old types held them)
+//                                                  Moneda to 4 decimals)
 //   Booleano                                       INTEGER 0/1; any non-zero reads as true
 //   Fecha                                          ISO text "yyyy-MM-dd", or "yyyy-MM-ddTHH:mm:ss"
 //                                                  when the time is not midnight
