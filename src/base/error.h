@@ -21,7 +21,7 @@ private:
     QString descripcion_;
 };
 
-// Error numbers used by the program's own failures (the classic runtime numbers where one fits).
+// Error numbers of the program's own failures, as the common error box shows them.
 namespace nerror {
 inline constexpr int TipoNoCoincide = 13;      // a text that does not convert
 inline constexpr int Desbordamiento = 6;       // value out of range

@@ -11,17 +11,10 @@ namespace tpv {
 
 inline const QString TituloAplicacion = QStringLiteral("Tavorino TPV");
 
-struct VariablesPublicas {
-    QString CarpetaDatos;          // data folder: the process's current folder at start
-    QString FicheroEmpresa;        // "01.MDB" ... ; empty while no company is open
-
-    float RelacionMonedas = 166.386f;
+// The options of the open company: read from its record "Datos Empresa" (and the total decimals
+// from the settings) when it opens, and set all together.
+struct OpcionesEmpresa {
     std::uint8_t DecimalesTotal = 2;
-    bool PedirEmpresa = true;
-    bool TicketsAbiertos = false;
-    bool ModoBActivo = true;
-
-    // Company options (read from "Datos Empresa" when a company opens)
     bool MonedaDual = true;
     bool AvisarRiesgo = false;
     bool ActualizarPVP = false;
@@ -37,6 +30,16 @@ struct VariablesPublicas {
     std::uint8_t DecimalesEuros = 2;
     std::uint8_t DecimalesCantidades = 2;
     std::uint8_t DecimalesDescuento = 2;
+};
+
+struct VariablesPublicas : OpcionesEmpresa {
+    QString CarpetaDatos;          // data folder: the process's current folder at start
+    QString FicheroEmpresa;        // "01.MDB" ... ; empty while no company is open
+
+    float RelacionMonedas = 166.386f;
+    bool PedirEmpresa = true;
+    bool TicketsAbiertos = false;
+    bool ModoBActivo = true;
 
     QStringList FuentesImpresora{QString()};  // printer fonts; one empty entry without printer
     QStringList CodigosSeleccionados;          // codes ticked in the search window

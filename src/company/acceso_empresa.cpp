@@ -51,8 +51,8 @@ bool abre_empresa_elegida(const QString& fichero)
     RegistroEmpresa r;
     if (!comprueba_contrasena(fichero, r))
         return false;
-    vp().FicheroEmpresa = fichero;
-    abre_empresa();
+    if (!abre_empresa(fichero))
+        return false;
     pon_titulo_principal(titulo_empresa(r.codigo, r.nombre));
     return true;
 }

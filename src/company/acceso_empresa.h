@@ -15,8 +15,9 @@ bool pide_contrasena_empresa(const QString& fichero);
 
 // What the selection dialog runs for the chosen file. Refuses a name that is not a company
 // file's; asks the password (`pide_contrasena_empresa`) and on refusal changes nothing.
-// Accepted: makes it the open company (`FicheroEmpresa`), runs `abre_empresa` and sets the
-// caption with the code and the name. Returns whether the company was opened.
+// Accepted: opens it with `abre_empresa` and, when that succeeds, sets the caption with the code
+// and the name. Returns whether the company was opened; when it was not, the company open
+// before stays open as it was.
 bool abre_empresa_elegida(const QString& fichero);
 
 }  // namespace tpv

@@ -47,9 +47,6 @@ void cursor_normal()
         QGuiApplication::restoreOverrideCursor();
 }
 
-// Twips of the original layout, in pixels (15 twips a pixel).
-constexpr int px(int twips) { return twips / 15; }
-
 struct FilaEmpresa {
     QString codigo, nombre, anyo, fichero;
 };
@@ -99,29 +96,29 @@ frmSeleccionEmpresa::frmSeleccionEmpresa(QWidget* padre)
     lvEmpresas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvEmpresas->setSortingEnabled(false);
     lvEmpresas->setAllColumnsShowFocus(true);
-    lvEmpresas->setMinimumSize(px(5565), px(1905));
+    lvEmpresas->setMinimumSize(371, 127);
 
     btnAceptar = new QPushButton(QStringLiteral("&Seleccionar"), this);
     btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
     btnAceptar->setDefault(true);
-    btnAceptar->setFixedSize(px(1095), px(330));
+    btnAceptar->setFixedSize(73, 22);
     btnAceptar->setMouseTracking(true);
     btnAceptar->installEventFilter(this);
     btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     btnCancelar->setAutoDefault(false);
-    btnCancelar->setFixedSize(px(1095), px(330));
+    btnCancelar->setFixedSize(73, 22);
     btnCancelar->setMouseTracking(true);
     btnCancelar->installEventFilter(this);
 
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     botones->addWidget(btnAceptar);
-    botones->addSpacing(px(300));
+    botones->addSpacing(20);
     botones->addWidget(btnCancelar);
     botones->addStretch();
     auto* caja = new QVBoxLayout(this);
-    caja->setContentsMargins(px(225), px(195), px(225), px(120));
+    caja->setContentsMargins(15, 13, 15, 8);
     caja->addWidget(lvEmpresas);
     caja->addLayout(botones);
     caja->setSizeConstraint(QLayout::SetFixedSize);
@@ -170,9 +167,9 @@ void frmSeleccionEmpresa::llena_lista()
     lista_->setColumnCount(4);
     lista_->setHorizontalHeaderLabels({QStringLiteral("Codigo"), QStringLiteral("Nombre"), QStringLiteral("Año"),
                                        QStringLiteral("Fichero")});
-    const int anchos[] = {700, 3400, 540, 800};
+    const int anchos[] = {46, 226, 36, 53};  // pixels
     for (int i = 0; i < 4; ++i)
-        lvEmpresas->setColumnWidth(i, px(anchos[i]));
+        lvEmpresas->setColumnWidth(i, anchos[i]);
     lvEmpresas->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     // The list reads every company file on connections of its own: the shared connection is
@@ -187,7 +184,7 @@ void frmSeleccionEmpresa::llena_lista()
         filas.push_back({texto_identificacion(id, etiqueta, 1), texto_identificacion(id, etiqueta, 2),
                          texto_identificacion(id, etiqueta, 3), f});
     }
-    // Rows in ascending text order of the code, as the original list kept them ("10" before "2").
+    // Rows in ascending text order of the code ("10" before "2").
     std::stable_sort(filas.begin(), filas.end(),
                      [](const FilaEmpresa& a, const FilaEmpresa& b) { return a.codigo < b.codigo; });
     for (const FilaEmpresa& f : filas) {

@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 #include <QtDebug>
+#include <cmath>
 #include <limits>
 
 namespace tpv {
@@ -80,14 +81,30 @@ QString texto(const Cursor& c, const QString& campo)
     return no_nulo(c, campo).toString();
 }
 
-// "Opciones"/"DecimalesTotalDocumento": 2 when empty; anything but 0..255 is a failure.
+// "Opciones"/"DecimalesTotalDocumento": 2 when empty; a text that is not a number, or a number
+// outside 0..255, is a failure.
 std::uint8_t decimales_total()
 {
     const QString t = lee_ajuste(ajuste::DecimalesTotalDocumento);
-    return t.isEmpty() ? std::uint8_t(2) : a_byte(t);
+    if (t.isEmpty())
+        return 2;
+    const auto n = numero_de_ajuste(t);
+    if (!n)
+        throw ErrorTPV(nerror::TipoNoCoincide,
+                       QStringLiteral("No coinciden los tipos en \"DecimalesTotalDocumento\""));
+    const double r = std::nearbyint(*n);
+    if (r < 0 || r > 255)
+        throw ErrorTPV(nerror::Desbordamiento, QStringLiteral("Desbordamiento en \"DecimalesTotalDocumento\""));
+    return std::uint8_t(r);
 }
 
-// Reads the record of `fichero` and asks its password. `leido` receives the record.
+// The options of the company into the globals and its name into the caption, all at once.
+void aplica(const LecturaEmpresa& l)
+{
+    static_cast<OpcionesEmpresa&>(vp()) = l.opciones;
+    pon_titulo_principal(titulo_empresa(l.nombre));
+}
+
 }  // namespace
 
 RegistroEmpresa lee_registro_empresa(const QString& ruta)
@@ -137,27 +154,35 @@ void guarda_verificador_empresa(const QString& ruta, const QString& guardada, co
     }
 }
 
-void abre_empresa()
+bool abre_empresa(const QString& fichero)
 {
-    const QString fichero = vp().FicheroEmpresa;
-    cierra_base_datos();
     if (!es_fichero_empresa(fichero)) {
         informa_error(nerror::ArgumentoNoValido, QStringLiteral("\"%1\" no es un fichero de empresa").arg(fichero));
-        return;
+        return false;
     }
     const QString ruta = ruta_datos(fichero);
     if (!QFileInfo(ruta).isFile()) {
         informa_error(nerror::FicheroNoEncontrado, QStringLiteral("No se encuentra el fichero ") + fichero);
-        return;
+        return false;
     }
-    // The upgrade reports its own failure; the company opens all the same.
-    actualiza_estructura(ruta);
-    ejecuta_comando([&] {
-        lee_opciones_empresa(ruta);
-        const QString relacion = lee_ajuste(ajuste::RelacionPrincipalSecundaria);
-        if (!relacion.isEmpty())
-            vp().RelacionMonedas = a_simple(relacion);
-    });
+    // The next window opens the shared connection again, on whichever company is open then.
+    cierra_base_datos();
+    // The upgrade reports its own failure and leaves the file as it was: a file that could not
+    // be brought up to date is not opened.
+    if (!actualiza_estructura(ruta))
+        return false;
+    LecturaEmpresa leida;
+    if (!ejecuta_comando([&] { leida = lee_opciones_empresa(ruta); }))
+        return false;
+    const auto relacion = lee_ajuste_numero(ajuste::RelacionPrincipalSecundaria);
+
+    vp().FicheroEmpresa = fichero;
+    aplica(leida);
+    // An empty setting leaves the rate; so does one that is not a rate at all, which would
+    // turn every conversion into a division by zero.
+    if (relacion && *relacion > 0)
+        vp().RelacionMonedas = float(*relacion);
+    return true;
 }
 
 void carga_opciones_empresa()
@@ -166,34 +191,35 @@ void carga_opciones_empresa()
         const QString fichero = vp().FicheroEmpresa;
         if (!es_fichero_empresa(fichero))
             throw ErrorTPV(nerror::ArgumentoNoValido, QStringLiteral("\"%1\" no es un fichero de empresa").arg(fichero));
-        lee_opciones_empresa(ruta_datos(fichero));
+        aplica(lee_opciones_empresa(ruta_datos(fichero)));
     });
 }
 
-void lee_opciones_empresa(const QString& ruta)
+LecturaEmpresa lee_opciones_empresa(const QString& ruta)
 {
     ConexionPrivada con(ruta);
     Cursor c(con.db(), TablaEmpresa);
     primer_registro(c);
-    VariablesPublicas& v = vp();
-    // One at a time, in this order: a failure leaves the later ones as they were.
-    v.MonedaDual = booleano(c, QStringLiteral("Dual"));
-    v.AvisarRiesgo = booleano(c, QStringLiteral("Avisar Riesgo"));
-    v.ActualizarPVP = booleano(c, QStringLiteral("Actualizar PVP"));
-    v.PreguntarTalla = booleano(c, QStringLiteral("Preguntar Talla"));
-    v.TicketsRapidos = booleano(c, QStringLiteral("Tickets Rapidos"));
-    v.ClienteTickets = largo(c, QStringLiteral("Cliente Tickets"));
-    v.ClienteTarjeta = largo(c, QStringLiteral("Cliente Tarjeta"));
-    v.CajaRecibos = largo(c, QStringLiteral("Caja Recibos"));
-    v.CajaPagos = largo(c, QStringLiteral("Caja Pagos"));
-    v.EstadoRecibos = texto(c, QStringLiteral("Estado"));
-    v.DecimalesPesetas = byte(c, QStringLiteral("Decimales Pesetas"));
-    v.DecimalesEuros = byte(c, QStringLiteral("Decimales Euros"));
-    v.DecimalesCantidades = byte(c, QStringLiteral("Decimales Cantidades"));
-    v.DecimalesDescuento = byte(c, QStringLiteral("Decimales Descuento"));
-    v.DecimalesTotal = decimales_total();
-    v.MonedaPrincipal = entero(c, QStringLiteral("Moneda Principal"));
-    pon_titulo_principal(titulo_empresa(c.valor(QStringLiteral("Nombre"))));
+    LecturaEmpresa l;
+    OpcionesEmpresa& o = l.opciones;
+    o.MonedaDual = booleano(c, QStringLiteral("Dual"));
+    o.AvisarRiesgo = booleano(c, QStringLiteral("Avisar Riesgo"));
+    o.ActualizarPVP = booleano(c, QStringLiteral("Actualizar PVP"));
+    o.PreguntarTalla = booleano(c, QStringLiteral("Preguntar Talla"));
+    o.TicketsRapidos = booleano(c, QStringLiteral("Tickets Rapidos"));
+    o.ClienteTickets = largo(c, QStringLiteral("Cliente Tickets"));
+    o.ClienteTarjeta = largo(c, QStringLiteral("Cliente Tarjeta"));
+    o.CajaRecibos = largo(c, QStringLiteral("Caja Recibos"));
+    o.CajaPagos = largo(c, QStringLiteral("Caja Pagos"));
+    o.EstadoRecibos = texto(c, QStringLiteral("Estado"));
+    o.DecimalesPesetas = byte(c, QStringLiteral("Decimales Pesetas"));
+    o.DecimalesEuros = byte(c, QStringLiteral("Decimales Euros"));
+    o.DecimalesCantidades = byte(c, QStringLiteral("Decimales Cantidades"));
+    o.DecimalesDescuento = byte(c, QStringLiteral("Decimales Descuento"));
+    o.DecimalesTotal = decimales_total();
+    o.MonedaPrincipal = entero(c, QStringLiteral("Moneda Principal"));
+    l.nombre = c.valor(QStringLiteral("Nombre"));
+    return l;
 }
 
 }  // namespace tpv

@@ -5,8 +5,9 @@
 // The password is checked before anything is written to the file. A refused company changes
 // nothing: the company open before stays open, with its options and the caption as they were.
 // Only an accepted company has its shared connection closed, its file upgraded and then its
-// options read, so an older file never leaves the previous company's decimals or currency in
-// place.
+// options read. The options are read whole before any of them is applied: a company whose
+// upgrade fails or whose options cannot all be read is not opened, and the company open before
+// keeps its name, its options and the caption; never a mixture of the two.
 //
 // Every procedure here works on a private connection of its own to the company file and leaves
 // the shared connection "BaseDatos" alone, but for the opening, which closes it (the next window
@@ -14,6 +15,8 @@
 
 #include <QString>
 #include <QVariant>
+
+#include "base/variables.h"
 
 namespace tpv {
 
@@ -43,21 +46,27 @@ QString pregunta_contrasena_empresa(const RegistroEmpresa& r);
 // the old stored form: the answer was right all the same.
 void guarda_verificador_empresa(const QString& ruta, const QString& guardada, const QString& respuesta);
 
-// Opens the company named by `FicheroEmpresa`, whose password has been accepted: closes the
-// shared connection, upgrades the file, reads the company options and the caption (the name
-// without the code) and takes the exchange rate from "Opciones"/"RelacionPrincipalSecundaria"
-// when that setting is not empty. A failure while reading is reported once; the options not yet
-// read, the caption and the exchange rate keep their values.
-void abre_empresa();
+// What the opening reads of a company file: its options and its name for the caption.
+struct LecturaEmpresa {
+    OpcionesEmpresa opciones;
+    QVariant nombre;
+};
+
+// Opens the company file `fichero`, whose password has been accepted: closes the shared
+// connection, upgrades the file and reads the company options. Only when both succeed does it
+// make `fichero` the open company (`FicheroEmpresa`), set the options and the caption (the name
+// without the code) and take the exchange rate from "Opciones"/"RelacionPrincipalSecundaria"
+// when that setting holds a rate. A failure is reported once and changes none of them: the
+// company open before stays open as it was. Returns whether the company was opened.
+bool abre_empresa(const QString& fichero);
 
 // Reads the company options of `FicheroEmpresa` again and sets the caption to the name without
 // the code (the company record window, after a save). Neither the exchange rate nor the upgrade
-// is touched. The first failure is reported once; the options not yet read keep their values.
+// is touched. A failure is reported once and changes no option.
 void carga_opciones_empresa();
 
-// The reading of both: the options of the company file at `ruta` into the global variables, in
-// their fixed order, then the caption with the name. Throws ErrorTPV at the first failure,
-// leaving what was read before it.
-void lee_opciones_empresa(const QString& ruta);
+// The options and the name of the company file at `ruta`. Throws ErrorTPV at the first option
+// that cannot be read.
+LecturaEmpresa lee_opciones_empresa(const QString& ruta);
 
 }  // namespace tpv

@@ -16,7 +16,7 @@
 namespace tpv {
 
 // The number of the common error box for a file that cannot be written, renamed or replaced
-// (the classic "path/file access error").
+// ("Error de acceso a la ruta o al archivo").
 inline constexpr int ErrorAccesoRuta = 75;
 
 inline const QString FicheroReparacion = QStringLiteral("REPARA.MDB");

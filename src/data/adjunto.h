@@ -1,6 +1,6 @@
 #pragma once
-// Another company file reached from an open connection (what the old queries did with
-// "IN 'file'"): the file is attached under an alias the program makes, its path bound as a
+// Another company file reached from an open connection (a query over a table of another file):
+// the file is attached under an alias the program makes, its path bound as a
 // parameter, and detached when the object goes. Only company files are accepted: a name of two
 // characters and ".MDB" ("01.MDB"), or "MODELO.MDB", "ACT324.MDB", "AGENDA.MDB", "REPARA.MDB";
 // a name without a folder is taken from the data folder (the current folder). The file must

@@ -101,12 +101,6 @@ DeclaraTabla& DeclaraTabla::indice(const QString& nombre, const QStringList& cam
     return *this;
 }
 
-DeclaraTabla& DeclaraTabla::nota(const QString& texto)
-{
-    t_.nota = texto;
-    return *this;
-}
-
 DeclaraTabla& DeclaraTabla::fichero(const QString& nombreFichero)
 {
     t_.fichero = nombreFichero;
@@ -115,11 +109,10 @@ DeclaraTabla& DeclaraTabla::fichero(const QString& nombreFichero)
 
 // ---- Catalogo ------------------------------------------------------------------------------
 
-DeclaraTabla Catalogo::tabla(const QString& nombre, int subsistema)
+DeclaraTabla Catalogo::declara(const QString& nombre)
 {
     Tabla t;
     t.nombre = nombre;
-    t.subsistema = subsistema;
     tablas_.append(std::move(t));
     return DeclaraTabla(tablas_.last());
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The schema catalogue: every table of every subsystem, declared once in code.
+// The schema catalogue: every table of the program, declared once in code.
 // Fields keep their fixed order; indexes keep theirs (the first is the key, the second the
 // name order: windows, search and import reach them by position). The template company file,
 // new companies, the structure upgrade and the tests are all made from it.
@@ -35,10 +35,8 @@ struct Indice {
 struct Tabla {
     QString nombre;
     QString fichero;       // "" for the company file; "AGENDA.MDB" for the desk tools' file
-    int subsistema = 0;    // the subsystem that owns (writes) the table
     QList<Campo> campos;
     QList<Indice> indices;
-    QString nota;          // choices made where the original left order or widths open
 
     const Campo* campo(const QString& nombreCampo) const;   // case-insensitive, nullptr if absent
     int posicion(const QString& nombreCampo) const;         // -1 if absent
@@ -50,7 +48,7 @@ struct Tabla {
 
 class Catalogo;
 
-// Builder used by the declarations: c.tabla("Clientes", 3).largo("Codigo").texto("Razon Social", 50)...
+// Builder used by the declarations: c.declara("Clientes").largo("Codigo").texto("Razon Social", 50)...
 class DeclaraTabla {
 public:
     explicit DeclaraTabla(Tabla& t) : t_(t) {}
@@ -70,18 +68,18 @@ public:
     // The key is always the table's first index (declared later, it is put first).
     DeclaraTabla& clave(const QString& nombre, const QStringList& campos);
     DeclaraTabla& indice(const QString& nombre, const QStringList& campos, bool unico = false);
-    DeclaraTabla& nota(const QString& texto);
     DeclaraTabla& fichero(const QString& nombreFichero);
 
 private:
     Tabla& t_;
 };
 
-// A value type. Keep no DeclaraTabla across a later call of tabla(): adding a table may move the
+// A value type. Keep no DeclaraTabla across a later call of declara(): adding a table may move the
 // earlier ones.
 class Catalogo {
 public:
-    DeclaraTabla tabla(const QString& nombre, int subsistema);
+    // Adds a table to the catalogue.
+    DeclaraTabla declara(const QString& nombre);
 
     const QList<Tabla>& tablas() const { return tablas_; }
     const Tabla* tabla(const QString& nombre) const;  // case-insensitive, nullptr if absent

@@ -1,6 +1,6 @@
 #pragma once
-// The wildcard patterns of the old query language, matched with the program's text comparison
-// (case- and accent-insensitive, "ñ" its own letter; see intercalacion.h):
+// The wildcard patterns the operator types in searches and filters, matched with the program's
+// text comparison (case- and accent-insensitive, "ñ" its own letter; see intercalacion.h):
 //   "*"      any run of characters, the empty one included
 //   "?"      exactly one character
 //   "#"      exactly one digit 0-9

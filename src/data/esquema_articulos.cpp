@@ -18,8 +18,11 @@ void nueve_precios(DeclaraTabla& t, const QString& prefijo)
 void declara_articulos(Catalogo& c)
 {
     // Prices and purchase prices are in the company's main currency; sale prices exclude tax.
+    // Columns in the order the article window writes them (older files have "Preguntar Precio",
+    // "Articulo Bascula" and "Modificar Descripcion" appended). "ART_FAM" and "ART_TIM" serve
+    // the family and tax-type lists and the statistics.
     {
-        DeclaraTabla t = c.tabla("Articulos", 4);
+        DeclaraTabla t = c.declara("Articulos");
         t.texto("Referencia", 13)
             .texto("Descripcion", 40)
             .largo("Familia")
@@ -61,15 +64,13 @@ void declara_articulos(Catalogo& c)
             .indice("ART_DES", {"Descripcion"})
             .indice("ART_ZRPRO", {"Referencia Proveedor"})
             .indice("ART_FAM", {"Familia"})
-            .indice("ART_TIM", {"Tipo Impuesto"})
-            .nota("Columns in the order the article window writes them, the three flags of the "
-                  "upgrade among the others (older files have them appended); widths are its "
-                  "entry limits. \"ART_FAM\" and \"ART_TIM\" serve the family and tax-type lists "
-                  "and statistics.");
+            .indice("ART_TIM", {"Tipo Impuesto"});
     }
 
-    // Stock of each size and colour of an article, with its price rule.
-    c.tabla("Articulos por Tallas", 4)
+    // Stock of each size and colour of an article, with its price rule (older files have the
+    // three price fields appended). "TAL_TYC" finds the row of a size and colour for the stock
+    // moves.
+    c.declara("Articulos por Tallas")
         .texto("Articulo", 13)
         .largo("Linea")
         .texto("Talla", 15)
@@ -80,12 +81,10 @@ void declara_articulos(Catalogo& c)
         .simple("Porcentaje Diferencia Precio")
         .simple("Importe Diferencia Precio")
         .clave("TAL_ART", {"Articulo", "Linea"})
-        .indice("TAL_TYC", {"Articulo", "Talla", "Color"})
-        .nota("\"TAL_TYC\" finds the row of a size and colour, as the stock moves do. Older files "
-              "have the three price fields appended, as here.");
+        .indice("TAL_TYC", {"Articulo", "Talla", "Color"});
 
     // Components of a composite article: units of each in one unit of the composite.
-    c.tabla("Articulos Compuestos", 4)
+    c.declara("Articulos Compuestos")
         .texto("Articulo", 13)
         .largo("Linea")
         .texto("Referencia", 13)
@@ -94,18 +93,16 @@ void declara_articulos(Catalogo& c)
         .simple("Precio")
         .clave("COM_ART", {"Articulo", "Linea"});
 
-    // Extra barcodes of an article; nothing makes a barcode unique.
-    c.tabla("Articulos por Codigos de Barras", 4)
+    // Extra barcodes of an article; nothing makes a barcode unique. "CBA_COD" serves the line
+    // entry, which looks a scanned code up and takes the first article in ascending order.
+    c.declara("Articulos por Codigos de Barras")
         .texto("Articulo", 13)
         .largo("Linea")
         .texto("Codigo Barras", 13)
         .texto("Descripcion", 40)
         .texto("Notas", 40)
         .clave("ART_CBA", {"Articulo", "Linea"})
-        .indice("CBA_COD", {"Codigo Barras", "Articulo"})
-        .nota("\"CBA_COD\" serves the line entry, which looks a scanned code up and takes the "
-              "first article in ascending order; older files lack it and receive it from the "
-              "upgrade.");
+        .indice("CBA_COD", {"Codigo Barras", "Articulo"});
 }
 
 }  // namespace tpv::esquema

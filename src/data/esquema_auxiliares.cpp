@@ -9,7 +9,7 @@ namespace {
 // Code, name and free remarks: the layout of families and zones.
 void codigo_nombre_observaciones(Catalogo& c, const QString& tabla, const QString& prefijo)
 {
-    c.tabla(tabla, 5)
+    c.declara(tabla)
         .largo("Codigo")
         .texto("Nombre", 40)
         .memo("Observaciones")
@@ -23,7 +23,7 @@ bool grupo_de_plantilla(int digito) { return digito >= 1 && digito <= 5; }
 
 void declara_auxiliares(Catalogo& c)
 {
-    c.tabla("Tipos de Impuestos", 5)
+    c.declara("Tipos de Impuestos")
         .largo("Codigo")
         .texto("Nombre", 40)
         .simple("IVA")
@@ -35,7 +35,7 @@ void declara_auxiliares(Catalogo& c)
     // The number of instalments is the second field and the name the third; the name order is
     // still the second index.
     {
-        DeclaraTabla t = c.tabla("Formas de Pago", 5);
+        DeclaraTabla t = c.declara("Formas de Pago");
         t.largo("Codigo").entero("Numero Pagos").texto("Nombre", 40);
         for (int k = 1; k <= 12; ++k)
             t.entero("Dias Pago " + QString::number(k)).simple("Porcentaje Pago " + QString::number(k));
@@ -45,7 +45,9 @@ void declara_auxiliares(Catalogo& c)
     codigo_nombre_observaciones(c, "Familias", "FAM");
     codigo_nombre_observaciones(c, "Zonas", "ZON");
 
-    c.tabla("Ofertas", 7)
+    // "Mensaje Oferta" before "Texto Mensaje" (older files have them appended the other way
+    // round).
+    c.declara("Ofertas")
         .largo("Codigo")
         .texto("Nombre", 40)
         .simple("Importe")
@@ -59,13 +61,14 @@ void declara_auxiliares(Catalogo& c)
         .booleano("Mensaje Oferta")
         .texto("Texto Mensaje", 40, texto_vacio())
         .clave("OFE_COD", {"Codigo"})
-        .indice("OFE_NOM", {"Nombre"})
-        .nota("Columns in the order of the offer's definition, \"Mensaje Oferta\" before \"Texto "
-              "Mensaje\" (older files have them appended the other way round).");
+        .indice("OFE_NOM", {"Nombre"});
 
-    // One row, no key. "C" + party group + article group, a percentage each.
+    // One row, no key: every reader and the window take the first row, and the template file
+    // holds it. "C" + party group + article group, a percentage each: the 25 fields "C11" to
+    // "C55" of the older files first, in ascending name order, then the other 75 in the order
+    // the upgrade appends them ("C00" to "C10", "C16" to "C20", ... "C56" to "C99").
     {
-        DeclaraTabla t = c.tabla("Tabla Descuentos", 7);
+        DeclaraTabla t = c.declara("Tabla Descuentos");
         for (int pasada = 0; pasada < 2; ++pasada) {
             for (int p = 0; p <= 9; ++p) {
                 for (int a = 0; a <= 9; ++a) {
@@ -75,10 +78,6 @@ void declara_auxiliares(Catalogo& c)
                 }
             }
         }
-        t.nota("The 25 fields \"C11\" to \"C55\" of the older files first, in ascending name "
-               "order, then the other 75 in the order the upgrade appends them (\"C00\" to "
-               "\"C10\", \"C16\" to \"C20\", ... \"C56\" to \"C99\"). No index: every reader and "
-               "the window take the first row. The template file holds one row.");
     }
 }
 

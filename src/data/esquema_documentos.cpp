@@ -12,11 +12,11 @@ QString cabecera(const QString& tipo) { return QStringLiteral("Cabecera ") + tip
 QString lineas(const QString& tipo) { return QStringLiteral("Lineas ") + tipo; }
 
 // The line table, the same for every type; the supplier-side lines that order receiving fills
-// carry the job number "Obra" besides.
-void declara_lineas(Catalogo& c, const QString& tipo, const QString& sigla, int subsistema,
-                    bool conObra = false)
+// carry the job number "Obra" besides, copied from the supplier-order line into the purchase
+// lines (a writer that rewrites the lines carries it over).
+void declara_lineas(Catalogo& c, const QString& tipo, const QString& sigla, bool conObra = false)
 {
-    DeclaraTabla t = c.tabla(lineas(tipo), subsistema);
+    DeclaraTabla t = c.declara(lineas(tipo));
     t.largo("Numero")
         .largo("Linea")
         .texto("Articulo", 13)
@@ -32,9 +32,6 @@ void declara_lineas(Catalogo& c, const QString& tipo, const QString& sigla, int 
     if (conObra)
         t.largo("Obra");
     t.clave("L" + sigla + "_NUM", {"Numero", "Linea"}).indice("L" + sigla + "_ART", {"Articulo"});
-    if (conObra)
-        t.nota("\"Obra\" is the job number that order receiving copies from the supplier-order "
-               "line into the purchase lines; a writer that rewrites the lines carries it over.");
 }
 
 // The customer's data copied into a sales document, from "Razon Social" to "Telefono".
@@ -66,17 +63,17 @@ void indices_cabecera(DeclaraTabla& t, const QString& sigla, const QString& terc
         .indice("C" + sigla + (tercero == QLatin1String("Cliente") ? "_CLI" : "_PRO"), {tercero});
 }
 
-const char* const kNotaCabeceraVenta =
-    "Text widths are the entry limits of the document windows (\"Notas\" and \"Transportista\" "
-    "wider than the invoicing window's 17); \"Documento\" takes the longest mark written on it "
-    "(\"En ContaPlus con fecha \" and a date, \"En \" + type + \" nº \" + number).";
+// Text widths of the sales headers below are the entry limits of the document windows ("Notas"
+// and "Transportista" take 40, wider than the invoicing window's 17); "Documento" takes the
+// longest mark written on it ("En ContaPlus con fecha " and a date, "En " + type + " nº " +
+// number).
 
 // Quotes, proformas, customer orders and sales delivery notes: one layout, the marks
 // "Facturado" and "Documento" after "Realizado por".
 void declara_documento_venta(Catalogo& c, const QString& tipo, const QString& sigla,
                              bool conPedidoServido)
 {
-    DeclaraTabla t = c.tabla(cabecera(tipo), 15);
+    DeclaraTabla t = c.declara(cabecera(tipo));
     t.largo("Numero")
         .fecha("Fecha")
         .entero("Moneda")
@@ -97,15 +94,14 @@ void declara_documento_venta(Catalogo& c, const QString& tipo, const QString& si
     indices_cabecera(t, sigla, QStringLiteral("Cliente"));
     if (conPedidoServido)
         t.indice("C" + sigla + "_PSE", {"Pedido Servido"});
-    t.nota(kNotaCabeceraVenta);
-    declara_lineas(c, tipo, sigla, 15);
+    declara_lineas(c, tipo, sigla);
 }
 
 // Sales invoices and notes: the same fields in the invoice window's order, the marks last;
 // invoices add the cash-close mark and the customer order they served.
 void declara_factura_venta(Catalogo& c, const QString& tipo, const QString& sigla, bool factura)
 {
-    DeclaraTabla t = c.tabla(cabecera(tipo), 14);
+    DeclaraTabla t = c.declara(cabecera(tipo));
     t.largo("Numero").fecha("Fecha").entero("Moneda").largo("Cliente").memo("Observaciones");
     if (factura)
         t.booleano("Cierre Caja");
@@ -124,17 +120,17 @@ void declara_factura_venta(Catalogo& c, const QString& tipo, const QString& sigl
     t.indice("C" + sigla + "_REP", {"Representante"});
     if (factura)
         t.indice("C" + sigla + "_PSE", {"Pedido Servido"});
-    t.nota(kNotaCabeceraVenta);
-    declara_lineas(c, tipo, sigla, 14);
+    declara_lineas(c, tipo, sigla);
 }
 
 // Purchase documents: supplier orders, delivery notes, invoices and notes. "referencia" is the
 // supplier's own number of the document; delivery notes and invoices keep the supplier order
-// they received in "Pedido Recibido"; their lines and the order lines carry "Obra".
+// they received in "Pedido Recibido"; their lines and the order lines carry "Obra". "Fecha" is
+// second, for the search window.
 void declara_documento_compra(Catalogo& c, const QString& tipo, const QString& sigla,
                               const QString& referencia, bool conPedidoRecibido, bool conObra)
 {
-    DeclaraTabla t = c.tabla(cabecera(tipo), 17);
+    DeclaraTabla t = c.declara(cabecera(tipo));
     t.largo("Numero")
         .fecha("Fecha")
         .largo("Proveedor")
@@ -154,18 +150,19 @@ void declara_documento_compra(Catalogo& c, const QString& tipo, const QString& s
     indices_cabecera(t, sigla, QStringLiteral("Proveedor"));
     if (conPedidoRecibido)
         t.indice("C" + sigla + "_PRE", {"Pedido Recibido"});
-    t.nota("Columns in the order of the purchase tables' definition, \"Fecha\" second for the "
-           "search window; the supplier's reference takes 25 characters, \"Transportista\" 40.");
-    declara_lineas(c, tipo, sigla, 17, conObra);
+    declara_lineas(c, tipo, sigla, conObra);
 }
 
 }  // namespace
 
 void declara_documentos(Catalogo& c)
 {
-    // Tickets: prices include tax; totals are never stored.
+    // Tickets: prices include tax; totals are never stored. Columns in the order the ticket
+    // window writes them (older files have "Forma de Pago" and "Aplazado" appended). "Forma de
+    // Pago" holds "Efectivo" or "Tarjeta", not a payment-method code; "Hora" is the time of the
+    // last save. "CTIV_CAJ" and "CTIV_DEP" serve the cash close and the till and assistant tabs.
     {
-        DeclaraTabla t = c.tabla(cabecera("Tickets de Venta"), 13);
+        DeclaraTabla t = c.declara(cabecera("Tickets de Venta"));
         t.largo("Numero")
             .fecha("Fecha")
             .fecha("Hora")
@@ -183,14 +180,9 @@ void declara_documentos(Catalogo& c)
             .texto("Documento", 50);
         indices_cabecera(t, "TIV", QStringLiteral("Cliente"));
         t.indice("CTIV_CAJ", {"Caja"})
-            .indice("CTIV_DEP", {"Dependiente"})
-            .nota("Columns in the order the ticket window writes them, \"Forma de Pago\" and "
-                  "\"Aplazado\" among them (older files have them appended). \"Forma de Pago\" "
-                  "holds \"Efectivo\" or \"Tarjeta\", not a payment-method code; \"Hora\" is the "
-                  "time of the last save. \"CTIV_CAJ\" and \"CTIV_DEP\" serve the cash close and "
-                  "the till and assistant tabs.");
+            .indice("CTIV_DEP", {"Dependiente"});
     }
-    declara_lineas(c, "Tickets de Venta", "TIV", 13);
+    declara_lineas(c, "Tickets de Venta", "TIV");
 
     declara_factura_venta(c, "Facturas de Venta", "FAV", true);
     declara_factura_venta(c, "Notas de Venta", "NOV", false);

@@ -6,9 +6,12 @@ namespace tpv::esquema {
 
 void declara_empresa(Catalogo& c)
 {
-    // One row: the company's identity, its options and defaults, and its password.
-    // "NIF" keeps position 15 (counting from 0), where the upgrade puts it when widening it.
-    c.tabla("Datos Empresa", 2)
+    // One row: the company's identity, its options and defaults, and its password, in the order
+    // the company window reads and writes them (older files have "Contraseña" and "Cliente
+    // Tarjeta" appended). "NIF" keeps position 15 (counting from 0), where the upgrade puts it
+    // when widening it. "Estado" holds "Pagado" or "Pendiente". Every reader takes the first
+    // row; the key on "Codigo" keeps it to one row per company code.
+    c.declara("Datos Empresa")
         .largo("Codigo")
         .texto("Nombre", 40)
         .texto("Razon Social", 40)
@@ -45,15 +48,10 @@ void declara_empresa(Catalogo& c)
         .largo("Caja Pagos")
         .texto("Estado", 10)
         .texto("Archivo Imagen", 255)
-        .clave("EMP_COD", {"Codigo"})
-        .nota("Columns in the order the company window reads and writes them, \"Contraseña\" and "
-              "\"Cliente Tarjeta\" among the options where that order puts them (older files have "
-              "them appended). Text widths are the entry limits; \"Estado\" holds \"Pagado\" or "
-              "\"Pendiente\". The key on \"Codigo\" is this schema's own: the table holds one row "
-              "and every reader takes the first.");
+        .clave("EMP_COD", {"Codigo"});
 
     // One row per one-time update applied to the company ("Actualizacion324").
-    c.tabla("Actualizaciones", 2)
+    c.declara("Actualizaciones")
         .texto("Numero Actualizacion", 25)
         .fecha("Fecha")
         .clave("ACT_NUM", {"Numero Actualizacion"});

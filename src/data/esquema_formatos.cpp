@@ -6,8 +6,10 @@ namespace tpv::esquema {
 
 void declara_formatos(Catalogo& c)
 {
-    // Page formats in centimetres; receipt formats ("Ticket") in columns and lines.
-    c.tabla("Formatos Impresion Documentos", 9)
+    // Page formats in centimetres; receipt formats ("Ticket") in columns and lines. "Fichero"
+    // holds a document type or a treasury kind; "FID_FIC" serves the lists of formats of one
+    // kind.
+    c.declara("Formatos Impresion Documentos")
         .largo("Codigo")
         .texto("Descripcion", 40)
         .texto("Fichero", 30)
@@ -24,13 +26,11 @@ void declara_formatos(Catalogo& c)
         .booleano("Pagina Predeterminada")
         .clave("FID_COD", {"Codigo"})
         .indice("FID_DES", {"Descripcion"})
-        .indice("FID_FIC", {"Fichero"})
-        .nota("Columns in the order of the format's definition. \"Fichero\" holds a document "
-              "type or a treasury kind (24 characters at most); \"FID_FIC\" serves the lists of "
-              "formats of one kind.");
+        .indice("FID_FIC", {"Fichero"});
 
-    // "Ubicacion" is the band: "Cabecera", "Detalle" or "Pie".
-    c.tabla("Campos Impresion Documentos", 9)
+    // "Ubicacion" is the band: "Cabecera", "Detalle" or "Pie". "Color" holds one of the sixteen
+    // colour names.
+    c.declara("Campos Impresion Documentos")
         .largo("Codigo")
         .texto("Ubicacion", 10)
         .largo("Linea")
@@ -47,9 +47,7 @@ void declara_formatos(Catalogo& c)
         .simple("FinHorizontal")
         .simple("FinVertical")
         .texto("Color", 20)
-        .clave("CID_COD", {"Codigo", "Ubicacion", "Linea"})
-        .nota("Columns in the order of the element's definition; \"Color\" holds one of the "
-              "sixteen colour names (16 characters at most).");
+        .clave("CID_COD", {"Codigo", "Ubicacion", "Linea"});
 }
 
 }  // namespace tpv::esquema

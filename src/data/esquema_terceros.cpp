@@ -60,9 +60,10 @@ void datos_comerciales(DeclaraTabla& t, bool cliente)
 
 void declara_terceros(Catalogo& c)
 {
-    // "NIF" at position 13, where the upgrade keeps it.
+    // "NIF" at position 13, where the upgrade keeps it. "Impuestos" holds E, I or R and "Portes"
+    // D or P.
     {
-        DeclaraTabla t = c.tabla("Clientes", 3);
+        DeclaraTabla t = c.declara("Clientes");
         t.largo("Codigo").texto("Razon Social", 40).texto("Titular", 40);
         direccion(t, true);
         t.texto("NIF", 15)
@@ -76,15 +77,13 @@ void declara_terceros(Catalogo& c)
         t.clave("CLI_COD", {"Codigo"})
             .indice("CLI_NOM", {"Razon Social"})
             .indice("CLI_ZON", {"Zona"})
-            .indice("CLI_FPA", {"Forma de Pago"})
-            .nota("Columns in the order the customer window writes them; widths are its entry "
-                  "limits. \"Impuestos\" holds E, I or R and \"Portes\" D or P.");
+            .indice("CLI_FPA", {"Forma de Pago"});
     }
 
     // The customer's twin: "Tipo Proveedor" and "Codigo Cliente" instead of the zone, the agent,
     // the tariff and the copies. "NIF" at position 14.
     {
-        DeclaraTabla t = c.tabla("Proveedores", 3);
+        DeclaraTabla t = c.declara("Proveedores");
         t.largo("Codigo").texto("Razon Social", 40).texto("Tipo Proveedor", 40).texto("Titular", 40);
         direccion(t, true);
         t.texto("NIF", 15)
@@ -96,14 +95,12 @@ void declara_terceros(Catalogo& c)
         datos_comerciales(t, false);
         t.clave("PRO_COD", {"Codigo"})
             .indice("PRO_NOM", {"Razon Social"})
-            .indice("PRO_FPA", {"Forma de Pago"})
-            .nota("Columns in the order the supplier window writes them; widths are its entry "
-                  "limits.");
+            .indice("PRO_FPA", {"Forma de Pago"});
     }
 
     // "NIF" at position 11. "Aplicar Comision" holds "Total" or "Base Imponible".
     {
-        DeclaraTabla t = c.tabla("Representantes", 6);
+        DeclaraTabla t = c.declara("Representantes");
         t.largo("Codigo").texto("Nombre", 40);
         direccion(t, false);
         t.texto("NIF", 15)
@@ -114,14 +111,12 @@ void declara_terceros(Catalogo& c)
         banco(t, false);
         t.memo("Observaciones")
             .clave("REP_COD", {"Codigo"})
-            .indice("REP_NOM", {"Nombre"})
-            .nota("Columns in the order the agent window shows and writes them; widths are its "
-                  "entry limits.");
+            .indice("REP_NOM", {"Nombre"});
     }
 
     // "NIF" at position 11.
     {
-        DeclaraTabla t = c.tabla("Dependientes", 6);
+        DeclaraTabla t = c.declara("Dependientes");
         t.largo("Codigo").texto("Nombre", 40);
         direccion(t, false);
         t.texto("NIF", 15)
@@ -133,21 +128,18 @@ void declara_terceros(Catalogo& c)
         banco(t, true);
         t.memo("Observaciones")
             .clave("DEP_COD", {"Codigo"})
-            .indice("DEP_NOM", {"Nombre"})
-            .nota("Columns in the order the shop-assistant window shows and writes them; widths "
-                  "are its entry limits.");
+            .indice("DEP_NOM", {"Nombre"});
     }
 
-    c.tabla("Cajas", 6)
+    // Older files have "Saldo Inicial" appended.
+    c.declara("Cajas")
         .largo("Codigo")
         .texto("Nombre", 40)
         .simple("Saldo Inicial")
         .texto("Ubicacion", 40)
         .memo("Observaciones")
         .clave("CAJ_COD", {"Codigo"})
-        .indice("CAJ_NOM", {"Nombre"})
-        .nota("Columns in the order the till window shows and writes them (older files have "
-              "\"Saldo Inicial\" appended).");
+        .indice("CAJ_NOM", {"Nombre"});
 }
 
 }  // namespace tpv::esquema

@@ -9,7 +9,6 @@ namespace {
 
 struct TablaRecibos {
     const char* tabla;
-    int subsistema;
     const char* sigla;
     const char* numero;      // number field, the key
     const char* tercero;     // party field
@@ -17,13 +16,14 @@ struct TablaRecibos {
 };
 
 // One row per instalment. The number is the first field and the due date the second, for the
-// search window and the date order; the rest follows the treasury window's layout.
+// search window and the date order; the rest follows the treasury window's layout. "Estado"
+// holds "Pagado" or "Pendiente".
 void declara_recibos(Catalogo& c, const TablaRecibos& r)
 {
     const QString sigla = QString::fromLatin1(r.sigla);
     const QString tercero = QString::fromLatin1(r.tercero);
     const QString referencia = QString::fromLatin1(r.referencia);
-    c.tabla(QString::fromLatin1(r.tabla), r.subsistema)
+    c.declara(QString::fromLatin1(r.tabla))
         .largo(QString::fromLatin1(r.numero))
         .fecha("Vencimiento")
         .entero("Moneda")
@@ -51,14 +51,12 @@ void declara_recibos(Catalogo& c, const TablaRecibos& r)
         .clave(sigla + "_NUM", {QString::fromLatin1(r.numero)})
         .indice(sigla + "_VEN", {"Vencimiento"})
         .indice(sigla + (referencia == QLatin1String("Factura") ? "_FAC" : "_PTR"), {referencia})
-        .indice(sigla + "_" + tercero.left(3).toUpper(), {tercero})
-        .nota("Layout of the treasury window: number, due date, then the fields in its order. "
-              "\"Estado\" holds \"Pagado\" or \"Pendiente\".");
+        .indice(sigla + "_" + tercero.left(3).toUpper(), {tercero});
 }
 
 void declara_movimientos(Catalogo& c, const QString& tabla, const QString& numero, const QString& sigla)
 {
-    c.tabla(tabla, 20)
+    c.declara(tabla)
         .largo(numero)
         .fecha("Fecha")
         .entero("Moneda")
@@ -76,12 +74,12 @@ void declara_movimientos(Catalogo& c, const QString& tabla, const QString& numer
 void declara_tesoreria(Catalogo& c)
 {
     static const TablaRecibos kRecibos[] = {
-        {"Recibos de Clientes", 14, "RDC", "Numero Recibo", "Cliente", "Factura"},
-        {"Cobros de Notas de Venta", 14, "CNV", "Numero Cobro", "Cliente", "Factura"},
-        {"Pagos a Proveedores", 17, "PPR", "Numero Pago", "Proveedor", "Factura"},
-        {"Pagos de Notas de Compra", 17, "PNC", "Numero Pago", "Proveedor", "Factura"},
-        {"Pagos a Representantes", 20, "PRE", "Numero Pago", "Representante", "Factura"},
-        {"Pagos a Dependientes", 20, "PDE", "Numero Pago", "Dependiente", "Parte Trabajo"},
+        {"Recibos de Clientes", "RDC", "Numero Recibo", "Cliente", "Factura"},
+        {"Cobros de Notas de Venta", "CNV", "Numero Cobro", "Cliente", "Factura"},
+        {"Pagos a Proveedores", "PPR", "Numero Pago", "Proveedor", "Factura"},
+        {"Pagos de Notas de Compra", "PNC", "Numero Pago", "Proveedor", "Factura"},
+        {"Pagos a Representantes", "PRE", "Numero Pago", "Representante", "Factura"},
+        {"Pagos a Dependientes", "PDE", "Numero Pago", "Dependiente", "Parte Trabajo"},
     };
     for (const TablaRecibos& r : kRecibos)
         declara_recibos(c, r);
@@ -89,14 +87,13 @@ void declara_tesoreria(Catalogo& c)
     declara_movimientos(c, "Ingresos", "Numero Ingreso", "ING");
     declara_movimientos(c, "Gastos", "Numero Gasto", "GAS");
 
-    // One row per ticket taken into a closing invoice of the cash close.
-    c.tabla("Tickets en Facturas de Venta", 21)
+    // One row per ticket taken into a closing invoice of the cash close, keyed on both numbers
+    // (a ticket is in one closing invoice at a time) and looked up by either.
+    c.declara("Tickets en Facturas de Venta")
         .largo("Numero Factura")
         .largo("Numero Ticket")
         .clave("TFV_FAC", {"Numero Factura", "Numero Ticket"})
-        .indice("TFV_TIC", {"Numero Ticket"})
-        .nota("Key on both numbers (a ticket is in one closing invoice at a time); rows are "
-              "looked up by either.");
+        .indice("TFV_TIC", {"Numero Ticket"});
 }
 
 }  // namespace tpv::esquema

@@ -14,9 +14,6 @@ namespace tpv {
 
 namespace {
 
-// Date zero of the old date type: the empty date.
-const QDate FechaCero(1899, 12, 30);
-
 [[noreturn]] void no_convierte(const QVariant& valor)
 {
     throw ErrorTPV(nerror::TipoNoCoincide,
@@ -85,7 +82,7 @@ QVariant entero_en_rango(const QVariant& v, qint64 minimo, qint64 maximo)
             desborda(v);
         return QVariant(n);
     }
-    const double d = std::nearbyint(como_numero(v));  // to the even neighbour, as the old engine
+    const double d = std::nearbyint(como_numero(v));  // to the even neighbour
     if (!std::isfinite(d) || d < static_cast<double>(minimo) || d > static_cast<double>(maximo))
         desborda(v);
     return QVariant(static_cast<qint64>(d));
@@ -140,7 +137,7 @@ QVariant fecha_sql(const QDateTime& dt)
     const QTime h = dt.time();
     const bool medianoche = !h.isValid() || (h.hour() == 0 && h.minute() == 0 && h.second() == 0);
     if (medianoche) {
-        if (dt.date() == FechaCero)
+        if (dt.date() == FechaVacia)
             return QVariant();
         return dt.date().toString(Qt::ISODate);
     }
@@ -312,7 +309,7 @@ QVariant de_valor_sql(const QVariant& valor, TipoCampo tipo)
             return valor;
         const QTime h = dt->time();
         if (h.hour() == 0 && h.minute() == 0 && h.second() == 0) {
-            if (dt->date() == FechaCero)
+            if (dt->date() == FechaVacia)
                 return QVariant();
             return QVariant(dt->date());
         }

@@ -3,21 +3,27 @@
 // bound parameter; these two functions are the one place where the stored form is decided:
 //   whole numbers (Byte, Entero, Largo, Contador)  INTEGER, range-checked for the type
 //   Simple, Doble, Moneda                          REAL (Simple kept to its 7 significant digits,
-//                                                  Moneda to 4 decimals, as the old types held them)
+//                                                  Moneda to 4 decimals)
 //   Booleano                                       INTEGER 0/1; any non-zero reads as true
 //   Fecha                                          ISO text "yyyy-MM-dd", or "yyyy-MM-ddTHH:mm:ss"
 //                                                  when the time is not midnight
 //   Texto, Memo                                    TEXT
-// The empty date (30-12-1899, the old date zero, and any invalid date) is stored as NULL and
-// reads back as a null value, which the display shows as empty text. A null QVariant is NULL
-// for every type.
+// The empty date (`FechaVacia`, and any invalid date) is stored as NULL and reads back as a null
+// value, which the display shows as empty text. A null QVariant is NULL for every type.
 
 #include "data/catalogo.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
 namespace tpv {
+
+// The empty date, 30-12-1899: what a date field holds when no date is given (a cleared date box,
+// a time of day without a date). The one definition; every layer compares with it here.
+inline const QDate FechaVacia = QDate(1899, 12, 30);
+// The empty date, or a null or invalid QDate.
+inline bool es_fecha_vacia(const QDate& d) { return !d.isValid() || d == FechaVacia; }
 
 // Program value -> value to bind for a column of that type. Throws ErrorTPV 13 for a value that
 // does not convert (text in a number column) and 6 for a whole number out of the type's range.

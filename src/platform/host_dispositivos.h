@@ -21,7 +21,7 @@ namespace tpv {
 
 inline const QString SeccionPuertos = QStringLiteral("Puertos");
 
-// Error numbers of device failures (the classic runtime numbers).
+// Error numbers of device failures, as the common error box shows them.
 inline constexpr int ErrorDispositivoNoDisponible = 68;
 inline constexpr int ErrorEntradaSalidaDispositivo = 57;
 

@@ -15,7 +15,7 @@ namespace tpv {
 
 namespace {
 
-// "Error de impresora", as the classic runtime numbers it.
+// The number the common error box shows with "Error de impresora".
 constexpr int ErrorImpresora = 482;
 
 std::unique_ptr<ProveedorImpresoras>& proveedor()

@@ -20,7 +20,7 @@ namespace tpv {
 
 namespace {
 
-// "Error de acceso a la ruta o al archivo", as the classic runtime numbers it.
+// The number the common error box shows with "Error de acceso a la ruta o al archivo".
 constexpr int ErrorAccesoFichero = 75;
 
 void caja_error(const QString& texto)

@@ -2,7 +2,8 @@
 
 #include "rules/decimal.h"
 
-#include "platform/errores.h"
+#include "base/ajustes.h"
+#include "base/error.h"
 #include "base/formato_numerico.h"
 #include "base/variables.h"
 
@@ -97,8 +98,9 @@ QString formatea_entero(qlonglong n, std::optional<int> tipo)
 
 // ---------------------------------------------------------------- reading numbers
 
-// The typed text reduced to "[-]digits[.digits]" in ASCII, or nothing when it is not a number.
-std::optional<std::string> limpia_numero(const QString& texto)
+// The text reduced to "[-]digits[.digits]" in ASCII, or nothing when it is not a number, with
+// the separators of `f`.
+std::optional<std::string> limpia_numero(const QString& texto, const FormatoNumerico& f)
 {
     QString s = texto.trimmed();
     if (s.isEmpty())
@@ -116,7 +118,6 @@ std::optional<std::string> limpia_numero(const QString& texto)
             s = s.trimmed();
         }
     }
-    const FormatoNumerico& f = formato_numerico();
     std::string r;
     if (negativo)
         r += '-';
@@ -143,9 +144,9 @@ std::optional<std::string> limpia_numero(const QString& texto)
 }
 
 template <typename T>
-std::optional<T> lee_real(const QString& texto)
+std::optional<T> lee_real(const QString& texto, const FormatoNumerico& f = formato_numerico())
 {
-    const auto limpio = limpia_numero(texto);
+    const auto limpio = limpia_numero(texto, f);
     if (!limpio)
         return std::nullopt;
     T valor{};
@@ -267,6 +268,23 @@ std::uint8_t a_byte(const QString& texto)
 bool es_numerico(const QString& texto)
 {
     return lee_real<double>(texto).has_value();
+}
+
+std::optional<double> numero_de_ajuste(const QString& texto)
+{
+    const qsizetype coma = texto.lastIndexOf(QLatin1Char(','));
+    const qsizetype punto = texto.lastIndexOf(QLatin1Char('.'));
+    FormatoNumerico f;
+    f.decimal = punto > coma ? QLatin1Char('.') : QLatin1Char(',');
+    // Only a text holding both marks has thousands: the kind that is not the last one.
+    f.miles = coma >= 0 && punto >= 0 ? (f.decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(','))
+                                      : QChar();
+    return lee_real<double>(texto, f);
+}
+
+std::optional<double> lee_ajuste_numero(ClaveAjuste clave)
+{
+    return numero_de_ajuste(lee_ajuste(clave));
 }
 
 std::optional<QDate> lee_fecha(const QString& texto)

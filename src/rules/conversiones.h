@@ -7,6 +7,9 @@
 // options in `vp()`, read on every call. Rounding is half away from zero on the value as the
 // operator sees it in decimal (1,005 -> 1,01).
 
+#include "base/ajustes.h"
+#include "data/valores.h"  // FechaVacia
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -27,13 +30,9 @@ enum TipoFormato : int {
     CodigoPostal = 99,   // whole numbers zero-padded to five digits
 };
 
-// The empty date: date zero of the old date type. A null or invalid QDate counts as empty too.
-inline const QDate FechaVacia = QDate(1899, 12, 30);
-inline bool es_fecha_vacia(const QDate& d) { return !d.isValid() || d == FechaVacia; }
-
 // The display text of a value.
 //  - invalid or null: "";  text: unchanged;  Boolean: "Si" / "No";
-//  - date (QDate or QDateTime): "" for the empty date, else "dd-MM-yyyy";
+//  - date (QDate or QDateTime): "" for the empty date (`es_fecha_vacia`), else "dd-MM-yyyy";
 //  - whole number (16/32/64-bit): its digits, no grouping; with kind 99 at least five digits;
 //  - single or double (currency arrives as double):
 //      no kind: a whole value grouped ("1.250"), otherwise general form, ungrouped, up to
@@ -58,6 +57,15 @@ std::uint8_t a_byte(const QString& texto);
 
 // True when the text reads as a number with the rules above (an empty text is not a number).
 bool es_numerico(const QString& texto);
+
+// A number kept in the settings store, whatever the number format in use when it was written:
+// "," and "." both mark the decimals ("166.386" and "166,386" are the same rate; "150.5" is
+// 150,5). Settings numbers are not grouped; only a text holding both marks is read with the
+// earlier kind as thousands ("1.000,5" and "1,000.5" are 1000,5). Blanks around the number and
+// a sign before or after it are allowed. nullopt for an empty or unreadable text. Every number
+// read from the settings store goes through here.
+std::optional<double> numero_de_ajuste(const QString& texto);
+std::optional<double> lee_ajuste_numero(ClaveAjuste clave);
 
 // Dates are written day before month, separated by "-" or "/": "d-m-yyyy", "d-m-yy" (years
 // 30..99 are 1930..1999, 00..29 are 2000..2029) or "d-m" (the current year). Blanks around the

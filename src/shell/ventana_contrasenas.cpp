@@ -163,6 +163,11 @@ void frmContrasenas::aceptar()
 void frmContrasenas::guarda()
 {
     for (int n = 0; n < NivelesAcceso; ++n) {
+        // A pair that differs was typed wrong once at least: the level keeps the password it had,
+        // so that a slip of the finger cannot lock it. "&Aceptar" lets no such pair through; the
+        // close box can.
+        if (chk_[n]->isChecked() && !par_coincide(n))
+            continue;
         QString nuevo;
         if (!chk_[n]->isChecked())
             nuevo.clear();

@@ -3,7 +3,8 @@
 // levels. Per level N a check box (chkContraseña N), a password box (bdCampo 2N) and its
 // confirmation (bdCampo 2N+1). A level that has a password opens ticked, its boxes holding a
 // placeholder that is never the stored value; everything it changes is written when it closes,
-// whichever way it closes, each new password as its verifier.
+// whichever way it closes, each new password as its verifier. A level whose two boxes differ
+// when the window closes keeps the password it had.
 
 #include <QDialog>
 #include <QString>

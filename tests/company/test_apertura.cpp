@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 using namespace tpv;
 using namespace tpv::prueba;
@@ -146,12 +147,17 @@ TEST_F(Apertura, TotalDecimalsFromTheSetting)
 {
     crea_empresa_prueba(Fichero1);
     vp().FicheroEmpresa = Fichero1;
+    for (const char* texto : {"3", "3.0", "3,0", "4", "2.6"}) {
+        SCOPED_TRACE(texto);
+        escribe_ajuste(ajuste::DecimalesTotalDocumento, QString::fromUtf8(texto));
+        carga_opciones_empresa();
+        EXPECT_EQ(vp().DecimalesTotal, qRound(QString::fromUtf8(texto).replace(',', '.').toDouble()));
+        EXPECT_TRUE(guion->mostrados.isEmpty());
+    }
     escribe_ajuste(ajuste::DecimalesTotalDocumento, QStringLiteral("3"));
     carga_opciones_empresa();
-    EXPECT_EQ(vp().DecimalesTotal, 3);
-    EXPECT_TRUE(guion->mostrados.isEmpty());
 
-    // Not a number: reported once; the currency after it is not read.
+    // Not a number: reported once; no option of the record is taken.
     escribe_ajuste(ajuste::DecimalesTotalDocumento, QStringLiteral("x"));
     vp().MonedaPrincipal = 9;
     carga_opciones_empresa();
@@ -161,32 +167,36 @@ TEST_F(Apertura, TotalDecimalsFromTheSetting)
     EXPECT_EQ(vp().MonedaPrincipal, 9);
 }
 
-TEST_F(Apertura, FailureWhileReadingKeepsWhatComesAfter)
+// Ways a company record can hold an option that cannot be read.
+struct OpcionIlegible {
+    const char* nombre;
+    void (*prepara)(const QString& ruta);
+};
+
+void pon_en_registro(const QString& ruta, const char* sql)
 {
-    struct Caso {
-        const char* nombre;
-        void (*prepara)(const QString& ruta);
-        int leidos;  // options read before the failure, in reading order
-    };
-    const Caso casos[] = {
+    ConexionPrivada con(ruta);
+    QSqlQuery q(con.db());
+    ASSERT_TRUE(q.exec(QString::fromUtf8(sql)));
+}
+
+const OpcionIlegible OpcionesIlegibles[] = {
+    {"null in Caja Pagos", [](const QString& r) { pon_en_registro(r, "UPDATE \"Datos Empresa\" SET \"Caja Pagos\" = NULL"); }},
+    {"Decimales Euros out of range",
+     [](const QString& r) { pon_en_registro(r, "UPDATE \"Datos Empresa\" SET \"Decimales Euros\" = 300"); }},
+    {"the last option null",
+     [](const QString& r) { pon_en_registro(r, "UPDATE \"Datos Empresa\" SET \"Moneda Principal\" = NULL"); }},
+    {"total decimals setting not a number", [](const QString&) { escribe_ajuste(ajuste::DecimalesTotalDocumento, "x"); }},
+};
+
+TEST_F(Apertura, FailureWhileReadingChangesNoOption)
+{
+    const OpcionIlegible casos[] = {
         {"older file without Cliente Tarjeta",
-         [](const QString& r) { quita_campo(r, QStringLiteral("Datos Empresa"), QStringLiteral("Cliente Tarjeta")); }, 6},
-        {"null in Caja Pagos",
-         [](const QString& r) {
-             ConexionPrivada con(r);
-             QSqlQuery q(con.db());
-             ASSERT_TRUE(q.exec(QStringLiteral("UPDATE \"Datos Empresa\" SET \"Caja Pagos\" = NULL")));
-         },
-         8},
-        {"Decimales Euros out of range",
-         [](const QString& r) {
-             ConexionPrivada con(r);
-             QSqlQuery q(con.db());
-             ASSERT_TRUE(q.exec(QStringLiteral("UPDATE \"Datos Empresa\" SET \"Decimales Euros\" = 300")));
-         },
-         11},
+         [](const QString& r) { quita_campo(r, QStringLiteral("Datos Empresa"), QStringLiteral("Cliente Tarjeta")); }},
+        OpcionesIlegibles[0], OpcionesIlegibles[1], OpcionesIlegibles[2], OpcionesIlegibles[3],
     };
-    for (const Caso& c : casos) {
+    for (const OpcionIlegible& c : casos) {
         SCOPED_TRACE(c.nombre);
         CarpetaTemporal otra;
         pon_ventana_raiz(&principal);
@@ -201,19 +211,64 @@ TEST_F(Apertura, FailureWhileReadingKeepsWhatComesAfter)
                     {QStringLiteral("Decimales Pesetas"), 1},  {QStringLiteral("Decimales Euros"), 3}};
         c.prepara(crea_empresa_prueba(Fichero1, e));
         vp().FicheroEmpresa = Fichero1;
+        const QStringList antes = estado();
 
         carga_opciones_empresa();
 
         ASSERT_EQ(guion->textos().size(), 1) << qPrintable(guion->textos().join(" | "));
-        const VariablesPublicas& v = vp();
-        const bool leido[] = {!v.MonedaDual,        v.AvisarRiesgo,        v.ActualizarPVP,
-                              v.PreguntarTalla,     v.TicketsRapidos,      v.ClienteTickets == 21,
-                              v.ClienteTarjeta == 22, v.CajaRecibos == 23, v.CajaPagos == 24,
-                              v.EstadoRecibos == QLatin1String("Pagado"), v.DecimalesPesetas == 1,
-                              v.DecimalesEuros == 3};
-        for (int i = 0; i < int(std::size(leido)); ++i)
-            EXPECT_EQ(leido[i], i < c.leidos) << "option " << i + 1;
-        EXPECT_EQ(principal.windowTitle(), QStringLiteral("antes"));
+        EXPECT_TRUE(guion->textos().value(0).startsWith(QStringLiteral("Se ha producido el error")));
+        EXPECT_EQ(estado(), antes) << "no option of the record is taken when one cannot be read";
+    }
+}
+
+TEST_F(Apertura, AFailedOpeningKeepsThePreviousCompany)
+{
+    struct Caso {
+        const char* nombre;
+        void (*prepara)(const QString& ruta);
+    };
+    std::vector<Caso> casos = {
+        {"the upgrade fails",
+         [](const QString& r) {
+             // Two customers with one code: the key the upgrade makes cannot be made.
+             quita_campo(r, QStringLiteral("Datos Empresa"), QStringLiteral("Cliente Tarjeta"));
+             pon_en_registro(r, "DROP INDEX \"Clientes.CLI_COD\"");
+             inserta_filas(r, QStringLiteral("Clientes"),
+                           {{{QStringLiteral("Codigo"), 1}, {QStringLiteral("Razon Social"), QStringLiteral("Uno")}},
+                            {{QStringLiteral("Codigo"), 1}, {QStringLiteral("Razon Social"), QStringLiteral("Otro")}}});
+         }},
+        {"the upgrade fails on a file whose options read",
+         [](const QString& r) {
+             pon_en_registro(r, "DROP INDEX \"Clientes.CLI_COD\"");
+             inserta_filas(r, QStringLiteral("Clientes"),
+                           {{{QStringLiteral("Codigo"), 1}, {QStringLiteral("Razon Social"), QStringLiteral("Uno")}},
+                            {{QStringLiteral("Codigo"), 1}, {QStringLiteral("Razon Social"), QStringLiteral("Otro")}}});
+         }},
+    };
+    for (const OpcionIlegible& o : OpcionesIlegibles)
+        casos.push_back({o.nombre, o.prepara});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        CarpetaTemporal otra;
+        pon_ventana_raiz(&principal);
+        principal.setWindowTitle(TituloAplicacion);
+        escribe_ajuste(ajuste::RelacionPrincipalSecundaria, QStringLiteral("150,5"));
+        abre_primera();
+        EmpresaPrueba e;
+        e.codigo = 2;
+        e.nombre = QStringLiteral("Segunda");
+        e.campos = {{QStringLiteral("Decimales Euros"), 2}, {QStringLiteral("Moneda Principal"), 2},
+                    {QStringLiteral("Caja Recibos"), 0}, {QStringLiteral("Avisar Riesgo"), false}};
+        const QString ruta = crea_empresa_prueba(Fichero2, e);
+        c.prepara(ruta);
+        escribe_ajuste(ajuste::RelacionPrincipalSecundaria, QStringLiteral("120"));
+        const QStringList antes = estado();
+        ASSERT_EQ(antes.value(0), Fichero1);
+
+        EXPECT_FALSE(abre_empresa_elegida(Fichero2));
+
+        EXPECT_EQ(guion->textos().size(), 1) << qPrintable(guion->textos().join(" | "));
+        EXPECT_EQ(estado(), antes) << "the previous company stays open with its own options and caption";
     }
 }
 
@@ -253,9 +308,22 @@ TEST_F(Apertura, ExchangeRateTakenOnlyWhenSet)
     ASSERT_TRUE(abre_empresa_elegida(Fichero1));
     EXPECT_FLOAT_EQ(vp().RelacionMonedas, 170.0f) << "an empty setting leaves the rate";
 
-    escribe_ajuste(ajuste::RelacionPrincipalSecundaria, QStringLiteral("150,5"));
-    ASSERT_TRUE(abre_empresa_elegida(Fichero1));
-    EXPECT_FLOAT_EQ(vp().RelacionMonedas, 150.5f);
+    // Written with either mark for the decimals, never read as thousands.
+    for (const char* texto : {"150,5", "150.5", "166.386", " 166,386 "}) {
+        SCOPED_TRACE(texto);
+        escribe_ajuste(ajuste::RelacionPrincipalSecundaria, QString::fromUtf8(texto));
+        ASSERT_TRUE(abre_empresa_elegida(Fichero1));
+        EXPECT_FLOAT_EQ(vp().RelacionMonedas, QString::fromUtf8(texto).trimmed().replace(',', '.').toFloat());
+    }
+
+    // Not a rate: the rate in force stays rather than dividing by nothing.
+    for (const char* texto : {"x", "0", "-3"}) {
+        SCOPED_TRACE(texto);
+        vp().RelacionMonedas = 170.0f;
+        escribe_ajuste(ajuste::RelacionPrincipalSecundaria, QString::fromUtf8(texto));
+        ASSERT_TRUE(abre_empresa_elegida(Fichero1));
+        EXPECT_FLOAT_EQ(vp().RelacionMonedas, 170.0f);
+    }
 }
 
 TEST_F(Apertura, PasswordAnswers)

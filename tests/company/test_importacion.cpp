@@ -156,7 +156,7 @@ TEST_F(Importacion, LosArticulosTraenComponentesYTallasPeroNoCodigosDeBarras)
     EXPECT_EQ(lee(kDestino, "SELECT \"Cantidad\" FROM \"Articulos Compuestos\" WHERE \"Articulo\" = ?", {"O'1"}).toDouble(),
               3.0);
     EXPECT_EQ(lee(kDestino, "SELECT count(*) FROM \"Articulos Compuestos\"").toInt(), 1);  // "Z" is no article
-    // References compare as the old engine did, without regard to case.
+    // References compare without regard to case, as every text key does.
     EXPECT_EQ(lee(kDestino, "SELECT \"Talla\" FROM \"Articulos por Tallas\"").toString(), "XL");
     EXPECT_EQ(lee(kDestino, "SELECT count(*) FROM \"Articulos por Codigos de Barras\"").toInt(), 0);
 }

@@ -14,7 +14,7 @@ namespace tpv::prueba {
 inline Catalogo catalogo_prueba()
 {
     Catalogo c;
-    c.tabla("Clientes", 3)
+    c.declara("Clientes")
         .largo("Codigo")
         .texto("Razon Social", 40)
         .texto("Poblacion", 30)
@@ -25,7 +25,7 @@ inline Catalogo catalogo_prueba()
         .texto("NIF", 15, QStringLiteral(""))
         .clave("CLI_COD", {"Codigo"})
         .indice("CLI_NOM", {"Razon Social"});
-    c.tabla("Lineas Facturas", 14)
+    c.declara("Lineas Facturas")
         .largo("Numero")
         .largo("Linea")
         .texto("Articulo", 13)
@@ -34,7 +34,7 @@ inline Catalogo catalogo_prueba()
         .clave("LFA_NUM", {"Numero", "Linea"})
         .indice("LFA_FEC", {"-Fecha", "Numero"})
         .indice("LFA_ART", {"Articulo"});
-    c.tabla("Telefonos", 28)
+    c.declara("Telefonos")
         .fichero("AGENDA.MDB")
         .texto("Letra", 2)
         .entero("Linea")

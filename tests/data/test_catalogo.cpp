@@ -13,7 +13,6 @@ TEST(Catalogo, DeclaracionesYBusquedas)
     const Tabla* t = c.tabla(QStringLiteral("clientes"));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->nombre, QStringLiteral("Clientes"));
-    EXPECT_EQ(t->subsistema, 3);
     EXPECT_EQ(t->nombres_campos().first(), QStringLiteral("Codigo"));
     EXPECT_EQ(t->posicion(QStringLiteral("razon social")), 1);
     EXPECT_EQ(t->posicion(QStringLiteral("No Existe")), -1);
@@ -37,7 +36,7 @@ TEST(Catalogo, DeclaracionesYBusquedas)
 TEST(Catalogo, LaClaveQuedaPrimeraAunqueSeDeclareDespues)
 {
     Catalogo c;
-    c.tabla("Zonas", 5).largo("Codigo").texto("Nombre", 30).indice("ZON_NOM", {"Nombre"}).clave("ZON_COD", {"Codigo"});
+    c.declara("Zonas").largo("Codigo").texto("Nombre", 30).indice("ZON_NOM", {"Nombre"}).clave("ZON_COD", {"Codigo"});
     EXPECT_EQ(c.tabla(QStringLiteral("Zonas"))->clave()->nombre, QStringLiteral("ZON_COD"));
     EXPECT_EQ(c.tabla(QStringLiteral("Zonas"))->orden_nombre()->nombre, QStringLiteral("ZON_NOM"));
 }
@@ -45,10 +44,10 @@ TEST(Catalogo, LaClaveQuedaPrimeraAunqueSeDeclareDespues)
 TEST(Catalogo, SusComprobacionesEncuentranLasFaltas)
 {
     Catalogo c;
-    c.tabla("A", 1).largo("Codigo").largo("codigo").clave("K", {"Codigo"});
-    c.tabla("a", 1).largo("X").indice("I", {"-Y"});
-    c.tabla("B", 1).largo("X").clave("K1", {"X"}).clave("K2", {"X"});
-    c.tabla("C", 1).campo("X", TipoCampo::Largo, 0, {}, true);
+    c.declara("A").largo("Codigo").largo("codigo").clave("K", {"Codigo"});
+    c.declara("a").largo("X").indice("I", {"-Y"});
+    c.declara("B").largo("X").clave("K1", {"X"}).clave("K2", {"X"});
+    c.declara("C").campo("X", TipoCampo::Largo, 0, {}, true);
     const QString p = c.problemas().join('\n');
     EXPECT_TRUE(p.contains("Campo repetido: A.codigo")) << p.toStdString();
     EXPECT_TRUE(p.contains("Tabla repetida: a")) << p.toStdString();

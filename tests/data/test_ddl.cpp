@@ -64,7 +64,7 @@ protected:
     void SetUp() override
     {
         Catalogo viejo;
-        viejo.tabla("Clientes", 3)
+        viejo.declara("Clientes")
             .texto("NIF", 10)
             .largo("Codigo")
             .texto("Razon Social", 40)
@@ -72,7 +72,7 @@ protected:
             .moneda("Saldo")
             .clave("CLI_COD", {"Codigo"})
             .indice("CLI_NOM", {"Razon Social"});
-        viejo.tabla("Lineas Facturas", 14)
+        viejo.declara("Lineas Facturas")
             .largo("Numero")
             .largo("Linea")
             .texto("Articulo", 13)
@@ -156,7 +156,7 @@ TEST_F(FicheroAntiguo, ReconstruirQueFallaNoTocaNada)
 {
     // Two names equal under the collation cannot share the new unique key.
     Catalogo otro;
-    otro.tabla("Clientes", 3).texto("Razon Social", 40).clave("CLI_RS", {"Razon Social"});
+    otro.declara("Clientes").texto("Razon Social", 40).clave("CLI_RS", {"Razon Social"});
     ejecuta(db(), R"(UPDATE "Clientes" SET "Razon Social" = CASE "Codigo" WHEN 1 THEN 'Perez' ELSE 'PÉREZ' END)");
     EXPECT_THROW(reconstruye_tabla(db(), *otro.tabla("Clientes")), ErrorTPV);
     EXPECT_EQ(columnas(db(), "Clientes").first(), QStringLiteral("NIF"));
@@ -208,7 +208,7 @@ TEST(Ddl, ContadorQueEsLaClaveLoNumeraElMotor)
 {
     prueba::CarpetaTemporal carpeta;
     Catalogo c;
-    c.tabla("Notas", 1).contador("Id").texto("Texto", 20).clave("NOT_ID", {"Id"});
+    c.declara("Notas").contador("Id").texto("Texto", 20).clave("NOT_ID", {"Id"});
     const QString ruta = carpeta.fichero(QStringLiteral("03.MDB"));
     crea_fichero(ruta, c);
     ConexionPrivada con(ruta);

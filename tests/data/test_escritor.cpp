@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         Catalogo viejo;
-        viejo.tabla("Clientes", 3).largo("Codigo").texto("Razon Social", 40).moneda("Saldo").clave("CLI_COD", {"Codigo"});
+        viejo.declara("Clientes").largo("Codigo").texto("Razon Social", 40).moneda("Saldo").clave("CLI_COD", {"Codigo"});
         const QString ruta = carpeta.fichero(QStringLiteral("05.MDB"));
         crea_fichero(ruta, viejo);
         con = std::make_unique<ConexionPrivada>(ruta);

@@ -95,6 +95,27 @@ TEST(Valores, LecturaDeLoGuardado)
     EXPECT_EQ(de_valor_sql(qint64(12), TipoCampo::Texto), QVariant(QStringLiteral("12")));
 }
 
+TEST(Valores, LaFechaVaciaEsUnSoloValor)
+{
+    EXPECT_EQ(FechaVacia, QDate(1899, 12, 30));
+    EXPECT_TRUE(es_fecha_vacia(FechaVacia));
+    EXPECT_TRUE(es_fecha_vacia(QDate()));
+    EXPECT_FALSE(es_fecha_vacia(QDate(1899, 12, 31)));
+    // Every form of it is stored as NULL and read back as null.
+    for (const QVariant& v : {QVariant(FechaVacia), QVariant(QDateTime(FechaVacia, QTime(0, 0))),
+                              QVariant(QStringLiteral("1899-12-30"))}) {
+        SCOPED_TRACE(v.toString().toStdString());
+        EXPECT_TRUE(a_valor_sql(v, TipoCampo::Fecha).isNull());
+        EXPECT_TRUE(de_valor_sql(v, TipoCampo::Fecha).isNull());
+    }
+    EXPECT_TRUE(a_valor_sql(QVariant(FechaVacia)).isNull());
+    EXPECT_TRUE(texto_fecha_sql(FechaVacia).isEmpty());
+    // A time of day keeps its time on the empty date.
+    const QDateTime hora(FechaVacia, QTime(10, 30));
+    EXPECT_EQ(a_valor_sql(hora, TipoCampo::Fecha), QVariant(QStringLiteral("1899-12-30T10:30:00")));
+    EXPECT_EQ(de_valor_sql(QStringLiteral("1899-12-30T10:30:00"), TipoCampo::Fecha), QVariant(hora));
+}
+
 TEST(Valores, NombresEntreComillas)
 {
     EXPECT_EQ(nombre_sql(QStringLiteral("Razon Social")), QStringLiteral("\"Razon Social\""));

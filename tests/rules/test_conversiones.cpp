@@ -150,6 +150,35 @@ TEST_F(Conversiones, ASimple)
         EXPECT_FLOAT_EQ(a_simple(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
 }
 
+TEST_F(Conversiones, SettingsNumbersReadWithEitherDecimalMark)
+{
+    const struct {
+        const char* texto;
+        std::optional<double> esperado;
+    } casos[] = {
+        {"166.386", 166.386},   {"166,386", 166.386},   {"150.5", 150.5},     {"150,5", 150.5},
+        {"2", 2},               {" 3 ", 3},             {"-1.5", -1.5},       {"1,5-", -1.5},
+        {"1.000", 1},           {"0,001", 0.001},       {"5.", 5},            {",5", 0.5},
+        // both marks: only the grouped form a formatted rate can take
+        {"1.000,5", 1000.5},    {"1,000.5", 1000.5},    {"1.234.567,5", 1234567.5},
+        // not numbers
+        {"", std::nullopt},     {" ", std::nullopt},    {"x", std::nullopt},  {"1.2.3", std::nullopt},
+        {"1,2,3", std::nullopt}, {"1,000.5,0", std::nullopt}, {".", std::nullopt}, {"1 000", std::nullopt},
+        {"12a", std::nullopt},
+    };
+    // The same whatever the program's number format is.
+    for (const FormatoNumerico f : {FormatoNumerico{}, FormatoNumerico{QLatin1Char('.'), QLatin1Char(',')}}) {
+        formato_numerico() = f;
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.texto);
+            const std::optional<double> leido = numero_de_ajuste(QString::fromUtf8(c.texto));
+            ASSERT_EQ(leido.has_value(), c.esperado.has_value());
+            if (c.esperado)
+                EXPECT_DOUBLE_EQ(*leido, *c.esperado);
+        }
+    }
+}
+
 TEST_F(Conversiones, ConversionesEnterasRedondeanAlParYDanCeroFueraDeRango)
 {
     const struct {
@@ -241,10 +270,9 @@ TEST_F(Conversiones, AFechaLeeDiaAntesQueMes)
 
 TEST_F(Conversiones, FechaVaciaIdaYVuelta)
 {
-    EXPECT_TRUE(es_fecha_vacia(FechaVacia));
-    EXPECT_TRUE(es_fecha_vacia(QDate()));
-    EXPECT_FALSE(es_fecha_vacia(QDate(1899, 12, 31)));
+    EXPECT_EQ(a_fecha(QString()), FechaVacia);
     EXPECT_EQ(formatea(a_fecha(QString())), QString());
+    EXPECT_EQ(formatea(QDateTime(FechaVacia, QTime(10, 30))), QString()) << "a time of day alone shows no date";
     for (const QDate& d : {QDate(2004, 3, 1), QDate(1930, 1, 1), QDate(2029, 12, 31), QDate(1999, 2, 28)})
         EXPECT_EQ(a_fecha(formatea(d)), d) << formatea(d).toStdString();
 }

@@ -267,16 +267,30 @@ TEST_F(VentanaContrasenas, QuitarODejarVacioEliminaLaContrasena)
     EXPECT_EQ(lee_contrasena(4), QString());
 }
 
-TEST_F(VentanaContrasenas, ElCierreGuardaSinConfirmar)
+TEST_F(VentanaContrasenas, ElCierreGuardaSoloLosParesQueCoinciden)
 {
+    const QString v0 = crea_verificador(QStringLiteral("cero"));
+    const QString v2 = crea_verificador(QStringLiteral("dos"));
+    escribe_contrasena(0, v0);
+    escribe_contrasena(2, v2);
+    escribe_contrasena(4, crea_verificador(QStringLiteral("cuatro")));
     frmContrasenas d;
     d.show();
-    d.chkContrasena(2)->setChecked(true);
-    teclea(d.bdCampo(4), QStringLiteral("sola"));
-    EXPECT_TRUE(d.close());
-    const QString v = lee_contrasena(2);
-    EXPECT_TRUE(es_verificador(v));
-    EXPECT_TRUE(coincide_contrasena(v, QStringLiteral("sola")));
+    pon(d, 0, QStringLiteral("nueva"), QStringLiteral("nuevo"));  // a slip in the confirmation
+    pon(d, 1, QStringLiteral("sola"), QString());                 // never confirmed
+    pon(d, 2, QStringLiteral("otra"), QStringLiteral("otra"));
+    pon(d, 3, QStringLiteral("tres"), QStringLiteral("tres"));
+    d.chkContrasena(4)->setChecked(false);
+    EXPECT_TRUE(d.close()) << "the close box is never refused";
+
+    EXPECT_EQ(lee_contrasena(0), v0) << "a pair that differs keeps the stored password";
+    EXPECT_EQ(lee_contrasena(1), QString()) << "nor does it set one where there was none";
+    for (const auto& [nivel, clave] : {std::pair{2, "otra"}, std::pair{3, "tres"}}) {
+        const QString v = lee_contrasena(nivel);
+        EXPECT_TRUE(es_verificador(v)) << nivel;
+        EXPECT_TRUE(coincide_contrasena(v, QString::fromUtf8(clave))) << nivel;
+    }
+    EXPECT_EQ(lee_contrasena(4), QString());
     EXPECT_EQ(mensajes_no_coinciden(), 0);
 }
 
