@@ -102,7 +102,7 @@ void varios(QList<ControlFicha>& r)
       << texto(41, "Pais Envio", "País:", 25, en(2, 0, 3, 1));
     ControlFicha antiguedad = campo(42, "Antiguedad", "Antigüedad:", ClaseCampo::Fecha, 10, en(2, 1, 0, 0));
     antiguedad.nuevo = NuevoHoy;
-    ControlFicha riesgo = campo(43, "Riesgo", "Riesgo Máximo:", ClaseCampo::Numero, 14, en(2, 1, 0, 1));
+    ControlFicha riesgo = campo(43, "Riesgo", "Riesgo Máximo:", ClaseCampo::Importe, 14, en(2, 1, 0, 1));
     riesgo.conversion = true;
     r << antiguedad << riesgo << texto(44, "Aviso", "Mensaje Aviso:", 40, fila_entera(2, 1, 1));
 }
