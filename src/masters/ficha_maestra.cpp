@@ -647,12 +647,7 @@ void FicheroMaestro::nuevo_registro()
         bdCampo(0)->setEnabled(true);
         habilita_botones(toolFichero_, 2, true);
         pon_texto(0, origen_->propuesta());
-        if (!d_.alta_conserva)
-            f_.pon_presets();
-        else
-            for (const ControlFicha& c : d_.controles)
-                if (c.es_campo() && !c.nuevo.isEmpty())
-                    pon_texto(c.indice, c.nuevo == NuevoHoy ? formatea(QDate::currentDate()) : c.nuevo);
+        f_.pon_presets(!d_.alta_conserva);
         if (d_.al_nuevo)
             d_.al_nuevo(*this);
         cambia_pagina(0);

@@ -426,11 +426,12 @@ void FormularioFicha::muestra(const ControlFicha& c, const QVariant& valor)
     }
 }
 
-void FormularioFicha::pon_presets()
+void FormularioFicha::pon_presets(bool listas)
 {
     for (const ControlFicha& c : d_.controles) {
         if (c.es_lista()) {
-            lista(c.lista)->setCurrentIndex(c.defecto);
+            if (listas)
+                lista(c.lista)->setCurrentIndex(c.defecto);
             continue;
         }
         if (c.nuevo.isEmpty() || !c.es_campo())

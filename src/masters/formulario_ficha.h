@@ -72,8 +72,8 @@ public:
     QVariant valor(const ControlFicha& c) const;
     // Every control emptied: texts, names, lists at their default entry, boxes unticked.
     void limpia();
-    // The texts and choices of a new record (`nuevo`, `defecto`).
-    void pon_presets();
+    // The texts of a new record (`nuevo`) and, with `listas`, the lists' default entries.
+    void pon_presets(bool listas);
     // Every list filled again from its entries (fixed, computed or read from its table).
     void rellena_listas();
     // The entries a list holds now.
