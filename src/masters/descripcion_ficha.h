@@ -1,16 +1,26 @@
 #pragma once
-// What one master-record window is made of: its table, its ten words, its fields and lists with
-// their captions, places, key filters and checks, and how each value goes between the row and
-// the screen. Every master window is one such description on the one window template
-// (ficha_maestra.h); the template reads nothing else about its table.
+// What one master-record window is made of: its table, its ten words, its toolbar, its fields,
+// lists and check boxes with their captions, places, key filters and checks, how each value
+// goes between the record and the screen, and the rules a window adds to the shared ones
+// (a check on leaving a field, a check before saving, child rows saved with the record).
+// Every master window is one such description on the one window base (ficha_maestra.h) over a
+// record source (origen_ficha.h); the base reads nothing else about its table.
 
 #include <QList>
 #include <QSize>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace tpv {
+
+class FicheroMaestro;
+class OrigenFicha;
 
 // How a field's value is stored, shown and read back.
 enum class ClaseCampo {
@@ -19,9 +29,12 @@ enum class ClaseCampo {
     Largo,         // 32-bit whole number, plain digits; empty or unreadable text stores 0
     Entero,        // 16-bit whole number; empty or unreadable text stores 0
     EnteroUno,     // 16-bit whole number whose 0 (also from an empty text) is stored as 1
-    CodigoPostal,  // 32-bit whole number shown with five digits ("08001", 0 as "00000")
-    Numero,        // single-precision number: whole values grouped ("1.500"), others in general
-                   // form ("2,5"); reformatted so when the field is left
+    CodigoPostal,  // 32-bit whole number shown with five digits ("08001", 0 and none as "00000")
+    Numero,        // a rate or measure, read in double: whole values grouped ("1.500"), others in
+                   // general form ("2,5"), reformatted so when the field is left. A column kept in
+                   // single precision shows the at most 7 significant digits it keeps.
+    Importe,       // an amount of money: read, kept and stored in double whatever the column's
+                   // type, so that its cents stay ("300000,01"); shown as Numero
     Fecha,         // "dd-mm-yyyy"; empty is the empty date; a text that is no date is not written
 };
 
@@ -66,43 +79,76 @@ struct EntradaLista {
     QString codigo;  // stored
 };
 
-// One control of the record: an entry field of `bdCampo` (indice >= 0) or a drop-down list
-// (indice < 0, `lista` its name).
+// A save refused by a window's own check: the message (in an information box titled with the
+// window's caption) and the field that takes the focus (-1: the focus stays where it is).
+struct Rechazo {
+    QString mensaje;
+    int campo = -1;
+};
+
+// One control of the record, one of three kinds:
+//  - an entry field `bdCampo(indice)` (indice >= 0, `lista` and `casilla` empty);
+//  - a drop-down list (`lista` its name): entries fixed (`entradas`), computed when the window
+//    starts (`entradas_de`), or the rows of `tabla` (its key as the stored code, `campo_nombre`
+//    shown, in name order), read when the window starts and on every refresh;
+//  - a check box (`casilla` its name, `etiqueta` its caption), stored as true or false.
 struct ControlFicha {
     int indice = -1;
     QString lista;       // "comImpuestos", "comPortes"
-    QString campo;       // the table's field
-    QString etiqueta;    // caption of its label ("Código:")
+    QString casilla;     // "chkDual"
+    QString campo;       // the record's field
+    QString etiqueta;    // caption of its label ("Código:"), or of the check box
     ClaseCampo clase = ClaseCampo::Texto;
     int largo = 0;       // entry limit in characters; 0 none
     Teclas teclas = Teclas::Todas;
     AlSalir al_salir = AlSalir::Nada;
     int destino = -1;    // the province field filled from a postal code
     ParteCuenta cuenta = ParteCuenta::Ninguna;
-    QString tabla;       // look-up table ("Zonas"): F4, search button, name label and hint
+    QString tabla;       // look-up table ("Zonas"): F4, search button, name label and hint;
+                         // for a list, the table its entries come from
+    QString campo_nombre = QStringLiteral("Nombre");  // the name shown from `tabla`
     QString pista;       // status-bar hint while a look-up field has the focus
     Apertura apertura = Apertura::Ninguna;
     int minimo = 0, maximo = 0;  // an up-down beside the field when maximo > minimo
     QString sufijo;      // a label after the field ("%")
     bool derecha = false;        // right-aligned text
+    bool oculta = false;         // typed characters shown as "*"
     bool conversion = false;     // the amount converted into the other currency beside it
     QString nuevo;       // text of a new record; `NuevoHoy` for today's date
+    // Enabled only while this check box is ticked; unticking it empties the field.
+    QString activo_con;
+    // Keeps its state when the record's controls are enabled or disabled together.
+    bool conserva_estado = false;
     // Lists.
     QList<EntradaLista> entradas;
+    std::function<QList<EntradaLista>()> entradas_de;
     int defecto = 0;      // entry selected when emptied and for a new record
     int desconocido = -1; // entry shown for a stored value that matches none; -1: no entry,
                           // and the stored value is written back unchanged
     Posicion pos;
 
-    bool es_lista() const { return indice < 0; }
+    // The field's own check on leaving (a real move of the focus), after the fixed one of
+    // `al_salir`; false keeps the focus in the field.
+    std::function<bool(FicheroMaestro& ventana, int indice)> regla_salida;
+    // A list's choice or a check box changed, by the operator or the program (also while a
+    // record is shown).
+    std::function<void(FicheroMaestro& ventana)> al_cambiar;
+
+    bool es_lista() const { return !lista.isEmpty(); }
+    bool es_casilla() const { return !casilla.isEmpty(); }
+    bool es_campo() const { return !es_lista() && !es_casilla(); }
 };
 
 inline const QString NuevoHoy = QStringLiteral("<hoy>");
 
 struct MarcoFicha {
     int pagina = 0;
-    QString titulo;  // "" for a frame without a border
+    QString titulo;   // "" for a frame without a border
+    int columna = 0;  // 0 the left column of the page, 1 the right one
 };
+
+// The toolbar of every record window: 25 positions, separators as "".
+const QStringList& barra_completa();
 
 struct DescripcionFicha {
     QString nombre;       // window name in the registry ("frmClientes")
@@ -112,21 +158,49 @@ struct DescripcionFicha {
     QList<std::int32_t> protegidos;  // codes whose rows may not be deleted
     int nivel_modificar = -1;        // access level that guards saving a modification; -1 none
     int ayuda = 0;                   // help context number
+    QStringList barra = barra_completa();  // toolbar keys by position ("" a separator); a key
+                                           // shortcut works only when its button is there
     QStringList paginas;             // page captions, in order
     int paginas_registro = 3;        // the first pages hold the record; the rest are statistics
     QList<MarcoFicha> marcos;
     QList<ControlFicha> controles;   // in keyboard order (also the order of showing)
     QString imagen;                  // object name of the record's picture ("" none)
+    int pagina_imagen = 0;           // the page of the picture
+    int columna_imagen = -1;         // below the frames of that column; -1 a column of its own
+    int lado_imagen = 170;
     QStringList documentos;          // entries of the documents page's type list
     QStringList documentos_b;        // added when serie B documents are on
     QSize tamano{800, 590};
+
+    // The record source; empty: a cursor over the table of word 1, in code and name order.
+    std::function<std::unique_ptr<OrigenFicha>()> origen;
+    // A new record starts from the values of the record shown, but for its code and name.
+    bool alta_conserva = false;
+    // Quick creation hides the statistics pages (otherwise they are only disabled).
+    bool alta_oculta_estadisticas = false;
+    // In quick creation Enter always moves on, also out of a field of several lines.
+    bool alta_intro_avanza = true;
+
+    // ---- hooks
+    // When the window starts, after its lists are filled (captions taken from the settings).
+    std::function<void(FicheroMaestro& ventana)> al_iniciar;
+    // A new record, after the texts and choices of `nuevo` and `defecto` were put in.
+    std::function<void(FicheroMaestro& ventana)> al_nuevo;
+    // Before a save writes anything: a refusal stops the save, and what was typed stays.
+    std::function<std::optional<Rechazo>(const FicheroMaestro& ventana)> antes_de_guardar;
+    // Child rows of the record (sizes, barcodes, components, instalments), written inside the
+    // save's transaction on `db`, after the record; `codigo` is the record's code as stored,
+    // `nuevo` true for a record just added. A failure (a thrown error) undoes the whole save.
+    std::function<void(FicheroMaestro& ventana, QSqlDatabase db, const QVariant& codigo, bool nuevo)> filas_hijas;
+    // After a save was stored (and committed), before the record is shown again.
+    std::function<void(FicheroMaestro& ventana, bool nuevo)> tras_guardar;
 
     // Word n (1 to 10); "" outside the table.
     QString palabra(int n) const { return n >= 1 && n <= palabras.size() ? palabras.at(n - 1) : QString(); }
     const ControlFicha* control(int indice) const
     {
         for (const ControlFicha& c : controles)
-            if (!c.es_lista() && c.indice == indice)
+            if (c.es_campo() && c.indice == indice)
                 return &c;
         return nullptr;
     }
@@ -134,6 +208,13 @@ struct DescripcionFicha {
     {
         for (const ControlFicha& c : controles)
             if (c.es_lista() && c.lista == lista)
+                return &c;
+        return nullptr;
+    }
+    const ControlFicha* control_casilla(const QString& casilla) const
+    {
+        for (const ControlFicha& c : controles)
+            if (c.es_casilla() && c.casilla == casilla)
                 return &c;
         return nullptr;
     }

@@ -1,111 +1,20 @@
 #include "masters/descripcion_terceros.h"
 
+#include "masters/controles_ficha.h"
+
 namespace tpv {
+
+using namespace controles;
 
 namespace {
 
-// One entry field.
-ControlFicha campo(int indice, const char* nombre, const char* etiqueta, ClaseCampo clase, int largo,
-                   Posicion pos)
-{
-    ControlFicha c;
-    c.indice = indice;
-    c.campo = QString::fromUtf8(nombre);
-    c.etiqueta = QString::fromUtf8(etiqueta);
-    c.clase = clase;
-    c.largo = largo;
-    c.pos = pos;
-    switch (clase) {
-    case ClaseCampo::Largo:
-    case ClaseCampo::Entero:
-    case ClaseCampo::EnteroUno:
-        c.teclas = Teclas::Digitos;
-        break;
-    case ClaseCampo::CodigoPostal:
-        c.teclas = Teclas::Digitos;
-        c.derecha = true;
-        break;
-    case ClaseCampo::Numero:
-        c.teclas = Teclas::Decimal;
-        c.al_salir = AlSalir::Numero;
-        c.derecha = true;
-        break;
-    case ClaseCampo::Fecha:
-        c.al_salir = AlSalir::Fecha;
-        c.derecha = true;
-        break;
-    default:
-        break;
-    }
-    return c;
-}
-
-ControlFicha texto(int indice, const char* nombre, const char* etiqueta, int largo, Posicion pos)
-{
-    return campo(indice, nombre, etiqueta, ClaseCampo::Texto, largo, pos);
-}
-
-// A code of another table, looked up when left; F4 and the button beside it search that table.
-ControlFicha busqueda(int indice, const char* nombre, const char* etiqueta, int largo, const char* tabla,
-                      const char* que, Posicion pos)
-{
-    ControlFicha c = campo(indice, nombre, etiqueta, ClaseCampo::Largo, largo, pos);
-    c.al_salir = AlSalir::Busqueda;
-    c.tabla = QString::fromUtf8(tabla);
-    c.pista = QStringLiteral("  F4 Buscar ") + QString::fromUtf8(que) + QLatin1Char(' ');
-    return c;
-}
-
-ControlFicha postal(int indice, const char* nombre, int provincia, Posicion pos)
-{
-    ControlFicha c = campo(indice, nombre, "Cod. Postal:", ClaseCampo::CodigoPostal, 5, pos);
-    if (provincia >= 0) {
-        c.al_salir = AlSalir::Provincia;
-        c.destino = provincia;
-    }
-    return c;
-}
-
+// A part of the bank account: its check digits are computed when it is left.
 ControlFicha cuenta(int indice, const char* nombre, const char* etiqueta, int largo, ParteCuenta parte, Posicion pos)
 {
     ControlFicha c = texto(indice, nombre, etiqueta, largo, pos);
     c.al_salir = AlSalir::CuentaBancaria;
     c.cuenta = parte;
     return c;
-}
-
-ControlFicha pequeno(int indice, const char* nombre, const char* etiqueta, ClaseCampo clase, int minimo, int maximo,
-                     const char* nuevo, Posicion pos)
-{
-    ControlFicha c = campo(indice, nombre, etiqueta, clase, 1, pos);
-    c.minimo = minimo;
-    c.maximo = maximo;
-    c.derecha = true;
-    c.nuevo = QString::fromUtf8(nuevo);
-    return c;
-}
-
-ControlFicha lista(const char* nombre, const char* campoTabla, const char* etiqueta, QList<EntradaLista> entradas,
-                   int defecto, int desconocido, Posicion pos)
-{
-    ControlFicha c;
-    c.lista = QString::fromUtf8(nombre);
-    c.campo = QString::fromUtf8(campoTabla);
-    c.etiqueta = QString::fromUtf8(etiqueta);
-    c.entradas = std::move(entradas);
-    c.defecto = defecto;
-    c.desconocido = desconocido;
-    c.pos = pos;
-    return c;
-}
-
-Posicion en(int pagina, int marco, int fila, int columna, int ancho = 1)
-{
-    return Posicion{pagina, marco, fila, columna, ancho};
-}
-Posicion fila_entera(int pagina, int marco, int fila)
-{
-    return Posicion{pagina, marco, fila, 0, 2};
 }
 
 // Code and name above the pages.
@@ -193,7 +102,7 @@ void varios(QList<ControlFicha>& r)
       << texto(41, "Pais Envio", "País:", 25, en(2, 0, 3, 1));
     ControlFicha antiguedad = campo(42, "Antiguedad", "Antigüedad:", ClaseCampo::Fecha, 10, en(2, 1, 0, 0));
     antiguedad.nuevo = NuevoHoy;
-    ControlFicha riesgo = campo(43, "Riesgo", "Riesgo Máximo:", ClaseCampo::Numero, 14, en(2, 1, 0, 1));
+    ControlFicha riesgo = campo(43, "Riesgo", "Riesgo Máximo:", ClaseCampo::Importe, 14, en(2, 1, 0, 1));
     riesgo.conversion = true;
     r << antiguedad << riesgo << texto(44, "Aviso", "Mensaje Aviso:", 40, fila_entera(2, 1, 1));
 }

@@ -4,8 +4,7 @@
 
 #include "data/catalogo.h"
 #include "data/conexion.h"
-#include "data/cursor.h"
-#include "data/escritor.h"
+#include "data/consulta.h"
 #include "base/ajustes.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
@@ -24,29 +23,20 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QFocusEvent>
-#include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPlainTextEdit>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tpv {
@@ -56,8 +46,95 @@ namespace {
 constexpr int TeclaEnter = 13;
 constexpr int TeclaEsc = 27;
 
-// The toolbar: 25 positions, separators as "".
-const QStringList& claves_barra()
+QString tooltip_boton(const QString& clave)
+{
+    static const QHash<QString, QString> t{
+        {QStringLiteral("guardar"), QStringLiteral("Guardar (Ctrl+G)")},
+        {QStringLiteral("cancelar"), QStringLiteral("Cancelar (Ctrl+C)")},
+        {QStringLiteral("añadir"), QStringLiteral("Añadir (Ctrl+D)")},
+        {QStringLiteral("eliminar"), QStringLiteral("Eliminar (Ctrl+M)")},
+        {QStringLiteral("primero"), QStringLiteral("Primero (Ctrl+Mayus+flecha izq.)")},
+        {QStringLiteral("anterior"), QStringLiteral("Anterior (Ctrl+flecha izq.)")},
+        {QStringLiteral("siguiente"), QStringLiteral("Siguiente (Ctrl+flecha der.)")},
+        {QStringLiteral("ultimo"), QStringLiteral("Ultimo (Ctrl+Mayus+flecha der.)")},
+        {QStringLiteral("actualizar"), QStringLiteral("Actualizar (Ctrl+Z)")},
+        {QStringLiteral("buscar"), QStringLiteral("Buscar (Ctrl+B)")},
+        {QStringLiteral("orden codigo"), QStringLiteral("Orden por código (Ctrl+O)")},
+        {QStringLiteral("orden nombre"), QStringLiteral("Orden por nombre (Ctrl+R)")},
+        {QStringLiteral("imprimir"), QStringLiteral("Imprimir (Ctrl+I)")},
+        {QStringLiteral("duplicar"), QStringLiteral("Duplicar")},
+        {QStringLiteral("ayuda"), QStringLiteral("Ayuda (F1)")},
+        {QStringLiteral("salir"), QStringLiteral("Salir (Ctrl+S)")},
+    };
+    return t.value(clave);
+}
+
+// The toolbar button a key shortcut stands for: Ctrl with a letter or an arrow, Ctrl+Shift with
+// an arrow; "" for any other key.
+QString boton_de_atajo(const QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        if (e->key() == Qt::Key_Left)
+            return QStringLiteral("primero");
+        if (e->key() == Qt::Key_Right)
+            return QStringLiteral("ultimo");
+        return {};
+    }
+    if (mods != Qt::ControlModifier)
+        return {};
+    switch (e->key()) {
+    case Qt::Key_G: return QStringLiteral("guardar");
+    case Qt::Key_C: return QStringLiteral("cancelar");
+    case Qt::Key_D: return QStringLiteral("añadir");
+    case Qt::Key_M: return QStringLiteral("eliminar");
+    case Qt::Key_Z: return QStringLiteral("actualizar");
+    case Qt::Key_B: return QStringLiteral("buscar");
+    case Qt::Key_I: return QStringLiteral("imprimir");
+    case Qt::Key_S: return QStringLiteral("salir");
+    case Qt::Key_O: return QStringLiteral("orden codigo");
+    case Qt::Key_R: return QStringLiteral("orden nombre");
+    case Qt::Key_Left: return QStringLiteral("anterior");
+    case Qt::Key_Right: return QStringLiteral("siguiente");
+    default: return {};
+    }
+}
+
+bool solo_digitos(const QString& t)
+{
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// A real move of the focus: the keyboard or the mouse, not a window change or a popup.
+bool razon_real(Qt::FocusReason r)
+{
+    return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason ||
+           r == Qt::ShortcutFocusReason;
+}
+
+[[noreturn]] void sin_registro()
+{
+    throw ErrorTPV(nerror::SinRegistroActual, QStringLiteral("No hay registro activo"));
+}
+
+// The money fields of a description: kept in double precision by its table.
+QStringList importes(const DescripcionFicha& d)
+{
+    QStringList r;
+    for (const ControlFicha& c : d.controles)
+        if (c.es_campo() && c.clase == ClaseCampo::Importe)
+            r << c.campo;
+    return r;
+}
+
+}  // namespace
+
+const QStringList& barra_completa()
 {
     static const QStringList c{QString(),
                                QStringLiteral("guardar"),
@@ -87,190 +164,32 @@ const QStringList& claves_barra()
     return c;
 }
 
-QString tooltip_boton(const QString& clave)
-{
-    static const QHash<QString, QString> t{
-        {QStringLiteral("guardar"), QStringLiteral("Guardar (Ctrl+G)")},
-        {QStringLiteral("cancelar"), QStringLiteral("Cancelar (Ctrl+C)")},
-        {QStringLiteral("añadir"), QStringLiteral("Añadir (Ctrl+D)")},
-        {QStringLiteral("eliminar"), QStringLiteral("Eliminar (Ctrl+M)")},
-        {QStringLiteral("primero"), QStringLiteral("Primero (Ctrl+Mayus+flecha izq.)")},
-        {QStringLiteral("anterior"), QStringLiteral("Anterior (Ctrl+flecha izq.)")},
-        {QStringLiteral("siguiente"), QStringLiteral("Siguiente (Ctrl+flecha der.)")},
-        {QStringLiteral("ultimo"), QStringLiteral("Ultimo (Ctrl+Mayus+flecha der.)")},
-        {QStringLiteral("actualizar"), QStringLiteral("Actualizar (Ctrl+Z)")},
-        {QStringLiteral("buscar"), QStringLiteral("Buscar (Ctrl+B)")},
-        {QStringLiteral("orden codigo"), QStringLiteral("Orden por código (Ctrl+O)")},
-        {QStringLiteral("orden nombre"), QStringLiteral("Orden por nombre (Ctrl+R)")},
-        {QStringLiteral("imprimir"), QStringLiteral("Imprimir (Ctrl+I)")},
-        {QStringLiteral("duplicar"), QStringLiteral("Duplicar")},
-        {QStringLiteral("ayuda"), QStringLiteral("Ayuda (F1)")},
-        {QStringLiteral("salir"), QStringLiteral("Salir (Ctrl+S)")},
-    };
-    return t.value(clave);
-}
-
-bool solo_digitos(const QString& t)
-{
-    if (t.isEmpty())
-        return false;
-    for (QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
-// A real move of the focus: the keyboard or the mouse, not a window change or a popup.
-bool razon_real(Qt::FocusReason r)
-{
-    return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason ||
-           r == Qt::ShortcutFocusReason;
-}
-
-int ancho_caracteres(const QWidget* w, int caracteres)
-{
-    return w->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (caracteres + 1) + 14;
-}
-
-}  // namespace
-
 // ============================================================================ construction
 
 FicheroMaestro::FicheroMaestro(DescripcionFicha descripcion, QWidget* padre)
-    : QWidget(padre), d_(std::move(descripcion)), vigia_(this, [this] { al_activar(); })
+    : QWidget(padre), d_(std::move(descripcion)), f_(*this, d_), vigia_(this, [this] { al_activar(); })
 {
+    origen_ = d_.origen ? d_.origen() : std::make_unique<OrigenTabla>(d_.tabla(), importes(d_));
     setObjectName(d_.nombre);
     setWindowTitle(d_.titulo);
     setProperty("HelpContextID", d_.ayuda);
     timerBuscar_ = new QTimer(this);
+    timerBuscar_->setObjectName(QStringLiteral("timerBuscar"));
     timerBuscar_->setInterval(250);
     connect(timerBuscar_, &QTimer::timeout, this, [this] {
         if (const ControlFicha* c = d_.control(campoTemporizador_))
             escribe_panel(1, c->pista);
     });
-    construye();
-    resize(d_.tamano);
-}
 
-FicheroMaestro::~FicheroMaestro() = default;
-
-void FicheroMaestro::construye()
-{
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(6, 4, 6, 6);
     raiz->setSpacing(6);
-
     construye_barra();
     raiz->addWidget(toolFichero_);
+    f_.construye(raiz);
 
-    // The code and the name stand above the pages.
-    auto* cabecera = new QHBoxLayout;
-    cabecera->setSpacing(6);
-    for (const ControlFicha& c : d_.controles) {
-        if (c.pos.pagina >= 0)
-            continue;
-        auto* etiqueta = new QLabel(c.etiqueta, this);
-        etiquetas_.insert(c.indice, etiqueta);
-        if (!cabecera->isEmpty())
-            cabecera->addSpacing(12);
-        cabecera->addWidget(etiqueta);
-        QWidget* celda = construye_control(c, this);
-        cabecera->addWidget(celda, c.largo > 12 ? 1 : 0);
-        QFont f = bdCampo(c.indice)->font();
-        f.setBold(true);
-        bdCampo(c.indice)->setFont(f);
-    }
-    raiz->addLayout(cabecera);
-
-    tabFichero_ = new QTabWidget(this);
-    tabFichero_->setObjectName(QStringLiteral("tabFichero"));
-    raiz->addWidget(tabFichero_, 1);
-
-    for (int p = 0; p < d_.paginas.size(); ++p) {
-        auto* pagina = new QWidget;
-        pagina->setObjectName(QStringLiteral("Pagina%1").arg(p));
-        tabFichero_->addTab(pagina, d_.paginas.at(p));
-        if (p >= d_.paginas_registro) {
-            // The statistics pages: filled by the statistics of the program, here empty and off.
-            auto* v = new QVBoxLayout(pagina);
-            if (p == d_.paginas_registro + 2 && !d_.documentos.isEmpty()) {
-                auto* fila = new QHBoxLayout;
-                fila->addWidget(new QLabel(QStringLiteral("Mostrar Documentos:"), pagina));
-                comTipDocumentos_ = new QComboBox(pagina);
-                comTipDocumentos_->setObjectName(QStringLiteral("comTipDocumentos"));
-                fila->addWidget(comTipDocumentos_);
-                fila->addStretch(1);
-                v->addLayout(fila);
-            }
-            v->addStretch(1);
-            tabFichero_->setTabEnabled(p, false);
-            continue;
-        }
-        auto* horizontal = new QHBoxLayout(pagina);
-        horizontal->setContentsMargins(8, 8, 8, 8);
-        horizontal->setSpacing(10);
-        auto* columna = new QVBoxLayout;
-        columna->setSpacing(8);
-        horizontal->addLayout(columna, 1);
-
-        // The frames of the page, each a grid of label / control pairs in two halves.
-        QHash<int, QGridLayout*> rejillas;
-        int numeroMarco = 0;
-        for (const MarcoFicha& m : d_.marcos) {
-            if (m.pagina != p)
-                continue;
-            QWidget* caja = nullptr;
-            if (m.titulo.isEmpty()) {
-                caja = new QWidget(pagina);
-            } else {
-                caja = new QGroupBox(m.titulo, pagina);
-            }
-            auto* rejilla = new QGridLayout(caja);
-            if (m.titulo.isEmpty())
-                rejilla->setContentsMargins(0, 0, 0, 0);
-            rejilla->setHorizontalSpacing(6);
-            rejilla->setVerticalSpacing(5);
-            rejilla->setColumnStretch(1, 1);
-            rejilla->setColumnStretch(3, 1);
-            rejillas.insert(numeroMarco++, rejilla);
-            columna->addWidget(caja);
-        }
-        bool conMemo = false;
-        for (const ControlFicha& c : d_.controles) {
-            if (c.pos.pagina != p)
-                continue;
-            QGridLayout* rejilla = rejillas.value(c.pos.marco);
-            if (!rejilla)
-                continue;
-            auto* etiqueta = new QLabel(c.etiqueta, pagina);
-            if (c.pos.columna == 1)
-                etiqueta->setContentsMargins(14, 0, 0, 0);
-            if (c.es_lista())
-                etiquetasListas_.insert(c.lista, etiqueta);
-            else
-                etiquetas_.insert(c.indice, etiqueta);
-            QWidget* celda = construye_control(c, pagina);
-            const int col = c.pos.columna == 1 ? 2 : 0;
-            if (c.clase == ClaseCampo::Memo) {
-                etiqueta->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                rejilla->setRowStretch(c.pos.fila, 1);
-                conMemo = true;
-            }
-            rejilla->addWidget(etiqueta, c.pos.fila, col);
-            rejilla->addWidget(celda, c.pos.fila, col + 1, 1, c.pos.ancho == 2 ? 3 : 1);
-        }
-        if (!conMemo)
-            columna->addStretch(1);
-
-        if (p == 0 && !d_.imagen.isEmpty()) {
-            imagen_ = crea_marco_imagen(pagina, d_.imagen, 170);
-            auto* v = new QVBoxLayout;
-            v->addWidget(imagen_);
-            v->addStretch(1);
-            horizontal->addLayout(v);
-        }
-    }
-    connect(tabFichero_, &QTabWidget::currentChanged, this, [this](int p) {
+    connect(tabFichero(), &QTabWidget::currentChanged, this, [this](int p) {
+        // A page brought forward gives the focus to its first field.
         if (enfocarPestana_) {
             QWidget* destino = nullptr;
             if (p < d_.paginas_registro) {
@@ -291,17 +210,20 @@ void FicheroMaestro::construye()
     const QList<QWidget*> hijos = findChildren<QWidget*>();
     for (QWidget* w : hijos)
         instala_filtro(w);
-    for (QWidget* w : campos_)
+    for (QWidget* w : f_.campos())
         w->setMouseTracking(true);
-    for (QLabel* l : etiquetas_)
+    for (QLabel* l : f_.etiquetas())
         l->setMouseTracking(true);
-    tabFichero_->setMouseTracking(true);
-    for (int p = 0; p < tabFichero_->count(); ++p)
-        tabFichero_->widget(p)->setMouseTracking(true);
+    tabFichero()->setMouseTracking(true);
+    for (int p = 0; p < tabFichero()->count(); ++p)
+        tabFichero()->widget(p)->setMouseTracking(true);
     for (QGroupBox* marco : findChildren<QGroupBox*>())
         marco->setMouseTracking(true);
     setMouseTracking(true);
+    resize(d_.tamano);
 }
+
+FicheroMaestro::~FicheroMaestro() = default;
 
 void FicheroMaestro::instala_filtro(QWidget* control)
 {
@@ -318,8 +240,7 @@ void FicheroMaestro::construye_barra()
     toolFichero_->setFloatable(false);
     grupoOrden_ = new QActionGroup(this);
     grupoOrden_->setExclusive(true);
-    posiciones_ = claves_barra();
-    for (const QString& clave : posiciones_) {
+    for (const QString& clave : d_.barra) {
         if (clave.isEmpty()) {
             toolFichero_->addSeparator();
             continue;
@@ -334,7 +255,8 @@ void FicheroMaestro::construye_barra()
         botones_.insert(clave, a);
         connect(a, &QAction::triggered, this, [this, clave] { ejecuta_boton(clave); });
     }
-    boton(QStringLiteral("orden codigo"))->setChecked(true);
+    if (QAction* codigo = boton(QStringLiteral("orden codigo")))
+        codigo->setChecked(true);
     for (QAction* a : toolFichero_->actions())
         if (QWidget* w = toolFichero_->widgetForAction(a)) {
             w->setFocusPolicy(Qt::NoFocus);
@@ -343,147 +265,12 @@ void FicheroMaestro::construye_barra()
     toolFichero_->setMouseTracking(true);
 }
 
-QWidget* FicheroMaestro::construye_control(const ControlFicha& c, QWidget* padre)
-{
-    auto* celda = new QWidget(padre);
-    auto* h = new QHBoxLayout(celda);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(3);
-
-    if (c.es_lista()) {
-        auto* combo = new QComboBox(celda);
-        combo->setObjectName(c.lista);
-        int ancho = 0;
-        for (const EntradaLista& e : c.entradas)
-            ancho = std::max(ancho, combo->fontMetrics().horizontalAdvance(e.texto));
-        combo->setMinimumWidth(ancho + 40);
-        listas_.insert(c.lista, combo);
-        h->addWidget(combo);
-        h->addStretch(1);
-        const QString nombre = c.lista;
-        connect(combo, &QComboBox::activated, this, [this, nombre] { lista_pulsada(nombre); });
-        return celda;
-    }
-
-    QWidget* editor = nullptr;
-    if (c.clase == ClaseCampo::Memo) {
-        auto* memo = new QPlainTextEdit(celda);
-        memo->setTabChangesFocus(true);
-        memo->setMinimumHeight(memo->fontMetrics().lineSpacing() * 3 + 12);
-        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        connect(memo, &QPlainTextEdit::textChanged, this, [this] { marca_modificado(); });
-        editor = memo;
-        h->addWidget(memo, 1);
-    } else {
-        auto* linea = new QLineEdit(celda);
-        if (c.largo > 0)
-            limita_tecleo(linea, c.largo);
-        if (c.derecha)
-            linea->setAlignment(Qt::AlignRight);
-        const int indice = c.indice;
-        const bool conversion = c.conversion;
-        connect(linea, &QLineEdit::textChanged, this, [this, indice, conversion] {
-            if (conversion)
-                conversion_riesgo(indice);
-            marca_modificado();
-        });
-        if (c.apertura != Apertura::Ninguna) {
-            QPalette pal = linea->palette();
-            pal.setColor(QPalette::Text, QColor(0, 0, 192));
-            linea->setPalette(pal);
-            linea->setCursor(Qt::PointingHandCursor);
-        }
-        editor = linea;
-        const bool estrecho = c.largo > 0 && c.largo <= 12 && c.tabla.isEmpty();
-        if (c.largo > 0 && (c.largo <= 12 || !c.tabla.isEmpty()))
-            linea->setFixedWidth(ancho_caracteres(linea, std::max(c.largo, 2)));
-        h->addWidget(linea, estrecho || !c.tabla.isEmpty() ? 0 : 1);
-    }
-    editor->setObjectName(QStringLiteral("bdCampo%1").arg(c.indice));
-    pon_indice_campo(editor, c.indice);
-    campos_.insert(c.indice, editor);
-
-    if (c.maximo > c.minimo) {
-        // The up-down beside a small number.
-        const int indice = c.indice, minimo = c.minimo, maximo = c.maximo;
-        QWidget* flechas = crea_flechas(celda, editor, [this, indice, minimo, maximo](int paso) {
-            const QString t = texto(indice);
-            int valor = t.isEmpty() ? minimo - paso : a_entero(t);
-            valor = std::clamp(valor + paso, minimo, maximo);
-            pon_texto(indice, QString::number(valor));
-        }, &flechas_);
-        h->addWidget(flechas);
-    }
-    if (!c.sufijo.isEmpty())
-        h->addWidget(new QLabel(c.sufijo, celda));
-    if (!c.tabla.isEmpty()) {
-        auto* b = new QToolButton(celda);
-        b->setObjectName(QStringLiteral("btnBuscar%1").arg(c.indice));
-        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-        b->setToolTip(QStringLiteral("Buscar ") + c.tabla);
-        b->setFocusPolicy(Qt::NoFocus);
-        buscar_.insert(c.indice, b);
-        h->addWidget(b);
-        auto* nombre = new QLabel(celda);
-        nombre->setObjectName(QStringLiteral("etiNombre%1").arg(c.indice));
-        nombre->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        nombre->setMinimumWidth(120);
-        nombres_.insert(c.indice, nombre);
-        h->addWidget(nombre, 1);
-        const int indice = c.indice;
-        connect(b, &QToolButton::clicked, this, [this, indice] { busqueda_campo(indice); });
-    }
-    if (c.al_salir == AlSalir::Imagen) {
-        QToolButton* abrir = crea_boton_abrir_imagen(celda, c.indice);
-        QToolButton* editar = crea_boton_ver_imagen(celda, c.indice);
-        abrir_.insert(c.indice, abrir);
-        editar_.insert(c.indice, editar);
-        h->addWidget(abrir);
-        h->addWidget(editar);
-        const int indice = c.indice;
-        connect(abrir, &QToolButton::clicked, this, [this, indice] { elige_imagen(indice); });
-        connect(editar, &QToolButton::clicked, this, [this, indice] { abre_imagen(indice); });
-    }
-    if (c.conversion) {
-        auto* euro = new QLabel(celda);
-        euro->setObjectName(QStringLiteral("etiEuro%1").arg(c.indice));
-        euro->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        euro->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        euro->setMinimumWidth(ancho_caracteres(euro, 12));
-        euros_.insert(c.indice, euro);
-        h->addWidget(euro);
-        auto* pe = new QLabel(QStringLiteral("€"), celda);
-        pe->setObjectName(QStringLiteral("picEuro%1").arg(c.indice));
-        auto* pp = new QLabel(QStringLiteral("Pts"), celda);
-        pp->setObjectName(QStringLiteral("picPts%1").arg(c.indice));
-        picEuro_.insert(c.indice, pe);
-        picPts_.insert(c.indice, pp);
-        h->addWidget(pe);
-        h->addWidget(pp);
-    }
-    if (h->stretch(0) == 0 && (c.clase != ClaseCampo::Memo) &&
-        (c.largo > 0 && c.largo <= 12 && c.tabla.isEmpty()))
-        h->addStretch(1);
-    return celda;
-}
-
 // ============================================================================ state helpers
 
-QString FicheroMaestro::texto(int indice) const
+QTimer* FicheroMaestro::timerBuscar(int indice) const
 {
-    return valor_control(bdCampo(indice));
-}
-
-void FicheroMaestro::pon_texto(int indice, const QString& t)
-{
-    if (QWidget* w = bdCampo(indice)) {
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
-            if (memo->toPlainText() != t)
-                memo->setPlainText(t);
-        } else {
-            pon_valor_control(w, t);
-        }
-    }
+    const ControlFicha* c = d_.control(indice);
+    return c && !c->pista.isEmpty() ? timerBuscar_ : nullptr;
 }
 
 bool FicheroMaestro::orden_nombre() const
@@ -492,25 +279,10 @@ bool FicheroMaestro::orden_nombre() const
     return a && a->isChecked();
 }
 
-QList<QWidget*> FicheroMaestro::orden_teclado() const
-{
-    QList<QWidget*> r;
-    for (const ControlFicha& c : d_.controles)
-        r << (c.es_lista() ? static_cast<QWidget*>(lista(c.lista)) : bdCampo(c.indice));
-    return r;
-}
-
-int FicheroMaestro::pagina_de(QWidget* control) const
-{
-    const QList<QWidget*> orden = orden_teclado();
-    const qsizetype i = orden.indexOf(control);
-    return i < 0 ? -1 : d_.controles.at(i).pos.pagina;
-}
-
 void FicheroMaestro::cambia_pagina(int pagina)
 {
     enfocarPestana_ = false;
-    tabFichero_->setCurrentIndex(pagina);
+    tabFichero()->setCurrentIndex(pagina);
     enfocarPestana_ = true;
 }
 
@@ -524,7 +296,7 @@ QVariant FicheroMaestro::clave_codigo(const QString& t) const
 
 bool FicheroMaestro::codigo_existe(const QString& codigo) const
 {
-    return existe_codigo(d_.tabla(), codigo);
+    return origen_->existe(codigo);
 }
 
 void FicheroMaestro::marca_modificado()
@@ -539,12 +311,38 @@ void FicheroMaestro::marca_modificado()
     }
 }
 
-void FicheroMaestro::lista_pulsada(const QString& nombre)
+void FicheroMaestro::campo_cambiado(int indice)
 {
-    valorOriginal_.remove(nombre);
-    if (anadiendo_)
-        entradaTocada_ = true;
+    const ControlFicha* c = d_.control(indice);
+    if (c && c->conversion)
+        conversion_riesgo(indice);
     marca_modificado();
+}
+
+void FicheroMaestro::lista_cambiada(const QString& nombre)
+{
+    const ControlFicha* c = d_.control_lista(nombre);
+    if (!rellenando_) {
+        f_.olvida_original(nombre);
+        if (anadiendo_)
+            entradaTocada_ = true;
+        marca_modificado();
+    }
+    if (c && c->al_cambiar)
+        c->al_cambiar(*this);
+}
+
+void FicheroMaestro::casilla_cambiada(const QString& nombre)
+{
+    const ControlFicha* c = d_.control_casilla(nombre);
+    f_.sigue_casilla(nombre, !rellenando_);
+    if (!rellenando_) {
+        if (anadiendo_)
+            entradaTocada_ = true;
+        marca_modificado();
+    }
+    if (c && c->al_cambiar)
+        c->al_cambiar(*this);
 }
 
 void FicheroMaestro::conversion_riesgo(int indice)
@@ -552,18 +350,30 @@ void FicheroMaestro::conversion_riesgo(int indice)
     QLabel* etiqueta = etiEuro(indice);
     if (!etiqueta)
         return;
-    const float valor = a_simple(texto(indice));
-    const float relacion = vp().RelacionMonedas;
-    if (vp().MonedaPrincipal == 1)
+    // In double precision, with the rate as the decimal it is shown as (166,386).
+    const double valor = lee_numero(texto(indice));
+    const double relacion = a_doble(formatea(QVariant(vp().RelacionMonedas)));
+    if (relacion == 0.0)
+        etiqueta->clear();
+    else if (vp().MonedaPrincipal == 1)
         etiqueta->setText(formatea(QVariant(valor / relacion), int(TipoFormato::Euros)));
     else
         etiqueta->setText(formatea(QVariant(valor * relacion), int(TipoFormato::Pesetas)));
 }
 
+QString FicheroMaestro::forma_numero(const ControlFicha& c, const QString& t) const
+{
+    const double valor = lee_numero(t);
+    // A rate kept in single precision shows the digits the column keeps; money keeps its cents.
+    if (c.clase == ClaseCampo::Numero && origen_->tipo(c.campo) == TipoCampo::Simple)
+        return formatea(QVariant(static_cast<float>(valor)));
+    return formatea(QVariant(valor));
+}
+
 void FicheroMaestro::carga_imagen(const QString& ruta, bool informar)
 {
-    if (imagen_)
-        tpv::carga_imagen(imagen_, ruta, informar);
+    if (QLabel* marco = imagen())
+        tpv::carga_imagen(marco, ruta, informar);
 }
 
 // ============================================================================ record protocol
@@ -571,38 +381,19 @@ void FicheroMaestro::carga_imagen(const QString& ruta, bool informar)
 void FicheroMaestro::inicio_formulario()
 {
     mensajeGuardar_ = QStringLiteral("¿Guardar los datos ") + Palabras(3) + Palabras(2) + QStringLiteral("actual?");
-    for (const ControlFicha& c : d_.controles) {
-        if (!c.es_lista())
-            continue;
-        QComboBox* combo = lista(c.lista);
-        combo->clear();
-        for (const EntradaLista& e : c.entradas)
-            combo->addItem(e.texto, e.codigo);
-        combo->setCurrentIndex(c.defecto);
-    }
-    if (comTipDocumentos_) {
-        comTipDocumentos_->clear();
-        comTipDocumentos_->addItems(d_.documentos);
-        if (vp().ModoBActivo)
-            comTipDocumentos_->addItems(d_.documentos_b);
-        comTipDocumentos_->setCurrentIndex(0);
-    }
+    const bool antes = rellenando_;
+    rellenando_ = true;
+    f_.rellena_listas();
+    rellenando_ = antes;
+    if (d_.al_iniciar)
+        d_.al_iniciar(*this);
 }
 
 void FicheroMaestro::limpia_pestana_general()
 {
     const bool antes = rellenando_;
     rellenando_ = true;
-    for (auto it = campos_.cbegin(); it != campos_.cend(); ++it)
-        pon_texto(it.key(), QString());
-    for (QLabel* l : nombres_)
-        l->clear();
-    for (const ControlFicha& c : d_.controles)
-        if (c.es_lista())
-            lista(c.lista)->setCurrentIndex(c.defecto);
-    valorOriginal_.clear();
-    if (imagen_)
-        imagen_->clear();
+    f_.limpia();
     rellenando_ = antes;
 }
 
@@ -612,54 +403,18 @@ void FicheroMaestro::limpia_todo()
     limpia_estadisticas();
 }
 
-static void habilita(QWidget* w, bool si)
-{
-    if (w)
-        w->setEnabled(si);
-}
-
 void FicheroMaestro::habilita_todo()
 {
     for (QAction* a : botones_)
         a->setEnabled(true);
-    for (QWidget* w : campos_)
-        w->setEnabled(true);
-    for (QLabel* l : nombres_)
-        l->setEnabled(true);
-    for (auto* b : buscar_)
-        b->setEnabled(true);
-    for (auto* b : abrir_)
-        b->setEnabled(true);
-    for (auto* b : editar_)
-        b->setEnabled(true);
-    for (auto* b : flechas_)
-        b->setEnabled(true);
-    for (QComboBox* c : listas_)
-        c->setEnabled(true);
-    habilita(imagen_, true);
-    habilita(comTipDocumentos_, true);
+    f_.habilita(true);
 }
 
 void FicheroMaestro::inhabilita_todo()
 {
     for (QAction* a : botones_)
         a->setEnabled(false);
-    for (QWidget* w : campos_)
-        w->setEnabled(false);
-    for (QLabel* l : nombres_)
-        l->setEnabled(false);
-    for (auto* b : buscar_)
-        b->setEnabled(false);
-    for (auto* b : abrir_)
-        b->setEnabled(false);
-    for (auto* b : editar_)
-        b->setEnabled(false);
-    for (auto* b : flechas_)
-        b->setEnabled(false);
-    for (QComboBox* c : listas_)
-        c->setEnabled(false);
-    habilita(imagen_, false);
-    habilita(comTipDocumentos_, false);
+    f_.habilita(false);
 }
 
 bool FicheroMaestro::pregunta_guardar()
@@ -678,44 +433,18 @@ bool FicheroMaestro::pregunta_guardar()
     return false;
 }
 
-void FicheroMaestro::muestra_valor(const ControlFicha& c, const QVariant& valor)
+void FicheroMaestro::rellena_desde_origen()
 {
-    if (c.es_lista()) {
-        QComboBox* combo = lista(c.lista);
-        const QString codigo = valor.toString();
-        int encontrado = -1;
-        for (int k = 0; k < c.entradas.size(); ++k)
-            if (c.entradas.at(k).codigo == codigo) {
-                encontrado = k;
-                break;
-            }
-        valorOriginal_.remove(c.lista);
-        if (encontrado < 0 && c.desconocido < 0) {
-            // A value of no entry: shown as no choice and written back as it was.
-            combo->setCurrentIndex(-1);
-            valorOriginal_.insert(c.lista, codigo);
-        } else {
-            combo->setCurrentIndex(encontrado >= 0 ? encontrado : c.desconocido);
-        }
-        return;
-    }
-    QString t;
-    switch (c.clase) {
-    case ClaseCampo::CodigoPostal:
-        t = formatea(valor, int(TipoFormato::CodigoPostal));
-        break;
-    case ClaseCampo::Texto:
-    case ClaseCampo::Memo:
-        t = valor.isNull() ? QString() : valor.toString();
-        break;
-    default:
-        t = formatea(valor);
-        break;
-    }
-    pon_texto(c.indice, t);
-    if (!c.tabla.isEmpty())
-        if (QLabel* nombre = etiNombre(c.indice))
-            nombre->setText(descripcion_codigo(c.tabla, valor, QStringLiteral("Nombre"), false, true));
+    rellenando_ = true;
+    struct Fin {
+        bool& r;
+        ~Fin() { r = false; }
+    } fin{rellenando_};
+    for (const ControlFicha& c : d_.controles)
+        f_.muestra(c, origen_->valor(c.campo));
+    for (const ControlFicha& c : d_.controles)
+        if (c.es_casilla())
+            f_.sigue_casilla(c.casilla, false);
 }
 
 void FicheroMaestro::muestra_registro()
@@ -730,20 +459,14 @@ void FicheroMaestro::muestra_registro()
     }
     QString imagen;
     const bool hecho = ejecuta_comando([&] {
-        if (!fichero_)
-            throw ErrorTPV(nerror::SinRegistroActual, QStringLiteral("No hay registro activo"));
+        if (!origen_->abierto() || !origen_->hay_registro())
+            sin_registro();
         limpia_estadisticas();
-        rellenando_ = true;
-        struct Fin {
-            bool& r;
-            ~Fin() { r = false; }
-        } fin{rellenando_};
-        for (const ControlFicha& c : d_.controles) {
-            muestra_valor(c, fichero_->valor(c.campo));
+        rellena_desde_origen();
+        for (const ControlFicha& c : d_.controles)
             if (c.al_salir == AlSalir::Imagen)
                 imagen = texto(c.indice);
-        }
-        marca_ = fichero_->marcador();
+        marca_ = origen_->marcador();
         modificado_ = false;
         anadiendo_ = false;
         entradaTocada_ = false;
@@ -751,67 +474,16 @@ void FicheroMaestro::muestra_registro()
             codigo->setEnabled(false);
         habilita_botones(toolFichero_, 2, false);
     });
+    // The picture comes last: a file that was moved leaves the record fully shown, and a report.
     if (hecho)
         carga_imagen(imagen, true);
-}
-
-void FicheroMaestro::pon_presets()
-{
-    for (const ControlFicha& c : d_.controles) {
-        if (c.es_lista()) {
-            lista(c.lista)->setCurrentIndex(c.defecto);
-            continue;
-        }
-        if (c.nuevo.isEmpty())
-            continue;
-        pon_texto(c.indice, c.nuevo == NuevoHoy ? formatea(QDate::currentDate()) : c.nuevo);
-    }
-}
-
-QVariant FicheroMaestro::valor_de(const ControlFicha& c) const
-{
-    if (c.es_lista()) {
-        const QComboBox* combo = lista(c.lista);
-        const int i = combo->currentIndex();
-        if (i >= 0 && i < c.entradas.size())
-            return c.entradas.at(i).codigo;
-        if (valorOriginal_.contains(c.lista))
-            return valorOriginal_.value(c.lista);
-        return {};  // no entry: the field is not written
-    }
-    const QString t = texto(c.indice);
-    switch (c.clase) {
-    case ClaseCampo::Texto:
-    case ClaseCampo::Memo:
-        return t;
-    case ClaseCampo::Largo:
-    case ClaseCampo::CodigoPostal:
-        return a_largo(t);
-    case ClaseCampo::Entero:
-        return int(a_entero(t));
-    case ClaseCampo::EnteroUno: {
-        const int v = a_entero(t);
-        return v == 0 ? 1 : v;
-    }
-    case ClaseCampo::Numero:
-        return a_simple(t);
-    case ClaseCampo::Fecha: {
-        if (t.trimmed().isEmpty())
-            return QVariant(QMetaType::fromType<QDate>());
-        const std::optional<QDate> f = lee_fecha(t);
-        if (!f)
-            return {};  // not a date: not written
-        return *f;
-    }
-    }
-    return {};
 }
 
 QVariantMap FicheroMaestro::valores_registro() const
 {
     QVariantMap m;
     for (const ControlFicha& c : d_.controles) {
-        const QVariant v = valor_de(c);
+        const QVariant v = f_.valor(c);
         if (v.isValid())
             m.insert(c.campo, v);
     }
@@ -820,14 +492,25 @@ QVariantMap FicheroMaestro::valores_registro() const
 
 qint64 FicheroMaestro::escribe_registro(bool nuevo, qint64 fila)
 {
-    Escritor e(base_datos(), d_.tabla());
     const QVariantMap valores = valores_registro();
-    if (nuevo)
-        return e.inserta(valores);
-    // A row deleted meanwhile (from another window) is not taken as saved.
-    if (e.actualiza_fila(fila, valores) == 0)
-        throw ErrorTPV(nerror::SinRegistroActual, QStringLiteral("No hay registro activo"));
-    return fila;
+    auto escribe = [&]() -> qint64 {
+        if (nuevo)
+            return origen_->inserta(valores);
+        origen_->actualiza(fila, valores);
+        return fila;
+    };
+    if (!d_.filas_hijas)
+        return escribe();
+    // The record and its child rows in one transaction: a failure of either leaves neither.
+    QSqlDatabase db = origen_->conexion();
+    Transaccion t(db);
+    const qint64 r = escribe();
+    if (r < 0)
+        return r;
+    const ControlFicha* codigo = d_.control(0);
+    d_.filas_hijas(*this, db, codigo ? f_.valor(*codigo) : QVariant(), nuevo);
+    t.confirma();
+    return r;
 }
 
 bool FicheroMaestro::guarda_registro()
@@ -838,32 +521,59 @@ bool FicheroMaestro::guarda_registro()
             return;
         if (campo_obligatorio(bdCampo(1), etiCampo(1), d_.titulo))
             return;
-        if (anadiendo_) {
-            if (codigo_existe(texto(0))) {
-                informa(QStringLiteral("Este código ya existe."), d_.titulo);
-                pon_texto(0, siguiente_codigo(d_.tabla()));
-                bdCampo(0)->setFocus();
+        if (!anadiendo_ && !modificado_)
+            return;
+        if (!anadiendo_ && d_.nivel_modificar >= 0 && !comprueba_acceso(d_.nivel_modificar, d_.titulo))
+            return;
+        if (d_.antes_de_guardar) {
+            if (const std::optional<Rechazo> r = d_.antes_de_guardar(*this)) {
+                informa(r->mensaje, d_.titulo);
+                if (QWidget* w = bdCampo(r->campo)) {
+                    for (int p = 0; p < tabFichero()->count(); ++p)
+                        if (tabFichero()->widget(p)->isAncestorOf(w))
+                            cambia_pagina(p);
+                    w->setFocus(Qt::OtherFocusReason);
+                }
                 return;
             }
+        }
+        if (anadiendo_) {
+            auto repetido = [this] {
+                informa(QStringLiteral("Este código ya existe."), d_.titulo);
+                if (origen_->repropone())
+                    pon_texto(0, origen_->propuesta());
+                bdCampo(0)->setFocus();
+            };
+            if (codigo_existe(texto(0)))
+                return repetido();
             const qint64 fila = escribe_registro(true, 0);
-            hayRegistros_ = true;
-            fichero_->ve_a(fila);
-            muestra_registro();
+            if (fila < 0)
+                return repetido();
             guardado = true;
-            if (!altaRapida_.isEmpty())
+            if (!altaRapida_.isEmpty()) {
+                // The end of a quick creation: the window goes.
+                anadiendo_ = false;
+                habilita_botones(toolFichero_, 2, false);
+                if (d_.tras_guardar)
+                    d_.tras_guardar(*this, true);
                 cierra_ventana();
+                return;
+            }
+            hayRegistros_ = true;
+            if (d_.tras_guardar)
+                d_.tras_guardar(*this, true);
+            origen_->ve_a(fila);
+            muestra_registro();
             return;
         }
-        if (!modificado_)
-            return;
-        if (d_.nivel_modificar >= 0 && !comprueba_acceso(d_.nivel_modificar, d_.titulo))
-            return;
         escribe_registro(false, marca_);
+        guardado = true;
         modificado_ = false;
         habilita_botones(toolFichero_, 2, false);
-        fichero_->ve_a(marca_);
+        if (d_.tras_guardar)
+            d_.tras_guardar(*this, false);
+        origen_->ve_a(marca_);
         muestra_registro();
-        guardado = true;
     });
     return guardado;
 }
@@ -880,12 +590,12 @@ void FicheroMaestro::cancela_registro()
                 habilita_botones(toolFichero_, 1, true);
                 return;
             }
-            fichero_->ve_a(marca_);
+            origen_->ve_a(marca_);
             anadiendo_ = false;
             muestra_registro();
         } else if (modificado_) {
             modificado_ = false;
-            fichero_->ve_a(marca_);
+            origen_->ve_a(marca_);
             muestra_registro();
         }
     });
@@ -902,15 +612,15 @@ void FicheroMaestro::restablece()
         return;
     }
     ejecuta_comando([&] {
-        fichero_->ve_a(marca_);
+        origen_->ve_a(marca_);
         muestra_registro();
     });
 }
 
 void FicheroMaestro::reposiciona()
 {
-    if (fichero_ && (!fichero_->hay_registro() || fichero_->marcador() != marca_))
-        fichero_->ve_a(marca_);
+    if (origen_->abierto() && (!origen_->hay_registro() || origen_->marcador() != marca_))
+        origen_->ve_a(marca_);
 }
 
 void FicheroMaestro::nuevo_registro()
@@ -922,14 +632,24 @@ void FicheroMaestro::nuevo_registro()
     ejecuta_comando([&] {
         if (!hayRegistros_)
             habilita_todo();
-        limpia_todo();
+        if (d_.alta_conserva && hayRegistros_) {
+            // The new record starts from the one shown: only its code and name are new.
+            limpia_estadisticas();
+            rellenando_ = true;
+            pon_texto(1, QString());
+            rellenando_ = false;
+        } else {
+            limpia_todo();
+        }
         modificado_ = false;
         anadiendo_ = true;
         entradaTocada_ = false;
         bdCampo(0)->setEnabled(true);
         habilita_botones(toolFichero_, 2, true);
-        pon_texto(0, siguiente_codigo(d_.tabla()));
-        pon_presets();
+        pon_texto(0, origen_->propuesta());
+        f_.pon_presets(!d_.alta_conserva);
+        if (d_.al_nuevo)
+            d_.al_nuevo(*this);
         cambia_pagina(0);
         bdCampo(0)->setFocus(Qt::OtherFocusReason);
     });
@@ -940,10 +660,10 @@ void FicheroMaestro::elimina_registro()
     if (anadiendo_)
         return;
     try {
-        if (!fichero_)
-            throw ErrorTPV(nerror::SinRegistroActual, QStringLiteral("No hay registro activo"));
+        if (!origen_->abierto())
+            sin_registro();
         reposiciona();
-        const QVariant codigo = fichero_->valor(d_.campo_codigo());
+        const QVariant codigo = origen_->valor(d_.campo_codigo());
         for (std::int32_t protegido : d_.protegidos) {
             if (!codigo.isNull() && codigo.toLongLong() == protegido) {
                 informa(QStringLiteral("Imposible eliminar ") + Palabras(5) + Palabras(2) +
@@ -956,10 +676,10 @@ void FicheroMaestro::elimina_registro()
                                  QLatin1Char('\n') + texto(0) + QStringLiteral(" - ") + texto(1);
         if (mensaje(pregunta, Icono::Pregunta, Botones::SiNo, d_.titulo) != Respuesta::Si)
             return;
-        Escritor(base_datos(), d_.tabla()).borra_fila(fichero_->marcador());
-        if (!fichero_->anterior() && !fichero_->vacio())
-            fichero_->primero();
-        if (fichero_->vacio())
+        origen_->borra(origen_->marcador());
+        if (!origen_->anterior() && !origen_->vacio())
+            origen_->primero();
+        if (origen_->vacio())
             hayRegistros_ = false;
         modificado_ = false;
         muestra_registro();
@@ -980,7 +700,7 @@ void FicheroMaestro::mueve_primero()
     if (!hayRegistros_ || pregunta_guardar())
         return;
     ejecuta_comando([&] {
-        fichero_->primero();
+        origen_->primero();
         muestra_registro();
     });
 }
@@ -991,8 +711,8 @@ void FicheroMaestro::mueve_anterior()
         return;
     ejecuta_comando([&] {
         reposiciona();
-        if (!fichero_->anterior())
-            fichero_->primero();
+        if (!origen_->anterior())
+            origen_->primero();
         muestra_registro();
     });
 }
@@ -1003,8 +723,8 @@ void FicheroMaestro::mueve_siguiente()
         return;
     ejecuta_comando([&] {
         reposiciona();
-        if (!fichero_->siguiente())
-            fichero_->ultimo();
+        if (!origen_->siguiente())
+            origen_->ultimo();
         muestra_registro();
     });
 }
@@ -1014,7 +734,7 @@ void FicheroMaestro::mueve_ultimo()
     if (!hayRegistros_ || pregunta_guardar())
         return;
     ejecuta_comando([&] {
-        fichero_->ultimo();
+        origen_->ultimo();
         muestra_registro();
     });
 }
@@ -1026,30 +746,35 @@ void FicheroMaestro::actualiza_fichero()
     const bool estabaVacia = !hayRegistros_;
     const int indice = orden_nombre() ? 1 : 0;
     try {
-        fichero_.reset();
-        fichero_ = std::make_unique<Cursor>(asegura_base_datos(), d_.tabla(), indice);
+        origen_->cierra();
+        origen_->abre(indice, !altaRapida_.isEmpty());
     } catch (const std::exception& e) {
         informa_error(e);
         cierra_ventana();
         return;
     }
     try {
-        hayRegistros_ = !fichero_->vacio();
+        hayRegistros_ = !origen_->vacio();
     } catch (const std::exception&) {
         hayRegistros_ = false;
     }
     if (hayRegistros_) {
         try {
             const QVariant clave = indice == 0 ? clave_codigo(texto(0)) : QVariant(texto(1));
-            if (!fichero_->busca(clave, Busqueda::MayorIgual))
-                fichero_->primero();
+            if (!origen_->busca(clave, Busqueda::MayorIgual))
+                origen_->primero();
         } catch (const std::exception&) {
             try {
-                fichero_->primero();
+                origen_->primero();
             } catch (const std::exception&) {
             }
         }
     }
+    // Lists read from tables take the rows added meanwhile.
+    const bool antes = rellenando_;
+    rellenando_ = true;
+    ejecuta_comando([&] { f_.rellena_listas(); });
+    rellenando_ = antes;
     modificado_ = false;
     anadiendo_ = false;
     // A table that was empty and now has rows: the editing controls come back.
@@ -1081,11 +806,11 @@ void FicheroMaestro::busca_registro()
         if (elegido.isEmpty())
             return;
         const QVariant clave = orden_nombre() ? QVariant(elegido) : clave_codigo(elegido);
-        if (fichero_->busca(clave, Busqueda::Igual)) {
+        if (origen_->busca(clave, Busqueda::Igual)) {
             muestra_registro();
             mostrado = true;
         } else {
-            fichero_->ve_a(marca_);
+            origen_->ve_a(marca_);
         }
     });
     if (!mostrado && pendiente)
@@ -1105,21 +830,23 @@ void FicheroMaestro::ordena_nombre()
 // Key order (0) or name order (1), from its toolbar button.
 void FicheroMaestro::ordena(int indice)
 {
-    const QString boton_orden = indice == 0 ? QStringLiteral("orden codigo") : QStringLiteral("orden nombre");
+    QAction* pulsado = boton(indice == 0 ? QStringLiteral("orden codigo") : QStringLiteral("orden nombre"));
+    if (!pulsado)
+        return;
     const bool pendiente = anadiendo_ || modificado_;
     if (pregunta_guardar()) {
         // The pressed button keeps telling the order shown.
-        if (fichero_)
-            boton(fichero_->indice() == 0 ? QStringLiteral("orden codigo") : QStringLiteral("orden nombre"))
-                ->setChecked(true);
+        if (origen_->abierto())
+            if (QAction* a = boton(origen_->indice() == 0 ? QStringLiteral("orden codigo") : QStringLiteral("orden nombre")))
+                a->setChecked(true);
         return;
     }
-    if (!boton(boton_orden)->isChecked() || !fichero_ || fichero_->indice() == indice) {
+    if (!pulsado->isChecked() || !origen_->abierto() || origen_->indice() == indice) {
         if (pendiente)
             restablece();
         return;
     }
-    ejecuta_comando([&] { fichero_->cambia_indice(indice); });
+    ejecuta_comando([&] { origen_->cambia_indice(indice); });
     if (hayRegistros_)
         mueve_primero();
     else if (pendiente)
@@ -1138,8 +865,7 @@ void FicheroMaestro::duplica_registro()
         const QString pregunta = QStringLiteral("Introduzca el código ") + Palabras(3) + Palabras(9) + Palabras(2);
         QString respuesta;
         for (;;) {
-            const std::optional<QString> r =
-                dialogos().entrada(pregunta, d_.titulo, siguiente_codigo(d_.tabla()), false);
+            const std::optional<QString> r = dialogos().entrada(pregunta, d_.titulo, origen_->propuesta(), false);
             if (!r)
                 return;
             respuesta = r->left(largo).trimmed();
@@ -1156,15 +882,20 @@ void FicheroMaestro::duplica_registro()
         }
         pon_texto(0, respuesta);
         const qint64 fila = escribe_registro(true, 0);
+        if (fila < 0) {
+            informa(QStringLiteral("Ya existe ") + Palabras(4) + Palabras(2) + QStringLiteral("con ese código."),
+                    d_.titulo);
+            return;
+        }
         hayRegistros_ = true;
-        fichero_->ve_a(fila);
+        origen_->ve_a(fila);
         muestra_registro();
     });
 }
 
 void FicheroMaestro::salir()
 {
-    if (!pregunta_guardar())
+    if (!cerrada_ && !pregunta_guardar())
         cierra_ventana();
 }
 
@@ -1215,14 +946,14 @@ void FicheroMaestro::ejecuta_boton(const QString& clave)
 
 QString FicheroMaestro::pista_boton(const QString& clave) const
 {
-    return tpv::pista_boton(clave, d_.palabras);
+    return tiene_boton(clave) ? tpv::pista_boton(clave, d_.palabras) : QString();
 }
 
 QString FicheroMaestro::pista_posicion(int numero) const
 {
-    if (numero < 1 || numero > posiciones_.size())
+    if (numero < 1 || numero > d_.barra.size())
         return {};
-    return pista_boton(posiciones_.at(numero - 1));
+    return pista_boton(d_.barra.at(numero - 1));
 }
 
 // ============================================================================ load, activation, unload
@@ -1235,24 +966,24 @@ void FicheroMaestro::carga()
         centra_formulario(this, true);
         cargado_ = true;
         enfocarPestana_ = true;
-        fichero_ = std::make_unique<Cursor>(asegura_base_datos(), d_.tabla(), 0);
-        hayRegistros_ = !fichero_->vacio();
+        origen_->abre(0, !altaRapida_.isEmpty());
+        hayRegistros_ = !origen_->vacio();
         // Amounts in the other currency: only for a company with two; the picture of the
         // currency the amount is converted into.
-        for (auto it = euros_.cbegin(); it != euros_.cend(); ++it) {
+        for (auto it = f_.euros().cbegin(); it != f_.euros().cend(); ++it) {
             const int i = it.key();
             const bool dual = vp().MonedaDual;
             it.value()->setVisible(dual);
-            picEuro_.value(i)->setVisible(dual && vp().MonedaPrincipal == 1);
-            picPts_.value(i)->setVisible(dual && vp().MonedaPrincipal != 1);
+            picEuro(i)->setVisible(dual && vp().MonedaPrincipal == 1);
+            picPts(i)->setVisible(dual && vp().MonedaPrincipal != 1);
         }
         inicio_estadisticas();
         if (hayRegistros_)
-            fichero_->ultimo();
+            origen_->ultimo();
         muestra_registro();
     } catch (const std::exception& e) {
         cargado_ = false;
-        fichero_.reset();
+        origen_->cierra();
         informa_error(e);
     }
 }
@@ -1293,13 +1024,16 @@ void FicheroMaestro::al_activar()
             // Back from a quick creation started in this window: to the field that started it.
             const int indice = creandoAlta_;
             creandoAlta_ = 0;
-            if (QWidget* c = bdCampo(indice))
+            if (QWidget* c = bdCampo(indice); c && c->isEnabled())
                 c->setFocus(Qt::OtherFocusReason);
             return;
         }
         if (!altaRapida_.isEmpty()) {
-            for (int p = d_.paginas_registro; p < tabFichero_->count(); ++p)
-                tabFichero_->setTabEnabled(p, false);
+            for (int p = d_.paginas_registro; p < tabFichero()->count(); ++p) {
+                tabFichero()->setTabEnabled(p, false);
+                if (d_.alta_oculta_estadisticas)
+                    tabFichero()->setTabVisible(p, false);
+            }
             // A record being entered is not started again: what was typed stays.
             const bool yaAnadiendo = anadiendo_;
             nuevo_registro();
@@ -1311,10 +1045,10 @@ void FicheroMaestro::al_activar()
                 nombre->setFocus(Qt::OtherFocusReason);
             return;
         }
-        if (!codigoBusqueda_.isEmpty() && primera && fichero_) {
+        if (!codigoBusqueda_.isEmpty() && primera && origen_->abierto()) {
             // Only the first activation shows the record asked for: a later one would
             // overwrite what the operator is changing.
-            if (fichero_->busca(clave_codigo(codigoBusqueda_), Busqueda::Igual)) {
+            if (origen_->busca(clave_codigo(codigoBusqueda_), Busqueda::Igual)) {
                 muestra_registro();
             } else {
                 informa(QStringLiteral("No se encontró ") + Palabras(5) + Palabras(2) + QStringLiteral(" con código ") +
@@ -1327,7 +1061,7 @@ void FicheroMaestro::al_activar()
             if (QWidget* nombre = bdCampo(1))
                 nombre->setFocus(Qt::OtherFocusReason);
         } else {
-            tabFichero_->setFocus(Qt::OtherFocusReason);
+            tabFichero()->setFocus(Qt::OtherFocusReason);
         }
     } catch (const std::exception&) {
         // Activation skips what fails.
@@ -1345,8 +1079,7 @@ void FicheroMaestro::closeEvent(QCloseEvent* e)
     }
     cerrada_ = true;
     timerBuscar_->stop();
-    if (cargado_)
-        fichero_.reset();
+    origen_->cierra();
     e->accept();
 }
 
@@ -1355,43 +1088,19 @@ void FicheroMaestro::closeEvent(QCloseEvent* e)
 bool FicheroMaestro::tecla_ventana(QObject* objeto, QKeyEvent* e)
 {
     (void)objeto;
-    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    const bool ctrl = mods == Qt::ControlModifier;
-    const bool ctrlMayus = mods == (Qt::ControlModifier | Qt::ShiftModifier);
-    const bool ninguna = mods == Qt::NoModifier;
+    const QString atajo = boton_de_atajo(e);
+    if (!atajo.isEmpty()) {
+        if (!tiene_boton(atajo))
+            return false;
+        if (atajo.startsWith(QLatin1String("orden")))
+            boton(atajo)->setChecked(true);
+        ejecuta_boton(atajo);
+        return true;
+    }
     switch (e->key()) {
-    case Qt::Key_G: if (ctrl) { guarda_registro(); return true; } break;
-    case Qt::Key_C: if (ctrl) { cancela_registro(); return true; } break;
-    case Qt::Key_D: if (ctrl) { nuevo_registro(); return true; } break;
-    case Qt::Key_M: if (ctrl) { elimina_registro(); return true; } break;
-    case Qt::Key_Z: if (ctrl) { actualiza_fichero(); return true; } break;
-    case Qt::Key_B: if (ctrl) { busca_registro(); return true; } break;
-    case Qt::Key_I: if (ctrl) { imprime_pantalla(); return true; } break;
-    case Qt::Key_S: if (ctrl) { salir(); return true; } break;
-    case Qt::Key_O:
-        if (ctrl) {
-            boton(QStringLiteral("orden codigo"))->setChecked(true);
-            ordena_codigo();
-            return true;
-        }
-        break;
-    case Qt::Key_R:
-        if (ctrl) {
-            boton(QStringLiteral("orden nombre"))->setChecked(true);
-            ordena_nombre();
-            return true;
-        }
-        break;
-    case Qt::Key_Left:
-        if (ctrl) { mueve_anterior(); return true; }
-        if (ctrlMayus) { mueve_primero(); return true; }
-        break;
-    case Qt::Key_Right:
-        if (ctrl) { mueve_siguiente(); return true; }
-        if (ctrlMayus) { mueve_ultimo(); return true; }
-        break;
     case Qt::Key_F4: {
-        const int i = campos_.key(QApplication::focusWidget(), -1);
+        // F4 in a look-up field, with any shift: its search. The key goes on to the field.
+        const int i = f_.indice_de(QApplication::focusWidget());
         const ControlFicha* c = d_.control(i);
         if (i >= 0 && c && !c->tabla.isEmpty())
             busqueda_campo(i);
@@ -1403,7 +1112,8 @@ bool FicheroMaestro::tecla_ventana(QObject* objeto, QKeyEvent* e)
     case Qt::Key_F6:
     case Qt::Key_F8:
     case Qt::Key_F9:
-        return ninguna && tecla_estadisticas(tabFichero_->currentIndex(), e->key());
+        return (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::NoModifier &&
+               tecla_estadisticas(tabFichero()->currentIndex(), e->key());
     default:
         break;
     }
@@ -1417,7 +1127,7 @@ bool FicheroMaestro::caracter_ventana(QWidget* foco, QKeyEvent* e)
         return false;
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
-    const int i = campos_.key(foco, -1);
+    const int i = f_.indice_de(foco);
     if (codigo == TeclaEsc) {
         if (i == 0 || (i == 1 && !anadiendo_)) {
             cancela_registro();
@@ -1428,7 +1138,7 @@ bool FicheroMaestro::caracter_ventana(QWidget* foco, QKeyEvent* e)
     }
     if (i >= 0) {
         const ControlFicha* c = d_.control(i);
-        if (c && c->largo == 0 && !texto(i).isEmpty() && altaRapida_.isEmpty())
+        if (c && c->largo == 0 && !texto(i).isEmpty() && (altaRapida_.isEmpty() || !d_.alta_intro_avanza))
             return false;  // a new line in a field of several lines
         if (!d_.controles.isEmpty() && &d_.controles.constLast() == c) {
             // Enter on the last field of the record saves it, after asking.
@@ -1486,8 +1196,15 @@ bool FicheroMaestro::sale_campo(int indice)
     const ControlFicha* c = d_.control(indice);
     if (!c)
         return true;
+    if (!salida_fija(*c, indice))
+        return false;
+    return !c->regla_salida || c->regla_salida(*this, indice);
+}
+
+bool FicheroMaestro::salida_fija(const ControlFicha& c, int indice)
+{
     auto* linea = qobject_cast<QLineEdit*>(bdCampo(indice));
-    switch (c->al_salir) {
+    switch (c.al_salir) {
     case AlSalir::Nada:
         break;
     case AlSalir::Codigo: {
@@ -1510,19 +1227,19 @@ bool FicheroMaestro::sale_campo(int indice)
             }
         }
         ejecuta_comando([&] {
-            Cursor porCodigo(base_datos(), d_.tabla(), 0);
-            if (!porCodigo.busca(clave_codigo(codigo), Busqueda::Igual))
+            const std::optional<qint64> fila = origen_->marca_de(clave_codigo(codigo));
+            if (!fila)
                 return;
             anadiendo_ = false;
             modificado_ = false;
-            fichero_->ve_a(porCodigo.marcador());
+            origen_->ve_a(*fila);
             muestra_registro();
         });
         break;
     }
     case AlSalir::Provincia:
         if (linea && ajuste_si(ajuste::ComprobarProvincia))
-            provincia_codigo_postal(linea, qobject_cast<QLineEdit*>(bdCampo(c->destino)));
+            provincia_codigo_postal(linea, qobject_cast<QLineEdit*>(bdCampo(c.destino)));
         break;
     case AlSalir::Nif:
         if (linea && ajuste_si(ajuste::ComprobarNIF))
@@ -1549,7 +1266,7 @@ bool FicheroMaestro::sale_campo(int indice)
     case AlSalir::Numero: {
         const QString t = texto(indice);
         if (!t.isEmpty())
-            pon_texto(indice, formatea(QVariant(a_simple(t))));
+            pon_texto(indice, forma_numero(c, t));
         break;
     }
     case AlSalir::Fecha:
@@ -1560,7 +1277,10 @@ bool FicheroMaestro::sale_campo(int indice)
         carga_imagen(texto(indice), true);
         break;
     case AlSalir::Busqueda:
-        comprueba_codigo_alta(bdCampo(indice), etiNombre(indice), c->tabla, QStringLiteral("Nombre"));
+        // The first company of an installation has nothing to look up yet.
+        if (!hay_base_datos())
+            break;
+        comprueba_codigo_alta(bdCampo(indice), etiNombre(indice), c.tabla, c.campo_nombre);
         limpia_mensaje();
         break;
     }
@@ -1570,10 +1290,10 @@ bool FicheroMaestro::sale_campo(int indice)
 void FicheroMaestro::busqueda_campo(int indice)
 {
     const ControlFicha* c = d_.control(indice);
-    if (!c || c->tabla.isEmpty())
+    if (!c || c->tabla.isEmpty() || !hay_base_datos())
         return;
-    abre_busqueda(bdCampo(indice), etiNombre(indice), c->tabla, QStringLiteral("Codigo"), QStringLiteral("Nombre"),
-                  true, QString(), false);
+    abre_busqueda(bdCampo(indice), etiNombre(indice), c->tabla, QStringLiteral("Codigo"), c->campo_nombre, true,
+                  QString(), false);
 }
 
 void FicheroMaestro::elige_imagen(int indice)
@@ -1610,10 +1330,10 @@ bool FicheroMaestro::mueve_foco(QWidget* foco, bool siguiente)
             continue;
         const int pagina = pagina_de(w);
         const Qt::FocusReason razon = siguiente ? Qt::TabFocusReason : Qt::BacktabFocusReason;
-        if (pagina >= 0 && pagina != tabFichero_->currentIndex()) {
+        if (pagina >= 0 && pagina != tabFichero()->currentIndex()) {
             // The field is left before its page goes away; then the next page comes forward
             // with the focus already in its field.
-            const int indice = campos_.key(foco, -1);
+            const int indice = f_.indice_de(foco);
             if (indice >= 0) {
                 if (!sale_campo(indice))
                     return true;
@@ -1641,14 +1361,8 @@ bool FicheroMaestro::eventFilter(QObject* objeto, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         if (objeto != QApplication::focusWidget())
             break;
-        const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        static const QList<int> letras{Qt::Key_G, Qt::Key_C, Qt::Key_D, Qt::Key_M, Qt::Key_Z, Qt::Key_B,
-                                       Qt::Key_O, Qt::Key_R, Qt::Key_I, Qt::Key_S};
-        const bool mapa = (mods == Qt::ControlModifier && (letras.contains(k->key()) || k->key() == Qt::Key_Left ||
-                                                           k->key() == Qt::Key_Right)) ||
-                          (mods == (Qt::ControlModifier | Qt::ShiftModifier) &&
-                           (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right));
-        if (mapa) {
+        const QString atajo = boton_de_atajo(k);
+        if (!atajo.isEmpty() && tiene_boton(atajo)) {
             k->accept();
             return true;
         }
@@ -1669,7 +1383,7 @@ bool FicheroMaestro::eventFilter(QObject* objeto, QEvent* e)
             return true;
         if (caracter_ventana(foco, k))
             return true;
-        const int i = campos_.key(foco, -1);
+        const int i = f_.indice_de(foco);
         if (i >= 0) {
             if (caracter_campo(i, k))
                 return true;
@@ -1679,14 +1393,14 @@ bool FicheroMaestro::eventFilter(QObject* objeto, QEvent* e)
         break;
     }
     case QEvent::FocusIn: {
-        const int i = campos_.key(static_cast<QWidget*>(objeto), -1);
+        const int i = f_.indice_de(static_cast<QWidget*>(objeto));
         if (i >= 0)
             entra_campo(i);
         break;
     }
     case QEvent::FocusOut: {
         auto* w = objeto->isWidgetType() ? static_cast<QWidget*>(objeto) : nullptr;
-        const int i = campos_.key(w, -1);
+        const int i = f_.indice_de(w);
         if (i < 0)
             break;
         if (i == campoTemporizador_) {
@@ -1704,10 +1418,10 @@ bool FicheroMaestro::eventFilter(QObject* objeto, QEvent* e)
         break;
     }
     case QEvent::MouseButtonDblClick: {
-        const int i = campos_.key(static_cast<QWidget*>(objeto), -1);
+        const int i = f_.indice_de(static_cast<QWidget*>(objeto));
         if (i >= 0)
             doble_clic(i);
-        else if (objeto == imagen_) {
+        else if (objeto == imagen()) {
             for (const ControlFicha& c : d_.controles)
                 if (c.al_salir == AlSalir::Imagen)
                     abre_imagen(c.indice);
@@ -1721,9 +1435,10 @@ bool FicheroMaestro::eventFilter(QObject* objeto, QEvent* e)
             break;
         if (pista_bajo_raton(e, w, toolFichero_, [this](int posicion) { return pista_posicion(posicion); }))
             break;
+        QTabWidget* paginas = tabFichero();
         if (e->type() == QEvent::MouseMove &&
-            (w == this || w == tabFichero_ || tabFichero_->indexOf(w) >= 0 || qobject_cast<QGroupBox*>(w) ||
-             campos_.key(w, -1) >= 0 || etiquetas_.key(static_cast<QLabel*>(w), -1) >= 0)) {
+            (w == this || w == paginas || paginas->indexOf(w) >= 0 || qobject_cast<QGroupBox*>(w) ||
+             f_.indice_de(w) >= 0 || f_.etiquetas().key(static_cast<QLabel*>(w), -1) >= 0)) {
             limpia_mensaje();
         }
         break;

@@ -1,24 +1,30 @@
 #pragma once
-// The master-record window template `FicheroMaestro`: one child window per master file, made
-// from that file's description (descripcion_ficha.h). It keeps the record set `Fichero` (a
-// keyset cursor over the table in code or name order), the bookmark of the row shown, the
-// flags Modificado / Añadiendo / Cargado / HayRegistros and the word table `Palabras`, and
-// gives every master window the same record protocol (save, cancel, add, delete, browse,
-// refresh, search, order, duplicate, exit), toolbar `toolFichero`, key map, page set
+// The master-record window base `FicheroMaestro`: one child window per master file, made from
+// that file's description (descripcion_ficha.h) as a form (formulario_ficha.h) over a record
+// source (origen_ficha.h): a cursor over a table in code or name order, or a single row read
+// and written whole. It keeps the bookmark of the record shown, the flags Modificado /
+// Añadiendo / Cargado / HayRegistros and the word table `Palabras`, and gives every master
+// window the same record protocol (save, cancel, add, delete, browse, refresh, search, order,
+// duplicate, exit) over the buttons its toolbar `toolFichero` holds, the same key map, page set
 // `tabFichero`, field checks and the quick-creation hand-shake with other windows.
 //
 // Keys reach the window before its controls (an event filter on each of them). The checks run
 // when a field is left by a real move of the focus (Tab, Shift+Tab, Enter/Esc, a click inside
 // the window), never when the window is deactivated or a popup opens. A save that refuses
-// (a required field, a taken code, a refused password) stops the command that asked for it,
-// and what was typed stays on screen.
+// (a required field, a taken code, a refused password, the window's own check) stops the
+// command that asked for it, and what was typed stays on screen. A save writes the record and
+// its child rows in one transaction.
 //
-// Public members, written by name before the window is shown (Qt properties): `AltaRapida`
-// (quick creation of a record with that code), `CodigoBusqueda` (the record to show at the
-// first activation) and `CreandoAlta` (the entry field that started a quick creation here).
+// Public members, written by name before the window is shown (Qt properties over the record
+// window interface, shell/ventana_ficha.h): `AltaRapida` (quick creation of a record with that
+// code), `CodigoBusqueda` (the record to show at the first activation) and `CreandoAlta` (the
+// entry field that started a quick creation here).
 
 #include "masters/descripcion_ficha.h"
+#include "masters/formulario_ficha.h"
+#include "masters/origen_ficha.h"
 #include "masters/piezas_ficha.h"
+#include "shell/ventana_ficha.h"
 
 #include <QHash>
 #include <QPointer>
@@ -31,6 +37,7 @@
 class QAbstractButton;
 class QAction;
 class QActionGroup;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMdiSubWindow;
@@ -40,9 +47,7 @@ class QToolBar;
 
 namespace tpv {
 
-class Cursor;
-
-class FicheroMaestro : public QWidget {
+class FicheroMaestro : public QWidget, public VentanaFicha {
     Q_OBJECT
     Q_PROPERTY(QString AltaRapida READ AltaRapida WRITE setAltaRapida)
     Q_PROPERTY(int CreandoAlta READ CreandoAlta WRITE setCreandoAlta)
@@ -52,13 +57,16 @@ public:
     explicit FicheroMaestro(DescripcionFicha descripcion, QWidget* padre = nullptr);
     ~FicheroMaestro() override;
 
-    // ---- public members
-    QString AltaRapida() const { return altaRapida_; }
-    void setAltaRapida(const QString& codigo) { altaRapida_ = codigo; }
-    int CreandoAlta() const { return creandoAlta_; }
-    void setCreandoAlta(int indice) { creandoAlta_ = indice; }
-    QString CodigoBusqueda() const { return codigoBusqueda_; }
-    void setCodigoBusqueda(const QString& codigo) { codigoBusqueda_ = codigo; }
+    // ---- public members (VentanaFicha)
+    QString AltaRapida() const override { return altaRapida_; }
+    void setAltaRapida(const QString& codigo) override { altaRapida_ = codigo; }
+    int CreandoAlta() const override { return creandoAlta_; }
+    void setCreandoAlta(int indice) override { creandoAlta_ = indice; }
+    QString CodigoBusqueda() const override { return codigoBusqueda_; }
+    void setCodigoBusqueda(const QString& codigo) override { codigoBusqueda_ = codigo; }
+    bool hay_cambios() const override { return anadiendo_ || modificado_; }
+    // True when the operator cancelled, or the save asked for refused: the caller stops.
+    bool pregunta_guardar() override;
 
     // ---- record protocol
     void inicio_formulario();
@@ -66,10 +74,8 @@ public:
     void limpia_todo();
     void habilita_todo();
     void inhabilita_todo();
-    // True when the operator cancelled, or the save asked for refused: the caller stops.
-    bool pregunta_guardar();
     void muestra_registro();
-    // True when the row was stored.
+    // True when the record was stored.
     bool guarda_registro();
     void cancela_registro();
     void nuevo_registro();
@@ -98,34 +104,43 @@ public:
     QString MensajeModificado() const { return d_.mensaje_modificado; }
     QString MensajeGuardar() const { return mensajeGuardar_; }
     const QList<std::int32_t>& CodigosProtegidos() const { return d_.protegidos; }
-    Cursor* Fichero() const { return fichero_.get(); }
     qint64 MarcaRegistro() const { return marca_; }
     const DescripcionFicha& descripcion() const { return d_; }
+    // The record set: a cursor over the table, or the single row.
+    OrigenFicha* Fichero() const { return origen_.get(); }
     // True when the current index is the name order (the button "orden nombre" pressed).
     bool orden_nombre() const;
 
     // ---- controls
-    QWidget* bdCampo(int indice) const { return campos_.value(indice); }
-    QLabel* etiCampo(int indice) const { return etiquetas_.value(indice); }
-    QLabel* etiNombre(int indice) const { return nombres_.value(indice); }
-    QAbstractButton* btnBuscar(int indice) const { return buscar_.value(indice); }
-    QAbstractButton* btnAbrir(int indice) const { return abrir_.value(indice); }
-    QAbstractButton* btnEditar(int indice) const { return editar_.value(indice); }
-    QComboBox* lista(const QString& nombre) const { return listas_.value(nombre); }
-    QLabel* etiEuro(int indice) const { return euros_.value(indice); }
-    QLabel* picEuro(int indice) const { return picEuro_.value(indice); }
-    QLabel* picPts(int indice) const { return picPts_.value(indice); }
-    QLabel* imagen() const { return imagen_; }
+    QWidget* bdCampo(int indice) const { return f_.campo(indice); }
+    QLabel* etiCampo(int indice) const { return f_.etiqueta(indice); }
+    QLabel* etiNombre(int indice) const { return f_.nombre(indice); }
+    QAbstractButton* btnBuscar(int indice) const { return f_.buscar(indice); }
+    QAbstractButton* btnAbrir(int indice) const { return f_.abrir(indice); }
+    QAbstractButton* btnEditar(int indice) const { return f_.editar(indice); }
+    QComboBox* lista(const QString& nombre) const { return f_.lista(nombre); }
+    QCheckBox* casilla(const QString& nombre) const { return f_.casilla(nombre); }
+    QLabel* etiEuro(int indice) const { return f_.euro(indice); }
+    QLabel* picEuro(int indice) const { return f_.pic_euro(indice); }
+    QLabel* picPts(int indice) const { return f_.pic_pts(indice); }
+    QLabel* imagen() const { return f_.imagen(); }
     QToolBar* toolFichero() const { return toolFichero_; }
     QAction* boton(const QString& clave) const { return botones_.value(clave); }
-    QTabWidget* tabFichero() const { return tabFichero_; }
-    QComboBox* comTipDocumentos() const { return comTipDocumentos_; }
+    QTabWidget* tabFichero() const { return f_.paginas(); }
+    QComboBox* comTipDocumentos() const { return f_.documentos(); }
+    // The up and down buttons beside small numbers, two a field in the fields' order.
+    const QList<QAbstractButton*>& flechas() const { return f_.flechas(); }
+    // The hint timer of a look-up field (one for the window); nullptr for a field without a hint.
+    QTimer* timerBuscar(int indice) const;
 
-    QString texto(int indice) const;
-    void pon_texto(int indice, const QString& texto);
-    // The hint of a toolbar button in the main window's message panel; "" for none.
+    QString texto(int indice) const { return f_.texto(indice); }
+    void pon_texto(int indice, const QString& texto) { f_.pon_texto(indice, texto); }
+    // The value a control of the record would store now (as the save writes it).
+    QVariant valor(const ControlFicha& control) const { return f_.valor(control); }
+    // The hint of a toolbar button in the main window's message panel; "" for none, and for a
+    // button this window's toolbar does not hold.
     QString pista_boton(const QString& clave) const;
-    // The hint of the toolbar position under the pointer (1 to 25, separators included).
+    // The hint of the toolbar position under the pointer (from 1, separators included).
     QString pista_posicion(int numero) const;
 
 protected:
@@ -134,8 +149,8 @@ protected:
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
-    // ---- what a window of the template may add
-    // The values of the row as the window shows them (what escribe_registro stores).
+    // ---- what a window of the base may add
+    // The values of the record as the window shows them (what the save stores).
     virtual QVariantMap valores_registro() const;
     // The statistics pages; the base leaves them empty and switched off.
     virtual void inicio_estadisticas() {}
@@ -151,23 +166,33 @@ protected:
     void instala_filtro(QWidget* control);
 
 private:
-    void construye();
-    QWidget* construye_control(const ControlFicha& c, QWidget* padre);
+    friend class FormularioFicha;  // its controls report their changes here
+
     void construye_barra();
     void carga();
     void al_activar();
     void cierra_ventana();
 
+    // ---- what the form's controls report
+    void campo_cambiado(int indice);
+    void lista_cambiada(const QString& nombre);
+    void casilla_cambiada(const QString& nombre);
+    void busqueda_campo(int indice);
+    void elige_imagen(int indice);
+    void abre_imagen(int indice);
+
     qint64 escribe_registro(bool nuevo, qint64 fila);
-    QVariant valor_de(const ControlFicha& c) const;
-    void muestra_valor(const ControlFicha& c, const QVariant& valor);
+    // The form shows the source's current record.
+    void rellena_desde_origen();
     void marca_modificado();
-    void pon_presets();
     void restablece();
     void reposiciona();
-    void lista_pulsada(const QString& nombre);
     void conversion_riesgo(int indice);
     void carga_imagen(const QString& ruta, bool informar);
+    // A number field's text in its display form, as its column keeps the value.
+    QString forma_numero(const ControlFicha& c, const QString& texto) const;
+    // True when the toolbar holds the button (its key shortcut works).
+    bool tiene_boton(const QString& clave) const { return botones_.contains(clave); }
 
     // Keys and focus.
     bool tecla_ventana(QObject* objeto, QKeyEvent* e);
@@ -175,27 +200,26 @@ private:
     bool caracter_campo(int indice, QKeyEvent* e);
     void entra_campo(int indice);
     bool sale_campo(int indice);  // false: the focus stays in the field
-    void busqueda_campo(int indice);
-    void elige_imagen(int indice);
-    void abre_imagen(int indice);
+    bool salida_fija(const ControlFicha& c, int indice);
     void doble_clic(int indice);
     void cambia_pagina(int pagina);
     // Moves the focus from a control of the record to the next (previous) enabled one; false
     // when the control is not one of the record's.
     bool mueve_foco(QWidget* foco, bool siguiente);
-    QList<QWidget*> orden_teclado() const;
-    int pagina_de(QWidget* control) const;
+    QList<QWidget*> orden_teclado() const { return f_.orden_teclado(); }
+    int pagina_de(QWidget* control) const { return f_.pagina_de(control); }
 
     bool codigo_existe(const QString& codigo) const;
     QVariant clave_codigo(const QString& texto) const;
 
     DescripcionFicha d_;
+    FormularioFicha f_;
+    std::unique_ptr<OrigenFicha> origen_;
     QString mensajeGuardar_;
     QString altaRapida_;
     QString codigoBusqueda_;
     int creandoAlta_ = 0;
 
-    std::unique_ptr<Cursor> fichero_;
     qint64 marca_ = 0;
     bool modificado_ = false;
     bool anadiendo_ = false;
@@ -212,27 +236,10 @@ private:
     int campoTemporizador_ = -1;
     QPointer<QMdiSubWindow> subventana_;
     VigiaActivacion vigia_;
-    QHash<QString, QString> valorOriginal_;  // a list's stored value that matches no entry
 
     QToolBar* toolFichero_ = nullptr;
     QActionGroup* grupoOrden_ = nullptr;
     QHash<QString, QAction*> botones_;
-    QStringList posiciones_;  // toolbar keys by position from 1 ("" for separators)
-    QTabWidget* tabFichero_ = nullptr;
-    QHash<int, QWidget*> campos_;
-    QHash<int, QLabel*> etiquetas_;
-    QHash<int, QLabel*> nombres_;
-    QHash<int, QAbstractButton*> buscar_;
-    QHash<int, QAbstractButton*> abrir_;
-    QHash<int, QAbstractButton*> editar_;
-    QHash<int, QLabel*> euros_;
-    QHash<int, QLabel*> picEuro_;
-    QHash<int, QLabel*> picPts_;
-    QHash<QString, QComboBox*> listas_;
-    QHash<QString, QLabel*> etiquetasListas_;
-    QList<QAbstractButton*> flechas_;
-    QComboBox* comTipDocumentos_ = nullptr;
-    QLabel* imagen_ = nullptr;
     QTimer* timerBuscar_ = nullptr;
 };
 

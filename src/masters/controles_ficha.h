@@ -1,0 +1,37 @@
+#pragma once
+// Small builders for the controls of a description (descripcion_ficha.h), so that a master
+// window's description reads as a list of its fields. Each gives the entry defaults of its kind:
+// whole numbers and postal codes take digits only, numbers and amounts a decimal entry put into
+// display form when left, dates are checked when left; numbers, amounts, dates and postal codes
+// stand right-aligned.
+
+#include "masters/descripcion_ficha.h"
+
+namespace tpv::controles {
+
+ControlFicha campo(int indice, const char* nombre, const char* etiqueta, ClaseCampo clase, int largo, Posicion pos);
+ControlFicha texto(int indice, const char* nombre, const char* etiqueta, int largo, Posicion pos);
+// A code of another table, looked up when left; F4 and the button beside it search that table,
+// and the hint "  F4 Buscar <que> " shows while the field has the focus.
+ControlFicha busqueda(int indice, const char* nombre, const char* etiqueta, int largo, const char* tabla,
+                      const char* que, Posicion pos);
+// A postal code; with `provincia` >= 0 it fills that field with its province when left.
+ControlFicha postal(int indice, const char* nombre, int provincia, Posicion pos);
+// A small number of one digit with an up-down between `minimo` and `maximo`; `nuevo` the text of
+// a new record.
+ControlFicha pequeno(int indice, const char* nombre, const char* etiqueta, ClaseCampo clase, int minimo, int maximo,
+                     const char* nuevo, Posicion pos);
+ControlFicha lista(const char* nombre, const char* campoTabla, const char* etiqueta, QList<EntradaLista> entradas,
+                   int defecto, int desconocido, Posicion pos);
+ControlFicha casilla(const char* nombre, const char* campoTabla, const char* etiqueta, Posicion pos);
+
+inline Posicion en(int pagina, int marco, int fila, int columna, int ancho = 1)
+{
+    return Posicion{pagina, marco, fila, columna, ancho};
+}
+inline Posicion fila_entera(int pagina, int marco, int fila)
+{
+    return Posicion{pagina, marco, fila, 0, 2};
+}
+
+}  // namespace tpv::controles

@@ -1,0 +1,186 @@
+#include "masters/origen_ficha.h"
+
+#include "data/conexion.h"
+#include "data/escritor.h"
+#include "platform/errores.h"
+#include "shell/codigos.h"
+
+namespace tpv {
+
+namespace {
+
+[[noreturn]] void sin_registro()
+{
+    throw ErrorTPV(nerror::SinRegistroActual, QStringLiteral("No hay registro activo"));
+}
+
+}  // namespace
+
+// ============================================================================ a table
+
+OrigenTabla::OrigenTabla(const QString& tabla, const QStringList& importes) : tabla_(tabla_catalogo(tabla))
+{
+    // Money kept in a single-precision column would lose its cents above 7 digits
+    // (300000,01 would become 300000): such fields travel in double precision.
+    for (Campo& c : tabla_.campos)
+        if (c.tipo == TipoCampo::Simple && importes.contains(c.nombre, Qt::CaseInsensitive))
+            c.tipo = TipoCampo::Doble;
+}
+
+Cursor& OrigenTabla::cursor() const
+{
+    if (!cursor_)
+        sin_registro();
+    return *cursor_;
+}
+
+void OrigenTabla::abre(int orden, bool alta)
+{
+    (void)alta;
+    cursor_.reset();
+    cursor_ = std::make_unique<Cursor>(asegura_base_datos(), tabla_, orden);
+}
+
+bool OrigenTabla::vacio() const
+{
+    return cursor().vacio();
+}
+
+bool OrigenTabla::primero()
+{
+    return cursor().primero();
+}
+
+bool OrigenTabla::ultimo()
+{
+    return cursor().ultimo();
+}
+
+bool OrigenTabla::siguiente()
+{
+    return cursor().siguiente();
+}
+
+bool OrigenTabla::anterior()
+{
+    return cursor().anterior();
+}
+
+bool OrigenTabla::busca(const QVariant& clave, Busqueda modo)
+{
+    return cursor().busca(clave, modo);
+}
+
+int OrigenTabla::indice() const
+{
+    return cursor_ ? cursor_->indice() : 0;
+}
+
+void OrigenTabla::cambia_indice(int indice)
+{
+    cursor().cambia_indice(indice);
+}
+
+bool OrigenTabla::hay_registro() const
+{
+    return cursor_ && cursor_->hay_registro();
+}
+
+qint64 OrigenTabla::marcador() const
+{
+    return cursor().marcador();
+}
+
+bool OrigenTabla::ve_a(qint64 marcador)
+{
+    return cursor().ve_a(marcador);
+}
+
+QVariant OrigenTabla::valor(const QString& campo) const
+{
+    return cursor().valor(campo);
+}
+
+std::optional<qint64> OrigenTabla::marca_de(const QVariant& codigo) const
+{
+    Cursor porCodigo(base_datos(), tabla_, 0);
+    if (!porCodigo.busca(codigo, Busqueda::Igual))
+        return std::nullopt;
+    return porCodigo.marcador();
+}
+
+bool OrigenTabla::existe(const QString& codigo) const
+{
+    return existe_codigo(tabla_.nombre, codigo);
+}
+
+QString OrigenTabla::propuesta() const
+{
+    return siguiente_codigo(tabla_.nombre);
+}
+
+qint64 OrigenTabla::inserta(const QVariantMap& valores)
+{
+    return Escritor(base_datos(), tabla_).inserta(valores);
+}
+
+void OrigenTabla::actualiza(qint64 marcador, const QVariantMap& valores)
+{
+    // A row deleted meanwhile (from another window) is not taken as saved.
+    if (Escritor(base_datos(), tabla_).actualiza_fila(marcador, valores) == 0)
+        sin_registro();
+}
+
+void OrigenTabla::borra(qint64 marcador)
+{
+    Escritor(base_datos(), tabla_).borra_fila(marcador);
+}
+
+QSqlDatabase OrigenTabla::conexion() const
+{
+    return base_datos();
+}
+
+std::optional<TipoCampo> OrigenTabla::tipo(const QString& campo) const
+{
+    if (const Campo* c = tabla_.campo(campo))
+        return c->tipo;
+    return std::nullopt;
+}
+
+// ============================================================================ a single row
+
+void OrigenFila::abre(int orden, bool alta)
+{
+    (void)orden;
+    alta_ = alta;
+    fila_.reset();
+    fila_ = lee(alta);
+    abierto_ = true;
+}
+
+QVariant OrigenFila::valor(const QString& campo) const
+{
+    if (!fila_)
+        sin_registro();
+    return fila_->value(campo);
+}
+
+qint64 OrigenFila::inserta(const QVariantMap& valores)
+{
+    if (!crea(valores))
+        return -1;
+    fila_ = lee(alta_);
+    return marcador();
+}
+
+void OrigenFila::actualiza(qint64 marcador, const QVariantMap& valores)
+{
+    (void)marcador;
+    if (!fila_)
+        sin_registro();
+    escribe(valores);
+    fila_ = lee(alta_);
+}
+
+}  // namespace tpv

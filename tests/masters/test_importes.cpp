@@ -1,0 +1,99 @@
+// Amounts typed in the customer and supplier windows keep their cents however large, whatever
+// the column keeps; a rate kept in single precision shows the digits it keeps; the risk in the
+// other currency is computed in double precision.
+
+#include "ficha_prueba.h"
+
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "base/variables.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace tpv;
+using namespace tpv::prueba;
+
+namespace {
+
+// By table: "Clientes" in frmClientes, "Proveedores" in frmProveedores.
+class Importes : public FichaPrueba, public ::testing::WithParamInterface<const char*> {
+protected:
+    QString tabla() const { return QString::fromUtf8(GetParam()); }
+    FicheroMaestro* abre_ventana() { return abre(QStringLiteral("frm") + tabla()); }
+    // The stored value as the file holds it, not as a single-precision reader would round it.
+    double guardado(const char* campo)
+    {
+        return valor_unico(base_datos(),
+                           QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"Codigo\" = 1").arg(QString::fromUtf8(campo), tabla()))
+            .toDouble();
+    }
+};
+
+TEST_P(Importes, TypedValuesAreShownAndStoredWithTheirCents)
+{
+    inserta_parte(tabla(), 1, QStringLiteral("Uno"));
+    FicheroMaestro* v = abre_ventana();
+    const struct {
+        int campo;
+        const char* nombre;
+        const char* tecleado;
+        const char* mostrado;  // when left, and again when read back
+        double almacenado;
+    } casos[] = {
+        // "Riesgo Máximo:": money, whole values grouped, the rest in general form.
+        {43, "Riesgo", "300000,01", "300000,01", 300000.01},
+        {43, "Riesgo", "12345678,99", "12345678,99", 12345678.99},
+        {43, "Riesgo", "99999999", "99.999.999", 99999999.0},
+        {43, "Riesgo", "1500", "1.500", 1500.0},
+        {43, "Riesgo", "-0,01", "-0,01", -0.01},
+        {43, "Riesgo", "--5", "5", 5.0},
+        // "Descuento P.P.": a rate kept in single precision, 7 significant digits.
+        {22, "Descuento PP", "166,386", "166,386", 166.386},
+        {22, "Descuento PP", "2,123456789", "2,123457", 2.123457},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        // Put in whole (the entry limit of "Descuento P.P." stops typing at six characters).
+        escribe(v, c.campo, QString());
+        linea(v, c.campo)->setText(QString::fromUtf8(c.tecleado));
+        tab();
+        EXPECT_EQ(v->texto(c.campo), QString::fromUtf8(c.mostrado));
+        ASSERT_TRUE(v->guarda_registro());
+        EXPECT_DOUBLE_EQ(guardado(c.nombre), c.almacenado);
+        v->actualiza_fichero();
+        EXPECT_EQ(v->texto(c.campo), QString::fromUtf8(c.mostrado));
+    }
+    EXPECT_TRUE(g().mostrados.isEmpty()) << g().textos().join('|').toStdString();
+}
+
+TEST_P(Importes, TheConvertedRiskIsComputedInDoublePrecision)
+{
+    inserta_parte(tabla(), 1, QStringLiteral("Uno"));
+    const struct {
+        int principal;
+        const char* riesgo;
+        const char* convertido;
+    } casos[] = {
+        {1, "99999999", "601.012,10"},     // single precision gave 601.012,13
+        {1, "12345678,99", "74.199,03"},   // and 74.199,02
+        {2, "300000,01", "49.915.802"},
+        {1, "166386", "1.000,00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.riesgo);
+        vp().MonedaDual = true;
+        vp().MonedaPrincipal = c.principal;
+        FicheroMaestro* v = abre_ventana();
+        escribe(v, 43, QString::fromUtf8(c.riesgo));
+        EXPECT_EQ(v->etiEuro(43)->text(), QString::fromUtf8(c.convertido));
+        v->cancela_registro();
+        v->parentWidget()->close();
+        procesa();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terceros, Importes, ::testing::Values("Clientes", "Proveedores"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
+}  // namespace
