@@ -21,10 +21,12 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -98,6 +100,11 @@ frmSeleccionEmpresa::frmSeleccionEmpresa(QWidget* padre)
     lvEmpresas->setAllColumnsShowFocus(true);
     lvEmpresas->setMinimumSize(371, 127);
 
+    etiSinEmpresas = new QLabel(AyudaSinEmpresas, this);
+    etiSinEmpresas->setObjectName(QStringLiteral("etiSinEmpresas"));
+    etiSinEmpresas->setWordWrap(true);
+    etiSinEmpresas->hide();
+
     btnAceptar = new QPushButton(QStringLiteral("&Seleccionar"), this);
     btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
     btnAceptar->setDefault(true);
@@ -120,6 +127,7 @@ frmSeleccionEmpresa::frmSeleccionEmpresa(QWidget* padre)
     auto* caja = new QVBoxLayout(this);
     caja->setContentsMargins(15, 13, 15, 8);
     caja->addWidget(lvEmpresas);
+    caja->addWidget(etiSinEmpresas);
     caja->addLayout(botones);
     caja->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -167,10 +175,11 @@ void frmSeleccionEmpresa::llena_lista()
     lista_->setColumnCount(4);
     lista_->setHorizontalHeaderLabels({QStringLiteral("Codigo"), QStringLiteral("Nombre"), QStringLiteral("Año"),
                                        QStringLiteral("Fichero")});
+    lvEmpresas->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The usual widths, or the caption's own at a font that needs more: "Año" is never cut.
     const int anchos[] = {46, 226, 36, 53};  // pixels
     for (int i = 0; i < 4; ++i)
-        lvEmpresas->setColumnWidth(i, anchos[i]);
-    lvEmpresas->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        lvEmpresas->setColumnWidth(i, std::max(anchos[i], ancho_cabecera(i)));
 
     // The list reads every company file on connections of its own: the shared connection is
     // closed, and the next window to load opens it on the company open by then.
@@ -198,6 +207,16 @@ void frmSeleccionEmpresa::llena_lista()
         celdas[ColFichero]->setData(f.fichero, Qt::UserRole);
         lista_->appendRow(celdas);
     }
+    etiSinEmpresas->setVisible(filas.empty() && !modo_eliminar());
+}
+
+int frmSeleccionEmpresa::ancho_cabecera(int columna) const
+{
+    QHeaderView* cabecera = lvEmpresas->header();
+    const int margen = cabecera->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecera);
+    const QString texto = lista_->headerData(columna, Qt::Horizontal).toString();
+    // Both margins, and one more for the frame between sections.
+    return cabecera->fontMetrics().horizontalAdvance(texto) + 3 * margen + 2;
 }
 
 void frmSeleccionEmpresa::activa()
@@ -253,8 +272,12 @@ void frmSeleccionEmpresa::acepta()
 {
     const int fila = fila_seleccionada();
     if (filas() == 0 || fila < 0) {
-        // Also with rows but none selected (a click on an empty part of the list).
-        mensaje(QStringLiteral("Debe seleccionar alguna empresa."), Icono::Critico, Botones::Aceptar, windowTitle());
+        // Also with rows but none selected (a click on an empty part of the list). With no
+        // company at all, selecting cannot help: the text says where a company is created.
+        QString texto = QStringLiteral("Debe seleccionar alguna empresa.");
+        if (filas() == 0 && !modo_eliminar())
+            texto += QLatin1Char('\n') + AyudaSinEmpresas;
+        mensaje(texto, Icono::Critico, Botones::Aceptar, windowTitle());
         return;
     }
     if (modo_eliminar())
