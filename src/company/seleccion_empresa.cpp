@@ -4,12 +4,14 @@
 #include "companyfile/apertura.h"
 #include "companyfile/avisos_dia.h"
 #include "companyfile/empresas.h"
+#include "companyfile/espera.h"
 #include "data/conexion.h"
 #include "base/ajustes.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/panel_mensaje.h"
 #include "base/variables.h"
+#include "shell/auxiliares.h"
 #include "shell/formularios.h"
 #include "shell/ventana_principal.h"
 #include "company/acceso_empresa.h"
@@ -414,6 +416,8 @@ void conecta_seleccion_empresa(frmTPV* principal)
 {
     principal->comandos().conecta(ComandoSeleccionEmpresa, [](frmTPV&) { muestra_seleccion_empresa(); });
     principal->comandos().conecta(ComandoEliminaEmpresa, [](frmTPV&) { elimina_empresa(); });
+    // The engine's long work (a new company's import) shows the shell's wait window.
+    registra_espera(muestra_mensaje, oculta_mensaje);
 }
 
 }  // namespace tpv

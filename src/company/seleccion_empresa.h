@@ -97,7 +97,8 @@ void elimina_empresa();
 // The shared instance (created on first use, a child of the main window when there is one).
 frmSeleccionEmpresa* seleccion_empresa();
 
-// Plugs both actions into the main window's commands.
+// Plugs both actions into the main window's commands, and the wait window into the long work
+// of the company-file engine (companyfile/espera.h).
 void conecta_seleccion_empresa(frmTPV* principal);
 
 }  // namespace tpv
