@@ -18,20 +18,13 @@ void repararBD()
     const QString titulo = titulo_principal().isEmpty() ? TituloAplicacion : titulo_principal();
     if (mensaje(PreguntaReparar, Icono::Pregunta, Botones::SiNoCancelar, titulo) != Respuesta::Si)
         return;
-    muestra_mensaje(MensajeReparando);
-    const bool hecho = ejecuta_comando([] {
-        try {
-            cierra_base_datos();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            repara_fichero(ruta_datos(vp().FicheroEmpresa), ruta_datos(FicheroReparacion));
-        } catch (...) {
-            oculta_mensaje();
-            throw;
-        }
+    const bool hecho = con_mensaje(MensajeReparando, [] {
+        cierra_base_datos();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        repara_fichero(ruta_datos(vp().FicheroEmpresa), ruta_datos(FicheroReparacion));
     });
     if (!hecho)
         return;
-    oculta_mensaje();
     informa(MensajeReparada);
 }
 

@@ -4,12 +4,14 @@
 #include "companyfile/apertura.h"
 #include "companyfile/avisos_dia.h"
 #include "companyfile/empresas.h"
+#include "companyfile/espera.h"
 #include "data/conexion.h"
 #include "base/ajustes.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/panel_mensaje.h"
 #include "base/variables.h"
+#include "shell/auxiliares.h"
 #include "shell/formularios.h"
 #include "shell/ventana_principal.h"
 #include "company/acceso_empresa.h"
@@ -21,10 +23,12 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -98,6 +102,11 @@ frmSeleccionEmpresa::frmSeleccionEmpresa(QWidget* padre)
     lvEmpresas->setAllColumnsShowFocus(true);
     lvEmpresas->setMinimumSize(371, 127);
 
+    etiSinEmpresas = new QLabel(AyudaSinEmpresas, this);
+    etiSinEmpresas->setObjectName(QStringLiteral("etiSinEmpresas"));
+    etiSinEmpresas->setWordWrap(true);
+    etiSinEmpresas->hide();
+
     btnAceptar = new QPushButton(QStringLiteral("&Seleccionar"), this);
     btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
     btnAceptar->setDefault(true);
@@ -120,6 +129,7 @@ frmSeleccionEmpresa::frmSeleccionEmpresa(QWidget* padre)
     auto* caja = new QVBoxLayout(this);
     caja->setContentsMargins(15, 13, 15, 8);
     caja->addWidget(lvEmpresas);
+    caja->addWidget(etiSinEmpresas);
     caja->addLayout(botones);
     caja->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -167,10 +177,11 @@ void frmSeleccionEmpresa::llena_lista()
     lista_->setColumnCount(4);
     lista_->setHorizontalHeaderLabels({QStringLiteral("Codigo"), QStringLiteral("Nombre"), QStringLiteral("Año"),
                                        QStringLiteral("Fichero")});
+    lvEmpresas->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The usual widths, or the caption's own at a font that needs more: "Año" is never cut.
     const int anchos[] = {46, 226, 36, 53};  // pixels
     for (int i = 0; i < 4; ++i)
-        lvEmpresas->setColumnWidth(i, anchos[i]);
-    lvEmpresas->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        lvEmpresas->setColumnWidth(i, std::max(anchos[i], ancho_cabecera(i)));
 
     // The list reads every company file on connections of its own: the shared connection is
     // closed, and the next window to load opens it on the company open by then.
@@ -198,6 +209,16 @@ void frmSeleccionEmpresa::llena_lista()
         celdas[ColFichero]->setData(f.fichero, Qt::UserRole);
         lista_->appendRow(celdas);
     }
+    etiSinEmpresas->setVisible(filas.empty() && !modo_eliminar());
+}
+
+int frmSeleccionEmpresa::ancho_cabecera(int columna) const
+{
+    QHeaderView* cabecera = lvEmpresas->header();
+    const int margen = cabecera->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecera);
+    const QString texto = lista_->headerData(columna, Qt::Horizontal).toString();
+    // Both margins, and one more for the frame between sections.
+    return cabecera->fontMetrics().horizontalAdvance(texto) + 3 * margen + 2;
 }
 
 void frmSeleccionEmpresa::activa()
@@ -253,8 +274,12 @@ void frmSeleccionEmpresa::acepta()
 {
     const int fila = fila_seleccionada();
     if (filas() == 0 || fila < 0) {
-        // Also with rows but none selected (a click on an empty part of the list).
-        mensaje(QStringLiteral("Debe seleccionar alguna empresa."), Icono::Critico, Botones::Aceptar, windowTitle());
+        // Also with rows but none selected (a click on an empty part of the list). With no
+        // company at all, selecting cannot help: the text says where a company is created.
+        QString texto = QStringLiteral("Debe seleccionar alguna empresa.");
+        if (filas() == 0 && !modo_eliminar())
+            texto += QLatin1Char('\n') + AyudaSinEmpresas;
+        mensaje(texto, Icono::Critico, Botones::Aceptar, windowTitle());
         return;
     }
     if (modo_eliminar())
@@ -391,6 +416,8 @@ void conecta_seleccion_empresa(frmTPV* principal)
 {
     principal->comandos().conecta(ComandoSeleccionEmpresa, [](frmTPV&) { muestra_seleccion_empresa(); });
     principal->comandos().conecta(ComandoEliminaEmpresa, [](frmTPV&) { elimina_empresa(); });
+    // The engine's long work (a new company's import) shows the shell's wait window.
+    registra_espera(muestra_mensaje, oculta_mensaje);
 }
 
 }  // namespace tpv

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QString>
 
+class QLabel;
 class QPushButton;
 class QStandardItemModel;
 class QTreeView;
@@ -17,6 +18,11 @@ class QTreeView;
 namespace tpv {
 
 class frmTPV;
+
+// What the dialog says when the data folder holds no company yet (a fresh installation).
+inline const QString AyudaSinEmpresas =
+    QStringLiteral("Todavía no hay ninguna empresa. Para crear la primera, cierre esta ventana con "
+                   "\"Cancelar\" y elija \"Crear Nueva Empresa\" en el menú \"Empresa\".");
 
 class frmSeleccionEmpresa : public QDialog {
     Q_OBJECT
@@ -46,6 +52,8 @@ public:
     void chequea_recibospagos_dia();
 
     QTreeView* lvEmpresas = nullptr;
+    // Shown under the empty list in select mode: how to create a company.
+    QLabel* etiSinEmpresas = nullptr;
     QPushButton* btnAceptar = nullptr;
     QPushButton* btnCancelar = nullptr;
 
@@ -70,6 +78,8 @@ protected:
 
 private:
     void llena_lista();
+    // The width a column needs for its caption at the header's font.
+    int ancho_cabecera(int columna) const;
     void selecciona_empresa(int fila);
     void elimina_fila(int fila);
 
@@ -87,7 +97,8 @@ void elimina_empresa();
 // The shared instance (created on first use, a child of the main window when there is one).
 frmSeleccionEmpresa* seleccion_empresa();
 
-// Plugs both actions into the main window's commands.
+// Plugs both actions into the main window's commands, and the wait window into the long work
+// of the company-file engine (companyfile/espera.h).
 void conecta_seleccion_empresa(frmTPV* principal);
 
 }  // namespace tpv

@@ -12,6 +12,7 @@
 #include "platform/errores.h"
 #include "platform/panel_mensaje.h"
 #include "base/variables.h"
+#include "shell/auxiliares.h"
 #include "shell/ayuda.h"
 #include "shell/carpetas.h"
 #include "shell/formularios.h"
@@ -49,22 +50,6 @@ namespace {
 
 constexpr ClaveAjuste CarpetaSeguridad{"Gestion", "CarpetaSeguridad"};
 
-// Runs a command with the hourglass; a failure puts the pointer back and is reported.
-template <typename F>
-bool con_reloj(F&& cuerpo)
-{
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        cuerpo();
-    } catch (const std::exception& e) {
-        QGuiApplication::restoreOverrideCursor();
-        informa_error(e);
-        return false;
-    }
-    QGuiApplication::restoreOverrideCursor();
-    return true;
-}
-
 bool es_intro(int k)
 {
     return k == Qt::Key_Return || k == Qt::Key_Enter;
@@ -73,6 +58,11 @@ bool es_intro(int k)
 }  // namespace
 
 // ---- the window -------------------------------------------------------------------------------
+
+QString carpeta_seguridad_por_defecto()
+{
+    return QDir::toNativeSeparators(QDir::homePath());
+}
 
 QString pregunta_copia(const QString& carpeta)
 {
@@ -197,7 +187,7 @@ void frmCopiaSeguridad::carga()
     try {
         QString carpeta = lee_ajuste(CarpetaSeguridad);
         if (carpeta.isEmpty())
-            carpeta = CarpetaSeguridadPorDefecto;
+            carpeta = carpeta_seguridad_por_defecto();
         bdCampo_[0]->setText(carpeta);
         bdCampo_[1]->setText(carpeta);
         comTamanoMaximo_->addItems({QStringLiteral("1.44 MB."), QStringLiteral("720 KB.")});
@@ -251,7 +241,7 @@ void frmCopiaSeguridad::inicia_copia()
     if (mensaje(pregunta_copia(carpeta), Icono::Pregunta, Botones::SiNo, windowTitle()) != Respuesta::Si)
         return;
     const Volumenes v = volumenes();
-    if (!con_reloj([&] { hace_copia_seguridad(vp().FicheroEmpresa, carpeta, v, archivador); }))
+    if (!con_mensaje(MensajeCopiando, [&] { hace_copia_seguridad(vp().FicheroEmpresa, carpeta, v, archivador); }))
         return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     informa(MensajeCopiaHecha, windowTitle());
@@ -266,7 +256,7 @@ void frmCopiaSeguridad::inicia_restauracion()
     }
     if (mensaje(pregunta_restauracion(carpeta), Icono::Pregunta, Botones::SiNo, windowTitle()) != Respuesta::Si)
         return;
-    if (!con_reloj([&] { restaura_copia_seguridad(vp().FicheroEmpresa, carpeta, archivador); }))
+    if (!con_mensaje(MensajeRestaurando, [&] { restaura_copia_seguridad(vp().FicheroEmpresa, carpeta, archivador); }))
         return;
     // The restored record may carry other options than the ones read at the opening.
     carga_opciones_empresa();

@@ -20,9 +20,13 @@ namespace tpv {
 // ---- the window -------------------------------------------------------------------------------
 
 inline const QString TituloCopias = QStringLiteral("Copias de Seguridad");
-inline const QString CarpetaSeguridadPorDefecto = QStringLiteral("a:\\");
+// The destination a fresh installation proposes: the user's home folder.
+QString carpeta_seguridad_por_defecto();
 inline const QString MensajeSinDestino = QStringLiteral("Debe especificar una carpeta de destino.");
 inline const QString MensajeSinOrigen = QStringLiteral("Debe especificar una carpeta de origen.");
+// The wait window's texts while the archiver runs.
+inline const QString MensajeCopiando = QStringLiteral("Realizando copia de seguridad.");
+inline const QString MensajeRestaurando = QStringLiteral("Restaurando copia de seguridad.");
 inline const QString MensajeCopiaHecha = QStringLiteral("Copia realizada correctamente.");
 inline const QString MensajeRestauracionHecha = QStringLiteral("Restauración realizada correctamente.");
 // "En primer lugar se borrarán antiguos" + lf + "archivos de la carpeta " + folder + lf +
@@ -34,7 +38,7 @@ QString pregunta_restauracion(const QString& carpeta);
 // "Copias de Seguridad": the file and name of the open company above two tabs, "&Hacer Copia"
 // (destination folder, one file or volumes, "&Iniciar Copia") and "&Restaurar Copia" (origin
 // folder, "Iniciar &Restauración"), and a toolbar with help and exit. Both folder fields show
-// "Gestion"/"CarpetaSeguridad" ("a:\" when it is empty) and store their text there when they
+// "Gestion"/"CarpetaSeguridad" (the home folder when it is empty) and store their text there when they
 // lose the focus. After a restore the company options are read again.
 class frmCopiaSeguridad : public QDialog {
     Q_OBJECT

@@ -109,6 +109,24 @@ void comprueba_restaurado(const QString& ruta, const QString& archivo, const QSt
         throw invalida(detalle);
 }
 
+// Removes the files of an earlier backup of the same company ("NN.ARJ", "NN.A01" ..., in any
+// letter case) that the new one did not write, so that a restore never reads volumes of two
+// backups. Nothing else of the folder is touched.
+void borra_copia_antigua(const QDir& carpeta, const QString& fichero, const QStringList& nuevos)
+{
+    const QRegularExpression propio(QStringLiteral("^") + QRegularExpression::escape(base_copia(fichero)) +
+                                        QStringLiteral("\\.(ARJ|A[0-9]{2})$"),
+                                    QRegularExpression::CaseInsensitiveOption);
+    for (const QFileInfo& f : carpeta.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!propio.match(f.fileName()).hasMatch() || nuevos.contains(f.fileName()))
+            continue;
+        if (!QFile::remove(f.absoluteFilePath()))
+            throw ErrorTPV(ErrorAccesoRuta, QStringLiteral("La copia se ha hecho, pero no se ha podido borrar el "
+                                                           "archivo antiguo ") +
+                                                f.absoluteFilePath());
+    }
+}
+
 }  // namespace
 
 // ---- the archiver ---------------------------------------------------------------------------
@@ -246,6 +264,7 @@ QStringList hace_copia_seguridad(const QString& fichero, const QString& carpetaD
         sustituye_fichero(hecho.filePath(f), destino.filePath(f));
     sustituye_fichero(hecho.filePath(nombre), destino.filePath(nombre));
     ficheros.prepend(nombre);
+    borra_copia_antigua(destino, fichero, ficheros);
     return ficheros;
 }
 

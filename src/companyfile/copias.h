@@ -6,6 +6,8 @@
 // as one file or as volumes of 1.44 MB or 720 KB ("NN.A01", "NN.A02" ...). The archive is made
 // in a folder of its own inside the chosen folder and takes the place of the earlier backup
 // only once the archiver has ended well, so a failed run leaves the earlier backup as it was.
+// After a good run the files of an earlier backup of the same company that the new one did not
+// write (its further volumes) are removed, so a restore never mixes two backups.
 //
 // A restore extracts only the company file from the archive into a temporary folder, checks
 // it (an SQLite file that passes the integrity check and has "Datos Empresa") and then puts it

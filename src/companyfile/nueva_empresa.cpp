@@ -1,5 +1,7 @@
 #include "companyfile/nueva_empresa.h"
 
+#include "companyfile/espera.h"
+
 #include "companyfile/empresas.h"
 #include "companyfile/importacion.h"
 #include "companyfile/plantilla.h"
@@ -135,6 +137,8 @@ ResultadoNuevaEmpresa crea_empresa(int numero, const DatosEmpresa& datos)
     const QString temporal = nombre_temporal(destino);
     const QString abierta = vp().FicheroEmpresa;
     {
+        // Before any transaction of the import: the wait window is painted while it runs.
+        Espera espera(MensajeCreandoEmpresa);
         RelojArena reloj;
         try {
             escribe_modelo(carpeta, false);

@@ -23,6 +23,8 @@ namespace tpv {
 
 inline const QString MensajeCodigoExiste = QStringLiteral("Este código ya existe.");
 inline const QString TituloCrearEmpresa = QStringLiteral("Crear Nueva Empresa");
+// The wait window's text while a new company is made (companyfile/espera.h).
+inline const QString MensajeCreandoEmpresa = QStringLiteral("Creando la nueva empresa.");
 
 // The master tables a new company takes from the open company, in the order they are copied.
 const QStringList& tablas_nueva_empresa();
@@ -37,8 +39,9 @@ enum class ResultadoNuevaEmpresa {
 // `campos` holds; its password follows `contrasena_a_guardar`, where the stored value kept for a
 // ticked box with nothing typed is the open company's (none with no company open). After the
 // file is in place the setting "Opciones"/"DecimalesTotalDocumento" is written from
-// `datos.totales`. The hourglass pointer and the "Importando ..." texts of the status panel show
-// while the tables are copied; the panel is cleared at the end.
+// `datos.totales`. The wait window (MensajeCreandoEmpresa, companyfile/espera.h), the hourglass
+// pointer and the "Importando ..." texts of the status panel show while the tables are copied;
+// the panel is cleared at the end.
 //
 // A company file of that number, letter case aside, gives CodigoExiste (the window answers
 // MensajeCodigoExiste). A number outside 1..99, or any failure (a template that cannot be read,

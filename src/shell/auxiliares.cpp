@@ -44,6 +44,7 @@ void centra_en_pantalla(QWidget* w)
 struct EstadoMensaje {
     QPointer<frmMensaje> ventana;
     bool cursor = false;  // whether muestra_mensaje pushed the hourglass
+    std::function<void(const QString&)> observador;
 };
 EstadoMensaje& estado_mensaje()
 {
@@ -110,6 +111,8 @@ void muestra_mensaje(const QString& texto)
     centra_en_pantalla(e.ventana);
     e.ventana->raise();
     e.ventana->repaint();
+    if (e.observador)
+        e.observador(texto);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -123,12 +126,34 @@ void oculta_mensaje()
     if (e.ventana) {
         e.ventana->close();
         delete e.ventana;
+        if (e.observador)
+            e.observador(QString());
     }
 }
 
 frmMensaje* ventana_mensaje()
 {
     return estado_mensaje().ventana;
+}
+
+bool con_mensaje(const QString& texto, const std::function<void()>& cuerpo)
+{
+    muestra_mensaje(texto);
+    const bool hecho = ejecuta_comando([&] {
+        try {
+            cuerpo();
+        } catch (...) {
+            oculta_mensaje();
+            throw;
+        }
+    });
+    oculta_mensaje();
+    return hecho;
+}
+
+void observa_mensaje(std::function<void(const QString&)> observador)
+{
+    estado_mensaje().observador = std::move(observador);
 }
 
 // ---- About window ---------------------------------------------------------------------------

@@ -32,6 +32,13 @@ void muestra_mensaje(const QString& texto);
 void oculta_mensaje();
 // The wait window while it is shown; nullptr otherwise.
 frmMensaje* ventana_mensaje();
+// Runs a long command body with the wait window showing `texto`: shown (and painted) before
+// the body, hidden after it, and before the common error box when the body throws. The body
+// opens its transactions itself, after the window is painted. Returns false on a failure.
+bool con_mensaje(const QString& texto, const std::function<void()>& cuerpo);
+// Tests follow the wait window through this: it is called with the text each time the window
+// is shown and with an empty text each time it is hidden. An empty function stops it.
+void observa_mensaje(std::function<void(const QString&)> observador);
 
 // ---- About window ---------------------------------------------------------------------------
 

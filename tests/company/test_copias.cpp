@@ -14,6 +14,8 @@
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
 #include "company/ventana_copias.h"
+#include "espera_prueba.h"
+#include "shell/auxiliares.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -42,6 +44,7 @@ namespace {
 
 using prueba::CarpetaTemporal;
 using prueba::GuionInstalado;
+using prueba::PasosEspera;
 
 const QString kEmpresa = QStringLiteral("01.MDB");
 constexpr int kClientes = 1800;
@@ -227,6 +230,46 @@ TEST_F(Copias, LaCopiaLlevaLoGuardadoEnLaConexionCompartida)
     EXPECT_EQ(clientes(), 10);
 }
 
+// A good backup leaves no volume of an earlier one of the same company: a one-file backup
+// after one in volumes, and after volumes left by another program in other letter case. Files
+// of other companies and anything else of the folder stay.
+TEST_F(Copias, LaCopiaBorraLosVolumenesAntiguosDeLaEmpresaYNadaMas)
+{
+    const QStringList ajenos = {QStringLiteral("02.A01"), QStringLiteral("02.ARJ"), QStringLiteral("101.A01"),
+                                QStringLiteral("01.A1"),  QStringLiteral("01.TXT"), QStringLiteral("x01.A02"),
+                                QStringLiteral("01.A01.bak")};
+    for (const QString& f : ajenos)
+        escribe_fichero(QDir(destino_).filePath(f), "ajeno");
+    ASSERT_TRUE(QDir(destino_).mkdir(QStringLiteral("01.A09")));  // a folder is never a volume
+
+    const QStringList volumenes = hace_copia_seguridad(kEmpresa, destino_, Volumenes::Disquete720);
+    ASSERT_GE(volumenes.size(), 3);
+    for (const QString& f : {QStringLiteral("01.a07"), QStringLiteral("01.arj")})
+        escribe_fichero(QDir(destino_).filePath(f), "otra copia");
+
+    EXPECT_EQ(hace_copia_seguridad(kEmpresa, destino_, Volumenes::Unico), QStringList({"01.ARJ"}));
+    QStringList quedan = QDir(destino_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList esperados = ajenos + QStringList{QStringLiteral("01.A09"), QStringLiteral("01.ARJ")};
+    quedan.sort();
+    esperados.sort();
+    EXPECT_EQ(quedan, esperados);
+    for (const QString& f : ajenos)
+        EXPECT_EQ(huella(QDir(destino_).filePath(f)), QCryptographicHash::hash("ajeno", QCryptographicHash::Sha256));
+
+    // A failed backup removes nothing: the earlier one stays whole.
+    hace_copia_seguridad(kEmpresa, destino_, Volumenes::Disquete720);
+    const QStringList antes = QDir(destino_).entryList(QDir::Files);
+    EXPECT_THROW(hace_copia_seguridad(kEmpresa, destino_, Volumenes::Unico,
+                                      Archivador(archivador_que_falla(carpeta_.ruta()))),
+                 ErrorTPV);
+    EXPECT_EQ(QDir(destino_).entryList(QDir::Files), antes);
+
+    // What is left restores.
+    borra_clientes();
+    restaura_copia_seguridad(kEmpresa, destino_);
+    EXPECT_EQ(clientes(), kClientes);
+}
+
 TEST_F(Copias, LosInterruptoresDelEntornoNoLleganAlArchivador)
 {
     qputenv("ARJ_SW", "-v50K");
@@ -341,8 +384,9 @@ TEST_F(VentanaCopias, CargaLaEmpresaLaCarpetaRecordadaYLosVolumenes)
     EXPECT_EQ(v.windowTitle(), TituloCopias);
     EXPECT_EQ(v.etiNombre(0)->text(), kEmpresa);
     EXPECT_EQ(v.etiNombre(1)->text(), QStringLiteral("Mi Empresa"));
-    EXPECT_EQ(v.bdCampo(0)->text(), QStringLiteral("a:\\"));
-    EXPECT_EQ(v.bdCampo(1)->text(), QStringLiteral("a:\\"));
+    // A fresh installation proposes the home folder.
+    EXPECT_EQ(v.bdCampo(0)->text(), QDir::homePath());
+    EXPECT_EQ(v.bdCampo(1)->text(), QDir::homePath());
     ASSERT_EQ(v.comTamanoMaximo()->count(), 2);
     EXPECT_EQ(v.comTamanoMaximo()->itemText(0), QStringLiteral("1.44 MB."));
     EXPECT_EQ(v.comTamanoMaximo()->itemText(1), QStringLiteral("720 KB."));
@@ -392,9 +436,13 @@ TEST_F(VentanaCopias, HacerCopiaPreguntaCopiaYDiceQueSeHizo)
     }
     {
         GuionInstalado guion;
+        PasosEspera espera(*guion);
         guion->responde(Respuesta::Si);
         v.btnComando(0)->click();
         EXPECT_EQ(guion->textos(), QStringList({pregunta_copia(destino_), MensajeCopiaHecha}));
+        // Up after the question, down before the message.
+        EXPECT_EQ(espera.pasos, QStringList({QStringLiteral("+Realizando copia de seguridad. 1"), QStringLiteral("- 1")}));
+        EXPECT_EQ(ventana_mensaje(), nullptr);
         EXPECT_EQ(guion->mostrados[0].botones, Botones::SiNo);
         EXPECT_EQ(guion->mostrados[1].titulo, TituloCopias);
         EXPECT_TRUE(QFileInfo(archivo).isFile());
@@ -403,9 +451,11 @@ TEST_F(VentanaCopias, HacerCopiaPreguntaCopiaYDiceQueSeHizo)
     {
         // A failing archiver is a failure, never "Copia realizada correctamente.".
         GuionInstalado guion;
+        PasosEspera espera(*guion);
         v.archivador = Archivador(archivador_que_falla(carpeta_.ruta()));
         guion->responde(Respuesta::Si);
         v.btnComando(0)->click();
+        EXPECT_EQ(espera.pasos, QStringList({QStringLiteral("+Realizando copia de seguridad. 1"), QStringLiteral("- 1")}));
         const QStringList textos = guion->textos();
         ASSERT_EQ(textos.size(), 2);
         EXPECT_TRUE(textos[1].startsWith(QStringLiteral("Se ha producido el error nº 75.\nEl archivador ha terminado"))) << textos[1].toStdString();
@@ -430,9 +480,12 @@ TEST_F(VentanaCopias, RestaurarSustituyeLaEmpresaYVuelveALeerSusOpciones)
     abre_base_datos(ruta_);
     {
         GuionInstalado guion;
+        PasosEspera espera(*guion);
         guion->responde(Respuesta::Si);
         v.btnComando(1)->click();
         EXPECT_EQ(guion->textos(), QStringList({pregunta_restauracion(destino_), MensajeRestauracionHecha}));
+        EXPECT_EQ(espera.pasos, QStringList({QStringLiteral("+Restaurando copia de seguridad. 1"), QStringLiteral("- 1")}));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_EQ(guion->mostrados[1].titulo, TituloCopias);
     }
     EXPECT_FALSE(hay_base_datos());

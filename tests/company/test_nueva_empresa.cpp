@@ -3,6 +3,7 @@
 // the password stored as a verifier.
 
 #include "companyfile/empresas.h"
+#include "companyfile/espera.h"
 #include "companyfile/nueva_empresa.h"
 #include "companyfile/plantilla.h"
 #include "data/catalogo.h"
@@ -231,6 +232,36 @@ TEST_F(NuevaEmpresa, ConEmpresaAbiertaCopiaSusFicherosMaestrosYNadaMas)
     EXPECT_EQ(QFileInfo(base_datos().databaseName()).fileName(), kAbierta);
     EXPECT_EQ(prueba::primera_fila(abierta, TablaDatosEmpresa).value("Nombre").toString(), QStringLiteral("Ruiz Centro"));
     EXPECT_TRUE(texto_panel(1).isEmpty());
+}
+
+// The wait window is up for the whole import, shown before the new file is begun and hidden
+// once it is in place or the failure has cleaned up; a refused number shows none.
+TEST_F(NuevaEmpresa, LaVentanaDeEsperaRodeaLaImportacion)
+{
+    QStringList pasos;
+    const QString nueva = carpeta_.fichero("02.MDB");
+    const auto hay = [&] { return QFileInfo::exists(nueva) ? QStringLiteral(" con fichero") : QStringLiteral(" sin fichero"); };
+    registra_espera([&](const QString& texto) { pasos << QStringLiteral("muestra ") + texto + hay(); },
+                    [&] { pasos << QStringLiteral("oculta") + hay(); });
+    struct Quita {
+        ~Quita() { registra_espera({}, {}); }
+    } quita;
+
+    abre_empresa_prueba();
+    ASSERT_EQ(crea_empresa(2, datos_ventana()), ResultadoNuevaEmpresa::Creada);
+    EXPECT_EQ(pasos, QStringList({QStringLiteral("muestra Creando la nueva empresa. sin fichero"),
+                                  QStringLiteral("oculta con fichero")}));
+
+    pasos.clear();
+    EXPECT_EQ(crea_empresa(2, datos_ventana()), ResultadoNuevaEmpresa::CodigoExiste);
+    EXPECT_TRUE(pasos.isEmpty());
+
+    QFile::remove(nueva);
+    cierra_base_datos();
+    prueba::quita_tabla(carpeta_.fichero(kAbierta), "Cajas");
+    EXPECT_THROW(crea_empresa(2, datos_ventana()), ErrorTPV);
+    EXPECT_EQ(pasos, QStringList({QStringLiteral("muestra Creando la nueva empresa. sin fichero"),
+                                  QStringLiteral("oculta sin fichero")}));
 }
 
 TEST_F(NuevaEmpresa, UnNumeroConFicheroSeRechazaSinTocarNada)

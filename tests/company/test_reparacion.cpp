@@ -6,6 +6,7 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "empresa_prueba.h"
+#include "espera_prueba.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "base/variables.h"
@@ -32,6 +33,7 @@ namespace {
 
 using prueba::CarpetaTemporal;
 using prueba::GuionInstalado;
+using prueba::PasosEspera;
 
 const QString kEmpresa = QStringLiteral("01.MDB");
 
@@ -103,7 +105,12 @@ TEST_F(Reparacion, ConSiCompactaElFicheroConTodasSusFilasYCierraLaConexion)
     const qint64 antes = QFileInfo(ruta_).size();
 
     guion_->responde(Respuesta::Si);
-    repararBD();
+    {
+        PasosEspera espera(*guion_);
+        repararBD();
+        EXPECT_EQ(espera.pasos, QStringList({QLatin1Char('+') + MensajeReparando + QStringLiteral(" 1"),
+                                             QStringLiteral("- 1")}));
+    }
     pon_ventana_raiz(nullptr);
 
     ASSERT_EQ(guion_->textos(), QStringList({PreguntaReparar, MensajeReparada}));
@@ -155,7 +162,11 @@ TEST_F(Reparacion, UnReparaMdbDeAntesSeReportaYSeConservaConLaEmpresa)
     const QByteArray anterior = huella(copia());
 
     guion_->responde(Respuesta::Si);
+    PasosEspera espera(*guion_);
     repararBD();
+    // Hidden before the error box.
+    EXPECT_EQ(espera.pasos,
+              QStringList({QLatin1Char('+') + MensajeReparando + QStringLiteral(" 1"), QStringLiteral("- 1")}));
 
     const QStringList textos = guion_->textos();
     ASSERT_EQ(textos.size(), 2);

@@ -16,6 +16,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStyle>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -158,22 +161,51 @@ TEST_F(SeleccionEmpresa, NothingToChoose)
     vp().FicheroEmpresa = QStringLiteral("07.MDB");
     auto d = dialogo();
     Cierres fin(d.get());
+    // No company at all: the dialog and its message say how to create one.
+    EXPECT_FALSE(d->etiSinEmpresas->isHidden());
+    EXPECT_TRUE(d->etiSinEmpresas->text().contains(QStringLiteral("\"Crear Nueva Empresa\" en el menú \"Empresa\"")));
     d->acepta();
     ASSERT_EQ(guion->mostrados.size(), 1);
-    EXPECT_EQ(guion->ultimo()->texto, QStringLiteral("Debe seleccionar alguna empresa."));
+    EXPECT_EQ(guion->ultimo()->texto, QStringLiteral("Debe seleccionar alguna empresa.\n") + AyudaSinEmpresas);
     EXPECT_EQ(guion->ultimo()->icono, Icono::Critico);
     EXPECT_EQ(guion->ultimo()->titulo, QStringLiteral("Selección de Empresa"));
     EXPECT_EQ(fin.size(), 0);
 
-    // Rows, but none selected.
+    // Rows, but none selected: only the first line, and the help goes.
     empresa(1, QStringLiteral("Uno"));
     d->carga();
+    EXPECT_TRUE(d->etiSinEmpresas->isHidden());
     d->selecciona(-1);
     d->acepta();
     EXPECT_EQ(guion->textos().size(), 2);
     EXPECT_EQ(guion->textos().last(), QStringLiteral("Debe seleccionar alguna empresa."));
     EXPECT_EQ(fin.size(), 0);
     EXPECT_EQ(vp().FicheroEmpresa, QStringLiteral("07.MDB"));
+}
+
+// Every column is at least as wide as its caption, at the default font and at a larger one.
+TEST_F(SeleccionEmpresa, ColumnsAreNotNarrowerThanTheirCaptions)
+{
+    empresa(1, QStringLiteral("Uno"));
+    for (const qreal puntos : {0.0, 16.0}) {
+        SCOPED_TRACE(puntos);
+        frmSeleccionEmpresa d(principal.get());
+        if (puntos > 0) {
+            QFont f = d.font();
+            f.setPointSizeF(puntos);
+            d.setFont(f);
+        }
+        d.carga();
+        QHeaderView* cabecera = d.lvEmpresas->header();
+        for (int c = 0; c < 4; ++c) {
+            const QString texto = d.lvEmpresas->model()->headerData(c, Qt::Horizontal).toString();
+            const int margen = cabecera->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecera);
+            EXPECT_GE(cabecera->sectionSize(c), cabecera->fontMetrics().horizontalAdvance(texto) + 2 * margen)
+                << texto.toStdString();
+        }
+        if (puntos == 0)
+            EXPECT_EQ(cabecera->sectionSize(frmSeleccionEmpresa::ColNombre), 226) << "wide enough already";
+    }
 }
 
 TEST_F(SeleccionEmpresa, RightPasswordOpensAndCloses)
