@@ -16,7 +16,10 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QIcon>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +29,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -68,32 +72,6 @@ private:
     bool ajustar_ = false;
 };
 
-namespace {
-
-// A small picture for each toolbar button: the first letters of its key on a coloured tile.
-QIcon icono_boton(const QString& clave, int n)
-{
-    static const QColor colores[] = {QColor(42, 111, 151), QColor(1, 79, 134), QColor(97, 165, 194),
-                                     QColor(70, 143, 175), QColor(44, 125, 160), QColor(1, 58, 99)};
-    QPixmap px(32, 32);
-    px.fill(Qt::transparent);
-    QPainter p(&px);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(colores[n % 6]);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(13);
-    p.setFont(f);
-    QString txt = clave.left(2);
-    txt[0] = txt[0].toUpper();
-    p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, txt);
-    return QIcon(px);
-}
-
-}  // namespace
 
 frmTPV::frmTPV(QWidget* padre) : QMainWindow(padre)
 {
@@ -204,13 +182,12 @@ void frmTPV::construye_barra()
     toolAlquiler_->setIconSize(QSize(28, 28));
     toolAlquiler_->setMouseTracking(true);
     toolAlquiler_->installEventFilter(this);
-    int n = 0;
     for (const BotonHerramienta& b : botones_herramientas()) {
         if (b.clave.isEmpty()) {
             toolAlquiler_->addSeparator();
             continue;
         }
-        QAction* a = toolAlquiler_->addAction(icono_boton(b.clave, n++), QString());
+        QAction* a = toolAlquiler_->addAction(icono_tema(b.icono, b.letras), QString());
         a->setObjectName(b.clave);
         a->setToolTip(b.consejo);
         const QString clave = b.clave;
@@ -455,6 +432,48 @@ void frmTPV::closeEvent(QCloseEvent* e)
     Q_EMIT saliendo();
     e->accept();
     QCoreApplication::quit();
+}
+
+bool elige_tema_iconos()
+{
+    QStringList rutas = QIcon::themeSearchPaths();
+    const QStringList sistema =
+        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory);
+    for (const QString& r : sistema)
+        if (!rutas.contains(r))
+            rutas << r;
+    QIcon::setThemeSearchPaths(rutas);
+    for (const QString& r : std::as_const(rutas))
+        if (QFileInfo::exists(QDir(r).filePath(QStringLiteral("breeze/index.theme")))) {
+            QIcon::setThemeName(QStringLiteral("breeze"));
+            return true;
+        }
+    return false;
+}
+
+QIcon icono_tema(const QString& nombre, const QString& letras)
+{
+    // A theme picture that cannot be drawn (no SVG support installed) counts as missing.
+    const QIcon tema = QIcon::fromTheme(nombre);
+    if (!tema.isNull() && !tema.pixmap(QSize(22, 22)).isNull())
+        return tema;
+    static const QColor colores[] = {QColor(42, 111, 151), QColor(1, 79, 134), QColor(97, 165, 194),
+                                     QColor(70, 143, 175), QColor(44, 125, 160), QColor(1, 58, 99)};
+    QPixmap px(32, 32);
+    px.fill(Qt::transparent);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(colores[qHash(letras) % 6]);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(13);
+    p.setFont(f);
+    p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, letras);
+    p.end();
+    return QIcon(px);
 }
 
 frmTPV* ventana_principal()

@@ -12,6 +12,7 @@
 #include <QPointer>
 
 class QAction;
+class QIcon;
 class QImage;
 class QLabel;
 class QMdiArea;
@@ -99,6 +100,14 @@ private:
     bool insertar_ = true;
     bool fondo_propio_ = false;
 };
+
+// The program's icon theme: "breeze" when it is installed (searched in the system's icon
+// folders too where the platform names none, as the headless one). True when it is in use;
+// otherwise the pictures are the drawn tiles of `icono_tema`.
+bool elige_tema_iconos();
+// The theme's picture of that name; where the theme lacks it (or none is installed), a coloured
+// tile with those letters. Either shows its disabled state greyed (the style draws it).
+QIcon icono_tema(const QString& nombre, const QString& letras);
 
 // Menu visibility, on the main window `ventana_raiz()`.
 void oculta_menus();
