@@ -10,6 +10,7 @@
 #include "rules/conversiones.h"
 #include "shell/formularios.h"
 #include "shell/menu_principal.h"
+#include "shell/ventana_ficha.h"
 
 #include <QAction>
 #include <QApplication>
@@ -332,6 +333,30 @@ void frmTPV::registra_ventana_oculta(QWidget* w)
     ocultas_.push_back(w);
 }
 
+bool frmTPV::cancela_por_cambios()
+{
+    QList<QPointer<QMdiSubWindow>> hijas;
+    for (QMdiSubWindow* s : area_->subWindowList())
+        hijas << s;
+    for (auto i = hijas.size() - 1; i >= 0; --i) {
+        QMdiSubWindow* s = hijas[i];
+        if (!s)
+            continue;
+        VentanaFicha* ficha = como_ficha(s->widget());
+        if (!ficha || !ficha->hay_cambios())
+            continue;
+        area_->setActiveSubWindow(s);
+        if (ficha->pregunta_guardar())
+            return true;
+    }
+    for (auto i = ocultas_.size() - 1; i >= 0; --i) {
+        VentanaFicha* ficha = como_ficha(ocultas_[i]);
+        if (ficha && ficha->hay_cambios() && ficha->pregunta_guardar())
+            return true;
+    }
+    return false;
+}
+
 void frmTPV::cierra_todas()
 {
     if (ventanas_cargadas() <= 1)
@@ -418,9 +443,17 @@ void frmTPV::al_activar()
 
 void frmTPV::closeEvent(QCloseEvent* e)
 {
+    // The exit question comes first: its "No" leaves every window exactly as it was. Only then
+    // is each record window with pending changes asked (save, drop or cancel); a Cancel there
+    // keeps the program running with the windows open. The windows are not closed one by one:
+    // what they held is saved or dropped by then, and they end with the program.
     if (preguntar_al_cerrar &&
         mensaje(QStringLiteral("¿Está seguro de que quiere") + QLatin1Char('\n') + QStringLiteral("abandonar la aplicación?"),
                 Icono::Pregunta, Botones::SiNo) != Respuesta::Si) {
+        e->ignore();
+        return;
+    }
+    if (cancela_por_cambios()) {
         e->ignore();
         return;
     }

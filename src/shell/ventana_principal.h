@@ -58,7 +58,13 @@ public:
     // Loaded windows: the main window, its child windows and the hidden shared windows.
     int ventanas_cargadas() const;
     void registra_ventana_oculta(QWidget* w);
+    // Closes every loaded window but the main one, last loaded first; each runs its own closing
+    // (a record window with pending changes asks, and stays open when its question is cancelled).
     void cierra_todas();
+    // Asks every loaded record window with pending changes, last loaded first, each brought to
+    // the front before its question. True when one was cancelled or refused its save: the
+    // windows after it are not asked and nothing is closed.
+    bool cancela_por_cambios();
 
     // What the activation of the main window does (the company gate); run on every activation.
     void al_activar();
