@@ -153,7 +153,8 @@ void frmTPV::construye_menus()
         acciones_.insert(e.nombre, a);
     }
     if (QMenu* ventana = menus_.value(QStringLiteral("mnuVentana"))) {
-        // Below its own entries the window menu lists the open child windows.
+        // Below its own entries the window menu lists the open child windows, the current one
+        // checked; choosing one brings it to the front.
         connect(ventana, &QMenu::aboutToShow, this, [this, ventana] {
             for (QAction* a : ventana->actions())
                 if (a->property("listaVentanas").toBool())
@@ -165,11 +166,20 @@ void frmTPV::construye_menus()
             }
             int n = 1;
             for (QMdiSubWindow* s : hijas) {
-                QAction* a = ventana->addAction(QStringLiteral("&%1 %2").arg(n++).arg(s->windowTitle()));
+                QString titulo = s->windowTitle();
+                titulo.replace(QLatin1Char('&'), QStringLiteral("&&"));
+                // Access keys for the first nine, as MDI programs number them.
+                const QString texto = n <= 9 ? QStringLiteral("&%1 %2").arg(n).arg(titulo) : QStringLiteral("%1 %2").arg(n).arg(titulo);
+                ++n;
+                QAction* a = ventana->addAction(texto);
                 a->setProperty("listaVentanas", true);
                 a->setCheckable(true);
-                a->setChecked(s == area_->activeSubWindow());
-                connect(a, &QAction::triggered, this, [this, s] { area_->setActiveSubWindow(s); });
+                a->setChecked(s == area_->currentSubWindow());
+                QPointer<QMdiSubWindow> destino = s;
+                connect(a, &QAction::triggered, this, [this, destino] {
+                    if (destino)
+                        area_->setActiveSubWindow(destino);
+                });
             }
         });
     }
@@ -314,6 +324,13 @@ QMdiSubWindow* frmTPV::muestra_hija(QWidget* w)
     QMdiSubWindow* s = area_->addSubWindow(w);
     s->setAttribute(Qt::WA_DeleteOnClose);
     s->setWindowIcon(w->windowIcon().isNull() ? windowIcon() : w->windowIcon());
+    // The hints a window wrote into the status bar go with the last window.
+    connect(s, &QObject::destroyed, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (area_->subWindowList().isEmpty())
+                limpia_mensaje();
+        });
+    });
     w->show();
     s->show();
     return s;
@@ -331,6 +348,33 @@ int frmTPV::ventanas_cargadas() const
 void frmTPV::registra_ventana_oculta(QWidget* w)
 {
     ocultas_.push_back(w);
+}
+
+void frmTPV::cascada()
+{
+    area_->cascadeSubWindows();
+}
+
+void frmTPV::mosaico(Qt::Orientation orientacion)
+{
+    QList<QMdiSubWindow*> lista;
+    for (QMdiSubWindow* s : area_->subWindowList())
+        if (s->isVisible() && !s->isMinimized())
+            lista << s;
+    if (lista.isEmpty())
+        return;
+    const QRect zona = area_->viewport()->rect();
+    const int n = int(lista.size());
+    const bool filas = orientacion == Qt::Horizontal;
+    const int paso = (filas ? zona.height() : zona.width()) / n;
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* s = lista[i];
+        if (s->isMaximized())
+            s->showNormal();
+        // The last one takes what the division leaves.
+        const int largo = i == n - 1 ? (filas ? zona.height() : zona.width()) - paso * i : paso;
+        s->setGeometry(filas ? QRect(0, paso * i, zona.width(), largo) : QRect(paso * i, 0, largo, zona.height()));
+    }
 }
 
 bool frmTPV::cancela_por_cambios()

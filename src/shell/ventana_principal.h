@@ -66,6 +66,11 @@ public:
     // windows after it are not asked and nothing is closed.
     bool cancela_por_cambios();
 
+    // Cascade, and tiles in horizontal strips (one above the other) or vertical columns (side by
+    // side) of the child windows that are shown and not minimised.
+    void cascada();
+    void mosaico(Qt::Orientation orientacion);
+
     // What the activation of the main window does (the company gate); run on every activation.
     void al_activar();
     // Runs the first activation when the window system has not activated the window by itself

@@ -1,5 +1,6 @@
 // The main window and the windows open in it: leaving the program with record windows that hold
-// pending changes, and "Cerrar todas".
+// pending changes, "Cerrar todas", the Ventana menu (window list, cascade and tiles) and the
+// status bar once the last window has closed.
 #include "base/variables.h"
 #include "platform/panel_mensaje.h"
 #include "platform/ventana_raiz.h"
@@ -239,6 +240,109 @@ TEST_F(VentanasAbiertas, CloseAllKeepsOnlyTheWindowWhoseQuestionWasCancelled)
     EXPECT_FALSE(b);
     EXPECT_FALSE(c);
     EXPECT_EQ(principal->ventanas_cargadas(), 2);
+}
+
+// ---------------------------------------------------------------- the Ventana menu
+
+TEST_F(VentanasAbiertas, WindowMenuListsTheOpenWindowsAndActivatesTheChosenOne)
+{
+    principal->show();
+    EXPECT_TRUE(lista_ventanas().isEmpty());
+    QWidget* uno = simple(QStringLiteral("Clientes"));
+    simple(QStringLiteral("Pérez & Hijos"));
+    QWidget* tres = simple(QStringLiteral("Artículos"));
+    principal->area()->setActiveSubWindow(marco(tres));
+
+    auto lista = lista_ventanas();
+    ASSERT_EQ(lista.size(), 3);
+    EXPECT_EQ(lista[0]->text(), QStringLiteral("&1 Clientes"));
+    EXPECT_EQ(lista[1]->text(), QStringLiteral("&2 Pérez && Hijos")) << "an & of a caption is no access key";
+    EXPECT_EQ(lista[2]->text(), QStringLiteral("&3 Artículos"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(lista[i]->isCheckable());
+        EXPECT_EQ(lista[i]->isChecked(), i == 2) << i;
+    }
+    lista[0]->trigger();
+    EXPECT_EQ(principal->area()->currentSubWindow(), marco(uno));
+
+    // Built again on every opening: the list follows the windows, the active one checked.
+    marco(tres)->close();
+    procesa();
+    lista = lista_ventanas();
+    ASSERT_EQ(lista.size(), 2);
+    EXPECT_TRUE(lista[0]->isChecked());
+    EXPECT_FALSE(lista[1]->isChecked());
+}
+
+TEST_F(VentanasAbiertas, WindowMenuOffersCascadeAndTilesBesideCloseAll)
+{
+    QStringList visibles;
+    for (QAction* a : principal->menu(QStringLiteral("mnuVentana"))->actions())
+        if (a->isVisible() && !a->isSeparator())
+            visibles << a->text();
+    EXPECT_EQ(visibles, (QStringList{QStringLiteral("&Cascada"), QStringLiteral("Mosaico &horizontal"),
+                                     QStringLiteral("Mosaico &vertical"), QStringLiteral("&Cerrar todas")}));
+    for (const char* n : {"mnuVenCascada", "mnuVenMosaicoHorizontal", "mnuVenMosaicoVertical"})
+        EXPECT_TRUE(principal->accion(QString::fromLatin1(n))->isEnabled()) << n;
+
+    principal->resize(900, 700);
+    principal->show();
+    QList<QMdiSubWindow*> marcos;
+    for (const char* n : {"uno", "dos", "tres"})
+        marcos << marco(simple(QString::fromLatin1(n)));
+    marcos[1]->showMaximized();
+    const QRect zona = principal->area()->viewport()->rect();
+
+    principal->accion(QStringLiteral("mnuVenMosaicoHorizontal"))->trigger();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(marcos[i]->isMaximized()) << i;
+        EXPECT_EQ(marcos[i]->geometry().left(), 0) << i;
+        EXPECT_EQ(marcos[i]->geometry().width(), zona.width()) << i;
+        EXPECT_EQ(marcos[i]->geometry().top(), i * (zona.height() / 3)) << "one above the other: " << i;
+    }
+    EXPECT_EQ(marcos[2]->geometry().bottom(), zona.bottom());
+
+    principal->accion(QStringLiteral("mnuVenMosaicoVertical"))->trigger();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(marcos[i]->geometry().top(), 0) << i;
+        EXPECT_EQ(marcos[i]->geometry().height(), zona.height()) << i;
+        EXPECT_EQ(marcos[i]->geometry().left(), i * (zona.width() / 3)) << "side by side: " << i;
+    }
+    EXPECT_EQ(marcos[2]->geometry().right(), zona.right());
+
+    principal->accion(QStringLiteral("mnuVenCascada"))->trigger();
+    QList<QPoint> esquinas;
+    for (QMdiSubWindow* m : marcos)
+        esquinas << m->geometry().topLeft();
+    std::sort(esquinas.begin(), esquinas.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); });
+    EXPECT_LT(esquinas[0].x(), esquinas[1].x());
+    EXPECT_LT(esquinas[1].x(), esquinas[2].x());
+    EXPECT_LT(esquinas[0].y(), esquinas[1].y());
+    EXPECT_LT(esquinas[1].y(), esquinas[2].y());
+}
+
+// ---------------------------------------------------------------- the status bar
+
+TEST_F(VentanasAbiertas, StatusBarClearsWhenTheLastWindowCloses)
+{
+    QWidget* uno = simple(QStringLiteral("uno"));
+    QWidget* dos = simple(QStringLiteral("dos"));
+    escribe_panel(1, QStringLiteral("Código del cliente."));
+    escribe_panel(2, carpeta.ruta());
+    marco(dos)->close();
+    procesa();
+    EXPECT_EQ(texto_panel(1), QStringLiteral("Código del cliente.")) << "a window is still open";
+    marco(uno)->close();
+    procesa();
+    EXPECT_EQ(texto_panel(1), QString());
+    EXPECT_EQ(texto_panel(2), carpeta.ruta()) << "only the message panel";
+
+    // "Cerrar todas" ends the same way.
+    simple(QStringLiteral("tres"));
+    escribe_panel(1, QStringLiteral("Nombre."));
+    principal->cierra_todas();
+    procesa();
+    EXPECT_EQ(texto_panel(1), QString());
 }
 
 }  // namespace
