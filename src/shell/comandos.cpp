@@ -8,7 +8,6 @@
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"
 
-
 namespace tpv {
 
 void RegistroComandos::registra(const QString& nombre, Comando comando)
