@@ -16,6 +16,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     tpv::instala_reglas_sql();
     tpv::carga_traducciones();
+    tpv::elige_tema_iconos();
     QApplication::setApplicationName(tpv::TituloAplicacion);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tpv.png")));
     try {

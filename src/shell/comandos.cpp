@@ -8,8 +8,6 @@
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"
 
-#include <QMdiArea>
-
 namespace tpv {
 
 void RegistroComandos::registra(const QString& nombre, Comando comando)
@@ -74,9 +72,9 @@ void declara_comandos_menu(RegistroComandos& registro)
 
     registro.registra(QStringLiteral("mnuFicSalir"), propio([](frmTPV& p) { p.close(); }));
     registro.registra(QStringLiteral("mnuVenOrganizar"), propio([](frmTPV& p) { p.cierra_todas(); }));
-    registro.registra(QStringLiteral("mnuVenCascada"), propio([](frmTPV& p) { p.area()->cascadeSubWindows(); }));
-    registro.registra(QStringLiteral("mnuVenMosaicoHorizontal"), propio([](frmTPV& p) { p.area()->tileSubWindows(); }));
-    registro.registra(QStringLiteral("mnuVenMosaicoVertical"), propio([](frmTPV& p) { p.area()->tileSubWindows(); }));
+    registro.registra(QStringLiteral("mnuVenCascada"), propio([](frmTPV& p) { p.cascada(); }));
+    registro.registra(QStringLiteral("mnuVenMosaicoHorizontal"), propio([](frmTPV& p) { p.mosaico(Qt::Horizontal); }));
+    registro.registra(QStringLiteral("mnuVenMosaicoVertical"), propio([](frmTPV& p) { p.mosaico(Qt::Vertical); }));
     registro.registra(QStringLiteral("mnuAyuContenido"), propio([](frmTPV&) { muestra_ayuda(0); }));
     registro.registra(QStringLiteral("mnuAyuBuscar"), propio([](frmTPV&) { busca_ayuda(); }));
     {

@@ -30,6 +30,8 @@ struct BotonHerramienta {
     QString consejo;     // tool tip
     QString entrada;     // name of the command the button runs (its menu entry's)
     QString pista;       // status-bar hint
+    QString icono;       // its picture in the icon theme (shell/ventana_principal.h)
+    QString letras;      // the two letters of the drawn tile shown when the theme lacks it
 };
 
 const std::vector<EntradaMenu>& entradas_menu();

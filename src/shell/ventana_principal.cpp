@@ -10,13 +10,17 @@
 #include "rules/conversiones.h"
 #include "shell/formularios.h"
 #include "shell/menu_principal.h"
+#include "shell/ventana_ficha.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QIcon>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +30,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -68,32 +73,6 @@ private:
     bool ajustar_ = false;
 };
 
-namespace {
-
-// A small picture for each toolbar button: the first letters of its key on a coloured tile.
-QIcon icono_boton(const QString& clave, int n)
-{
-    static const QColor colores[] = {QColor(42, 111, 151), QColor(1, 79, 134), QColor(97, 165, 194),
-                                     QColor(70, 143, 175), QColor(44, 125, 160), QColor(1, 58, 99)};
-    QPixmap px(32, 32);
-    px.fill(Qt::transparent);
-    QPainter p(&px);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(colores[n % 6]);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(13);
-    p.setFont(f);
-    QString txt = clave.left(2);
-    txt[0] = txt[0].toUpper();
-    p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, txt);
-    return QIcon(px);
-}
-
-}  // namespace
 
 frmTPV::frmTPV(QWidget* padre) : QMainWindow(padre)
 {
@@ -174,7 +153,8 @@ void frmTPV::construye_menus()
         acciones_.insert(e.nombre, a);
     }
     if (QMenu* ventana = menus_.value(QStringLiteral("mnuVentana"))) {
-        // Below its own entries the window menu lists the open child windows.
+        // Below its own entries the window menu lists the open child windows, the current one
+        // checked; choosing one brings it to the front.
         connect(ventana, &QMenu::aboutToShow, this, [this, ventana] {
             for (QAction* a : ventana->actions())
                 if (a->property("listaVentanas").toBool())
@@ -186,11 +166,20 @@ void frmTPV::construye_menus()
             }
             int n = 1;
             for (QMdiSubWindow* s : hijas) {
-                QAction* a = ventana->addAction(QStringLiteral("&%1 %2").arg(n++).arg(s->windowTitle()));
+                QString titulo = s->windowTitle();
+                titulo.replace(QLatin1Char('&'), QStringLiteral("&&"));
+                // Access keys for the first nine, as MDI programs number them.
+                const QString texto = n <= 9 ? QStringLiteral("&%1 %2").arg(n).arg(titulo) : QStringLiteral("%1 %2").arg(n).arg(titulo);
+                ++n;
+                QAction* a = ventana->addAction(texto);
                 a->setProperty("listaVentanas", true);
                 a->setCheckable(true);
-                a->setChecked(s == area_->activeSubWindow());
-                connect(a, &QAction::triggered, this, [this, s] { area_->setActiveSubWindow(s); });
+                a->setChecked(s == area_->currentSubWindow());
+                QPointer<QMdiSubWindow> destino = s;
+                connect(a, &QAction::triggered, this, [this, destino] {
+                    if (destino)
+                        area_->setActiveSubWindow(destino);
+                });
             }
         });
     }
@@ -204,13 +193,12 @@ void frmTPV::construye_barra()
     toolAlquiler_->setIconSize(QSize(28, 28));
     toolAlquiler_->setMouseTracking(true);
     toolAlquiler_->installEventFilter(this);
-    int n = 0;
     for (const BotonHerramienta& b : botones_herramientas()) {
         if (b.clave.isEmpty()) {
             toolAlquiler_->addSeparator();
             continue;
         }
-        QAction* a = toolAlquiler_->addAction(icono_boton(b.clave, n++), QString());
+        QAction* a = toolAlquiler_->addAction(icono_tema(b.icono, b.letras), QString());
         a->setObjectName(b.clave);
         a->setToolTip(b.consejo);
         const QString clave = b.clave;
@@ -336,6 +324,13 @@ QMdiSubWindow* frmTPV::muestra_hija(QWidget* w)
     QMdiSubWindow* s = area_->addSubWindow(w);
     s->setAttribute(Qt::WA_DeleteOnClose);
     s->setWindowIcon(w->windowIcon().isNull() ? windowIcon() : w->windowIcon());
+    // The hints a window wrote into the status bar go with the last window.
+    connect(s, &QObject::destroyed, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (area_->subWindowList().isEmpty())
+                limpia_mensaje();
+        });
+    });
     w->show();
     s->show();
     return s;
@@ -353,6 +348,57 @@ int frmTPV::ventanas_cargadas() const
 void frmTPV::registra_ventana_oculta(QWidget* w)
 {
     ocultas_.push_back(w);
+}
+
+void frmTPV::cascada()
+{
+    area_->cascadeSubWindows();
+}
+
+void frmTPV::mosaico(Qt::Orientation orientacion)
+{
+    QList<QMdiSubWindow*> lista;
+    for (QMdiSubWindow* s : area_->subWindowList())
+        if (s->isVisible() && !s->isMinimized())
+            lista << s;
+    if (lista.isEmpty())
+        return;
+    const QRect zona = area_->viewport()->rect();
+    const int n = int(lista.size());
+    const bool filas = orientacion == Qt::Horizontal;
+    const int paso = (filas ? zona.height() : zona.width()) / n;
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* s = lista[i];
+        if (s->isMaximized())
+            s->showNormal();
+        // The last one takes what the division leaves.
+        const int largo = i == n - 1 ? (filas ? zona.height() : zona.width()) - paso * i : paso;
+        s->setGeometry(filas ? QRect(0, paso * i, zona.width(), largo) : QRect(paso * i, 0, largo, zona.height()));
+    }
+}
+
+bool frmTPV::cancela_por_cambios()
+{
+    QList<QPointer<QMdiSubWindow>> hijas;
+    for (QMdiSubWindow* s : area_->subWindowList())
+        hijas << s;
+    for (auto i = hijas.size() - 1; i >= 0; --i) {
+        QMdiSubWindow* s = hijas[i];
+        if (!s)
+            continue;
+        VentanaFicha* ficha = como_ficha(s->widget());
+        if (!ficha || !ficha->hay_cambios())
+            continue;
+        area_->setActiveSubWindow(s);
+        if (ficha->pregunta_guardar())
+            return true;
+    }
+    for (auto i = ocultas_.size() - 1; i >= 0; --i) {
+        VentanaFicha* ficha = como_ficha(ocultas_[i]);
+        if (ficha && ficha->hay_cambios() && ficha->pregunta_guardar())
+            return true;
+    }
+    return false;
 }
 
 void frmTPV::cierra_todas()
@@ -441,9 +487,17 @@ void frmTPV::al_activar()
 
 void frmTPV::closeEvent(QCloseEvent* e)
 {
+    // The exit question comes first: its "No" leaves every window exactly as it was. Only then
+    // is each record window with pending changes asked (save, drop or cancel); a Cancel there
+    // keeps the program running with the windows open. The windows are not closed one by one:
+    // what they held is saved or dropped by then, and they end with the program.
     if (preguntar_al_cerrar &&
         mensaje(QStringLiteral("¿Está seguro de que quiere") + QLatin1Char('\n') + QStringLiteral("abandonar la aplicación?"),
                 Icono::Pregunta, Botones::SiNo) != Respuesta::Si) {
+        e->ignore();
+        return;
+    }
+    if (cancela_por_cambios()) {
         e->ignore();
         return;
     }
@@ -455,6 +509,48 @@ void frmTPV::closeEvent(QCloseEvent* e)
     Q_EMIT saliendo();
     e->accept();
     QCoreApplication::quit();
+}
+
+bool elige_tema_iconos()
+{
+    QStringList rutas = QIcon::themeSearchPaths();
+    const QStringList sistema =
+        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory);
+    for (const QString& r : sistema)
+        if (!rutas.contains(r))
+            rutas << r;
+    QIcon::setThemeSearchPaths(rutas);
+    for (const QString& r : std::as_const(rutas))
+        if (QFileInfo::exists(QDir(r).filePath(QStringLiteral("breeze/index.theme")))) {
+            QIcon::setThemeName(QStringLiteral("breeze"));
+            return true;
+        }
+    return false;
+}
+
+QIcon icono_tema(const QString& nombre, const QString& letras)
+{
+    // A theme picture that cannot be drawn (no SVG support installed) counts as missing.
+    const QIcon tema = QIcon::fromTheme(nombre);
+    if (!tema.isNull() && !tema.pixmap(QSize(22, 22)).isNull())
+        return tema;
+    static const QColor colores[] = {QColor(42, 111, 151), QColor(1, 79, 134), QColor(97, 165, 194),
+                                     QColor(70, 143, 175), QColor(44, 125, 160), QColor(1, 58, 99)};
+    QPixmap px(32, 32);
+    px.fill(Qt::transparent);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(colores[qHash(letras) % 6]);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(13);
+    p.setFont(f);
+    p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, letras);
+    p.end();
+    return QIcon(px);
 }
 
 frmTPV* ventana_principal()

@@ -12,6 +12,7 @@
 #include <QPointer>
 
 class QAction;
+class QIcon;
 class QImage;
 class QLabel;
 class QMdiArea;
@@ -57,7 +58,18 @@ public:
     // Loaded windows: the main window, its child windows and the hidden shared windows.
     int ventanas_cargadas() const;
     void registra_ventana_oculta(QWidget* w);
+    // Closes every loaded window but the main one, last loaded first; each runs its own closing
+    // (a record window with pending changes asks, and stays open when its question is cancelled).
     void cierra_todas();
+    // Asks every loaded record window with pending changes, last loaded first, each brought to
+    // the front before its question. True when one was cancelled or refused its save: the
+    // windows after it are not asked and nothing is closed.
+    bool cancela_por_cambios();
+
+    // Cascade, and tiles in horizontal strips (one above the other) or vertical columns (side by
+    // side) of the child windows that are shown and not minimised.
+    void cascada();
+    void mosaico(Qt::Orientation orientacion);
 
     // What the activation of the main window does (the company gate); run on every activation.
     void al_activar();
@@ -99,6 +111,14 @@ private:
     bool insertar_ = true;
     bool fondo_propio_ = false;
 };
+
+// The program's icon theme: "breeze" when it is installed (searched in the system's icon
+// folders too where the platform names none, as the headless one). True when it is in use;
+// otherwise the pictures are the drawn tiles of `icono_tema`.
+bool elige_tema_iconos();
+// The theme's picture of that name; where the theme lacks it (or none is installed), a coloured
+// tile with those letters. Either shows its disabled state greyed (the style draws it).
+QIcon icono_tema(const QString& nombre, const QString& letras);
 
 // Menu visibility, on the main window `ventana_raiz()`.
 void oculta_menus();

@@ -1,5 +1,5 @@
 // The main window: menus visible without a company, the company gate, serie B entries,
-// the question before leaving and the toolbar hints.
+// the question before leaving, the toolbar's pictures and hints.
 #include "base/ajustes.h"
 #include "platform/ventana_raiz.h"
 #include "platform/panel_mensaje.h"
@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -23,6 +24,7 @@
 #include <QMouseEvent>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace tpv;
 using namespace tpv::prueba;
@@ -267,6 +269,66 @@ TEST_F(VentanaPrincipal, ToolbarHasTwentyEightButtonsAndWritesHints)
     QMouseEvent fondo(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(principal->area()->viewport(), &fondo);
     EXPECT_EQ(texto_panel(1), QString());
+}
+
+TEST(BarraPrincipal, EveryCommandHasAPictureOfItsOwn)
+{
+    std::set<QString> iconos, letras;
+    int botones = 0;
+    for (const BotonHerramienta& b : botones_herramientas()) {
+        if (b.clave.isEmpty())
+            continue;
+        ++botones;
+        EXPECT_FALSE(b.icono.isEmpty()) << b.clave.toStdString();
+        EXPECT_FALSE(b.letras.isEmpty()) << b.clave.toStdString();
+        iconos.insert(b.icono);
+        letras.insert(b.letras);
+    }
+    EXPECT_EQ(int(iconos.size()), botones) << "no theme picture repeats";
+    EXPECT_EQ(int(letras.size()), botones) << "no drawn tile repeats";
+}
+
+// The pixels of an icon's picture in one mode.
+QImage dibujo(const QIcon& icono, QIcon::Mode modo)
+{
+    return icono.pixmap(QSize(28, 28), modo).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST_F(VentanaPrincipal, ToolbarShowsTheThemePicturesWithAVisibleDisabledState)
+{
+    if (!elige_tema_iconos())
+        GTEST_SKIP() << "the breeze icon theme is not installed";
+    principal = std::make_unique<frmTPV>();
+    carga();
+    const auto& botones = botones_herramientas();
+    const auto acciones = principal->barra()->actions();
+    ASSERT_EQ(acciones.size(), qsizetype(botones.size()));
+    for (qsizetype i = 0; i < acciones.size(); ++i) {
+        if (botones[i].clave.isEmpty())
+            continue;
+        const QIcon icono = acciones[i]->icon();
+        EXPECT_EQ(icono.name(), botones[i].icono) << botones[i].clave.toStdString();
+        const QImage normal = dibujo(icono, QIcon::Normal);
+        ASSERT_FALSE(normal.isNull()) << botones[i].clave.toStdString();
+        EXPECT_NE(normal, dibujo(icono, QIcon::Disabled)) << botones[i].clave.toStdString();
+    }
+    // Without a company the entries that open windows are disabled, and their buttons show it.
+    QAction* clientes = acciones[4];
+    ASSERT_EQ(clientes->objectName(), QStringLiteral("clientes"));
+    EXPECT_FALSE(clientes->isEnabled());
+}
+
+TEST(BarraPrincipal, APictureTheThemeLacksIsADrawnTileGreyedWhenDisabled)
+{
+    const QIcon icono = icono_tema(QStringLiteral("tpv-no-existe"), QStringLiteral("Zz"));
+    const QImage normal = dibujo(icono, QIcon::Normal);
+    ASSERT_FALSE(normal.isNull());
+    EXPECT_TRUE(icono.name().isEmpty()) << "not a theme picture";
+    const QColor centro = normal.pixelColor(3, 14);
+    EXPECT_EQ(centro.alpha(), 255) << "the tile is filled";
+    EXPECT_NE(centro.red(), centro.blue()) << "in colour";
+    const QColor apagado = dibujo(icono, QIcon::Disabled).pixelColor(3, 14);
+    EXPECT_LE(std::abs(apagado.red() - apagado.blue()), 2) << "grey when disabled";
 }
 
 TEST(Inicio, SplashShowsVersionAndClosesOnCharacterKeyOnly)
