@@ -124,6 +124,16 @@ struct CursorPlano {
     }
 };
 
+// The first row, then forward and back again.
+void mueve(Cursor& c, int adelante, int atras)
+{
+    c.primero();
+    for (int i = 0; i < adelante; ++i)
+        c.siguiente();
+    for (int i = 0; i < atras; ++i)
+        c.anterior();
+}
+
 PeticionBusqueda peticion(const char* tabla, const char* campo1, const char* campo2)
 {
     PeticionBusqueda p;
@@ -199,13 +209,7 @@ void rondas(const QString& ruta)
                        p.prepara("SELECT rowid, * FROM \"Clientes\" WHERE \"Codigo\" > ?1 ORDER BY \"Codigo\" LIMIT 1"),
                        p.prepara("SELECT rowid, * FROM \"Clientes\" WHERE \"Codigo\" < ?1 ORDER BY \"Codigo\" DESC LIMIT 1"),
                        1, false, {}};
-        anota("200 moves of the customer cursor, code order", [&] {
-            c.primero();
-            for (int i = 0; i < 100; ++i)
-                c.siguiente();
-            for (int i = 0; i < 100; ++i)
-                c.anterior();
-        }, [&] { cp.mueve(100, 100); });
+        anota("200 moves of the customer cursor, code order", [&] { mueve(c, 100, 100); }, [&] { cp.mueve(100, 100); });
     }
     {
         Cursor c(db, QStringLiteral("Clientes"), 1);
@@ -216,13 +220,7 @@ void rondas(const QString& ruta)
                        p.prepara("SELECT rowid, * FROM \"Clientes\" WHERE (\"Razon Social\", rowid) < (?1, ?2) "
                                  "ORDER BY \"Razon Social\" DESC, rowid DESC LIMIT 1"),
                        posNombre, true, {}};
-        anota("200 moves of the customer cursor, name order", [&] {
-            c.primero();
-            for (int i = 0; i < 100; ++i)
-                c.siguiente();
-            for (int i = 0; i < 100; ++i)
-                c.anterior();
-        }, [&] { cp.mueve(100, 100); });
+        anota("200 moves of the customer cursor, name order", [&] { mueve(c, 100, 100); }, [&] { cp.mueve(100, 100); });
 
         const QStringList nombres{QStringLiteral("garcia"), QStringLiteral("LOPEZ"), QStringLiteral("Muñoz"),
                                   QStringLiteral("perez"), QStringLiteral("ruiz")};
