@@ -2,8 +2,9 @@
 // each operation the windows lean on, timed through the program's own code ("nuestro") and
 // through plain SQLite on the same file with the same collation ("SQLite"), and the ratio.
 //
-//   tpv-rendimiento <carpeta>     (./tpv.sh rendimiento builds, generates the company when
-//                                  missing and runs it)
+//   tpv-rendimiento <carpeta> [texto]   (./tpv.sh rendimiento builds, generates the company when
+//                                        missing and runs it; with a text, only the operations
+//                                        whose name holds it)
 //
 // Every figure is the median of several runs after one run to warm the caches. Saves write a few
 // rows with numbers far beyond the generated ones and take them away afterwards.
@@ -67,10 +68,13 @@ struct Meta {
 };
 
 bool todo_dentro = true;
+QString solo;  // runs only the operations whose name holds this text ("" every one)
 
 void anota(const char* operacion, const std::function<void()>& nuestro, const std::function<void()>& plano,
            Meta meta = {})
 {
+    if (!QString::fromUtf8(operacion).contains(solo, Qt::CaseInsensitive))
+        return;
     const double a = mediana_ms(Veces, nuestro);
     const double b = mediana_ms(Veces, plano);
     const double razon = b > 0 ? a / b : 0.0;
@@ -341,10 +345,12 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "Uso: %s <carpeta con 01.MDB generada>\n", argv[0]);
+        std::fprintf(stderr, "Uso: %s <carpeta con 01.MDB generada> [operaciones]\n", argv[0]);
         return 2;
     }
     const QString carpeta = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    if (argc > 2)
+        solo = QString::fromLocal8Bit(argv[2]);
     const QString ruta = QDir(carpeta).filePath(QStringLiteral("01.MDB"));
     if (!QFileInfo(ruta).isFile()) {
         std::fprintf(stderr, "No está %s: build/src/tpv-datos genera %s 01\n", qPrintable(ruta), qPrintable(carpeta));

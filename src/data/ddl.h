@@ -57,6 +57,24 @@ struct IndiceFichero {
     bool unico = false;
 };
 
+// One table of the file with its columns and indexes (the indexes in the order the file made
+// them).
+struct TablaFichero {
+    QString nombre;  // as the file spells it
+    QList<ColumnaFichero> columnas;
+    QList<IndiceFichero> indices;
+};
+// The whole structure of a file, read at once: a few queries whatever the number of tables, then
+// everything is compared in memory.
+struct EsquemaFichero {
+    QList<TablaFichero> tablas;  // in the order the file made them
+    const TablaFichero* tabla(const QString& nombre) const;  // case-insensitive, nullptr if absent
+};
+
+EsquemaFichero lee_esquema(QSqlDatabase db, const QString& esquema = {});
+// One table read alone; an empty name when the file lacks it.
+TablaFichero lee_tabla_fichero(QSqlDatabase db, const QString& tabla, const QString& esquema = {});
+
 QStringList tablas_fichero(QSqlDatabase db, const QString& esquema = {});
 bool existe_tabla(QSqlDatabase db, const QString& tabla, const QString& esquema = {});
 QList<ColumnaFichero> columnas_fichero(QSqlDatabase db, const QString& tabla, const QString& esquema = {});
@@ -89,6 +107,11 @@ struct DiferenciasFichero {
 // Compares the tables of `fichero` declared in the catalogue with the file's own.
 DiferenciasFichero compara_con_catalogo(QSqlDatabase db, const Catalogo& c, const QString& fichero = {},
                                         const QString& esquema = {});
+// The same on a structure already read.
+DiferenciasFichero compara_esquema(const EsquemaFichero& e, const Catalogo& c, const QString& fichero = {});
+// True when `completa_fichero` with these choices would change something in a file with these
+// differences.
+bool hay_que_completar(const DiferenciasFichero& d, bool reconstruyeDistintos, bool reordena);
 
 // ---- structure changes ------------------------------------------------------------------
 
@@ -109,7 +132,8 @@ void reconstruye_tabla(QSqlDatabase db, const Tabla& t);
 // tables, appends the missing fields, rebuilds the tables whose fields differ in type, size,
 // collation, NOT NULL or default (when `reconstruyeDistintos`) or stand in another order (when
 // `reordena`; an older file has its later fields appended), and creates the missing indexes.
-// Returns one line per change made.
+// Returns one line per change made. The file's structure is read once; a file that lacks
+// nothing is only read (no transaction, no write lock).
 QStringList completa_fichero(QSqlDatabase db, const Catalogo& c, const QString& fichero = {},
                              bool reconstruyeDistintos = true, bool reordena = false);
 
