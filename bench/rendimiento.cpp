@@ -41,7 +41,7 @@ using banco::Plano;
 
 namespace {
 
-constexpr int Veces = 7;
+static int Veces = qEnvironmentVariableIntValue("VECES") > 0 ? qEnvironmentVariableIntValue("VECES") : 7;
 
 
 double mediana_ms(int veces, const std::function<void()>& f)
@@ -148,11 +148,16 @@ PeticionBusqueda peticion(const char* tabla, const char* campo1, const char* cam
     return p;
 }
 
-// The first screen of a listing through the search window's model.
+// The first screen of a listing through the search window's model: its first page read, and
+// the texts of the rows a screen shows.
+constexpr int FilasPantalla = 25;
+
 void primera_pantalla(ModeloBusqueda& m, const PeticionBusqueda& p)
 {
     m.lista(p);
-    suma += static_cast<std::uint64_t>(m.rowCount());
+    for (int f = 0; f < std::min(FilasPantalla, m.rowCount()); ++f)
+        for (int c = 0; c < m.columnCount(); ++c)
+            suma += static_cast<std::uint64_t>(m.texto(f, c).size());
     m.termina();
 }
 
@@ -265,9 +270,11 @@ void rondas(const QString& ruta)
         ModeloBusqueda m;
         PeticionBusqueda articulos = peticion("Articulos", "Referencia", "Descripcion");
         m.prepara(disposicion_busqueda(articulos.tabla, articulos.campo1, articulos.campo2).columnas, false);
-        const std::string columnas =
+        const std::string seleccion =
             "SELECT m.\"Referencia\", m.\"Descripcion\", m.\"PVP 1\", ti.\"IVA\", m.\"Stock\", m.\"Ubicacion\" "
-            "FROM \"Articulos\" AS m LEFT JOIN \"Tipos de Impuestos\" AS ti ON ti.\"Codigo\" = m.\"Tipo Impuesto\" ";
+            "FROM \"Articulos\" AS m ";
+        const std::string iva = "LEFT JOIN \"Tipos de Impuestos\" AS ti ON ti.\"Codigo\" = m.\"Tipo Impuesto\" ";
+        const std::string columnas = seleccion + iva;
         articulos.modo = ModoListado::Busqueda;
         articulos.campo_busqueda = QStringLiteral("Descripcion");
         articulos.forma = FormaBusqueda::EmpiezaPor;
@@ -279,8 +286,10 @@ void rondas(const QString& ruta)
 
         articulos.forma = FormaBusqueda::Contiene;
         articulos.texto = QStringLiteral("no hay tal");
-        sqlite3_stmt* contiene = p.prepara(columnas + "WHERE COINCIDE(m.\"Descripcion\", '*no hay tal*') "
-                                                      "ORDER BY m.\"Referencia\", m.rowid");
+        // Plain SQLite at its best here: the table in its own order, then the few matches sorted.
+        sqlite3_stmt* contiene = p.prepara(seleccion + "NOT INDEXED " + iva +
+                                           "WHERE COINCIDE(m.\"Descripcion\", '*no hay tal*') "
+                                           "ORDER BY m.\"Referencia\", m.rowid");
         anota("\"Contiene\" a text no article has, first screen", [&] { primera_pantalla(m, articulos); },
               [&] { primeras_filas(contiene, ModeloBusqueda::TamanoPagina); });
 

@@ -55,6 +55,7 @@ namespace {
 struct SentenciasConexion {
     QHash<QString, sqlite3_stmt*> porTexto;
     QSet<sqlite3_stmt*> enUso;
+    QSet<Sentencia*> vivas;  // every run under way, its own statements included
 };
 
 // A connection's statements stay few (the shapes of the cursor's and writers' queries per table);
@@ -116,53 +117,57 @@ Sentencia::Sentencia(const QSqlDatabase& db, const QString& sql)
     sqlite3* h = manejador_sqlite(db);
     if (!h || !db.isOpen())
         throw ErrorTPV(nerror::BaseDatos, QStringLiteral("La conexión no está abierta"));
-    {
-        QMutexLocker l(&cerrojo_sentencias());
-        SentenciasConexion& c = sentencias()[h];
-        auto it = c.porTexto.constFind(sql);
-        if (it != c.porTexto.constEnd()) {
-            if (!c.enUso.contains(*it)) {
-                st_ = *it;
-                c.enUso.insert(st_);
-                return;
-            }
-        } else {
-            if (c.porTexto.size() >= MaximoSentencias) {
-                for (auto i = c.porTexto.begin(); i != c.porTexto.end();) {
-                    if (c.enUso.contains(*i)) {
-                        ++i;
-                    } else {
-                        sqlite3_finalize(*i);
-                        i = c.porTexto.erase(i);
-                    }
+    QMutexLocker l(&cerrojo_sentencias());
+    SentenciasConexion& c = sentencias()[h];
+    auto it = c.porTexto.constFind(sql);
+    if (it == c.porTexto.constEnd()) {
+        if (c.porTexto.size() >= MaximoSentencias) {
+            for (auto i = c.porTexto.begin(); i != c.porTexto.end();) {
+                if (c.enUso.contains(*i)) {
+                    ++i;
+                } else {
+                    sqlite3_finalize(*i);
+                    i = c.porTexto.erase(i);
                 }
             }
-            st_ = prepara(h, sql, true);
-            c.porTexto.insert(sql, st_);
-            c.enUso.insert(st_);
-            return;
         }
+        st_ = prepara(h, sql, true);
+        c.porTexto.insert(sql, st_);
+        c.enUso.insert(st_);
+    } else if (!c.enUso.contains(*it)) {
+        st_ = *it;
+        c.enUso.insert(st_);
+    } else {
+        // The same text is running already (a use inside a use): one of its own for this run.
+        st_ = prepara(h, sql, false);
+        propia_ = true;
     }
-    // The same text is running already (a use inside a use): one of its own for this run.
-    st_ = prepara(h, sql, false);
-    propia_ = true;
+    h_ = h;
+    c.vivas.insert(this);
 }
 
 Sentencia::~Sentencia()
 {
+    QMutexLocker l(&cerrojo_sentencias());
+    auto it = sentencias().find(h_);
+    if (it != sentencias().end())
+        it->vivas.remove(this);
     if (!st_)
-        return;
+        return;  // its connection let it go already
     if (propia_) {
         sqlite3_finalize(st_);
         return;
     }
     sqlite3_reset(st_);
     sqlite3_clear_bindings(st_);
-    QMutexLocker l(&cerrojo_sentencias());
-    auto it = sentencias().find(sqlite3_db_handle(st_));
-    if (it != sentencias().end() && it->enUso.remove(st_))
-        return;
-    sqlite3_finalize(st_);  // its connection let its statements go meanwhile
+    if (it != sentencias().end())
+        it->enUso.remove(st_);
+}
+
+void Sentencia::viva() const
+{
+    if (!st_)
+        throw ErrorTPV(nerror::BaseDatos, QStringLiteral("La conexión de la consulta se ha cerrado"));
 }
 
 void Sentencia::falla() const
@@ -174,6 +179,7 @@ void Sentencia::falla() const
 
 void Sentencia::enlaza(int posicion, const QVariant& v)
 {
+    viva();
     const int n = posicion + 1;
     int r;
     if (nulo_sql(v)) {
@@ -211,6 +217,7 @@ void Sentencia::enlaza(const QVariantList& valores)
 
 bool Sentencia::siguiente()
 {
+    viva();
     const int r = sqlite3_step(st_);
     if (r == SQLITE_ROW)
         return true;
@@ -223,26 +230,28 @@ int Sentencia::ejecuta()
 {
     while (siguiente()) {
     }
-    return sqlite3_changes(sqlite3_db_handle(st_));
+    return sqlite3_changes(h_);
 }
 
 int Sentencia::columnas() const
 {
-    return sqlite3_column_count(st_);
+    return st_ ? sqlite3_column_count(st_) : 0;
 }
 
 QString Sentencia::nombre_columna(int i) const
 {
-    return QString::fromUtf8(sqlite3_column_name(st_, i));
+    return st_ ? QString::fromUtf8(sqlite3_column_name(st_, i)) : QString();
 }
 
 bool Sentencia::es_nulo(int i) const
 {
-    return sqlite3_column_type(st_, i) == SQLITE_NULL;
+    return !st_ || sqlite3_column_type(st_, i) == SQLITE_NULL;
 }
 
 QVariant Sentencia::valor(int i) const
 {
+    if (!st_)
+        return QVariant();
     switch (sqlite3_column_type(st_, i)) {
     case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st_, i)));
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st_, i));
@@ -257,7 +266,7 @@ QVariant Sentencia::valor(int i) const
 
 qint64 Sentencia::ultimo_rowid() const
 {
-    return sqlite3_last_insert_rowid(sqlite3_db_handle(st_));
+    return sqlite3_last_insert_rowid(h_);
 }
 
 void olvida_sentencias(const QSqlDatabase& db)
@@ -269,9 +278,14 @@ void olvida_sentencias(const QSqlDatabase& db)
     auto it = sentencias().find(h);
     if (it == sentencias().end())
         return;
+    // A run still going (a listing left open) ends here: it reads nothing more.
+    for (Sentencia* s : std::as_const(it->vivas)) {
+        if (s->propia_)
+            sqlite3_finalize(s->st_);
+        s->st_ = nullptr;
+    }
     for (sqlite3_stmt* st : std::as_const(it->porTexto))
-        if (!it->enUso.contains(st))
-            sqlite3_finalize(st);  // one still running is let go when its run ends
+        sqlite3_finalize(st);
     sentencias().erase(it);
 }
 

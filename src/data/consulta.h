@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace tpv {
@@ -57,13 +58,17 @@ public:
     qint64 ultimo_rowid() const;
 
 private:
+    friend void olvida_sentencias(const QSqlDatabase& db);
     [[noreturn]] void falla() const;
+    void viva() const;  // throws when the connection has let the statement go
 
-    sqlite3_stmt* st_ = nullptr;
-    bool propia_ = false;  // prepared for this run only, not kept
+    sqlite3* h_ = nullptr;
+    sqlite3_stmt* st_ = nullptr;  // nullptr once the connection has closed
+    bool propia_ = false;         // prepared for this run only, not kept
 };
 
-// Lets go every kept statement of the connection (done before it closes).
+// Lets go every statement of the connection, kept or running (done before it closes); a run
+// still under way reads nothing more and fails if it is stepped again.
 void olvida_sentencias(const QSqlDatabase& db);
 
 // True while a transaction (or savepoint) is open on the connection.
