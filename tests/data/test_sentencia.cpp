@@ -6,6 +6,7 @@
 #include "data/consulta.h"
 
 #include <QFile>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace tpv {
@@ -90,8 +91,20 @@ TEST(Sentencia, UnaConexionConSentenciasGuardadasCierraSuFichero)
     // The last connection to close removes the journal: it would stay if the engine had refused
     // to close a connection with statements left.
     EXPECT_FALSE(QFile::exists(ruta + QStringLiteral("-wal")));
+
+    // A run still under way when its connection closes (a listing left open) does not keep the
+    // file open; it reads nothing more.
+    auto c = std::make_unique<ConexionPrivada>(ruta);
+    ejecuta(*c, R"(INSERT INTO "Clientes" ("Codigo") VALUES (2), (3))");
+    Sentencia abierta(*c, QStringLiteral(R"(SELECT "Codigo" FROM "Clientes" ORDER BY "Codigo")"));
+    ASSERT_TRUE(abierta.siguiente());
+    c.reset();
+    EXPECT_FALSE(QFile::exists(ruta + QStringLiteral("-wal")));
+    EXPECT_THROW(abierta.siguiente(), ErrorTPV);
+    EXPECT_TRUE(abierta.valor(0).isNull());
+
     ConexionPrivada otra(ruta);
-    EXPECT_EQ(valor_unico(otra, R"(SELECT count(*) FROM "Clientes")").toInt(), 1);
+    EXPECT_EQ(valor_unico(otra, R"(SELECT count(*) FROM "Clientes")").toInt(), 3);
 }
 
 }  // namespace
