@@ -6,7 +6,8 @@
 //                                        missing and runs it; with a text, only the operations
 //                                        whose name holds it)
 //
-// Every figure is the median of several runs after one run to warm the caches. Saves write a few
+// Every figure is the median of several runs (7, or VECES=n in the environment, to profile one
+// operation) after one run to warm the caches. Saves write a few
 // rows with numbers far beyond the generated ones and take them away afterwards.
 
 #include "plano.h"
@@ -41,7 +42,7 @@ using banco::Plano;
 
 namespace {
 
-static int Veces = qEnvironmentVariableIntValue("VECES") > 0 ? qEnvironmentVariableIntValue("VECES") : 7;
+const int Veces = qEnvironmentVariableIntValue("VECES") > 0 ? qEnvironmentVariableIntValue("VECES") : 7;
 
 
 double mediana_ms(int veces, const std::function<void()>& f)

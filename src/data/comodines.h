@@ -1,5 +1,5 @@
 #pragma once
-// The wildcard patterns of the old query language, matched with the program's text comparison
+// The program's wildcard patterns, matched with its text comparison
 // (case- and accent-insensitive, "ñ" its own letter; see intercalacion.h):
 //   "*"      any run of characters, the empty one included
 //   "?"      exactly one character

@@ -8,10 +8,10 @@
 // anyone are seen at the next move.
 //
 // Order: the index's fields (each ascending or, with a leading '-', descending; nulls first
-// in ascending order, as the old engine sorted them), then the rowid, so rows with equal keys
+// in ascending order), then the rowid, so rows with equal keys
 // keep a stable order. Text compares through the collation: a seek for "garcia" finds "García".
 //
-// States as in the old record sets: on a record; before the first (bof) or after the last
+// States: on a record; before the first (bof) or after the last
 // (eof), both on an empty table; or no current record after a seek that found nothing.
 // A failure throws ErrorTPV 3001; reading without a current record throws 3021; reading a
 // field the file lacks throws 3265.

@@ -3,10 +3,9 @@
 //
 // Columns: the catalogue's fields in order, with their stored type (INTEGER, REAL, "TEXT(n)"
 // for a sized text, TEXT for memos and dates), DEFAULT and NOT NULL as declared. Every Texto
-// and Memo column is declared COLLATE TPV: the old engine compared text case-insensitively
-// everywhere (keys, name orders, look-ups, filters, sorts), so every text column compares that
-// way here, and a unique key on text refuses "abc" beside "ABC" as it did. Dates are ISO text
-// and compare as plain text.
+// and Memo column is declared COLLATE TPV: text compares case-insensitively everywhere (keys,
+// name orders, look-ups, filters, sorts), and a unique key on text refuses "abc" beside "ABC".
+// Dates are ISO text and compare as plain text.
 //
 // Indexes: the catalogue's, in order; the key (first index) unique. An SQLite index name
 // belongs to the whole file, so each index is stored as "<table>.<index>" ("Articulos.ART_REF");

@@ -1,5 +1,5 @@
 #pragma once
-// Text comparison as the old database engine did it: case-insensitive and accent-insensitive
+// The program's text comparison: case-insensitive and accent-insensitive
 // ("garcia" equals "García", "GARCIA" equals "garcía"), with "ñ" a letter of its own sorted
 // between "n" and "o" (so "Ñ" never equals "N").
 //

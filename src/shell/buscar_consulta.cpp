@@ -386,7 +386,7 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
             const QString real = campo_fichero(db, t.nombre, p.campo_seleccion);
             const TipoCampo tipo = tipo_campo(db, t, real);
             QString expr = campo_m(real);
-            if (tipo == TipoCampo::Booleano)  // compared as the old engine's -1 / 0
+            if (tipo == TipoCampo::Booleano)  // compared as -1 (true) / 0
                 expr = QStringLiteral("(CASE WHEN %1 IS NULL THEN NULL WHEN %1 <> 0 THEN -1 ELSE 0 END)").arg(expr);
             donde = QStringLiteral(" WHERE ") + expr + QStringLiteral(" BETWEEN ? AND ?");
             r.valores << valor_cota(p.desde, tipo) << valor_cota(p.hasta, tipo);
