@@ -377,6 +377,10 @@ TablaFichero lee_tabla_fichero(QSqlDatabase db, const QString& tabla, const QStr
 
 const TablaFichero* EsquemaFichero::tabla(const QString& nombre) const
 {
+    if (!posiciones.isEmpty()) {
+        const int i = posiciones.value(nombre.toLower(), -1);
+        return i < 0 ? nullptr : &tablas[i];
+    }
     for (const TablaFichero& t : tablas)
         if (t.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
             return &t;
@@ -388,7 +392,7 @@ EsquemaFichero lee_esquema(QSqlDatabase db, const QString& esquema)
     EsquemaFichero e;
     const QString m = maestro(esquema);
     const QString esq = esquema_o_main(esquema);
-    QHash<QString, int> tablas;          // lower-case name -> position in e.tablas
+    QHash<QString, int>& tablas = e.posiciones;
     QHash<QString, IndiceFichero*> indices;  // index name -> its entry
     {
         Sentencia q(db, QStringLiteral("SELECT m.name FROM ") + m +
@@ -505,13 +509,12 @@ DiferenciasFichero compara_esquema(const EsquemaFichero& e, const Catalogo& c, c
     const QList<const Tabla*> tablas = c.del_fichero(fichero);
     for (const Tabla* t : tablas)
         compara_tabla(e.tabla(t->nombre), *t, d);
-    for (const TablaFichero& f : e.tablas) {
-        bool declarada = false;
-        for (const Tabla* t : tablas)
-            declarada = declarada || t->nombre.compare(f.nombre, Qt::CaseInsensitive) == 0;
-        if (!declarada)
+    QSet<QString> declaradas;
+    for (const Tabla* t : tablas)
+        declaradas.insert(t->nombre.toLower());
+    for (const TablaFichero& f : e.tablas)
+        if (!declaradas.contains(f.nombre.toLower()))
             d.tablas_sobran << f.nombre;
-    }
     return d;
 }
 

@@ -17,6 +17,7 @@
 
 #include "data/catalogo.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -67,6 +68,7 @@ struct TablaFichero {
 // everything is compared in memory.
 struct EsquemaFichero {
     QList<TablaFichero> tablas;  // in the order the file made them
+    QHash<QString, int> posiciones;  // lower-case name -> place in `tablas` (lee_esquema fills it)
     const TablaFichero* tabla(const QString& nombre) const;  // case-insensitive, nullptr if absent
 };
 
