@@ -4,7 +4,6 @@
 #include "data/valores.h"
 #include "base/error.h"
 
-
 namespace tpv {
 
 namespace {
