@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # ./tpv.sh ejecutar : installs what is missing, builds, prepares the data folder and starts TPV.
 # ./tpv.sh pruebas  : installs what is missing, builds and runs every test.
+# ./tpv.sh rendimiento : installs what is missing, builds, generates the company of realistic size
+#                    in datos-rendimiento/ when it is missing (about 40 s, once) and runs the
+#                    benchmark: each operation beside plain SQLite on the same file, and the ratio.
 set -euo pipefail
 cd "$(dirname "$0")"
 raiz=$(pwd)
@@ -44,8 +47,18 @@ pruebas)
     compila
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$raiz/build" --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"
     ;;
+rendimiento)
+    instala
+    compila
+    datos="$raiz/datos-rendimiento"
+    if [ ! -f "$datos/01.MDB" ]; then
+        mkdir -p "$datos"
+        "$raiz/build/src/tpv-datos" genera "$datos" 01
+    fi
+    "$raiz/build/bench/tpv-rendimiento" "$datos"
+    ;;
 *)
-    echo "Uso: $0 ejecutar | pruebas" >&2
+    echo "Uso: $0 ejecutar | pruebas | rendimiento" >&2
     exit 2
     ;;
 esac

@@ -8,7 +8,8 @@
 // copied by field name. Each of these is tested on what the file really lacks, so a file left
 // half done by an earlier version (the purchase invoices with "Pedido Recibido" and the
 // delivery notes without it, "C00" present and other discount fields missing) is completed,
-// and a file that has everything is not touched.
+// and a file that has everything is not touched: its structure is read once (tables, columns,
+// indexes) and compared with the catalogue in memory, and nothing is written or locked.
 //
 // All of it is one transaction: a failure leaves the file as it was and is reported once.
 // Inside it, when the company has no record of the update "Actualizacion324" and the update
@@ -96,10 +97,28 @@ void completa_ensanchamientos(QSqlDatabase db)
     }
 }
 
-// True when the company has no record of the update (also when it has no table of updates yet).
-bool falta_actualizacion_324(QSqlDatabase db)
+// True when a widening cut off midway left a "NIF2" behind in some table.
+bool quedan_ensanchamientos(const EsquemaFichero& esquema)
 {
-    if (!tiene_columna(db, TablaActualizaciones, QStringLiteral("Numero Actualizacion")))
+    for (const Tabla* t : catalogo().del_fichero(QString())) {
+        if (!t->campo(QStringLiteral("NIF")) || t->campo(QStringLiteral("NIF2")))
+            continue;
+        if (const TablaFichero* f = esquema.tabla(t->nombre))
+            for (const ColumnaFichero& c : f->columnas)
+                if (c.nombre.compare(QLatin1String("NIF2"), Qt::CaseInsensitive) == 0)
+                    return true;
+    }
+    return false;
+}
+
+// True when the company has no record of the update (also when it has no table of updates yet).
+bool falta_actualizacion_324(QSqlDatabase db, const EsquemaFichero& esquema)
+{
+    const TablaFichero* t = esquema.tabla(TablaActualizaciones);
+    bool conCampo = false;
+    for (const ColumnaFichero& c : t ? t->columnas : QList<ColumnaFichero>())
+        conCampo = conCampo || c.nombre.compare(QLatin1String("Numero Actualizacion"), Qt::CaseInsensitive) == 0;
+    if (!conCampo)
         return true;
     return valor_unico(db,
                        QStringLiteral("SELECT 1 FROM ") + nombre_sql(TablaActualizaciones) + QStringLiteral(" WHERE ") +
@@ -123,11 +142,17 @@ bool actualiza_estructura(const QString& ruta)
             ConexionPrivada con(ruta);
             const QSqlDatabase db = con.db();
 
+            // What the file needs, from its structure read once: a file that has everything is
+            // only read, and takes no write lock.
+            const EsquemaFichero esquema = lee_esquema(db);
+            const bool cambiaEstructura = quedan_ensanchamientos(esquema) ||
+                                          hay_que_completar(compara_esquema(esquema, catalogo()), true, true);
+
             // The update file is attached before the transaction and let go after it: the
             // engine refuses to detach a file that a transaction has read.
             std::optional<FicheroAdjunto> actualizacion;
             const QString rutaActualizacion = QDir(carpeta_datos()).filePath(FicheroActualizacion);
-            if (falta_actualizacion_324(db) && QFileInfo(rutaActualizacion).isFile()) {
+            if (QFileInfo(rutaActualizacion).isFile() && falta_actualizacion_324(db, esquema)) {
                 try {
                     actualizacion.emplace(db, rutaActualizacion);
                 } catch (const ErrorTPV& e) {
@@ -135,7 +160,7 @@ bool actualiza_estructura(const QString& ruta)
                 }
             }
 
-            {
+            if (cambiaEstructura || actualizacion) {
                 Transaccion tr(db);
                 completa_ensanchamientos(db);
                 completa_fichero(db, catalogo(), QString(), true, true);

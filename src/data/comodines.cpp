@@ -17,15 +17,15 @@ std::vector<char32_t> decodifica(QStringView s)
     return r;
 }
 
-std::vector<char32_t> decodifica_utf8(const char* texto, int bytes)
+// The code points of UTF-8 text into `r` (emptied first; its room is kept).
+void decodifica_utf8(const char* texto, int bytes, std::vector<char32_t>& r)
 {
-    std::vector<char32_t> r;
+    r.clear();
     r.reserve(static_cast<size_t>(bytes));
     auto* p = reinterpret_cast<const unsigned char*>(texto);
     const unsigned char* fin = p + bytes;
     while (p < fin)
         r.push_back(detalle::lee_utf8(p, fin));
-    return r;
 }
 
 }  // namespace
@@ -38,7 +38,9 @@ Patron::Patron(QStringView patron)
 Patron Patron::desde_utf8(const char* texto, int bytes)
 {
     Patron p;
-    p.traduce(decodifica_utf8(texto, bytes));
+    std::vector<char32_t> c;
+    decodifica_utf8(texto, bytes, c);
+    p.traduce(c);
     return p;
 }
 
@@ -159,7 +161,10 @@ bool Patron::coincide(QStringView valor) const
 
 bool Patron::coincide_utf8(const char* texto, int bytes) const
 {
-    return coincide_pesos(decodifica_utf8(texto, bytes));
+    // Called once per row by COINCIDE: one buffer per thread, reused, so no row allocates.
+    thread_local std::vector<char32_t> cars;
+    decodifica_utf8(texto, bytes, cars);
+    return coincide_pesos(cars);
 }
 
 bool coincide_patron(QStringView valor, QStringView patron)

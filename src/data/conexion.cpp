@@ -37,8 +37,10 @@ void quita_conexion(const QString& nombre)
 {
     {
         QSqlDatabase db = QSqlDatabase::database(nombre, false);
-        if (db.isValid())
+        if (db.isValid()) {
+            olvida_sentencias(db);  // the engine closes no connection that still has statements
             db.close();
+        }
     }
     olvida_columnas(nombre, QString());
     if (QSqlDatabase::contains(nombre))
@@ -137,6 +139,7 @@ void ConexionPrivada::cierra()
 {
     if (nombre_.isEmpty())
         return;
+    olvida_sentencias(db_);
     db_.close();
     db_ = QSqlDatabase();
     quita_conexion(nombre_);
@@ -185,6 +188,8 @@ void prepara_conexion(QSqlDatabase db)
     ejecuta(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
     QSqlQuery q = ejecuta(db, QStringLiteral("PRAGMA journal_mode = WAL"));
     q.finish();
+    // Said outright rather than left to how the engine was built: every commit reaches the disk.
+    ejecuta(db, QStringLiteral("PRAGMA synchronous = FULL"));
     ejecuta(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
 }
 

@@ -4,9 +4,12 @@
 // One shared connection, "BaseDatos", works on the open company; the procedures that open,
 // upgrade, import or check a company use private connections of their own to the same file
 // (`ConexionPrivada`). Every connection is prepared the same way (`prepara_conexion`): WAL
-// journal, a busy timeout, foreign keys off, the collation "TPV" and the function COINCIDE.
-// A connection opened any other way cannot read the text columns, which are declared with that
-// collation.
+// journal with synchronous FULL (a recorded sale survives a power cut), a busy timeout, foreign
+// keys off, the collation "TPV" and the function COINCIDE. A connection opened any other way
+// cannot read the text columns, which are declared with that collation.
+//
+// Connections are closed only here: closing lets go the statements kept on the connection
+// (`Sentencia`, consulta.h) first, which the engine needs before it closes a file.
 //
 // Failures are thrown as ErrorTPV (3001 with the engine's text; 53 for a missing file).
 

@@ -4,6 +4,12 @@
 #include "data/valores.h"
 #include "base/error.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+#include <QTime>
 #include <atomic>
 #include <sqlite3.h>
 
@@ -41,6 +47,249 @@ QVariant valor_unico(QSqlDatabase db, const QString& sql, const QVariantList& va
     q.finish();
     return v;
 }
+
+// ---- statements kept per connection ------------------------------------------------------
+
+namespace {
+
+struct SentenciasConexion {
+    QHash<QString, sqlite3_stmt*> porTexto;
+    QSet<sqlite3_stmt*> enUso;
+    QSet<Sentencia*> vivas;  // every run under way, its own statements included
+};
+
+// A connection's statements stay few (the shapes of the cursor's and writers' queries per table);
+// past this many the idle ones are let go, so that no use pattern can make them grow without end.
+constexpr int MaximoSentencias = 400;
+
+QMutex& cerrojo_sentencias()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<sqlite3*, SentenciasConexion>& sentencias()
+{
+    static QHash<sqlite3*, SentenciasConexion> s;
+    return s;
+}
+
+sqlite3_stmt* prepara(sqlite3* h, const QString& sql, bool guardada)
+{
+    const QByteArray texto = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const int r = sqlite3_prepare_v3(h, texto.constData(), static_cast<int>(texto.size()),
+                                     guardada ? SQLITE_PREPARE_PERSISTENT : 0, &st, nullptr);
+    if (r != SQLITE_OK || !st) {
+        sqlite3_finalize(st);
+        throw ErrorTPV(nerror::BaseDatos, r == SQLITE_OK ? QStringLiteral("La sentencia está vacía")
+                                                         : QString::fromUtf8(sqlite3_errmsg(h)));
+    }
+    return st;
+}
+
+// A value Qt's own binding sends as NULL: an invalid or null variant, and a null text, date,
+// time or byte array.
+bool nulo_sql(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString: return v.toString().isNull();
+    case QMetaType::QByteArray: return v.toByteArray().isNull();
+    case QMetaType::QDate: return v.toDate().isNull();
+    case QMetaType::QTime: return v.toTime().isNull();
+    case QMetaType::QDateTime: return v.toDateTime().isNull();
+    default: return false;
+    }
+}
+
+int enlaza_texto(sqlite3_stmt* st, int n, const QString& texto)
+{
+    const QByteArray b = texto.toUtf8();
+    return sqlite3_bind_text(st, n, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+Sentencia::Sentencia(const QSqlDatabase& db, const QString& sql)
+{
+    sqlite3* h = manejador_sqlite(db);
+    if (!h || !db.isOpen())
+        throw ErrorTPV(nerror::BaseDatos, QStringLiteral("La conexión no está abierta"));
+    QMutexLocker l(&cerrojo_sentencias());
+    SentenciasConexion& c = sentencias()[h];
+    auto it = c.porTexto.constFind(sql);
+    if (it == c.porTexto.constEnd()) {
+        if (c.porTexto.size() >= MaximoSentencias) {
+            for (auto i = c.porTexto.begin(); i != c.porTexto.end();) {
+                if (c.enUso.contains(*i)) {
+                    ++i;
+                } else {
+                    sqlite3_finalize(*i);
+                    i = c.porTexto.erase(i);
+                }
+            }
+        }
+        st_ = prepara(h, sql, true);
+        c.porTexto.insert(sql, st_);
+        c.enUso.insert(st_);
+    } else if (!c.enUso.contains(*it)) {
+        st_ = *it;
+        c.enUso.insert(st_);
+    } else {
+        // The same text is running already (a use inside a use): one of its own for this run.
+        st_ = prepara(h, sql, false);
+        propia_ = true;
+    }
+    h_ = h;
+    c.vivas.insert(this);
+}
+
+Sentencia::~Sentencia()
+{
+    QMutexLocker l(&cerrojo_sentencias());
+    auto it = sentencias().find(h_);
+    if (it != sentencias().end())
+        it->vivas.remove(this);
+    if (!st_)
+        return;  // its connection let it go already
+    if (propia_) {
+        sqlite3_finalize(st_);
+        return;
+    }
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    if (it != sentencias().end())
+        it->enUso.remove(st_);
+}
+
+void Sentencia::viva() const
+{
+    if (!st_)
+        throw ErrorTPV(nerror::BaseDatos, QStringLiteral("La conexión de la consulta se ha cerrado"));
+}
+
+void Sentencia::falla() const
+{
+    const QString texto = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st_)));
+    sqlite3_reset(st_);
+    throw ErrorTPV(nerror::BaseDatos, texto);
+}
+
+void Sentencia::enlaza(int posicion, const QVariant& v)
+{
+    viva();
+    const int n = posicion + 1;
+    int r;
+    if (nulo_sql(v)) {
+        r = sqlite3_bind_null(st_, n);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool: r = sqlite3_bind_int(st_, n, v.toBool() ? 1 : 0); break;
+        case QMetaType::Double:
+        case QMetaType::Float: r = sqlite3_bind_double(st_, n, v.toDouble()); break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            r = sqlite3_bind_blob(st_, n, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QString: r = enlaza_texto(st_, n, v.toString()); break;
+        case QMetaType::QDate: r = enlaza_texto(st_, n, v.toDate().toString(Qt::ISODate)); break;
+        case QMetaType::QTime: r = enlaza_texto(st_, n, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"))); break;
+        case QMetaType::QDateTime: r = enlaza_texto(st_, n, v.toDateTime().toString(Qt::ISODateWithMs)); break;
+        default: {  // whole numbers of every width; anything else as its text
+            bool entero = false;
+            const qlonglong i = v.toLongLong(&entero);
+            r = entero ? sqlite3_bind_int64(st_, n, i) : enlaza_texto(st_, n, v.toString());
+        }
+        }
+    }
+    if (r != SQLITE_OK)
+        falla();
+}
+
+void Sentencia::enlaza(const QVariantList& valores)
+{
+    for (int i = 0; i < valores.size(); ++i)
+        enlaza(i, valores[i]);
+}
+
+bool Sentencia::siguiente()
+{
+    viva();
+    const int r = sqlite3_step(st_);
+    if (r == SQLITE_ROW)
+        return true;
+    if (r == SQLITE_DONE)
+        return false;
+    falla();
+}
+
+int Sentencia::ejecuta()
+{
+    while (siguiente()) {
+    }
+    return sqlite3_changes(h_);
+}
+
+int Sentencia::columnas() const
+{
+    return st_ ? sqlite3_column_count(st_) : 0;
+}
+
+QString Sentencia::nombre_columna(int i) const
+{
+    return st_ ? QString::fromUtf8(sqlite3_column_name(st_, i)) : QString();
+}
+
+bool Sentencia::es_nulo(int i) const
+{
+    return !st_ || sqlite3_column_type(st_, i) == SQLITE_NULL;
+}
+
+QVariant Sentencia::valor(int i) const
+{
+    if (!st_)
+        return QVariant();
+    switch (sqlite3_column_type(st_, i)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st_, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st_, i));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st_, i)), sqlite3_column_bytes(st_, i));
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)),
+                                 sqlite3_column_bytes(st_, i));
+    }
+}
+
+qint64 Sentencia::ultimo_rowid() const
+{
+    return sqlite3_last_insert_rowid(h_);
+}
+
+void olvida_sentencias(const QSqlDatabase& db)
+{
+    sqlite3* h = manejador_sqlite(db);
+    if (!h)
+        return;
+    QMutexLocker l(&cerrojo_sentencias());
+    auto it = sentencias().find(h);
+    if (it == sentencias().end())
+        return;
+    // A run still going (a listing left open) ends here: it reads nothing more.
+    for (Sentencia* s : std::as_const(it->vivas)) {
+        if (s->propia_)
+            sqlite3_finalize(s->st_);
+        s->st_ = nullptr;
+    }
+    for (sqlite3_stmt* st : std::as_const(it->porTexto))
+        sqlite3_finalize(st);
+    sentencias().erase(it);
+}
+
+// ---- transactions --------------------------------------------------------------------------
 
 bool en_transaccion(const QSqlDatabase& db)
 {

@@ -9,6 +9,9 @@
 #include <QVariant>
 #include <QVariantList>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace tpv {
 
 // The ErrorTPV of a database failure ("context: driver text").
@@ -19,6 +22,54 @@ namespace tpv {
 QSqlQuery ejecuta(QSqlDatabase db, const QString& sql, const QVariantList& valores = {});
 // The first column of the first row, or a null QVariant when there is no row.
 QVariant valor_unico(QSqlDatabase db, const QString& sql, const QVariantList& valores = {});
+
+// A statement kept prepared on its connection. The first use of an SQL text on a connection
+// prepares it; every later use of the same text on that connection binds and runs the same
+// statement again, until the connection closes (conexion.h lets them all go first). What the
+// record cursor, the look-ups, the writers and the page totals run many times goes through here;
+// a text run once (a listing built from what the operator chose) goes through `ejecuta`.
+//
+// One object is one run: bind, read the rows, let it go (the statement is reset, so it holds no
+// read transaction between runs and every run sees the rows as they are now). A statement already
+// running (the same text used again inside a run) is prepared once more for the inner run.
+// Values read come as Qt's SQLite driver gives them (qlonglong, double, QString, QByteArray;
+// NULL as a null QString), so callers can take either. Failures throw ErrorTPV 3001.
+class Sentencia {
+public:
+    Sentencia(const QSqlDatabase& db, const QString& sql);
+    ~Sentencia();
+    Sentencia(const Sentencia&) = delete;
+    Sentencia& operator=(const Sentencia&) = delete;
+
+    // Binds one value ("?" number `posicion`, 0 the first), as given (see `a_valor_sql`).
+    void enlaza(int posicion, const QVariant& valor);
+    // Binds values from the first "?" on.
+    void enlaza(const QVariantList& valores);
+    // Runs to the next row: true on a row, false at the end (a statement that returns no rows
+    // runs whole at the first call).
+    bool siguiente();
+    // Runs a statement that returns no rows; the rows it changed.
+    int ejecuta();
+
+    int columnas() const;
+    QString nombre_columna(int i) const;
+    QVariant valor(int i) const;
+    bool es_nulo(int i) const;
+    qint64 ultimo_rowid() const;
+
+private:
+    friend void olvida_sentencias(const QSqlDatabase& db);
+    [[noreturn]] void falla() const;
+    void viva() const;  // throws when the connection has let the statement go
+
+    sqlite3* h_ = nullptr;
+    sqlite3_stmt* st_ = nullptr;  // nullptr once the connection has closed
+    bool propia_ = false;         // prepared for this run only, not kept
+};
+
+// Lets go every statement of the connection, kept or running (done before it closes); a run
+// still under way reads nothing more and fails if it is stepped again.
+void olvida_sentencias(const QSqlDatabase& db);
 
 // True while a transaction (or savepoint) is open on the connection.
 bool en_transaccion(const QSqlDatabase& db);

@@ -4,8 +4,6 @@
 #include "data/valores.h"
 #include "base/error.h"
 
-#include <QSqlRecord>
-
 namespace tpv {
 
 namespace {
@@ -24,6 +22,29 @@ const Tabla& del_catalogo(const QString& nombre)
 }
 
 const QString ColumnaMarcador = QStringLiteral("__marcador");
+
+// ORDER BY of an index's fields (a leading '-' descending), then the rowid; `atras` reverses it.
+QString orden_sql(const QStringList& campos, bool atras)
+{
+    QStringList partes;
+    for (const QString& f : campos) {
+        const bool descendente = f.startsWith(QLatin1Char('-'));
+        partes << nombre_sql(descendente ? f.mid(1) : f) +
+                      ((descendente != atras) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    }
+    partes << (atras ? QStringLiteral("rowid DESC") : QStringLiteral("rowid ASC"));
+    return partes.join(QStringLiteral(", "));
+}
+
+// A sought value as its field's type; a value of another type simply matches nothing.
+QVariant valor_buscado(const QVariant& v, TipoCampo tipo)
+{
+    try {
+        return a_valor_sql(v, tipo);
+    } catch (const ErrorTPV&) {
+        return a_valor_sql(v);
+    }
+}
 
 }  // namespace
 
@@ -64,7 +85,6 @@ void Cursor::filtra(const QString& condicion, const QVariantList& valores)
 {
     filtro_ = condicion.trimmed();
     valoresFiltro_ = filtro_.isEmpty() ? QVariantList() : valores;
-    consultas_.clear();
     primero();
 }
 
@@ -72,77 +92,52 @@ void Cursor::cambia_indice(int indice)
 {
     indice_ = indice;
     prepara_orden();
-    consultas_.clear();
     primero();
 }
 
 QString Cursor::sql_orden(bool atras) const
 {
-    QStringList partes;
-    for (const CampoOrden& c : orden_)
-        partes << nombre_sql(c.nombre) + ((c.descendente != atras) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
-    partes << (atras ? QStringLiteral("rowid DESC") : QStringLiteral("rowid ASC"));
-    return partes.join(QStringLiteral(", "));
-}
-
-QSqlQuery& Cursor::consulta(const QString& sql) const
-{
-    auto it = consultas_.find(sql);
-    if (it == consultas_.end()) {
-        auto q = std::make_unique<QSqlQuery>(db_);
-        q->setForwardOnly(true);
-        if (!q->prepare(sql))
-            lanza_error_bd(q->lastError(), tabla_.nombre);
-        it = consultas_.emplace(sql, std::move(q)).first;
-    }
-    return *it->second;
+    return orden_sql(tabla_.indices[indice_].campos, atras);
 }
 
 bool Cursor::lee(const QString& condicion, const QVariantList& valores, bool atras)
 {
-    QStringList where;
-    if (!filtro_.isEmpty())
-        where << QLatin1Char('(') + filtro_ + QLatin1Char(')');
-    if (!condicion.isEmpty())
-        where << condicion;
     QString sql = QStringLiteral("SELECT rowid AS ") + ColumnaMarcador + QStringLiteral(", * FROM ") + origen_;
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    if (!filtro_.isEmpty() || !condicion.isEmpty()) {
+        sql += QStringLiteral(" WHERE ");
+        if (!filtro_.isEmpty())
+            sql += QLatin1Char('(') + filtro_ + QLatin1Char(')') +
+                   (condicion.isEmpty() ? QString() : QStringLiteral(" AND "));
+        sql += condicion;
+    }
     sql += QStringLiteral(" ORDER BY ") + sql_orden(atras) + QStringLiteral(" LIMIT 1");
 
-    QSqlQuery& q = consulta(sql);
-    int n = 0;
-    for (const QVariant& v : valoresFiltro_)
-        q.bindValue(n++, a_valor_sql(v));
-    for (const QVariant& v : valores)
-        q.bindValue(n++, v);
-    if (!q.exec()) {
-        const QSqlError e = q.lastError();
-        q.finish();
-        lanza_error_bd(e, tabla_.nombre);
-    }
-    if (!q.next()) {
-        const QSqlError e = q.lastError();
-        q.finish();
-        if (e.isValid() && e.type() != QSqlError::NoError)
-            lanza_error_bd(e, tabla_.nombre);
-        return false;
-    }
-    const QSqlRecord r = q.record();
-    const int cols = r.count();
-    if (nombres_.size() != cols - 1) {
-        nombres_.clear();
-        columnas_.clear();
-        for (int i = 1; i < cols; ++i) {
-            nombres_ << r.fieldName(i);
-            columnas_.insert(r.fieldName(i).toLower(), i - 1);
+    try {
+        Sentencia q(db_, sql);
+        int n = 0;
+        for (const QVariant& v : valoresFiltro_)
+            q.enlaza(n++, a_valor_sql(v));
+        for (const QVariant& v : valores)
+            q.enlaza(n++, v);
+        if (!q.siguiente())
+            return false;
+        const int cols = q.columnas();
+        if (nombres_.size() != cols - 1) {
+            nombres_.clear();
+            columnas_.clear();
+            for (int i = 1; i < cols; ++i) {
+                const QString nombre = q.nombre_columna(i);
+                nombres_ << nombre;
+                columnas_.insert(nombre.toLower(), i - 1);
+            }
         }
+        rowid_ = q.valor(0).toLongLong();
+        fila_.resize(cols - 1);
+        for (int i = 1; i < cols; ++i)
+            fila_[i - 1] = q.valor(i);
+    } catch (const ErrorTPV& e) {
+        throw ErrorTPV(e.numero(), tabla_.nombre + QStringLiteral(": ") + e.descripcion());
     }
-    rowid_ = q.value(0).toLongLong();
-    fila_.resize(cols - 1);
-    for (int i = 1; i < cols; ++i)
-        fila_[i - 1] = q.value(i);
-    q.finish();  // no statement stays open between moves
     hay_ = true;
     bof_ = eof_ = false;
     return true;
@@ -164,11 +159,37 @@ void Cursor::sin_registro()
 
 QVariant Cursor::clave_sql(int i, const QVariant& v) const
 {
-    try {
-        return a_valor_sql(v, orden_[i].tipo);
-    } catch (const ErrorTPV&) {
-        return a_valor_sql(v);  // a value of another type simply matches nothing
-    }
+    return valor_buscado(v, orden_[i].tipo);
+}
+
+bool Cursor::en_un_sentido(const QVariantList& valores, bool todoElIndice) const
+{
+    if (valores.isEmpty() || (todoElIndice && valores.size() != static_cast<qsizetype>(orden_.size())))
+        return false;
+    for (int i = 0; i < valores.size(); ++i)
+        if (orden_[i].descendente || valores[i].isNull())
+            return false;
+    return true;
+}
+
+QString Cursor::sql_fila(int campos, bool conRowid) const
+{
+    QStringList r;
+    for (int i = 0; i < campos; ++i)
+        r << nombre_sql(orden_[i].nombre);
+    if (conRowid)
+        r << QStringLiteral("rowid");
+    return r.size() == 1 ? r.first() : QLatin1Char('(') + r.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString Cursor::marcas(int cuantas)
+{
+    if (cuantas == 1)
+        return QStringLiteral("?");
+    QStringList r;
+    for (int i = 0; i < cuantas; ++i)
+        r << QStringLiteral("?");
+    return QLatin1Char('(') + r.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 bool Cursor::primero()
@@ -201,6 +222,20 @@ bool Cursor::mueve(bool atras)
         actuales << (col >= 0 ? fila_[col] : QVariant());
     }
     std::vector<Condicion> candidatas;
+    if (!atras && en_un_sentido(actuales, true)) {
+        // Forward over ascending fields from a row with no empty key field: the rows after it are
+        // those whose key and rowid, taken together, are greater (an empty field sorts first, so
+        // none of those rows can have one where this row has a value). One range of the index.
+        QVariantList vs = actuales;
+        vs << rowid_;
+        return lee(sql_fila(n, true) + QStringLiteral(" > ") + marcas(n + 1), vs, false);
+    }
+    if (atras && n == 1 && en_un_sentido(actuales, true)) {
+        // Back over one ascending field: the rows before, then the empty ones, which sort first.
+        candidatas.push_back({sql_fila(1, true) + QStringLiteral(" < (?, ?)"), {actuales[0], rowid_}});
+        candidatas.push_back({nombre_sql(orden_[0].nombre) + QStringLiteral(" IS NULL"), {}});
+        return primera_de(candidatas, true);
+    }
     for (int nivel = n; nivel >= 0; --nivel) {
         QStringList iguales;
         QVariantList valores;
@@ -285,7 +320,12 @@ bool Cursor::busca(const QVariantList& valores, Busqueda modo)
     };
 
     std::vector<Condicion> candidatas;
-    {
+    if (modo == Busqueda::MayorIgual && m > 0 && en_un_sentido(claves, false)) {
+        // At or after values for ascending fields, none empty: the rows whose leading fields,
+        // taken together, are at least the values. One range of the index.
+        candidatas.push_back({sql_fila(m, false) + QStringLiteral(" >= ") + marcas(m), claves});
+        modo = Busqueda::Igual;  // nothing more to try
+    } else {
         QStringList partes;
         QVariantList vs;
         iguales_hasta(m, partes, vs);
@@ -412,6 +452,32 @@ bool Cursor::vacio() const
         sql += QStringLiteral(" WHERE ") + filtro_;
     sql += QStringLiteral(" LIMIT 1");
     return valor_unico(db_, sql, valoresFiltro_).isNull();
+}
+
+std::optional<QVariant> busca_valor(QSqlDatabase db, const Tabla& tabla, const QVariant& clave, const QString& campo,
+                                    const QString& esquema)
+{
+    const Indice* k = tabla.clave();
+    if (!k || k->campos.isEmpty())
+        throw ErrorTPV(nerror::ArgumentoNoValido, QStringLiteral("La tabla \"%1\" no tiene clave").arg(tabla.nombre));
+    const QString primero = k->campos.first().startsWith(QLatin1Char('-')) ? k->campos.first().mid(1) : k->campos.first();
+    const Campo* campoClave = tabla.campo(primero);
+    const QVariant valor = valor_buscado(clave, campoClave ? campoClave->tipo : TipoCampo::Texto);
+    QString sql = QStringLiteral("SELECT ") + nombre_sql(campo) + QStringLiteral(" FROM ") +
+                  nombre_sql(esquema, tabla.nombre) + QStringLiteral(" WHERE ") + nombre_sql(primero) +
+                  (valor.isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?")) + QStringLiteral(" ORDER BY ") +
+                  orden_sql(k->campos, false) + QStringLiteral(" LIMIT 1");
+    try {
+        Sentencia q(db, sql);
+        if (!valor.isNull())
+            q.enlaza(0, valor);
+        if (!q.siguiente())
+            return std::nullopt;
+        const Campo* c = tabla.campo(campo);
+        return c ? de_valor_sql(q.valor(0), c->tipo) : q.valor(0);
+    } catch (const ErrorTPV& e) {
+        throw ErrorTPV(e.numero(), tabla.nombre + QStringLiteral(": ") + e.descripcion());
+    }
 }
 
 }  // namespace tpv

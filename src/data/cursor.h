@@ -1,15 +1,17 @@
 #pragma once
 // A record cursor over one table in the order of one of its indexes, as the windows browse
-// and seek master files and documents. It never loads the table: every move is one or two
-// keyset queries ("the first row after the current one in index order", LIMIT 1) that the
-// index answers directly, so it is instant on any number of rows. Rows changed by anyone are
-// seen at the next move.
+// and seek master files and documents. It never loads the table: every move is a keyset query
+// ("the first row after the current one in index order", LIMIT 1) that the index answers
+// directly, so it is instant on any number of rows; a move forward, a move back over a
+// one-field index and a seek are one query each. The queries are kept prepared on the
+// connection (`Sentencia`), shared by every cursor on the same table and order. Rows changed by
+// anyone are seen at the next move.
 //
 // Order: the index's fields (each ascending or, with a leading '-', descending; nulls first
-// in ascending order, as the old engine sorted them), then the rowid, so rows with equal keys
+// in ascending order), then the rowid, so rows with equal keys
 // keep a stable order. Text compares through the collation: a seek for "garcia" finds "García".
 //
-// States as in the old record sets: on a record; before the first (bof) or after the last
+// States: on a record; before the first (bof) or after the last
 // (eof), both on an empty table; or no current record after a seek that found nothing.
 // A failure throws ErrorTPV 3001; reading without a current record throws 3021; reading a
 // field the file lacks throws 3265.
@@ -26,6 +28,7 @@
 #include <QVariantMap>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tpv {
@@ -100,7 +103,12 @@ private:
     bool primera_de(const std::vector<Condicion>& candidatas, bool atras);
     bool mueve(bool atras);
     void sin_registro();
-    QSqlQuery& consulta(const QString& sql) const;
+    // True when the values are all given (for every field of the index, with `todoElIndice`),
+    // none empty, and the fields they stand for all ascending: the case a row value answers.
+    bool en_un_sentido(const QVariantList& valores, bool todoElIndice) const;
+    // "("f1", "f2", rowid)" of the leading fields (one name alone without the brackets).
+    QString sql_fila(int campos, bool conRowid) const;
+    static QString marcas(int cuantas);
     QVariant clave_sql(int i, const QVariant& v) const;
     int columna(const QString& campo) const;
 
@@ -118,7 +126,12 @@ private:
     QVariantList fila_;
     QStringList nombres_;
     QHash<QString, int> columnas_;  // lower-case name -> position in fila_
-    mutable std::map<QString, std::unique_ptr<QSqlQuery>> consultas_;  // prepared once, reused
 };
+
+// A look-up without a cursor: the field `campo` (the file's spelling) of the row that a cursor in
+// key order finds with an "=" seek of `clave` on the key's first field, as `Cursor::valor` gives
+// it; nullopt when there is no such row. One query, kept prepared on the connection.
+std::optional<QVariant> busca_valor(QSqlDatabase db, const Tabla& tabla, const QVariant& clave, const QString& campo,
+                                    const QString& esquema = {});
 
 }  // namespace tpv

@@ -71,16 +71,18 @@ QString lista_campos_indice(const QStringList& campos)
     return r.join(QLatin1Char(','));
 }
 
-void compara_tabla(QSqlDatabase db, const Tabla& t, const QString& esquema, DiferenciasFichero& d)
+// The catalogue's table against the file's (nullptr: the file lacks it).
+void compara_tabla(const TablaFichero* tf, const Tabla& t, DiferenciasFichero& d)
 {
-    if (!existe_tabla(db, t.nombre, esquema)) {
+    if (!tf) {
         d.tablas_faltan << t.nombre;
         return;
     }
-    const QList<ColumnaFichero> cols = columnas_fichero(db, t.nombre, esquema);
+    const QList<ColumnaFichero>& cols = tf->columnas;
     QHash<QString, const ColumnaFichero*> porNombre;
     for (const ColumnaFichero& c : cols)
         porNombre.insert(c.nombre.toLower(), &c);
+    const Campo* contador = contador_clave(t);
 
     QStringList esperado;  // catalogue fields the file has, in the catalogue's order
     for (const Campo& campo : t.campos) {
@@ -97,7 +99,7 @@ void compara_tabla(QSqlDatabase db, const Tabla& t, const QString& esquema, Dife
         const QString coll = es_texto(campo.tipo) ? QString::fromLatin1(NombreIntercalacion) : QStringLiteral("BINARY");
         if (cf->intercalacion.compare(coll, Qt::CaseInsensitive) != 0)
             dif << QStringLiteral("intercalación %1, se espera %2").arg(cf->intercalacion, coll);
-        const bool requerido = campo.requerido && !(contador_clave(t) == &campo);
+        const bool requerido = campo.requerido && contador != &campo;
         if (cf->requerido != requerido)
             dif << (requerido ? QStringLiteral("admite nulos, se espera NOT NULL")
                               : QStringLiteral("NOT NULL, se espera que admita nulos"));
@@ -117,7 +119,7 @@ void compara_tabla(QSqlDatabase db, const Tabla& t, const QString& esquema, Dife
     if (real != esperado)
         d.orden_distinto << t.nombre;
 
-    const QList<IndiceFichero> indices = indices_fichero(db, t.nombre, esquema);
+    const QList<IndiceFichero>& indices = tf->indices;
     for (const Indice& ix : t.indices) {
         const IndiceFichero* encontrado = nullptr;
         for (const IndiceFichero& f : indices)
@@ -260,26 +262,21 @@ bool existe_tabla(QSqlDatabase db, const QString& tabla, const QString& esquema)
                 .isNull();
 }
 
-QList<ColumnaFichero> columnas_fichero(QSqlDatabase db, const QString& tabla, const QString& esquema)
+namespace {
+
+QString sin_prefijo(const QString& tabla, const QString& indiceSql)
 {
-    QList<ColumnaFichero> r;
-    QSqlQuery q = ejecuta(db,
-                          QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info(?, ?) "
-                                         "ORDER BY cid"),
-                          {tabla, esquema_o_main(esquema)});
-    while (q.next()) {
-        ColumnaFichero c;
-        c.nombre = q.value(0).toString();
-        c.tipo = q.value(1).toString();
-        c.requerido = q.value(2).toInt() != 0;
-        c.defecto = q.value(3).isNull() ? QString() : q.value(3).toString();
-        r.append(c);
-    }
-    q.finish();
+    const QString prefijo = tabla + QLatin1Char('.');
+    return indiceSql.startsWith(prefijo, Qt::CaseInsensitive) ? indiceSql.mid(prefijo.size()) : indiceSql;
+}
+
+// The collation of each column, which the pragmas do not give.
+void pon_intercalaciones(QSqlDatabase db, const QString& tabla, const QString& esquema, QList<ColumnaFichero>& cols)
+{
     sqlite3* h = manejador_sqlite(db);
     const QByteArray esq = esquema_o_main(esquema).toUtf8();
     const QByteArray tab = tabla.toUtf8();
-    for (ColumnaFichero& c : r) {
+    for (ColumnaFichero& c : cols) {
         const char* coll = nullptr;
         const QByteArray col = c.nombre.toUtf8();
         if (h && sqlite3_table_column_metadata(h, esq.constData(), tab.constData(), col.constData(), nullptr, &coll,
@@ -289,36 +286,178 @@ QList<ColumnaFichero> columnas_fichero(QSqlDatabase db, const QString& tabla, co
         else
             c.intercalacion = QStringLiteral("BINARY");
     }
+}
+
+ColumnaFichero columna_de(const Sentencia& q, int desde)
+{
+    ColumnaFichero c;
+    c.nombre = q.valor(desde).toString();
+    c.tipo = q.valor(desde + 1).toString();
+    c.requerido = q.valor(desde + 2).toInt() != 0;
+    c.defecto = q.es_nulo(desde + 3) ? QString() : q.valor(desde + 3).toString();
+    return c;
+}
+
+// The fields of one index, in order, a leading '-' for a descending one.
+QString campo_indice(const Sentencia& q, int desde)
+{
+    return (q.valor(desde + 1).toInt() ? QStringLiteral("-") : QString()) + q.valor(desde).toString();
+}
+
+const QString NoEsInterna = QStringLiteral(" AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+
+}  // namespace
+
+QList<ColumnaFichero> columnas_fichero(QSqlDatabase db, const QString& tabla, const QString& esquema)
+{
+    QList<ColumnaFichero> r;
+    {
+        Sentencia q(db, QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info(?, ?) "
+                                       "ORDER BY cid"));
+        q.enlaza({tabla, esquema_o_main(esquema)});
+        while (q.siguiente())
+            r.append(columna_de(q, 0));
+    }
+    pon_intercalaciones(db, tabla, esquema, r);
     return r;
 }
 
 QList<IndiceFichero> indices_fichero(QSqlDatabase db, const QString& tabla, const QString& esquema)
 {
-    QList<IndiceFichero> r;
-    QSqlQuery q = ejecuta(db,
-                          QStringLiteral("SELECT m.name, l.\"unique\" FROM ") + maestro(esquema) +
-                              QStringLiteral(" AS m JOIN pragma_index_list(?, ?) AS l ON l.name = m.name "
-                                             "WHERE m.type = 'index' ORDER BY m.rowid"),
-                          {tabla, esquema_o_main(esquema)});
-    while (q.next()) {
-        IndiceFichero i;
-        i.nombre_sql = q.value(0).toString();
-        i.unico = q.value(1).toInt() != 0;
-        r.append(i);
+    // The list of the table's indexes once, then their order of making from the schema table.
+    QHash<QString, bool> unicos;
+    {
+        Sentencia q(db, QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?, ?)"));
+        q.enlaza({tabla, esquema_o_main(esquema)});
+        while (q.siguiente())
+            unicos.insert(q.valor(0).toString(), q.valor(1).toInt() != 0);
     }
-    q.finish();
-    const QString prefijo = tabla + QLatin1Char('.');
+    QList<IndiceFichero> r;
+    if (unicos.isEmpty())
+        return r;
+    {
+        Sentencia q(db, QStringLiteral("SELECT m.name FROM ") + maestro(esquema) +
+                            QStringLiteral(" AS m WHERE m.type = 'index' AND m.tbl_name = ? COLLATE NOCASE ORDER BY m.rowid"));
+        q.enlaza(0, tabla);
+        while (q.siguiente()) {
+            const QString nombre = q.valor(0).toString();
+            auto it = unicos.constFind(nombre);
+            if (it == unicos.constEnd())
+                continue;
+            IndiceFichero i;
+            i.nombre_sql = nombre;
+            i.nombre = sin_prefijo(tabla, nombre);
+            i.unico = *it;
+            r.append(i);
+        }
+    }
     for (IndiceFichero& i : r) {
-        i.nombre = i.nombre_sql.startsWith(prefijo, Qt::CaseInsensitive) ? i.nombre_sql.mid(prefijo.size())
-                                                                         : i.nombre_sql;
-        QSqlQuery c = ejecuta(db,
-                              QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?, ?) WHERE key = 1 "
-                                             "ORDER BY seqno"),
-                              {i.nombre_sql, esquema_o_main(esquema)});
-        while (c.next())
-            i.campos << (c.value(1).toInt() ? QStringLiteral("-") : QString()) + c.value(0).toString();
+        Sentencia c(db, QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?, ?) WHERE key = 1 ORDER BY seqno"));
+        c.enlaza({i.nombre_sql, esquema_o_main(esquema)});
+        while (c.siguiente())
+            i.campos << campo_indice(c, 0);
     }
     return r;
+}
+
+TablaFichero lee_tabla_fichero(QSqlDatabase db, const QString& tabla, const QString& esquema)
+{
+    TablaFichero t;
+    const QVariant nombre = valor_unico(db,
+                                        QStringLiteral("SELECT name FROM ") + maestro(esquema) +
+                                            QStringLiteral(" WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                                        {tabla});
+    if (nombre.isNull())
+        return t;
+    t.nombre = nombre.toString();
+    t.columnas = columnas_fichero(db, t.nombre, esquema);
+    t.indices = indices_fichero(db, t.nombre, esquema);
+    return t;
+}
+
+const TablaFichero* EsquemaFichero::tabla(const QString& nombre) const
+{
+    if (!posiciones.isEmpty()) {
+        const int i = posiciones.value(nombre.toLower(), -1);
+        return i < 0 ? nullptr : &tablas[i];
+    }
+    for (const TablaFichero& t : tablas)
+        if (t.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+EsquemaFichero lee_esquema(QSqlDatabase db, const QString& esquema)
+{
+    EsquemaFichero e;
+    const QString m = maestro(esquema);
+    const QString esq = esquema_o_main(esquema);
+    QHash<QString, int>& tablas = e.posiciones;
+    QHash<QString, IndiceFichero*> indices;  // index name -> its entry
+    {
+        Sentencia q(db, QStringLiteral("SELECT m.name FROM ") + m +
+                            QStringLiteral(" AS m WHERE m.type = 'table'") + NoEsInterna + QStringLiteral(" ORDER BY m.rowid"));
+        while (q.siguiente()) {
+            TablaFichero t;
+            t.nombre = q.valor(0).toString();
+            tablas.insert(t.nombre.toLower(), static_cast<int>(e.tablas.size()));
+            e.tablas.append(t);
+        }
+    }
+    auto tabla_de = [&](const QVariant& nombre) -> TablaFichero* {
+        const int i = tablas.value(nombre.toString().toLower(), -1);
+        return i < 0 ? nullptr : &e.tablas[i];
+    };
+    // Columns: the pragma once per table.
+    {
+        Sentencia q(db, QStringLiteral("SELECT m.name, c.name, c.type, c.\"notnull\", c.dflt_value FROM ") + m +
+                            QStringLiteral(" AS m, pragma_table_info(m.name, ?) AS c WHERE m.type = 'table'") +
+                            NoEsInterna + QStringLiteral(" ORDER BY m.rowid, c.cid"));
+        q.enlaza(0, esq);
+        while (q.siguiente())
+            if (TablaFichero* t = tabla_de(q.valor(0)))
+                t->columnas.append(columna_de(q, 1));
+    }
+    for (TablaFichero& t : e.tablas)
+        pon_intercalaciones(db, t.nombre, esquema, t.columnas);
+    // Indexes: which are unique, from each table's list; their order of making; their fields.
+    QHash<QString, bool> unicos;
+    {
+        Sentencia q(db, QStringLiteral("SELECT l.name, l.\"unique\" FROM ") + m +
+                            QStringLiteral(" AS m, pragma_index_list(m.name, ?) AS l WHERE m.type = 'table'") + NoEsInterna);
+        q.enlaza(0, esq);
+        while (q.siguiente())
+            unicos.insert(q.valor(0).toString(), q.valor(1).toInt() != 0);
+    }
+    {
+        Sentencia q(db, QStringLiteral("SELECT m.tbl_name, m.name FROM ") + m +
+                            QStringLiteral(" AS m WHERE m.type = 'index' ORDER BY m.rowid"));
+        while (q.siguiente()) {
+            TablaFichero* t = tabla_de(q.valor(0));
+            const QString nombre = q.valor(1).toString();
+            auto u = unicos.constFind(nombre);
+            if (!t || u == unicos.constEnd())
+                continue;
+            IndiceFichero i;
+            i.nombre_sql = nombre;
+            i.nombre = sin_prefijo(t->nombre, nombre);
+            i.unico = *u;
+            t->indices.append(i);
+        }
+    }
+    for (TablaFichero& t : e.tablas)
+        for (IndiceFichero& i : t.indices)
+            indices.insert(i.nombre_sql, &i);
+    {
+        Sentencia q(db, QStringLiteral("SELECT m.name, x.name, x.\"desc\" FROM ") + m +
+                            QStringLiteral(" AS m, pragma_index_xinfo(m.name, ?) AS x WHERE m.type = 'index' AND x.key = 1 "
+                                           "ORDER BY m.rowid, x.seqno"));
+        q.enlaza(0, esq);
+        while (q.siguiente())
+            if (IndiceFichero* i = indices.value(q.valor(0).toString()))
+                i->campos << campo_indice(q, 1);
+    }
+    return e;
 }
 
 bool existe_indice(QSqlDatabase db, const QString& tabla, const QString& indice, const QString& esquema)
@@ -364,21 +503,32 @@ QString DiferenciasFichero::texto() const
     return l.join(QLatin1Char('\n'));
 }
 
-DiferenciasFichero compara_con_catalogo(QSqlDatabase db, const Catalogo& c, const QString& fichero,
-                                        const QString& esquema)
+DiferenciasFichero compara_esquema(const EsquemaFichero& e, const Catalogo& c, const QString& fichero)
 {
     DiferenciasFichero d;
     const QList<const Tabla*> tablas = c.del_fichero(fichero);
     for (const Tabla* t : tablas)
-        compara_tabla(db, *t, esquema, d);
-    for (const QString& n : tablas_fichero(db, esquema)) {
-        bool declarada = false;
-        for (const Tabla* t : tablas)
-            declarada = declarada || t->nombre.compare(n, Qt::CaseInsensitive) == 0;
-        if (!declarada)
-            d.tablas_sobran << n;
-    }
+        compara_tabla(e.tabla(t->nombre), *t, d);
+    QSet<QString> declaradas;
+    for (const Tabla* t : tablas)
+        declaradas.insert(t->nombre.toLower());
+    for (const TablaFichero& f : e.tablas)
+        if (!declaradas.contains(f.nombre.toLower()))
+            d.tablas_sobran << f.nombre;
     return d;
+}
+
+DiferenciasFichero compara_con_catalogo(QSqlDatabase db, const Catalogo& c, const QString& fichero,
+                                        const QString& esquema)
+{
+    return compara_esquema(lee_esquema(db, esquema), c, fichero);
+}
+
+bool hay_que_completar(const DiferenciasFichero& d, bool reconstruyeDistintos, bool reordena)
+{
+    return !d.tablas_faltan.isEmpty() || !d.campos_faltan.isEmpty() || !d.indices_faltan.isEmpty() ||
+           !d.indices_distintos.isEmpty() || (reconstruyeDistintos && !d.campos_distintos.isEmpty()) ||
+           (reordena && !d.orden_distinto.isEmpty());
 }
 
 // ---- structure changes ------------------------------------------------------------------
@@ -501,19 +651,34 @@ void reconstruye_tabla(QSqlDatabase db, const Tabla& t)
 QStringList completa_fichero(QSqlDatabase db, const Catalogo& c, const QString& fichero, bool reconstruyeDistintos,
                              bool reordena)
 {
+    const EsquemaFichero e = lee_esquema(db);
+    if (!hay_que_completar(compara_esquema(e, c, fichero), reconstruyeDistintos, reordena))
+        return {};
     QStringList hecho;
     Transaccion tr(db);
     for (const Tabla* t : c.del_fichero(fichero)) {
-        if (!existe_tabla(db, t->nombre)) {
+        const TablaFichero* tf = e.tabla(t->nombre);
+        if (!tf) {
             crea_tabla(db, *t);
             hecho << QStringLiteral("Tabla creada: \"%1\"").arg(t->nombre);
             continue;
         }
-        for (const Campo& campo : t->campos)
-            if (anade_campo(db, *t, campo.nombre))
-                hecho << QStringLiteral("Campo añadido: \"%1\".\"%2\"").arg(t->nombre, campo.nombre);
         DiferenciasFichero d;
-        compara_tabla(db, *t, QString(), d);
+        compara_tabla(tf, *t, d);
+        if (!hay_que_completar(d, reconstruyeDistintos, reordena))
+            continue;
+        TablaFichero releida;  // the table again after its fields were appended
+        if (!d.campos_faltan.isEmpty()) {
+            for (const auto& falta : d.campos_faltan) {
+                ejecuta(db, QStringLiteral("ALTER TABLE ") + nombre_sql(t->nombre) + QStringLiteral(" ADD COLUMN ") +
+                                definicion_columna(*t->campo(falta.campo)));
+                hecho << QStringLiteral("Campo añadido: \"%1\".\"%2\"").arg(t->nombre, falta.campo);
+            }
+            releida = lee_tabla_fichero(db, t->nombre);
+            tf = &releida;
+            d = DiferenciasFichero{};
+            compara_tabla(tf, *t, d);
+        }
         if ((reconstruyeDistintos && !d.campos_distintos.isEmpty()) || (reordena && !d.orden_distinto.isEmpty())) {
             reconstruye_tabla(db, *t);
             hecho << QStringLiteral("Tabla reconstruida: \"%1\"").arg(t->nombre);
@@ -521,15 +686,16 @@ QStringList completa_fichero(QSqlDatabase db, const Catalogo& c, const QString& 
         }
         for (const auto& distinto : d.indices_distintos) {
             const Indice* i = t->indice(distinto.indice);
-            for (const IndiceFichero& f : indices_fichero(db, t->nombre))
+            for (const IndiceFichero& f : tf->indices)
                 if (f.nombre.compare(i->nombre, Qt::CaseInsensitive) == 0)
                     ejecuta(db, QStringLiteral("DROP INDEX ") + nombre_sql(f.nombre_sql));
             ejecuta(db, sql_crea_indice(*t, *i));
             hecho << QStringLiteral("Índice rehecho: \"%1\".\"%2\"").arg(t->nombre, i->nombre);
         }
-        for (const Indice& i : t->indices)
-            if (crea_indice(db, *t, i.nombre))
-                hecho << QStringLiteral("Índice creado: \"%1\".\"%2\"").arg(t->nombre, i.nombre);
+        for (const auto& falta : d.indices_faltan) {
+            ejecuta(db, sql_crea_indice(*t, *t->indice(falta.indice)));
+            hecho << QStringLiteral("Índice creado: \"%1\".\"%2\"").arg(t->nombre, falta.indice);
+        }
     }
     tr.confirma();
     olvida_columnas();

@@ -3,10 +3,9 @@
 //
 // Columns: the catalogue's fields in order, with their stored type (INTEGER, REAL, "TEXT(n)"
 // for a sized text, TEXT for memos and dates), DEFAULT and NOT NULL as declared. Every Texto
-// and Memo column is declared COLLATE TPV: the old engine compared text case-insensitively
-// everywhere (keys, name orders, look-ups, filters, sorts), so every text column compares that
-// way here, and a unique key on text refuses "abc" beside "ABC" as it did. Dates are ISO text
-// and compare as plain text.
+// and Memo column is declared COLLATE TPV: text compares case-insensitively everywhere (keys,
+// name orders, look-ups, filters, sorts), and a unique key on text refuses "abc" beside "ABC".
+// Dates are ISO text and compare as plain text.
 //
 // Indexes: the catalogue's, in order; the key (first index) unique. An SQLite index name
 // belongs to the whole file, so each index is stored as "<table>.<index>" ("Articulos.ART_REF");
@@ -18,6 +17,7 @@
 
 #include "data/catalogo.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -57,6 +57,25 @@ struct IndiceFichero {
     bool unico = false;
 };
 
+// One table of the file with its columns and indexes (the indexes in the order the file made
+// them).
+struct TablaFichero {
+    QString nombre;  // as the file spells it
+    QList<ColumnaFichero> columnas;
+    QList<IndiceFichero> indices;
+};
+// The whole structure of a file, read at once: a few queries whatever the number of tables, then
+// everything is compared in memory.
+struct EsquemaFichero {
+    QList<TablaFichero> tablas;  // in the order the file made them
+    QHash<QString, int> posiciones;  // lower-case name -> place in `tablas` (lee_esquema fills it)
+    const TablaFichero* tabla(const QString& nombre) const;  // case-insensitive, nullptr if absent
+};
+
+EsquemaFichero lee_esquema(QSqlDatabase db, const QString& esquema = {});
+// One table read alone; an empty name when the file lacks it.
+TablaFichero lee_tabla_fichero(QSqlDatabase db, const QString& tabla, const QString& esquema = {});
+
 QStringList tablas_fichero(QSqlDatabase db, const QString& esquema = {});
 bool existe_tabla(QSqlDatabase db, const QString& tabla, const QString& esquema = {});
 QList<ColumnaFichero> columnas_fichero(QSqlDatabase db, const QString& tabla, const QString& esquema = {});
@@ -89,6 +108,11 @@ struct DiferenciasFichero {
 // Compares the tables of `fichero` declared in the catalogue with the file's own.
 DiferenciasFichero compara_con_catalogo(QSqlDatabase db, const Catalogo& c, const QString& fichero = {},
                                         const QString& esquema = {});
+// The same on a structure already read.
+DiferenciasFichero compara_esquema(const EsquemaFichero& e, const Catalogo& c, const QString& fichero = {});
+// True when `completa_fichero` with these choices would change something in a file with these
+// differences.
+bool hay_que_completar(const DiferenciasFichero& d, bool reconstruyeDistintos, bool reordena);
 
 // ---- structure changes ------------------------------------------------------------------
 
@@ -109,7 +133,8 @@ void reconstruye_tabla(QSqlDatabase db, const Tabla& t);
 // tables, appends the missing fields, rebuilds the tables whose fields differ in type, size,
 // collation, NOT NULL or default (when `reconstruyeDistintos`) or stand in another order (when
 // `reordena`; an older file has its later fields appended), and creates the missing indexes.
-// Returns one line per change made.
+// Returns one line per change made. The file's structure is read once; a file that lacks
+// nothing is only read (no transaction, no write lock).
 QStringList completa_fichero(QSqlDatabase db, const Catalogo& c, const QString& fichero = {},
                              bool reconstruyeDistintos = true, bool reordena = false);
 

@@ -10,6 +10,18 @@ namespace tpv {
 
 namespace {
 
+// Runs one change on a statement kept on the connection (a save writes the same shapes again and
+// again); the rows it changed, and the rowid of the row it added.
+int escribe(const QSqlDatabase& db, const QString& sql, const QVariantList& params, qint64* rowid = nullptr)
+{
+    Sentencia q(db, sql);
+    q.enlaza(params);
+    const int n = q.ejecuta();
+    if (rowid)
+        *rowid = q.ultimo_rowid();
+    return n;
+}
+
 ListaValores a_lista(const QVariantMap& m)
 {
     ListaValores l;
@@ -100,8 +112,9 @@ qint64 Escritor::inserta(const ListaValores& valores)
         sql += QStringLiteral(" (") + nombres.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
-    QSqlQuery q = ejecuta(db_, sql, params);
-    return q.lastInsertId().toLongLong();
+    qint64 rowid = 0;
+    escribe(db_, sql, params, &rowid);
+    return rowid;
 }
 
 qint64 Escritor::inserta(const QVariantMap& valores)
@@ -121,11 +134,10 @@ int Escritor::actualiza_donde(const ListaValores& valores, const QString& donde,
         params << c.valor;
     }
     params << paramsDonde;
-    QSqlQuery q = ejecuta(db_,
-                          QStringLiteral("UPDATE ") + destino_ + QStringLiteral(" SET ") +
-                              asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + donde,
-                          params);
-    return q.numRowsAffected();
+    return escribe(db_,
+                   QStringLiteral("UPDATE ") + destino_ + QStringLiteral(" SET ") +
+                       asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + donde,
+                   params);
 }
 
 int Escritor::actualiza(const QVariantMap& clave, const ListaValores& valores)
@@ -175,15 +187,13 @@ int Escritor::borra(const QVariantMap& clave)
     omitidos_.clear();
     QVariantList params;
     const QString donde = condicion_clave(clave, params);
-    QSqlQuery q = ejecuta(db_, QStringLiteral("DELETE FROM ") + destino_ + QStringLiteral(" WHERE ") + donde, params);
-    return q.numRowsAffected();
+    return escribe(db_, QStringLiteral("DELETE FROM ") + destino_ + QStringLiteral(" WHERE ") + donde, params);
 }
 
 int Escritor::borra_fila(qint64 marcador)
 {
     omitidos_.clear();
-    QSqlQuery q = ejecuta(db_, QStringLiteral("DELETE FROM ") + destino_ + QStringLiteral(" WHERE rowid = ?"), {marcador});
-    return q.numRowsAffected();
+    return escribe(db_, QStringLiteral("DELETE FROM ") + destino_ + QStringLiteral(" WHERE rowid = ?"), {marcador});
 }
 
 }  // namespace tpv

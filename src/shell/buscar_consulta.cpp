@@ -15,6 +15,7 @@
 #include "shell/totales_busqueda.h"
 
 #include <QDir>
+#include <charconv>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -111,9 +112,14 @@ bool es_texto(TipoCampo t)
 // A single-precision value as the decimal it shows (7 significant digits), for arithmetic.
 double decimal(const QVariant& v)
 {
-    if (v.typeId() == QMetaType::Float)
-        return QString::number(v.toFloat(), 'g', 7).toDouble();
-    return v.toDouble();
+    if (v.typeId() != QMetaType::Float)
+        return v.toDouble();
+    char texto[32];
+    const auto escrito = std::to_chars(texto, texto + sizeof texto, static_cast<double>(v.toFloat()),
+                                       std::chars_format::general, 7);
+    double d = 0;
+    std::from_chars(texto, escrito.ptr, d);
+    return d;
 }
 
 [[noreturn]] void cota_no_valida(const QString& texto)
@@ -152,6 +158,49 @@ private:
 };
 
 using TextoCelda = std::function<QString(const QVariantList&, const QHash<qint64, QVariant>&)>;
+
+// Above every character under the collation: a text that begins with t sorts below t + this.
+constexpr char32_t MayorCaracter = 0x10FFFF;
+
+// True when one of the table's indexes begins with the field.
+bool encabeza_indice(const Tabla& t, const QString& campo)
+{
+    for (const Indice& i : t.indices)
+        if (!i.campos.isEmpty() && (i.campos.first().compare(campo, Qt::CaseInsensitive) == 0 ||
+                                    i.campos.first().compare(QLatin1Char('-') + campo, Qt::CaseInsensitive) == 0))
+            return true;
+    return false;
+}
+
+// A pattern no index can answer is tried on every row. When few rows match, reading the table in
+// its own order and sorting the matches is the least work (walking the list's index reads row by
+// row out of order, and reads them all before it gives up); when many match, the index walk
+// fills the first page after a few rows. A sample of the first rows in table order tells which,
+// and stops as soon as it has seen enough matches to choose the walk.
+constexpr int FilasMuestra = 500;
+constexpr int CoincidenciasParaRecorrerLaTabla = 6 * ModeloBusqueda::TamanoPagina;
+
+bool pocas_coincidencias(QSqlDatabase db, const QString& tabla, const QStringList& usados, const QString& condicion,
+                         const QVariantList& valores)
+{
+    Sentencia filas(db, QStringLiteral("SELECT max(rowid) FROM ") + nombre_sql(tabla));
+    const double total = filas.siguiente() ? filas.valor(0).toDouble() : 0;
+    if (total <= FilasMuestra)
+        return false;  // a small table: either way is quick
+    // More matches than this in the sample mean more than the whole table should have.
+    const int bastantes = static_cast<int>(CoincidenciasParaRecorrerLaTabla * FilasMuestra / total) + 1;
+    QStringList columnas;
+    for (const QString& c : usados)
+        columnas << nombre_sql(c);
+    Sentencia muestra(db, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM (SELECT %1 FROM %2 LIMIT %3) AS m "
+                                         "WHERE %4 LIMIT ?)")
+                              .arg(columnas.join(QStringLiteral(", ")), nombre_sql(tabla))
+                              .arg(FilasMuestra)
+                              .arg(condicion));
+    muestra.enlaza(valores);
+    muestra.enlaza(static_cast<int>(valores.size()), bastantes);
+    return muestra.siguiente() && muestra.valor(0).toInt() < bastantes;
+}
 
 }  // namespace
 
@@ -296,9 +345,9 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
             const QString tipo = tipo_documento_cabecera(t.nombre);
             const bool ordenaPorTotal = orden == static_cast<int>(ordenes.size());
             if (ordenaPorTotal) {
-                // Ordering by the total needs every total: one grouped pass over the lines.
-                QVariantList ninguno;
-                uniones += QStringLiteral(" LEFT JOIN (") + sql_totales_documentos(db, tipo, nullptr, ninguno) +
+                // Ordering by the total needs every total: one grouped pass over the lines. Its
+                // values are the first of the listing's: no "?" stands before the joins.
+                uniones += QStringLiteral(" LEFT JOIN (") + sql_totales_documentos(db, tipo, nullptr, r.valores) +
                            QStringLiteral(") AS tt ON tt.numero = ") + numero;
                 const int it = sel.anade(QStringLiteral("tt.total"));
                 celdas << [it](const QVariantList& f, const QHash<qint64, QVariant>&) { return texto_total(f[it]); };
@@ -331,22 +380,38 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
 
     // The condition: none in the first listing of a window opened with Actualiza.
     QString donde;
+    bool porTabla = false;  // read the table in its own order, then sort what matches
     if (p.con_condicion) {
         if (p.modo == ModoListado::Seleccion && t.nombre != TablaTelefonos) {
             const QString real = campo_fichero(db, t.nombre, p.campo_seleccion);
             const TipoCampo tipo = tipo_campo(db, t, real);
             QString expr = campo_m(real);
-            if (tipo == TipoCampo::Booleano)  // compared as the old engine's -1 / 0
+            if (tipo == TipoCampo::Booleano)  // compared as -1 (true) / 0
                 expr = QStringLiteral("(CASE WHEN %1 IS NULL THEN NULL WHEN %1 <> 0 THEN -1 ELSE 0 END)").arg(expr);
             donde = QStringLiteral(" WHERE ") + expr + QStringLiteral(" BETWEEN ? AND ?");
             r.valores << valor_cota(p.desde, tipo) << valor_cota(p.hasta, tipo);
         } else if (p.modo == ModoListado::Busqueda) {
             const QString real = campo_fichero(db, t.nombre, p.campo_busqueda);
-            donde = QStringLiteral(" WHERE COINCIDE(") + campo_m(real) + QStringLiteral(", ?)");
-            r.valores << patron_busqueda(p.texto, p.forma);
-            if (p.no_compuestos)
-                donde += QStringLiteral(" AND ") + campo_m(campo_fichero(db, t.nombre, QStringLiteral("Compuesto"))) +
-                         QStringLiteral(" = 0");
+            QStringList usados{real};
+            QString condicion = QStringLiteral("COINCIDE(") + campo_m(real) + QStringLiteral(", ?)");
+            QVariantList valores{patron_busqueda(p.texto, p.forma)};
+            if (p.no_compuestos) {
+                const QString compuesto = campo_fichero(db, t.nombre, QStringLiteral("Compuesto"));
+                usados << compuesto;
+                condicion += QStringLiteral(" AND ") + campo_m(compuesto) + QStringLiteral(" = 0");
+            }
+            if (p.forma == FormaBusqueda::EmpiezaPor && !p.texto.isEmpty() && es_texto(tipo_campo(db, t, real)) &&
+                encabeza_indice(t, real)) {
+                // The texts that begin with it are one range of the field's index under the
+                // program's collation; the pattern stays as the filter, exact as ever.
+                donde = QStringLiteral(" WHERE %1 COLLATE TPV >= ? AND %1 COLLATE TPV < ? AND ").arg(campo_m(real));
+                r.valores << p.texto << p.texto + QString::fromUcs4(&MayorCaracter, 1);
+            } else {
+                donde = QStringLiteral(" WHERE ");
+                porTabla = pocas_coincidencias(db, t.nombre, usados, condicion, valores);
+            }
+            donde += condicion;
+            r.valores << valores;
         }
     }
 
@@ -358,7 +423,8 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
     orden_sql += QStringLiteral(", m.rowid") + sentido;
 
     r.sql = QStringLiteral("SELECT ") + sel.sql() + QStringLiteral(" FROM ") + nombre_sql(t.nombre) +
-            QStringLiteral(" AS m") + uniones + donde + QStringLiteral(" ORDER BY ") + orden_sql;
+            QStringLiteral(" AS m") + (porTabla ? QStringLiteral(" NOT INDEXED") : QString()) + uniones + donde +
+            QStringLiteral(" ORDER BY ") + orden_sql;
     r.textos = [celdas](const QVariantList& fila, const QHash<qint64, QVariant>& totales) {
         QStringList textos;
         textos.reserve(celdas.size());
@@ -441,15 +507,12 @@ bool ModeloBusqueda::ejecuta(int orden, bool descendente, bool conservaMarcas)
             origen_ = std::make_unique<OrigenBusqueda>(peticion_.tabla);
         QSqlDatabase db = origen_->db();
         plan_ = construye_consulta(db, peticion_, orden, descendente);
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.prepare(plan_.sql))
-            lanza_error_bd(q.lastError(), QStringLiteral("Buscar"));
-        for (const QVariant& v : plan_.valores)
-            q.addBindValue(v);
-        if (!q.exec())
-            lanza_error_bd(q.lastError(), QStringLiteral("Buscar"));
-        consulta_.emplace(std::move(q));
+        try {
+            consulta_ = std::make_unique<Sentencia>(db, plan_.sql);
+            consulta_->enlaza(plan_.valores);
+        } catch (const ErrorTPV& e) {
+            throw ErrorTPV(e.numero(), QStringLiteral("Buscar: ") + e.descripcion());
+        }
     });
     if (!bien) {
         consulta_.reset();
@@ -462,6 +525,7 @@ bool ModeloBusqueda::ejecuta(int orden, bool descendente, bool conservaMarcas)
         f.textos << TextoNinguno;
         while (f.textos.size() < columnas_.size())
             f.textos << QString();
+        f.escrita = true;
         filas_.push_back(std::move(f));
         ninguno_ = true;
         endInsertRows();
@@ -474,22 +538,26 @@ void ModeloBusqueda::lee_pagina()
     if (!consulta_)
         return;
     std::vector<QVariantList> leidas;
-    QHash<qint64, QVariant> totales;
+    auto totales = std::make_shared<QHash<qint64, QVariant>>();
     std::vector<Fila> nuevas;
     const bool bien = ejecuta_comando([&] {
-        QSqlQuery& q = *consulta_;
-        const int columnas = q.record().count();
+        Sentencia& q = *consulta_;
         while (static_cast<int>(leidas.size()) < TamanoPagina) {
-            if (!q.next()) {
-                if (q.lastError().isValid())
-                    lanza_error_bd(q.lastError(), QStringLiteral("Buscar"));
+            bool hay = false;
+            try {
+                hay = q.siguiente();
+            } catch (const ErrorTPV& e) {
+                throw ErrorTPV(e.numero(), QStringLiteral("Buscar: ") + e.descripcion());
+            }
+            if (!hay) {
                 consulta_.reset();  // the end: the statement is let go
                 break;
             }
+            const int columnas = q.columnas();
             QVariantList fila;
             fila.reserve(columnas);
             for (int i = 0; i < columnas; ++i)
-                fila << q.value(i);
+                fila << q.valor(i);
             leidas.push_back(std::move(fila));
         }
         if (plan_.columna_numero >= 0 && !leidas.empty()) {
@@ -499,15 +567,16 @@ void ModeloBusqueda::lee_pagina()
                 numeros << f[plan_.columna_numero].toLongLong();
             if (!totales_)
                 totales_ = std::make_unique<TotalesPorPagina>(origen_->db(), plan_.tipo_documento, TamanoPagina);
-            totales = totales_->calcula(numeros);
+            *totales = totales_->calcula(numeros);
         }
     });
     if (!bien)
         consulta_.reset();  // a failure ends the listing; the rows read before it stay
-    for (const QVariantList& f : leidas) {
+    for (QVariantList& f : leidas) {
         Fila fila;
-        fila.textos = plan_.textos(f, totales);
-        if (!pendientes_.isEmpty() && !fila.textos.isEmpty() && pendientes_.removeOne(fila.textos.first()))
+        fila.valores = std::move(f);
+        fila.totales = totales;
+        if (!pendientes_.isEmpty() && !textos(fila).isEmpty() && pendientes_.removeOne(textos(fila).first()))
             fila.marcada = true;
         nuevas.push_back(std::move(fila));
     }
@@ -520,11 +589,20 @@ void ModeloBusqueda::lee_pagina()
     endInsertRows();
 }
 
+const QStringList& ModeloBusqueda::textos(const Fila& f) const
+{
+    if (!f.escrita) {
+        f.textos = plan_.textos(f.valores, f.totales ? *f.totales : QHash<qint64, QVariant>());
+        f.escrita = true;
+    }
+    return f.textos;
+}
+
 QString ModeloBusqueda::texto(int fila, int columna) const
 {
     if (fila < 0 || fila >= static_cast<int>(filas_.size()))
         return {};
-    const QStringList& t = filas_[fila].textos;
+    const QStringList& t = textos(filas_[fila]);
     return columna >= 0 && columna < t.size() ? t[columna] : QString();
 }
 
@@ -547,7 +625,7 @@ QStringList ModeloBusqueda::marcadas() const
     QStringList r;
     for (const Fila& f : filas_)
         if (f.marcada)
-            r << f.textos.value(0);
+            r << textos(f).value(0);
     return r + pendientes_;
 }
 
@@ -613,7 +691,7 @@ QVariant ModeloBusqueda::headerData(int seccion, Qt::Orientation orientacion, in
 
 bool ModeloBusqueda::canFetchMore(const QModelIndex& padre) const
 {
-    return !padre.isValid() && consulta_.has_value();
+    return !padre.isValid() && consulta_ != nullptr;
 }
 
 void ModeloBusqueda::fetchMore(const QModelIndex& padre)

@@ -7,8 +7,8 @@
 // type (a bound that does not read as a number or a date fails the listing), the search text as
 // a literal inside its pattern (a quote, "*", "?", "#" or "[" stand for themselves).
 //
-// The model reads the result a page at a time (canFetchMore/fetchMore), so the first screen of
-// a table of any size appears at once; totals and party names of the rows come from set-based
+// The model reads the result a page at a time (canFetchMore/fetchMore) and formats a row's
+// texts only when they are asked for, so the first screen of a table of any size appears at once; totals and party names of the rows come from set-based
 // queries (totales_busqueda.h). Sorting by a column runs the same listing again ordered by that
 // column's value (numbers, amounts and dates by value), the list's order breaking ties.
 
@@ -28,6 +28,7 @@
 namespace tpv {
 
 class ConexionPrivada;
+class Sentencia;
 class TotalesPorPagina;
 
 inline const QString TablaTelefonos = QStringLiteral("Telefonos");
@@ -136,7 +137,7 @@ public:
     // The first-column texts of the ticked rows, in list order.
     QStringList marcadas() const;
     bool es_ninguno() const { return ninguno_; }
-    bool leyendo() const { return consulta_.has_value(); }
+    bool leyendo() const { return consulta_ != nullptr; }
 
     int rowCount(const QModelIndex& padre = {}) const override;
     int columnCount(const QModelIndex& padre = {}) const override;
@@ -148,10 +149,16 @@ public:
     void fetchMore(const QModelIndex& padre = {}) override;
 
 private:
+    // A row as read; its texts are made when first asked for (the view asks for the rows it
+    // shows, so a page costs its reading, not the formatting of every cell).
     struct Fila {
-        QStringList textos;
+        QVariantList valores;
+        std::shared_ptr<const QHash<qint64, QVariant>> totales;  // of its page
+        mutable QStringList textos;
+        mutable bool escrita = false;
         bool marcada = false;
     };
+    const QStringList& textos(const Fila& f) const;
     bool ejecuta(int orden, bool descendente, bool conservaMarcas);
     void lee_pagina();
 
@@ -163,7 +170,7 @@ private:
     PeticionBusqueda peticion_;
     bool hay_peticion_ = false;
     std::unique_ptr<OrigenBusqueda> origen_;
-    std::optional<QSqlQuery> consulta_;
+    std::unique_ptr<Sentencia> consulta_;
     std::unique_ptr<TotalesPorPagina> totales_;  // prepared once per listing
     ConsultaBusqueda plan_;
 };

@@ -156,10 +156,9 @@ QString descripcion_codigo(const QString& tabla, const QVariant& clave, const QS
         const Tabla& t = tabla_catalogo(tabla);
         QSqlDatabase db = base_datos();
         const QString real = campo_fichero(db, t.nombre, campo);
-        Cursor c(db, t, 0);
         const QString codigo = formatea(clave);
-        if (busca_clave(c, clave)) {
-            const QString valor = formatea(c.valor(real));
+        if (const std::optional<QVariant> v = busca_valor(db, t, clave, real)) {
+            const QString valor = formatea(*v);
             resultado = conCodigo ? codigo + QStringLiteral(" - ") + valor : valor;
         } else if (conCodigo) {
             resultado = conAviso ? codigo + QStringLiteral(" - ") + TextoNoExiste : codigo;

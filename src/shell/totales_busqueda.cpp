@@ -41,9 +41,64 @@ const QStringList& tipos_compra()
 
 const QString PrefijoCabecera = QStringLiteral("Cabecera ");
 
+// The values the totals SQL takes as parameters, each written in the text as ":name" wherever it
+// is used; `posicionales` turns the text into plain "?" in the order they stand.
+const QString ParamNumeros = QStringLiteral("numeros");  // the documents of a page, as a JSON array
+
+QHash<QString, QVariant> parametros_totales()
+{
+    const VariablesPublicas& v = vp();
+    return {
+        {QStringLiteral("dc"), v.DecimalesCantidades},
+        {QStringLiteral("dd"), v.DecimalesDescuento},
+        {QStringLiteral("dp"), v.DecimalesPesetas},
+        {QStringLiteral("de"), v.DecimalesEuros},
+        {QStringLiteral("mp"), v.MonedaPrincipal},
+        // The exchange rate as the single-precision value it shows (7 significant digits).
+        {QStringLiteral("rel"), QString::number(static_cast<double>(v.RelacionMonedas), 'g', 7).toDouble()},
+    };
+}
+
+// Replaces each ":name" outside quotes by "?" and appends, in the order they stand, the names to
+// `nombres`.
+QString posicionales(const QString& sql, QStringList& nombres)
+{
+    QString r;
+    r.reserve(sql.size());
+    QChar comilla;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!comilla.isNull()) {
+            if (c == comilla)
+                comilla = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            comilla = c;
+        } else if (c == QLatin1Char(':') && i + 1 < sql.size() && sql[i + 1].isLetter()) {
+            qsizetype j = i + 1;
+            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
+                ++j;
+            nombres << sql.mid(i + 1, j - i - 1);
+            r += QLatin1Char('?');
+            i = j - 1;
+            continue;
+        }
+        r += c;
+    }
+    return r;
+}
+
+QString lista_json(const QList<qint64>& numeros)
+{
+    QStringList r;
+    r.reserve(numeros.size());
+    for (qint64 n : numeros)
+        r << QString::number(n);
+    return QLatin1Char('[') + r.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
 // Builds the SQL of one document type's totals. Every name comes from the catalogue and is
-// checked against the file; every number placed in the text is one of the program's own
-// (decimals, exchange rate), never something typed.
+// checked against the file; every value (decimals, exchange rate, the page's numbers) is a
+// parameter, so the text depends only on the type and on the file's columns.
 class SqlTotales {
 public:
     SqlTotales(QSqlDatabase db, const QString& tipo) : db_(std::move(db)), tipo_(tipo)
@@ -58,27 +113,22 @@ public:
         const Tabla* t = catalogo().tabla(cabecera_);
         numero_ = t && !t->campos.isEmpty() ? t->campos.first().nombre : QStringLiteral("Numero");
         hayLineas_ = tiene(lineas_, numero_);
-        hayAlbaranes_ = hayLineas_ && tiene(cabeceraAlbaran_, numero_) && tiene(lineasAlbaran_, numero_) &&
-                        tiene(lineas_, QStringLiteral("Articulo"));
+        hayAlbaranes_ = !albaran.isEmpty() && hayLineas_ && tiene(cabeceraAlbaran_, numero_) &&
+                        tiene(lineasAlbaran_, numero_) && tiene(lineas_, QStringLiteral("Articulo"));
     }
 
-    QString sql(const QList<qint64>* numeros, QVariantList& valores) const
+    // The text with ":name" parameters; with `porPagina`, only the documents of ":numeros".
+    QString sql(bool porPagina) const
     {
-        const QString dd = QString::number(vp().DecimalesDescuento);
+        const QString dd = QStringLiteral(":dd");
         const bool ticket = tipo_ == QLatin1String("Tickets de Venta");
 
-        // The numbers of the listed documents, bound once in each place that filters on them
-        // (every place binds the same numbers, so the order of the places does not matter).
+        // The numbers of the listed documents, the same array in each place that filters on them.
         auto filtro = [&](const QString& columna) -> QString {
-            if (!numeros)
+            if (!porPagina)
                 return {};
-            QStringList marcas;
-            for (qint64 n : *numeros) {
-                marcas << QStringLiteral("?");
-                valores << n;
-            }
-            return QStringLiteral(" AND ") + columna + QStringLiteral(" IN (") + marcas.join(QLatin1Char(',')) +
-                   QLatin1Char(')');
+            return QStringLiteral(" AND ") + columna + QStringLiteral(" IN (SELECT value FROM json_each(:") +
+                   ParamNumeros + QStringLiteral("))");
         };
 
         // Ordinary lines of each document.
@@ -101,7 +151,7 @@ public:
                                            filtro(col(la, numero_));
             // Only the lines of the notes those documents include, when a page is totalled.
             QString notas = QStringLiteral("NOT ") + es_albaran(lineasAlbaran_, QStringLiteral("l"));
-            if (numeros)
+            if (porPagina)
                 notas += QStringLiteral(" AND %1 IN (SELECT %2 FROM %3 AS la WHERE %4")
                              .arg(col(QStringLiteral("hl"), numero_), numero_albaran(la), nombre_sql(lineas_),
                                   es_albaran(lineas_, la)) +
@@ -150,13 +200,10 @@ public:
             ticket ? QStringLiteral("redondea(bruto - dtos - dpp + g + po, dm)")
                    : QStringLiteral("redondea(bruto - dtos - dpp + g + po, dm) + redondea(ti * (1 - pct / 100.0), dm) + "
                                     "redondea(tr * (1 - pct / 100.0), dm)");
-        const QString relacion = QString::number(static_cast<double>(vp().RelacionMonedas), 'g', 7);
-        QString conversion;
-        switch (vp().MonedaPrincipal) {
-        case 1: conversion = QStringLiteral("CASE WHEN moneda = 1 THEN t ELSE t * %1 END").arg(relacion); break;
-        case 2: conversion = QStringLiteral("CASE WHEN moneda = 1 THEN t / %1 ELSE t END").arg(relacion); break;
-        default: conversion = QStringLiteral("NULL"); break;
-        }
+        // Into the principal currency: pesetas (1) or euros (2); no total for any other.
+        const QString conversion = QStringLiteral(
+            "CASE :mp WHEN 1 THEN (CASE WHEN moneda = 1 THEN t ELSE t * :rel END) "
+            "WHEN 2 THEN (CASE WHEN moneda = 1 THEN t / :rel ELSE t END) END");
         return QStringLiteral("SELECT numero, %1 AS total FROM (SELECT numero, moneda, %2 AS t FROM (")
                    .arg(conversion, total_documento) +
                descuentos + QStringLiteral(") LIMIT -1)");
@@ -178,9 +225,7 @@ private:
     // The decimals of the document's currency.
     QString decimales_moneda(const QString& cabecera, const QString& alias) const
     {
-        return QStringLiteral("(CASE %1 WHEN 1 THEN %2 WHEN 2 THEN %3 ELSE 0 END)")
-            .arg(num(cabecera, alias, "Moneda"), QString::number(vp().DecimalesPesetas),
-                 QString::number(vp().DecimalesEuros));
+        return QStringLiteral("(CASE %1 WHEN 1 THEN :dp WHEN 2 THEN :de ELSE 0 END)").arg(num(cabecera, alias, "Moneda"));
     }
     // The lines of one type with each line's figures worked out once (the LIMIT keeps the
     // engine from copying these expressions into every sum that uses them): "n" the document,
@@ -191,17 +236,18 @@ private:
         const QString l = QStringLiteral("l"), hl = QStringLiteral("hl");
         return QStringLiteral("SELECT %1 AS n, redondea(%2, %3) * redondea(%4, %5) AS imp, redondea(%6, %7) / 100.0 AS d, "
                               "%8 / 100.0 AS iva, %9 / 100.0 AS re FROM %11 AS hl CROSS JOIN %10 AS l ON %1 = %12 WHERE ")
-                   .arg(col(l, numero_), num(lineas, l, "Cantidad"), QString::number(vp().DecimalesCantidades),
+                   .arg(col(l, numero_), num(lineas, l, "Cantidad"), QStringLiteral(":dc"),
                         num(lineas, l, "Precio"), decimales_moneda(cabecera, hl), num(lineas, l, "Descuento"),
-                        QString::number(vp().DecimalesDescuento), num(lineas, l, "IVA"), num(lineas, l, "RE"),
+                        QStringLiteral(":dd"), num(lineas, l, "IVA"), num(lineas, l, "RE"),
                         nombre_sql(lineas), nombre_sql(cabecera), col(hl, numero_)) +
                condicion + QStringLiteral(" LIMIT -1");
     }
-    // A line that stands for a whole delivery note: "ALBARAN" or "Albaran" and its number.
+    // A line that stands for a whole delivery note: "ALBARAN" or "Albaran" and its number. A
+    // ticket includes no delivery note: its lines are what was charged, whatever their article.
     QString es_albaran(const QString& lineas, const QString& l) const
     {
         const QString real = columna_real(db_, lineas, QStringLiteral("Articulo"));
-        if (real.isEmpty())
+        if (real.isEmpty() || lineas == QLatin1String("Lineas Tickets de Venta"))
             return QStringLiteral("0");
         return QStringLiteral("(COALESCE(substr(%1, 1, 7), '') COLLATE BINARY IN ('ALBARAN', 'Albaran'))").arg(col(l, real));
     }
@@ -241,6 +287,8 @@ bool es_cabecera_compra(const QString& tabla)
 
 QString tipo_albaran_incluido(const QString& tipo)
 {
+    if (tipo == QLatin1String("Tickets de Venta"))
+        return {};
     return tipo == QLatin1String("Facturas de Venta") || tipo == QLatin1String("Notas de Venta")
                ? QStringLiteral("Albaranes de Venta")
                : QStringLiteral("Albaranes de Compra");
@@ -248,60 +296,49 @@ QString tipo_albaran_incluido(const QString& tipo)
 
 QString sql_totales_documentos(QSqlDatabase db, const QString& tipo, const QList<qint64>* numeros, QVariantList& valores)
 {
-    return SqlTotales(std::move(db), tipo).sql(numeros, valores);
+    QStringList nombres;
+    const QString sql = posicionales(SqlTotales(std::move(db), tipo).sql(numeros != nullptr), nombres);
+    const QHash<QString, QVariant> parametros = parametros_totales();
+    for (const QString& n : nombres)
+        valores << (n == ParamNumeros ? QVariant(lista_json(*numeros)) : parametros.value(n));
+    return sql;
 }
 
 QHash<qint64, QVariant> totales_documentos(QSqlDatabase db, const QString& tipo, const QList<qint64>& numeros)
 {
-    QHash<qint64, QVariant> r;
-    QList<qint64> distintos;
-    QSet<qint64> vistos;
-    for (qint64 n : numeros)
-        if (!vistos.contains(n)) {
-            vistos.insert(n);
-            distintos << n;
-        }
-    if (distintos.isEmpty())
-        return r;
-    QVariantList valores;
-    const QString sql = sql_totales_documentos(db, tipo, &distintos, valores);
-    QSqlQuery q = ejecuta(db, sql, valores);
-    while (q.next())
-        r.insert(q.value(0).toLongLong(), q.value(1).isNull() ? QVariant() : QVariant(q.value(1).toDouble()));
-    return r;
+    if (numeros.isEmpty())
+        return {};
+    return TotalesPorPagina(std::move(db), tipo, static_cast<int>(numeros.size())).calcula(numeros);
 }
 
 TotalesPorPagina::TotalesPorPagina(QSqlDatabase db, const QString& tipo, int tamano)
-    : consulta_(db), tamano_(std::max(1, tamano))
+    : db_(db), tamano_(std::max(1, tamano))
 {
-    QList<qint64> marcas(tamano_, 0);
-    QVariantList valores;
-    const QString sql = sql_totales_documentos(db, tipo, &marcas, valores);
-    lugares_ = static_cast<int>(valores.size()) / tamano_;
-    consulta_.setForwardOnly(true);
-    if (!consulta_.prepare(sql))
-        lanza_error_bd(consulta_.lastError(), QStringLiteral("Totales"));
+    QStringList nombres;
+    sql_ = posicionales(SqlTotales(std::move(db), tipo).sql(true), nombres);
+    const QHash<QString, QVariant> parametros = parametros_totales();
+    for (const QString& n : nombres) {
+        lugaresNumeros_ << (n == ParamNumeros);
+        valores_ << parametros.value(n);
+    }
 }
 
 QHash<qint64, QVariant> TotalesPorPagina::calcula(const QList<qint64>& numeros)
 {
     QHash<qint64, QVariant> r;
-    for (qsizetype desde = 0; desde < numeros.size(); desde += tamano_) {
-        // A shorter page repeats its last number in the places left.
-        QList<qint64> pagina = numeros.mid(desde, tamano_);
-        while (pagina.size() < tamano_)
-            pagina << pagina.last();
-        for (int lugar = 0; lugar < lugares_; ++lugar)
-            for (qint64 n : pagina)
-                consulta_.addBindValue(n);
-        if (!consulta_.exec())
-            lanza_error_bd(consulta_.lastError(), QStringLiteral("Totales"));
-        while (consulta_.next())
-            r.insert(consulta_.value(0).toLongLong(),
-                     consulta_.value(1).isNull() ? QVariant() : QVariant(consulta_.value(1).toDouble()));
-        if (consulta_.lastError().isValid())
-            lanza_error_bd(consulta_.lastError(), QStringLiteral("Totales"));
-        consulta_.finish();
+    try {
+        for (qsizetype desde = 0; desde < numeros.size(); desde += tamano_) {
+            // The same statement for every page and every listing of the connection: only the
+            // values change.
+            Sentencia q(db_, sql_);
+            const QString pagina = lista_json(numeros.mid(desde, tamano_));
+            for (int i = 0; i < valores_.size(); ++i)
+                q.enlaza(i, lugaresNumeros_[i] ? QVariant(pagina) : valores_[i]);
+            while (q.siguiente())
+                r.insert(q.valor(0).toLongLong(), q.es_nulo(1) ? QVariant() : QVariant(q.valor(1).toDouble()));
+        }
+    } catch (const ErrorTPV& e) {
+        throw ErrorTPV(e.numero(), QStringLiteral("Totales: ") + e.descripcion());
     }
     return r;
 }

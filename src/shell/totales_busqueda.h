@@ -7,8 +7,9 @@
 // The total follows the rule of the document totals: per line quantity x price less the line
 // discount (quantities, prices and discounts rounded to their decimals), the prompt-payment
 // discount, expenses and carriage, the IVA and RE of each line's rates (tickets: prices include
-// tax), a line "ALBARAN<n>" bringing in the lines and prompt-payment discount of that delivery
-// note; the result converted into the principal currency. Two refinements of the full totals
+// tax), a line "ALBARAN<n>" of an invoice, note or order bringing in the lines and prompt-payment
+// discount of that delivery note (tickets include none); the result converted into the principal
+// currency. Two refinements of the full totals
 // engine are left to it: the limit of five tax rates per document, and delivery notes that in
 // turn include other notes (their own "ALBARAN" lines count nothing here). When the totals
 // engine exists, `sql_totales_documentos` (and through it `totales_documentos` and
@@ -30,31 +31,38 @@ QString tipo_documento_cabecera(const QString& tabla);
 bool es_cabecera_venta(const QString& tabla);   // the seven sales header tables
 bool es_cabecera_compra(const QString& tabla);  // the four purchase header tables
 
-// The delivery-note type that a document of type `tipo` includes through its "ALBARAN" lines.
+// The delivery-note type that a document of type `tipo` includes through its "ALBARAN" lines;
+// "" for tickets, which include none (such a line of a ticket counts as any other line).
 QString tipo_albaran_incluido(const QString& tipo);
 
 // SQL of a subquery with one row per header of the type: "numero" (the document number) and
 // "total" (REAL: the total in the principal currency, not yet rounded for display; NULL when the
-// principal currency is neither pesetas nor euros). With `numeros`, only those documents: the
-// numbers are appended to `valores`, to be bound in the order they were appended. Fields an
-// older file lacks count as 0. Throws ErrorTPV when the file lacks the header table.
+// principal currency is neither pesetas nor euros). With `numeros`, only those documents. The
+// values it takes (the decimals, the currencies and exchange rate of the global variables, the
+// numbers) are appended to `valores`, to be bound in the order they were appended: the text holds
+// no value, only "?". Fields an older file lacks count as 0. Throws ErrorTPV when the file lacks
+// the header table.
 QString sql_totales_documentos(QSqlDatabase db, const QString& tipo, const QList<qint64>* numeros,
                                QVariantList& valores);
 
 // The totals of the given documents of one type, in one query: number -> total as above.
 QHash<qint64, QVariant> totales_documentos(QSqlDatabase db, const QString& tipo, const QList<qint64>& numeros);
 
-// The same for a list read a page at a time: the query is prepared once, for pages of up to
-// `tamano` documents, and run again for each page. Keep it no longer than the connection.
+// The same for a list read a page at a time, in pages of up to `tamano` documents: the page's
+// numbers are one parameter, so the query is prepared once per connection and type (kept on the
+// connection, consulta.h) and run again for each page and each listing. The global variables are
+// taken when it is made.
 class TotalesPorPagina {
 public:
     TotalesPorPagina(QSqlDatabase db, const QString& tipo, int tamano);
     QHash<qint64, QVariant> calcula(const QList<qint64>& numeros);
 
 private:
-    QSqlQuery consulta_;
+    QSqlDatabase db_;
     int tamano_;
-    int lugares_ = 0;  // places of the query that filter on the numbers
+    QString sql_;
+    QVariantList valores_;       // by place; the places of the numbers take each page's
+    QList<bool> lugaresNumeros_;
 };
 
 // A total as the list shows it: `formatea` with the decimals of document totals; "" for NULL.

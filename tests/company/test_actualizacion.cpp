@@ -239,6 +239,64 @@ TEST_F(Actualizacion, CompletaUnFicheroQueUnaVersionAnteriorDejoAMedias)
     EXPECT_EQ(errores().join("\n").toStdString(), "");
 }
 
+// The structure read at once gives the comparison that reading it table by table gives, on an
+// earlier file, one left half done and one brought up to date.
+TEST_F(Actualizacion, LaEstructuraLeidaDeUnaVezComparaComoTablaATabla)
+{
+    auto tabla_a_tabla = [](QSqlDatabase db) {
+        EsquemaFichero e;
+        for (const QString& t : tablas_fichero(db))
+            e.tablas << lee_tabla_fichero(db, t);
+        return compara_esquema(e, catalogo()).texto();
+    };
+    prueba::crea_fichero_antiguo(ruta(kEmpresa));
+    const struct {
+        const char* nombre;
+        QStringList sql;
+        bool alDia;
+    } estados[] = {
+        {"fichero antiguo", {}, false},
+        {"a medias",
+         {"ALTER TABLE \"Cabecera Facturas de Compra\" ADD COLUMN \"Pedido Recibido\" INTEGER DEFAULT 0",
+          "ALTER TABLE \"Clientes\" ADD COLUMN \"NIF2\" TEXT(15) COLLATE TPV",
+          "CREATE TABLE \"Actualizaciones\" (\"Numero Actualizacion\" TEXT(50))"},
+         false},
+        {"actualizado", {}, true},
+    };
+    for (const auto& e : estados) {
+        SCOPED_TRACE(e.nombre);
+        prueba::ejecuta_sql(ruta(kEmpresa), e.sql);
+        if (e.alDia)
+            ASSERT_TRUE(actualiza_estructura(kEmpresa));
+        ConexionPrivada con(ruta(kEmpresa));
+        const QString deUnaVez = compara_con_catalogo(con.db(), catalogo()).texto();
+        EXPECT_EQ(deUnaVez.toStdString(), tabla_a_tabla(con.db()).toStdString());
+        EXPECT_EQ(deUnaVez.isEmpty(), e.alDia);
+    }
+}
+
+// A file that has everything is only read: it opens while another instance is saving.
+TEST_F(Actualizacion, UnFicheroAlDiaNoPideEscribir)
+{
+    const std::function<void(const QString&)> crea[] = {
+        [](const QString& r) { crea_fichero(r, catalogo()); },
+        [this](const QString& r) {
+            prueba::crea_fichero_antiguo(r);
+            ASSERT_TRUE(actualiza_estructura(kEmpresa));
+        },
+    };
+    for (const auto& c : crea) {
+        QFile::remove(ruta(kEmpresa));
+        c(ruta(kEmpresa));
+        ConexionPrivada otra(ruta(kEmpresa));
+        Transaccion guardando(otra);
+        ejecuta(otra, "INSERT INTO \"Clientes\" (\"Codigo\") VALUES (900)");
+
+        EXPECT_TRUE(actualiza_estructura(kEmpresa));
+        EXPECT_EQ(errores().join("\n").toStdString(), "");
+    }
+}
+
 TEST_F(Actualizacion, UnFalloDejaElFicheroComoEstabaYSeInformaUnaVez)
 {
     // Two customers with the same code, which an earlier version let in: the key cannot be

@@ -26,6 +26,7 @@ TEST_F(Conexiones, CadaConexionSaleIgualDePreparada)
         SCOPED_TRACE(db.connectionName().toStdString());
         EXPECT_EQ(valor_unico(db, "PRAGMA journal_mode").toString(), QStringLiteral("wal"));
         EXPECT_EQ(valor_unico(db, "PRAGMA foreign_keys").toInt(), 0);
+        EXPECT_EQ(valor_unico(db, "PRAGMA synchronous").toInt(), 2);  // FULL
         EXPECT_GT(valor_unico(db, "PRAGMA busy_timeout").toInt(), 0);
         EXPECT_EQ(valor_unico(db, "SELECT 'garcia' = 'García' COLLATE TPV").toInt(), 1);
         EXPECT_EQ(valor_unico(db, "SELECT COINCIDE('García', 'GAR*')").toInt(), 1);

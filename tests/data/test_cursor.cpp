@@ -240,5 +240,68 @@ TEST(Cursor, ClaveCompuestaEIndiceDescendente)
     EXPECT_EQ(clave(c), 11);  // after every date comes the empty one
 }
 
+// A composite key with lines that have no number: they sort first among their document's, and
+// every move and seek steps over them in that order, whichever way it goes.
+TEST(Cursor, ClaveCompuestaConCamposVacios)
+{
+    prueba::FicheroPrueba f;
+    const Tabla& t = f.tabla("Lineas Facturas");
+    Escritor e(f.db(), t);
+    const struct {
+        int numero;
+        QVariant linea;
+    } filas[] = {{1, 2}, {2, QVariant()}, {1, QVariant()}, {0, 3}, {2, 1}, {1, 1}};
+    for (const auto& r : filas)
+        e.inserta(QVariantMap{{"Numero", r.numero}, {"Linea", r.linea}});
+    auto clave = [](Cursor& c) {
+        const QVariant l = c.valor("Linea");
+        return QStringLiteral("%1.%2").arg(c.valor("Numero").toInt()).arg(l.isNull() ? QStringLiteral("-") : l.toString());
+    };
+    const QStringList esperado{"0.3", "1.-", "1.1", "1.2", "2.-", "2.1"};
+
+    Cursor c(f.db(), t, 0);
+    Cursor otro(f.db(), t, 0);  // a second cursor in the same order, moved in between
+    QStringList adelante, atras;
+    for (bool hay = c.primero(); hay; hay = c.siguiente()) {
+        adelante << clave(c);
+        otro.ultimo();
+    }
+    for (bool hay = c.ultimo(); hay; hay = c.anterior()) {
+        atras.prepend(clave(c));
+        otro.primero();
+    }
+    EXPECT_EQ(adelante, esperado);
+    EXPECT_EQ(atras, esperado);
+
+    const struct {
+        QVariantList valores;
+        const char* halla;
+    } mayorIgual[] = {
+        {{1}, "1.-"}, {{1, 0}, "1.1"}, {{1, 3}, "2.-"}, {{2, 1}, "2.1"}, {{-5, 9}, "0.3"},
+        {{1, QVariant()}, "1.-"},  // an empty value sought: the empty ones first
+    };
+    for (const auto& k : mayorIgual) {
+        ASSERT_TRUE(c.busca(k.valores, Busqueda::MayorIgual)) << k.halla;
+        EXPECT_EQ(clave(c), QString::fromLatin1(k.halla));
+    }
+    EXPECT_FALSE(c.busca(QVariantList{2, 2}, Busqueda::MayorIgual));
+    ASSERT_TRUE(c.busca(QVariantList{2, QVariant()}));
+    EXPECT_EQ(clave(c), QStringLiteral("2.-"));
+    ASSERT_TRUE(c.anterior());
+    EXPECT_EQ(clave(c), QStringLiteral("1.2"));
+}
+
+TEST_F(CursorClientes, BuscaValorSinCursor)
+{
+    EXPECT_EQ(busca_valor(f.db(), t, 30, "Razon Social"), std::optional<QVariant>(QStringLiteral("Martínez")));
+    EXPECT_EQ(busca_valor(f.db(), t, QStringLiteral("40"), "Razon Social"), std::optional<QVariant>(QStringLiteral("GARCIA")));
+    EXPECT_FALSE(busca_valor(f.db(), t, 35, "Razon Social").has_value());
+    EXPECT_FALSE(busca_valor(f.db(), t, QStringLiteral("abc"), "Razon Social").has_value());
+    const std::optional<QVariant> sinNombre = busca_valor(f.db(), t, 50, "Razon Social");
+    ASSERT_TRUE(sinNombre.has_value());  // the row is there; its field is empty
+    EXPECT_TRUE(sinNombre->isNull());
+    EXPECT_EQ(busca_valor(f.db(), t, 10, "Activo"), std::optional<QVariant>(QVariant(false)));  // the field's type
+}
+
 }  // namespace
 }  // namespace tpv

@@ -220,5 +220,100 @@ TEST(Ddl, ContadorQueEsLaClaveLoNumeraElMotor)
     EXPECT_TRUE(compara_con_catalogo(con, c).vacia()) << compara_con_catalogo(con, c).texto().toStdString();
 }
 
+// The file's structure read at once is the structure read table by table.
+void espera_mismo_esquema(QSqlDatabase db)
+{
+    const EsquemaFichero e = lee_esquema(db);
+    ASSERT_EQ(e.tablas.size(), tablas_fichero(db).size());
+    for (const TablaFichero& t : e.tablas) {
+        SCOPED_TRACE(t.nombre.toStdString());
+        const TablaFichero sola = lee_tabla_fichero(db, t.nombre);
+        EXPECT_EQ(sola.nombre, t.nombre);
+        ASSERT_EQ(sola.columnas.size(), t.columnas.size());
+        for (int i = 0; i < t.columnas.size(); ++i) {
+            const ColumnaFichero &a = t.columnas[i], &b = sola.columnas[i];
+            EXPECT_EQ(QStringList({a.nombre, a.tipo, a.intercalacion, a.defecto, QString::number(a.requerido)}),
+                      QStringList({b.nombre, b.tipo, b.intercalacion, b.defecto, QString::number(b.requerido)}));
+        }
+        ASSERT_EQ(sola.indices.size(), t.indices.size());
+        for (int i = 0; i < t.indices.size(); ++i) {
+            const IndiceFichero &a = t.indices[i], &b = sola.indices[i];
+            EXPECT_EQ(QStringList({a.nombre, a.nombre_sql, a.campos.join(','), QString::number(a.unico)}),
+                      QStringList({b.nombre, b.nombre_sql, b.campos.join(','), QString::number(b.unico)}));
+        }
+    }
+}
+
+TEST_F(FicheroAntiguo, ElEsquemaLeidoDeUnaVezEsElDeCadaTabla)
+{
+    espera_mismo_esquema(db());
+    completa_fichero(db(), cat, QString(), false);  // half done: fields appended, NIF still narrow
+    espera_mismo_esquema(db());
+    EXPECT_EQ(lee_tabla_fichero(db(), QStringLiteral("No Existe")).nombre, QString());
+}
+
+// Each kind of difference on a file made from the catalogue, as the comparison tells it, whether
+// completing the file would change something, and the file as the catalogue after completing it.
+TEST(Ddl, CadaDiferenciaYLoQueHaceCompletar)
+{
+    struct Caso {
+        const char* nombre;
+        QStringList sql;
+        const char* texto;         // the comparison's line
+        bool completaSinRehacer;   // something to do without rebuilding or reordering
+    };
+    const Caso casos[] = {
+        {"falta una tabla", {R"(DROP TABLE "Lineas Facturas")"}, R"(Falta la tabla "Lineas Facturas")", true},
+        {"falta un campo", {R"(ALTER TABLE "Clientes" DROP COLUMN "NIF")"}, R"(Falta el campo "Clientes"."NIF")", true},
+        {"falta un índice", {R"(DROP INDEX "Lineas Facturas.LFA_ART")"},
+         R"(Falta el índice "Lineas Facturas"."LFA_ART")", true},
+        {"índice con otros campos",
+         {R"(DROP INDEX "Lineas Facturas.LFA_ART")", R"(CREATE INDEX "Lineas Facturas.LFA_ART" ON "Lineas Facturas" ("Fecha"))"},
+         R"(El índice "Lineas Facturas"."LFA_ART" es distinto: campos Fecha, se espera Articulo)", true},
+        {"índice que deja de ser único",
+         {R"(DROP INDEX "Clientes.CLI_COD")", R"(CREATE INDEX "Clientes.CLI_COD" ON "Clientes" ("Codigo"))"},
+         R"(El índice "Clientes"."CLI_COD" es distinto: no es único, se espera único)", true},
+        {"campo más estrecho",
+         {R"(ALTER TABLE "Clientes" DROP COLUMN "NIF")", R"(ALTER TABLE "Clientes" ADD COLUMN "NIF" TEXT(10) DEFAULT '' COLLATE TPV)"},
+         "El campo \"Clientes\".\"NIF\" es distinto: tipo TEXT(10), se espera TEXT(15)", false},
+        {"texto sin la intercalación",
+         {R"(ALTER TABLE "Clientes" DROP COLUMN "NIF")", R"(ALTER TABLE "Clientes" ADD COLUMN "NIF" TEXT(15) DEFAULT '')"},
+         "El campo \"Clientes\".\"NIF\" es distinto: intercalación BINARY, se espera TPV", false},
+        {"otro valor por defecto",
+         {R"(ALTER TABLE "Clientes" DROP COLUMN "NIF")", R"(ALTER TABLE "Clientes" ADD COLUMN "NIF" TEXT(15) COLLATE TPV)"},
+         "El campo \"Clientes\".\"NIF\" es distinto: defecto [], se espera ['']", false},
+        {"campos en otro orden",
+         {R"(ALTER TABLE "Clientes" DROP COLUMN "Poblacion")", R"(ALTER TABLE "Clientes" ADD COLUMN "Poblacion" TEXT(30) COLLATE TPV)"},
+         R"(Los campos de "Clientes" están en otro orden)", false},
+        {"sobra un campo", {R"(ALTER TABLE "Clientes" ADD COLUMN "Propio" INTEGER)"}, R"(Sobra el campo "Clientes"."Propio")", false},
+        {"sobra una tabla", {R"(CREATE TABLE "Propia" ("A" INTEGER))"}, R"(Sobra la tabla "Propia")", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        prueba::FicheroPrueba f;
+        for (const QString& sql : c.sql)
+            ejecuta(f.db(), sql);
+        const DiferenciasFichero d = compara_con_catalogo(f.db(), f.cat);
+        EXPECT_EQ(d.texto(), QString::fromUtf8(c.texto));
+        EXPECT_EQ(hay_que_completar(d, false, false), c.completaSinRehacer);
+        EXPECT_EQ(completa_fichero(f.db(), f.cat, QString(), false).isEmpty(), !c.completaSinRehacer);
+        completa_fichero(f.db(), f.cat, QString(), true, true);
+        const DiferenciasFichero despues = compara_con_catalogo(f.db(), f.cat);
+        EXPECT_FALSE(hay_que_completar(despues, true, true)) << despues.texto().toStdString();
+    }
+}
+
+// A file that lacks nothing is only read: completing it needs no write lock, so it goes through
+// while another connection is writing.
+TEST(Ddl, CompletarUnFicheroAlDiaNoPideEscribir)
+{
+    prueba::FicheroPrueba f;
+    ConexionPrivada otra(f.ruta);
+    Transaccion escribe(otra);
+    ejecuta(otra, R"(INSERT INTO "Clientes" ("Codigo") VALUES (1))");
+    EXPECT_TRUE(completa_fichero(f.db(), f.cat, QString(), true, true).isEmpty());
+    EXPECT_FALSE(en_transaccion(f.db()));
+}
+
 }  // namespace
 }  // namespace tpv

@@ -93,6 +93,18 @@ protected:
             r << m->texto(f, c);
         return r;
     }
+    // The query of a text search over the customers.
+    static QString sql_busqueda(const char* campo, FormaBusqueda forma, const char* texto)
+    {
+        PeticionBusqueda p;
+        p.tabla = QStringLiteral("Clientes");
+        p.campo1 = QStringLiteral("Codigo");
+        p.campo2 = QStringLiteral("Razon Social");
+        p.campo_busqueda = QString::fromUtf8(campo);
+        p.forma = forma;
+        p.texto = QString::fromUtf8(texto);
+        return construye_consulta(base_datos(), p).sql;
+    }
     bool hubo_error(int numero)
     {
         for (const QString& t : guion->textos())
@@ -228,6 +240,66 @@ TEST_F(Buscar, TextoBuscadoLiteral)
     // A number field compares the number's text.
     busca(QStringLiteral("Codigo"), b.optBusEmpieza(), QStringLiteral("4"));
     EXPECT_EQ(columna(0), QStringList{"4"});
+}
+
+// "Empieza por" on a field that leads an index reads one range of it; on any other field it tries
+// every row. Both list the same rows: the collation's equal letters, "ñ" its own letter, the
+// wildcard characters as themselves.
+TEST_F(Buscar, EmpiezaPorPorElIndiceComoSinEl)
+{
+    const char* nombres[] = {"Peña Blanca", "Pena Negra", "peñazo", "Lote #5", "Lotería", "Lote 45", "Oferta 2*1",
+                             "Oferta 241", "Casa [A]", "Álamo", "alambre", "Zoco"};
+    int codigo = 0;
+    for (const char* n : nombres) {
+        ++codigo;
+        cliente(codigo, QString::fromUtf8(n), QString::fromUtf8(n));  // the name also as "Domicilio", which no index leads
+    }
+    frmBuscar& b = abre(QStringLiteral("Clientes"), QStringLiteral("Codigo"), QStringLiteral("Razon Social"), false);
+    const struct {
+        const char* texto;
+        QStringList codigos;
+    } casos[] = {
+        {"peñ", {"1", "3"}}, {"PEN", {"2"}},         {"lote", {"4", "5", "6"}}, {"LOTERÍA", {"5"}},
+        {"lote #", {"4"}},   {"oferta 2*", {"7"}}, {"casa [", {"9"}},           {"ala", {"10", "11"}},
+        {"zz", {TextoNinguno}},
+    };
+    for (const auto& c : casos) {
+        busca(QStringLiteral("Razon Social"), b.optBusEmpieza(), QString::fromUtf8(c.texto));
+        EXPECT_EQ(columna(0), c.codigos) << c.texto;
+        busca(QStringLiteral("Domicilio"), b.optBusEmpieza(), QString::fromUtf8(c.texto));
+        EXPECT_EQ(columna(0), c.codigos) << c.texto << " (Domicilio)";
+    }
+    const QString rango = QStringLiteral("COLLATE TPV >= ?");
+    EXPECT_TRUE(sql_busqueda("Razon Social", FormaBusqueda::EmpiezaPor, "lote").contains(rango));
+    EXPECT_FALSE(sql_busqueda("Domicilio", FormaBusqueda::EmpiezaPor, "lote").contains(rango));
+}
+
+// A pattern no index answers: when few rows of a large table match, the table is read in its own
+// order and the matches sorted; when many match, the list's index is walked. The list is the
+// same, in the list's order, either way.
+TEST_F(Buscar, ContieneLeeLaTablaEnSuOrdenCuandoCoincidenPocas)
+{
+    {
+        Transaccion tr(base_datos());
+        for (int i = 1; i <= 3000; ++i)  // stored out of code order
+            cliente((i * 7919) % 3001, i % 1000 == 0 ? QStringLiteral("Rara %1").arg(i) : QStringLiteral("Comun %1").arg(i));
+        tr.confirma();
+    }
+    EXPECT_TRUE(sql_busqueda("Razon Social", FormaBusqueda::Contiene, "rara").contains(QStringLiteral("NOT INDEXED")));
+    EXPECT_FALSE(sql_busqueda("Razon Social", FormaBusqueda::Contiene, "comun").contains(QStringLiteral("NOT INDEXED")));
+
+    frmBuscar& b = abre(QStringLiteral("Clientes"), QStringLiteral("Codigo"), QStringLiteral("Razon Social"), false);
+    busca(QStringLiteral("Razon Social"), b.optBusContiene(), QStringLiteral("rara"));
+    QStringList esperado;
+    for (int i : {1000, 2000, 3000})
+        esperado << QString::number((i * 7919) % 3001);
+    std::sort(esperado.begin(), esperado.end(), [](const QString& a, const QString& c) { return a.toInt() < c.toInt(); });
+    EXPECT_EQ(columna(0), esperado);
+    busca(QStringLiteral("Razon Social"), b.optBusContiene(), QStringLiteral("comun"));
+    const QStringList comunes = columna(0);
+    ASSERT_EQ(comunes.size(), 2997);
+    EXPECT_TRUE(std::is_sorted(comunes.begin(), comunes.end(),
+                               [](const QString& a, const QString& c) { return a.toInt() < c.toInt(); }));
 }
 
 TEST_F(Buscar, PorRangoSegunElTipoDelCampo)
@@ -642,6 +714,45 @@ TEST_F(TotalesDocumentos, SegunLaReglaDeLosTotales)
     EXPECT_EQ(total(factura, 4), QStringLiteral("1.660,00"));
     vp().MonedaPrincipal = 0;
     EXPECT_EQ(total(factura, 1), QString());
+}
+
+// A ticket includes no delivery note: a line whose article begins "ALBARAN" is a sale like any
+// other, and the purchase note of that number counts nothing.
+TEST_F(TotalesDocumentos, UnTicketNoIncluyeAlbaranes)
+{
+    const QString ticket = QStringLiteral("Tickets de Venta");
+    cabecera(QStringLiteral("Albaranes de Compra"), 12, 2);
+    linea(QStringLiteral("Albaranes de Compra"), 12, 1, "A", 4, 25, 0, 21);
+    cabecera(ticket, 1, 2);
+    linea(ticket, 1, 1, "ALBARAN12", 1, 5, 0, 21);
+    linea(ticket, 1, 2, "A", 2, 5.80, 0, 16);
+    EXPECT_EQ(total(ticket, 1), QStringLiteral("16,60"));
+    EXPECT_EQ(tipo_albaran_incluido(ticket), QString());
+}
+
+// The totals' SQL holds no value: decimals, currencies, exchange rate and the page's numbers are
+// all bound, so its text is the same whatever they are (and is prepared once per connection).
+TEST_F(TotalesDocumentos, ElTextoNoLlevaValores)
+{
+    const QString factura = QStringLiteral("Facturas de Venta");
+    cabecera(factura, 1, 1);
+    linea(factura, 1, 1, "A", 10, 166.386, 0, 0);
+    auto texto = [&](const QList<qint64>& numeros, QVariantList& valores) {
+        return sql_totales_documentos(base_datos(), factura, &numeros, valores);
+    };
+    QVariantList antes, despues;
+    const QString sql = texto({1, 2, 3}, antes);
+    vp().DecimalesPesetas = 3;
+    vp().DecimalesEuros = 4;
+    vp().DecimalesCantidades = 1;
+    vp().DecimalesDescuento = 5;
+    vp().RelacionMonedas = 200.5f;
+    vp().MonedaPrincipal = 1;
+    EXPECT_EQ(texto({7}, despues), sql);
+    EXPECT_NE(despues, antes);
+    EXPECT_FALSE(sql.contains(QStringLiteral("166")));
+    // And the values do reach the total: 10 x 166,386 pesetas at three decimals.
+    EXPECT_EQ(total(factura, 1), QStringLiteral("1.663,86"));
 }
 
 TEST_F(TotalesDocumentos, CompraIncluyeAlbaranesDeCompra)

@@ -1,0 +1,131 @@
+#include "plano.h"
+
+#include "data/comodines.h"
+#include "data/intercalacion.h"
+#include "rules/redondeo.h"
+
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace tpv::banco {
+
+namespace {
+
+[[noreturn]] void falla(sqlite3* db, const std::string& que)
+{
+    throw std::runtime_error(que + ": " + (db ? sqlite3_errmsg(db) : "sin conexión"));
+}
+
+}  // namespace
+
+Plano::Plano(const QString& ruta)
+{
+    if (sqlite3_open_v2(ruta.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        falla(db_, "open");
+    if (!registra_intercalacion(db_) || !registra_comodines(db_) || !registra_redondeo(db_))
+        falla(db_, "funciones");
+    sqlite3_busy_timeout(db_, 5000);
+    ejecuta("PRAGMA journal_mode = WAL");
+}
+
+Plano::~Plano()
+{
+    for (sqlite3_stmt* s : sentencias_)
+        sqlite3_finalize(s);
+    sqlite3_close(db_);
+}
+
+void Plano::ejecuta(const char* sql)
+{
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        falla(db_, sql);
+}
+
+sqlite3_stmt* Plano::prepara(const std::string& sql)
+{
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+        falla(db_, sql);
+    sentencias_.push_back(s);
+    return s;
+}
+
+void enlaza_texto(sqlite3_stmt* s, int n, const QString& texto)
+{
+    const QByteArray b = texto.toUtf8();
+    sqlite3_bind_text(s, n, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+}
+
+void enlaza(sqlite3_stmt* s, const QVariantList& valores)
+{
+    sqlite3_reset(s);
+    for (int i = 0; i < valores.size(); ++i) {
+        const QVariant& v = valores[i];
+        const int n = i + 1;
+        if (v.isNull())
+            sqlite3_bind_null(s, n);
+        else if (v.typeId() == QMetaType::Double)
+            sqlite3_bind_double(s, n, v.toDouble());
+        else if (v.typeId() == QMetaType::QString)
+            enlaza_texto(s, n, v.toString());
+        else
+            sqlite3_bind_int64(s, n, v.toLongLong());
+    }
+}
+
+bool paso(sqlite3_stmt* s)
+{
+    const int r = sqlite3_step(s);
+    if (r == SQLITE_ROW)
+        return true;
+    if (r != SQLITE_DONE)
+        falla(sqlite3_db_handle(s), sqlite3_sql(s));
+    return false;
+}
+
+void lee_fila(sqlite3_stmt* s, std::uint64_t& suma)
+{
+    const int n = sqlite3_column_count(s);
+    for (int i = 0; i < n; ++i) {
+        switch (sqlite3_column_type(s, i)) {
+        case SQLITE_INTEGER: suma += static_cast<std::uint64_t>(sqlite3_column_int64(s, i)); break;
+        case SQLITE_FLOAT: suma += static_cast<std::uint64_t>(sqlite3_column_double(s, i)); break;
+        case SQLITE_NULL: ++suma; break;
+        default: {
+            const unsigned char* t = sqlite3_column_text(s, i);
+            const int b = sqlite3_column_bytes(s, i);
+            suma += static_cast<std::uint64_t>(b) + (b > 0 ? t[0] : 0);
+        }
+        }
+    }
+}
+
+void abre_y_lee_empresa(const QString& ruta, std::uint64_t& suma)
+{
+    Plano p(ruta);
+    sqlite3_stmt* s = p.prepara("SELECT * FROM \"Datos Empresa\" LIMIT 1");
+    if (paso(s))
+        lee_fila(s, suma);
+    sqlite3_reset(s);
+}
+
+void lee_esquema(const QString& ruta, std::uint64_t& suma)
+{
+    Plano p(ruta);
+    for (const char* sql : {
+             "SELECT type, name, tbl_name FROM sqlite_schema",
+             "SELECT t.name, c.name, c.type, c.\"notnull\", c.dflt_value FROM sqlite_schema AS t, "
+             "pragma_table_info(t.name) AS c WHERE t.type = 'table'",
+             "SELECT t.name, l.name, l.\"unique\" FROM sqlite_schema AS t, pragma_index_list(t.name) AS l "
+             "WHERE t.type = 'table'",
+             "SELECT i.name, x.name, x.\"desc\" FROM sqlite_schema AS i, pragma_index_xinfo(i.name) AS x "
+             "WHERE i.type = 'index' AND x.key = 1",
+         }) {
+        sqlite3_stmt* s = p.prepara(sql);
+        while (paso(s))
+            lee_fila(s, suma);
+        sqlite3_reset(s);
+    }
+}
+
+}  // namespace tpv::banco

@@ -1,0 +1,49 @@
+#pragma once
+// Plain SQLite for the benchmarks: the C interface on the same file, with the program's collation
+// "TPV", COINCIDE and redondea registered (the text columns cannot be compared without them), and
+// nothing else of the program in between. What each operation costs here is what the engine
+// itself needs for it.
+
+#include <QString>
+#include <QVariantList>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tpv::banco {
+
+class Plano {
+public:
+    explicit Plano(const QString& ruta);
+    ~Plano();
+    Plano(const Plano&) = delete;
+    Plano& operator=(const Plano&) = delete;
+
+    sqlite3* h() const { return db_; }
+    void ejecuta(const char* sql);
+    // A statement prepared on this connection, finalized with it.
+    sqlite3_stmt* prepara(const std::string& sql);
+
+private:
+    sqlite3* db_ = nullptr;
+    std::vector<sqlite3_stmt*> sentencias_;
+};
+
+// Binds values by position (1 first): whole numbers, reals, texts (UTF-8), null.
+void enlaza(sqlite3_stmt* s, const QVariantList& valores);
+void enlaza_texto(sqlite3_stmt* s, int n, const QString& texto);
+// Steps once; true on a row. Throws on an error.
+bool paso(sqlite3_stmt* s);
+// Reads every column of the current row as a C program would (type, then the number or the
+// text's bytes), folding them into `suma` so that nothing is optimised away.
+void lee_fila(sqlite3_stmt* s, std::uint64_t& suma);
+// Opens the file, registers the functions, sets WAL and reads one row of "Datos Empresa";
+// closes it again. What opening a company costs the engine.
+void abre_y_lee_empresa(const QString& ruta, std::uint64_t& suma);
+// The file's schema: every table's columns and every index's fields, in four plain queries.
+void lee_esquema(const QString& ruta, std::uint64_t& suma);
+
+}  // namespace tpv::banco

@@ -1,0 +1,408 @@
+// The data layer's benchmark: on a generated company (build/src/tpv-datos genera <carpeta> 01),
+// each operation the windows lean on, timed through the program's own code ("nuestro") and
+// through plain SQLite on the same file with the same collation ("SQLite"), and the ratio.
+//
+//   tpv-rendimiento <carpeta> [texto]   (./tpv.sh rendimiento builds, generates the company when
+//                                        missing and runs it; with a text, only the operations
+//                                        whose name holds it)
+//
+// Every figure is the median of several runs (7, or VECES=n in the environment, to profile one
+// operation) after one run to warm the caches. Saves write a few
+// rows with numbers far beyond the generated ones and take them away afterwards.
+
+#include "plano.h"
+
+#include "companyfile/actualizacion.h"
+#include "companyfile/apertura.h"
+#include "data/catalogo.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "data/cursor.h"
+#include "data/escritor.h"
+#include "base/ajustes.h"
+#include "base/variables.h"
+#include "rules/redondeo.h"
+#include "shell/buscar_consulta.h"
+#include "shell/codigos.h"
+#include "shell/totales_busqueda.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+#include <vector>
+
+using namespace tpv;
+using banco::Plano;
+
+namespace {
+
+const int Veces = qEnvironmentVariableIntValue("VECES") > 0 ? qEnvironmentVariableIntValue("VECES") : 7;
+
+
+double mediana_ms(int veces, const std::function<void()>& f)
+{
+    f();  // caches warm, statements prepared
+    std::vector<double> t;
+    for (int i = 0; i < veces; ++i) {
+        QElapsedTimer r;
+        r.start();
+        f();
+        t.push_back(r.nsecsElapsed() / 1e6);
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// What an operation must keep to: at most `razon` times plain SQLite, or, where the engine alone
+// does far less than the operation must (opening a company), at most `ms` milliseconds.
+struct Meta {
+    double razon = 3.0;
+    double ms = 0;
+    static Meta informativa() { return {0, 0}; }
+    static Meta en_ms(double ms) { return {0, ms}; }
+};
+
+bool todo_dentro = true;
+QString solo;  // runs only the operations whose name holds this text ("" every one)
+
+void anota(const char* operacion, const std::function<void()>& nuestro, const std::function<void()>& plano,
+           Meta meta = {})
+{
+    if (!QString::fromUtf8(operacion).contains(solo, Qt::CaseInsensitive))
+        return;
+    const double a = mediana_ms(Veces, nuestro);
+    const double b = mediana_ms(Veces, plano);
+    const double razon = b > 0 ? a / b : 0.0;
+    QString nota;
+    if (meta.razon > 0 && razon > meta.razon)
+        nota = QStringLiteral("  above %1x").arg(meta.razon);
+    else if (meta.ms > 0)
+        nota = a > meta.ms ? QStringLiteral("  above %1 ms").arg(meta.ms) : QStringLiteral("  (goal: under %1 ms)").arg(meta.ms);
+    if ((meta.razon > 0 && razon > meta.razon) || (meta.ms > 0 && a > meta.ms))
+        todo_dentro = false;
+    std::printf("  %-58s %9.2f ms %9.2f ms %6.1fx%s\n", operacion, a, b, razon, qPrintable(nota));
+    std::fflush(stdout);
+}
+
+std::uint64_t suma = 0;  // what plain SQLite read, so that no read is optimised away
+
+// ---------------------------------------------------------------- plain SQLite cursors
+
+// A keyset cursor written by hand: the next and previous row through one statement each.
+struct CursorPlano {
+    sqlite3_stmt* primero;
+    sqlite3_stmt* siguiente;
+    sqlite3_stmt* anterior;
+    int columnaClave;  // position of the ordering field in the row (rowid is 0)
+    bool conRowid;     // a key that is not unique: the rowid breaks ties
+    QVariantList actual;
+
+    void lee(sqlite3_stmt* s)
+    {
+        if (!banco::paso(s))
+            return;
+        banco::lee_fila(s, suma);
+        actual = conRowid ? QVariantList{QString::fromUtf8(reinterpret_cast<const char*>(
+                                             sqlite3_column_text(s, columnaClave))),
+                                         QVariant(sqlite3_column_int64(s, 0))}
+                          : QVariantList{QVariant(sqlite3_column_int64(s, columnaClave))};
+        sqlite3_reset(s);
+    }
+    void mueve(int adelante, int atras)
+    {
+        sqlite3_reset(primero);
+        lee(primero);
+        for (int i = 0; i < adelante; ++i) {
+            banco::enlaza(siguiente, actual);
+            lee(siguiente);
+        }
+        for (int i = 0; i < atras; ++i) {
+            banco::enlaza(anterior, actual);
+            lee(anterior);
+        }
+    }
+};
+
+// The first row, then forward and back again.
+void mueve(Cursor& c, int adelante, int atras)
+{
+    c.primero();
+    for (int i = 0; i < adelante; ++i)
+        c.siguiente();
+    for (int i = 0; i < atras; ++i)
+        c.anterior();
+}
+
+PeticionBusqueda peticion(const char* tabla, const char* campo1, const char* campo2)
+{
+    PeticionBusqueda p;
+    p.tabla = QString::fromUtf8(tabla);
+    p.campo1 = QString::fromUtf8(campo1);
+    p.campo2 = QString::fromUtf8(campo2);
+    p.modo = ModoListado::Todos;
+    return p;
+}
+
+// The first screen of a listing through the search window's model: its first page read, and
+// the texts of the rows a screen shows.
+constexpr int FilasPantalla = 25;
+
+void primera_pantalla(ModeloBusqueda& m, const PeticionBusqueda& p)
+{
+    m.lista(p);
+    for (int f = 0; f < std::min(FilasPantalla, m.rowCount()); ++f)
+        for (int c = 0; c < m.columnCount(); ++c)
+            suma += static_cast<std::uint64_t>(m.texto(f, c).size());
+    m.termina();
+}
+
+// The first `filas` rows of a plain query.
+void primeras_filas(sqlite3_stmt* s, int filas)
+{
+    sqlite3_reset(s);
+    for (int i = 0; i < filas && banco::paso(s); ++i)
+        banco::lee_fila(s, suma);
+    sqlite3_reset(s);
+}
+
+// A ticket of five lines, as the till saves it.
+void guarda_ticket(QSqlDatabase db, qint64 numero)
+{
+    Transaccion tr(db);
+    Escritor(db, QStringLiteral("Cabecera Tickets de Venta"))
+        .inserta(ListaValores{{QStringLiteral("Numero"), numero},
+                              {QStringLiteral("Fecha"), QDate(2024, 5, 1)},
+                              {QStringLiteral("Moneda"), 2},
+                              {QStringLiteral("Cliente"), 1},
+                              {QStringLiteral("Caja"), 1}});
+    Escritor lineas(db, QStringLiteral("Lineas Tickets de Venta"));
+    for (int l = 1; l <= 5; ++l)
+        lineas.inserta(ListaValores{{QStringLiteral("Numero"), numero},
+                                    {QStringLiteral("Linea"), l},
+                                    {QStringLiteral("Articulo"), QStringLiteral("JAR000001")},
+                                    {QStringLiteral("Cantidad"), 1.0},
+                                    {QStringLiteral("Precio"), 2.5},
+                                    {QStringLiteral("IVA"), 21.0}});
+    tr.confirma();
+}
+
+void guarda_ticket_plano(Plano& p, sqlite3_stmt* cabecera, sqlite3_stmt* linea, qint64 numero)
+{
+    p.ejecuta("BEGIN IMMEDIATE");
+    banco::enlaza(cabecera, {numero, QStringLiteral("2024-05-01"), 2, 1, 1});
+    banco::paso(cabecera);
+    for (int l = 1; l <= 5; ++l) {
+        banco::enlaza(linea, {numero, l, QStringLiteral("JAR000001"), 1.0, 2.5, 21.0});
+        banco::paso(linea);
+    }
+    sqlite3_reset(cabecera);
+    sqlite3_reset(linea);
+    p.ejecuta("COMMIT");
+}
+
+// Everything after the opening, on the shared connection of the open company.
+void rondas(const QString& ruta)
+{
+    QSqlDatabase db = asegura_base_datos();
+    Plano p(ruta);
+
+    // ---- cursors
+    {
+        Cursor c(db, QStringLiteral("Clientes"), 0);
+        CursorPlano cp{p.prepara("SELECT rowid, * FROM \"Clientes\" ORDER BY \"Codigo\", rowid LIMIT 1"),
+                       p.prepara("SELECT rowid, * FROM \"Clientes\" WHERE \"Codigo\" > ?1 ORDER BY \"Codigo\" LIMIT 1"),
+                       p.prepara("SELECT rowid, * FROM \"Clientes\" WHERE \"Codigo\" < ?1 ORDER BY \"Codigo\" DESC LIMIT 1"),
+                       1, false, {}};
+        anota("200 moves of the customer cursor, code order", [&] { mueve(c, 100, 100); }, [&] { cp.mueve(100, 100); });
+    }
+    {
+        Cursor c(db, QStringLiteral("Clientes"), 1);
+        const int posNombre = 1 + static_cast<int>(catalogo().tabla(QStringLiteral("Clientes"))->posicion(QStringLiteral("Razon Social")));
+        CursorPlano cp{p.prepara("SELECT rowid, * FROM \"Clientes\" ORDER BY \"Razon Social\", rowid LIMIT 1"),
+                       p.prepara("SELECT rowid, * FROM \"Clientes\" WHERE (\"Razon Social\", rowid) > (?1, ?2) "
+                                 "ORDER BY \"Razon Social\", rowid LIMIT 1"),
+                       p.prepara("SELECT rowid, * FROM \"Clientes\" WHERE (\"Razon Social\", rowid) < (?1, ?2) "
+                                 "ORDER BY \"Razon Social\" DESC, rowid DESC LIMIT 1"),
+                       posNombre, true, {}};
+        anota("200 moves of the customer cursor, name order", [&] { mueve(c, 100, 100); }, [&] { cp.mueve(100, 100); });
+
+        const QStringList nombres{QStringLiteral("garcia"), QStringLiteral("LOPEZ"), QStringLiteral("Muñoz"),
+                                  QStringLiteral("perez"), QStringLiteral("ruiz")};
+        sqlite3_stmt* s = p.prepara("SELECT rowid, * FROM \"Clientes\" WHERE \"Razon Social\" >= ?1 "
+                                    "ORDER BY \"Razon Social\", rowid LIMIT 1");
+        anota("100 seeks \">=\" on the customer names", [&] {
+            for (int i = 0; i < 100; ++i)
+                c.busca(nombres[i % nombres.size()], Busqueda::MayorIgual);
+        }, [&] {
+            for (int i = 0; i < 100; ++i) {
+                banco::enlaza(s, {nombres[i % nombres.size()]});
+                if (banco::paso(s))
+                    banco::lee_fila(s, suma);
+                sqlite3_reset(s);
+            }
+        });
+    }
+
+    // ---- look-ups
+    {
+        sqlite3_stmt* s = p.prepara("SELECT \"Razon Social\" FROM \"Clientes\" WHERE \"Codigo\" = ?1");
+        anota("100 code-to-name look-ups (descripcion_codigo)", [&] {
+            for (int i = 1; i <= 100; ++i)
+                suma += static_cast<std::uint64_t>(
+                    descripcion_codigo(QStringLiteral("Clientes"), i * 97, QStringLiteral("Razon Social"), true, true).size());
+        }, [&] {
+            for (int i = 1; i <= 100; ++i) {
+                banco::enlaza(s, {i * 97});
+                if (banco::paso(s))
+                    banco::lee_fila(s, suma);
+                sqlite3_reset(s);
+            }
+        });
+    }
+
+    // ---- search listings (first screen: the first page of the list model)
+    {
+        ModeloBusqueda m;
+        PeticionBusqueda articulos = peticion("Articulos", "Referencia", "Descripcion");
+        m.prepara(disposicion_busqueda(articulos.tabla, articulos.campo1, articulos.campo2).columnas, false);
+        const std::string seleccion =
+            "SELECT m.\"Referencia\", m.\"Descripcion\", m.\"PVP 1\", ti.\"IVA\", m.\"Stock\", m.\"Ubicacion\" "
+            "FROM \"Articulos\" AS m ";
+        const std::string iva = "LEFT JOIN \"Tipos de Impuestos\" AS ti ON ti.\"Codigo\" = m.\"Tipo Impuesto\" ";
+        const std::string columnas = seleccion + iva;
+        articulos.modo = ModoListado::Busqueda;
+        articulos.campo_busqueda = QStringLiteral("Descripcion");
+        articulos.forma = FormaBusqueda::EmpiezaPor;
+        articulos.texto = QStringLiteral("tijeras");
+        sqlite3_stmt* empieza = p.prepara(columnas + "WHERE m.\"Descripcion\" >= 'tijeras' AND m.\"Descripcion\" < "
+                                                     "'tijeras\xF4\x8F\xBF\xBF' ORDER BY m.\"Referencia\", m.rowid");
+        anota("\"Empieza por\" on article descriptions, first screen", [&] { primera_pantalla(m, articulos); },
+              [&] { primeras_filas(empieza, ModeloBusqueda::TamanoPagina); });
+
+        articulos.forma = FormaBusqueda::Contiene;
+        articulos.texto = QStringLiteral("no hay tal");
+        // Plain SQLite at its best here: the table in its own order, then the few matches sorted.
+        sqlite3_stmt* contiene = p.prepara(seleccion + "NOT INDEXED " + iva +
+                                           "WHERE COINCIDE(m.\"Descripcion\", '*no hay tal*') "
+                                           "ORDER BY m.\"Referencia\", m.rowid");
+        anota("\"Contiene\" a text no article has, first screen", [&] { primera_pantalla(m, articulos); },
+              [&] { primeras_filas(contiene, ModeloBusqueda::TamanoPagina); });
+
+        articulos.texto = QStringLiteral("a");
+        sqlite3_stmt* contieneA = p.prepara(columnas + "WHERE COINCIDE(m.\"Descripcion\", '*a*') "
+                                                       "ORDER BY m.\"Referencia\", m.rowid");
+        anota("\"Contiene\" \"a\" (nearly every article), first screen", [&] { primera_pantalla(m, articulos); },
+              [&] { primeras_filas(contieneA, ModeloBusqueda::TamanoPagina); });
+    }
+    {
+        ModeloBusqueda m;
+        const PeticionBusqueda tickets = peticion("Cabecera Tickets de Venta", "Numero", "Fecha");
+        m.prepara(disposicion_busqueda(tickets.tabla, tickets.campo1, tickets.campo2).columnas, false);
+        sqlite3_stmt* lista = p.prepara(
+            "SELECT m.\"Numero\", m.\"Fecha\", m.\"Cliente\", jt.\"Razon Social\", jt.rowid IS NOT NULL "
+            "FROM \"Cabecera Tickets de Venta\" AS m LEFT JOIN \"Clientes\" AS jt ON jt.\"Codigo\" = m.\"Cliente\" "
+            "ORDER BY m.\"Numero\", m.rowid");
+        // The page's totals: the program's own totals SQL, run by the plain engine.
+        QList<qint64> numeros;
+        for (qint64 n = 1; n <= ModeloBusqueda::TamanoPagina; ++n)
+            numeros << n;
+        QVariantList valores;
+        const QString sql = sql_totales_documentos(db, QStringLiteral("Tickets de Venta"), &numeros, valores);
+        sqlite3_stmt* totales = p.prepara(sql.toStdString());
+        anota("first screen of tickets with totals and names", [&] { primera_pantalla(m, tickets); }, [&] {
+            primeras_filas(lista, ModeloBusqueda::TamanoPagina);
+            banco::enlaza(totales, valores);
+            while (banco::paso(totales))
+                banco::lee_fila(totales, suma);
+            sqlite3_reset(totales);
+        });
+    }
+
+    // ---- saves (synchronous = FULL: a recorded sale survives a power cut)
+    {
+        qint64 siguiente = 900000000;
+        sqlite3_stmt* cabecera = p.prepara(
+            "INSERT INTO \"Cabecera Tickets de Venta\" (\"Numero\", \"Fecha\", \"Moneda\", \"Cliente\", \"Caja\") "
+            "VALUES (?1, ?2, ?3, ?4, ?5)");
+        sqlite3_stmt* linea = p.prepara(
+            "INSERT INTO \"Lineas Tickets de Venta\" (\"Numero\", \"Linea\", \"Articulo\", \"Cantidad\", \"Precio\", "
+            "\"IVA\") VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        p.ejecuta("PRAGMA synchronous = FULL");
+        anota("saving a ticket of 5 lines (synchronous FULL)", [&] { guarda_ticket(db, siguiente++); },
+              [&] { guarda_ticket_plano(p, cabecera, linea, siguiente++); });
+        p.ejecuta("PRAGMA synchronous = NORMAL");
+        anota("  the same, plain SQLite at synchronous NORMAL (not used)",
+              [&] { guarda_ticket_plano(p, cabecera, linea, siguiente++); },
+              [&] { guarda_ticket_plano(p, cabecera, linea, siguiente++); }, Meta::informativa());
+        p.ejecuta("PRAGMA synchronous = FULL");
+        Transaccion tr(db);
+        ejecuta(db, QStringLiteral("DELETE FROM \"Lineas Tickets de Venta\" WHERE \"Numero\" >= 900000000"));
+        ejecuta(db, QStringLiteral("DELETE FROM \"Cabecera Tickets de Venta\" WHERE \"Numero\" >= 900000000"));
+        tr.confirma();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "Uso: %s <carpeta con 01.MDB generada> [operaciones]\n", argv[0]);
+        return 2;
+    }
+    const QString carpeta = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    if (argc > 2)
+        solo = QString::fromLocal8Bit(argv[2]);
+    const QString ruta = QDir(carpeta).filePath(QStringLiteral("01.MDB"));
+    if (!QFileInfo(ruta).isFile()) {
+        std::fprintf(stderr, "No está %s: build/src/tpv-datos genera %s 01\n", qPrintable(ruta), qPrintable(carpeta));
+        return 2;
+    }
+    instala_reglas_sql();
+    usa_fichero_ajustes(QDir(carpeta).filePath(QStringLiteral("rendimiento.ini")));
+    QDir::setCurrent(carpeta);
+    vp().CarpetaDatos = carpeta;
+    vp().FicheroEmpresa = QStringLiteral("01.MDB");
+
+    try {
+        {
+            ConexionPrivada c(ruta);
+            auto cuenta = [&](const char* tabla) {
+                return valor_unico(c, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QString::fromUtf8(tabla))).toLongLong();
+            };
+            std::printf("%s: %lld articles, %lld customers, %lld tickets, %lld ticket lines\n\n", qPrintable(ruta),
+                        cuenta("Articulos"), cuenta("Clientes"), cuenta("Cabecera Tickets de Venta"),
+                        cuenta("Lineas Tickets de Venta"));
+        }
+        std::printf("  %-58s %12s %12s %7s\n", "operation", "ours", "SQLite", "ratio");
+
+        // ---- opening
+        anota("opening a company (record, structure, options, connection)", [&] {
+            const RegistroEmpresa r = lee_registro_empresa(ruta);
+            suma += static_cast<std::uint64_t>(r.nombre.toString().size());
+            abre_empresa();
+            asegura_base_datos();
+        }, [&] { banco::abre_y_lee_empresa(ruta, suma); }, Meta::en_ms(100));
+        anota("structure check of an up-to-date file", [&] { actualiza_estructura(ruta); },
+              [&] { banco::lee_esquema(ruta, suma); });
+
+        rondas(ruta);
+        cierra_base_datos();
+
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
+
+    std::printf("\n%s (checksum %llu)\n", todo_dentro ? "Every operation within its goal." : "Some operation above its goal.",
+                static_cast<unsigned long long>(suma % 1000));
+    return todo_dentro ? 0 : 1;
+}

@@ -1,0 +1,111 @@
+// Statements kept prepared on their connection: values in and out as Qt's driver has them, a
+// text used again inside its own run, a structure change under a kept statement, and a
+// connection that still closes its file.
+
+#include "catalogo_prueba.h"
+#include "data/consulta.h"
+
+#include <QFile>
+#include <memory>
+#include <gtest/gtest.h>
+
+namespace tpv {
+namespace {
+
+TEST(Sentencia, ValoresComoLosDaElControladorDeQt)
+{
+    prueba::FicheroPrueba f;
+    {
+        Sentencia s(f.db(), R"(INSERT INTO "Clientes" ("Codigo", "Razon Social", "Poblacion", "Saldo", "Activo", "Fecha Alta") VALUES (?, ?, ?, ?, ?, ?))");
+        s.enlaza({7, QStringLiteral("Peña"), QVariant(QString()), 12.5, true, QDate(2004, 3, 15)});
+        EXPECT_EQ(s.ejecuta(), 1);
+        EXPECT_GT(s.ultimo_rowid(), 0);
+    }
+    const QString leer = QStringLiteral(R"(SELECT "Codigo", "Razon Social", "Poblacion", "Saldo", "Activo", "Fecha Alta" FROM "Clientes" WHERE "Codigo" = ?)");
+    Sentencia s(f.db(), leer);
+    s.enlaza(0, 7);
+    ASSERT_TRUE(s.siguiente());
+    QSqlQuery q = ejecuta(f.db(), leer, {7});
+    ASSERT_TRUE(q.next());
+    for (int i = 0; i < s.columnas(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(s.valor(i).typeId(), q.value(i).typeId());
+        EXPECT_EQ(s.valor(i), q.value(i));
+        EXPECT_EQ(s.valor(i).isNull(), q.value(i).isNull());
+    }
+    EXPECT_TRUE(s.es_nulo(2));  // a null text went in as NULL
+    EXPECT_EQ(s.valor(5).toString(), QStringLiteral("2004-03-15"));
+    EXPECT_EQ(s.nombre_columna(1), QStringLiteral("Razon Social"));
+    EXPECT_FALSE(s.siguiente());
+}
+
+TEST(Sentencia, ElMismoTextoDentroDeSuPropiaEjecucionYTrasUnCambioDeEstructura)
+{
+    prueba::FicheroPrueba f;
+    ejecuta(f.db(), R"(INSERT INTO "Clientes" ("Codigo") VALUES (1), (2), (3))");
+    const QString sql = QStringLiteral(R"(SELECT * FROM "Clientes" WHERE "Codigo" >= ? ORDER BY "Codigo")");
+    QList<int> pares;
+    {
+        Sentencia fuera(f.db(), sql);
+        fuera.enlaza(0, 1);
+        while (fuera.siguiente()) {
+            Sentencia dentro(f.db(), sql);  // running already: one of its own for this run
+            dentro.enlaza(0, fuera.valor(0));
+            while (dentro.siguiente())
+                pares << fuera.valor(0).toInt() * 10 + dentro.valor(0).toInt();
+        }
+    }
+    EXPECT_EQ(pares, (QList<int>{11, 12, 13, 22, 23, 33}));
+
+    // The kept statement reads the new column after the table changes under it.
+    ejecuta(f.db(), R"(ALTER TABLE "Clientes" ADD COLUMN "Extra" INTEGER DEFAULT 5)");
+    Sentencia s(f.db(), sql);
+    s.enlaza(0, 3);
+    ASSERT_TRUE(s.siguiente());
+    EXPECT_EQ(s.nombre_columna(s.columnas() - 1), QStringLiteral("Extra"));
+    EXPECT_EQ(s.valor(s.columnas() - 1).toInt(), 5);
+
+    try {
+        Sentencia mala(f.db(), QStringLiteral(R"(SELECT * FROM "No Existe")"));
+        ADD_FAILURE();
+    } catch (const ErrorTPV& e) {
+        EXPECT_EQ(e.numero(), nerror::BaseDatos);
+        EXPECT_TRUE(e.descripcion().contains("No Existe"));
+    }
+}
+
+TEST(Sentencia, UnaConexionConSentenciasGuardadasCierraSuFichero)
+{
+    prueba::FicheroPrueba f;
+    const QString ruta = f.carpeta.fichero(QStringLiteral("02.MDB"));
+    crea_fichero(ruta, f.cat);
+    {
+        ConexionPrivada c(ruta);
+        Sentencia s(c, QStringLiteral(R"(INSERT INTO "Clientes" ("Codigo") VALUES (?))"));
+        s.enlaza(0, 1);
+        s.ejecuta();
+        Sentencia l(c, QStringLiteral(R"(SELECT count(*) FROM "Clientes")"));
+        ASSERT_TRUE(l.siguiente());
+        EXPECT_EQ(l.valor(0).toInt(), 1);
+    }
+    // The last connection to close removes the journal: it would stay if the engine had refused
+    // to close a connection with statements left.
+    EXPECT_FALSE(QFile::exists(ruta + QStringLiteral("-wal")));
+
+    // A run still under way when its connection closes (a listing left open) does not keep the
+    // file open; it reads nothing more.
+    auto c = std::make_unique<ConexionPrivada>(ruta);
+    ejecuta(*c, R"(INSERT INTO "Clientes" ("Codigo") VALUES (2), (3))");
+    Sentencia abierta(*c, QStringLiteral(R"(SELECT "Codigo" FROM "Clientes" ORDER BY "Codigo")"));
+    ASSERT_TRUE(abierta.siguiente());
+    c.reset();
+    EXPECT_FALSE(QFile::exists(ruta + QStringLiteral("-wal")));
+    EXPECT_THROW(abierta.siguiente(), ErrorTPV);
+    EXPECT_TRUE(abierta.valor(0).isNull());
+
+    ConexionPrivada otra(ruta);
+    EXPECT_EQ(valor_unico(otra, R"(SELECT count(*) FROM "Clientes")").toInt(), 3);
+}
+
+}  // namespace
+}  // namespace tpv
