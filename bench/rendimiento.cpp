@@ -388,7 +388,7 @@ int main(int argc, char** argv)
         anota("opening a company (record, structure, options, connection)", [&] {
             const RegistroEmpresa r = lee_registro_empresa(ruta);
             suma += static_cast<std::uint64_t>(r.nombre.toString().size());
-            abre_empresa();
+            abre_empresa(vp().FicheroEmpresa);
             asegura_base_datos();
         }, [&] { banco::abre_y_lee_empresa(ruta, suma); }, Meta::en_ms(100));
         anota("structure check of an up-to-date file", [&] { actualiza_estructura(ruta); },
