@@ -21,17 +21,6 @@
 #include "base/variables.h"
 #include <gtest/gtest.h>
 
-// Readable failure output for texts.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-static void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << '[' << l.join(QStringLiteral("\n")).toStdString() << ']';
-}
-
 namespace tpv {
 namespace {
 

@@ -34,11 +34,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace tpv {
 namespace {
 

@@ -28,16 +28,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-// Readable failure output for texts.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-static void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
-}
-
 namespace tpv {
 namespace {
 

@@ -19,12 +19,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-// Readable failure output for texts.
-static void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << '[' << l.join(QStringLiteral("\n")).toStdString() << ']';
-}
-
 namespace tpv {
 namespace {
 

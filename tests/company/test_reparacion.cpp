@@ -23,11 +23,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace tpv {
 namespace {
 

@@ -66,9 +66,3 @@ protected:
 };
 
 }  // namespace tpv::prueba
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}

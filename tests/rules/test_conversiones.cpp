@@ -13,12 +13,6 @@
 #include <limits>
 #include <optional>
 
-// Readable failure output for texts.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 using namespace tpv;
 
 namespace {

@@ -28,12 +28,6 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
-// Readable failure output for texts.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 using namespace tpv;
 using tpv::prueba::GuionInstalado;
 

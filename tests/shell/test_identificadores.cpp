@@ -6,12 +6,6 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
-// Readable failure output for texts.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 using namespace tpv;
 
 namespace {
