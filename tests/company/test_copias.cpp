@@ -14,7 +14,6 @@
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
 #include "company/ventana_copias.h"
-#include "espera_prueba.h"
 #include "shell/auxiliares.h"
 
 #include <QComboBox>
@@ -39,7 +38,6 @@ namespace {
 
 using prueba::CarpetaTemporal;
 using prueba::GuionInstalado;
-using prueba::PasosEspera;
 
 const QString kEmpresa = QStringLiteral("01.MDB");
 constexpr int kClientes = 1800;
@@ -431,12 +429,11 @@ TEST_F(VentanaCopias, HacerCopiaPreguntaCopiaYDiceQueSeHizo)
     }
     {
         GuionInstalado guion;
-        PasosEspera espera(*guion);
         guion->responde(Respuesta::Si);
         v.btnComando(0)->click();
         EXPECT_EQ(guion->textos(), QStringList({pregunta_copia(destino_), MensajeCopiaHecha}));
         // Up after the question, down before the message.
-        EXPECT_EQ(espera.pasos, QStringList({QStringLiteral("+Realizando copia de seguridad. 1"), QStringLiteral("- 1")}));
+        EXPECT_EQ(guion->esperas, QStringList({QStringLiteral("+Realizando copia de seguridad. 1"), QStringLiteral("- 1")}));
         EXPECT_EQ(ventana_mensaje(), nullptr);
         EXPECT_EQ(guion->mostrados[0].botones, Botones::SiNo);
         EXPECT_EQ(guion->mostrados[1].titulo, TituloCopias);
@@ -446,11 +443,10 @@ TEST_F(VentanaCopias, HacerCopiaPreguntaCopiaYDiceQueSeHizo)
     {
         // A failing archiver is a failure, never "Copia realizada correctamente.".
         GuionInstalado guion;
-        PasosEspera espera(*guion);
         v.archivador = Archivador(archivador_que_falla(carpeta_.ruta()));
         guion->responde(Respuesta::Si);
         v.btnComando(0)->click();
-        EXPECT_EQ(espera.pasos, QStringList({QStringLiteral("+Realizando copia de seguridad. 1"), QStringLiteral("- 1")}));
+        EXPECT_EQ(guion->esperas, QStringList({QStringLiteral("+Realizando copia de seguridad. 1"), QStringLiteral("- 1")}));
         const QStringList textos = guion->textos();
         ASSERT_EQ(textos.size(), 2);
         EXPECT_TRUE(textos[1].startsWith(QStringLiteral("Se ha producido el error nº 75.\nEl archivador ha terminado"))) << textos[1].toStdString();
@@ -475,11 +471,10 @@ TEST_F(VentanaCopias, RestaurarSustituyeLaEmpresaYVuelveALeerSusOpciones)
     abre_base_datos(ruta_);
     {
         GuionInstalado guion;
-        PasosEspera espera(*guion);
         guion->responde(Respuesta::Si);
         v.btnComando(1)->click();
         EXPECT_EQ(guion->textos(), QStringList({pregunta_restauracion(destino_), MensajeRestauracionHecha}));
-        EXPECT_EQ(espera.pasos, QStringList({QStringLiteral("+Restaurando copia de seguridad. 1"), QStringLiteral("- 1")}));
+        EXPECT_EQ(guion->esperas, QStringList({QStringLiteral("+Restaurando copia de seguridad. 1"), QStringLiteral("- 1")}));
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_EQ(guion->mostrados[1].titulo, TituloCopias);
     }

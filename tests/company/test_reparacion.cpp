@@ -6,7 +6,6 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "empresa_prueba.h"
-#include "espera_prueba.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "base/variables.h"
@@ -28,7 +27,6 @@ namespace {
 
 using prueba::CarpetaTemporal;
 using prueba::GuionInstalado;
-using prueba::PasosEspera;
 
 const QString kEmpresa = QStringLiteral("01.MDB");
 
@@ -100,18 +98,16 @@ TEST_F(Reparacion, ConSiCompactaElFicheroConTodasSusFilasYCierraLaConexion)
     const qint64 antes = QFileInfo(ruta_).size();
 
     guion_->responde(Respuesta::Si);
-    {
-        PasosEspera espera(*guion_);
-        repararBD();
-        EXPECT_EQ(espera.pasos, QStringList({QLatin1Char('+') + MensajeReparando + QStringLiteral(" 1"),
-                                             QStringLiteral("- 1")}));
-    }
+    repararBD();
+    EXPECT_EQ(guion_->esperas, QStringList({QLatin1Char('+') + MensajeReparando + QStringLiteral(" 1"),
+                                            QStringLiteral("- 1")}));
     pon_ventana_raiz(nullptr);
 
     ASSERT_EQ(guion_->textos(), QStringList({PreguntaReparar, MensajeReparada}));
     EXPECT_EQ(guion_->mostrados[0].titulo, principal.windowTitle());
     EXPECT_EQ(guion_->mostrados[0].botones, Botones::SiNoCancelar);
     EXPECT_EQ(guion_->mostrados[1].titulo, TituloAplicacion);
+    EXPECT_FALSE(guion_->mostrados[1].reloj);  // the closing message comes without the hourglass
     EXPECT_FALSE(hay_base_datos());
     EXPECT_EQ(ventana_mensaje(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -157,16 +153,16 @@ TEST_F(Reparacion, UnReparaMdbDeAntesSeReportaYSeConservaConLaEmpresa)
     const QByteArray anterior = huella(copia());
 
     guion_->responde(Respuesta::Si);
-    PasosEspera espera(*guion_);
     repararBD();
     // Hidden before the error box.
-    EXPECT_EQ(espera.pasos,
+    EXPECT_EQ(guion_->esperas,
               QStringList({QLatin1Char('+') + MensajeReparando + QStringLiteral(" 1"), QStringLiteral("- 1")}));
 
     const QStringList textos = guion_->textos();
     ASSERT_EQ(textos.size(), 2);
     EXPECT_TRUE(textos[1].startsWith(QStringLiteral("Se ha producido el error nº 3001.\n"))) << textos[1].toStdString();
     EXPECT_TRUE(textos[1].contains(FicheroReparacion)) << textos[1].toStdString();
+    EXPECT_FALSE(guion_->mostrados[1].reloj);
     EXPECT_EQ(ventana_mensaje(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(huella(ruta_), empresa);

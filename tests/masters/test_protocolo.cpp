@@ -415,6 +415,8 @@ TEST_P(Protocolo, DuplicateAsksANumericFreeCodeAndCarriesTheChanges)
     ASSERT_EQ(g().mostrados.size(), 2);
     EXPECT_EQ(g().mostrados.at(0).texto, pregunta);
     EXPECT_EQ(g().mostrados.at(0).tipo, DialogoMostrado::Tipo::Entrada);
+    EXPECT_EQ(g().mostrados.at(0).inicial, "3");  // the next free code is proposed
+    EXPECT_FALSE(g().mostrados.at(0).oculta);
 
     // Letters are refused and asked again; an existing code is refused, whatever the order.
     v->boton("orden nombre")->setChecked(true);

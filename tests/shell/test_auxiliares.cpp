@@ -1,6 +1,7 @@
 // The wait window, the about window, the serie B switch and the screen printout.
 #include "base/ajustes.h"
 #include "platform/ventana_raiz.h"
+#include "platform/dialogos.h"
 #include "platform/host_dispositivos.h"
 #include "platform/impresoras.h"
 #include "base/variables.h"
@@ -26,6 +27,7 @@ namespace {
 
 TEST(Espere, WaitWindowShowsTheMessageWithTheHourglassUntilHidden)
 {
+    GuionInstalado guion;
     ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
     muestra_mensaje(QStringLiteral("Reparando Base de Datos."));
     frmMensaje* v = ventana_mensaje();
@@ -44,9 +46,17 @@ TEST(Espere, WaitWindowShowsTheMessageWithTheHourglassUntilHidden)
     EXPECT_EQ(ventana_mensaje(), v);
     EXPECT_EQ(v->Label1->text(), QStringLiteral("Compactando."));
 
+    // A message box asked meanwhile is seen over the wait window, under the hourglass.
+    informa(QStringLiteral("Aviso"));
+    ASSERT_EQ(guion->mostrados.size(), 1);
+    EXPECT_EQ(guion->mostrados[0].espera, QStringLiteral("Compactando."));
+    EXPECT_TRUE(guion->mostrados[0].reloj);
+
     oculta_mensaje();
     EXPECT_EQ(ventana_mensaje(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(guion->esperas, (QStringList{QStringLiteral("+Reparando Base de Datos. 0"), QStringLiteral("+Compactando. 0"),
+                                           QStringLiteral("- 1")}));
     oculta_mensaje();  // nothing shown: nothing happens
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

@@ -219,6 +219,7 @@ TEST_F(Acceso, UnaRespuestaCorrectaSeRecuerdaEnEstaEjecucion)
     EXPECT_TRUE(comprueba_acceso(2, titulo, PreguntaAccesoOpcion, true));
     ASSERT_EQ(guion->mostrados.size(), 1);
     EXPECT_EQ(guion->mostrados[0].titulo, titulo);
+    EXPECT_TRUE(guion->mostrados[0].oculta);
 
     // Other places of the same level no longer ask; other levels are not affected.
     EXPECT_TRUE(comprueba_acceso(2, QStringLiteral("Modificación de Articulos")));
