@@ -13,6 +13,7 @@
 #include "base/variables.h"
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
+#include "support/globales.h"
 #include "company/ventana_copias.h"
 #include "shell/auxiliares.h"
 
@@ -265,9 +266,11 @@ TEST_F(Copias, LaCopiaBorraLosVolumenesAntiguosDeLaEmpresaYNadaMas)
 
 TEST_F(Copias, LosInterruptoresDelEntornoNoLleganAlArchivador)
 {
-    qputenv("ARJ_SW", "-v50K");
-    const QStringList ficheros = hace_copia_seguridad(kEmpresa, destino_, Volumenes::Unico);
-    qunsetenv("ARJ_SW");
+    QStringList ficheros;
+    {
+        const prueba::Restaura entorno = prueba::usa_variable_entorno("ARJ_SW", "-v50K");
+        ficheros = hace_copia_seguridad(kEmpresa, destino_, Volumenes::Unico);
+    }
     EXPECT_EQ(ficheros, QStringList({"01.ARJ"}));
 }
 

@@ -19,6 +19,7 @@
 #include "shell/codigos.h"
 #include "shell/contrasenas.h"
 #include "shell/formularios.h"
+#include "support/globales.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -459,11 +460,8 @@ TEST_F(EmpresasPrueba, ProvinciaYLetraDelNifSoloConSuAjusteYAlSalirDeVerdad)
 
 TEST_F(EmpresasPrueba, DobleClicEnCorreoYWebLosAbre)
 {
-    QList<QUrl> abiertas;
-    const AbridorDireccion anterior = instala_abridor([&](const QUrl& u) {
-        abiertas << u;
-        return true;
-    });
+    AbridorGrabado abridor;
+    const QList<QUrl>& abiertas = abridor.abiertas;
     frmEmpresas* v = abre_datos();
     ASSERT_NE(v, nullptr);
     auto doble_clic = [&](int i) {
@@ -479,7 +477,6 @@ TEST_F(EmpresasPrueba, DobleClicEnCorreoYWebLosAbre)
     campo(v, 11)->clear();
     doble_clic(11);  // a new message without an address
     doble_clic(2);   // any other field opens nothing
-    instala_abridor(anterior);
     ASSERT_EQ(abiertas.size(), 3);
     EXPECT_EQ(abiertas.at(0), QUrl(QStringLiteral("mailto:ventas@ejemplo.es")));
     EXPECT_EQ(abiertas.at(1).host(), QStringLiteral("www.ejemplo.es"));
@@ -489,11 +486,8 @@ TEST_F(EmpresasPrueba, DobleClicEnCorreoYWebLosAbre)
 
 TEST_F(EmpresasPrueba, ImagenSeEligeSeCargaAlSalirYSeAbre)
 {
-    QList<QUrl> abiertas;
-    const AbridorDireccion anterior = instala_abridor([&](const QUrl& u) {
-        abiertas << u;
-        return true;
-    });
+    AbridorGrabado abridor;
+    const QList<QUrl>& abiertas = abridor.abiertas;
     QImage img(20, 10, QImage::Format_RGB32);
     img.fill(Qt::blue);
     QDir(carpeta.ruta()).mkdir(QStringLiteral("fotos"));
@@ -558,7 +552,6 @@ TEST_F(EmpresasPrueba, ImagenSeEligeSeCargaAlSalirYSeAbre)
     EXPECT_TRUE(g().textos().at(0).startsWith(QStringLiteral("Se ha producido el error nº 53.")));
     EXPECT_EQ(v->texto(1), "Tienda Uno");
     EXPECT_FALSE(v->Modificado());
-    instala_abridor(anterior);
 }
 
 TEST_F(EmpresasPrueba, BarraConImagenesYPistasConLasPalabrasDeLaEmpresa)

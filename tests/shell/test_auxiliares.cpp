@@ -9,6 +9,7 @@
 #include "shell/registro_ventanas.h"
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
+#include "support/globales.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -158,27 +159,17 @@ TEST_F(ModoB, StoresTheBoxHoweverItCloses)
 
 class Pantalla : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        anterior_prov_ = instala_proveedor_impresoras(std::make_unique<ImpresorasFijas>());
-        anterior_fab_ = instala_fabrica_superficie([this] { return std::make_unique<ImpresionGrabada>(registro); });
-        principal.resize(400, 300);
-        pon_ventana_raiz(&principal);
-    }
-    void TearDown() override
-    {
-        pon_ventana_raiz(nullptr);
-        instala_proveedor_impresoras(std::move(anterior_prov_));
-        instala_fabrica_superficie(std::move(anterior_fab_));
-    }
+    void SetUp() override { principal.resize(400, 300); }
     CarpetaTemporal carpeta;
     GuionInstalado guion;
     QMainWindow principal;
     std::shared_ptr<RegistroImpresion> registro = std::make_shared<RegistroImpresion>();
 
 private:
-    std::unique_ptr<ProveedorImpresoras> anterior_prov_;
-    FabricaSuperficie anterior_fab_;
+    Restaura impresoras_ = sustituye(instala_proveedor_impresoras, std::make_unique<ImpresorasFijas>());
+    Restaura superficie_ =
+        sustituye(instala_fabrica_superficie, [r = registro] { return std::make_unique<ImpresionGrabada>(r); });
+    Restaura raiz_ = usa_ventana_raiz(&principal);
 };
 
 TEST_F(Pantalla, WithoutPrinterOnlyTheNotice)
