@@ -6,7 +6,7 @@
 #include "companyfile/reparacion.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
-#include "empresa_prueba.h"
+#include "support/empresa_prueba.h"
 #include "base/ajustes.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"

@@ -11,7 +11,7 @@
 #include "data/consulta.h"
 #include "data/ddl.h"
 #include "data/valores.h"
-#include "empresa_prueba.h"
+#include "support/empresa_prueba.h"
 #include "base/ajustes.h"
 #include "platform/errores.h"
 #include "platform/panel_mensaje.h"

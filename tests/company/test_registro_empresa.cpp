@@ -4,7 +4,7 @@
 
 #include "companyfile/registro_empresa.h"
 #include "data/conexion.h"
-#include "empresa_prueba.h"
+#include "support/empresa_prueba.h"
 #include "base/ajustes.h"
 #include "platform/errores.h"
 #include "shell/contrasenas.h"

@@ -5,7 +5,7 @@
 #include "platform/ventana_raiz.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
-#include "empresa_prueba.h"
+#include "support/empresa_prueba.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "base/variables.h"

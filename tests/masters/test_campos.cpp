@@ -3,7 +3,7 @@
 // e-mail, web and picture fields, how values are stored and shown, the tax list with a value of
 // no entry, and an existing code typed while adding.
 
-#include "ficha_prueba.h"
+#include "support/ficha_prueba.h"
 #include "support/globales.h"
 
 #include "base/ajustes.h"

@@ -1,7 +1,7 @@
 // The company window "Datos de Empresa": editing the open company's record and creating new
 // companies, with and without a company open.
 
-#include "ficha_prueba.h"
+#include "support/ficha_prueba.h"
 
 #include "companyfile/empresas.h"
 #include "companyfile/nueva_empresa.h"

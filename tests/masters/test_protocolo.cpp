@@ -3,7 +3,7 @@
 // and a taken code, the access guard on modifications, the save question before leaving the
 // row, deletion, duplicate and search.
 
-#include "ficha_prueba.h"
+#include "support/ficha_prueba.h"
 
 #include "data/cursor.h"
 #include "base/variables.h"

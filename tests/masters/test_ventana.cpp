@@ -2,7 +2,7 @@
 // creation in both directions, the key map, Enter and Esc across the pages, the toolbar hints,
 // closing, a failed load and the currency labels.
 
-#include "ficha_prueba.h"
+#include "support/ficha_prueba.h"
 #include "support/globales.h"
 
 #include "data/conexion.h"
@@ -74,7 +74,6 @@ DescripcionFicha descripcion_zonas()
 
 class Ventana : public FichaPrueba {
 protected:
-    FicheroMaestro* clientes(const Miembros& m = {}) { return abre(QStringLiteral("frmClientes"), m); }
     QWidget* foco() const { return QApplication::focusWidget(); }
     FicheroMaestro* activa() const
     {

@@ -13,7 +13,7 @@
 #include "shell/codigos.h"
 #include "shell/totales_busqueda.h"
 #include "support/dialogos_guion.h"
-#include "support/entorno.h"
+#include "support/empresa_prueba.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,22 +29,20 @@
 namespace tpv {
 namespace {
 
-class Buscar : public ::testing::Test {
+class Buscar : public prueba::EmpresaAbierta {
 protected:
     void SetUp() override
     {
-        crea_fichero(carpeta.fichero(QStringLiteral("01.MDB")), catalogo());
-        abre_base_datos(carpeta.fichero(QStringLiteral("01.MDB")));
+        EmpresaAbierta::SetUp();
         vp().MonedaPrincipal = 2;
         vp().DecimalesTotal = 2;
     }
     void TearDown() override
     {
         ventana.reset();
-        cierra_base_datos();
+        EmpresaAbierta::TearDown();
     }
 
-    static void inserta(const QString& tabla, const QVariantMap& valores) { Escritor(base_datos(), tabla).inserta(valores); }
     static void cliente(int codigo, const QString& nombre, const QString& domicilio = {})
     {
         inserta(QStringLiteral("Clientes"), {{"Codigo", codigo}, {"Razon Social", nombre}, {"Domicilio", domicilio}});
@@ -101,7 +99,6 @@ protected:
         return false;
     }
 
-    prueba::CarpetaTemporal carpeta;
     prueba::GuionInstalado guion;
     std::unique_ptr<frmBuscar> ventana;
 };

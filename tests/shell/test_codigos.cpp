@@ -4,8 +4,6 @@
 #include "platform/ventana_raiz.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
-#include "data/ddl.h"
-#include "data/escritor.h"
 #include "platform/errores.h"
 #include "base/variables.h"
 #include "shell/codigos.h"
@@ -13,7 +11,7 @@
 #include "shell/ventana_ficha.h"
 #include "shell/ventana_principal.h"
 #include "support/dialogos_guion.h"
-#include "support/entorno.h"
+#include "support/empresa_prueba.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -31,21 +29,15 @@ using prueba::DialogoMostrado;
 const QString PreguntaAlta = QStringLiteral("El código 77 no existe.\n¿Desea darlo de alta?");
 
 // A company file of the catalogue, open on the shared connection.
-class Codigos : public ::testing::Test {
+class Codigos : public prueba::EmpresaAbierta {
 protected:
-    void SetUp() override
-    {
-        crea_fichero(carpeta.fichero(QStringLiteral("01.MDB")), catalogo());
-        abre_base_datos(carpeta.fichero(QStringLiteral("01.MDB")));
-    }
     void TearDown() override
     {
         for (const QString& v : registradas)
             quita_ventana(v);
-        cierra_base_datos();
+        EmpresaAbierta::TearDown();
     }
 
-    static void inserta(const QString& tabla, const QVariantMap& valores) { Escritor(base_datos(), tabla).inserta(valores); }
     static void cliente(int codigo, const QString& nombre)
     {
         inserta(QStringLiteral("Clientes"), {{"Codigo", codigo}, {"Razon Social", nombre}});
@@ -85,7 +77,6 @@ protected:
         return false;
     }
 
-    prueba::CarpetaTemporal carpeta;
     prueba::GuionInstalado guion;
     QStringList registradas;
 };
