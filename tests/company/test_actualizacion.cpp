@@ -90,7 +90,7 @@ int posicion(QSqlDatabase db, const QString& tabla, const QString& campo)
     return columnas(db, tabla).indexOf(campo);
 }
 
-TEST_F(Actualizacion, UnFicheroAntiguoQuedaComoElCatalogoConSusDatos)
+TEST_F(Actualizacion, AnOlderFileEndsAsTheCatalogueWithItsData)
 {
     prueba::crea_fichero_antiguo(ruta(kEmpresa));
     const prueba::DatosFichero antes = datos_fichero(ruta(kEmpresa));
@@ -125,7 +125,7 @@ TEST_F(Actualizacion, UnFicheroAntiguoQuedaComoElCatalogoConSusDatos)
     EXPECT_EQ(lee_ajuste(ajuste::Actualizacion324), "");
 }
 
-TEST_F(Actualizacion, UnaSegundaAperturaNoCambiaNada)
+TEST_F(Actualizacion, ASecondOpeningChangesNothing)
 {
     struct Caso {
         const char* nombre;
@@ -151,7 +151,7 @@ TEST_F(Actualizacion, UnaSegundaAperturaNoCambiaNada)
     }
 }
 
-TEST_F(Actualizacion, CompletaUnFicheroQueUnaVersionAnteriorDejoAMedias)
+TEST_F(Actualizacion, CompletesAFileAnEarlierVersionLeftHalfDone)
 {
     struct Caso {
         const char* nombre;
@@ -228,7 +228,7 @@ TEST_F(Actualizacion, CompletaUnFicheroQueUnaVersionAnteriorDejoAMedias)
     EXPECT_EQ(errores().join("\n").toStdString(), "");
 }
 
-TEST_F(Actualizacion, UnFalloDejaElFicheroComoEstabaYSeInformaUnaVez)
+TEST_F(Actualizacion, AFailureLeavesTheFileAsItWasAndIsReportedOnce)
 {
     // Two customers with the same code, which an earlier version let in: the key cannot be
     // made, so nothing of the upgrade may stay.
@@ -247,14 +247,14 @@ TEST_F(Actualizacion, UnFalloDejaElFicheroComoEstabaYSeInformaUnaVez)
     EXPECT_EQ(lee_ajuste(ajuste::Actualizacion324), "");
 }
 
-TEST_F(Actualizacion, UnFicheroQueNoSePuedeAbrirSeInformaSinCrearNada)
+TEST_F(Actualizacion, AFileThatCannotBeOpenedIsReportedAndNothingIsCreated)
 {
     EXPECT_FALSE(actualiza_estructura(kEmpresa));
     EXPECT_EQ(errores().size(), 1);
     EXPECT_FALSE(QFile::exists(ruta(kEmpresa)));
 }
 
-TEST_F(Actualizacion, ImportaLosFormatosDeLaActualizacionUnaSolaVez)
+TEST_F(Actualizacion, ImportsTheUpdatesPrintFormatsOnlyOnce)
 {
     prueba::crea_fichero_antiguo(ruta(kEmpresa));
     crea_actualizacion({{1, "Factura nueva"}, {50, "Ticket 80"}});
@@ -287,7 +287,7 @@ TEST_F(Actualizacion, ImportaLosFormatosDeLaActualizacionUnaSolaVez)
     EXPECT_EQ(marcas(), 1);
 }
 
-TEST_F(Actualizacion, SinFicheroDeActualizacionSeImportaCuandoAparece)
+TEST_F(Actualizacion, WithoutTheUpdateFileTheImportHappensWhenItAppears)
 {
     prueba::crea_fichero_antiguo(ruta(kEmpresa));
     ASSERT_TRUE(actualiza_estructura(kEmpresa));
@@ -302,7 +302,7 @@ TEST_F(Actualizacion, SinFicheroDeActualizacionSeImportaCuandoAparece)
     EXPECT_EQ(lee_ajuste(ajuste::Actualizacion324), "Si");
 }
 
-TEST_F(Actualizacion, UnaImportacionFallidaNoDejaMarcaYSeReintenta)
+TEST_F(Actualizacion, AFailedImportLeavesNoMarkAndIsTriedAgain)
 {
     struct Caso {
         const char* nombre;
@@ -342,7 +342,7 @@ TEST_F(Actualizacion, UnaImportacionFallidaNoDejaMarcaYSeReintenta)
     }
 }
 
-TEST_F(Actualizacion, LaCaraDeCodigoDeBarrasSeInstalaSoloSiLaCarpetaTieneSuFichero)
+TEST_F(Actualizacion, TheBarcodeFaceIsInstalledOnlyWhenTheFolderHoldsItsFile)
 {
     // The test machine has no "3 of 9 Barcode". Without "3OF9.TTF" in the data folder nothing is
     // said; with a file there the installer is asked (this one is no font: its own box says so)

@@ -142,7 +142,7 @@ protected:
 };
 QTemporaryDir* Copias::plantilla_ = nullptr;
 
-TEST(ArgumentosArchivador, CadaRutaEsUnArgumentoYSoloLosVolumenesLlevanElInterruptor)
+TEST(ArgumentosArchivador, EachPathIsOneArgumentAndOnlyVolumesTakeTheSwitch)
 {
     const QString archivo = QStringLiteral("/tmp/mis copias/-v720 x/01.ARJ");
     EXPECT_EQ(Archivador::argumentos_copia(archivo, kEmpresa, Volumenes::Unico),
@@ -160,7 +160,7 @@ TEST(ArgumentosArchivador, CadaRutaEsUnArgumentoYSoloLosVolumenesLlevanElInterru
     EXPECT_TRUE(QFileInfo(archivo_copia(QStringLiteral("rel"), kEmpresa)).isAbsolute());
 }
 
-TEST_F(Copias, CopiaYRestauracionEnUnFicheroYEnVolumenes)
+TEST_F(Copias, BackupAndRestoreInOneFileAndInVolumes)
 {
     struct Caso {
         Volumenes v;
@@ -213,7 +213,7 @@ TEST_F(Copias, CopiaYRestauracionEnUnFicheroYEnVolumenes)
 
 // The journal of an open connection is written back first: what the archive holds is the
 // whole company, rows just saved on the shared connection among them.
-TEST_F(Copias, LaCopiaLlevaLoGuardadoEnLaConexionCompartida)
+TEST_F(Copias, TheBackupHoldsWhatWasSavedOnTheSharedConnection)
 {
     QSqlDatabase db = abre_base_datos(ruta_);
     ejecuta(db, QStringLiteral("DELETE FROM \"Clientes\" WHERE \"Codigo\" > 10"));
@@ -227,7 +227,7 @@ TEST_F(Copias, LaCopiaLlevaLoGuardadoEnLaConexionCompartida)
 // A good backup leaves no volume of an earlier one of the same company: a one-file backup
 // after one in volumes, and after volumes left by another program in other letter case. Files
 // of other companies and anything else of the folder stay.
-TEST_F(Copias, LaCopiaBorraLosVolumenesAntiguosDeLaEmpresaYNadaMas)
+TEST_F(Copias, TheBackupRemovesTheCompanysOlderVolumesAndNothingElse)
 {
     const QStringList ajenos = {QStringLiteral("02.A01"), QStringLiteral("02.ARJ"), QStringLiteral("101.A01"),
                                 QStringLiteral("01.A1"),  QStringLiteral("01.TXT"), QStringLiteral("x01.A02"),
@@ -264,7 +264,7 @@ TEST_F(Copias, LaCopiaBorraLosVolumenesAntiguosDeLaEmpresaYNadaMas)
     EXPECT_EQ(clientes(), kClientes);
 }
 
-TEST_F(Copias, LosInterruptoresDelEntornoNoLleganAlArchivador)
+TEST_F(Copias, SwitchesFromTheEnvironmentNeverReachTheArchiver)
 {
     QStringList ficheros;
     {
@@ -274,7 +274,7 @@ TEST_F(Copias, LosInterruptoresDelEntornoNoLleganAlArchivador)
     EXPECT_EQ(ficheros, QStringList({"01.ARJ"}));
 }
 
-TEST_F(Copias, UnArchivadorQueFallaSeReportaYLaCopiaAnteriorQueda)
+TEST_F(Copias, AFailingArchiverIsReportedAndThePreviousBackupStays)
 {
     hace_copia_seguridad(kEmpresa, destino_, Volumenes::Unico);
     const QString archivo = QDir(destino_).filePath(QStringLiteral("01.ARJ"));
@@ -313,7 +313,7 @@ TEST_F(Copias, UnArchivadorQueFallaSeReportaYLaCopiaAnteriorQueda)
 }
 
 // Whatever the archive holds, nothing but a sound company file takes the company's place.
-TEST_F(Copias, UnArchivoSinLaEmpresaSeRechazaYLaEmpresaQuedaIntacta)
+TEST_F(Copias, AnArchiveWithoutTheCompanyIsRefusedAndTheCompanyStaysIntact)
 {
     const QString trabajo = carpeta_.fichero(QStringLiteral("trabajo"));
     ASSERT_TRUE(QDir().mkpath(trabajo));
@@ -373,7 +373,7 @@ TEST_F(Copias, UnArchivoSinLaEmpresaSeRechazaYLaEmpresaQuedaIntacta)
 
 class VentanaCopias : public Copias {};
 
-TEST_F(VentanaCopias, CargaLaEmpresaLaCarpetaRecordadaYLosVolumenes)
+TEST_F(VentanaCopias, LoadsTheCompanyTheRememberedFolderAndTheVolumes)
 {
     frmCopiaSeguridad v;
     EXPECT_TRUE(v.Cargado);
@@ -407,7 +407,7 @@ TEST_F(VentanaCopias, CargaLaEmpresaLaCarpetaRecordadaYLosVolumenes)
     EXPECT_EQ(guion_->mostrados.size(), 0);
 }
 
-TEST_F(VentanaCopias, HacerCopiaPreguntaCopiaYDiceQueSeHizo)
+TEST_F(VentanaCopias, BackupAsksCopiesAndSaysItIsDone)
 {
     frmCopiaSeguridad v;
     v.optUnicoFichero()->setChecked(true);
@@ -457,7 +457,7 @@ TEST_F(VentanaCopias, HacerCopiaPreguntaCopiaYDiceQueSeHizo)
     }
 }
 
-TEST_F(VentanaCopias, RestaurarSustituyeLaEmpresaYVuelveALeerSusOpciones)
+TEST_F(VentanaCopias, RestoreReplacesTheCompanyAndReadsItsOptionsAgain)
 {
     hace_copia_seguridad(kEmpresa, destino_, Volumenes::Disquete720);
     borra_clientes();

@@ -89,7 +89,7 @@ protected:
     RecuentoTablas filas_;
 };
 
-TEST_F(Reparacion, ConSiCompactaElFicheroConTodasSusFilasYCierraLaConexion)
+TEST_F(Reparacion, YesCompactsTheFileWithAllItsRowsAndClosesTheConnection)
 {
     QMainWindow principal;
     principal.setWindowTitle(QStringLiteral("Tavorino TPV. Empresa: Mi Empresa"));
@@ -125,7 +125,7 @@ TEST_F(Reparacion, ConSiCompactaElFicheroConTodasSusFilasYCierraLaConexion)
               QStringLiteral("Mi Empresa"));
 }
 
-TEST_F(Reparacion, CualquierRespuestaQueNoSeaSiNoCambiaNada)
+TEST_F(Reparacion, AnyAnswerButYesChangesNothing)
 {
     const QByteArray antes = huella(ruta_);
     for (Respuesta r : {Respuesta::No, Respuesta::Cancelar, Respuesta::Ninguna}) {
@@ -142,7 +142,7 @@ TEST_F(Reparacion, CualquierRespuestaQueNoSeaSiNoCambiaNada)
     }
 }
 
-TEST_F(Reparacion, UnReparaMdbDeAntesSeReportaYSeConservaConLaEmpresa)
+TEST_F(Reparacion, AnEarlierReparaMdbIsReportedAndKeptWithTheCompany)
 {
     {
         QFile f(copia());
@@ -171,7 +171,7 @@ TEST_F(Reparacion, UnReparaMdbDeAntesSeReportaYSeConservaConLaEmpresa)
 
 // A compacted copy that does not pass its check never takes the company's place, and does not
 // stay behind.
-TEST_F(Reparacion, UnaCopiaQueNoSuperaLaComprobacionSeDescartaYElOriginalQueda)
+TEST_F(Reparacion, ACopyThatFailsItsCheckIsDiscardedAndTheFileStays)
 {
     struct Caso {
         const char* nombre;
@@ -207,7 +207,7 @@ TEST_F(Reparacion, UnaCopiaQueNoSuperaLaComprobacionSeDescartaYElOriginalQueda)
     }
 }
 
-TEST_F(Reparacion, UnFicheroIlegibleSeDeclaraDanadoYSeConserva)
+TEST_F(Reparacion, AnUnreadableFileIsDeclaredDamagedAndKept)
 {
     struct Caso {
         const char* nombre;
@@ -239,7 +239,7 @@ TEST_F(Reparacion, UnFicheroIlegibleSeDeclaraDanadoYSeConserva)
 
 // An index that no longer matches its table fails the integrity check; the copy has it made
 // again from the table, and the copy with every row replaces the file.
-TEST_F(Reparacion, UnIndiceEstropeadoQuedaReparado)
+TEST_F(Reparacion, ABrokenIndexIsRepaired)
 {
     {
         ConexionPrivada con(ruta_);
@@ -263,7 +263,7 @@ TEST_F(Reparacion, UnIndiceEstropeadoQuedaReparado)
     EXPECT_EQ(valor_unico(con.db(), QStringLiteral("SELECT a FROM \"Prueba\" WHERE b = 990")).toInt(), 10);
 }
 
-TEST_F(Reparacion, UnFicheroEnUsoPorOtraConexionNoSeToca)
+TEST_F(Reparacion, AFileInUseByAnotherConnectionIsLeftAlone)
 {
     ConexionPrivada otra(ruta_);
     valor_unico(otra.db(), QStringLiteral("SELECT count(*) FROM \"Clientes\""));

@@ -103,7 +103,7 @@ protected:
     std::unique_ptr<frmBuscar> ventana;
 };
 
-TEST_F(Buscar, AbiertaConActualizaListaTodoEnOrdenDeCodigo)
+TEST_F(Buscar, OpenedWithActualizaListsEverythingInCodeOrder)
 {
     cliente(10, "Zapatería Luna", "Calle Mayor 1");
     cliente(9, "Bar Central");
@@ -126,7 +126,7 @@ TEST_F(Buscar, AbiertaConActualizaListaTodoEnOrdenDeCodigo)
     EXPECT_EQ(columna(1), QStringList{"Bar Central"});
 }
 
-TEST_F(Buscar, SinActualizaLaListaEmpiezaVacia)
+TEST_F(Buscar, WithoutActualizaTheListStartsEmpty)
 {
     cliente(1, "Bar Central");
     frmBuscar& b = abre(QStringLiteral("Clientes"), QStringLiteral("Codigo"), QStringLiteral("Razon Social"), false);
@@ -137,7 +137,7 @@ TEST_F(Buscar, SinActualizaLaListaEmpiezaVacia)
     EXPECT_TRUE(b.Resultado1.isEmpty());
 }
 
-TEST_F(Buscar, TitulosPorTabla)
+TEST_F(Buscar, CaptionsFollowTheTable)
 {
     struct Caso {
         const char* tabla;
@@ -189,7 +189,7 @@ TEST_F(Buscar, CaptionsAndColumnsAreNeverCut)
 }
 
 // The operator's text is a literal inside its pattern: quotes and wildcard characters included.
-TEST_F(Buscar, TextoBuscadoLiteral)
+TEST_F(Buscar, SearchedTextIsTakenLiterally)
 {
     cliente(1, "Bar O'Neill");
     cliente(2, "Lote #5");
@@ -227,7 +227,7 @@ TEST_F(Buscar, TextoBuscadoLiteral)
     EXPECT_EQ(columna(0), QStringList{"4"});
 }
 
-TEST_F(Buscar, PorRangoSegunElTipoDelCampo)
+TEST_F(Buscar, RangeFollowsTheFieldsType)
 {
     for (int i = 1; i <= 4; ++i)
         inserta(QStringLiteral("Recibos de Clientes"),
@@ -267,7 +267,7 @@ TEST_F(Buscar, PorRangoSegunElTipoDelCampo)
     EXPECT_TRUE(hubo_error(nerror::TipoNoCoincide));
 }
 
-TEST_F(Buscar, RangoDeTextoComparaTextos)
+TEST_F(Buscar, TextRangeComparesTexts)
 {
     cliente(1, "Almacenes");
     cliente(2, "b");
@@ -278,7 +278,7 @@ TEST_F(Buscar, RangoDeTextoComparaTextos)
     EXPECT_EQ(columna(1), (QStringList{"Almacenes", "b"}));
 }
 
-TEST_F(Buscar, SeleccionMultiple)
+TEST_F(Buscar, MultipleSelection)
 {
     for (int i = 1; i <= 4; ++i)
         cliente(i, QStringLiteral("Cliente %1").arg(i));
@@ -323,7 +323,7 @@ TEST_F(Buscar, SeleccionMultiple)
     EXPECT_EQ(vp().CodigosSeleccionados, QStringList{"3"});
 }
 
-TEST_F(Buscar, CancelarNoEligeNada)
+TEST_F(Buscar, CancelChoosesNothing)
 {
     cliente(1, "Bar Central");
     frmBuscar& b = abre(QStringLiteral("Clientes"), QStringLiteral("Codigo"), QStringLiteral("Razon Social"));
@@ -334,7 +334,7 @@ TEST_F(Buscar, CancelarNoEligeNada)
     EXPECT_EQ(b.result(), QDialog::Rejected);
 }
 
-TEST_F(Buscar, TicketsAplazados)
+TEST_F(Buscar, DeferredTickets)
 {
     cliente(1, "Bar Central");
     struct Ticket {
@@ -368,7 +368,7 @@ TEST_F(Buscar, TicketsAplazados)
     EXPECT_EQ(columna(0), (QStringList{"1", "2", "3", "4"}));
 }
 
-TEST_F(Buscar, NoCompuestosSoloEnLaBusqueda)
+TEST_F(Buscar, NoCompositesOnlyInTextSearch)
 {
     inserta(QStringLiteral("Articulos"), {{"Referencia", "A1"}, {"Descripcion", "Caja simple"}, {"Compuesto", false}});
     inserta(QStringLiteral("Articulos"), {{"Referencia", "A2"}, {"Descripcion", "Caja regalo"}, {"Compuesto", true}});
@@ -383,7 +383,7 @@ TEST_F(Buscar, NoCompuestosSoloEnLaBusqueda)
     EXPECT_EQ(columna(0), (QStringList{"A1", "A2"}));
 }
 
-TEST_F(Buscar, ArticulosConPrecioConIvaYStock)
+TEST_F(Buscar, ArticlesWithPriceIncludingTaxAndStock)
 {
     inserta(QStringLiteral("Tipos de Impuestos"), {{"Codigo", 1}, {"Nombre", "General"}, {"IVA", 21}});
     inserta(QStringLiteral("Articulos"),
@@ -396,7 +396,7 @@ TEST_F(Buscar, ArticulosConPrecioConIvaYStock)
 }
 
 // Clicking a header sorts by the column's value; the next click reverses it.
-TEST_F(Buscar, OrdenarPorColumnaNumericaPorValor)
+TEST_F(Buscar, SortingANumericColumnSortsByValue)
 {
     const double stocks[] = {9, 100, 10, 2.5};
     for (int i = 0; i < 4; ++i)
@@ -428,7 +428,7 @@ TEST_F(Buscar, OrdenarPorColumnaNumericaPorValor)
     EXPECT_EQ(columna(0), (QStringList{"R0", "R1", "R2", "R3"}));
 }
 
-TEST_F(Buscar, OrdenarPorTotalYConservarMarcas)
+TEST_F(Buscar, SortingByTotalKeepsTheMarks)
 {
     cliente(1, "Bar Central");
     const double precios[] = {100, 9, 10};
@@ -450,7 +450,7 @@ TEST_F(Buscar, OrdenarPorTotalYConservarMarcas)
     EXPECT_EQ(columna(0), (QStringList{"3", "2", "1"}));
 }
 
-TEST_F(Buscar, ImporteConLosDecimalesDeSuMoneda)
+TEST_F(Buscar, AmountWithTheDecimalsOfItsCurrency)
 {
     vp().DecimalesPesetas = 0;
     inserta(QStringLiteral("Gastos"), {{"Numero Gasto", 1}, {"Importe", 1500}, {"Moneda", 1}, {"Causante", "Luz"}});
@@ -460,7 +460,7 @@ TEST_F(Buscar, ImporteConLosDecimalesDeSuMoneda)
     EXPECT_EQ(columna(3), (QStringList{"Luz", "Agua"}));
 }
 
-TEST_F(Buscar, TelefonosDeLaAgenda)
+TEST_F(Buscar, TelephonesOfTheAgenda)
 {
     crea_fichero(carpeta.fichero(FicheroAgenda), catalogo(), FicheroAgenda);
     {
@@ -480,7 +480,7 @@ TEST_F(Buscar, TelefonosDeLaAgenda)
     EXPECT_EQ(b.Resultado2, QStringLiteral("3"));
 }
 
-TEST_F(Buscar, NombresAjenosAlCatalogoSeRechazan)
+TEST_F(Buscar, NamesOutsideTheCatalogueAreRefused)
 {
     cliente(1, "Bar Central");
     struct Caso {
@@ -501,7 +501,7 @@ TEST_F(Buscar, NombresAjenosAlCatalogoSeRechazan)
     EXPECT_EQ(valor_unico(base_datos(), QStringLiteral("SELECT COUNT(*) FROM \"Clientes\"")).toInt(), 1);
 }
 
-TEST_F(Buscar, LeePorPaginas)
+TEST_F(Buscar, ReadsPageByPage)
 {
     {
         Transaccion t(base_datos());
@@ -526,7 +526,7 @@ TEST_F(Buscar, LeePorPaginas)
     EXPECT_FALSE(m.leyendo());
 }
 
-TEST_F(Buscar, AbreBusquedaRellenaLosControles)
+TEST_F(Buscar, AbreBusquedaFillsTheControls)
 {
     cliente(1, "Almacenes Gil");
     cliente(2, "Bar Central");
@@ -586,7 +586,7 @@ protected:
     }
 };
 
-TEST_F(TotalesDocumentos, SegunLaReglaDeLosTotales)
+TEST_F(TotalesDocumentos, FollowTheTotalsRule)
 {
     const QString factura = QStringLiteral("Facturas de Venta");
     const QString albaran = QStringLiteral("Albaranes de Venta");
@@ -641,7 +641,7 @@ TEST_F(TotalesDocumentos, SegunLaReglaDeLosTotales)
     EXPECT_EQ(total(factura, 1), QString());
 }
 
-TEST_F(TotalesDocumentos, CompraIncluyeAlbaranesDeCompra)
+TEST_F(TotalesDocumentos, PurchaseIncludesPurchaseDeliveryNotes)
 {
     const QString factura = QStringLiteral("Facturas de Compra");
     cabecera(QStringLiteral("Albaranes de Compra"), 12, 2);

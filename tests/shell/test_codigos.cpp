@@ -81,7 +81,7 @@ protected:
     QStringList registradas;
 };
 
-TEST_F(Codigos, SiguienteCodigoPropone)
+TEST_F(Codigos, SiguienteCodigoProposesTheNextFreeCode)
 {
     EXPECT_EQ(siguiente_codigo(QStringLiteral("Clientes")), QStringLiteral("1"));
     cliente(1, "A");
@@ -94,7 +94,7 @@ TEST_F(Codigos, SiguienteCodigoPropone)
 }
 
 // Text keys: the proposal is never a code already taken.
-TEST_F(Codigos, SiguienteCodigoDeClaveTexto)
+TEST_F(Codigos, SiguienteCodigoOfATextKey)
 {
     struct Caso {
         QStringList codigos;
@@ -117,7 +117,7 @@ TEST_F(Codigos, SiguienteCodigoDeClaveTexto)
     }
 }
 
-TEST_F(Codigos, ExisteCodigoPorLaClave)
+TEST_F(Codigos, ExisteCodigoLooksUpTheKey)
 {
     cliente(41, "Bar Central");
     articulo("ABC-1");
@@ -132,7 +132,7 @@ TEST_F(Codigos, ExisteCodigoPorLaClave)
     EXPECT_TRUE(hubo_error(nerror::TablaNoEncontrada));
 }
 
-TEST_F(Codigos, DescripcionCodigoSegunEncontradoYOpciones)
+TEST_F(Codigos, DescripcionCodigoByFoundAndOptions)
 {
     cliente(7, "Tienda O'Brien");
     struct Caso {
@@ -163,7 +163,7 @@ TEST_F(Codigos, DescripcionCodigoSegunEncontradoYOpciones)
     EXPECT_TRUE(hubo_error(nerror::CampoNoEncontrado));
 }
 
-TEST_F(Codigos, ActualizaCampoEscribeSoloElRegistroDeEsaClave)
+TEST_F(Codigos, ActualizaCampoWritesOnlyTheRecordOfThatKey)
 {
     articulo("A1", {}, 5);
     articulo("A2", {}, 6);
@@ -183,7 +183,7 @@ TEST_F(Codigos, ActualizaCampoEscribeSoloElRegistroDeEsaClave)
               12.5);
 }
 
-TEST_F(Codigos, ReferenciaArticuloPorCodigoOReferenciaDeProveedor)
+TEST_F(Codigos, ArticleReferenceByCodeOrSupplierReference)
 {
     articulo("100", "P-7");
     articulo("200", "P-7");   // the same supplier reference: the first in index order wins
@@ -198,7 +198,7 @@ TEST_F(Codigos, ReferenciaArticuloPorCodigoOReferenciaDeProveedor)
     EXPECT_EQ(errores(), 0);
 }
 
-TEST_F(Codigos, CargaCamposTablaEnElOrdenDelFichero)
+TEST_F(Codigos, CargaCamposTablaInTheFilesOrder)
 {
     QComboBox combo;
     combo.addItem(QStringLiteral("resto"));
@@ -244,14 +244,14 @@ protected:
     QLabel* nombre = nullptr;
 };
 
-TEST_F(AltaRapida, CajaVaciaSoloVaciaLaEtiqueta)
+TEST_F(AltaRapida, EmptyBoxOnlyEmptiesTheLabel)
 {
     comprueba_codigo_alta(caja, nombre, QStringLiteral("Clientes"), QStringLiteral("Razon Social"));
     EXPECT_EQ(nombre->text(), QString());
     EXPECT_TRUE(guion->mostrados.isEmpty());
 }
 
-TEST_F(AltaRapida, CodigoExistenteMuestraElNombre)
+TEST_F(AltaRapida, ExistingCodeShowsTheName)
 {
     caja->setText(QStringLiteral("5"));
     comprueba_codigo_alta(caja, nombre, QStringLiteral("Clientes"), QStringLiteral("Razon Social"));
@@ -259,7 +259,7 @@ TEST_F(AltaRapida, CodigoExistenteMuestraElNombre)
     EXPECT_TRUE(guion->mostrados.isEmpty());
 }
 
-TEST_F(AltaRapida, NoDejaElCodigoYAvisa)
+TEST_F(AltaRapida, NoKeepsTheCodeAndWarns)
 {
     registra(QStringLiteral("frmClientes"));
     caja->setText(QStringLiteral("77"));
@@ -275,7 +275,7 @@ TEST_F(AltaRapida, NoDejaElCodigoYAvisa)
     EXPECT_TRUE(abiertas().isEmpty());
 }
 
-TEST_F(AltaRapida, SiAbreLaFichaConElCodigo)
+TEST_F(AltaRapida, YesOpensTheRecordWindowWithTheCode)
 {
     registra(QStringLiteral("frmClientes"));
     caja->setText(QStringLiteral("77"));
@@ -291,7 +291,7 @@ TEST_F(AltaRapida, SiAbreLaFichaConElCodigo)
 }
 
 // After a Yes nothing opens in these cases; the failure is reported and the label stays empty.
-TEST_F(AltaRapida, SiSinPoderAbrirLaFicha)
+TEST_F(AltaRapida, YesWhenTheRecordWindowCannotBeOpened)
 {
     registra(QStringLiteral("frmClientes"));
 
@@ -343,7 +343,7 @@ TEST_F(AltaRapida, SiSinPoderAbrirLaFicha)
 
 // ---------------------------------------------------------------- record windows
 
-TEST_F(AltaRapida, AbreFichaConCodigoYTipo)
+TEST_F(AltaRapida, AbreFichaWithCodeAndType)
 {
     registra(QStringLiteral("frmFacVentas"));
     registra(QStringLiteral("frmClientes"));
@@ -422,7 +422,7 @@ TEST_F(AltaRapida, RecordWindowsGetTheirMembersThroughTheirInterface)
     EXPECT_EQ(ficha.property("NombreDocumento").toString(), QStringLiteral("Clientes"));
 }
 
-TEST(FormularioDocumento, VentanaDeCadaTipo)
+TEST(FormularioDocumento, WindowOfEachType)
 {
     struct Caso {
         const char* tipo;
@@ -445,7 +445,7 @@ TEST(FormularioDocumento, VentanaDeCadaTipo)
         EXPECT_EQ(formulario_documento(QString::fromUtf8(c.tipo)), QString::fromLatin1(c.ventana)) << c.tipo;
 }
 
-TEST(FechaSql, MesDiaYAnyo)
+TEST(FechaSql, MonthDayAndYear)
 {
     prueba::CarpetaTemporal carpeta;
     EXPECT_EQ(fecha_sql(QStringLiteral("15-03-2004")), QStringLiteral("#03/15/2004#"));
