@@ -43,7 +43,7 @@ TEST(Intercalacion, ComparesIgnoringCaseAndAccentsWithEnyeApart)
     }
 }
 
-TEST(Comodines, WildcardPatterns)
+TEST(Comodines, StarQuestionMarkHashAndBracketPatterns)
 {
     struct Caso {
         const char* patron;
