@@ -30,6 +30,11 @@ public:
     // Common file dialogs; an empty text when cancelled.
     virtual QString abrir_fichero(const QString& titulo, const QString& carpeta, const QString& filtro) = 0;
     virtual QString guardar_fichero(const QString& titulo, const QString& carpeta, const QString& filtro) = 0;
+    // The shell's wait window tells the service when it shows a message (or changes it) and when
+    // it closes, so that a service that records what the operator sees notes it too. The window
+    // shows itself: the standard service does nothing here.
+    virtual void espera_mostrada(const QString& /*texto*/) {}
+    virtual void espera_cerrada() {}
 };
 
 Dialogos& dialogos();

@@ -44,7 +44,6 @@ void centra_en_pantalla(QWidget* w)
 struct EstadoMensaje {
     QPointer<frmMensaje> ventana;
     bool cursor = false;  // whether muestra_mensaje pushed the hourglass
-    std::function<void(const QString&)> observador;
 };
 EstadoMensaje& estado_mensaje()
 {
@@ -111,8 +110,7 @@ void muestra_mensaje(const QString& texto)
     centra_en_pantalla(e.ventana);
     e.ventana->raise();
     e.ventana->repaint();
-    if (e.observador)
-        e.observador(texto);
+    dialogos().espera_mostrada(texto);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -126,8 +124,7 @@ void oculta_mensaje()
     if (e.ventana) {
         e.ventana->close();
         delete e.ventana;
-        if (e.observador)
-            e.observador(QString());
+        dialogos().espera_cerrada();
     }
 }
 
@@ -149,11 +146,6 @@ bool con_mensaje(const QString& texto, const std::function<void()>& cuerpo)
     });
     oculta_mensaje();
     return hecho;
-}
-
-void observa_mensaje(std::function<void(const QString&)> observador)
-{
-    estado_mensaje().observador = std::move(observador);
 }
 
 // ---- About window ---------------------------------------------------------------------------

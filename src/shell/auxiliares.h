@@ -25,8 +25,9 @@ public:
 };
 
 // Shows the wait window with the message (replacing the message when it is shown already),
-// with the hourglass pointer, and paints it at once. Call it outside any open transaction:
-// pending events other than user input run so that the window appears.
+// with the hourglass pointer, and paints it at once; the dialog service is told, so that a
+// recording service sees it too. Call it outside any open transaction: pending events other
+// than user input run so that the window appears.
 void muestra_mensaje(const QString& texto);
 // Closes the wait window and gives back the pointer that `muestra_mensaje` set.
 void oculta_mensaje();
@@ -36,9 +37,6 @@ frmMensaje* ventana_mensaje();
 // the body, hidden after it, and before the common error box when the body throws. The body
 // opens its transactions itself, after the window is painted. Returns false on a failure.
 bool con_mensaje(const QString& texto, const std::function<void()>& cuerpo);
-// Tests follow the wait window through this: it is called with the text each time the window
-// is shown and with an empty text each time it is hidden. An empty function stops it.
-void observa_mensaje(std::function<void(const QString&)> observador);
 
 // ---- About window ---------------------------------------------------------------------------
 

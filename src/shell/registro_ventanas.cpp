@@ -29,6 +29,11 @@ bool existe_ventana(const QString& nombre)
     return registro().contains(nombre);
 }
 
+FabricaVentana fabrica_ventana(const QString& nombre)
+{
+    return registro().value(nombre);
+}
+
 QWidget* crea_ventana(const QString& nombre)
 {
     auto it = registro().constFind(nombre);

@@ -19,6 +19,8 @@ using FabricaVentana = std::function<QWidget*()>;
 void registra_ventana(const QString& nombre, FabricaVentana fabrica);
 void quita_ventana(const QString& nombre);
 bool existe_ventana(const QString& nombre);
+// The factory registered under the name; empty when there is none.
+FabricaVentana fabrica_ventana(const QString& nombre);
 // A new instance, or nullptr when no such window is registered.
 QWidget* crea_ventana(const QString& nombre);
 

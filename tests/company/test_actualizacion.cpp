@@ -21,17 +21,6 @@
 #include "base/variables.h"
 #include <gtest/gtest.h>
 
-// Readable failure output for texts.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-static void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << '[' << l.join(QStringLiteral("\n")).toStdString() << ']';
-}
-
 namespace tpv {
 namespace {
 
@@ -101,7 +90,7 @@ int posicion(QSqlDatabase db, const QString& tabla, const QString& campo)
     return columnas(db, tabla).indexOf(campo);
 }
 
-TEST_F(Actualizacion, UnFicheroAntiguoQuedaComoElCatalogoConSusDatos)
+TEST_F(Actualizacion, AnOlderFileEndsAsTheCatalogueWithItsData)
 {
     prueba::crea_fichero_antiguo(ruta(kEmpresa));
     const prueba::DatosFichero antes = datos_fichero(ruta(kEmpresa));
@@ -136,7 +125,7 @@ TEST_F(Actualizacion, UnFicheroAntiguoQuedaComoElCatalogoConSusDatos)
     EXPECT_EQ(lee_ajuste(ajuste::Actualizacion324), "");
 }
 
-TEST_F(Actualizacion, UnaSegundaAperturaNoCambiaNada)
+TEST_F(Actualizacion, ASecondOpeningChangesNothing)
 {
     struct Caso {
         const char* nombre;
@@ -162,7 +151,7 @@ TEST_F(Actualizacion, UnaSegundaAperturaNoCambiaNada)
     }
 }
 
-TEST_F(Actualizacion, CompletaUnFicheroQueUnaVersionAnteriorDejoAMedias)
+TEST_F(Actualizacion, CompletesAFileAnEarlierVersionLeftHalfDone)
 {
     struct Caso {
         const char* nombre;
@@ -241,7 +230,7 @@ TEST_F(Actualizacion, CompletaUnFicheroQueUnaVersionAnteriorDejoAMedias)
 
 // The structure read at once gives the comparison that reading it table by table gives, on an
 // earlier file, one left half done and one brought up to date.
-TEST_F(Actualizacion, LaEstructuraLeidaDeUnaVezComparaComoTablaATabla)
+TEST_F(Actualizacion, TheSchemaReadAtOnceComparesAsTableByTable)
 {
     auto tabla_a_tabla = [](QSqlDatabase db) {
         EsquemaFichero e;
@@ -276,7 +265,7 @@ TEST_F(Actualizacion, LaEstructuraLeidaDeUnaVezComparaComoTablaATabla)
 }
 
 // A file that has everything is only read: it opens while another instance is saving.
-TEST_F(Actualizacion, UnFicheroAlDiaNoPideEscribir)
+TEST_F(Actualizacion, AnUpToDateFileAsksNoWriteLock)
 {
     const std::function<void(const QString&)> crea[] = {
         [](const QString& r) { crea_fichero(r, catalogo()); },
@@ -297,7 +286,7 @@ TEST_F(Actualizacion, UnFicheroAlDiaNoPideEscribir)
     }
 }
 
-TEST_F(Actualizacion, UnFalloDejaElFicheroComoEstabaYSeInformaUnaVez)
+TEST_F(Actualizacion, AFailureLeavesTheFileAsItWasAndIsReportedOnce)
 {
     // Two customers with the same code, which an earlier version let in: the key cannot be
     // made, so nothing of the upgrade may stay.
@@ -316,14 +305,14 @@ TEST_F(Actualizacion, UnFalloDejaElFicheroComoEstabaYSeInformaUnaVez)
     EXPECT_EQ(lee_ajuste(ajuste::Actualizacion324), "");
 }
 
-TEST_F(Actualizacion, UnFicheroQueNoSePuedeAbrirSeInformaSinCrearNada)
+TEST_F(Actualizacion, AFileThatCannotBeOpenedIsReportedAndNothingIsCreated)
 {
     EXPECT_FALSE(actualiza_estructura(kEmpresa));
     EXPECT_EQ(errores().size(), 1);
     EXPECT_FALSE(QFile::exists(ruta(kEmpresa)));
 }
 
-TEST_F(Actualizacion, ImportaLosFormatosDeLaActualizacionUnaSolaVez)
+TEST_F(Actualizacion, ImportsTheUpdatesPrintFormatsOnlyOnce)
 {
     prueba::crea_fichero_antiguo(ruta(kEmpresa));
     crea_actualizacion({{1, "Factura nueva"}, {50, "Ticket 80"}});
@@ -356,7 +345,7 @@ TEST_F(Actualizacion, ImportaLosFormatosDeLaActualizacionUnaSolaVez)
     EXPECT_EQ(marcas(), 1);
 }
 
-TEST_F(Actualizacion, SinFicheroDeActualizacionSeImportaCuandoAparece)
+TEST_F(Actualizacion, WithoutTheUpdateFileTheImportHappensWhenItAppears)
 {
     prueba::crea_fichero_antiguo(ruta(kEmpresa));
     ASSERT_TRUE(actualiza_estructura(kEmpresa));
@@ -371,7 +360,7 @@ TEST_F(Actualizacion, SinFicheroDeActualizacionSeImportaCuandoAparece)
     EXPECT_EQ(lee_ajuste(ajuste::Actualizacion324), "Si");
 }
 
-TEST_F(Actualizacion, UnaImportacionFallidaNoDejaMarcaYSeReintenta)
+TEST_F(Actualizacion, AFailedImportLeavesNoMarkAndIsTriedAgain)
 {
     struct Caso {
         const char* nombre;
@@ -411,7 +400,7 @@ TEST_F(Actualizacion, UnaImportacionFallidaNoDejaMarcaYSeReintenta)
     }
 }
 
-TEST_F(Actualizacion, LaCaraDeCodigoDeBarrasSeInstalaSoloSiLaCarpetaTieneSuFichero)
+TEST_F(Actualizacion, TheBarcodeFaceIsInstalledOnlyWhenTheFolderHoldsItsFile)
 {
     // The test machine has no "3 of 9 Barcode". Without "3OF9.TTF" in the data folder nothing is
     // said; with a file there the installer is asked (this one is no font: its own box says so)

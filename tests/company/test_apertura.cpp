@@ -10,7 +10,7 @@
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
 
-#include "empresa_prueba.h"
+#include "support/empresa_prueba.h"
 #include "company/acceso_empresa.h"
 
 #include <QLineEdit>

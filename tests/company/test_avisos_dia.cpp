@@ -4,7 +4,7 @@
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
 
-#include "empresa_prueba.h"
+#include "support/empresa_prueba.h"
 
 #include <gtest/gtest.h>
 

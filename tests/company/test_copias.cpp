@@ -6,15 +6,15 @@
 #include "companyfile/reparacion.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
-#include "empresa_prueba.h"
+#include "support/empresa_prueba.h"
 #include "base/ajustes.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "base/variables.h"
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
+#include "support/globales.h"
 #include "company/ventana_copias.h"
-#include "espera_prueba.h"
 #include "shell/auxiliares.h"
 
 #include <QComboBox>
@@ -34,17 +34,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace tpv {
 namespace {
 
 using prueba::CarpetaTemporal;
 using prueba::GuionInstalado;
-using prueba::PasosEspera;
 
 const QString kEmpresa = QStringLiteral("01.MDB");
 constexpr int kClientes = 1800;
@@ -148,7 +142,7 @@ protected:
 };
 QTemporaryDir* Copias::plantilla_ = nullptr;
 
-TEST(ArgumentosArchivador, CadaRutaEsUnArgumentoYSoloLosVolumenesLlevanElInterruptor)
+TEST(ArgumentosArchivador, EachPathIsOneArgumentAndOnlyVolumesTakeTheSwitch)
 {
     const QString archivo = QStringLiteral("/tmp/mis copias/-v720 x/01.ARJ");
     EXPECT_EQ(Archivador::argumentos_copia(archivo, kEmpresa, Volumenes::Unico),
@@ -166,7 +160,7 @@ TEST(ArgumentosArchivador, CadaRutaEsUnArgumentoYSoloLosVolumenesLlevanElInterru
     EXPECT_TRUE(QFileInfo(archivo_copia(QStringLiteral("rel"), kEmpresa)).isAbsolute());
 }
 
-TEST_F(Copias, CopiaYRestauracionEnUnFicheroYEnVolumenes)
+TEST_F(Copias, BackupAndRestoreInOneFileAndInVolumes)
 {
     struct Caso {
         Volumenes v;
@@ -219,7 +213,7 @@ TEST_F(Copias, CopiaYRestauracionEnUnFicheroYEnVolumenes)
 
 // The journal of an open connection is written back first: what the archive holds is the
 // whole company, rows just saved on the shared connection among them.
-TEST_F(Copias, LaCopiaLlevaLoGuardadoEnLaConexionCompartida)
+TEST_F(Copias, TheBackupHoldsWhatWasSavedOnTheSharedConnection)
 {
     QSqlDatabase db = abre_base_datos(ruta_);
     ejecuta(db, QStringLiteral("DELETE FROM \"Clientes\" WHERE \"Codigo\" > 10"));
@@ -233,7 +227,7 @@ TEST_F(Copias, LaCopiaLlevaLoGuardadoEnLaConexionCompartida)
 // A good backup leaves no volume of an earlier one of the same company: a one-file backup
 // after one in volumes, and after volumes left by another program in other letter case. Files
 // of other companies and anything else of the folder stay.
-TEST_F(Copias, LaCopiaBorraLosVolumenesAntiguosDeLaEmpresaYNadaMas)
+TEST_F(Copias, TheBackupRemovesTheCompanysOlderVolumesAndNothingElse)
 {
     const QStringList ajenos = {QStringLiteral("02.A01"), QStringLiteral("02.ARJ"), QStringLiteral("101.A01"),
                                 QStringLiteral("01.A1"),  QStringLiteral("01.TXT"), QStringLiteral("x01.A02"),
@@ -270,15 +264,17 @@ TEST_F(Copias, LaCopiaBorraLosVolumenesAntiguosDeLaEmpresaYNadaMas)
     EXPECT_EQ(clientes(), kClientes);
 }
 
-TEST_F(Copias, LosInterruptoresDelEntornoNoLleganAlArchivador)
+TEST_F(Copias, SwitchesFromTheEnvironmentNeverReachTheArchiver)
 {
-    qputenv("ARJ_SW", "-v50K");
-    const QStringList ficheros = hace_copia_seguridad(kEmpresa, destino_, Volumenes::Unico);
-    qunsetenv("ARJ_SW");
+    QStringList ficheros;
+    {
+        const prueba::Restaura entorno = prueba::usa_variable_entorno("ARJ_SW", "-v50K");
+        ficheros = hace_copia_seguridad(kEmpresa, destino_, Volumenes::Unico);
+    }
     EXPECT_EQ(ficheros, QStringList({"01.ARJ"}));
 }
 
-TEST_F(Copias, UnArchivadorQueFallaSeReportaYLaCopiaAnteriorQueda)
+TEST_F(Copias, AFailingArchiverIsReportedAndThePreviousBackupStays)
 {
     hace_copia_seguridad(kEmpresa, destino_, Volumenes::Unico);
     const QString archivo = QDir(destino_).filePath(QStringLiteral("01.ARJ"));
@@ -317,7 +313,7 @@ TEST_F(Copias, UnArchivadorQueFallaSeReportaYLaCopiaAnteriorQueda)
 }
 
 // Whatever the archive holds, nothing but a sound company file takes the company's place.
-TEST_F(Copias, UnArchivoSinLaEmpresaSeRechazaYLaEmpresaQuedaIntacta)
+TEST_F(Copias, AnArchiveWithoutTheCompanyIsRefusedAndTheCompanyStaysIntact)
 {
     const QString trabajo = carpeta_.fichero(QStringLiteral("trabajo"));
     ASSERT_TRUE(QDir().mkpath(trabajo));
@@ -377,7 +373,7 @@ TEST_F(Copias, UnArchivoSinLaEmpresaSeRechazaYLaEmpresaQuedaIntacta)
 
 class VentanaCopias : public Copias {};
 
-TEST_F(VentanaCopias, CargaLaEmpresaLaCarpetaRecordadaYLosVolumenes)
+TEST_F(VentanaCopias, LoadsTheCompanyTheRememberedFolderAndTheVolumes)
 {
     frmCopiaSeguridad v;
     EXPECT_TRUE(v.Cargado);
@@ -411,7 +407,7 @@ TEST_F(VentanaCopias, CargaLaEmpresaLaCarpetaRecordadaYLosVolumenes)
     EXPECT_EQ(guion_->mostrados.size(), 0);
 }
 
-TEST_F(VentanaCopias, HacerCopiaPreguntaCopiaYDiceQueSeHizo)
+TEST_F(VentanaCopias, BackupAsksCopiesAndSaysItIsDone)
 {
     frmCopiaSeguridad v;
     v.optUnicoFichero()->setChecked(true);
@@ -436,12 +432,11 @@ TEST_F(VentanaCopias, HacerCopiaPreguntaCopiaYDiceQueSeHizo)
     }
     {
         GuionInstalado guion;
-        PasosEspera espera(*guion);
         guion->responde(Respuesta::Si);
         v.btnComando(0)->click();
         EXPECT_EQ(guion->textos(), QStringList({pregunta_copia(destino_), MensajeCopiaHecha}));
         // Up after the question, down before the message.
-        EXPECT_EQ(espera.pasos, QStringList({QStringLiteral("+Realizando copia de seguridad. 1"), QStringLiteral("- 1")}));
+        EXPECT_EQ(guion->esperas, QStringList({QStringLiteral("+Realizando copia de seguridad. 1"), QStringLiteral("- 1")}));
         EXPECT_EQ(ventana_mensaje(), nullptr);
         EXPECT_EQ(guion->mostrados[0].botones, Botones::SiNo);
         EXPECT_EQ(guion->mostrados[1].titulo, TituloCopias);
@@ -451,11 +446,10 @@ TEST_F(VentanaCopias, HacerCopiaPreguntaCopiaYDiceQueSeHizo)
     {
         // A failing archiver is a failure, never "Copia realizada correctamente.".
         GuionInstalado guion;
-        PasosEspera espera(*guion);
         v.archivador = Archivador(archivador_que_falla(carpeta_.ruta()));
         guion->responde(Respuesta::Si);
         v.btnComando(0)->click();
-        EXPECT_EQ(espera.pasos, QStringList({QStringLiteral("+Realizando copia de seguridad. 1"), QStringLiteral("- 1")}));
+        EXPECT_EQ(guion->esperas, QStringList({QStringLiteral("+Realizando copia de seguridad. 1"), QStringLiteral("- 1")}));
         const QStringList textos = guion->textos();
         ASSERT_EQ(textos.size(), 2);
         EXPECT_TRUE(textos[1].startsWith(QStringLiteral("Se ha producido el error nº 75.\nEl archivador ha terminado"))) << textos[1].toStdString();
@@ -463,7 +457,7 @@ TEST_F(VentanaCopias, HacerCopiaPreguntaCopiaYDiceQueSeHizo)
     }
 }
 
-TEST_F(VentanaCopias, RestaurarSustituyeLaEmpresaYVuelveALeerSusOpciones)
+TEST_F(VentanaCopias, RestoreReplacesTheCompanyAndReadsItsOptionsAgain)
 {
     hace_copia_seguridad(kEmpresa, destino_, Volumenes::Disquete720);
     borra_clientes();
@@ -480,11 +474,10 @@ TEST_F(VentanaCopias, RestaurarSustituyeLaEmpresaYVuelveALeerSusOpciones)
     abre_base_datos(ruta_);
     {
         GuionInstalado guion;
-        PasosEspera espera(*guion);
         guion->responde(Respuesta::Si);
         v.btnComando(1)->click();
         EXPECT_EQ(guion->textos(), QStringList({pregunta_restauracion(destino_), MensajeRestauracionHecha}));
-        EXPECT_EQ(espera.pasos, QStringList({QStringLiteral("+Restaurando copia de seguridad. 1"), QStringLiteral("- 1")}));
+        EXPECT_EQ(guion->esperas, QStringList({QStringLiteral("+Restaurando copia de seguridad. 1"), QStringLiteral("- 1")}));
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_EQ(guion->mostrados[1].titulo, TituloCopias);
     }

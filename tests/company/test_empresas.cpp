@@ -6,7 +6,7 @@
 #include "base/variables.h"
 #include "support/entorno.h"
 
-#include "empresa_prueba.h"
+#include "support/empresa_prueba.h"
 
 #include <QDir>
 #include <QFile>

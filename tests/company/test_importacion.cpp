@@ -17,12 +17,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-// Readable failure output for texts.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace tpv {
 namespace {
 
@@ -65,7 +59,7 @@ protected:
     prueba::GuionInstalado guion_;
 };
 
-TEST_F(Importacion, CopiaPorNombreDeCampoAunqueElOrigenLosTengaEnOtroOrden)
+TEST_F(Importacion, CopiesByFieldNameEvenWhenTheSourceHasThemInAnotherOrder)
 {
     // The source's customers with their fields in reverse order and without "Aviso", as an
     // older file upgraded field by field may have them.
@@ -115,7 +109,7 @@ TEST_F(Importacion, CopiaPorNombreDeCampoAunqueElOrigenLosTengaEnOtroOrden)
     EXPECT_EQ(texto_panel(1), QString());
 }
 
-TEST_F(Importacion, LosFormatosTraenSusElementos)
+TEST_F(Importacion, PrintFormatsBringTheirElements)
 {
     escribe(kOrigen, "Formatos Impresion Documentos",
             {{{"Codigo", 1}, {"Descripcion", "Factura nueva"}, {"Longitud Descripcion", 30}}});
@@ -140,7 +134,7 @@ TEST_F(Importacion, LosFormatosTraenSusElementos)
     EXPECT_EQ(lee(kDestino, "SELECT count(*) FROM \"Campos Impresion Documentos\" WHERE \"Codigo\" = 9").toInt(), 0);
 }
 
-TEST_F(Importacion, LosArticulosTraenComponentesYTallasPeroNoCodigosDeBarras)
+TEST_F(Importacion, ArticlesBringComponentsAndSizesButNoBarcodes)
 {
     escribe(kOrigen, "Articulos",
             {{{"Referencia", "O'1"}, {"Descripcion", "Lote"}, {"Compuesto", true}}, {{"Referencia", "S"}}});
@@ -161,7 +155,7 @@ TEST_F(Importacion, LosArticulosTraenComponentesYTallasPeroNoCodigosDeBarras)
     EXPECT_EQ(lee(kDestino, "SELECT count(*) FROM \"Articulos por Codigos de Barras\"").toInt(), 0);
 }
 
-TEST_F(Importacion, LaTablaDeDescuentosSeCopiaSobreSuUnicaFila)
+TEST_F(Importacion, TheDiscountTableIsCopiedOverItsOnlyRow)
 {
     QVariantMap origen{{"C11", 5.0}, {"C99", 7.5}};
     escribe(kOrigen, "Tabla Descuentos", {origen});
@@ -175,7 +169,7 @@ TEST_F(Importacion, LaTablaDeDescuentosSeCopiaSobreSuUnicaFila)
     EXPECT_DOUBLE_EQ(lee(kDestino, "SELECT \"C55\" FROM \"Tabla Descuentos\"").toDouble(), 0.0);
 }
 
-TEST_F(Importacion, UnOrigenVacioNoTocaElDestino)
+TEST_F(Importacion, AnEmptySourceLeavesTheTargetAlone)
 {
     escribe(kDestino, "Zonas", {{{"Codigo", 1}, {"Nombre", "Centro"}}});
     const prueba::DatosFichero antes = prueba::datos_fichero(kDestino);
@@ -184,7 +178,7 @@ TEST_F(Importacion, UnOrigenVacioNoTocaElDestino)
     EXPECT_TRUE(guion_->mostrados.isEmpty());
 }
 
-TEST_F(Importacion, UnFalloDeshaceTodoYDevuelveFalso)
+TEST_F(Importacion, AFailureUndoesEverythingAndAnswersFalse)
 {
     struct Caso {
         const char* nombre;

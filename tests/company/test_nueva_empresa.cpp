@@ -11,7 +11,7 @@
 #include "data/consulta.h"
 #include "data/ddl.h"
 #include "data/valores.h"
-#include "empresa_prueba.h"
+#include "support/empresa_prueba.h"
 #include "base/ajustes.h"
 #include "platform/errores.h"
 #include "platform/panel_mensaje.h"
@@ -27,16 +27,6 @@
 #include <QSet>
 #include <functional>
 #include <gtest/gtest.h>
-
-// Readable failure output for texts.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-static void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
-}
 
 namespace tpv {
 namespace {
@@ -156,7 +146,7 @@ public:
     prueba::GuionInstalado guion_;
 };
 
-TEST_F(NuevaEmpresa, SinEmpresaAbiertaSaleDelModeloConLasTablasVacias)
+TEST_F(NuevaEmpresa, WithoutAnOpenCompanyItComesFromTheTemplateWithEmptyTables)
 {
     ASSERT_EQ(crea_empresa(3, datos_ventana()), ResultadoNuevaEmpresa::Creada);
 
@@ -195,7 +185,7 @@ TEST_F(NuevaEmpresa, SinEmpresaAbiertaSaleDelModeloConLasTablasVacias)
               QStringLiteral("Nueva Empresa 03 - Sucursal Norte creada correctamente."));
 }
 
-TEST_F(NuevaEmpresa, ConEmpresaAbiertaCopiaSusFicherosMaestrosYNadaMas)
+TEST_F(NuevaEmpresa, WithAnOpenCompanyItCopiesItsMasterFilesAndNothingElse)
 {
     const QString abierta = abre_empresa_prueba();
     ASSERT_EQ(crea_empresa(2, datos_ventana()), ResultadoNuevaEmpresa::Creada);
@@ -236,7 +226,7 @@ TEST_F(NuevaEmpresa, ConEmpresaAbiertaCopiaSusFicherosMaestrosYNadaMas)
 
 // The wait window is up for the whole import, shown before the new file is begun and hidden
 // once it is in place or the failure has cleaned up; a refused number shows none.
-TEST_F(NuevaEmpresa, LaVentanaDeEsperaRodeaLaImportacion)
+TEST_F(NuevaEmpresa, TheWaitWindowSurroundsTheImport)
 {
     QStringList pasos;
     const QString nueva = carpeta_.fichero("02.MDB");
@@ -264,7 +254,7 @@ TEST_F(NuevaEmpresa, LaVentanaDeEsperaRodeaLaImportacion)
                                   QStringLiteral("oculta sin fichero")}));
 }
 
-TEST_F(NuevaEmpresa, UnNumeroConFicheroSeRechazaSinTocarNada)
+TEST_F(NuevaEmpresa, ANumberWithAFileIsRefusedWithoutTouchingAnything)
 {
     for (const QString& existente : {QStringLiteral("04.MDB"), QStringLiteral("04.mdb")}) {
         SCOPED_TRACE(existente.toStdString());
@@ -283,7 +273,7 @@ TEST_F(NuevaEmpresa, UnNumeroConFicheroSeRechazaSinTocarNada)
     EXPECT_EQ(MensajeCodigoExiste, QStringLiteral("Este código ya existe."));
 }
 
-TEST_F(NuevaEmpresa, UnNumeroFueraDeUnoANoventaYNueveEsUnError)
+TEST_F(NuevaEmpresa, ANumberOutsideOneToNinetyNineIsAnError)
 {
     for (int numero : {0, 100, -1}) {
         SCOPED_TRACE(numero);
@@ -292,7 +282,7 @@ TEST_F(NuevaEmpresa, UnNumeroFueraDeUnoANoventaYNueveEsUnError)
     }
 }
 
-TEST_F(NuevaEmpresa, UnFalloAMitadNoDejaNingunFichero)
+TEST_F(NuevaEmpresa, AFailureHalfWayLeavesNoFile)
 {
     struct Caso {
         const char* nombre;
@@ -337,7 +327,7 @@ TEST_F(NuevaEmpresa, UnFalloAMitadNoDejaNingunFichero)
     }
 }
 
-TEST_F(NuevaEmpresa, LaContrasenaSeGuardaComoVerificador)
+TEST_F(NuevaEmpresa, ThePasswordIsStoredAsAVerifier)
 {
     const QString verificador = crea_verificador(QStringLiteral("de la abierta"));
     struct Caso {
@@ -385,7 +375,7 @@ TEST_F(NuevaEmpresa, LaContrasenaSeGuardaComoVerificador)
     }
 }
 
-TEST_F(NuevaEmpresa, UnModeloSinContrasenaLaGanaEnLaCopiaYElModeloNoSeToca)
+TEST_F(NuevaEmpresa, ATemplateWithoutThePasswordFieldGetsItInTheCopyAndStaysUntouched)
 {
     escribe_modelo(carpeta_.ruta(), false);
     const QString modelo = carpeta_.fichero(FicheroModelo);

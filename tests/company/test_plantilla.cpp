@@ -19,12 +19,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-// Readable failure output for texts.
-static void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << '[' << l.join(QStringLiteral("\n")).toStdString() << ']';
-}
-
 namespace tpv {
 namespace {
 
@@ -41,7 +35,7 @@ protected:
     prueba::CarpetaTemporal carpeta_;
 };
 
-TEST_F(Plantilla, UnaEmpresaHechaDelModeloEsComoElCatalogo)
+TEST_F(Plantilla, ACompanyMadeFromTheTemplateIsLikeTheCatalogue)
 {
     ASSERT_EQ(escribe_modelo(carpeta_.ruta(), false), EstadoPlantilla::Creada);
     ASSERT_TRUE(QFile::copy(ruta(FicheroModelo), ruta("01.MDB")));
@@ -70,7 +64,7 @@ TEST_F(Plantilla, UnaEmpresaHechaDelModeloEsComoElCatalogo)
     }
 }
 
-TEST_F(Plantilla, UnaEmpresaHechaDelModeloNoNecesitaActualizarse)
+TEST_F(Plantilla, ACompanyMadeFromTheTemplateNeedsNoUpgrade)
 {
     prueba::GuionInstalado guion;
     escribe_modelo(carpeta_.ruta(), false);
@@ -80,7 +74,7 @@ TEST_F(Plantilla, UnaEmpresaHechaDelModeloNoNecesitaActualizarse)
     EXPECT_EQ(prueba::estructura_fichero(ruta("01.MDB")), estructura);
 }
 
-TEST_F(Plantilla, LaAgendaTieneSusTablasVacias)
+TEST_F(Plantilla, TheAgendaHasItsTablesEmpty)
 {
     ASSERT_EQ(escribe_agenda(carpeta_.ruta(), false), EstadoPlantilla::Creada);
     ConexionPrivada con(ruta(FicheroAgenda));
@@ -90,7 +84,7 @@ TEST_F(Plantilla, LaAgendaTieneSusTablasVacias)
         EXPECT_EQ(valor_unico(con.db(), "SELECT count(*) FROM " + nombre_sql(t->nombre)).toInt(), 0);
 }
 
-TEST_F(Plantilla, UnaPlantillaAlDiaNoSeToca)
+TEST_F(Plantilla, AnUpToDateTemplateIsLeftAlone)
 {
     escribe_modelo(carpeta_.ruta(), true);
     escribe_agenda(carpeta_.ruta(), true);
@@ -107,7 +101,7 @@ TEST_F(Plantilla, UnaPlantillaAlDiaNoSeToca)
     EXPECT_THROW(crea_modelo(ruta(FicheroModelo)), ErrorTPV);
 }
 
-TEST_F(Plantilla, UnModeloDesfasadoSoloSeRehaceSiSePide)
+TEST_F(Plantilla, AnOutdatedTemplateIsRebuiltOnlyWhenAsked)
 {
     struct Caso {
         const char* nombre;
@@ -144,7 +138,7 @@ TEST_F(Plantilla, UnModeloDesfasadoSoloSeRehaceSiSePide)
     }
 }
 
-TEST_F(Plantilla, UnaAgendaDesfasadaSeCompletaSinPerderSusFilas)
+TEST_F(Plantilla, AnOutdatedAgendaIsCompletedWithoutLosingItsRows)
 {
     escribe_agenda(carpeta_.ruta(), false);
     prueba::ejecuta_sql(ruta(FicheroAgenda),

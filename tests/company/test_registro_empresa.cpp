@@ -4,7 +4,7 @@
 
 #include "companyfile/registro_empresa.h"
 #include "data/conexion.h"
-#include "empresa_prueba.h"
+#include "support/empresa_prueba.h"
 #include "base/ajustes.h"
 #include "platform/errores.h"
 #include "shell/contrasenas.h"
@@ -39,7 +39,7 @@ protected:
     prueba::GuionInstalado guion_;
 };
 
-TEST_F(RegistroEmpresa, LeeLosCamposGuardadosYSoloSiHayContrasena)
+TEST_F(RegistroEmpresa, ReadsTheStoredFieldsAndMarksAStoredPassword)
 {
     struct Caso {
         const char* nombre;
@@ -68,7 +68,7 @@ TEST_F(RegistroEmpresa, LeeLosCamposGuardadosYSoloSiHayContrasena)
     }
 }
 
-TEST_F(RegistroEmpresa, TotalesMuestraElAjusteODosCuandoEstaVacio)
+TEST_F(RegistroEmpresa, TotalsShowTheSettingOrTwoWhenEmpty)
 {
     const QString ruta = crea();
     EXPECT_EQ(lee_datos_empresa(ruta)->totales, QStringLiteral("2"));
@@ -76,7 +76,7 @@ TEST_F(RegistroEmpresa, TotalesMuestraElAjusteODosCuandoEstaVacio)
     EXPECT_EQ(lee_datos_empresa(ruta)->totales, QStringLiteral("3"));
 }
 
-TEST_F(RegistroEmpresa, UnaTablaSinFilaNoDaRegistro)
+TEST_F(RegistroEmpresa, ATableWithoutARowGivesNoRecord)
 {
     prueba::EmpresaPrueba e;
     e.con_registro = false;
@@ -95,7 +95,7 @@ TEST_F(RegistroEmpresa, UnaTablaSinFilaNoDaRegistro)
     EXPECT_TRUE(lee_ajuste(SeccionOpciones, QStringLiteral("DecimalesTotalDocumento")).isEmpty());
 }
 
-TEST_F(RegistroEmpresa, LaContrasenaSeGuardaComoVerificadorONoSeToca)
+TEST_F(RegistroEmpresa, ThePasswordIsStoredAsAVerifierOrLeftAlone)
 {
     const QString verificador = crea_verificador(QStringLiteral("vieja"));
     struct Caso {
@@ -145,7 +145,7 @@ TEST_F(RegistroEmpresa, LaContrasenaSeGuardaComoVerificadorONoSeToca)
     }
 }
 
-TEST_F(RegistroEmpresa, LosTextosDeLaVentanaSeGuardanComoSusCampos)
+TEST_F(RegistroEmpresa, TheWindowsTextsAreStoredAsTheirFields)
 {
     const QString ruta = crea();
     DatosEmpresa d;
@@ -195,7 +195,7 @@ TEST_F(RegistroEmpresa, LosTextosDeLaVentanaSeGuardanComoSusCampos)
     EXPECT_EQ(lee_ajuste(SeccionOpciones, QStringLiteral("DecimalesTotalDocumento")), QStringLiteral("3"));
 }
 
-TEST_F(RegistroEmpresa, LoLeidoEscritoSinCambiosDejaLaFilaIgual)
+TEST_F(RegistroEmpresa, WritingBackWhatWasReadLeavesTheRowUnchanged)
 {
     const QString ruta = crea(crea_verificador(QStringLiteral("clave")),
                               {{"Observaciones", "Notas"}, {"Archivo Imagen", "logo.jpg"}, {"Avisar Riesgo", true}});
@@ -213,7 +213,7 @@ TEST_F(RegistroEmpresa, LoLeidoEscritoSinCambiosDejaLaFilaIgual)
     }
 }
 
-TEST_F(RegistroEmpresa, EnLaConexionCompartidaSeVeLoEscrito)
+TEST_F(RegistroEmpresa, TheSharedConnectionSeesWhatWasWritten)
 {
     const QString ruta = crea();
     QSqlDatabase db = abre_base_datos(ruta);
@@ -225,7 +225,7 @@ TEST_F(RegistroEmpresa, EnLaConexionCompartidaSeVeLoEscrito)
     EXPECT_EQ(fila(ruta).value("Nombre").toString(), QStringLiteral("Otro Nombre"));
 }
 
-TEST_F(RegistroEmpresa, UnFicheroSinContrasenaSeLeeYSeEscribeSinElla)
+TEST_F(RegistroEmpresa, AFileWithoutThePasswordFieldIsReadAndWrittenWithoutIt)
 {
     const QString ruta = crea();
     prueba::quita_campo(ruta, TablaDatosEmpresa, CampoContrasenaEmpresa);
@@ -239,7 +239,7 @@ TEST_F(RegistroEmpresa, UnFicheroSinContrasenaSeLeeYSeEscribeSinElla)
     EXPECT_FALSE(f.contains(CampoContrasenaEmpresa));
 }
 
-TEST_F(RegistroEmpresa, LoQueNoSePuedeGuardarNoCambiaNada)
+TEST_F(RegistroEmpresa, WhatCannotBeStoredChangesNothing)
 {
     struct Caso {
         const char* nombre;

@@ -5,8 +5,7 @@
 #include "platform/ventana_raiz.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
-#include "empresa_prueba.h"
-#include "espera_prueba.h"
+#include "support/empresa_prueba.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "base/variables.h"
@@ -23,17 +22,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace tpv {
 namespace {
 
 using prueba::CarpetaTemporal;
 using prueba::GuionInstalado;
-using prueba::PasosEspera;
 
 const QString kEmpresa = QStringLiteral("01.MDB");
 
@@ -96,7 +89,7 @@ protected:
     RecuentoTablas filas_;
 };
 
-TEST_F(Reparacion, ConSiCompactaElFicheroConTodasSusFilasYCierraLaConexion)
+TEST_F(Reparacion, YesCompactsTheFileWithAllItsRowsAndClosesTheConnection)
 {
     QMainWindow principal;
     principal.setWindowTitle(QStringLiteral("Tavorino TPV. Empresa: Mi Empresa"));
@@ -105,18 +98,16 @@ TEST_F(Reparacion, ConSiCompactaElFicheroConTodasSusFilasYCierraLaConexion)
     const qint64 antes = QFileInfo(ruta_).size();
 
     guion_->responde(Respuesta::Si);
-    {
-        PasosEspera espera(*guion_);
-        repararBD();
-        EXPECT_EQ(espera.pasos, QStringList({QLatin1Char('+') + MensajeReparando + QStringLiteral(" 1"),
-                                             QStringLiteral("- 1")}));
-    }
+    repararBD();
+    EXPECT_EQ(guion_->esperas, QStringList({QLatin1Char('+') + MensajeReparando + QStringLiteral(" 1"),
+                                            QStringLiteral("- 1")}));
     pon_ventana_raiz(nullptr);
 
     ASSERT_EQ(guion_->textos(), QStringList({PreguntaReparar, MensajeReparada}));
     EXPECT_EQ(guion_->mostrados[0].titulo, principal.windowTitle());
     EXPECT_EQ(guion_->mostrados[0].botones, Botones::SiNoCancelar);
     EXPECT_EQ(guion_->mostrados[1].titulo, TituloAplicacion);
+    EXPECT_FALSE(guion_->mostrados[1].reloj);  // the closing message comes without the hourglass
     EXPECT_FALSE(hay_base_datos());
     EXPECT_EQ(ventana_mensaje(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -134,7 +125,7 @@ TEST_F(Reparacion, ConSiCompactaElFicheroConTodasSusFilasYCierraLaConexion)
               QStringLiteral("Mi Empresa"));
 }
 
-TEST_F(Reparacion, CualquierRespuestaQueNoSeaSiNoCambiaNada)
+TEST_F(Reparacion, AnyAnswerButYesChangesNothing)
 {
     const QByteArray antes = huella(ruta_);
     for (Respuesta r : {Respuesta::No, Respuesta::Cancelar, Respuesta::Ninguna}) {
@@ -151,7 +142,7 @@ TEST_F(Reparacion, CualquierRespuestaQueNoSeaSiNoCambiaNada)
     }
 }
 
-TEST_F(Reparacion, UnReparaMdbDeAntesSeReportaYSeConservaConLaEmpresa)
+TEST_F(Reparacion, AnEarlierReparaMdbIsReportedAndKeptWithTheCompany)
 {
     {
         QFile f(copia());
@@ -162,16 +153,16 @@ TEST_F(Reparacion, UnReparaMdbDeAntesSeReportaYSeConservaConLaEmpresa)
     const QByteArray anterior = huella(copia());
 
     guion_->responde(Respuesta::Si);
-    PasosEspera espera(*guion_);
     repararBD();
     // Hidden before the error box.
-    EXPECT_EQ(espera.pasos,
+    EXPECT_EQ(guion_->esperas,
               QStringList({QLatin1Char('+') + MensajeReparando + QStringLiteral(" 1"), QStringLiteral("- 1")}));
 
     const QStringList textos = guion_->textos();
     ASSERT_EQ(textos.size(), 2);
     EXPECT_TRUE(textos[1].startsWith(QStringLiteral("Se ha producido el error nº 3001.\n"))) << textos[1].toStdString();
     EXPECT_TRUE(textos[1].contains(FicheroReparacion)) << textos[1].toStdString();
+    EXPECT_FALSE(guion_->mostrados[1].reloj);
     EXPECT_EQ(ventana_mensaje(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(huella(ruta_), empresa);
@@ -180,7 +171,7 @@ TEST_F(Reparacion, UnReparaMdbDeAntesSeReportaYSeConservaConLaEmpresa)
 
 // A compacted copy that does not pass its check never takes the company's place, and does not
 // stay behind.
-TEST_F(Reparacion, UnaCopiaQueNoSuperaLaComprobacionSeDescartaYElOriginalQueda)
+TEST_F(Reparacion, ACopyThatFailsItsCheckIsDiscardedAndTheFileStays)
 {
     struct Caso {
         const char* nombre;
@@ -216,7 +207,7 @@ TEST_F(Reparacion, UnaCopiaQueNoSuperaLaComprobacionSeDescartaYElOriginalQueda)
     }
 }
 
-TEST_F(Reparacion, UnFicheroIlegibleSeDeclaraDanadoYSeConserva)
+TEST_F(Reparacion, AnUnreadableFileIsDeclaredDamagedAndKept)
 {
     struct Caso {
         const char* nombre;
@@ -248,7 +239,7 @@ TEST_F(Reparacion, UnFicheroIlegibleSeDeclaraDanadoYSeConserva)
 
 // An index that no longer matches its table fails the integrity check; the copy has it made
 // again from the table, and the copy with every row replaces the file.
-TEST_F(Reparacion, UnIndiceEstropeadoQuedaReparado)
+TEST_F(Reparacion, ABrokenIndexIsRepaired)
 {
     {
         ConexionPrivada con(ruta_);
@@ -272,7 +263,7 @@ TEST_F(Reparacion, UnIndiceEstropeadoQuedaReparado)
     EXPECT_EQ(valor_unico(con.db(), QStringLiteral("SELECT a FROM \"Prueba\" WHERE b = 990")).toInt(), 10);
 }
 
-TEST_F(Reparacion, UnFicheroEnUsoPorOtraConexionNoSeToca)
+TEST_F(Reparacion, AFileInUseByAnotherConnectionIsLeftAlone)
 {
     ConexionPrivada otra(ruta_);
     valor_unico(otra.db(), QStringLiteral("SELECT count(*) FROM \"Clientes\""));

@@ -12,7 +12,7 @@
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
 
-#include "empresa_prueba.h"
+#include "support/empresa_prueba.h"
 
 #include <QApplication>
 #include <QFile>

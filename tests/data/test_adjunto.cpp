@@ -13,7 +13,7 @@
 namespace tpv {
 namespace {
 
-TEST(Adjunto, SoloNombresDeFicheroDeEmpresa)
+TEST(Adjunto, OnlyCompanyFileNames)
 {
     struct Caso {
         const char* nombre;
@@ -28,7 +28,7 @@ TEST(Adjunto, SoloNombresDeFicheroDeEmpresa)
         EXPECT_EQ(acepta_fichero_adjunto(QString::fromUtf8(c.nombre)), c.acepta) << c.nombre;
 }
 
-TEST(Adjunto, MasDeDiezFicherosUnoTrasOtro)
+TEST(Adjunto, MoreThanTenFilesOneAfterAnother)
 {
     prueba::FicheroPrueba f;
     const Catalogo& cat = f.cat;
@@ -56,7 +56,7 @@ TEST(Adjunto, MasDeDiezFicherosUnoTrasOtro)
     EXPECT_EQ(valor_unico(f.db(), "SELECT count(*) FROM pragma_database_list").toInt(), 1);  // all detached
 }
 
-TEST(Adjunto, NombresRechazadosYFicherosQueFaltan)
+TEST(Adjunto, RefusedNamesAndMissingFiles)
 {
     prueba::FicheroPrueba f;
     try {
@@ -75,7 +75,7 @@ TEST(Adjunto, NombresRechazadosYFicherosQueFaltan)
     EXPECT_EQ(valor_unico(f.db(), "SELECT count(*) FROM pragma_database_list").toInt(), 1);
 }
 
-TEST(Adjunto, EscribirEnElFicheroAdjunto)
+TEST(Adjunto, WritingToTheAttachedFile)
 {
     prueba::FicheroPrueba f;
     crea_fichero(f.carpeta.fichero(QStringLiteral("02.MDB")), f.cat);

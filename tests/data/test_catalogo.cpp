@@ -7,7 +7,7 @@
 namespace tpv {
 namespace {
 
-TEST(Catalogo, DeclaracionesYBusquedas)
+TEST(Catalogo, DeclarationsAndLookUps)
 {
     const Catalogo c = prueba::catalogo_prueba();
     const Tabla* t = c.tabla(QStringLiteral("clientes"));
@@ -33,7 +33,7 @@ TEST(Catalogo, DeclaracionesYBusquedas)
     EXPECT_TRUE(c.problemas().isEmpty()) << c.problemas().join('\n').toStdString();
 }
 
-TEST(Catalogo, LaClaveQuedaPrimeraAunqueSeDeclareDespues)
+TEST(Catalogo, TheKeyComesFirstEvenWhenDeclaredLater)
 {
     Catalogo c;
     c.declara("Zonas").largo("Codigo").texto("Nombre", 30).indice("ZON_NOM", {"Nombre"}).clave("ZON_COD", {"Codigo"});
@@ -41,7 +41,7 @@ TEST(Catalogo, LaClaveQuedaPrimeraAunqueSeDeclareDespues)
     EXPECT_EQ(c.tabla(QStringLiteral("Zonas"))->orden_nombre()->nombre, QStringLiteral("ZON_NOM"));
 }
 
-TEST(Catalogo, SusComprobacionesEncuentranLasFaltas)
+TEST(Catalogo, ItsChecksFindTheFaults)
 {
     Catalogo c;
     c.declara("A").largo("Codigo").largo("codigo").clave("K", {"Codigo"});

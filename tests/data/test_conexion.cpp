@@ -18,7 +18,7 @@ protected:
     void TearDown() override { cierra_base_datos(); }
 };
 
-TEST_F(Conexiones, CadaConexionSaleIgualDePreparada)
+TEST_F(Conexiones, EveryConnectionIsPreparedTheSameWay)
 {
     abre_base_datos(f.ruta);
     ConexionPrivada otra(f.ruta);
@@ -34,7 +34,7 @@ TEST_F(Conexiones, CadaConexionSaleIgualDePreparada)
     EXPECT_NE(otra.nombre(), f.con->nombre());
 }
 
-TEST_F(Conexiones, LaCompartidaSeAbreYSeCierra)
+TEST_F(Conexiones, TheSharedOneOpensAndCloses)
 {
     EXPECT_FALSE(hay_base_datos());
     EXPECT_THROW(base_datos(), ErrorTPV);
@@ -52,7 +52,7 @@ TEST_F(Conexiones, LaCompartidaSeAbreYSeCierra)
     EXPECT_EQ(columnas(db, "Clientes").last(), QStringLiteral("Extra"));
 }
 
-TEST_F(Conexiones, UnFicheroQueFaltaNoSeCreaYUnoQueNoEsBaseDeDatosSeRechaza)
+TEST_F(Conexiones, AMissingFileIsNotCreatedAndANonDatabaseIsRefused)
 {
     const QString falta = f.carpeta.fichero(QStringLiteral("09.MDB"));
     try {
@@ -81,7 +81,7 @@ TEST_F(Conexiones, UnFicheroQueFaltaNoSeCreaYUnoQueNoEsBaseDeDatosSeRechaza)
     EXPECT_FALSE(QSqlDatabase::connectionNames().contains(QStringLiteral("BaseDatos")));
 }
 
-TEST_F(Conexiones, ErroresDelMotorComoErrorTPV)
+TEST_F(Conexiones, EngineErrorsAsErrorTPV)
 {
     try {
         ejecuta(f.db(), R"(SELECT * FROM "No Existe")");
@@ -92,7 +92,7 @@ TEST_F(Conexiones, ErroresDelMotorComoErrorTPV)
     }
 }
 
-TEST_F(Conexiones, CompactarEIntegridad)
+TEST_F(Conexiones, CompactionAndIntegrity)
 {
     ejecuta(f.db(), R"(INSERT INTO "Clientes" ("Codigo", "Razon Social") VALUES (1, 'García'))");
     EXPECT_TRUE(comprueba_integridad(f.db()));

@@ -45,7 +45,7 @@ protected:
     }
 };
 
-TEST_F(CursorClientes, RecorreEnOrdenDeClaveYDeNombre)
+TEST_F(CursorClientes, WalksInKeyAndNameOrder)
 {
     Cursor c(f.db(), t, 0);
     EXPECT_EQ(hacia_delante(c), (QList<int>{10, 20, 30, 40, 50, 60, 70}));
@@ -62,7 +62,7 @@ TEST_F(CursorClientes, RecorreEnOrdenDeClaveYDeNombre)
     EXPECT_EQ(hacia_atras(c), (QList<int>{60, 70, 30, 40, 10, 20, 50}));
 }
 
-TEST_F(CursorClientes, LosExtremosSeComportanComoLosRegistrosAntiguos)
+TEST_F(CursorClientes, BeforeTheFirstAndAfterTheLastRow)
 {
     Cursor c(f.db(), t);
     ASSERT_TRUE(c.hay_registro());  // starts on the first row
@@ -86,7 +86,7 @@ TEST_F(CursorClientes, LosExtremosSeComportanComoLosRegistrosAntiguos)
     EXPECT_TRUE(c.vacio());
 }
 
-TEST_F(CursorClientes, BuscaIgualYMayorOIgual)
+TEST_F(CursorClientes, SeeksEqualAndGreaterOrEqual)
 {
     Cursor c(f.db(), t, 0);
     struct Caso {
@@ -141,7 +141,7 @@ TEST_F(CursorClientes, BuscaIgualYMayorOIgual)
     EXPECT_EQ(c.valor("Codigo").toInt(), 50);
 }
 
-TEST_F(CursorClientes, MarcadoresYRefresco)
+TEST_F(CursorClientes, BookmarksAndRefresh)
 {
     Cursor c(f.db(), t, 1);
     ASSERT_TRUE(c.busca(QStringLiteral("Martinez")));
@@ -163,7 +163,7 @@ TEST_F(CursorClientes, MarcadoresYRefresco)
     EXPECT_FALSE(c.ve_a(999999));
 }
 
-TEST_F(CursorClientes, ValoresDelRegistroConSuTipo)
+TEST_F(CursorClientes, RecordValuesWithTheirType)
 {
     Escritor e(f.db(), t);
     e.actualiza(QVariantMap{{"Codigo", 10}},
@@ -187,7 +187,7 @@ TEST_F(CursorClientes, ValoresDelRegistroConSuTipo)
     EXPECT_EQ(c.cuenta(), 7);
 }
 
-TEST_F(CursorClientes, FiltroConValoresLigados)
+TEST_F(CursorClientes, FilterWithBoundValues)
 {
     Cursor c(f.db(), t, 1);
     c.filtra(QStringLiteral(R"("Codigo" >= ? AND COINCIDE("Razon Social", ?))"), {20, QStringLiteral("*a*")});
@@ -198,7 +198,7 @@ TEST_F(CursorClientes, FiltroConValoresLigados)
 }
 
 // A composite key and a descending index with missing dates.
-TEST(Cursor, ClaveCompuestaEIndiceDescendente)
+TEST(Cursor, CompositeKeyAndDescendingIndex)
 {
     prueba::FicheroPrueba f;
     const Tabla& t = f.tabla("Lineas Facturas");
@@ -242,7 +242,7 @@ TEST(Cursor, ClaveCompuestaEIndiceDescendente)
 
 // A composite key with lines that have no number: they sort first among their document's, and
 // every move and seek steps over them in that order, whichever way it goes.
-TEST(Cursor, ClaveCompuestaConCamposVacios)
+TEST(Cursor, CompoundKeyWithEmptyFields)
 {
     prueba::FicheroPrueba f;
     const Tabla& t = f.tabla("Lineas Facturas");
@@ -291,7 +291,7 @@ TEST(Cursor, ClaveCompuestaConCamposVacios)
     EXPECT_EQ(clave(c), QStringLiteral("1.2"));
 }
 
-TEST_F(CursorClientes, BuscaValorSinCursor)
+TEST_F(CursorClientes, LooksUpAValueWithoutACursor)
 {
     EXPECT_EQ(busca_valor(f.db(), t, 30, "Razon Social"), std::optional<QVariant>(QStringLiteral("Martínez")));
     EXPECT_EQ(busca_valor(f.db(), t, QStringLiteral("40"), "Razon Social"), std::optional<QVariant>(QStringLiteral("GARCIA")));

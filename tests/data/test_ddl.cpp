@@ -12,7 +12,7 @@
 namespace tpv {
 namespace {
 
-TEST(Ddl, ElFicheroHechoDelCatalogoEsIgualAlCatalogo)
+TEST(Ddl, TheFileMadeFromTheCatalogueMatchesTheCatalogue)
 {
     prueba::FicheroPrueba f;
     const DiferenciasFichero d = compara_con_catalogo(f.db(), f.cat);
@@ -38,7 +38,7 @@ TEST(Ddl, ElFicheroHechoDelCatalogoEsIgualAlCatalogo)
     EXPECT_FALSE(ix[2].unico);
 }
 
-TEST(Ddl, AgendaEnSuPropioFichero)
+TEST(Ddl, AgendaInItsOwnFile)
 {
     prueba::CarpetaTemporal carpeta;
     const Catalogo cat = prueba::catalogo_prueba();
@@ -92,7 +92,7 @@ protected:
     QSqlDatabase db() const { return con->db(); }
 };
 
-TEST_F(FicheroAntiguo, LaComparacionDiceLoQueFalta)
+TEST_F(FicheroAntiguo, TheComparisonTellsWhatIsMissing)
 {
     const DiferenciasFichero d = compara_con_catalogo(db(), cat);
     EXPECT_TRUE(d.le_falta_algo());
@@ -110,7 +110,7 @@ TEST_F(FicheroAntiguo, LaComparacionDiceLoQueFalta)
     EXPECT_EQ(d.campos_sobran[0].campo, QStringLiteral("Nota Vieja"));
 }
 
-TEST_F(FicheroAntiguo, ReconstruirGuardaLosDatosPorNombre)
+TEST_F(FicheroAntiguo, RebuildingKeepsTheDataByName)
 {
     const qint64 rowid = valor_unico(db(), R"(SELECT rowid FROM "Clientes" WHERE "Codigo" = 2)").toLongLong();
     ASSERT_EQ(columnas(db(), "Clientes").first(), QStringLiteral("NIF"));
@@ -143,7 +143,7 @@ TEST_F(FicheroAntiguo, ReconstruirGuardaLosDatosPorNombre)
     EXPECT_EQ(valor_unico(db(), R"(SELECT "NIF" FROM "Clientes" WHERE "Codigo" = 3)").toString(), QString(""));
 }
 
-TEST_F(FicheroAntiguo, ReconstruirConservaLasColumnasQueElCatalogoNoDeclara)
+TEST_F(FicheroAntiguo, RebuildingKeepsTheColumnsTheCatalogueDoesNotDeclare)
 {
     reconstruye_tabla(db(), *cat.tabla("Lineas Facturas"));
     EXPECT_EQ(valor_unico(db(), R"(SELECT "Nota Vieja" FROM "Lineas Facturas" WHERE "Numero" = 7)").toString(),
@@ -152,7 +152,7 @@ TEST_F(FicheroAntiguo, ReconstruirConservaLasColumnasQueElCatalogoNoDeclara)
     EXPECT_TRUE(existe_indice(db(), "Lineas Facturas", "LFA_ART"));
 }
 
-TEST_F(FicheroAntiguo, ReconstruirQueFallaNoTocaNada)
+TEST_F(FicheroAntiguo, AFailedRebuildTouchesNothing)
 {
     // Two names equal under the collation cannot share the new unique key.
     Catalogo otro;
@@ -164,7 +164,7 @@ TEST_F(FicheroAntiguo, ReconstruirQueFallaNoTocaNada)
     EXPECT_FALSE(en_transaccion(db()));
 }
 
-TEST_F(FicheroAntiguo, CompletarAnadeLoQueFaltaSinPerderDatos)
+TEST_F(FicheroAntiguo, CompletingAddsWhatIsMissingWithoutLosingData)
 {
     ASSERT_FALSE(tiene_columna(db(), "Clientes", "Activo"));
     const QStringList hecho = completa_fichero(db(), cat, QString(), /*reconstruyeDistintos=*/false);
@@ -190,7 +190,7 @@ TEST_F(FicheroAntiguo, CompletarAnadeLoQueFaltaSinPerderDatos)
               QStringLiteral("12345678Z"));
 }
 
-TEST_F(FicheroAntiguo, CambiosDeCampo)
+TEST_F(FicheroAntiguo, FieldChanges)
 {
     EXPECT_TRUE(anade_campo(db(), *cat.tabla("Clientes"), "Poblacion"));
     EXPECT_FALSE(anade_campo(db(), *cat.tabla("Clientes"), "Poblacion"));
@@ -204,7 +204,7 @@ TEST_F(FicheroAntiguo, CambiosDeCampo)
     EXPECT_FALSE(crea_indice(db(), *cat.tabla("Lineas Facturas"), "LFA_ART"));
 }
 
-TEST(Ddl, ContadorQueEsLaClaveLoNumeraElMotor)
+TEST(Ddl, ACounterThatIsTheKeyIsNumberedByTheEngine)
 {
     prueba::CarpetaTemporal carpeta;
     Catalogo c;
@@ -244,7 +244,7 @@ void espera_mismo_esquema(QSqlDatabase db)
     }
 }
 
-TEST_F(FicheroAntiguo, ElEsquemaLeidoDeUnaVezEsElDeCadaTabla)
+TEST_F(FicheroAntiguo, TheSchemaReadAtOnceIsThatOfEachTable)
 {
     espera_mismo_esquema(db());
     completa_fichero(db(), cat, QString(), false);  // half done: fields appended, NIF still narrow
@@ -254,7 +254,7 @@ TEST_F(FicheroAntiguo, ElEsquemaLeidoDeUnaVezEsElDeCadaTabla)
 
 // Each kind of difference on a file made from the catalogue, as the comparison tells it, whether
 // completing the file would change something, and the file as the catalogue after completing it.
-TEST(Ddl, CadaDiferenciaYLoQueHaceCompletar)
+TEST(Ddl, EachDifferenceAndWhatCompletingDoes)
 {
     struct Caso {
         const char* nombre;

@@ -29,7 +29,7 @@ protected:
     QSqlDatabase db() const { return con->db(); }
 };
 
-TEST_F(EscritorFicheroAntiguo, OmiteLosCamposQueElFicheroNoTiene)
+TEST_F(EscritorFicheroAntiguo, SkipsTheFieldsTheFileLacks)
 {
     Escritor e(db(), *cat.tabla("Clientes"));
     e.inserta(ListaValores{{"Codigo", 1}, {"Razon Social", "García"}, {"Poblacion", "Soria"}, {"Activo", true},
@@ -53,7 +53,7 @@ TEST_F(EscritorFicheroAntiguo, OmiteLosCamposQueElFicheroNoTiene)
     EXPECT_EQ(valor_unico(db(), R"(SELECT "Poblacion" FROM "Clientes")").toString(), QStringLiteral("Soria"));
 }
 
-TEST_F(EscritorFicheroAntiguo, ClavesYErrores)
+TEST_F(EscritorFicheroAntiguo, KeysAndErrors)
 {
     Escritor e(db(), *cat.tabla("Clientes"));
     e.inserta(QVariantMap{{"Codigo", 1}, {"Razon Social", "García"}});
@@ -87,7 +87,7 @@ protected:
     void inserta(int codigo) { Escritor(f.db(), f.tabla("Clientes")).inserta(QVariantMap{{"Codigo", codigo}}); }
 };
 
-TEST_F(TransaccionPrueba, ConfirmarGuardaYSalirSinConfirmarDeshace)
+TEST_F(TransaccionPrueba, CommitKeepsAndLeavingWithoutCommitUndoes)
 {
     {
         Transaccion tr(f.db());
@@ -107,7 +107,7 @@ TEST_F(TransaccionPrueba, ConfirmarGuardaYSalirSinConfirmarDeshace)
     EXPECT_FALSE(en_transaccion(f.db()));
 }
 
-TEST_F(TransaccionPrueba, SeAnidan)
+TEST_F(TransaccionPrueba, TheyNest)
 {
     Transaccion fuera(f.db());
     inserta(1);
@@ -127,7 +127,7 @@ TEST_F(TransaccionPrueba, SeAnidan)
     EXPECT_FALSE(en_transaccion(f.db()));
 }
 
-TEST_F(TransaccionPrueba, OtraConexionNoVeLoQueNoSeHaConfirmado)
+TEST_F(TransaccionPrueba, AnotherConnectionDoesNotSeeWhatIsUncommitted)
 {
     ConexionPrivada otra(f.ruta);
     Transaccion tr(f.db());

@@ -37,13 +37,13 @@ const QStringList kTiposDocumento = {
     "Facturas de Venta",     "Notas de Venta",        "Tickets de Venta",    "Pedidos a Proveedores",
     "Albaranes de Compra",   "Facturas de Compra",    "Notas de Compra"};
 
-TEST(Esquema, ElCatalogoNoTieneProblemas)
+TEST(Esquema, TheCatalogueHasNoProblems)
 {
     EXPECT_EQ(esquema().problemas(), QStringList());
     EXPECT_NO_THROW(catalogo());
 }
 
-TEST(Esquema, DeclaraCadaTablaEnSuFichero)
+TEST(Esquema, DeclaresEachTableInItsFile)
 {
     struct Caso {
         const char* tabla;
@@ -115,7 +115,7 @@ TEST(Esquema, DeclaraCadaTablaEnSuFichero)
 
 // Every table is sound on its own: fields unique, texts sized, indexes on its own fields, the
 // key first and primary, no other index primary.
-TEST(Esquema, CadaTablaEsCoherente)
+TEST(Esquema, EachTableIsConsistent)
 {
     for (const Tabla& t : esquema().tablas()) {
         SCOPED_TRACE(t.nombre.toStdString());
@@ -150,7 +150,7 @@ TEST(Esquema, CadaTablaEsCoherente)
 }
 
 // An SQLite index name belongs to the whole database: no two indexes of one file may share it.
-TEST(Esquema, NombresDeIndiceUnicosEnCadaFichero)
+TEST(Esquema, IndexNamesUniqueInEachFile)
 {
     for (const QString& fichero : esquema().ficheros()) {
         QSet<QString> vistos;
@@ -164,7 +164,7 @@ TEST(Esquema, NombresDeIndiceUnicosEnCadaFichero)
 }
 
 // Windows, search and import reach the code and the name by position.
-TEST(Esquema, MaestrosConCodigoPrimeroYOrdenDeNombreSegundo)
+TEST(Esquema, MastersWithCodeFirstAndNameOrderSecond)
 {
     struct Caso {
         const char* tabla;
@@ -200,7 +200,7 @@ TEST(Esquema, MaestrosConCodigoPrimeroYOrdenDeNombreSegundo)
     EXPECT_EQ(tabla("Formas de Pago").posicion("Numero Pagos"), 1);
 }
 
-TEST(Esquema, CadaTipoDeDocumentoTieneCabeceraYLineas)
+TEST(Esquema, EachDocumentTypeHasHeaderAndLines)
 {
     for (const QString& tipo : kTiposDocumento) {
         SCOPED_TRACE(tipo.toStdString());
@@ -237,7 +237,7 @@ TEST(Esquema, CadaTipoDeDocumentoTieneCabeceraYLineas)
 }
 
 // Order receiving writes the job number into these lines; the other line tables lack it.
-TEST(Esquema, ObraEnLasLineasQueRecibenPedidos)
+TEST(Esquema, ProjectFieldInTheLinesThatReceiveOrders)
 {
     const QSet<QString> conObra = {"Pedidos a Proveedores", "Albaranes de Compra", "Facturas de Compra"};
     for (const QString& tipo : kTiposDocumento) {
@@ -254,7 +254,7 @@ TEST(Esquema, ObraEnLasLineasQueRecibenPedidos)
 }
 
 // The links written by order fulfilment and the cash-close mark exist only where they belong.
-TEST(Esquema, CamposPropiosDeCiertasCabeceras)
+TEST(Esquema, FieldsOfCertainHeadersOnly)
 {
     struct Caso {
         const char* tabla;
@@ -346,7 +346,7 @@ TEST(Esquema, CamposQueAñadeLaActualizacion)
 }
 
 // The upgrade widens "NIF" in place: it must stand at this position.
-TEST(Esquema, NifDeQuinceEnSuPosicion)
+TEST(Esquema, NifOfFifteenInItsPosition)
 {
     const std::pair<const char*, int> casos[] = {
         {"Representantes", 11}, {"Proveedores", 14}, {"Datos Empresa", 15}, {"Dependientes", 11}, {"Clientes", 13}};
@@ -360,7 +360,7 @@ TEST(Esquema, NifDeQuinceEnSuPosicion)
     }
 }
 
-TEST(Esquema, TesoreriaConNumeroYFechaPrimeroEIndicesDeConsulta)
+TEST(Esquema, TreasuryWithNumberAndDateFirstAndLookUpIndexes)
 {
     struct Caso {
         const char* tabla;
@@ -410,7 +410,7 @@ TEST(Esquema, TesoreriaConNumeroYFechaPrimeroEIndicesDeConsulta)
     EXPECT_EQ(tabla("Recibos de Clientes").clave()->nombre, "RDC_NUM");
 }
 
-TEST(Esquema, CodigosDeBarrasBuscadosPorCodigo)
+TEST(Esquema, BarcodesLookedUpByCode)
 {
     const Tabla& t = tabla("Articulos por Codigos de Barras");
     EXPECT_EQ(t.clave()->campos, (QStringList{"Articulo", "Linea"}));
@@ -422,7 +422,7 @@ TEST(Esquema, CodigosDeBarrasBuscadosPorCodigo)
 
 // 100 discount fields: the 25 of older files ("C11" to "C55") first, then the 75 that the upgrade
 // appends, in its order.
-TEST(Esquema, TablaDescuentosConSusCienCampos)
+TEST(Esquema, DiscountTableWithItsHundredFields)
 {
     const QStringList campos = tabla("Tabla Descuentos").nombres_campos();
     QStringList plantilla, añadidos;
@@ -442,7 +442,7 @@ TEST(Esquema, TablaDescuentosConSusCienCampos)
 
 // The one default rule: numbers 0, Booleans False, texts, memos and dates none, but for the
 // texts whose defining table gives the empty text.
-TEST(Esquema, ValoresPorDefectoSegunLaRegla)
+TEST(Esquema, DefaultValuesFollowTheRule)
 {
     const QSet<QString> textoVacio = {"Datos Empresa.Contraseña", "Ofertas.Texto Mensaje",
                                       "Cabecera Tickets de Venta.Forma de Pago"};

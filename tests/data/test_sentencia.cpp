@@ -12,7 +12,7 @@
 namespace tpv {
 namespace {
 
-TEST(Sentencia, ValoresComoLosDaElControladorDeQt)
+TEST(Sentencia, ValuesAsQtsDriverGivesThem)
 {
     prueba::FicheroPrueba f;
     {
@@ -39,7 +39,7 @@ TEST(Sentencia, ValoresComoLosDaElControladorDeQt)
     EXPECT_FALSE(s.siguiente());
 }
 
-TEST(Sentencia, ElMismoTextoDentroDeSuPropiaEjecucionYTrasUnCambioDeEstructura)
+TEST(Sentencia, TheSameTextWithinItsOwnRunAndAfterASchemaChange)
 {
     prueba::FicheroPrueba f;
     ejecuta(f.db(), R"(INSERT INTO "Clientes" ("Codigo") VALUES (1), (2), (3))");
@@ -74,7 +74,7 @@ TEST(Sentencia, ElMismoTextoDentroDeSuPropiaEjecucionYTrasUnCambioDeEstructura)
     }
 }
 
-TEST(Sentencia, UnaConexionConSentenciasGuardadasCierraSuFichero)
+TEST(Sentencia, AConnectionWithKeptStatementsClosesItsFile)
 {
     prueba::FicheroPrueba f;
     const QString ruta = f.carpeta.fichero(QStringLiteral("02.MDB"));

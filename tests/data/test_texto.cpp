@@ -13,7 +13,7 @@ namespace {
 
 int signo(int n) { return (n > 0) - (n < 0); }
 
-TEST(Intercalacion, ComparaSinMayusculasNiAcentosConLaEnieAparte)
+TEST(Intercalacion, ComparesIgnoringCaseAndAccentsWithEnyeApart)
 {
     struct Caso {
         const char* a;
@@ -43,7 +43,7 @@ TEST(Intercalacion, ComparaSinMayusculasNiAcentosConLaEnieAparte)
     }
 }
 
-TEST(Comodines, PatronesDelLenguajeAntiguo)
+TEST(Comodines, StarQuestionMarkHashAndBracketPatterns)
 {
     struct Caso {
         const char* patron;
@@ -85,7 +85,7 @@ TEST(Comodines, PatronesDelLenguajeAntiguo)
             << "patron " << c.patron << " valor " << c.valor;
 }
 
-TEST(Comodines, EscapaLoQueElUsuarioEscribe)
+TEST(Comodines, EscapesWhatTheUserTypes)
 {
     EXPECT_EQ(escapa_comodines(u"Nº #1 *[x]?"), QStringLiteral("Nº [#]1 [*][[]x][?]"));
     // An escaped text matches itself and only itself (folded as always).
@@ -122,7 +122,7 @@ protected:
     }
 };
 
-TEST_F(TextoEnSql, IgualdadYOrdenPorLaIntercalacion)
+TEST_F(TextoEnSql, EqualityAndOrderByTheCollation)
 {
     EXPECT_EQ(nombres(R"(SELECT "Razon Social" FROM "Clientes" WHERE "Razon Social" = ?)", {"GARCIA PEREZ"}),
               QStringList{"García Pérez"});
@@ -132,7 +132,7 @@ TEST_F(TextoEnSql, IgualdadYOrdenPorLaIntercalacion)
                            "Zapatería"}));
 }
 
-TEST_F(TextoEnSql, LaClaveUnicaDeTextoNoAdmiteOtraMayuscula)
+TEST_F(TextoEnSql, AUniqueTextKeyRefusesAnotherLetterCase)
 {
     // "Telefonos" belongs to the agenda file; made here to try a text key.
     crea_tabla(f.db(), f.tabla("Telefonos"));
@@ -142,7 +142,7 @@ TEST_F(TextoEnSql, LaClaveUnicaDeTextoNoAdmiteOtraMayuscula)
     EXPECT_NO_THROW(e.inserta(QVariantMap{{"Letra", "AB"}, {"Linea", 2}}));
 }
 
-TEST_F(TextoEnSql, PatronConAlmohadillaYComillaEnElTextoBuscado)
+TEST_F(TextoEnSql, PatternWithHashAndQuoteInTheSearchedText)
 {
     const QString sql = R"(SELECT "Razon Social" FROM "Clientes" WHERE COINCIDE("Razon Social", ?) ORDER BY "Codigo")";
     // Typed text keeps its pattern meaning: "#" is a digit, so "#1" needs a digit before the 1.
@@ -163,7 +163,7 @@ TEST_F(TextoEnSql, PatronConAlmohadillaYComillaEnElTextoBuscado)
     EXPECT_EQ(valor_unico(f.db(), R"(SELECT count(*) FROM "Clientes")").toInt(), 9);
 }
 
-TEST_F(TextoEnSql, CoincideConNumerosYNulos)
+TEST_F(TextoEnSql, CoincideWithNumbersAndNulls)
 {
     EXPECT_EQ(valor_unico(f.db(), "SELECT COINCIDE(1234, '12*')").toInt(), 1);
     EXPECT_TRUE(valor_unico(f.db(), "SELECT COINCIDE(NULL, '*')").isNull());

@@ -12,7 +12,7 @@
 namespace tpv {
 namespace {
 
-TEST(Valores, ConversionAlGuardar)
+TEST(Valores, ConversionWhenStored)
 {
     struct Caso {
         QVariant valor;
@@ -52,7 +52,7 @@ TEST(Valores, ConversionAlGuardar)
     }
 }
 
-TEST(Valores, ErroresDeConversion)
+TEST(Valores, ConversionErrors)
 {
     struct Caso {
         QVariant valor;
@@ -78,7 +78,7 @@ TEST(Valores, ErroresDeConversion)
     }
 }
 
-TEST(Valores, LecturaDeLoGuardado)
+TEST(Valores, ReadingWhatWasStored)
 {
     EXPECT_EQ(de_valor_sql(QStringLiteral("2004-03-15"), TipoCampo::Fecha), QVariant(QDate(2004, 3, 15)));
     EXPECT_EQ(de_valor_sql(QStringLiteral("2004-03-15T10:05:07"), TipoCampo::Fecha),
@@ -95,7 +95,7 @@ TEST(Valores, LecturaDeLoGuardado)
     EXPECT_EQ(de_valor_sql(qint64(12), TipoCampo::Texto), QVariant(QStringLiteral("12")));
 }
 
-TEST(Valores, LaFechaVaciaEsUnSoloValor)
+TEST(Valores, TheEmptyDateIsOneValue)
 {
     EXPECT_EQ(FechaVacia, QDate(1899, 12, 30));
     EXPECT_TRUE(es_fecha_vacia(FechaVacia));
@@ -116,7 +116,7 @@ TEST(Valores, LaFechaVaciaEsUnSoloValor)
     EXPECT_EQ(de_valor_sql(QStringLiteral("1899-12-30T10:30:00"), TipoCampo::Fecha), QVariant(hora));
 }
 
-TEST(Valores, NombresEntreComillas)
+TEST(Valores, QuotedNames)
 {
     EXPECT_EQ(nombre_sql(QStringLiteral("Razon Social")), QStringLiteral("\"Razon Social\""));
     EXPECT_EQ(nombre_sql(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
@@ -125,7 +125,7 @@ TEST(Valores, NombresEntreComillas)
 }
 
 // Through a real column: what goes in comes back as the program's value.
-TEST(Valores, IdaYVueltaPorElFichero)
+TEST(Valores, RoundTripThroughTheFile)
 {
     prueba::FicheroPrueba f;
     const QDate hoy(2024, 2, 29);

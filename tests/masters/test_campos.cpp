@@ -3,7 +3,8 @@
 // e-mail, web and picture fields, how values are stored and shown, the tax list with a value of
 // no entry, and an existing code typed while adding.
 
-#include "ficha_prueba.h"
+#include "support/ficha_prueba.h"
+#include "support/globales.h"
 
 #include "base/ajustes.h"
 #include "platform/escritorio.h"
@@ -313,11 +314,8 @@ TEST_P(Campos, AnExistingCodeLeftWhileAddingShowsThatRecordAfterAskingIfSomethin
 
 TEST_P(Campos, EMailWebAndPictureOpenThroughTheDesktop)
 {
-    QList<QUrl> abiertas;
-    const AbridorDireccion anterior = instala_abridor([&](const QUrl& u) {
-        abiertas << u;
-        return true;
-    });
+    AbridorGrabado abridor;
+    const QList<QUrl>& abiertas = abridor.abiertas;
     QImage img(20, 10, QImage::Format_RGB32);
     img.fill(Qt::red);
     const QString foto = carpeta.fichero(QStringLiteral("foto.png"));
@@ -360,7 +358,6 @@ TEST_P(Campos, EMailWebAndPictureOpenThroughTheDesktop)
     // A stored record shows its picture when shown.
     v->cancela_registro();
     EXPECT_FALSE(v->imagen()->pixmap().isNull());
-    instala_abridor(anterior);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terceros, Campos,

@@ -1,7 +1,7 @@
 // "Cerrar todas" over record windows: a window with unsaved changes asks whether to save them;
 // cancelling keeps it open while every other window closes.
 
-#include "ficha_prueba.h"
+#include "support/ficha_prueba.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,7 +16,7 @@ class CerrarTodas : public FichaPrueba {};
 TEST_F(CerrarTodas, CancellingTheSaveQuestionKeepsThatWindowOpen)
 {
     inserta_parte(QStringLiteral("Clientes"), 1, QStringLiteral("García"));
-    FicheroMaestro* intacta = abre(QStringLiteral("frmClientes"));
+    FicheroMaestro* intacta = clientes();
     FicheroMaestro* cambiada = abre(QStringLiteral("frmProveedores"));
     ASSERT_NE(intacta, nullptr);
     ASSERT_NE(cambiada, nullptr);
@@ -27,8 +27,8 @@ TEST_F(CerrarTodas, CancellingTheSaveQuestionKeepsThatWindowOpen)
     EXPECT_TRUE(principal->area()->subWindowList().isEmpty());
     EXPECT_TRUE(g().textos().isEmpty());
 
-    intacta = abre(QStringLiteral("frmClientes"));
-    cambiada = abre(QStringLiteral("frmClientes"));
+    intacta = clientes();
+    cambiada = clientes();
     escribe(cambiada, 1, QStringLiteral("Nombre cambiado"));
     ASSERT_TRUE(cambiada->Modificado());
     g().responde(Respuesta::Cancelar);

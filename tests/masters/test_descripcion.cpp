@@ -3,7 +3,7 @@
 // fixed list, a field's own rule on leaving, a check before saving that refuses, and child rows
 // written in the save's transaction.
 
-#include "ficha_prueba.h"
+#include "support/ficha_prueba.h"
 
 #include "data/conexion.h"
 #include "data/consulta.h"

@@ -1,7 +1,7 @@
 // The company window "Datos de Empresa": editing the open company's record and creating new
 // companies, with and without a company open.
 
-#include "ficha_prueba.h"
+#include "support/ficha_prueba.h"
 
 #include "companyfile/empresas.h"
 #include "companyfile/nueva_empresa.h"
@@ -19,6 +19,7 @@
 #include "shell/codigos.h"
 #include "shell/contrasenas.h"
 #include "shell/formularios.h"
+#include "support/globales.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -106,7 +107,7 @@ protected:
     bool ventana_abierta() { return !principal->area()->findChildren<frmEmpresas*>().isEmpty(); }
 };
 
-TEST_F(EmpresasPrueba, MuestraEditaYGuardaElRegistroAbierto)
+TEST_F(EmpresasPrueba, ShowsEditsAndSavesTheOpenRecord)
 {
     frmEmpresas* v = abre_datos();
     ASSERT_NE(v, nullptr);
@@ -152,7 +153,7 @@ TEST_F(EmpresasPrueba, MuestraEditaYGuardaElRegistroAbierto)
     EXPECT_FALSE(v->boton("guardar")->isEnabled());
 }
 
-TEST_F(EmpresasPrueba, CerrarConCambiosPreguntaComoSalir)
+TEST_F(EmpresasPrueba, ClosingWithChangesAsksAsExitDoes)
 {
     frmEmpresas* v = abre_datos();
     ASSERT_NE(v, nullptr);
@@ -185,7 +186,7 @@ TEST_F(EmpresasPrueba, CerrarConCambiosPreguntaComoSalir)
     EXPECT_TRUE(g().mostrados.isEmpty());
 }
 
-TEST_F(EmpresasPrueba, NombreVacioYCancelarNoGuardanNada)
+TEST_F(EmpresasPrueba, EmptyNameAndCancelSaveNothing)
 {
     frmEmpresas* v = abre_datos();
     ASSERT_NE(v, nullptr);
@@ -203,7 +204,7 @@ TEST_F(EmpresasPrueba, NombreVacioYCancelarNoGuardanNada)
     EXPECT_EQ(fila(TablaDatosEmpresa, 1).value("Razon Social").toString(), "Tienda Uno S.L.");
 }
 
-TEST_F(EmpresasPrueba, CreaEmpresaDesdeLaAbiertaConSusMaestros)
+TEST_F(EmpresasPrueba, CreatesACompanyFromTheOpenOneWithItsMasters)
 {
     inserta_parte(QStringLiteral("Clientes"), 7, QStringLiteral("Cliente Siete"));
     QFile(carpeta.fichero(QStringLiteral("02.MDB"))).open(QIODevice::WriteOnly);  // taken number
@@ -248,7 +249,7 @@ TEST_F(EmpresasPrueba, CreaEmpresaDesdeLaAbiertaConSusMaestros)
     EXPECT_FALSE(ventana_abierta());
 }
 
-TEST_F(EmpresasPrueba, NumeroExistenteSeRechazaYSigueAnadiendo)
+TEST_F(EmpresasPrueba, AnExistingNumberIsRefusedAndAddingGoesOn)
 {
     frmEmpresas* v = abre_nueva();
     ASSERT_NE(v, nullptr);
@@ -280,7 +281,7 @@ TEST_F(EmpresasPrueba, NumeroExistenteSeRechazaYSigueAnadiendo)
     EXPECT_EQ(v->texto(1), "Tienda Uno");
 }
 
-TEST_F(EmpresasPrueba, PrimeraEmpresaSinNingunaAbierta)
+TEST_F(EmpresasPrueba, FirstCompanyWithNoneOpen)
 {
     sin_empresa();
     frmEmpresas* v = abre_nueva();
@@ -309,7 +310,7 @@ TEST_F(EmpresasPrueba, PrimeraEmpresaSinNingunaAbierta)
     EXPECT_FALSE(ventana_abierta());
 }
 
-TEST_F(EmpresasPrueba, DatosEmpresaSinEmpresaAbiertaInformaYSeCierra)
+TEST_F(EmpresasPrueba, CompanyDataWithoutAnOpenCompanyTellsAndCloses)
 {
     sin_empresa();
     principal->abre_ventana(QStringLiteral("frmEmpresas"));
@@ -319,7 +320,7 @@ TEST_F(EmpresasPrueba, DatosEmpresaSinEmpresaAbiertaInformaYSeCierra)
     EXPECT_FALSE(ventana_abierta());
 }
 
-TEST_F(EmpresasPrueba, CamposDeClienteYCajaBuscanYCompruebanSuCodigo)
+TEST_F(EmpresasPrueba, CustomerAndTillFieldsSearchAndCheckTheirCode)
 {
     inserta_parte(QStringLiteral("Clientes"), 7, QStringLiteral("Cliente Siete"));
     inserta_parte(QStringLiteral("Cajas"), 3, QStringLiteral("Caja Tres"));
@@ -417,7 +418,7 @@ TEST_F(EmpresasPrueba, CamposDeClienteYCajaBuscanYCompruebanSuCodigo)
     EXPECT_FALSE(g().pendiente());
 }
 
-TEST_F(EmpresasPrueba, ProvinciaYLetraDelNifSoloConSuAjusteYAlSalirDeVerdad)
+TEST_F(EmpresasPrueba, ProvinceAndNifLetterOnlyWithTheirSettingAndOnARealFocusMove)
 {
     frmEmpresas* v = abre_datos();
     ASSERT_NE(v, nullptr);
@@ -457,13 +458,10 @@ TEST_F(EmpresasPrueba, ProvinciaYLetraDelNifSoloConSuAjusteYAlSalirDeVerdad)
     EXPECT_EQ(v->texto(13), "12345678");
 }
 
-TEST_F(EmpresasPrueba, DobleClicEnCorreoYWebLosAbre)
+TEST_F(EmpresasPrueba, DoubleClickOnMailAndWebOpensThem)
 {
-    QList<QUrl> abiertas;
-    const AbridorDireccion anterior = instala_abridor([&](const QUrl& u) {
-        abiertas << u;
-        return true;
-    });
+    AbridorGrabado abridor;
+    const QList<QUrl>& abiertas = abridor.abiertas;
     frmEmpresas* v = abre_datos();
     ASSERT_NE(v, nullptr);
     auto doble_clic = [&](int i) {
@@ -479,7 +477,6 @@ TEST_F(EmpresasPrueba, DobleClicEnCorreoYWebLosAbre)
     campo(v, 11)->clear();
     doble_clic(11);  // a new message without an address
     doble_clic(2);   // any other field opens nothing
-    instala_abridor(anterior);
     ASSERT_EQ(abiertas.size(), 3);
     EXPECT_EQ(abiertas.at(0), QUrl(QStringLiteral("mailto:ventas@ejemplo.es")));
     EXPECT_EQ(abiertas.at(1).host(), QStringLiteral("www.ejemplo.es"));
@@ -487,13 +484,10 @@ TEST_F(EmpresasPrueba, DobleClicEnCorreoYWebLosAbre)
     EXPECT_TRUE(g().mostrados.isEmpty());
 }
 
-TEST_F(EmpresasPrueba, ImagenSeEligeSeCargaAlSalirYSeAbre)
+TEST_F(EmpresasPrueba, PictureIsChosenLoadedOnLeavingAndOpened)
 {
-    QList<QUrl> abiertas;
-    const AbridorDireccion anterior = instala_abridor([&](const QUrl& u) {
-        abiertas << u;
-        return true;
-    });
+    AbridorGrabado abridor;
+    const QList<QUrl>& abiertas = abridor.abiertas;
     QImage img(20, 10, QImage::Format_RGB32);
     img.fill(Qt::blue);
     QDir(carpeta.ruta()).mkdir(QStringLiteral("fotos"));
@@ -558,10 +552,9 @@ TEST_F(EmpresasPrueba, ImagenSeEligeSeCargaAlSalirYSeAbre)
     EXPECT_TRUE(g().textos().at(0).startsWith(QStringLiteral("Se ha producido el error nº 53.")));
     EXPECT_EQ(v->texto(1), "Tienda Uno");
     EXPECT_FALSE(v->Modificado());
-    instala_abridor(anterior);
 }
 
-TEST_F(EmpresasPrueba, BarraConImagenesYPistasConLasPalabrasDeLaEmpresa)
+TEST_F(EmpresasPrueba, ToolbarWithPicturesAndHintsInTheCompanysWords)
 {
     frmEmpresas* v = abre_datos();
     ASSERT_NE(v, nullptr);
@@ -600,7 +593,7 @@ TEST_F(EmpresasPrueba, BarraConImagenesYPistasConLasPalabrasDeLaEmpresa)
     EXPECT_EQ(texto_panel(1), QString());
 }
 
-TEST_F(EmpresasPrueba, PistaDeBusquedaMientrasElCampoTieneElFoco)
+TEST_F(EmpresasPrueba, SearchHintWhileTheFieldHasTheFocus)
 {
     frmEmpresas* v = abre_datos();
     ASSERT_NE(v, nullptr);
@@ -630,7 +623,7 @@ TEST_F(EmpresasPrueba, PistaDeBusquedaMientrasElCampoTieneElFoco)
         EXPECT_FALSE(v->timerBuscar(t)->isActive()) << t;
 }
 
-TEST_F(EmpresasPrueba, FlechasDeDecimalesSubenYBajanEntreCeroYCuatro)
+TEST_F(EmpresasPrueba, DecimalArrowsGoUpAndDownBetweenZeroAndFour)
 {
     frmEmpresas* v = abre_datos();
     ASSERT_NE(v, nullptr);
@@ -669,7 +662,7 @@ TEST_F(EmpresasPrueba, FlechasDeDecimalesSubenYBajanEntreCeroYCuatro)
     EXPECT_TRUE(v->btnAbrir()->isEnabled());
 }
 
-TEST_F(EmpresasPrueba, IntroYEscSegunElCampo)
+TEST_F(EmpresasPrueba, EnterAndEscByField)
 {
     frmEmpresas* v = abre_datos();
     ASSERT_NE(v, nullptr);
@@ -726,7 +719,7 @@ TEST_F(EmpresasPrueba, IntroYEscSegunElCampo)
     EXPECT_EQ(v->texto(1), "Tienda Uno");
 }
 
-TEST_F(EmpresasPrueba, UnaAltaEnCursoConservaLoTecleadoAlVolverALaVentana)
+TEST_F(EmpresasPrueba, ACreationInProgressKeepsWhatWasTypedWhenTheWindowIsActivatedAgain)
 {
     frmEmpresas* v = abre_nueva();
     ASSERT_NE(v, nullptr);
@@ -768,7 +761,7 @@ TEST_F(EmpresasPrueba, UnaAltaEnCursoConservaLoTecleadoAlVolverALaVentana)
     otraVentana->close();
 }
 
-TEST_F(EmpresasPrueba, PestanasMonedasYTeclasDeCadaCampo)
+TEST_F(EmpresasPrueba, PagesCurrenciesAndKeysOfEachField)
 {
     frmEmpresas* v = abre_datos();
     ASSERT_NE(v, nullptr);
@@ -812,7 +805,7 @@ TEST_F(EmpresasPrueba, PestanasMonedasYTeclasDeCadaCampo)
     }
 }
 
-TEST_F(EmpresasPrueba, ContrasenaYTotalesDesdeLaVentana)
+TEST_F(EmpresasPrueba, PasswordAndTotalsFromTheWindow)
 {
     ejecuta(base_datos(), QStringLiteral("UPDATE \"Datos Empresa\" SET \"Contraseña\" = ?"),
             {crea_verificador(QStringLiteral("vieja"))});
@@ -847,7 +840,7 @@ TEST_F(EmpresasPrueba, ContrasenaYTotalesDesdeLaVentana)
     EXPECT_EQ(fila(TablaDatosEmpresa, 1).value("Contraseña").toString(), "");
 }
 
-TEST_F(EmpresasPrueba, EstadoYMonedaFueraDeLaListaSeGuardanComoEstaban)
+TEST_F(EmpresasPrueba, StateAndCurrencyOutsideTheListAreStoredAsTheyWere)
 {
     ejecuta(base_datos(), QStringLiteral("UPDATE \"Datos Empresa\" SET \"Estado\" = ?, \"Moneda Principal\" = 0"),
             {QStringLiteral("Anulado")});
@@ -867,7 +860,7 @@ TEST_F(EmpresasPrueba, EstadoYMonedaFueraDeLaListaSeGuardanComoEstaban)
     EXPECT_EQ(fila(TablaDatosEmpresa, 1).value("Estado").toString(), "Pendiente");
 }
 
-TEST_F(EmpresasPrueba, PrimeraEmpresaNoBuscaClientesNiCajas)
+TEST_F(EmpresasPrueba, FirstCompanyLooksUpNoCustomersOrTills)
 {
     sin_empresa();
     frmEmpresas* v = abre_nueva();

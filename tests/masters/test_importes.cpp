@@ -2,7 +2,7 @@
 // the column keeps; a rate kept in single precision shows the digits it keeps; the risk in the
 // other currency is computed in double precision.
 
-#include "ficha_prueba.h"
+#include "support/ficha_prueba.h"
 
 #include "data/conexion.h"
 #include "data/consulta.h"

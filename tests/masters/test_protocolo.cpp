@@ -3,7 +3,7 @@
 // and a taken code, the access guard on modifications, the save question before leaving the
 // row, deletion, duplicate and search.
 
-#include "ficha_prueba.h"
+#include "support/ficha_prueba.h"
 
 #include "data/cursor.h"
 #include "base/variables.h"
@@ -415,6 +415,8 @@ TEST_P(Protocolo, DuplicateAsksANumericFreeCodeAndCarriesTheChanges)
     ASSERT_EQ(g().mostrados.size(), 2);
     EXPECT_EQ(g().mostrados.at(0).texto, pregunta);
     EXPECT_EQ(g().mostrados.at(0).tipo, DialogoMostrado::Tipo::Entrada);
+    EXPECT_EQ(g().mostrados.at(0).inicial, "3");  // the next free code is proposed
+    EXPECT_FALSE(g().mostrados.at(0).oculta);
 
     // Letters are refused and asked again; an existing code is refused, whatever the order.
     v->boton("orden nombre")->setChecked(true);

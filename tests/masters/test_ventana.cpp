@@ -2,7 +2,8 @@
 // creation in both directions, the key map, Enter and Esc across the pages, the toolbar hints,
 // closing, a failed load and the currency labels.
 
-#include "ficha_prueba.h"
+#include "support/ficha_prueba.h"
+#include "support/globales.h"
 
 #include "data/conexion.h"
 #include "masters/clientes.h"
@@ -73,7 +74,6 @@ DescripcionFicha descripcion_zonas()
 
 class Ventana : public FichaPrueba {
 protected:
-    FicheroMaestro* clientes(const Miembros& m = {}) { return abre(QStringLiteral("frmClientes"), m); }
     QWidget* foco() const { return QApplication::focusWidget(); }
     FicheroMaestro* activa() const
     {
@@ -150,7 +150,8 @@ TEST_F(Ventana, QuickCreationStartsTheRecordAndItsSaveClosesTheWindow)
 
 TEST_F(Ventana, QuickCreationHandShakeGivesTheFocusBackToTheCallingField)
 {
-    registra_ventana(QStringLiteral("frmZonas"), [] { return new FicheroMaestro(descripcion_zonas()); });
+    const Restaura zonas =
+        registra_ventana_prueba(QStringLiteral("frmZonas"), [] { return new FicheroMaestro(descripcion_zonas()); });
     inserta_parte("Clientes", 1, QStringLiteral("Uno"));
     inserta_parte("Proveedores", 1, QStringLiteral("Otro"));
     // Another window opened before: closing the zone window still brings back the customers.
@@ -216,7 +217,6 @@ TEST_F(Ventana, QuickCreationHandShakeGivesTheFocusBackToTheCallingField)
     EXPECT_EQ(hijas(), 2);
     EXPECT_EQ(activa(), a);
     EXPECT_EQ(fila("Zonas", 9).value("Nombre").toString(), "Norte");
-    quita_ventana(QStringLiteral("frmZonas"));
 }
 
 TEST_F(Ventana, RefreshOfAnEmptyWindowThatNowHasRowsEnablesIt)
@@ -572,8 +572,10 @@ TEST_F(Ventana, CtrlIPrintsThePictureOfTheScreen)
     FicheroMaestro* v = clientes();
     EXPECT_EQ(v->property("HelpContextID").toInt(), 2002);
     auto registro = std::make_shared<RegistroImpresion>();
-    auto anteriorImpresoras = instala_proveedor_impresoras(std::make_unique<ImpresorasFijas>(QStringList{"PDF"}));
-    auto anteriorFabrica = instala_fabrica_superficie([registro] { return std::make_unique<ImpresionGrabada>(registro); });
+    const Restaura impresoras =
+        sustituye(instala_proveedor_impresoras, std::make_unique<ImpresorasFijas>(QStringList{"PDF"}));
+    const Restaura superficie =
+        sustituye(instala_fabrica_superficie, [registro] { return std::make_unique<ImpresionGrabada>(registro); });
     enfoca(v->bdCampo(1));
     pulsa(Qt::Key_I, Qt::ControlModifier);
     ASSERT_EQ(registro->size(), 2);
@@ -584,8 +586,6 @@ TEST_F(Ventana, CtrlIPrintsThePictureOfTheScreen)
     v->boton("imprimir")->trigger();
     EXPECT_EQ(g().textos(), QStringList{QStringLiteral("No existe ninguna impresora instalada en este equipo.")});
     EXPECT_EQ(registro->size(), 2);
-    instala_fabrica_superficie(anteriorFabrica);
-    instala_proveedor_impresoras(std::move(anteriorImpresoras));
     EXPECT_EQ(v->texto(1), QStringLiteral("Uno"));
 }
 

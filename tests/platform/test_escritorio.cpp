@@ -3,6 +3,7 @@
 #include "platform/escritorio.h"
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
+#include "support/globales.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,10 +19,6 @@ class Apertura : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        anterior_ = instala_abridor([this](const QUrl& url) {
-            abiertas.push_back(url);
-            return respuesta;
-        });
         for (const char* n : {"foto.JPG", "logo.png", "documento.htm", "datos.MDB", "programa.sh"})
             crea(QString::fromUtf8(n));
         QFile::setPermissions(carpeta.fichero(QStringLiteral("programa.sh")),
@@ -29,7 +26,6 @@ protected:
         QDir(carpeta.ruta()).mkdir(QStringLiteral("carpeta.png"));
         QFile::link(carpeta.fichero(QStringLiteral("programa.sh")), carpeta.fichero(QStringLiteral("enlace.png")));
     }
-    void TearDown() override { instala_abridor(std::move(anterior_)); }
     void crea(const QString& nombre)
     {
         QFile f(carpeta.fichero(nombre));
@@ -39,11 +35,9 @@ protected:
 
     CarpetaTemporal carpeta;
     GuionInstalado guion;
-    std::vector<QUrl> abiertas;
-    bool respuesta = true;
-
-private:
-    AbridorDireccion anterior_;
+    AbridorGrabado abridor;
+    QList<QUrl>& abiertas = abridor.abiertas;
+    bool& respuesta = abridor.responde;
 };
 
 TEST_F(Apertura, AcceptedTargetsReachTheDesktop)
@@ -66,7 +60,7 @@ TEST_F(Apertura, AcceptedTargetsReachTheDesktop)
     for (const auto& c : casos) {
         abiertas.clear();
         abre_con_windows(c.texto, QStringLiteral("open"));
-        ASSERT_EQ(abiertas.size(), 1u) << c.texto.toStdString();
+        ASSERT_EQ(abiertas.size(), 1) << c.texto.toStdString();
         EXPECT_EQ(abiertas[0], c.url) << c.texto.toStdString();
     }
     EXPECT_TRUE(guion->mostrados.isEmpty());
@@ -114,7 +108,7 @@ TEST_F(Apertura, EmptyTextOtherVerbsAndDesktopFailures)
     respuesta = false;  // the desktop has no program for it
     guion->mostrados.clear();
     abre_con_windows(QStringLiteral("logo.png"));
-    EXPECT_EQ(abiertas.size(), 1u);
+    EXPECT_EQ(abiertas.size(), 1);
     EXPECT_EQ(guion->textos(), QStringList{QStringLiteral("No se pudo abrir logo.png.")});
 }
 

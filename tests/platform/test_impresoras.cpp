@@ -3,6 +3,7 @@
 #include "platform/impresoras.h"
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
+#include "support/globales.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -15,21 +16,11 @@ namespace {
 
 class ConImpresoras : public ::testing::Test {
 protected:
-    void usa(QStringList nombres)
-    {
-        auto viejo = instala_proveedor_impresoras(std::make_unique<ImpresorasFijas>(std::move(nombres)));
-        if (!anterior_)
-            anterior_ = std::move(viejo);
-    }
-    void TearDown() override
-    {
-        if (anterior_)
-            instala_proveedor_impresoras(std::move(anterior_));
-    }
+    void usa(QStringList nombres) { instala_proveedor_impresoras(std::make_unique<ImpresorasFijas>(std::move(nombres))); }
     GuionInstalado guion;
 
 private:
-    std::unique_ptr<ProveedorImpresoras> anterior_;
+    Restaura proveedor_ = sustituye(instala_proveedor_impresoras, std::make_unique<ImpresorasFijas>());
 };
 
 TEST_F(ConImpresoras, HayImpresorasFollowsTheProvider)
@@ -139,9 +130,11 @@ TEST(SuperficieQt, APrinterThatCannotStartRaisesAnError)
 TEST(FabricaSuperficie, TestsInstallTheirOwnSurfaces)
 {
     auto registro = std::make_shared<RegistroImpresion>();
-    auto anterior = instala_fabrica_superficie([registro] { return std::make_unique<ImpresionGrabada>(registro); });
-    nueva_superficie()->fin();
-    instala_fabrica_superficie(std::move(anterior));
+    {
+        const Restaura superficie =
+            sustituye(instala_fabrica_superficie, [registro] { return std::make_unique<ImpresionGrabada>(registro); });
+        nueva_superficie()->fin();
+    }
     ASSERT_EQ(registro->size(), 1u);
     EXPECT_EQ(registro->front().tipo, LlamadaImpresion::Tipo::Fin);
 }

@@ -13,12 +13,6 @@
 #include <limits>
 #include <optional>
 
-// Readable failure output for texts.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 using namespace tpv;
 
 namespace {
@@ -35,7 +29,7 @@ struct CasoFormato {
     const char* esperado;
 };
 
-TEST_F(Conversiones, FormateaPorTipoYClase)
+TEST_F(Conversiones, FormateaByTypeAndKind)
 {
     vp().DecimalesPesetas = 0;
     vp().DecimalesEuros = 2;
@@ -104,7 +98,7 @@ TEST_F(Conversiones, FormateaPorTipoYClase)
             << c.valor.typeName() << " " << c.valor.toString().toStdString() << " tipo " << c.tipo.value_or(-1);
 }
 
-TEST_F(Conversiones, FormateaLeeLosDecimalesYElFormatoEnCadaLlamada)
+TEST_F(Conversiones, FormateaReadsTheDecimalsAndTheFormatOnEveryCall)
 {
     vp().DecimalesEuros = 3;
     vp().DecimalesCantidades = 1;
@@ -122,7 +116,7 @@ TEST_F(Conversiones, FormateaLeeLosDecimalesYElFormatoEnCadaLlamada)
     EXPECT_DOUBLE_EQ(a_doble(QStringLiteral("1,250.5")), 1250.5);
 }
 
-TEST_F(Conversiones, ADoble)
+TEST_F(Conversiones, ToDouble)
 {
     const struct {
         const char* texto;
@@ -137,7 +131,7 @@ TEST_F(Conversiones, ADoble)
         EXPECT_DOUBLE_EQ(a_doble(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
 }
 
-TEST_F(Conversiones, ASimple)
+TEST_F(Conversiones, ToSingle)
 {
     const struct {
         const char* texto;
@@ -179,7 +173,7 @@ TEST_F(Conversiones, SettingsNumbersReadWithEitherDecimalMark)
     }
 }
 
-TEST_F(Conversiones, ConversionesEnterasRedondeanAlParYDanCeroFueraDeRango)
+TEST_F(Conversiones, IntegerConversionsRoundHalfToEvenAndGiveZeroOutOfRange)
 {
     const struct {
         const char* texto;
@@ -219,7 +213,7 @@ int numero_error(const std::function<void()>& f)
     return 0;
 }
 
-TEST_F(Conversiones, AByteFallaConTextoIlegibleOFueraDeRango)
+TEST_F(Conversiones, ToByteFailsOnUnreadableOrOutOfRangeText)
 {
     EXPECT_EQ(a_byte(QString()), 0);
     EXPECT_EQ(a_byte(QStringLiteral("0")), 0);
@@ -241,7 +235,7 @@ TEST_F(Conversiones, AByteFallaConTextoIlegibleOFueraDeRango)
         EXPECT_EQ(numero_error([&] { a_byte(QString::fromUtf8(f.texto)); }), f.error) << f.texto;
 }
 
-TEST_F(Conversiones, AFechaLeeDiaAntesQueMes)
+TEST_F(Conversiones, ToDateReadsTheDayBeforeTheMonth)
 {
     const int este_anyo = QDate::currentDate().year();
     const struct {
@@ -268,7 +262,7 @@ TEST_F(Conversiones, AFechaLeeDiaAntesQueMes)
         EXPECT_EQ(numero_error([&] { a_fecha(QString::fromUtf8(malo)); }), nerror::TipoNoCoincide) << malo;
 }
 
-TEST_F(Conversiones, FechaVaciaIdaYVuelta)
+TEST_F(Conversiones, EmptyDateRoundTrip)
 {
     EXPECT_EQ(a_fecha(QString()), FechaVacia);
     EXPECT_EQ(formatea(a_fecha(QString())), QString());
@@ -277,7 +271,7 @@ TEST_F(Conversiones, FechaVaciaIdaYVuelta)
         EXPECT_EQ(a_fecha(formatea(d)), d) << formatea(d).toStdString();
 }
 
-TEST_F(Conversiones, EsNumerico)
+TEST_F(Conversiones, IsNumeric)
 {
     for (const char* si : {"12", " 12 ", "1.250,5", "-3", "3-", ",5"})
         EXPECT_TRUE(es_numerico(QString::fromUtf8(si))) << si;
@@ -285,7 +279,7 @@ TEST_F(Conversiones, EsNumerico)
         EXPECT_FALSE(es_numerico(QString::fromUtf8(no))) << no;
 }
 
-TEST_F(Conversiones, CodigoDeLista)
+TEST_F(Conversiones, CodeOfAListEntry)
 {
     const struct {
         const char* texto;
@@ -304,7 +298,7 @@ TEST_F(Conversiones, CodigoDeLista)
         EXPECT_EQ(numero_error([&] { codigo_de_lista(QString::fromUtf8(malo)); }), nerror::ArgumentoNoValido) << malo;
 }
 
-TEST_F(Conversiones, QuitaParentesis)
+TEST_F(Conversiones, DropsTheParentheses)
 {
     const struct {
         const char* texto;

@@ -1,6 +1,7 @@
 // The wait window, the about window, the serie B switch and the screen printout.
 #include "base/ajustes.h"
 #include "platform/ventana_raiz.h"
+#include "platform/dialogos.h"
 #include "platform/host_dispositivos.h"
 #include "platform/impresoras.h"
 #include "base/variables.h"
@@ -8,6 +9,7 @@
 #include "shell/registro_ventanas.h"
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
+#include "support/globales.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -26,6 +28,7 @@ namespace {
 
 TEST(Espere, WaitWindowShowsTheMessageWithTheHourglassUntilHidden)
 {
+    GuionInstalado guion;
     ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
     muestra_mensaje(QStringLiteral("Reparando Base de Datos."));
     frmMensaje* v = ventana_mensaje();
@@ -44,9 +47,17 @@ TEST(Espere, WaitWindowShowsTheMessageWithTheHourglassUntilHidden)
     EXPECT_EQ(ventana_mensaje(), v);
     EXPECT_EQ(v->Label1->text(), QStringLiteral("Compactando."));
 
+    // A message box asked meanwhile is seen over the wait window, under the hourglass.
+    informa(QStringLiteral("Aviso"));
+    ASSERT_EQ(guion->mostrados.size(), 1);
+    EXPECT_EQ(guion->mostrados[0].espera, QStringLiteral("Compactando."));
+    EXPECT_TRUE(guion->mostrados[0].reloj);
+
     oculta_mensaje();
     EXPECT_EQ(ventana_mensaje(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(guion->esperas, (QStringList{QStringLiteral("+Reparando Base de Datos. 0"), QStringLiteral("+Compactando. 0"),
+                                           QStringLiteral("- 1")}));
     oculta_mensaje();  // nothing shown: nothing happens
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
@@ -148,27 +159,17 @@ TEST_F(ModoB, StoresTheBoxHoweverItCloses)
 
 class Pantalla : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        anterior_prov_ = instala_proveedor_impresoras(std::make_unique<ImpresorasFijas>());
-        anterior_fab_ = instala_fabrica_superficie([this] { return std::make_unique<ImpresionGrabada>(registro); });
-        principal.resize(400, 300);
-        pon_ventana_raiz(&principal);
-    }
-    void TearDown() override
-    {
-        pon_ventana_raiz(nullptr);
-        instala_proveedor_impresoras(std::move(anterior_prov_));
-        instala_fabrica_superficie(std::move(anterior_fab_));
-    }
+    void SetUp() override { principal.resize(400, 300); }
     CarpetaTemporal carpeta;
     GuionInstalado guion;
     QMainWindow principal;
     std::shared_ptr<RegistroImpresion> registro = std::make_shared<RegistroImpresion>();
 
 private:
-    std::unique_ptr<ProveedorImpresoras> anterior_prov_;
-    FabricaSuperficie anterior_fab_;
+    Restaura impresoras_ = sustituye(instala_proveedor_impresoras, std::make_unique<ImpresorasFijas>());
+    Restaura superficie_ =
+        sustituye(instala_fabrica_superficie, [r = registro] { return std::make_unique<ImpresionGrabada>(r); });
+    Restaura raiz_ = usa_ventana_raiz(&principal);
 };
 
 TEST_F(Pantalla, WithoutPrinterOnlyTheNotice)

@@ -13,7 +13,7 @@
 #include "shell/codigos.h"
 #include "shell/totales_busqueda.h"
 #include "support/dialogos_guion.h"
-#include "support/entorno.h"
+#include "support/empresa_prueba.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,22 +29,20 @@
 namespace tpv {
 namespace {
 
-class Buscar : public ::testing::Test {
+class Buscar : public prueba::EmpresaAbierta {
 protected:
     void SetUp() override
     {
-        crea_fichero(carpeta.fichero(QStringLiteral("01.MDB")), catalogo());
-        abre_base_datos(carpeta.fichero(QStringLiteral("01.MDB")));
+        EmpresaAbierta::SetUp();
         vp().MonedaPrincipal = 2;
         vp().DecimalesTotal = 2;
     }
     void TearDown() override
     {
         ventana.reset();
-        cierra_base_datos();
+        EmpresaAbierta::TearDown();
     }
 
-    static void inserta(const QString& tabla, const QVariantMap& valores) { Escritor(base_datos(), tabla).inserta(valores); }
     static void cliente(int codigo, const QString& nombre, const QString& domicilio = {})
     {
         inserta(QStringLiteral("Clientes"), {{"Codigo", codigo}, {"Razon Social", nombre}, {"Domicilio", domicilio}});
@@ -113,12 +111,11 @@ protected:
         return false;
     }
 
-    prueba::CarpetaTemporal carpeta;
     prueba::GuionInstalado guion;
     std::unique_ptr<frmBuscar> ventana;
 };
 
-TEST_F(Buscar, AbiertaConActualizaListaTodoEnOrdenDeCodigo)
+TEST_F(Buscar, OpenedWithActualizaListsEverythingInCodeOrder)
 {
     cliente(10, "Zapatería Luna", "Calle Mayor 1");
     cliente(9, "Bar Central");
@@ -141,7 +138,7 @@ TEST_F(Buscar, AbiertaConActualizaListaTodoEnOrdenDeCodigo)
     EXPECT_EQ(columna(1), QStringList{"Bar Central"});
 }
 
-TEST_F(Buscar, SinActualizaLaListaEmpiezaVacia)
+TEST_F(Buscar, WithoutActualizaTheListStartsEmpty)
 {
     cliente(1, "Bar Central");
     frmBuscar& b = abre(QStringLiteral("Clientes"), QStringLiteral("Codigo"), QStringLiteral("Razon Social"), false);
@@ -152,7 +149,7 @@ TEST_F(Buscar, SinActualizaLaListaEmpiezaVacia)
     EXPECT_TRUE(b.Resultado1.isEmpty());
 }
 
-TEST_F(Buscar, TitulosPorTabla)
+TEST_F(Buscar, CaptionsFollowTheTable)
 {
     struct Caso {
         const char* tabla;
@@ -204,7 +201,7 @@ TEST_F(Buscar, CaptionsAndColumnsAreNeverCut)
 }
 
 // The operator's text is a literal inside its pattern: quotes and wildcard characters included.
-TEST_F(Buscar, TextoBuscadoLiteral)
+TEST_F(Buscar, SearchedTextIsTakenLiterally)
 {
     cliente(1, "Bar O'Neill");
     cliente(2, "Lote #5");
@@ -245,7 +242,7 @@ TEST_F(Buscar, TextoBuscadoLiteral)
 // "Empieza por" on a field that leads an index reads one range of it; on any other field it tries
 // every row. Both list the same rows: the collation's equal letters, "ñ" its own letter, the
 // wildcard characters as themselves.
-TEST_F(Buscar, EmpiezaPorPorElIndiceComoSinEl)
+TEST_F(Buscar, StartsWithOnTheIndexAsWithoutIt)
 {
     const char* nombres[] = {"Peña Blanca", "Pena Negra", "peñazo", "Lote #5", "Lotería", "Lote 45", "Oferta 2*1",
                              "Oferta 241", "Casa [A]", "Álamo", "alambre", "Zoco"};
@@ -302,7 +299,7 @@ TEST_F(Buscar, ContieneLeeLaTablaEnSuOrdenCuandoCoincidenPocas)
                                [](const QString& a, const QString& c) { return a.toInt() < c.toInt(); }));
 }
 
-TEST_F(Buscar, PorRangoSegunElTipoDelCampo)
+TEST_F(Buscar, RangeFollowsTheFieldsType)
 {
     for (int i = 1; i <= 4; ++i)
         inserta(QStringLiteral("Recibos de Clientes"),
@@ -342,7 +339,7 @@ TEST_F(Buscar, PorRangoSegunElTipoDelCampo)
     EXPECT_TRUE(hubo_error(nerror::TipoNoCoincide));
 }
 
-TEST_F(Buscar, RangoDeTextoComparaTextos)
+TEST_F(Buscar, TextRangeComparesTexts)
 {
     cliente(1, "Almacenes");
     cliente(2, "b");
@@ -353,7 +350,7 @@ TEST_F(Buscar, RangoDeTextoComparaTextos)
     EXPECT_EQ(columna(1), (QStringList{"Almacenes", "b"}));
 }
 
-TEST_F(Buscar, SeleccionMultiple)
+TEST_F(Buscar, MultipleSelection)
 {
     for (int i = 1; i <= 4; ++i)
         cliente(i, QStringLiteral("Cliente %1").arg(i));
@@ -398,7 +395,7 @@ TEST_F(Buscar, SeleccionMultiple)
     EXPECT_EQ(vp().CodigosSeleccionados, QStringList{"3"});
 }
 
-TEST_F(Buscar, CancelarNoEligeNada)
+TEST_F(Buscar, CancelChoosesNothing)
 {
     cliente(1, "Bar Central");
     frmBuscar& b = abre(QStringLiteral("Clientes"), QStringLiteral("Codigo"), QStringLiteral("Razon Social"));
@@ -409,7 +406,7 @@ TEST_F(Buscar, CancelarNoEligeNada)
     EXPECT_EQ(b.result(), QDialog::Rejected);
 }
 
-TEST_F(Buscar, TicketsAplazados)
+TEST_F(Buscar, DeferredTickets)
 {
     cliente(1, "Bar Central");
     struct Ticket {
@@ -443,7 +440,7 @@ TEST_F(Buscar, TicketsAplazados)
     EXPECT_EQ(columna(0), (QStringList{"1", "2", "3", "4"}));
 }
 
-TEST_F(Buscar, NoCompuestosSoloEnLaBusqueda)
+TEST_F(Buscar, NoCompositesOnlyInTextSearch)
 {
     inserta(QStringLiteral("Articulos"), {{"Referencia", "A1"}, {"Descripcion", "Caja simple"}, {"Compuesto", false}});
     inserta(QStringLiteral("Articulos"), {{"Referencia", "A2"}, {"Descripcion", "Caja regalo"}, {"Compuesto", true}});
@@ -458,7 +455,7 @@ TEST_F(Buscar, NoCompuestosSoloEnLaBusqueda)
     EXPECT_EQ(columna(0), (QStringList{"A1", "A2"}));
 }
 
-TEST_F(Buscar, ArticulosConPrecioConIvaYStock)
+TEST_F(Buscar, ArticlesWithPriceIncludingTaxAndStock)
 {
     inserta(QStringLiteral("Tipos de Impuestos"), {{"Codigo", 1}, {"Nombre", "General"}, {"IVA", 21}});
     inserta(QStringLiteral("Articulos"),
@@ -471,7 +468,7 @@ TEST_F(Buscar, ArticulosConPrecioConIvaYStock)
 }
 
 // Clicking a header sorts by the column's value; the next click reverses it.
-TEST_F(Buscar, OrdenarPorColumnaNumericaPorValor)
+TEST_F(Buscar, SortingANumericColumnSortsByValue)
 {
     const double stocks[] = {9, 100, 10, 2.5};
     for (int i = 0; i < 4; ++i)
@@ -503,7 +500,7 @@ TEST_F(Buscar, OrdenarPorColumnaNumericaPorValor)
     EXPECT_EQ(columna(0), (QStringList{"R0", "R1", "R2", "R3"}));
 }
 
-TEST_F(Buscar, OrdenarPorTotalYConservarMarcas)
+TEST_F(Buscar, SortingByTotalKeepsTheMarks)
 {
     cliente(1, "Bar Central");
     const double precios[] = {100, 9, 10};
@@ -525,7 +522,7 @@ TEST_F(Buscar, OrdenarPorTotalYConservarMarcas)
     EXPECT_EQ(columna(0), (QStringList{"3", "2", "1"}));
 }
 
-TEST_F(Buscar, ImporteConLosDecimalesDeSuMoneda)
+TEST_F(Buscar, AmountWithTheDecimalsOfItsCurrency)
 {
     vp().DecimalesPesetas = 0;
     inserta(QStringLiteral("Gastos"), {{"Numero Gasto", 1}, {"Importe", 1500}, {"Moneda", 1}, {"Causante", "Luz"}});
@@ -535,7 +532,7 @@ TEST_F(Buscar, ImporteConLosDecimalesDeSuMoneda)
     EXPECT_EQ(columna(3), (QStringList{"Luz", "Agua"}));
 }
 
-TEST_F(Buscar, TelefonosDeLaAgenda)
+TEST_F(Buscar, TelephonesOfTheAgenda)
 {
     crea_fichero(carpeta.fichero(FicheroAgenda), catalogo(), FicheroAgenda);
     {
@@ -555,7 +552,7 @@ TEST_F(Buscar, TelefonosDeLaAgenda)
     EXPECT_EQ(b.Resultado2, QStringLiteral("3"));
 }
 
-TEST_F(Buscar, NombresAjenosAlCatalogoSeRechazan)
+TEST_F(Buscar, NamesOutsideTheCatalogueAreRefused)
 {
     cliente(1, "Bar Central");
     struct Caso {
@@ -576,7 +573,7 @@ TEST_F(Buscar, NombresAjenosAlCatalogoSeRechazan)
     EXPECT_EQ(valor_unico(base_datos(), QStringLiteral("SELECT COUNT(*) FROM \"Clientes\"")).toInt(), 1);
 }
 
-TEST_F(Buscar, LeePorPaginas)
+TEST_F(Buscar, ReadsPageByPage)
 {
     {
         Transaccion t(base_datos());
@@ -601,7 +598,7 @@ TEST_F(Buscar, LeePorPaginas)
     EXPECT_FALSE(m.leyendo());
 }
 
-TEST_F(Buscar, AbreBusquedaRellenaLosControles)
+TEST_F(Buscar, AbreBusquedaFillsTheControls)
 {
     cliente(1, "Almacenes Gil");
     cliente(2, "Bar Central");
@@ -661,7 +658,7 @@ protected:
     }
 };
 
-TEST_F(TotalesDocumentos, SegunLaReglaDeLosTotales)
+TEST_F(TotalesDocumentos, FollowTheTotalsRule)
 {
     const QString factura = QStringLiteral("Facturas de Venta");
     const QString albaran = QStringLiteral("Albaranes de Venta");
@@ -718,7 +715,7 @@ TEST_F(TotalesDocumentos, SegunLaReglaDeLosTotales)
 
 // A ticket includes no delivery note: a line whose article begins "ALBARAN" is a sale like any
 // other, and the purchase note of that number counts nothing.
-TEST_F(TotalesDocumentos, UnTicketNoIncluyeAlbaranes)
+TEST_F(TotalesDocumentos, ATicketIncludesNoDeliveryNotes)
 {
     const QString ticket = QStringLiteral("Tickets de Venta");
     cabecera(QStringLiteral("Albaranes de Compra"), 12, 2);
@@ -732,7 +729,7 @@ TEST_F(TotalesDocumentos, UnTicketNoIncluyeAlbaranes)
 
 // The totals' SQL holds no value: decimals, currencies, exchange rate and the page's numbers are
 // all bound, so its text is the same whatever they are (and is prepared once per connection).
-TEST_F(TotalesDocumentos, ElTextoNoLlevaValores)
+TEST_F(TotalesDocumentos, TheSqlTextHoldsNoValues)
 {
     const QString factura = QStringLiteral("Facturas de Venta");
     cabecera(factura, 1, 1);
@@ -755,7 +752,7 @@ TEST_F(TotalesDocumentos, ElTextoNoLlevaValores)
     EXPECT_EQ(total(factura, 1), QStringLiteral("1.663,86"));
 }
 
-TEST_F(TotalesDocumentos, CompraIncluyeAlbaranesDeCompra)
+TEST_F(TotalesDocumentos, PurchaseIncludesPurchaseDeliveryNotes)
 {
     const QString factura = QStringLiteral("Facturas de Compra");
     cabecera(QStringLiteral("Albaranes de Compra"), 12, 2);

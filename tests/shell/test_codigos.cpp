@@ -4,8 +4,6 @@
 #include "platform/ventana_raiz.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
-#include "data/ddl.h"
-#include "data/escritor.h"
 #include "platform/errores.h"
 #include "base/variables.h"
 #include "shell/codigos.h"
@@ -13,7 +11,7 @@
 #include "shell/ventana_ficha.h"
 #include "shell/ventana_principal.h"
 #include "support/dialogos_guion.h"
-#include "support/entorno.h"
+#include "support/empresa_prueba.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -31,21 +29,15 @@ using prueba::DialogoMostrado;
 const QString PreguntaAlta = QStringLiteral("El código 77 no existe.\n¿Desea darlo de alta?");
 
 // A company file of the catalogue, open on the shared connection.
-class Codigos : public ::testing::Test {
+class Codigos : public prueba::EmpresaAbierta {
 protected:
-    void SetUp() override
-    {
-        crea_fichero(carpeta.fichero(QStringLiteral("01.MDB")), catalogo());
-        abre_base_datos(carpeta.fichero(QStringLiteral("01.MDB")));
-    }
     void TearDown() override
     {
         for (const QString& v : registradas)
             quita_ventana(v);
-        cierra_base_datos();
+        EmpresaAbierta::TearDown();
     }
 
-    static void inserta(const QString& tabla, const QVariantMap& valores) { Escritor(base_datos(), tabla).inserta(valores); }
     static void cliente(int codigo, const QString& nombre)
     {
         inserta(QStringLiteral("Clientes"), {{"Codigo", codigo}, {"Razon Social", nombre}});
@@ -85,12 +77,11 @@ protected:
         return false;
     }
 
-    prueba::CarpetaTemporal carpeta;
     prueba::GuionInstalado guion;
     QStringList registradas;
 };
 
-TEST_F(Codigos, SiguienteCodigoPropone)
+TEST_F(Codigos, SiguienteCodigoProposesTheNextFreeCode)
 {
     EXPECT_EQ(siguiente_codigo(QStringLiteral("Clientes")), QStringLiteral("1"));
     cliente(1, "A");
@@ -103,7 +94,7 @@ TEST_F(Codigos, SiguienteCodigoPropone)
 }
 
 // Text keys: the proposal is never a code already taken.
-TEST_F(Codigos, SiguienteCodigoDeClaveTexto)
+TEST_F(Codigos, SiguienteCodigoOfATextKey)
 {
     struct Caso {
         QStringList codigos;
@@ -126,7 +117,7 @@ TEST_F(Codigos, SiguienteCodigoDeClaveTexto)
     }
 }
 
-TEST_F(Codigos, ExisteCodigoPorLaClave)
+TEST_F(Codigos, ExisteCodigoLooksUpTheKey)
 {
     cliente(41, "Bar Central");
     articulo("ABC-1");
@@ -141,7 +132,7 @@ TEST_F(Codigos, ExisteCodigoPorLaClave)
     EXPECT_TRUE(hubo_error(nerror::TablaNoEncontrada));
 }
 
-TEST_F(Codigos, DescripcionCodigoSegunEncontradoYOpciones)
+TEST_F(Codigos, DescripcionCodigoByFoundAndOptions)
 {
     cliente(7, "Tienda O'Brien");
     struct Caso {
@@ -172,7 +163,7 @@ TEST_F(Codigos, DescripcionCodigoSegunEncontradoYOpciones)
     EXPECT_TRUE(hubo_error(nerror::CampoNoEncontrado));
 }
 
-TEST_F(Codigos, ActualizaCampoEscribeSoloElRegistroDeEsaClave)
+TEST_F(Codigos, ActualizaCampoWritesOnlyTheRecordOfThatKey)
 {
     articulo("A1", {}, 5);
     articulo("A2", {}, 6);
@@ -192,7 +183,7 @@ TEST_F(Codigos, ActualizaCampoEscribeSoloElRegistroDeEsaClave)
               12.5);
 }
 
-TEST_F(Codigos, ReferenciaArticuloPorCodigoOReferenciaDeProveedor)
+TEST_F(Codigos, ArticleReferenceByCodeOrSupplierReference)
 {
     articulo("100", "P-7");
     articulo("200", "P-7");   // the same supplier reference: the first in index order wins
@@ -207,7 +198,7 @@ TEST_F(Codigos, ReferenciaArticuloPorCodigoOReferenciaDeProveedor)
     EXPECT_EQ(errores(), 0);
 }
 
-TEST_F(Codigos, CargaCamposTablaEnElOrdenDelFichero)
+TEST_F(Codigos, CargaCamposTablaInTheFilesOrder)
 {
     QComboBox combo;
     combo.addItem(QStringLiteral("resto"));
@@ -253,14 +244,14 @@ protected:
     QLabel* nombre = nullptr;
 };
 
-TEST_F(AltaRapida, CajaVaciaSoloVaciaLaEtiqueta)
+TEST_F(AltaRapida, EmptyBoxOnlyEmptiesTheLabel)
 {
     comprueba_codigo_alta(caja, nombre, QStringLiteral("Clientes"), QStringLiteral("Razon Social"));
     EXPECT_EQ(nombre->text(), QString());
     EXPECT_TRUE(guion->mostrados.isEmpty());
 }
 
-TEST_F(AltaRapida, CodigoExistenteMuestraElNombre)
+TEST_F(AltaRapida, ExistingCodeShowsTheName)
 {
     caja->setText(QStringLiteral("5"));
     comprueba_codigo_alta(caja, nombre, QStringLiteral("Clientes"), QStringLiteral("Razon Social"));
@@ -268,7 +259,7 @@ TEST_F(AltaRapida, CodigoExistenteMuestraElNombre)
     EXPECT_TRUE(guion->mostrados.isEmpty());
 }
 
-TEST_F(AltaRapida, NoDejaElCodigoYAvisa)
+TEST_F(AltaRapida, NoKeepsTheCodeAndWarns)
 {
     registra(QStringLiteral("frmClientes"));
     caja->setText(QStringLiteral("77"));
@@ -284,7 +275,7 @@ TEST_F(AltaRapida, NoDejaElCodigoYAvisa)
     EXPECT_TRUE(abiertas().isEmpty());
 }
 
-TEST_F(AltaRapida, SiAbreLaFichaConElCodigo)
+TEST_F(AltaRapida, YesOpensTheRecordWindowWithTheCode)
 {
     registra(QStringLiteral("frmClientes"));
     caja->setText(QStringLiteral("77"));
@@ -300,7 +291,7 @@ TEST_F(AltaRapida, SiAbreLaFichaConElCodigo)
 }
 
 // After a Yes nothing opens in these cases; the failure is reported and the label stays empty.
-TEST_F(AltaRapida, SiSinPoderAbrirLaFicha)
+TEST_F(AltaRapida, YesWhenTheRecordWindowCannotBeOpened)
 {
     registra(QStringLiteral("frmClientes"));
 
@@ -352,7 +343,7 @@ TEST_F(AltaRapida, SiSinPoderAbrirLaFicha)
 
 // ---------------------------------------------------------------- record windows
 
-TEST_F(AltaRapida, AbreFichaConCodigoYTipo)
+TEST_F(AltaRapida, AbreFichaWithCodeAndType)
 {
     registra(QStringLiteral("frmFacVentas"));
     registra(QStringLiteral("frmClientes"));
@@ -431,7 +422,7 @@ TEST_F(AltaRapida, RecordWindowsGetTheirMembersThroughTheirInterface)
     EXPECT_EQ(ficha.property("NombreDocumento").toString(), QStringLiteral("Clientes"));
 }
 
-TEST(FormularioDocumento, VentanaDeCadaTipo)
+TEST(FormularioDocumento, WindowOfEachType)
 {
     struct Caso {
         const char* tipo;
@@ -454,7 +445,7 @@ TEST(FormularioDocumento, VentanaDeCadaTipo)
         EXPECT_EQ(formulario_documento(QString::fromUtf8(c.tipo)), QString::fromLatin1(c.ventana)) << c.tipo;
 }
 
-TEST(FechaSql, MesDiaYAnyo)
+TEST(FechaSql, MonthDayAndYear)
 {
     prueba::CarpetaTemporal carpeta;
     EXPECT_EQ(fecha_sql(QStringLiteral("15-03-2004")), QStringLiteral("#03/15/2004#"));

@@ -21,7 +21,7 @@ using prueba::DialogosGuion;
 
 // --- Verifier ---------------------------------------------------------------------------------
 
-TEST(Verificador, PbkdfDaLosValoresDeReferencia)
+TEST(Verificador, PbkdfGivesTheReferenceValues)
 {
     struct Caso {
         const char* clave;
@@ -43,7 +43,7 @@ TEST(Verificador, PbkdfDaLosValoresDeReferencia)
     }
 }
 
-TEST(Verificador, IdaYVueltaConSalNuevaCadaVez)
+TEST(Verificador, RoundTripWithANewSaltEachTime)
 {
     for (const QString& clave : {QStringLiteral("a"), QStringLiteral("Tienda2024"), QStringLiteral("contraseña"),
                                 QStringLiteral(" espacios "), QString(40, QLatin1Char('x'))}) {
@@ -60,7 +60,7 @@ TEST(Verificador, IdaYVueltaConSalNuevaCadaVez)
     }
 }
 
-TEST(Verificador, LaClaveVaciaNoSeGuardaNiCoincide)
+TEST(Verificador, AnEmptyPasswordIsNeitherStoredNorMatched)
 {
     EXPECT_EQ(crea_verificador(QString()), QString());
     EXPECT_FALSE(coincide_contrasena(QString(), QString()));
@@ -68,7 +68,7 @@ TEST(Verificador, LaClaveVaciaNoSeGuardaNiCoincide)
     EXPECT_FALSE(coincide_contrasena(crea_verificador(QStringLiteral("abc")), QString()));
 }
 
-TEST(Verificador, LaRespuestaHaDeSerExacta)
+TEST(Verificador, TheAnswerMustBeExact)
 {
     struct Caso {
         const char* respuesta;
@@ -85,7 +85,7 @@ TEST(Verificador, LaRespuestaHaDeSerExacta)
     }
 }
 
-TEST(Verificador, SoloLaFormaCompletaEsVerificador)
+TEST(Verificador, OnlyTheCompleteFormIsAVerifier)
 {
     const QString bueno = crea_verificador(QStringLiteral("x"));
     struct Caso {
@@ -108,7 +108,7 @@ TEST(Verificador, SoloLaFormaCompletaEsVerificador)
     EXPECT_TRUE(coincide_contrasena(QStringLiteral("$1$abc"), QStringLiteral("$1$abc")));
 }
 
-TEST(Verificador, UnResumenCambiadoNoCoincide)
+TEST(Verificador, AChangedDigestDoesNotMatch)
 {
     QString v = crea_verificador(QStringLiteral("clave"));
     const QChar ultimo = v.back();
@@ -166,7 +166,7 @@ protected:
     const QString titulo = QStringLiteral("Tavorino TPV. Empresa: 1 - Prueba");
 };
 
-TEST_F(Acceso, LaPreguntaMuestraTituloPreguntaYRespuestaInicial)
+TEST_F(Acceso, ThePromptShowsTitleQuestionAndInitialAnswer)
 {
     guion->en_modal([](QDialog& d) {
         auto* p = qobject_cast<frmPreguntaContrasena*>(&d);
@@ -184,7 +184,7 @@ TEST_F(Acceso, LaPreguntaMuestraTituloPreguntaYRespuestaInicial)
     EXPECT_EQ(r.texto, QStringLiteral("previa"));
 }
 
-TEST_F(Acceso, LaPreguntaDevuelveLoEscritoSoloSiSeAcepta)
+TEST_F(Acceso, ThePromptGivesWhatWasTypedOnlyWhenAccepted)
 {
     struct Caso {
         Modo modo;
@@ -204,7 +204,7 @@ TEST_F(Acceso, LaPreguntaDevuelveLoEscritoSoloSiSeAcepta)
     }
 }
 
-TEST_F(Acceso, SinContrasenaNoPreguntaNadaAunqueHayaMemoriaAntigua)
+TEST_F(Acceso, WithoutAPasswordNothingIsAskedEvenWithAnOldMemory)
 {
     escribe_ajuste(SeccionOpciones, QStringLiteral("UltimaPwd0"), QStringLiteral("cualquiera"));
     for (int n = 0; n < NivelesAcceso; ++n)
@@ -212,13 +212,14 @@ TEST_F(Acceso, SinContrasenaNoPreguntaNadaAunqueHayaMemoriaAntigua)
     EXPECT_TRUE(guion->mostrados.isEmpty());
 }
 
-TEST_F(Acceso, UnaRespuestaCorrectaSeRecuerdaEnEstaEjecucion)
+TEST_F(Acceso, ARightAnswerIsRememberedForThisRun)
 {
     escribe_contrasena(2, crea_verificador(QStringLiteral("Informes")));
     responde(*guion, QStringLiteral("Informes"));
     EXPECT_TRUE(comprueba_acceso(2, titulo, PreguntaAccesoOpcion, true));
     ASSERT_EQ(guion->mostrados.size(), 1);
     EXPECT_EQ(guion->mostrados[0].titulo, titulo);
+    EXPECT_TRUE(guion->mostrados[0].oculta);
 
     // Other places of the same level no longer ask; other levels are not affected.
     EXPECT_TRUE(comprueba_acceso(2, QStringLiteral("Modificación de Articulos")));
@@ -238,7 +239,7 @@ TEST_F(Acceso, UnaRespuestaCorrectaSeRecuerdaEnEstaEjecucion)
     EXPECT_EQ(guion->sin_guion, 0);
 }
 
-TEST_F(Acceso, LaMemoriaSoloValeMientrasNoCambieLaContrasena)
+TEST_F(Acceso, TheMemoryHoldsOnlyUntilThePasswordChanges)
 {
     escribe_contrasena(0, crea_verificador(QStringLiteral("uno")));
     responde(*guion, QStringLiteral("uno"));
@@ -265,7 +266,7 @@ TEST_F(Acceso, LaMemoriaSoloValeMientrasNoCambieLaContrasena)
     EXPECT_EQ(preguntas(*guion), 4);
 }
 
-TEST_F(Acceso, ElNivelTresNuncaSeRecuerda)
+TEST_F(Acceso, LevelThreeIsNeverRemembered)
 {
     escribe_contrasena(3, crea_verificador(QStringLiteral("ventana")));
     for (int i = 0; i < 2; ++i) {
@@ -276,7 +277,7 @@ TEST_F(Acceso, ElNivelTresNuncaSeRecuerda)
     EXPECT_EQ(guion->mostrados[0].titulo, QStringLiteral("Opciones Generales"));
 }
 
-TEST_F(Acceso, UnaRespuestaMalaDeniegaYNoTocaNada)
+TEST_F(Acceso, AWrongAnswerDeniesAndTouchesNothing)
 {
     const QString guardado = crea_verificador(QStringLiteral("Clave"));
     escribe_contrasena(1, guardado);
@@ -306,7 +307,7 @@ TEST_F(Acceso, UnaRespuestaMalaDeniegaYNoTocaNada)
     EXPECT_EQ(guion->mostrados.size(), 1);
 }
 
-TEST_F(Acceso, UnaClaveGuardadaTalCualSeAceptaYSeCambiaPorSuVerificador)
+TEST_F(Acceso, APasswordStoredAsTypedIsAcceptedAndReplacedByItsVerifier)
 {
     escribe_contrasena(4, QStringLiteral("Vieja"));
     responde(*guion, QStringLiteral("vieja"));
@@ -325,7 +326,7 @@ TEST_F(Acceso, UnaClaveGuardadaTalCualSeAceptaYSeCambiaPorSuVerificador)
     EXPECT_EQ(preguntas(*guion), 2);
 }
 
-TEST_F(Acceso, LaMemoriaNoLlegaAlFicheroDeAjustes)
+TEST_F(Acceso, TheMemoryNeverReachesTheSettingsFile)
 {
     escribe_contrasena(0, crea_verificador(QStringLiteral("Alfa")));
     escribe_contrasena(1, QStringLiteral("Beta"));
@@ -341,7 +342,7 @@ TEST_F(Acceso, LaMemoriaNoLlegaAlFicheroDeAjustes)
     EXPECT_FALSE(ini.contains(QStringLiteral("Beta")));
 }
 
-TEST_F(Acceso, LaMemoriaDeOtraEjecucionEnLosAjustesNoSirveYSeBorra)
+TEST_F(Acceso, AMemoryOfAnotherRunInTheSettingsIsIgnoredAndErased)
 {
     const QString guardado = crea_verificador(QStringLiteral("Clave"));
     escribe_contrasena(2, guardado);

@@ -28,12 +28,6 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
-// Readable failure output for texts.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 using namespace tpv;
 using tpv::prueba::GuionInstalado;
 
@@ -72,7 +66,7 @@ struct VentanaCampos {
     }
 };
 
-TEST_F(Formularios, LimpiaMensajeVaciaElPrimerPanel)
+TEST_F(Formularios, LimpiaMensajeEmptiesTheFirstPanel)
 {
     escribe_panel(1, QStringLiteral("Añadir un registro"));
     escribe_panel(2, QStringLiteral("/datos"));
@@ -81,7 +75,7 @@ TEST_F(Formularios, LimpiaMensajeVaciaElPrimerPanel)
     EXPECT_EQ(texto_panel(2), QStringLiteral("/datos"));
 }
 
-TEST_F(Formularios, HabilitaBotonesPorGrupo)
+TEST_F(Formularios, HabilitaBotonesByGroup)
 {
     QToolBar barra;
     const QStringList claves = {BotonAnadir, BotonAyuda, BotonSalir, BotonGuardar, BotonCancelar,
@@ -106,7 +100,7 @@ TEST_F(Formularios, HabilitaBotonesPorGrupo)
     EXPECT_EQ(estados(), QStringLiteral("111111"));
 }
 
-TEST_F(Formularios, BotonBajoCursorExcluyeElBordeIzquierdo)
+TEST_F(Formularios, ButtonUnderThePointerExcludesTheLeftEdge)
 {
     QToolBar barra;
     barra.addAction(QStringLiteral("Uno"));
@@ -132,7 +126,7 @@ TEST_F(Formularios, BotonBajoCursorExcluyeElBordeIzquierdo)
     EXPECT_EQ(boton_bajo_cursor(&barra, ultimo->x() + ultimo->width() + 1), 0);
 }
 
-TEST_F(Formularios, CampoObligatorio)
+TEST_F(Formularios, RequiredField)
 {
     GuionInstalado guion;
     VentanaCampos v;
@@ -162,7 +156,7 @@ TEST_F(Formularios, CampoObligatorio)
     EXPECT_FALSE(campo_obligatorio(&combo, QStringLiteral("Zona:"), QString()));
 }
 
-TEST_F(Formularios, ValidaFecha)
+TEST_F(Formularios, DateCheck)
 {
     const QString este_anyo = QString::number(QDate::currentDate().year());
     const struct {
@@ -201,7 +195,7 @@ TEST_F(Formularios, ValidaFecha)
     }
 }
 
-TEST_F(Formularios, ValidaFechaSeTitulaConLaVentanaHijaQueLaContiene)
+TEST_F(Formularios, DateCheckIsTitledWithTheChildWindowThatHoldsTheField)
 {
     GuionInstalado guion;
     QMainWindow principal;
@@ -219,7 +213,7 @@ TEST_F(Formularios, ValidaFechaSeTitulaConLaVentanaHijaQueLaContiene)
     EXPECT_EQ(guion->ultimo()->titulo, QStringLiteral("Clientes"));
 }
 
-TEST_F(Formularios, DiasMesYBisiesto)
+TEST_F(Formularios, DaysOfMonthAndLeapYears)
 {
     const struct {
         int mes, anyo, dias;
@@ -236,7 +230,7 @@ TEST_F(Formularios, DiasMesYBisiesto)
             EXPECT_EQ(dias_mes(mes, anyo), QDate(anyo, mes, 1).daysInMonth());
 }
 
-TEST_F(Formularios, TeclaDecimal)
+TEST_F(Formularios, DecimalKey)
 {
     const struct {
         int tecla;
@@ -271,7 +265,7 @@ TEST_F(Formularios, TeclaDecimal)
     }
 }
 
-TEST_F(Formularios, TeclaDecimalMiraElCampoConElFoco)
+TEST_F(Formularios, DecimalKeyLooksAtTheFocusedField)
 {
     VentanaCampos v;
     v.campos[0]->setText(QStringLiteral("12,50"));
@@ -282,7 +276,7 @@ TEST_F(Formularios, TeclaDecimalMiraElCampoConElFoco)
     EXPECT_EQ(tecla_decimal('.', false), ',');
 }
 
-TEST_F(Formularios, TeclaEntero)
+TEST_F(Formularios, IntegerKey)
 {
     for (int t : std::initializer_list<int>{'0', '5', '9', 8, 13, 27})
         EXPECT_EQ(tecla_entero(t), t) << t;
@@ -290,7 +284,7 @@ TEST_F(Formularios, TeclaEntero)
         EXPECT_EQ(tecla_entero(t), 0) << t;
 }
 
-TEST_F(Formularios, CodigoTecla)
+TEST_F(Formularios, KeyCode)
 {
     const struct {
         Qt::Key tecla;
@@ -307,7 +301,7 @@ TEST_F(Formularios, CodigoTecla)
     }
 }
 
-TEST_F(Formularios, TeclaIntroMueveElFoco)
+TEST_F(Formularios, EnterKeyMovesTheFocus)
 {
     VentanaCampos v;
     tecla_intro(13);
@@ -324,7 +318,7 @@ TEST_F(Formularios, TeclaIntroMueveElFoco)
     EXPECT_EQ(QApplication::focusWidget(), v.campos[1]);
 }
 
-TEST_F(Formularios, SeleccionaTexto)
+TEST_F(Formularios, SelectsTheText)
 {
     VentanaCampos v;
     v.campos[0]->setText(QStringLiteral("12,50"));
@@ -343,7 +337,7 @@ TEST_F(Formularios, SeleccionaTexto)
     selecciona_texto(nullptr);  // nothing to select: ignored
 }
 
-TEST_F(Formularios, CentraFormularioEnElAreaInterior)
+TEST_F(Formularios, CentresAWindowInTheInnerArea)
 {
     QMainWindow principal;
     auto* area = new QMdiArea;
@@ -373,7 +367,7 @@ TEST_F(Formularios, CentraFormularioEnElAreaInterior)
     EXPECT_EQ(sub->pos(), QPoint(-50, -30));  // larger than the area: negative edges
 }
 
-TEST_F(Formularios, CentraDialogoSobreLaVentanaPrincipal)
+TEST_F(Formularios, CentresADialogOverTheMainWindow)
 {
     QMainWindow principal;
     auto* area = new QMdiArea;
@@ -451,10 +445,10 @@ void comprueba_ordena_lista()
     EXPECT_EQ(orden_de(*modelo), asc);
 }
 
-TEST_F(Formularios, OrdenaListaArbol) { comprueba_ordena_lista<QTreeView>(); }
-TEST_F(Formularios, OrdenaListaTabla) { comprueba_ordena_lista<QTableView>(); }
+TEST_F(Formularios, SortsATreeList) { comprueba_ordena_lista<QTreeView>(); }
+TEST_F(Formularios, SortsATableList) { comprueba_ordena_lista<QTableView>(); }
 
-TEST_F(Formularios, Singulares)
+TEST_F(Formularios, SingularNames)
 {
     const struct {
         const char* nombre;

@@ -6,12 +6,6 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
-// Readable failure output for texts.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 using namespace tpv;
 
 namespace {
@@ -21,7 +15,7 @@ protected:
     void SetUp() override { prueba::reinicia_estado(); }
 };
 
-TEST_F(Identificadores, ProvinciaDelCodigoPostal)
+TEST_F(Identificadores, ProvinceOfThePostalCode)
 {
     const struct {
         const char* codigo;
@@ -37,7 +31,7 @@ TEST_F(Identificadores, ProvinciaDelCodigoPostal)
         EXPECT_EQ(provincia_de_codigo_postal(QString::fromUtf8(c.codigo)), QString::fromUtf8(c.provincia)) << c.codigo;
 }
 
-TEST_F(Identificadores, ProvinciaSeEscribeSoloSiSeEncuentra)
+TEST_F(Identificadores, ProvinceIsWrittenOnlyWhenFound)
 {
     QLineEdit cp, provincia;
     provincia.setText(QStringLiteral("Otra"));
@@ -50,7 +44,7 @@ TEST_F(Identificadores, ProvinciaSeEscribeSoloSiSeEncuentra)
     EXPECT_EQ(cp.text(), QStringLiteral("41001"));
 }
 
-TEST_F(Identificadores, LetraNif)
+TEST_F(Identificadores, NifLetter)
 {
     EXPECT_EQ(letra_nif(0), QLatin1Char('T'));
     EXPECT_EQ(letra_nif(22), QLatin1Char('E'));
@@ -89,7 +83,7 @@ TEST_F(Identificadores, LetraNif)
     EXPECT_EQ(nif.text(), QStringLiteral("12AB34Z"));
 }
 
-TEST_F(Identificadores, DigitosDeControl)
+TEST_F(Identificadores, CheckDigits)
 {
     const struct {
         const char* entidad_oficina;

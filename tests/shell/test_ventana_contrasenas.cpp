@@ -80,7 +80,7 @@ protected:
     prueba::GuionInstalado guion;
 };
 
-TEST_F(VentanaContrasenas, AlAbrirMarcaLosNivelesConContrasenaSinMostrarla)
+TEST_F(VentanaContrasenas, OnOpeningMarksTheLevelsWithAPasswordWithoutShowingIt)
 {
     const QString v0 = crea_verificador(QStringLiteral("cero"));
     escribe_contrasena(0, v0);
@@ -114,7 +114,7 @@ TEST_F(VentanaContrasenas, AlAbrirMarcaLosNivelesConContrasenaSinMostrarla)
     d.hide();
 }
 
-TEST_F(VentanaContrasenas, NoAdmiteMasDeDiezCaracteres)
+TEST_F(VentanaContrasenas, TakesNoMoreThanTenCharacters)
 {
     frmContrasenas d;
     d.chkContrasena(1)->setChecked(true);
@@ -122,7 +122,7 @@ TEST_F(VentanaContrasenas, NoAdmiteMasDeDiezCaracteres)
     EXPECT_EQ(d.bdCampo(2)->text(), QStringLiteral("1234567890"));
 }
 
-TEST_F(VentanaContrasenas, AceptarGuardaVerificadoresDeLasNuevasContrasenas)
+TEST_F(VentanaContrasenas, AceptarStoresVerifiersOfTheNewPasswords)
 {
     {
         frmContrasenas d;
@@ -145,7 +145,7 @@ TEST_F(VentanaContrasenas, AceptarGuardaVerificadoresDeLasNuevasContrasenas)
     EXPECT_EQ(mensajes_no_coinciden(), 0);
 }
 
-TEST_F(VentanaContrasenas, AceptarSeDetieneEnElPrimerParQueNoCoincide)
+TEST_F(VentanaContrasenas, AceptarStopsAtTheFirstPairThatDiffers)
 {
     frmContrasenas d;
     pon(d, 4, QStringLiteral("cuatro"), QStringLiteral("otro"));
@@ -168,7 +168,7 @@ TEST_F(VentanaContrasenas, AceptarSeDetieneEnElPrimerParQueNoCoincide)
     EXPECT_TRUE(d.bdCampo(8)->text().isEmpty());
 }
 
-TEST_F(VentanaContrasenas, SalirDeLaConfirmacionCompruebaElPar)
+TEST_F(VentanaContrasenas, LeavingTheConfirmationChecksThePair)
 {
     frmContrasenas d;
     pon(d, 2, QStringLiteral("dos"), QStringLiteral("tres"));
@@ -188,7 +188,7 @@ TEST_F(VentanaContrasenas, SalirDeLaConfirmacionCompruebaElPar)
     EXPECT_EQ(d.bdCampo(4)->text(), QStringLiteral("dos"));
 }
 
-TEST_F(VentanaContrasenas, CerrarSinTocarConservaLaContrasenaYSuMemoria)
+TEST_F(VentanaContrasenas, ClosingUntouchedKeepsThePasswordAndItsMemory)
 {
     const QString v0 = crea_verificador(QStringLiteral("cero"));
     escribe_contrasena(0, v0);
@@ -216,7 +216,7 @@ TEST_F(VentanaContrasenas, CerrarSinTocarConservaLaContrasenaYSuMemoria)
     EXPECT_EQ(int(g.mostrados.size()), antes);
 }
 
-TEST_F(VentanaContrasenas, CambiarLaContrasenaHaceQueSeVuelvaAPreguntar)
+TEST_F(VentanaContrasenas, ChangingThePasswordMakesItAskAgain)
 {
     escribe_contrasena(0, crea_verificador(QStringLiteral("cero")));
     auto responde = [&](const QString& t) {
@@ -239,7 +239,7 @@ TEST_F(VentanaContrasenas, CambiarLaContrasenaHaceQueSeVuelvaAPreguntar)
     EXPECT_EQ(guion->sin_guion, 0);
 }
 
-TEST_F(VentanaContrasenas, QuitarODejarVacioEliminaLaContrasena)
+TEST_F(VentanaContrasenas, RemovingOrEmptyingDeletesThePassword)
 {
     escribe_contrasena(1, crea_verificador(QStringLiteral("uno")));
     {
@@ -267,7 +267,7 @@ TEST_F(VentanaContrasenas, QuitarODejarVacioEliminaLaContrasena)
     EXPECT_EQ(lee_contrasena(4), QString());
 }
 
-TEST_F(VentanaContrasenas, ElCierreGuardaSoloLosParesQueCoinciden)
+TEST_F(VentanaContrasenas, ClosingStoresOnlyThePairsThatMatch)
 {
     const QString v0 = crea_verificador(QStringLiteral("cero"));
     const QString v2 = crea_verificador(QStringLiteral("dos"));
@@ -294,7 +294,7 @@ TEST_F(VentanaContrasenas, ElCierreGuardaSoloLosParesQueCoinciden)
     EXPECT_EQ(mensajes_no_coinciden(), 0);
 }
 
-TEST_F(VentanaContrasenas, IntroAvanzaYEscRetrocedeSinCerrar)
+TEST_F(VentanaContrasenas, EnterMovesOnAndEscMovesBackWithoutClosing)
 {
     frmContrasenas d;
     d.show();
@@ -314,7 +314,7 @@ TEST_F(VentanaContrasenas, IntroAvanzaYEscRetrocedeSinCerrar)
     d.hide();
 }
 
-TEST_F(VentanaContrasenas, ElNivelTresPreguntaCadaVezAntesDeAbrirla)
+TEST_F(VentanaContrasenas, LevelThreeAsksEveryTimeBeforeOpeningIt)
 {
     escribe_contrasena(3, crea_verificador(QStringLiteral("llave")));
     const QString titulo = QStringLiteral("Opciones Generales");

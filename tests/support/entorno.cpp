@@ -15,11 +15,24 @@ QString& ruta_ajustes()
     static QString r;
     return r;
 }
+QString& carpeta_inicial()
+{
+    static QString r;
+    return r;
+}
 }  // namespace
 
 void EntornoGlobal::SetUp()
 {
     ruta_ajustes() = QDir(ajustes_.path()).filePath(QStringLiteral("ajustes.ini"));
+    carpeta_inicial() = QDir::currentPath();
+    reinicia_estado();
+}
+
+void EstadoPorPrueba::OnTestStart(const ::testing::TestInfo&)
+{
+    if (!carpeta_inicial().isEmpty())
+        QDir::setCurrent(carpeta_inicial());
     reinicia_estado();
 }
 

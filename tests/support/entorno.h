@@ -1,7 +1,9 @@
 #pragma once
 // Test environment: every test program runs with its settings in a temporary file, the
-// program's own number format and fresh global variables. `CarpetaTemporal` gives a test a data
-// folder of its own and makes it the current folder, as the program's data folder is.
+// program's own number format and fresh global variables, all reset before each test (and the
+// current folder put back), so that nothing one test leaves behind reaches the next, even when
+// it fails half-way. `CarpetaTemporal` gives a test a data folder of its own and makes it the
+// current folder, as the program's data folder is.
 
 #include <QDir>
 #include <QString>
@@ -16,6 +18,12 @@ public:
 
 private:
     QTemporaryDir ajustes_;
+};
+
+// Resets the program's state before every test (installed by the tests' main).
+class EstadoPorPrueba : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override;
 };
 
 // Resets the globals, the number format and the settings store to a start-up state.

@@ -1,4 +1,5 @@
-// Runs every test headless, with a QApplication and the program's own number format.
+// Runs every test headless, with a QApplication, the program's own number format and its
+// state reset before each test.
 #include "support/entorno.h"
 #include "rules/redondeo.h"
 #include "rules/verificador.h"
@@ -14,5 +15,6 @@ int main(int argc, char** argv)
     tpv::prueba::usa_coste_minimo(true);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new tpv::prueba::EntornoGlobal);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new tpv::prueba::EstadoPorPrueba);
     return RUN_ALL_TESTS();
 }

@@ -170,7 +170,7 @@ const QStringList kTiposVenta = {"Presupuestos de Venta", "Facturas ProForma", "
 const QStringList kTiposCompra = {"Pedidos a Proveedores", "Albaranes de Compra", "Facturas de Compra",
                                   "Notas de Compra"};
 
-TEST_F(Generador, FilasComoSePidieron)
+TEST_F(Generador, RowsAsAskedFor)
 {
     const VolumenesGenerador v = volumenes_prueba();
     struct Caso {
@@ -215,7 +215,7 @@ TEST_F(Generador, FilasComoSePidieron)
     EXPECT_FALSE(mensajes_.isEmpty());
 }
 
-TEST_F(Generador, IdentificadoresConSusCaracteresDeControl)
+TEST_F(Generador, IdentifiersWithTheirCheckCharacters)
 {
     struct Caso {
         const char* tabla;
@@ -276,7 +276,7 @@ TEST_F(Generador, IdentificadoresConSusCaracteresDeControl)
     }
 }
 
-TEST_F(Generador, CodigosDeBarrasEan13ValidosYDistintos)
+TEST_F(Generador, Ean13BarcodesValidAndDistinct)
 {
     QSet<QString> vistos;
     const Filas f = filas(db(), "SELECT \"Codigo Barras\" FROM \"Articulos por Codigos de Barras\"");
@@ -289,7 +289,7 @@ TEST_F(Generador, CodigosDeBarrasEan13ValidosYDistintos)
     }
 }
 
-TEST_F(Generador, ClavesUnicasYReferenciasQueExisten)
+TEST_F(Generador, UniqueKeysAndReferencesThatExist)
 {
     // Keys: no two rows share the key of their table.
     for (const Tabla* t : catalogo().del_fichero({})) {
@@ -403,7 +403,7 @@ double total_documento(QSqlDatabase db, const QString& tipo, int numero)
     return centimos(centimos(bruto - dtos - importe_pp + centimos(gastos) + centimos(portes)) + centimos(iva) + centimos(re));
 }
 
-TEST_F(Generador, LosPlazosSumanElTotalDelDocumento)
+TEST_F(Generador, InstalmentsAddUpToTheDocumentTotal)
 {
     struct Caso {
         const char* tipo;
@@ -444,7 +444,7 @@ TEST_F(Generador, LosPlazosSumanElTotalDelDocumento)
     EXPECT_GT(varios_plazos, 0);
 }
 
-TEST_F(Generador, ArticulosYTicketsCoherentes)
+TEST_F(Generador, ConsistentArticlesAndTickets)
 {
     // The stock of an article with sizes is the sum of its sizes.
     EXPECT_EQ(valor_unico(db(), "SELECT count(*) FROM \"Articulos\" AS a JOIN (SELECT \"Articulo\", sum(\"Cantidad\") AS s "
@@ -496,7 +496,7 @@ TEST_F(Generador, ArticulosYTicketsCoherentes)
     }
 }
 
-TEST_F(Generador, CadaTextoCabeEnSuCampo)
+TEST_F(Generador, EachTextFitsItsField)
 {
     for (const Tabla* t : catalogo().del_fichero({})) {
         for (const Campo& c : t->campos) {
@@ -526,7 +526,7 @@ QByteArray huella(const QString& ruta)
     return h.result();
 }
 
-TEST(GeneradorSemilla, LaMismaSemillaDaLosMismosDatos)
+TEST(GeneradorSemilla, TheSameSeedGivesTheSameData)
 {
     QTemporaryDir dir1, dir2, dir3;
     const QString a = dir1.filePath("02.MDB"), b = dir2.filePath("02.MDB"), c = dir3.filePath("02.MDB");
@@ -541,7 +541,7 @@ TEST(GeneradorSemilla, LaMismaSemillaDaLosMismosDatos)
     EXPECT_EQ(valor_unico(con.db(), "SELECT \"Codigo\" FROM \"Datos Empresa\"").toInt(), 2);
 }
 
-TEST(GeneradorSemilla, UnFicheroConDatosSoloSeSobrescribeCuandoSePide)
+TEST(GeneradorSemilla, AFileWithDataIsOverwrittenOnlyWhenAsked)
 {
     QTemporaryDir dir;
     const QString ruta = dir.filePath("05.MDB");
@@ -567,7 +567,7 @@ TEST(GeneradorSemilla, UnFicheroConDatosSoloSeSobrescribeCuandoSePide)
     EXPECT_EQ(valor_unico(con.db(), "SELECT count(*) FROM \"Cabecera Tickets de Venta\"").toInt(), 10);
 }
 
-TEST(GeneradorSemilla, UnaEmpresaEnBlancoSeLlenaConservandoSusFormatos)
+TEST(GeneradorSemilla, ABlankCompanyIsFilledKeepingItsPrintFormats)
 {
     // What a company made from the template holds: the discount row and print formats.
     QTemporaryDir dir;
@@ -589,7 +589,7 @@ TEST(GeneradorSemilla, UnaEmpresaEnBlancoSeLlenaConservandoSusFormatos)
     EXPECT_EQ(valor_unico(con.db(), "SELECT \"Codigo\" FROM \"Datos Empresa\"").toInt(), 4);
 }
 
-TEST(GeneradorOrden, ArgumentosYFicheroDeLaEmpresa)
+TEST(GeneradorOrden, ArgumentsAndTheCompanyFile)
 {
     struct Caso {
         QStringList argumentos;

@@ -1,13 +1,17 @@
 #pragma once
 // Company files for tests, made in the current data folder from the program's catalogue: a
 // company with its record (options and password as stored), rows of any table, the desk
-// agenda, and older files that lack a field.
+// agenda, and older files that lack a field; and `EmpresaAbierta`, the fixture of a test that
+// works on an open company.
+
+#include "support/entorno.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <gtest/gtest.h>
 
 namespace tpv::prueba {
 
@@ -41,5 +45,24 @@ QVariantMap primera_fila(const QString& ruta, const QString& tabla);
 QString crea_agenda_prueba(const QList<QVariantMap>& filas);
 // The path of a file of the data folder.
 QString ruta_prueba(const QString& fichero);
+
+// A company open for the test: a data folder of its own holding "01.MDB", made from the
+// catalogue with every table empty, open on the shared connection as the program's company;
+// closed again at the end. The helpers write and read rows through the shared connection.
+class EmpresaAbierta : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static void inserta(const QString& tabla, const QVariantMap& valores);
+    // A row of a master table with its code and its name ("Razon Social" for customers and
+    // suppliers, "Nombre" for the others), and any other fields.
+    static void inserta_parte(const QString& tabla, int codigo, const QString& nombre, const QVariantMap& otros = {});
+    // The stored row with that code ("Codigo"), empty when there is none.
+    static QVariantMap fila(const QString& tabla, int codigo);
+    static int filas(const QString& tabla);
+
+    CarpetaTemporal carpeta;
+};
 
 }  // namespace tpv::prueba

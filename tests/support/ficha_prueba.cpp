@@ -1,14 +1,6 @@
-#include "ficha_prueba.h"
+#include "support/ficha_prueba.h"
 
-#include "platform/ventana_raiz.h"
-#include "data/catalogo.h"
-#include "data/conexion.h"
-#include "data/consulta.h"
-#include "data/cursor.h"
-#include "data/ddl.h"
-#include "data/escritor.h"
 #include "masters/registro_maestros.h"
-#include "base/variables.h"
 #include "shell/buscar.h"
 #include "shell/ventana_principal.h"
 
@@ -24,14 +16,11 @@ namespace tpv::prueba {
 
 void FichaPrueba::SetUp()
 {
-    const QString ruta = carpeta.fichero(QStringLiteral("01.MDB"));
-    crea_fichero(ruta, catalogo());
-    vp().FicheroEmpresa = QStringLiteral("01.MDB");
-    abre_base_datos(ruta);
+    EmpresaAbierta::SetUp();
     registra_ventanas_maestros();
     principal = std::make_unique<frmTPV>();
     principal->preguntar_al_cerrar = false;
-    pon_ventana_raiz(principal.get());
+    raiz_ = usa_ventana_raiz(principal.get());
     principal->show();
     principal->activateWindow();
     QApplication::setActiveWindow(principal.get());
@@ -45,35 +34,7 @@ void FichaPrueba::TearDown()
     procesa();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     principal.reset();
-    cierra_base_datos();
-}
-
-void FichaPrueba::inserta(const QString& tabla, const QVariantMap& valores)
-{
-    Escritor(base_datos(), tabla).inserta(valores);
-}
-
-void FichaPrueba::inserta_parte(const QString& tabla, int codigo, const QString& nombre, const QVariantMap& otros)
-{
-    QVariantMap v = otros;
-    v.insert(QStringLiteral("Codigo"), codigo);
-    v.insert(tabla == QLatin1String("Clientes") || tabla == QLatin1String("Proveedores") ? QStringLiteral("Razon Social")
-                                                                                          : QStringLiteral("Nombre"),
-             nombre);
-    inserta(tabla, v);
-}
-
-QVariantMap FichaPrueba::fila(const QString& tabla, int codigo)
-{
-    Cursor c(base_datos(), tabla, 0);
-    if (!c.busca(codigo))
-        return {};
-    return c.registro();
-}
-
-int FichaPrueba::filas(const QString& tabla)
-{
-    return int(Cursor(base_datos(), tabla, 0).cuenta());
+    EmpresaAbierta::TearDown();
 }
 
 FicheroMaestro* FichaPrueba::abre(const QString& ventana, const Miembros& miembros)

@@ -1,14 +1,14 @@
 #pragma once
-// Fixture of the master-window tests: a temporary data folder with a company file made from the
-// catalogue, the shared connection open on it, the main window frmTPV as `ventana_raiz()`,
-// the scripted dialog service, and helpers to type, press keys and move the focus the way the
-// operator does.
+// Fixture of the record-window tests: an open company (`EmpresaAbierta`), the master windows
+// registered, the main window frmTPV as `ventana_raiz()`, the scripted dialog service, the
+// customer window, and helpers to type, press keys and move the focus the way the operator does.
 
 #include "masters/ficha_maestra.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"
 #include "support/dialogos_guion.h"
-#include "support/entorno.h"
+#include "support/empresa_prueba.h"
+#include "support/globales.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -20,22 +20,17 @@ class QLineEdit;
 
 namespace tpv::prueba {
 
-class FichaPrueba : public ::testing::Test {
+class FichaPrueba : public EmpresaAbierta {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // ---- data
-    void inserta(const QString& tabla, const QVariantMap& valores);
-    void inserta_parte(const QString& tabla, int codigo, const QString& nombre, const QVariantMap& otros = {});
-    // The stored row with that code ("Codigo"), empty when there is none.
-    QVariantMap fila(const QString& tabla, int codigo);
-    int filas(const QString& tabla);
 
     // ---- windows
     // A new window of the registry as a child of the main window, with its members written
     // first, loaded and activated.
     FicheroMaestro* abre(const QString& ventana, const Miembros& miembros = {});
+    // The customer window ("frmClientes"), opened the same way.
+    FicheroMaestro* clientes(const Miembros& miembros = {}) { return abre(QStringLiteral("frmClientes"), miembros); }
     // Runs the pending events (activations, posted keys) until nothing is left.
     static void procesa();
     // Makes another child window active and then this one again.
@@ -60,15 +55,11 @@ protected:
     // The next search window chooses (code, name), or is cancelled when `elige` is false.
     void busqueda(const QString& codigo, const QString& nombre, bool elige = true);
 
-    CarpetaTemporal carpeta;
     GuionInstalado guion;
     std::unique_ptr<frmTPV> principal;
+
+private:
+    Restaura raiz_;
 };
 
 }  // namespace tpv::prueba
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}

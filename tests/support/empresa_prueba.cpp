@@ -1,4 +1,4 @@
-#include "empresa_prueba.h"
+#include "support/empresa_prueba.h"
 
 #include "data/catalogo.h"
 #include "data/conexion.h"
@@ -98,6 +98,47 @@ QString crea_agenda_prueba(const QList<QVariantMap>& filas)
     crea_fichero(ruta, catalogo(), QStringLiteral("AGENDA.MDB"));
     inserta_filas(ruta, QStringLiteral("Agenda"), filas);
     return ruta;
+}
+
+void EmpresaAbierta::SetUp()
+{
+    const QString ruta = carpeta.fichero(QStringLiteral("01.MDB"));
+    crea_fichero(ruta, catalogo());
+    vp().FicheroEmpresa = QStringLiteral("01.MDB");
+    abre_base_datos(ruta);
+}
+
+void EmpresaAbierta::TearDown()
+{
+    cierra_base_datos();
+}
+
+void EmpresaAbierta::inserta(const QString& tabla, const QVariantMap& valores)
+{
+    Escritor(base_datos(), tabla).inserta(valores);
+}
+
+void EmpresaAbierta::inserta_parte(const QString& tabla, int codigo, const QString& nombre, const QVariantMap& otros)
+{
+    QVariantMap v = otros;
+    v.insert(QStringLiteral("Codigo"), codigo);
+    v.insert(tabla == QLatin1String("Clientes") || tabla == QLatin1String("Proveedores") ? QStringLiteral("Razon Social")
+                                                                                          : QStringLiteral("Nombre"),
+             nombre);
+    inserta(tabla, v);
+}
+
+QVariantMap EmpresaAbierta::fila(const QString& tabla, int codigo)
+{
+    Cursor c(base_datos(), tabla, 0);
+    if (!c.busca(codigo))
+        return {};
+    return c.registro();
+}
+
+int EmpresaAbierta::filas(const QString& tabla)
+{
+    return int(Cursor(base_datos(), tabla, 0).cuenta());
 }
 
 }  // namespace tpv::prueba
