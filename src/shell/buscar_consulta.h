@@ -38,13 +38,13 @@ inline const QString FicheroAgenda = QStringLiteral("AGENDA.MDB");
 
 struct ColumnaLista {
     QString cabecera;
-    int ancho = 1000;      // twips
+    int ancho = 1000;      // fifteenths of a pixel
     bool derecha = false;  // right-aligned
 };
 
 struct DisposicionBusqueda {
     QList<ColumnaLista> columnas;
-    int ensanche = 0;  // twips the window and the list grow by
+    int ensanche = 0;  // fifteenths of a pixel the window and the list grow by
     QString titulo;    // "Buscar " + t
     QString todos;     // "&Todos los " + t or "&Todas las " + t
     QString seleccion; // "&Selección de " + t
