@@ -28,14 +28,15 @@ enum class ClaseCampo {
     Memo,          // several lines, no length limit; Enter breaks the line
     Largo,         // 32-bit whole number, plain digits; empty or unreadable text stores 0
     Entero,        // 16-bit whole number; empty or unreadable text stores 0
-    EnteroUno,     // 16-bit whole number whose 0 (also from an empty text) is stored as 1
+    EnteroUno,     // 16-bit whole number from 1 (a count, a tariff): an empty text stores 1; a
+                   // typed 0 is refused by the save, never turned into 1 unseen
     CodigoPostal,  // 32-bit whole number shown with five digits ("08001", 0 and none as "00000")
     Numero,        // a rate or measure, read in double: whole values grouped ("1.500"), others in
                    // general form ("2,5"), reformatted so when the field is left. A column kept in
                    // single precision shows the at most 7 significant digits it keeps.
     Importe,       // an amount of money: read, kept and stored in double whatever the column's
                    // type, so that its cents stay ("300000,01"); shown as Numero
-    Fecha,         // "dd-mm-yyyy"; empty is the empty date; a text that is no date is not written
+    Fecha,         // "dd-mm-yyyy"; empty is the empty date; a text that is no date stops the save
 };
 
 // Characters a field accepts while typed.
@@ -192,6 +193,11 @@ struct DescripcionFicha {
     // save's transaction on `db`, after the record; `codigo` is the record's code as stored,
     // `nuevo` true for a record just added. A failure (a thrown error) undoes the whole save.
     std::function<void(FicheroMaestro& ventana, QSqlDatabase db, const QVariant& codigo, bool nuevo)> filas_hijas;
+    // The child rows of the record as stored on `db`, in any form that compares equal while they
+    // are unchanged (the rows themselves, or a fingerprint of them). Read when the record is
+    // shown and again in the save's transaction: a difference means that another instance
+    // changed them meanwhile, and the save is refused as for a changed record.
+    std::function<QVariant(QSqlDatabase db, const QVariant& codigo)> huella_hijas;
     // After a save was stored (and committed), before the record is shown again.
     std::function<void(FicheroMaestro& ventana, bool nuevo)> tras_guardar;
 

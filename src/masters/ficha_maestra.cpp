@@ -39,6 +39,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
+
 namespace tpv {
 
 namespace {
@@ -467,6 +470,9 @@ void FicheroMaestro::muestra_registro()
             if (c.al_salir == AlSalir::Imagen)
                 imagen = texto(c.indice);
         marca_ = origen_->marcador();
+        leido_ = origen_->registro();
+        hijasLeidas_ = huella_hijas(origen_->conexion(), leido_.value(d_.campo_codigo()));
+        altaDeBorrado_ = false;
         modificado_ = false;
         anadiendo_ = false;
         entradaTocada_ = false;
@@ -490,27 +496,156 @@ QVariantMap FicheroMaestro::valores_registro() const
     return m;
 }
 
-qint64 FicheroMaestro::escribe_registro(bool nuevo, qint64 fila)
+QVariant FicheroMaestro::huella_hijas(QSqlDatabase db, const QVariant& codigo) const
+{
+    if (!d_.huella_hijas || !db.isValid() || !db.isOpen())
+        return {};
+    return d_.huella_hijas(db, codigo);
+}
+
+FicheroMaestro::Escrito FicheroMaestro::escribe_registro(bool nuevo, qint64 fila)
 {
     const QVariantMap valores = valores_registro();
-    auto escribe = [&]() -> qint64 {
-        if (nuevo)
-            return origen_->inserta(valores);
-        origen_->actualiza(fila, valores);
-        return fila;
-    };
-    if (!d_.filas_hijas)
-        return escribe();
-    // The record and its child rows in one transaction: a failure of either leaves neither.
-    QSqlDatabase db = origen_->conexion();
-    Transaccion t(db);
-    const qint64 r = escribe();
-    if (r < 0)
-        return r;
     const ControlFicha* codigo = d_.control(0);
-    d_.filas_hijas(*this, db, codigo ? f_.valor(*codigo) : QVariant(), nuevo);
-    t.confirma();
+    // The check of the code or of the stored row and the writes that follow are one transaction
+    // (BEGIN IMMEDIATE: the file's write lock first), so that no other instance can come between.
+    QSqlDatabase db = origen_->conexion();
+    std::optional<Transaccion> t;
+    if (d_.filas_hijas || (db.isValid() && db.isOpen() && (!nuevo || origen_->alta_en_transaccion())))
+        t.emplace(db);
+    Escrito r{Escritura::Hecha, fila};
+    if (nuevo) {
+        r.fila = origen_->inserta(valores);
+        if (r.fila < 0)
+            return {Escritura::CodigoTomado};
+    } else {
+        const std::optional<QVariantMap> ahora = origen_->relee(fila);
+        const QString campoCodigo = d_.campo_codigo();
+        // A row of another code under the same bookmark is a new row where the shown one was.
+        if (!ahora || ahora->value(campoCodigo) != leido_.value(campoCodigo))
+            return {Escritura::Eliminado};
+        if (*ahora != leido_ || huella_hijas(db, leido_.value(campoCodigo)) != hijasLeidas_)
+            return {Escritura::Modificado};
+        origen_->actualiza(fila, valores);
+    }
+    if (d_.filas_hijas)
+        d_.filas_hijas(*this, db, codigo ? f_.valor(*codigo) : QVariant(), nuevo);
+    if (t)
+        t->confirma();
     return r;
+}
+
+void FicheroMaestro::enfoca_campo(int indice)
+{
+    QWidget* w = bdCampo(indice);
+    if (!w)
+        return;
+    for (int p = 0; p < tabFichero()->count(); ++p)
+        if (tabFichero()->widget(p)->isAncestorOf(w))
+            cambia_pagina(p);
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+bool FicheroMaestro::campos_validos()
+{
+    for (const ControlFicha& c : d_.controles) {
+        if (!c.es_campo())
+            continue;
+        const QString t = texto(c.indice).trimmed();
+        if (t.isEmpty())
+            continue;  // the empty date; a count or tariff of its first value
+        if (c.clase == ClaseCampo::Fecha) {
+            // Digits alone are completed as leaving the field does; any other text that is no
+            // date is refused as typed.
+            auto* linea = qobject_cast<QLineEdit*>(bdCampo(c.indice));
+            const bool completa = linea && solo_digitos(t) && t.size() >= 6;
+            const bool valida = completa ? valida_fecha(linea) : lee_fecha(t).has_value();
+            if (!valida) {
+                if (!completa)
+                    informa(QStringLiteral("Fecha incorrecta."), d_.titulo);
+                enfoca_campo(c.indice);
+                return false;
+            }
+        } else if (c.clase == ClaseCampo::EnteroUno) {
+            const int v = a_entero(t);
+            const bool tope = c.maximo > c.minimo;
+            const int minimo = tope ? std::max(c.minimo, 1) : 1;
+            // A value the row holds already (an imported 0) is written back as it is; only what
+            // the operator types is refused.
+            const QVariant guardado = anadiendo_ && !altaDeBorrado_ ? QVariant() : leido_.value(c.campo);
+            const bool comoEstaba = guardado.isValid() && !guardado.isNull() && guardado.toInt() == v;
+            if (!comoEstaba && (v < minimo || (tope && v > c.maximo))) {
+                QString nombre = c.etiqueta;
+                if (nombre.endsWith(QLatin1Char(':')))
+                    nombre.chop(1);
+                informa(nombre + (tope ? QStringLiteral(": el valor debe estar entre %1 y %2.").arg(minimo).arg(c.maximo)
+                                       : QStringLiteral(": el valor debe ser mayor que 0.")),
+                        d_.titulo);
+                enfoca_campo(c.indice);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool FicheroMaestro::codigo_valido(const QString& codigo)
+{
+    const ControlFicha* c = d_.control(0);
+    const bool numerico = c && c->clase != ClaseCampo::Texto && c->clase != ClaseCampo::Memo;
+    if (numerico && !solo_digitos(codigo.trimmed())) {
+        // A pasted text would be stored as the number 0.
+        informa(QStringLiteral("Solo se permiten códigos numéricos"), d_.titulo);
+        return false;
+    }
+    const QVariant clave = clave_codigo(codigo.trimmed());
+    bool esNumero = false;
+    const qlonglong numero = clave.toLongLong(&esNumero);
+    for (std::int32_t protegido : d_.protegidos) {
+        if (esNumero && numero == protegido) {
+            // The protected rows stand for "none" and the defaults: none is made by hand.
+            informa(QStringLiteral("El código %1 está reservado.").arg(protegido) + QLatin1Char('\n') +
+                        QStringLiteral("Elija otro código para ") + Palabras(5) + Palabras(9) + Palabras(2).trimmed() +
+                        QLatin1Char('.'),
+                    d_.titulo);
+            return false;
+        }
+    }
+    return true;
+}
+
+void FicheroMaestro::registro_cambiado()
+{
+    const QString aviso = QStringLiteral("El registro ha sido modificado por otro usuario desde que se mostró.") +
+                          QLatin1Char('\n') +
+                          QStringLiteral("¿Desea ver los datos guardados? Si responde No, sus cambios siguen en "
+                                         "pantalla sin guardar.");
+    if (mensaje(aviso, Icono::Exclamacion, Botones::SiNo, d_.titulo) != Respuesta::Si)
+        return;
+    origen_->ve_a(marca_);
+    muestra_registro();
+}
+
+void FicheroMaestro::registro_eliminado()
+{
+    informa(QStringLiteral("El registro ha sido eliminado por otro usuario desde que se mostró.") + QLatin1Char('\n') +
+                QStringLiteral("Sus datos siguen en pantalla como ") + Palabras(4) + Palabras(9) +
+                Palabras(2).trimmed() + QStringLiteral(": guárdelo para darlo de alta otra vez, o cancele."),
+            d_.titulo);
+    // What is on screen becomes a new record under its code; a cancel shows a neighbour.
+    const bool enLaFila = origen_->hay_registro() && origen_->marcador() == marca_;
+    if (!(enLaFila && origen_->anterior()) && !origen_->vacio())
+        origen_->primero();
+    hayRegistros_ = !origen_->vacio();
+    if (hayRegistros_ && origen_->hay_registro())
+        marca_ = origen_->marcador();
+    modificado_ = false;
+    anadiendo_ = true;
+    entradaTocada_ = true;
+    altaDeBorrado_ = true;
+    if (QWidget* w = bdCampo(0))
+        w->setEnabled(true);
+    habilita_botones(toolFichero_, 2, true);
 }
 
 bool FicheroMaestro::guarda_registro()
@@ -523,32 +658,30 @@ bool FicheroMaestro::guarda_registro()
             return;
         if (!anadiendo_ && !modificado_)
             return;
+        if (anadiendo_ && !codigo_valido(texto(0))) {
+            enfoca_campo(0);
+            return;
+        }
+        if (!campos_validos())
+            return;
         if (!anadiendo_ && d_.nivel_modificar >= 0 && !comprueba_acceso(d_.nivel_modificar, d_.titulo))
             return;
         if (d_.antes_de_guardar) {
             if (const std::optional<Rechazo> r = d_.antes_de_guardar(*this)) {
                 informa(r->mensaje, d_.titulo);
-                if (QWidget* w = bdCampo(r->campo)) {
-                    for (int p = 0; p < tabFichero()->count(); ++p)
-                        if (tabFichero()->widget(p)->isAncestorOf(w))
-                            cambia_pagina(p);
-                    w->setFocus(Qt::OtherFocusReason);
-                }
+                enfoca_campo(r->campo);
                 return;
             }
         }
         if (anadiendo_) {
-            auto repetido = [this] {
+            const Escrito e = escribe_registro(true, 0);
+            if (e.estado == Escritura::CodigoTomado) {
                 informa(QStringLiteral("Este código ya existe."), d_.titulo);
                 if (origen_->repropone())
                     pon_texto(0, origen_->propuesta());
-                bdCampo(0)->setFocus();
-            };
-            if (codigo_existe(texto(0)))
-                return repetido();
-            const qint64 fila = escribe_registro(true, 0);
-            if (fila < 0)
-                return repetido();
+                enfoca_campo(0);
+                return;
+            }
             guardado = true;
             if (!altaRapida_.isEmpty()) {
                 // The end of a quick creation: the window goes.
@@ -562,11 +695,15 @@ bool FicheroMaestro::guarda_registro()
             hayRegistros_ = true;
             if (d_.tras_guardar)
                 d_.tras_guardar(*this, true);
-            origen_->ve_a(fila);
+            origen_->ve_a(e.fila);
             muestra_registro();
             return;
         }
-        escribe_registro(false, marca_);
+        const Escrito e = escribe_registro(false, marca_);
+        if (e.estado == Escritura::Modificado)
+            return registro_cambiado();
+        if (e.estado == Escritura::Eliminado)
+            return registro_eliminado();
         guardado = true;
         modificado_ = false;
         habilita_botones(toolFichero_, 2, false);
@@ -644,6 +781,7 @@ void FicheroMaestro::nuevo_registro()
         modificado_ = false;
         anadiendo_ = true;
         entradaTocada_ = false;
+        altaDeBorrado_ = false;
         bdCampo(0)->setEnabled(true);
         habilita_botones(toolFichero_, 2, true);
         pon_texto(0, origen_->propuesta());
@@ -860,6 +998,8 @@ void FicheroMaestro::duplica_registro()
             return;
         if (campo_obligatorio(bdCampo(1), etiCampo(1), d_.titulo))
             return;
+        if (!campos_validos())
+            return;
         const ControlFicha* codigo = d_.control(0);
         const int largo = codigo && codigo->largo > 0 ? codigo->largo : 6;
         const QString pregunta = QStringLiteral("Introduzca el código ") + Palabras(3) + Palabras(9) + Palabras(2);
@@ -875,20 +1015,32 @@ void FicheroMaestro::duplica_registro()
                 break;
             informa(QStringLiteral("Solo se permiten códigos numéricos"), d_.titulo);
         }
-        if (codigo_existe(respuesta)) {
-            informa(QStringLiteral("Ya existe ") + Palabras(4) + Palabras(2) + QStringLiteral("con ese código."),
-                    d_.titulo);
+        if (!codigo_valido(respuesta))
             return;
-        }
+        // The code goes into the field for the write; a refused write puts the shown one back.
+        const QString mostrado = texto(0);
+        rellenando_ = true;
         pon_texto(0, respuesta);
-        const qint64 fila = escribe_registro(true, 0);
-        if (fila < 0) {
+        rellenando_ = false;
+        Escrito e;
+        try {
+            e = escribe_registro(true, 0);
+        } catch (...) {
+            rellenando_ = true;
+            pon_texto(0, mostrado);
+            rellenando_ = false;
+            throw;
+        }
+        if (e.estado != Escritura::Hecha) {
+            rellenando_ = true;
+            pon_texto(0, mostrado);
+            rellenando_ = false;
             informa(QStringLiteral("Ya existe ") + Palabras(4) + Palabras(2) + QStringLiteral("con ese código."),
                     d_.titulo);
             return;
         }
         hayRegistros_ = true;
-        origen_->ve_a(fila);
+        origen_->ve_a(e.fila);
         muestra_registro();
     });
 }

@@ -13,7 +13,9 @@
 // the window), never when the window is deactivated or a popup opens. A save that refuses
 // (a required field, a taken code, a refused password, the window's own check) stops the
 // command that asked for it, and what was typed stays on screen. A save writes the record and
-// its child rows in one transaction.
+// its child rows in one transaction, and only over the row as it was shown: another instance of
+// the program may have the same company open, and a row it changed or deleted meanwhile is
+// told to the operator, never written over.
 //
 // Public members, written by name before the window is shown (Qt properties over the record
 // window interface, shell/ventana_ficha.h): `AltaRapida` (quick creation of a record with that
@@ -28,6 +30,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -181,7 +184,25 @@ private:
     void elige_imagen(int indice);
     void abre_imagen(int indice);
 
-    qint64 escribe_registro(bool nuevo, qint64 fila);
+    // What a save's write came to: stored (with the record's bookmark), or refused because its
+    // code is taken, or because another instance changed or deleted the row since it was shown.
+    enum class Escritura { Hecha, CodigoTomado, Modificado, Eliminado };
+    struct Escrito {
+        Escritura estado = Escritura::Hecha;
+        qint64 fila = -1;
+    };
+    Escrito escribe_registro(bool nuevo, qint64 fila);
+    // The child rows of the record with that code as stored (the description's fingerprint).
+    QVariant huella_hijas(QSqlDatabase db, const QVariant& codigo) const;
+    // The date and whole-number fields hold what they can store; false after saying which not.
+    bool campos_validos();
+    // The code of a new record is a code the window may create; false after saying why not.
+    bool codigo_valido(const QString& codigo);
+    // The page of the field forward and the focus in it.
+    void enfoca_campo(int indice);
+    // A save found the row changed, or gone, since it was shown: the operator is told.
+    void registro_cambiado();
+    void registro_eliminado();
     // The form shows the source's current record.
     void rellena_desde_origen();
     void marca_modificado();
@@ -221,6 +242,10 @@ private:
     int creandoAlta_ = 0;
 
     qint64 marca_ = 0;
+    // The row as stored when it was shown, and its child rows: what a save may write over.
+    QVariantMap leido_;
+    QVariant hijasLeidas_;
+    bool altaDeBorrado_ = false;  // the record being added is the shown row that another instance deleted
     bool modificado_ = false;
     bool anadiendo_ = false;
     bool cargado_ = false;

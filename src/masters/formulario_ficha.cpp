@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,6 +47,59 @@ void habilita_si(QWidget* w, bool si)
 double lee_numero(const QString& texto)
 {
     return a_doble(texto.startsWith(QLatin1String("--")) ? texto.mid(2) : texto);
+}
+
+namespace {
+
+bool es_control(QChar c, bool variasLineas)
+{
+    const char16_t u = c.unicode();
+    if (variasLineas && (u == u'\t' || u == u'\n' || u == QChar::ParagraphSeparator))
+        return false;
+    return u < 0x20 || u == 0x7f;
+}
+
+// Removes what `es_control` refuses from what the operator typed or pasted into the field,
+// keeping the cursor where it was in the remaining text.
+void quita_controles(QLineEdit* linea)
+{
+    const QString t = linea->text();
+    const QString limpio = sin_controles(t, false);
+    if (limpio == t)
+        return;
+    const int cursor = linea->cursorPosition();
+    int antes = 0;
+    for (int i = 0; i < cursor && i < t.size(); ++i)
+        if (es_control(t.at(i), false))
+            ++antes;
+    linea->setText(limpio);
+    linea->setCursorPosition(cursor - antes);
+}
+
+void quita_controles(QPlainTextEdit* memo)
+{
+    QTextDocument* doc = memo->document();
+    // From the end, one character at a time: the operator's cursor keeps its place.
+    for (int i = doc->characterCount() - 1; i >= 0; --i) {
+        if (!es_control(doc->characterAt(i), true))
+            continue;
+        QTextCursor c(doc);
+        c.setPosition(i);
+        c.setPosition(i + 1, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+}
+
+}  // namespace
+
+QString sin_controles(const QString& texto, bool variasLineas)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (QChar c : texto)
+        if (!es_control(c, variasLineas))
+            r += c;
+    return r;
 }
 
 FormularioFicha::FormularioFicha(FicheroMaestro& ventana, const DescripcionFicha& descripcion)
@@ -293,7 +348,16 @@ QWidget* FormularioFicha::construye_editor(const ControlFicha& c, QWidget* celda
         memo->setTabChangesFocus(true);
         memo->setMinimumHeight(memo->fontMetrics().lineSpacing() * 3 + 12);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        QObject::connect(memo, &QPlainTextEdit::textChanged, &v_, [this, indice] { v_.campo_cambiado(indice); });
+        QObject::connect(memo, &QPlainTextEdit::textChanged, &v_, [this, memo, indice] {
+            // What the operator types or pastes loses its control characters; a stored text is
+            // shown as it is.
+            if (!v_.rellenando_ && !limpiando_) {
+                limpiando_ = true;
+                quita_controles(memo);
+                limpiando_ = false;
+            }
+            v_.campo_cambiado(indice);
+        });
         editor = memo;
         h->addWidget(memo, 1);
     } else {
@@ -307,6 +371,8 @@ QWidget* FormularioFicha::construye_editor(const ControlFicha& c, QWidget* celda
             linea->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // "*"
         }
         QObject::connect(linea, &QLineEdit::textChanged, &v_, [this, indice] { v_.campo_cambiado(indice); });
+        // Only the operator's edits (typed, pasted, dropped) lose their control characters.
+        QObject::connect(linea, &QLineEdit::textEdited, linea, [linea] { quita_controles(linea); });
         if (c.apertura != Apertura::Ninguna) {
             QPalette pal = linea->palette();
             pal.setColor(QPalette::Text, QColor(0, 0, 192));
@@ -463,10 +529,9 @@ QVariant FormularioFicha::valor(const ControlFicha& c) const
         return a_largo(t);
     case ClaseCampo::Entero:
         return int(a_entero(t));
-    case ClaseCampo::EnteroUno: {
-        const int v = a_entero(t);
-        return v == 0 ? 1 : v;
-    }
+    case ClaseCampo::EnteroUno:
+        // Empty: its first value. A typed 0 stays 0 here; the save refuses it.
+        return t.trimmed().isEmpty() ? 1 : int(a_entero(t));
     case ClaseCampo::Numero:
     case ClaseCampo::Importe:
         return lee_numero(t);

@@ -30,6 +30,10 @@ class FicheroMaestro;
 // "--" is dropped, as the entry of every number field reads it.
 double lee_numero(const QString& texto);
 
+// The text without the control characters a field cannot hold: every C0 control and DEL; a
+// field of several lines keeps its tabs and line breaks.
+QString sin_controles(const QString& texto, bool variasLineas);
+
 class FormularioFicha {
 public:
     FormularioFicha(FicheroMaestro& ventana, const DescripcionFicha& descripcion);
@@ -116,6 +120,7 @@ private:
     QList<QAbstractButton*> flechas_;
     QComboBox* documentos_ = nullptr;
     QLabel* imagen_ = nullptr;
+    bool limpiando_ = false;  // a field of several lines is losing its control characters
 };
 
 }  // namespace tpv

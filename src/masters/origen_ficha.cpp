@@ -5,6 +5,8 @@
 #include "platform/errores.h"
 #include "shell/codigos.h"
 
+#include <algorithm>
+
 namespace tpv {
 
 namespace {
@@ -101,6 +103,21 @@ QVariant OrigenTabla::valor(const QString& campo) const
     return cursor().valor(campo);
 }
 
+QVariantMap OrigenTabla::registro() const
+{
+    return cursor().registro();
+}
+
+std::optional<QVariantMap> OrigenTabla::relee(qint64 marcador)
+{
+    // A cursor of its own: the window's cursor keeps its row, from which it moves on when that
+    // row has gone.
+    Cursor fila(base_datos(), tabla_, 0);
+    if (!fila.ve_a(marcador))
+        return std::nullopt;
+    return fila.registro();
+}
+
 std::optional<qint64> OrigenTabla::marca_de(const QVariant& codigo) const
 {
     Cursor porCodigo(base_datos(), tabla_, 0);
@@ -121,6 +138,21 @@ QString OrigenTabla::propuesta() const
 
 qint64 OrigenTabla::inserta(const QVariantMap& valores)
 {
+    // The code is looked for on the connection that inserts, in the caller's transaction: no
+    // other instance can take it between the look and the insert.
+    if (const Indice* clave = tabla_.clave()) {
+        QVariantList codigo;
+        for (QString campo : clave->campos) {
+            if (campo.startsWith(QLatin1Char('-')))
+                campo.remove(0, 1);
+            codigo << valores.value(campo);
+        }
+        if (!codigo.isEmpty() && std::all_of(codigo.cbegin(), codigo.cend(), [](const QVariant& v) { return v.isValid(); })) {
+            Cursor existente(base_datos(), tabla_, 0);
+            if (existente.busca(codigo, Busqueda::Igual))
+                return -1;
+        }
+    }
     return Escritor(base_datos(), tabla_).inserta(valores);
 }
 
@@ -164,6 +196,20 @@ QVariant OrigenFila::valor(const QString& campo) const
     if (!fila_)
         sin_registro();
     return fila_->value(campo);
+}
+
+QVariantMap OrigenFila::registro() const
+{
+    if (!fila_)
+        sin_registro();
+    return *fila_;
+}
+
+std::optional<QVariantMap> OrigenFila::relee(qint64 marcador)
+{
+    (void)marcador;
+    fila_ = lee(alta_);
+    return fila_;
 }
 
 qint64 OrigenFila::inserta(const QVariantMap& valores)

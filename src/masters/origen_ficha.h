@@ -47,6 +47,12 @@ public:
     virtual bool ve_a(qint64 marcador) = 0;
     // The current record's value of a field, as stored.
     virtual QVariant valor(const QString& campo) const = 0;
+    // Every field of the current record, as read when it became current.
+    virtual QVariantMap registro() const = 0;
+    // The row of that bookmark as stored now (nullopt when it is gone), read again on the
+    // connection of `conexion()`, so that inside a save's transaction it is what the save would
+    // write over. A table's current record stays as it was; a single row takes what it read.
+    virtual std::optional<QVariantMap> relee(qint64 marcador) = 0;
 
     // The bookmark of the record with that code (as the key stores it), when there is one.
     virtual std::optional<qint64> marca_de(const QVariant& codigo) const = 0;
@@ -57,8 +63,12 @@ public:
     // True when a taken code typed while adding is replaced by a new proposal.
     virtual bool repropone() const = 0;
 
-    // Adds the record; its bookmark, or -1 when its code was taken meanwhile.
+    // Adds the record; its bookmark, or -1 when its code is taken (inside the save's transaction
+    // the check and the insert are one step, also against another instance on the same file).
     virtual qint64 inserta(const QVariantMap& valores) = 0;
+    // True when adding a record runs in the save's transaction on `conexion()`; false for a source
+    // whose addition is a procedure of its own that must not run inside one.
+    virtual bool alta_en_transaccion() const { return true; }
     // Stores the record of that bookmark; ErrorTPV 3021 when it is gone.
     virtual void actualiza(qint64 marcador, const QVariantMap& valores) = 0;
     virtual void borra(qint64 marcador) = 0;
@@ -93,6 +103,8 @@ public:
     qint64 marcador() const override;
     bool ve_a(qint64 marcador) override;
     QVariant valor(const QString& campo) const override;
+    QVariantMap registro() const override;
+    std::optional<QVariantMap> relee(qint64 marcador) override;
     std::optional<qint64> marca_de(const QVariant& codigo) const override;
     bool existe(const QString& codigo) const override;
     QString propuesta() const override;
@@ -129,9 +141,13 @@ public:
     qint64 marcador() const override { return 1; }
     bool ve_a(qint64) override { return hay_registro(); }
     QVariant valor(const QString& campo) const override;
+    QVariantMap registro() const override;
+    std::optional<QVariantMap> relee(qint64 marcador) override;
     std::optional<qint64> marca_de(const QVariant&) const override { return std::nullopt; }
     bool repropone() const override { return false; }
     qint64 inserta(const QVariantMap& valores) override;
+    // A new single row is made by `crea`, which may show a wait window: never in a transaction.
+    bool alta_en_transaccion() const override { return false; }
     void actualiza(qint64 marcador, const QVariantMap& valores) override;
     void borra(qint64) override {}
     std::optional<TipoCampo> tipo(const QString&) const override { return std::nullopt; }

@@ -215,7 +215,7 @@ TEST_P(Campos, ValuesAreStoredAndShownInTheirForms)
     // The zone takes two digits; the supplier's customer code is a free text of twelve.
     linea(v, 14)->setText(clientes ? QStringLiteral("07") : QStringLiteral("00042"));
     if (clientes) {
-        linea(v, 20)->setText(QStringLiteral("0"));
+        linea(v, 20)->clear();
         linea(v, 23)->clear();
     }
     v->guarda_registro();

@@ -32,6 +32,7 @@ struct Hijas {
     QStringList barras;
     QVariantList codigos;
     QList<bool> nuevos;
+    std::function<void()> durante;  // run in the save's transaction, after the child rows
 };
 Hijas& hijas()
 {
@@ -98,6 +99,17 @@ DescripcionFicha descripcion_articulos()
                 throw ErrorTPV(3022, QStringLiteral("Código de barras repetido"));
             barras.inserta(QVariantMap{{"Articulo", codigo}, {"Linea", ++linea}, {"Codigo Barras", b}});
         }
+        if (hijas().durante)
+            hijas().durante();
+    };
+    d.huella_hijas = [](QSqlDatabase db, const QVariant& codigo) -> QVariant {
+        QStringList r;
+        QSqlQuery q = ejecuta(db, QStringLiteral("SELECT \"Linea\", \"Codigo Barras\" FROM \"Articulos por Codigos de Barras\" "
+                                                 "WHERE \"Articulo\" = ? ORDER BY \"Linea\""),
+                              {codigo});
+        while (q.next())
+            r << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
+        return r;
     };
     return d;
 }
@@ -310,6 +322,44 @@ TEST_F(Descripcion, ChildRowsAreWrittenInTheSaveTransactionAndAFailureUndoesTheW
     EXPECT_EQ(barras("B7"), QStringList{"777"});
     EXPECT_EQ(hijas().nuevos.last(), true);
     EXPECT_EQ(v->texto(0), QStringLiteral("B7"));
+}
+
+TEST_F(Descripcion, ChildRowsChangedByAnotherInstanceAreNotWrittenOverAndTheSaveHoldsTheFile)
+{
+    articulo("A1", "Agua");
+    inserta(TablaBarras, {{"Articulo", "A1"}, {"Linea", 1}, {"Codigo Barras", "111"}});
+    FicheroMaestro* v = ventana();
+    ConexionPrivada otra(carpeta.fichero(QStringLiteral("01.MDB")));
+    Escritor(otra.db(), TablaBarras).inserta(QVariantMap{{"Articulo", "A1"}, {"Linea", 2}, {"Codigo Barras", "222"}});
+    hijas().barras = {QStringLiteral("111")};
+    escribe(v, 1, QStringLiteral("Agua con gas"));
+    g().responde(Respuesta::No);
+    EXPECT_FALSE(v->guarda_registro());
+    ASSERT_EQ(g().textos().size(), 1);
+    EXPECT_TRUE(g().textos().at(0).startsWith(QStringLiteral("El registro ha sido modificado por otro usuario")));
+    EXPECT_TRUE(hijas().codigos.isEmpty());
+    EXPECT_EQ(barras(), (QStringList{"111", "222"}));
+    EXPECT_EQ(guardado("Descripcion").toString(), QStringLiteral("Agua"));
+
+    // Shown again, the save goes; while it runs no other instance can write to the file.
+    g().responde(Respuesta::Si);
+    EXPECT_FALSE(v->guarda_registro());
+    ejecuta(otra.db(), QStringLiteral("PRAGMA busy_timeout = 0"));
+    bool bloqueada = false;
+    hijas().durante = [&] {
+        try {
+            Escritor(otra.db(), TablaBarras).inserta(QVariantMap{{"Articulo", "A1"}, {"Linea", 9}, {"Codigo Barras", "999"}});
+        } catch (const ErrorTPV&) {
+            bloqueada = true;
+        }
+    };
+    hijas().barras = {QStringLiteral("111"), QStringLiteral("222"), QStringLiteral("333")};
+    escribe(v, 1, QStringLiteral("Agua con gas"));
+    EXPECT_TRUE(v->guarda_registro());
+    EXPECT_TRUE(bloqueada);
+    EXPECT_EQ(barras(), (QStringList{"111", "222", "333"}));
+    EXPECT_EQ(guardado("Descripcion").toString(), QStringLiteral("Agua con gas"));
+    EXPECT_EQ(g().textos().size(), 2);
 }
 
 TEST_F(Descripcion, AnAmountInASinglePrecisionColumnKeepsItsCents)

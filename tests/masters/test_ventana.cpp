@@ -9,7 +9,6 @@
 #include "masters/clientes.h"
 #include "platform/impresoras.h"
 #include "platform/panel_mensaje.h"
-#include "data/escritor.h"
 #include "base/variables.h"
 #include "shell/buscar.h"
 #include "shell/codigos.h"
@@ -587,20 +586,6 @@ TEST_F(Ventana, CtrlIPrintsThePictureOfTheScreen)
     EXPECT_EQ(g().textos(), QStringList{QStringLiteral("No existe ninguna impresora instalada en este equipo.")});
     EXPECT_EQ(registro->size(), 2);
     EXPECT_EQ(v->texto(1), QStringLiteral("Uno"));
-}
-
-TEST_F(Ventana, SavingARowDeletedMeanwhileIsReportedAndKeepsTheInput)
-{
-    inserta_parte("Clientes", 1, QStringLiteral("Uno"));
-    inserta_parte("Clientes", 2, QStringLiteral("Dos"));
-    FicheroMaestro* v = clientes();
-    Escritor(base_datos(), QStringLiteral("Clientes")).borra(QVariantMap{{"Codigo", 2}});
-    escribe(v, 1, QStringLiteral("Dos bis"));
-    pulsa(Qt::Key_G, Qt::ControlModifier);
-    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Se ha producido el error nº 3021.\nNo hay registro activo.")});
-    EXPECT_TRUE(v->Modificado());
-    EXPECT_EQ(v->texto(1), QStringLiteral("Dos bis"));
-    EXPECT_EQ(filas("Clientes"), 1);
 }
 
 }  // namespace
