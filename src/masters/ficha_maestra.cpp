@@ -598,19 +598,8 @@ bool FicheroMaestro::codigo_valido(const QString& codigo)
         informa(QStringLiteral("Solo se permiten códigos numéricos"), d_.titulo);
         return false;
     }
-    const QVariant clave = clave_codigo(codigo.trimmed());
-    bool esNumero = false;
-    const qlonglong numero = clave.toLongLong(&esNumero);
-    for (std::int32_t protegido : d_.protegidos) {
-        if (esNumero && numero == protegido) {
-            // The protected rows stand for "none" and the defaults: none is made by hand.
-            informa(QStringLiteral("El código %1 está reservado.").arg(protegido) + QLatin1Char('\n') +
-                        QStringLiteral("Elija otro código para ") + Palabras(5) + Palabras(9) + Palabras(2).trimmed() +
-                        QLatin1Char('.'),
-                    d_.titulo);
-            return false;
-        }
-    }
+    // A protected code (0) may be created: its row is the "none" and the default of tickets,
+    // and the company template has none. Only deleting it is refused.
     return true;
 }
 

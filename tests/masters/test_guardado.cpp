@@ -302,45 +302,32 @@ TEST_F(Guardado, ATypedTariffOrCopiesOfZeroIsRefusedAndAStoredZeroIsKept)
     EXPECT_EQ(filas("Clientes"), 1);
 }
 
-TEST_F(Guardado, TheReservedCodeZeroAndACodeThatIsNoNumberAreNotCreated)
+TEST_F(Guardado, ACodeThatIsNoNumberIsNotCreatedAndTheProtectedCodeZeroIs)
 {
     inserta_parte("Clientes", 5, QStringLiteral("Cinco"));
     for (const char* ventana : {"frmClientes", "frmProveedores"}) {
         SCOPED_TRACE(ventana);
         const bool clientes = QLatin1String(ventana) == QLatin1String("frmClientes");
-        const QString reservado = QStringLiteral("El código 0 está reservado.\nElija otro código para el nuevo ") +
-                                  (clientes ? QStringLiteral("cliente.") : QStringLiteral("proveedor."));
+        const char* tabla = clientes ? "Clientes" : "Proveedores";
         g().mostrados.clear();
         FicheroMaestro* v = abre(QString::fromUtf8(ventana));
         pulsa(Qt::Key_D, Qt::ControlModifier);
         escribe(v, 1, QStringLiteral("Nadie"));
-        const struct {
-            const char* codigo;
-            QString mensaje;
-        } casos[] = {{"0", reservado}, {"000", reservado}, {"12a", QStringLiteral("Solo se permiten códigos numéricos")}};
-        for (const auto& c : casos) {
-            SCOPED_TRACE(c.codigo);
-            linea(v, 0)->setText(QString::fromUtf8(c.codigo));  // pasted: the key filter never saw it
-            EXPECT_FALSE(v->guarda_registro());
-            EXPECT_EQ(g().textos().last(), c.mensaje);
-            EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(0));
-            EXPECT_TRUE(v->Anadiendo());
-            EXPECT_EQ(v->texto(1), QStringLiteral("Nadie"));
-        }
-        EXPECT_EQ(filas(clientes ? "Clientes" : "Proveedores"), clientes ? 1 : 0);
-        v->cancela_registro();
+        linea(v, 0)->setText(QStringLiteral("12a"));  // pasted: the key filter never saw it
+        EXPECT_FALSE(v->guarda_registro());
+        EXPECT_EQ(g().textos().last(), QStringLiteral("Solo se permiten códigos numéricos"));
+        EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(0));
+        EXPECT_TRUE(v->Anadiendo());
+        EXPECT_EQ(v->texto(1), QStringLiteral("Nadie"));
+        EXPECT_EQ(filas(tabla), clientes ? 1 : 0);
+
+        // The row of code 0 stands for "none" and the ticket default: it is made by hand.
+        linea(v, 0)->setText(QStringLiteral("0"));
+        EXPECT_TRUE(v->guarda_registro());
+        EXPECT_FALSE(fila(tabla, 0).isEmpty());
         v->parentWidget()->close();
         procesa();
     }
-
-    // A duplicate under code 0 neither.
-    FicheroMaestro* v = clientes();
-    g().mostrados.clear();
-    g().escribe(QStringLiteral("0"));
-    v->duplica_registro();
-    EXPECT_EQ(g().textos().last(), QStringLiteral("El código 0 está reservado.\nElija otro código para el nuevo cliente."));
-    EXPECT_TRUE(fila("Clientes", 0).isEmpty());
-    EXPECT_EQ(v->texto(0), "5");
 }
 
 TEST_F(Guardado, ControlCharactersTypedOrPastedAreRemovedFromEveryField)
