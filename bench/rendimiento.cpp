@@ -19,6 +19,8 @@
 #include "data/consulta.h"
 #include "data/cursor.h"
 #include "data/escritor.h"
+#include "data/valores.h"
+#include "masters/relacionados.h"
 #include "base/ajustes.h"
 #include "base/variables.h"
 #include "rules/redondeo.h"
@@ -322,6 +324,39 @@ void rondas(const QString& ruta)
                 banco::lee_fila(totales, suma);
             sqlite3_reset(totales);
         });
+    }
+
+    // ---- related-records pages: the first screen of the largest group
+    {
+        struct Grupo {
+            const char* operacion;
+            Relacionados r;
+            const char* columnas;
+        };
+        const Grupo grupos[] = {
+            {"articles of the largest family, first screen",
+             relacionados_articulos(QStringLiteral("Familia"), QString()), "\"Referencia\", \"Descripcion\""},
+            {"customers of the largest zone, first screen", relacionados_clientes(QStringLiteral("Zona"), QString()),
+             "\"Codigo\", \"Razon Social\", \"Domicilio\", \"Telefono 1\", \"Codigo Postal\", \"Poblacion\""},
+        };
+        for (const Grupo& g : grupos) {
+            const QString tabla = nombre_sql(g.r.tabla), enlace = nombre_sql(g.r.campo), clave = nombre_sql(g.r.orden);
+            const qint64 codigo =
+                valor_unico(db, QStringLiteral("SELECT %1 FROM %2 GROUP BY %1 ORDER BY COUNT(*) DESC LIMIT 1")
+                                    .arg(enlace, tabla))
+                    .toLongLong();
+            const qint64 filas =
+                valor_unico(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(tabla, enlace), {codigo})
+                    .toLongLong();
+            std::printf("  (%s %lld: %lld rows)\n", qPrintable(g.r.tabla), codigo, filas);
+            ModeloRelacionados m(g.r);
+            sqlite3_stmt* s = p.prepara(QStringLiteral("SELECT %1, %2, %2 FROM %3 WHERE %4 = %5 ORDER BY %2 LIMIT %6")
+                                            .arg(QString::fromUtf8(g.columnas), clave, tabla, enlace)
+                                            .arg(codigo)
+                                            .arg(ModeloRelacionados::Paso)
+                                            .toStdString());
+            anota(g.operacion, [&] { m.rellena(codigo); }, [&] { primeras_filas(s, ModeloRelacionados::Paso); });
+        }
     }
 
     // ---- saves (synchronous = FULL: a recorded sale survives a power cut)

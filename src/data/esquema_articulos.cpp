@@ -63,7 +63,7 @@ void declara_articulos(Catalogo& c)
             .clave("ART_REF", {"Referencia"})
             .indice("ART_DES", {"Descripcion"})
             .indice("ART_ZRPRO", {"Referencia Proveedor"})
-            .indice("ART_FAM", {"Familia"})
+            .indice("ART_FAM", {"Familia", "Referencia"})
             .indice("ART_TIM", {"Tipo Impuesto"});
     }
 

@@ -61,7 +61,8 @@ void datos_comerciales(DeclaraTabla& t, bool cliente)
 void declara_terceros(Catalogo& c)
 {
     // "NIF" at position 13, where the upgrade keeps it. "Impuestos" holds E, I or R and "Portes"
-    // D or P.
+    // D or P. The zone and payment-method indexes end in the code, so the customers of one come
+    // in code order without sorting them.
     {
         DeclaraTabla t = c.declara("Clientes");
         t.largo("Codigo").texto("Razon Social", 40).texto("Titular", 40);
@@ -76,8 +77,8 @@ void declara_terceros(Catalogo& c)
         datos_comerciales(t, true);
         t.clave("CLI_COD", {"Codigo"})
             .indice("CLI_NOM", {"Razon Social"})
-            .indice("CLI_ZON", {"Zona"})
-            .indice("CLI_FPA", {"Forma de Pago"});
+            .indice("CLI_ZON", {"Zona", "Codigo"})
+            .indice("CLI_FPA", {"Forma de Pago", "Codigo"});
     }
 
     // The customer's twin: "Tipo Proveedor" and "Codigo Cliente" instead of the zone, the agent,
@@ -95,7 +96,7 @@ void declara_terceros(Catalogo& c)
         datos_comerciales(t, false);
         t.clave("PRO_COD", {"Codigo"})
             .indice("PRO_NOM", {"Razon Social"})
-            .indice("PRO_FPA", {"Forma de Pago"});
+            .indice("PRO_FPA", {"Forma de Pago", "Codigo"});
     }
 
     // "NIF" at position 11. "Aplicar Comision" holds "Total" or "Base Imponible".

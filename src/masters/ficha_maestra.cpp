@@ -135,6 +135,13 @@ QStringList importes(const DescripcionFicha& d)
     return r;
 }
 
+// The digits a whole-number code field takes; 0 for a text code or a field without a limit.
+int cifras_codigo(const DescripcionFicha& d)
+{
+    const ControlFicha* c = d.control(0);
+    return c && (c->clase == ClaseCampo::Largo || c->clase == ClaseCampo::Entero) ? c->largo : 0;
+}
+
 }  // namespace
 
 const QStringList& barra_completa()
@@ -172,7 +179,7 @@ const QStringList& barra_completa()
 FicheroMaestro::FicheroMaestro(DescripcionFicha descripcion, QWidget* padre)
     : QWidget(padre), d_(std::move(descripcion)), f_(*this, d_), vigia_(this, [this] { al_activar(); })
 {
-    origen_ = d_.origen ? d_.origen() : std::make_unique<OrigenTabla>(d_.tabla(), importes(d_));
+    origen_ = d_.origen ? d_.origen() : std::make_unique<OrigenTabla>(d_.tabla(), importes(d_), cifras_codigo(d_));
     setObjectName(d_.nombre);
     setWindowTitle(d_.titulo);
     setProperty("HelpContextID", d_.ayuda);
@@ -302,6 +309,30 @@ bool FicheroMaestro::codigo_existe(const QString& codigo) const
     return origen_->existe(codigo);
 }
 
+QString FicheroMaestro::propuesta_codigo()
+{
+    const QString p = origen_->propuesta();
+    if (p.isEmpty())
+        informa(QStringLiteral("No queda ningún código libre de %1 cifras para ").arg(cifras_codigo(d_)) + Palabras(4) +
+                    Palabras(9) + Palabras(2).trimmed() + QLatin1Char('.'),
+                d_.titulo);
+    return p;
+}
+
+void FicheroMaestro::anexa_pagina(int pagina, PaginaAnexa* anexa, QWidget* contenido)
+{
+    QWidget* hoja = tabFichero()->widget(pagina);
+    if (!hoja || pagina < d_.paginas_registro || !anexa)
+        return;
+    if (auto* v = qobject_cast<QBoxLayout*>(hoja->layout()))
+        v->insertWidget(0, contenido, 1);
+    tabFichero()->setTabEnabled(pagina, true);
+    anexas_.insert(pagina, anexa);
+    instala_filtro(contenido);
+    for (QWidget* w : contenido->findChildren<QWidget*>())
+        instala_filtro(w);
+}
+
 void FicheroMaestro::marca_modificado()
 {
     if (rellenando_)
@@ -404,6 +435,8 @@ void FicheroMaestro::limpia_todo()
 {
     limpia_pestana_general();
     limpia_estadisticas();
+    for (PaginaAnexa* a : anexas_)
+        a->limpia();
 }
 
 void FicheroMaestro::habilita_todo()
@@ -411,6 +444,8 @@ void FicheroMaestro::habilita_todo()
     for (QAction* a : botones_)
         a->setEnabled(true);
     f_.habilita(true);
+    for (PaginaAnexa* a : anexas_)
+        a->habilita(true);
 }
 
 void FicheroMaestro::inhabilita_todo()
@@ -418,6 +453,8 @@ void FicheroMaestro::inhabilita_todo()
     for (QAction* a : botones_)
         a->setEnabled(false);
     f_.habilita(false);
+    for (PaginaAnexa* a : anexas_)
+        a->habilita(false);
 }
 
 bool FicheroMaestro::pregunta_guardar()
@@ -465,6 +502,8 @@ void FicheroMaestro::muestra_registro()
         if (!origen_->abierto() || !origen_->hay_registro())
             sin_registro();
         limpia_estadisticas();
+        for (PaginaAnexa* a : anexas_)
+            a->limpia();
         rellena_desde_origen();
         for (const ControlFicha& c : d_.controles)
             if (c.al_salir == AlSalir::Imagen)
@@ -667,7 +706,7 @@ bool FicheroMaestro::guarda_registro()
             if (e.estado == Escritura::CodigoTomado) {
                 informa(QStringLiteral("Este código ya existe."), d_.titulo);
                 if (origen_->repropone())
-                    pon_texto(0, origen_->propuesta());
+                    pon_texto(0, propuesta_codigo());
                 enfoca_campo(0);
                 return;
             }
@@ -773,7 +812,7 @@ void FicheroMaestro::nuevo_registro()
         altaDeBorrado_ = false;
         bdCampo(0)->setEnabled(true);
         habilita_botones(toolFichero_, 2, true);
-        pon_texto(0, origen_->propuesta());
+        pon_texto(0, propuesta_codigo());
         f_.pon_presets(!d_.alta_conserva);
         if (d_.al_nuevo)
             d_.al_nuevo(*this);
@@ -992,9 +1031,12 @@ void FicheroMaestro::duplica_registro()
         const ControlFicha* codigo = d_.control(0);
         const int largo = codigo && codigo->largo > 0 ? codigo->largo : 6;
         const QString pregunta = QStringLiteral("Introduzca el código ") + Palabras(3) + Palabras(9) + Palabras(2);
+        const QString propuesta = propuesta_codigo();
+        if (propuesta.isEmpty())
+            return;
         QString respuesta;
         for (;;) {
-            const std::optional<QString> r = dialogos().entrada(pregunta, d_.titulo, origen_->propuesta(), false);
+            const std::optional<QString> r = dialogos().entrada(pregunta, d_.titulo, propuesta, false);
             if (!r)
                 return;
             respuesta = r->left(largo).trimmed();
@@ -1253,8 +1295,11 @@ bool FicheroMaestro::tecla_ventana(QObject* objeto, QKeyEvent* e)
     case Qt::Key_F6:
     case Qt::Key_F8:
     case Qt::Key_F9:
-        return (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::NoModifier &&
-               tecla_estadisticas(tabFichero()->currentIndex(), e->key());
+        if ((e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != Qt::NoModifier)
+            return false;
+        if (PaginaAnexa* a = anexas_.value(tabFichero()->currentIndex()))
+            return a->tecla(e->key());
+        return tecla_estadisticas(tabFichero()->currentIndex(), e->key());
     default:
         break;
     }

@@ -50,6 +50,19 @@ class QToolBar;
 
 namespace tpv {
 
+// A page of the record window that lists records of its own (the articles of a family, the
+// customers of a zone), attached with `anexa_pagina`. The window tells it when it empties its
+// pages (every record shown, and `limpia_todo`), when its controls are enabled or disabled
+// together, and of the keys F5, F6, F8 and F9 (no Shift, Ctrl or Alt) while the page is shown.
+class PaginaAnexa {
+public:
+    virtual ~PaginaAnexa() = default;
+    virtual void limpia() = 0;
+    virtual void habilita(bool si) = 0;
+    // True when the key was acted on and is to be dropped.
+    virtual bool tecla(int tecla) = 0;
+};
+
 class FicheroMaestro : public QWidget, public VentanaFicha {
     Q_OBJECT
     Q_PROPERTY(QString AltaRapida READ AltaRapida WRITE setAltaRapida)
@@ -96,6 +109,12 @@ public:
     void salir();
     // The toolbar's dispatch on a button key ("guardar", "orden nombre" ...).
     void ejecuta_boton(const QString& clave);
+
+    // Puts `contenido` on page `pagina` (one of the pages after the record's own, built empty and
+    // switched off) and switches that page on; `anexa` then hears the window as described above.
+    // The page stays off in quick creation, as every page after the record's. Call it before
+    // the window is shown.
+    void anexa_pagina(int pagina, PaginaAnexa* anexa, QWidget* contenido);
 
     // ---- state
     bool Modificado() const { return modificado_; }
@@ -231,6 +250,9 @@ private:
     int pagina_de(QWidget* control) const { return f_.pagina_de(control); }
 
     bool codigo_existe(const QString& codigo) const;
+    // The code proposed for a new record; "" after telling the operator that no free code fits
+    // the code field.
+    QString propuesta_codigo();
     QVariant clave_codigo(const QString& texto) const;
 
     DescripcionFicha d_;
@@ -266,6 +288,7 @@ private:
     QActionGroup* grupoOrden_ = nullptr;
     QHash<QString, QAction*> botones_;
     QTimer* timerBuscar_ = nullptr;
+    QHash<int, PaginaAnexa*> anexas_;  // by page
 };
 
 }  // namespace tpv

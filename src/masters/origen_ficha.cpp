@@ -4,6 +4,10 @@
 #include "data/escritor.h"
 #include "platform/errores.h"
 #include "shell/codigos.h"
+#include "data/consulta.h"
+#include "data/valores.h"
+
+#include <cmath>
 
 #include <algorithm>
 
@@ -20,7 +24,8 @@ namespace {
 
 // ============================================================================ a table
 
-OrigenTabla::OrigenTabla(const QString& tabla, const QStringList& importes) : tabla_(tabla_catalogo(tabla))
+OrigenTabla::OrigenTabla(const QString& tabla, const QStringList& importes, int cifras)
+    : tabla_(tabla_catalogo(tabla)), cifras_(cifras)
 {
     // Money kept in a single-precision column would lose its cents above 7 digits
     // (300000,01 would become 300000): such fields travel in double precision.
@@ -133,7 +138,22 @@ bool OrigenTabla::existe(const QString& codigo) const
 
 QString OrigenTabla::propuesta() const
 {
-    return siguiente_codigo(tabla_.nombre);
+    const QString siguiente = siguiente_codigo(tabla_.nombre);
+    if (cifras_ <= 0 || cifras_ > 9 || siguiente.size() <= cifras_ || tabla_.campos.isEmpty())
+        return siguiente;
+    // The highest code is the last that fits: the lowest free one, when there is any.
+    const qint64 limite = static_cast<qint64>(std::pow(10, cifras_));
+    QSqlDatabase db = base_datos();
+    const QString codigo = nombre_sql(campo_fichero(db, tabla_.nombre, tabla_.campos.first().nombre));
+    const QString tabla = nombre_sql(tabla_.nombre);
+    if (!valor_unico(db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = 1").arg(tabla, codigo)).isValid())
+        return QStringLiteral("1");
+    const QVariant libre = valor_unico(
+        db, QStringLiteral("SELECT MIN(a.%2 + 1) FROM %1 a WHERE a.%2 >= 1 AND a.%2 + 1 < ? AND NOT EXISTS "
+                           "(SELECT 1 FROM %1 b WHERE b.%2 = a.%2 + 1)")
+                .arg(tabla, codigo),
+        {limite});
+    return libre.isNull() ? QString() : QString::number(libre.toLongLong());
 }
 
 qint64 OrigenTabla::inserta(const QVariantMap& valores)

@@ -58,7 +58,7 @@ public:
     virtual std::optional<qint64> marca_de(const QVariant& codigo) const = 0;
     // True when a record with that code (as typed) exists.
     virtual bool existe(const QString& codigo) const = 0;
-    // The code proposed for a new record.
+    // The code proposed for a new record; "" when no free code fits the code field.
     virtual QString propuesta() const = 0;
     // True when a taken code typed while adding is replaced by a new proposal.
     virtual bool repropone() const = 0;
@@ -85,8 +85,9 @@ public:
 class OrigenTabla final : public OrigenFicha {
 public:
     // `importes`: fields that hold money, read and written in double precision whatever the
-    // type the catalogue gives them, so that no cent is lost.
-    OrigenTabla(const QString& tabla, const QStringList& importes);
+    // type the catalogue gives them, so that no cent is lost. `cifras`: the digits the window's
+    // code field takes (0 no limit): a proposed code never has more, nor is it a taken one.
+    OrigenTabla(const QString& tabla, const QStringList& importes, int cifras = 0);
 
     void abre(int orden, bool alta) override;
     void cierra() override { cursor_.reset(); }
@@ -119,6 +120,7 @@ private:
     Cursor& cursor() const;
 
     Tabla tabla_;
+    int cifras_ = 0;
     std::unique_ptr<Cursor> cursor_;
 };
 

@@ -1,7 +1,9 @@
 #include "masters/registro_maestros.h"
 
 #include "masters/clientes.h"
+#include "masters/familias.h"
 #include "masters/proveedores.h"
+#include "masters/zonas.h"
 #include "shell/registro_ventanas.h"
 
 namespace tpv {
@@ -10,6 +12,8 @@ void registra_ventanas_maestros()
 {
     registra_ventana(QStringLiteral("frmClientes"), [] { return new frmClientes; });
     registra_ventana(QStringLiteral("frmProveedores"), [] { return new frmProveedores; });
+    registra_ventana(QStringLiteral("frmFamilias"), [] { return new frmFamilias; });
+    registra_ventana(QStringLiteral("frmZonas"), [] { return new frmZonas; });
 }
 
 }  // namespace tpv

@@ -4,7 +4,7 @@
 
 namespace tpv {
 
-// Registers "frmClientes" and "frmProveedores".
+// Registers "frmClientes", "frmProveedores", "frmFamilias" and "frmZonas".
 void registra_ventanas_maestros();
 
 }  // namespace tpv

@@ -1,0 +1,60 @@
+#include "masters/descripcion_grupos.h"
+
+#include "masters/controles_ficha.h"
+
+namespace tpv {
+
+using namespace controles;
+
+namespace {
+
+// `tabla` the caption and table, `sustantivo` its noun with its blank, `cifras` the code's
+// width, `pagina` the caption of the page of the group's members.
+DescripcionFicha grupo(const char* nombre, const char* tabla, const char* sustantivo, int cifras, int ayuda,
+                       const char* pagina)
+{
+    DescripcionFicha d;
+    d.nombre = QString::fromUtf8(nombre);
+    d.titulo = QString::fromUtf8(tabla);
+    const QString noun = QString::fromUtf8(sustantivo);
+    d.palabras = {d.titulo,
+                  noun,
+                  QStringLiteral("de la "),
+                  QStringLiteral("una "),
+                  QStringLiteral("la "),
+                  QStringLiteral("mostrada "),
+                  QStringLiteral("primera "),
+                  QStringLiteral("ultima "),
+                  QStringLiteral("nueva "),
+                  QStringLiteral("Codigo")};
+    d.mensaje_modificado =
+        QStringLiteral("La ") + noun + QStringLiteral("actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    d.protegidos = {0};
+    d.ayuda = ayuda;
+    d.paginas = {QStringLiteral("Datos &Generales"), QString::fromUtf8(pagina), QStringLiteral("&Estadisticas"),
+                 QStringLiteral("&Acumulados")};
+    // The record is the first page; the members' page and the statistics follow it.
+    d.paginas_registro = 1;
+    d.marcos = {{0, QString()}};
+    d.tamano = QSize(640, 430);
+
+    ControlFicha codigo = campo(0, "Codigo", "Código:", ClaseCampo::Largo, cifras, Posicion{});
+    codigo.al_salir = AlSalir::Codigo;
+    d.controles << codigo << texto(1, "Nombre", "Nombre:", 40, Posicion{-1, 0, 0, 1})
+                << campo(3, "Observaciones", "Observaciones:", ClaseCampo::Memo, 0, fila_entera(0, 0, 0));
+    return d;
+}
+
+}  // namespace
+
+DescripcionFicha descripcion_familias()
+{
+    return grupo("frmFamilias", "Familias", "familia ", 4, 2005, "Artí&culos");
+}
+
+DescripcionFicha descripcion_zonas()
+{
+    return grupo("frmZonas", "Zonas", "zona ", 2, 2009, "&Clientes");
+}
+
+}  // namespace tpv
