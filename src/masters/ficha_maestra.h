@@ -32,6 +32,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QAbstractButton;
@@ -181,7 +182,12 @@ private:
     void elige_imagen(int indice);
     void abre_imagen(int indice);
 
+    void navega(const std::function<void()>& mueve);
     qint64 escribe_registro(bool nuevo, qint64 fila);
+    // The description's own check before a save or a duplicate; true when it refused (its
+    // message shown, the focus on its field).
+    bool rechaza_guardar();
+    void muestra_rechazo(const Rechazo& r);
     // The form shows the source's current record.
     void rellena_desde_origen();
     void marca_modificado();

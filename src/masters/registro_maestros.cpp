@@ -1,7 +1,9 @@
 #include "masters/registro_maestros.h"
 
 #include "masters/clientes.h"
+#include "masters/formas_pago.h"
 #include "masters/proveedores.h"
+#include "masters/tipos_impuestos.h"
 #include "shell/registro_ventanas.h"
 
 namespace tpv {
@@ -10,6 +12,8 @@ void registra_ventanas_maestros()
 {
     registra_ventana(QStringLiteral("frmClientes"), [] { return new frmClientes; });
     registra_ventana(QStringLiteral("frmProveedores"), [] { return new frmProveedores; });
+    registra_ventana(QStringLiteral("frmTiposImpuestos"), [] { return new frmTiposImpuestos; });
+    registra_ventana(QStringLiteral("frmFormasPago"), [] { return new frmFormasPago; });
 }
 
 }  // namespace tpv

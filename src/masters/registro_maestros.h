@@ -4,7 +4,7 @@
 
 namespace tpv {
 
-// Registers "frmClientes" and "frmProveedores".
+// Registers "frmClientes", "frmProveedores", "frmTiposImpuestos" and "frmFormasPago".
 void registra_ventanas_maestros();
 
 }  // namespace tpv
