@@ -19,6 +19,8 @@ inline constexpr ClaveAjuste RelacionPrincipalSecundaria{"Opciones", "RelacionPr
 inline constexpr ClaveAjuste ComprobarProvincia{"Opciones", "ComprobarProvincia"};
 inline constexpr ClaveAjuste ComprobarNIF{"Opciones", "ComprobarNIF"};
 inline constexpr ClaveAjuste ComprobarDC{"Opciones", "ComprobarDC"};
+inline constexpr ClaveAjuste TextoImpuesto1{"Opciones", "TextoImpuesto1"};
+inline constexpr ClaveAjuste TextoImpuesto2{"Opciones", "TextoImpuesto2"};
 // OpcionesTPV
 inline constexpr ClaveAjuste NoConfiguracionRegional{"OpcionesTPV", "NoConfiguracionRegional"};
 inline constexpr ClaveAjuste AbrirTicketsInicio{"OpcionesTPV", "AbrirTicketsInicio"};

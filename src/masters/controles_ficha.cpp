@@ -37,6 +37,30 @@ ControlFicha campo(int indice, const char* nombre, const char* etiqueta, ClaseCa
     return c;
 }
 
+QStringList palabras(const QString& tabla, const QString& sustantivo, bool femenino)
+{
+    QStringList r{tabla, sustantivo};
+    if (femenino)
+        r << QStringLiteral("de la ") << QStringLiteral("una ") << QStringLiteral("la ") << QStringLiteral("mostrada ")
+          << QStringLiteral("primera ") << QStringLiteral("ultima ") << QStringLiteral("nueva ");
+    else
+        r << QStringLiteral("del ") << QStringLiteral("un ") << QStringLiteral("el ") << QStringLiteral("mostrado ")
+          << QStringLiteral("primer ") << QStringLiteral("ultimo ") << QStringLiteral("nuevo ");
+    r << QStringLiteral("Codigo");
+    return r;
+}
+
+DescripcionFicha descripcion(const char* nombre, const QString& titulo, const QString& sustantivo, bool femenino)
+{
+    DescripcionFicha d;
+    d.nombre = QString::fromUtf8(nombre);
+    d.titulo = titulo;
+    d.palabras = palabras(titulo, sustantivo, femenino);
+    d.mensaje_modificado = (femenino ? QStringLiteral("La ") : QStringLiteral("El ")) + sustantivo +
+                           QStringLiteral("actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    return d;
+}
+
 ControlFicha texto(int indice, const char* nombre, const char* etiqueta, int largo, Posicion pos)
 {
     return campo(indice, nombre, etiqueta, ClaseCampo::Texto, largo, pos);

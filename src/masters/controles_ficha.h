@@ -25,6 +25,13 @@ ControlFicha lista(const char* nombre, const char* campoTabla, const char* etiqu
                    int defecto, int desconocido, Posicion pos);
 ControlFicha casilla(const char* nombre, const char* campoTabla, const char* etiqueta, Posicion pos);
 
+// The ten words of a window: its table, the noun (ending in a blank), the articles and
+// adjectives of a masculine or a feminine noun, and the code field "Codigo".
+QStringList palabras(const QString& tabla, const QString& sustantivo, bool femenino);
+// A description begun with its window name, its caption (also the table), its words and the
+// question on pending changes ("El cliente actual ha sufrido modificaciones. ...").
+DescripcionFicha descripcion(const char* nombre, const QString& titulo, const QString& sustantivo, bool femenino);
+
 inline Posicion en(int pagina, int marco, int fila, int columna, int ancho = 1)
 {
     return Posicion{pagina, marco, fila, columna, ancho};

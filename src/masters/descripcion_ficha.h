@@ -85,6 +85,7 @@ struct EntradaLista {
 struct Rechazo {
     QString mensaje;
     int campo = -1;
+    bool critico = false;  // a critical-error box instead of an information box
 };
 
 // One control of the record, one of three kinds:
@@ -172,6 +173,9 @@ struct DescripcionFicha {
     QStringList documentos;          // entries of the documents page's type list
     QStringList documentos_b;        // added when serie B documents are on
     QSize tamano{800, 590};
+    // The entry field of the record's name, when it is not field 1 (the deletion question, the
+    // refresh and the search in name order name the record by it).
+    int indice_nombre = 1;
 
     // The record source; empty: a cursor over the table of word 1, in code and name order.
     std::function<std::unique_ptr<OrigenFicha>()> origen;
@@ -187,8 +191,13 @@ struct DescripcionFicha {
     std::function<void(FicheroMaestro& ventana)> al_iniciar;
     // A new record, after the texts and choices of `nuevo` and `defecto` were put in.
     std::function<void(FicheroMaestro& ventana)> al_nuevo;
-    // Before a save writes anything: a refusal stops the save, and what was typed stays.
+    // Before a save or a duplicate writes anything: a refusal stops it, and what was typed stays.
     std::function<std::optional<Rechazo>(const FicheroMaestro& ventana)> antes_de_guardar;
+    // Before the deletion question, with the stored code of the record shown: a refusal
+    // deletes nothing.
+    std::function<std::optional<Rechazo>(const FicheroMaestro& ventana, const QVariant& codigo)> antes_de_eliminar;
+    // A record was put into the fields (as the program fills them: no change is marked).
+    std::function<void(FicheroMaestro& ventana)> al_mostrar;
     // Child rows of the record (sizes, barcodes, components, instalments), written inside the
     // save's transaction on `db`, after the record; `codigo` is the record's code as stored,
     // `nuevo` true for a record just added. A failure (a thrown error) undoes the whole save.

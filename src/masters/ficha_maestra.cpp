@@ -485,6 +485,8 @@ void FicheroMaestro::rellena_desde_origen()
     for (const ControlFicha& c : d_.controles)
         if (c.es_casilla())
             f_.sigue_casilla(c.casilla, false);
+    if (d_.al_mostrar)
+        d_.al_mostrar(*this);
 }
 
 void FicheroMaestro::muestra_registro()
@@ -694,13 +696,8 @@ bool FicheroMaestro::guarda_registro()
             return;
         if (!anadiendo_ && d_.nivel_modificar >= 0 && !comprueba_acceso(d_.nivel_modificar, d_.titulo))
             return;
-        if (d_.antes_de_guardar) {
-            if (const std::optional<Rechazo> r = d_.antes_de_guardar(*this)) {
-                informa(r->mensaje, d_.titulo);
-                enfoca_campo(r->campo);
-                return;
-            }
-        }
+        if (rechaza_guardar())
+            return;
         if (anadiendo_) {
             const Escrito e = escribe_registro(true, 0);
             if (e.estado == Escritura::CodigoTomado) {
@@ -741,6 +738,26 @@ bool FicheroMaestro::guarda_registro()
         muestra_registro();
     });
     return guardado;
+}
+
+bool FicheroMaestro::rechaza_guardar()
+{
+    if (!d_.antes_de_guardar)
+        return false;
+    const std::optional<Rechazo> r = d_.antes_de_guardar(*this);
+    if (!r)
+        return false;
+    muestra_rechazo(*r);
+    return true;
+}
+
+void FicheroMaestro::muestra_rechazo(const Rechazo& r)
+{
+    if (r.critico)
+        mensaje(r.mensaje, Icono::Critico, Botones::Aceptar, d_.titulo);
+    else
+        informa(r.mensaje, d_.titulo);
+    enfoca_campo(r.campo);
 }
 
 void FicheroMaestro::cancela_registro()
@@ -838,8 +855,14 @@ void FicheroMaestro::elimina_registro()
                 return;
             }
         }
+        if (d_.antes_de_eliminar) {
+            if (const std::optional<Rechazo> r = d_.antes_de_eliminar(*this, codigo)) {
+                muestra_rechazo(*r);
+                return;
+            }
+        }
         const QString pregunta = QStringLiteral("Confirma la eliminación ") + Palabras(3) + Palabras(2) +
-                                 QLatin1Char('\n') + texto(0) + QStringLiteral(" - ") + texto(1);
+                                 QLatin1Char('\n') + texto(0) + QStringLiteral(" - ") + texto(d_.indice_nombre);
         if (mensaje(pregunta, Icono::Pregunta, Botones::SiNo, d_.titulo) != Respuesta::Si)
             return;
         origen_->borra(origen_->marcador());
@@ -861,48 +884,46 @@ void FicheroMaestro::elimina_registro()
 
 // ---------------------------------------------------------------------------- browsing
 
-void FicheroMaestro::mueve_primero()
+// The four browsing steps share one course: nothing without records; the save question first,
+// whose Cancel, refused save or quick creation closed by the save ends the step with the window
+// as it was; then the move in the current order and the record shown, read anew.
+void FicheroMaestro::navega(const std::function<void()>& mueve)
 {
     if (!hayRegistros_ || pregunta_guardar())
         return;
     ejecuta_comando([&] {
-        origen_->primero();
+        mueve();
         muestra_registro();
     });
 }
 
+void FicheroMaestro::mueve_primero()
+{
+    navega([this] { origen_->primero(); });
+}
+
 void FicheroMaestro::mueve_anterior()
 {
-    if (!hayRegistros_ || pregunta_guardar())
-        return;
-    ejecuta_comando([&] {
+    navega([this] {
         reposiciona();
         if (!origen_->anterior())
             origen_->primero();
-        muestra_registro();
     });
 }
 
 void FicheroMaestro::mueve_siguiente()
 {
-    if (!hayRegistros_ || pregunta_guardar())
-        return;
-    ejecuta_comando([&] {
+    // Past the end it stays on the last record.
+    navega([this] {
         reposiciona();
         if (!origen_->siguiente())
             origen_->ultimo();
-        muestra_registro();
     });
 }
 
 void FicheroMaestro::mueve_ultimo()
 {
-    if (!hayRegistros_ || pregunta_guardar())
-        return;
-    ejecuta_comando([&] {
-        origen_->ultimo();
-        muestra_registro();
-    });
+    navega([this] { origen_->ultimo(); });
 }
 
 void FicheroMaestro::actualiza_fichero()
@@ -926,7 +947,7 @@ void FicheroMaestro::actualiza_fichero()
     }
     if (hayRegistros_) {
         try {
-            const QVariant clave = indice == 0 ? clave_codigo(texto(0)) : QVariant(texto(1));
+            const QVariant clave = indice == 0 ? clave_codigo(texto(0)) : QVariant(texto(d_.indice_nombre));
             if (!origen_->busca(clave, Busqueda::MayorIgual))
                 origen_->primero();
         } catch (const std::exception&) {
@@ -963,11 +984,24 @@ void FicheroMaestro::busca_registro()
         b.tabla = d_.tabla();
         b.Campo1 = t->campos.at(0).nombre;
         b.Campo2 = t->campos.at(1).nombre;
-        b.CampoBusqueda = t->campos.at(1).nombre;
+        const ControlFicha* nombre = d_.control(d_.indice_nombre);
+        b.CampoBusqueda = nombre ? nombre->campo : t->campos.at(1).nombre;
         b.Actualiza = false;
         dialogos().ejecuta(b);
         if (!b.Eleccion)
             return;
+        if (orden_nombre() && d_.indice_nombre != 1) {
+            // The search's second column is not the name: the chosen row is found by its code.
+            const std::optional<qint64> fila =
+                b.Resultado1.isEmpty() ? std::nullopt : origen_->marca_de(clave_codigo(b.Resultado1));
+            if (fila && origen_->ve_a(*fila)) {
+                muestra_registro();
+                mostrado = true;
+            } else {
+                origen_->ve_a(marca_);
+            }
+            return;
+        }
         const QString elegido = orden_nombre() ? b.Resultado2 : b.Resultado1;
         if (elegido.isEmpty())
             return;
@@ -1026,7 +1060,7 @@ void FicheroMaestro::duplica_registro()
             return;
         if (campo_obligatorio(bdCampo(1), etiCampo(1), d_.titulo))
             return;
-        if (!campos_validos())
+        if (!campos_validos() || rechaza_guardar())
             return;
         const ControlFicha* codigo = d_.control(0);
         const int largo = codigo && codigo->largo > 0 ? codigo->largo : 6;

@@ -35,6 +35,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QAbstractButton;
@@ -222,6 +223,11 @@ private:
     // A save found the row changed, or gone, since it was shown: the operator is told.
     void registro_cambiado();
     void registro_eliminado();
+    void navega(const std::function<void()>& mueve);
+    // The description's own check before a save or a duplicate; true when it refused (its
+    // message shown, the focus on its field).
+    bool rechaza_guardar();
+    void muestra_rechazo(const Rechazo& r);
     // The form shows the source's current record.
     void rellena_desde_origen();
     void marca_modificado();

@@ -2,7 +2,9 @@
 
 #include "masters/clientes.h"
 #include "masters/familias.h"
+#include "masters/formas_pago.h"
 #include "masters/proveedores.h"
+#include "masters/tipos_impuestos.h"
 #include "masters/zonas.h"
 #include "shell/registro_ventanas.h"
 
@@ -14,6 +16,8 @@ void registra_ventanas_maestros()
     registra_ventana(QStringLiteral("frmProveedores"), [] { return new frmProveedores; });
     registra_ventana(QStringLiteral("frmFamilias"), [] { return new frmFamilias; });
     registra_ventana(QStringLiteral("frmZonas"), [] { return new frmZonas; });
+    registra_ventana(QStringLiteral("frmTiposImpuestos"), [] { return new frmTiposImpuestos; });
+    registra_ventana(QStringLiteral("frmFormasPago"), [] { return new frmFormasPago; });
 }
 
 }  // namespace tpv

@@ -4,7 +4,8 @@
 
 namespace tpv {
 
-// Registers "frmClientes", "frmProveedores", "frmFamilias" and "frmZonas".
+// Registers "frmClientes", "frmProveedores", "frmFamilias", "frmZonas", "frmTiposImpuestos" and
+// "frmFormasPago".
 void registra_ventanas_maestros();
 
 }  // namespace tpv

@@ -2,6 +2,9 @@
 
 #include "rules/redondeo.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tpv {
 
 std::vector<double> reparte_plazos(double total, const std::vector<double>& porcentajes, int decimales)
@@ -17,6 +20,31 @@ std::vector<double> reparte_plazos(double total, const std::vector<double>& porc
         importes.push_back(importe);
     }
     return importes;
+}
+
+bool suman_cien(const std::vector<double>& porcentajes)
+{
+    long long centesimas = 0;
+    for (double p : porcentajes)
+        centesimas += std::llround(redondea(p, 2) * 100);
+    return centesimas == 10000;
+}
+
+std::vector<Plazo> calcula_plazos(const FormaPago& forma, const QDate& fecha, double total, int decimales,
+                                  int dia_pago1, int dia_pago2, const AjusteDiaPago& ajuste)
+{
+    const int n = std::clamp(forma.numero_pagos, 0, MaximoPagos);
+    const std::vector<double> importes =
+        reparte_plazos(total, std::vector<double>(forma.porcentajes.begin(), forma.porcentajes.begin() + n), decimales);
+    std::vector<Plazo> plazos;
+    plazos.reserve(n);
+    for (int k = 0; k < n; ++k) {
+        QDate vence = fecha.addDays(forma.dias[k]);
+        if (ajuste && (dia_pago1 != 0 || dia_pago2 != 0))
+            vence = ajuste(vence, dia_pago1, dia_pago2);
+        plazos.push_back(Plazo{vence, importes[k]});
+    }
+    return plazos;
 }
 
 }  // namespace tpv

@@ -1,0 +1,138 @@
+#include "masters/formas_pago.h"
+
+#include "masters/controles_ficha.h"
+#include "masters/pestana_pendiente.h"
+
+#include "rules/conversiones.h"
+#include "rules/plazos.h"
+
+#include <QLabel>
+
+namespace tpv {
+
+using namespace controles;
+
+namespace {
+
+constexpr int CampoPagos = 1;
+constexpr int CampoNombre = 2;
+
+int campo_dias(int k)
+{
+    return 2 * k + 1;
+}
+
+int campo_porcentaje(int k)
+{
+    return 2 * k + 2;
+}
+
+QString nombre_label23(int k)
+{
+    return QStringLiteral("Label23_%1").arg(k - 1);
+}
+
+std::optional<Rechazo> comprueba_forma(const FicheroMaestro& v)
+{
+    if (v.texto(CampoNombre).isEmpty())
+        return Rechazo{v.etiCampo(CampoNombre)->text() + QStringLiteral(". Campo a rellenar obligatorio."), CampoNombre};
+    const int pagos = a_entero(v.texto(CampoPagos));
+    if (pagos > MaximoPagos)
+        return Rechazo{QStringLiteral("El número de pagos no puede ser mayor de 12."), CampoPagos};
+    if (pagos == 0)
+        return std::nullopt;
+    // Every percentage field takes part, as it stands: those beyond the number of instalments
+    // are empty.
+    std::vector<double> porcentajes;
+    for (int k = 1; k <= MaximoPagos; ++k)
+        porcentajes.push_back(lee_numero(v.texto(campo_porcentaje(k))));
+    if (!suman_cien(porcentajes))
+        return Rechazo{QStringLiteral("Los porcentajes de los pagos han de sumar el 100%."), CampoPagos, true};
+    return std::nullopt;
+}
+
+}  // namespace
+
+DescripcionFicha descripcion_formas_pago()
+{
+    DescripcionFicha d = descripcion("frmFormasPago", TituloFormasPago, QStringLiteral("forma de pago "), true);
+    d.protegidos = {0};
+    d.ayuda = 2007;
+    d.paginas = {QStringLiteral("Datos &Generales"), QStringLiteral("&Clientes"), QStringLiteral("&Proveedores")};
+    d.paginas_registro = 1;
+    d.marcos = {{0, QString()}};
+    d.indice_nombre = CampoNombre;
+    d.tamano = QSize(640, 520);
+
+    ControlFicha codigo = campo(0, "Codigo", "Código:", ClaseCampo::Largo, 2, Posicion{});
+    codigo.al_salir = AlSalir::Codigo;
+    ControlFicha pagos = campo(CampoPagos, "Numero Pagos", "Num. Pagos:", ClaseCampo::Entero, 2, Posicion{});
+    pagos.regla_salida = [](FicheroMaestro& v, int indice) {
+        if (!v.texto(indice).isEmpty())
+            habilita_pagos(v, a_entero(v.texto(indice)));
+        return true;
+    };
+    d.controles << codigo << pagos << texto(CampoNombre, "Nombre", "Nombre:", 40, Posicion{});
+    for (int k = 1; k <= MaximoPagos; ++k) {
+        const QByteArray n = QByteArray::number(k);
+        const QByteArray dias = "Dias Pago " + n, porcentaje = "Porcentaje Pago " + n;
+        ControlFicha cd = campo(campo_dias(k), dias.constData(), (dias + ":").constData(), ClaseCampo::Entero, 3,
+                                en(0, 0, k - 1, 0));
+        cd.derecha = true;
+        ControlFicha cp = campo(campo_porcentaje(k), porcentaje.constData(), (porcentaje + ":").constData(),
+                                ClaseCampo::Numero, 6, en(0, 0, k - 1, 1));
+        cp.sufijo = QStringLiteral("%");
+        // Left, a percentage shows the decimals of discounts ("50,00").
+        cp.al_salir = AlSalir::Nada;
+        cp.regla_salida = [](FicheroMaestro& v, int indice) {
+            const QString t = v.texto(indice);
+            if (!t.isEmpty())
+                v.pon_texto(indice, formatea(QVariant(a_simple(t)), int(TipoFormato::Descuento)));
+            return true;
+        };
+        d.controles << cd << cp;
+    }
+
+    d.al_iniciar = [](FicheroMaestro& v) {
+        for (int k = 1; k <= MaximoPagos; ++k) {
+            QWidget* celda = v.bdCampo(campo_porcentaje(k))->parentWidget();
+            for (QLabel* l : celda->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                if (l->text() == QLatin1String("%"))
+                    l->setObjectName(nombre_label23(k));
+        }
+    };
+    d.al_mostrar = [](FicheroMaestro& v) {
+        habilita_pagos(v, a_entero(v.texto(CampoPagos)));
+    };
+    d.antes_de_guardar = comprueba_forma;
+    return d;
+}
+
+frmFormasPago::frmFormasPago(QWidget* padre) : FicheroMaestro(descripcion_formas_pago(), padre)
+{
+    pon_pestana_pendiente(*this, 1, "toolClientes", "lvClientes");
+    pon_pestana_pendiente(*this, 2, "toolProveedores", "lvProveedores");
+}
+
+QLabel* etiqueta_porcentaje(const FicheroMaestro& v, int k)
+{
+    return v.findChild<QLabel*>(nombre_label23(k));
+}
+
+void habilita_pagos(FicheroMaestro& v, int n)
+{
+    for (int k = 1; k <= MaximoPagos; ++k) {
+        const bool activo = k <= n;
+        for (int indice : {campo_dias(k), campo_porcentaje(k)}) {
+            if (!activo)
+                v.pon_texto(indice, QString());
+            v.bdCampo(indice)->setEnabled(activo);
+            if (QLabel* l = v.etiCampo(indice))
+                l->setEnabled(activo);
+        }
+        if (QLabel* l = etiqueta_porcentaje(v, k))
+            l->setEnabled(activo);
+    }
+}
+
+}  // namespace tpv
