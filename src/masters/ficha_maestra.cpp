@@ -445,6 +445,10 @@ void FicheroMaestro::rellena_desde_origen()
     for (const ControlFicha& c : d_.controles)
         if (c.es_casilla())
             f_.sigue_casilla(c.casilla, false);
+    mostrados_.clear();
+    for (const ControlFicha& c : d_.controles)
+        if (c.solo_cambiado)
+            mostrados_.insert(c.campo, f_.valor(c));
 }
 
 void FicheroMaestro::muestra_registro()
@@ -492,7 +496,11 @@ QVariantMap FicheroMaestro::valores_registro() const
 
 qint64 FicheroMaestro::escribe_registro(bool nuevo, qint64 fila)
 {
-    const QVariantMap valores = valores_registro();
+    QVariantMap valores = valores_registro();
+    if (!nuevo)
+        for (auto it = mostrados_.cbegin(); it != mostrados_.cend(); ++it)
+            if (valores.value(it.key()) == it.value())
+                valores.remove(it.key());
     auto escribe = [&]() -> qint64 {
         if (nuevo)
             return origen_->inserta(valores);

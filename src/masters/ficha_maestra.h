@@ -221,6 +221,7 @@ private:
     int creandoAlta_ = 0;
 
     qint64 marca_ = 0;
+    QVariantMap mostrados_;  // the shown values of the fields written only when changed
     bool modificado_ = false;
     bool anadiendo_ = false;
     bool cargado_ = false;

@@ -4,7 +4,8 @@
 
 namespace tpv {
 
-// Registers "frmClientes" and "frmProveedores".
+// Registers "frmClientes", "frmProveedores", "frmRepresentantes", "frmDependientes" and
+// "frmCajas".
 void registra_ventanas_maestros();
 
 }  // namespace tpv
