@@ -2,7 +2,7 @@
 // commission base, the field checks on each window's own boxes, numbers and amounts in their
 // display form and in the other currency, the documents each window lists, the e-mail and
 // picture fields, quick creation of an agent from the customer window, and a till's opening
-// balance that a save writes only when it was changed in the window.
+// balance that a save writes only when it was changed in the window; and the menu entries.
 
 #include "support/ficha_prueba.h"
 #include "support/globales.h"
@@ -366,6 +366,28 @@ TEST_F(Personal, AnAgentMissingInTheCustomerWindowIsCreatedInTheAgentWindow)
     EXPECT_EQ(fila("Representantes", 3).value("Nombre").toString(), "Agente Tres");
     tab();
     EXPECT_EQ(cliente->etiNombre(17)->text(), QStringLiteral("Agente Tres"));
+}
+
+TEST_F(Personal, TheMenuEntriesOpenTheWindows)
+{
+    const struct {
+        const char* entrada;
+        const char* titulo;
+    } casos[] = {
+        {"mnuFicRepresentantes", "Representantes"},
+        {"mnuFicDependientes", "Dependientes"},
+        {"mnuFicCajas", "Cajas"},
+    };
+    for (const auto& c : casos) {
+        principal->ejecuta_entrada(QString::fromUtf8(c.entrada));
+        procesa();
+        FicheroMaestro* v = activa();
+        ASSERT_NE(v, nullptr) << c.entrada;
+        EXPECT_EQ(v->windowTitle(), QString::fromUtf8(c.titulo));
+        EXPECT_TRUE(v->Cargado());
+    }
+    EXPECT_EQ(principal->area()->subWindowList().size(), 3);
+    EXPECT_TRUE(g().mostrados.isEmpty());
 }
 
 }  // namespace
