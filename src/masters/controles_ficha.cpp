@@ -98,6 +98,14 @@ ControlFicha pequeno(int indice, const char* nombre, const char* etiqueta, Clase
     return c;
 }
 
+ControlFicha cuenta(int indice, const char* nombre, const char* etiqueta, int largo, ParteCuenta parte, Posicion pos)
+{
+    ControlFicha c = texto(indice, nombre, etiqueta, largo, pos);
+    c.al_salir = AlSalir::CuentaBancaria;
+    c.cuenta = parte;
+    return c;
+}
+
 ControlFicha lista(const char* nombre, const char* campoTabla, const char* etiqueta, QList<EntradaLista> entradas,
                    int defecto, int desconocido, Posicion pos)
 {

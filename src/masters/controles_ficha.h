@@ -21,6 +21,8 @@ ControlFicha postal(int indice, const char* nombre, int provincia, Posicion pos)
 // a new record.
 ControlFicha pequeno(int indice, const char* nombre, const char* etiqueta, ClaseCampo clase, int minimo, int maximo,
                      const char* nuevo, Posicion pos);
+// A part of a Spanish bank account: leaving it computes the check digits ("ComprobarDC").
+ControlFicha cuenta(int indice, const char* nombre, const char* etiqueta, int largo, ParteCuenta parte, Posicion pos);
 ControlFicha lista(const char* nombre, const char* campoTabla, const char* etiqueta, QList<EntradaLista> entradas,
                    int defecto, int desconocido, Posicion pos);
 ControlFicha casilla(const char* nombre, const char* campoTabla, const char* etiqueta, Posicion pos);

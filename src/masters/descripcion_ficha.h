@@ -121,6 +121,10 @@ struct ControlFicha {
     QString activo_con;
     // Keeps its state when the record's controls are enabled or disabled together.
     bool conserva_estado = false;
+    // Saving a stored record writes the field only when its value was changed in this window,
+    // so that a value another part of the program wrote meanwhile is not overwritten by the one
+    // shown (a till's opening balance, written by the till opening).
+    bool solo_cambiado = false;
     // Lists.
     QList<EntradaLista> entradas;
     std::function<QList<EntradaLista>()> entradas_de;

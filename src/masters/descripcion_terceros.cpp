@@ -8,15 +8,6 @@ using namespace controles;
 
 namespace {
 
-// A part of the bank account: its check digits are computed when it is left.
-ControlFicha cuenta(int indice, const char* nombre, const char* etiqueta, int largo, ParteCuenta parte, Posicion pos)
-{
-    ControlFicha c = texto(indice, nombre, etiqueta, largo, pos);
-    c.al_salir = AlSalir::CuentaBancaria;
-    c.cuenta = parte;
-    return c;
-}
-
 // Code and name above the pages.
 void cabecera(QList<ControlFicha>& r)
 {

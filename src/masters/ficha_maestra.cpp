@@ -485,6 +485,10 @@ void FicheroMaestro::rellena_desde_origen()
     for (const ControlFicha& c : d_.controles)
         if (c.es_casilla())
             f_.sigue_casilla(c.casilla, false);
+    mostrados_.clear();
+    for (const ControlFicha& c : d_.controles)
+        if (c.solo_cambiado)
+            mostrados_.insert(c.campo, f_.valor(c));
     if (d_.al_mostrar)
         d_.al_mostrar(*this);
 }
@@ -546,7 +550,16 @@ QVariant FicheroMaestro::huella_hijas(QSqlDatabase db, const QVariant& codigo) c
 
 FicheroMaestro::Escrito FicheroMaestro::escribe_registro(bool nuevo, qint64 fila)
 {
-    const QVariantMap valores = valores_registro();
+    QVariantMap valores = valores_registro();
+    // A field written only when changed, and unchanged here, is neither written nor compared:
+    // what another instance wrote there meanwhile stays.
+    QStringList sinEscribir;
+    if (!nuevo)
+        for (auto it = mostrados_.cbegin(); it != mostrados_.cend(); ++it)
+            if (valores.value(it.key()) == it.value()) {
+                valores.remove(it.key());
+                sinEscribir << it.key();
+            }
     const ControlFicha* codigo = d_.control(0);
     // The check of the code or of the stored row and the writes that follow are one transaction
     // (BEGIN IMMEDIATE: the file's write lock first), so that no other instance can come between.
@@ -560,12 +573,17 @@ FicheroMaestro::Escrito FicheroMaestro::escribe_registro(bool nuevo, qint64 fila
         if (r.fila < 0)
             return {Escritura::CodigoTomado};
     } else {
-        const std::optional<QVariantMap> ahora = origen_->relee(fila);
+        std::optional<QVariantMap> ahora = origen_->relee(fila);
         const QString campoCodigo = d_.campo_codigo();
         // A row of another code under the same bookmark is a new row where the shown one was.
         if (!ahora || ahora->value(campoCodigo) != leido_.value(campoCodigo))
             return {Escritura::Eliminado};
-        if (*ahora != leido_ || huella_hijas(db, leido_.value(campoCodigo)) != hijasLeidas_)
+        QVariantMap antes = leido_;
+        for (const QString& campo : sinEscribir) {
+            ahora->remove(campo);
+            antes.remove(campo);
+        }
+        if (*ahora != antes || huella_hijas(db, leido_.value(campoCodigo)) != hijasLeidas_)
             return {Escritura::Modificado};
         origen_->actualiza(fila, valores);
     }

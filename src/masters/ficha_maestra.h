@@ -274,6 +274,7 @@ private:
     QVariantMap leido_;
     QVariant hijasLeidas_;
     bool altaDeBorrado_ = false;  // the record being added is the shown row that another instance deleted
+    QVariantMap mostrados_;  // the shown values of the fields written only when changed
     bool modificado_ = false;
     bool anadiendo_ = false;
     bool cargado_ = false;

@@ -1,9 +1,12 @@
 #include "masters/registro_maestros.h"
 
+#include "masters/cajas.h"
 #include "masters/clientes.h"
+#include "masters/dependientes.h"
 #include "masters/familias.h"
 #include "masters/formas_pago.h"
 #include "masters/proveedores.h"
+#include "masters/representantes.h"
 #include "masters/tipos_impuestos.h"
 #include "masters/zonas.h"
 #include "shell/registro_ventanas.h"
@@ -18,6 +21,9 @@ void registra_ventanas_maestros()
     registra_ventana(QStringLiteral("frmZonas"), [] { return new frmZonas; });
     registra_ventana(QStringLiteral("frmTiposImpuestos"), [] { return new frmTiposImpuestos; });
     registra_ventana(QStringLiteral("frmFormasPago"), [] { return new frmFormasPago; });
+    registra_ventana(QStringLiteral("frmRepresentantes"), [] { return new frmRepresentantes; });
+    registra_ventana(QStringLiteral("frmDependientes"), [] { return new frmDependientes; });
+    registra_ventana(QStringLiteral("frmCajas"), [] { return new frmCajas; });
 }
 
 }  // namespace tpv

@@ -4,8 +4,8 @@
 
 namespace tpv {
 
-// Registers "frmClientes", "frmProveedores", "frmFamilias", "frmZonas", "frmTiposImpuestos" and
-// "frmFormasPago".
+// Registers the master-record windows: customers, suppliers, families, zones, tax types,
+// payment methods, sales agents, shop assistants and tills.
 void registra_ventanas_maestros();
 
 }  // namespace tpv

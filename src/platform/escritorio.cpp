@@ -51,6 +51,21 @@ DestinoApertura destino_fichero(const QString& ruta, const QString& texto)
 
 }  // namespace
 
+DestinoApertura direccion_correo(const QString& direccion)
+{
+    const QString d = direccion.trimmed();
+    if (d.contains(QLatin1Char('?')) || d.contains(QLatin1Char('&')) || d.contains(QLatin1Char('\n')) ||
+        d.contains(QLatin1Char('\r')))
+        return rechaza(QStringLiteral("La dirección de correo ") + d + QStringLiteral(" no es válida."));
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    // Decoded mode: every character is the address's own, "%" included, and is encoded as such.
+    url.setPath(d, QUrl::DecodedMode);
+    if (!url.isValid())
+        return rechaza(QStringLiteral("La dirección de correo ") + d + QStringLiteral(" no es válida."));
+    return DestinoApertura{url, {}};
+}
+
 DestinoApertura destino_apertura(const QString& fichero_o_direccion)
 {
     const QString texto = fichero_o_direccion.trimmed();
@@ -71,16 +86,18 @@ DestinoApertura destino_apertura(const QString& fichero_o_direccion)
     }
 
     const QString esquema = m.captured(1).toLower();
+    if (esquema == QLatin1String("mailto"))
+        return direccion_correo(texto.mid(m.capturedEnd(0)));
     const QUrl url(texto, QUrl::StrictMode);
     if (esquema == QLatin1String("file")) {
         if (!url.isValid() || !url.isLocalFile())
             return rechaza(QStringLiteral("No existe el fichero ") + texto);
         return destino_fichero(url.toLocalFile(), texto);
     }
-    if (esquema != QLatin1String("http") && esquema != QLatin1String("https") && esquema != QLatin1String("mailto"))
+    if (esquema != QLatin1String("http") && esquema != QLatin1String("https"))
         return rechaza(QStringLiteral("No se permite abrir la dirección ") + texto +
                        QStringLiteral(".\nSolo se abren direcciones http, https y mailto."));
-    if (!url.isValid() || (esquema != QLatin1String("mailto") && url.host().isEmpty()))
+    if (!url.isValid() || url.host().isEmpty())
         return rechaza(QStringLiteral("La dirección ") + texto + QStringLiteral(" no es válida."));
     return DestinoApertura{url, {}};
 }

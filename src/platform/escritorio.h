@@ -19,8 +19,15 @@ struct DestinoApertura {
 
 // Classifies a file name or address. A text without a scheme that begins with "www." is taken
 // as an http address (the web fields hold addresses written that way); "file:" addresses are
-// judged as the file they name. Relative file names are taken from the current folder.
+// judged as the file they name; what follows "mailto:" is taken as an address for
+// `direccion_correo`. Relative file names are taken from the current folder.
 DestinoApertura destino_apertura(const QString& fichero_o_direccion);
+
+// The mailto address of an e-mail address as typed in a record: the address percent-encoded as
+// the path of the URL, so that nothing typed can add a subject, a body, further recipients or an
+// attachment. An address holding "?" or "&" is refused, and so is one holding a line break. An
+// empty address gives "mailto:" alone (a new message without a recipient).
+DestinoApertura direccion_correo(const QString& direccion);
 
 // Opens the file or address with its associated program. `verbo` is "open" (the only action
 // the desktop offers; an empty verb means the same). An empty text does nothing; a refused

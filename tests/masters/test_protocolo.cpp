@@ -59,21 +59,13 @@ protected:
         return QStringLiteral("El ") + noun() + QStringLiteral("actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
     }
     bool activo(FicheroMaestro* v, const char* clave) { return v->boton(QString::fromUtf8(clave))->isEnabled(); }
-    QStringList activos(FicheroMaestro* v)
-    {
-        QStringList r;
-        for (QAction* a : v->toolFichero()->actions())
-            if (!a->isSeparator() && a->isEnabled())
-                r << a->objectName();
-        return r;
-    }
 };
 
 TEST_P(Protocolo, EmptyTableOpensDisabledAndAnAbandonedFirstRecordEmptiesItAgain)
 {
     FicheroMaestro* v = abre_ventana();
     EXPECT_FALSE(v->HayRegistros());
-    EXPECT_EQ(activos(v), (QStringList{"añadir", "ayuda", "salir"}));
+    EXPECT_EQ(botones_activos(v), (QStringList{"añadir", "ayuda", "salir"}));
     EXPECT_FALSE(v->bdCampo(1)->isEnabled());
     EXPECT_FALSE(v->bdCampo(0)->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), v->tabFichero()->tabBar());
@@ -90,7 +82,7 @@ TEST_P(Protocolo, EmptyTableOpensDisabledAndAnAbandonedFirstRecordEmptiesItAgain
     pulsa(Qt::Key_C, Qt::ControlModifier);
     EXPECT_FALSE(v->Anadiendo());
     EXPECT_EQ(v->texto(0), "");
-    EXPECT_EQ(activos(v), (QStringList{"añadir", "ayuda", "salir"}));
+    EXPECT_EQ(botones_activos(v), (QStringList{"añadir", "ayuda", "salir"}));
     EXPECT_FALSE(v->bdCampo(1)->isEnabled());
     EXPECT_TRUE(g().mostrados.isEmpty());
 }
@@ -101,16 +93,11 @@ TEST_P(Protocolo, OpensOnTheHighestCodeAndBrowsesInCodeAndNameOrder)
     FicheroMaestro* v = abre_ventana();
     EXPECT_EQ(v->texto(0), "40");
     EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(1));
-    EXPECT_EQ(activos(v).contains("guardar"), false);
+    EXPECT_EQ(botones_activos(v).contains("guardar"), false);
     EXPECT_TRUE(v->boton("orden codigo")->isChecked());
 
-    auto recorrido = [&](int tecla, Qt::KeyboardModifiers mods, int veces) {
-        QStringList r;
-        for (int i = 0; i < veces; ++i) {
-            pulsa(tecla, mods);
-            r << v->texto(0);
-        }
-        return r;
+    auto recorrido = [v](int tecla, Qt::KeyboardModifiers mods, int veces) {
+        return FichaPrueba::recorrido(v, tecla, mods, veces);
     };
     EXPECT_EQ(recorrido(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, 1), QStringList{"10"});
     // "anterior" on the first row shows it again; "siguiente" on the last likewise.
@@ -395,7 +382,7 @@ TEST_P(Protocolo, DeletingTheOnlyRowEmptiesTheWindowAndAddingDeletesNothing)
     v->elimina_registro();
     EXPECT_EQ(filas(tabla()), 0);
     EXPECT_FALSE(v->HayRegistros());
-    EXPECT_EQ(activos(v), (QStringList{"añadir", "ayuda", "salir"}));
+    EXPECT_EQ(botones_activos(v), (QStringList{"añadir", "ayuda", "salir"}));
     EXPECT_EQ(v->texto(1), "");
 }
 

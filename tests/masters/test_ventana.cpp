@@ -238,6 +238,7 @@ TEST_F(Ventana, RefreshOfAnEmptyWindowThatNowHasRowsEnablesIt)
 TEST_F(Ventana, LookUpOfAMissingCodeWithoutItsWindowKeepsTheCode)
 {
     quita_ventana(QStringLiteral("frmZonas"));
+    quita_ventana(QStringLiteral("frmRepresentantes"));
     inserta_parte("Clientes", 1, QStringLiteral("Uno"));
     FicheroMaestro* v = clientes();
     // No: the code stays, marked as missing, and is stored as typed.
@@ -246,7 +247,7 @@ TEST_F(Ventana, LookUpOfAMissingCodeWithoutItsWindowKeepsTheCode)
     tab();
     EXPECT_EQ(v->etiNombre(14)->text(), QStringLiteral(" ¡¡ NO EXISTE !! "));
     EXPECT_EQ(foco(), v->bdCampo(15));
-    // Yes while the zone window does not exist: reported, nothing opens, the code stays.
+    // Yes while the agent window does not exist: reported, nothing opens, the code stays.
     escribe(v, 17, QStringLiteral("3"));
     g().responde(Respuesta::Si);
     tab();

@@ -95,6 +95,44 @@ TEST_F(Apertura, RefusedTargetsAreToldAndNothingIsLaunched)
     }
 }
 
+TEST_F(Apertura, AMailAddressIsEncodedAndCannotAddHeaders)
+{
+    // What the desktop receives for an address typed in a record.
+    const struct {
+        const char* direccion;
+        const char* enviada;
+    } aceptadas[] = {
+        {"ventas@tienda.example", "mailto:ventas@tienda.example"},
+        {" José Núñez <jose@tienda.example> ", "mailto:Jos%C3%A9%20N%C3%BA%C3%B1ez%20%3Cjose@tienda.example%3E"},
+        {"ana%40otra@tienda.example", "mailto:ana%2540otra@tienda.example"},
+        {"uno@tienda.example#dos", "mailto:uno@tienda.example%23dos"},
+        {"", "mailto:"},  // a new message without a recipient
+    };
+    for (const auto& c : aceptadas) {
+        const DestinoApertura d = direccion_correo(QString::fromUtf8(c.direccion));
+        ASSERT_TRUE(d.valido()) << c.direccion;
+        EXPECT_EQ(QString::fromLatin1(d.url.toEncoded()), QString::fromUtf8(c.enviada));
+        abiertas.clear();
+        abre_con_windows(QStringLiteral("mailto:") + QString::fromUtf8(c.direccion));
+        if (*c.direccion) {
+            ASSERT_EQ(abiertas.size(), 1) << c.direccion;
+            EXPECT_EQ(abiertas.at(0), d.url);
+        }
+    }
+    // A subject, a body, more recipients or an attachment would be the address's own text.
+    abiertas.clear();
+    for (const char* direccion : {"ventas@tienda.example?attach=/etc/passwd", "a@tienda.example&cc=b@tienda.example",
+                                  "a@tienda.example?subject=Hola", "a@tienda.example\nBcc: b@tienda.example"}) {
+        guion->mostrados.clear();
+        EXPECT_FALSE(direccion_correo(QString::fromUtf8(direccion)).valido()) << direccion;
+        abre_con_windows(QStringLiteral("MAILTO:") + QString::fromUtf8(direccion));
+        ASSERT_EQ(guion->mostrados.size(), 1) << direccion;
+        EXPECT_TRUE(guion->mostrados.at(0).texto.startsWith(QStringLiteral("La dirección de correo ")));
+        EXPECT_EQ(guion->mostrados.at(0).icono, Icono::Exclamacion);
+    }
+    EXPECT_TRUE(abiertas.isEmpty());
+}
+
 TEST_F(Apertura, EmptyTextOtherVerbsAndDesktopFailures)
 {
     abre_con_windows(QStringLiteral("   "));

@@ -4,6 +4,7 @@
 #include "shell/buscar.h"
 #include "shell/ventana_principal.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QToolBar>
 
 namespace tpv::prueba {
 
@@ -135,6 +137,25 @@ void FichaPrueba::pulsa(int tecla, Qt::KeyboardModifiers mods)
     QKeyEvent pulsada(QEvent::KeyPress, tecla, mods, texto);
     QApplication::sendEvent(foco, &pulsada);
     procesa();
+}
+
+QStringList FichaPrueba::recorrido(FicheroMaestro* v, int tecla, Qt::KeyboardModifiers mods, int veces)
+{
+    QStringList r;
+    for (int i = 0; i < veces; ++i) {
+        pulsa(tecla, mods);
+        r << v->texto(0);
+    }
+    return r;
+}
+
+QStringList FichaPrueba::botones_activos(FicheroMaestro* v)
+{
+    QStringList r;
+    for (QAction* a : v->toolFichero()->actions())
+        if (!a->isSeparator() && a->isEnabled())
+            r << a->objectName();
+    return r;
 }
 
 void FichaPrueba::tab()

@@ -47,6 +47,10 @@ protected:
     // Leaves the focused field with Tab.
     static void tab();
     static void enfoca(QWidget* w);
+    // Presses the key `veces` times, and the code shown after each press.
+    static QStringList recorrido(FicheroMaestro* v, int tecla, Qt::KeyboardModifiers mods, int veces);
+    // The keys of the enabled toolbar buttons, in toolbar order.
+    static QStringList botones_activos(FicheroMaestro* v);
 
     // ---- dialogs
     DialogosGuion& g() { return *guion; }

@@ -1,0 +1,466 @@
+// The record protocol every master window shares, run over each window's description: an
+// empty table, adding (the next code, the required name, a taken code), changing with the save
+// question, browsing in code and name order, search, duplicate, deletion with the protected
+// code, a missing code asked for, quick creation, Enter on the last field and the toolbar hints,
+// each with the window's own words in its messages.
+//
+// One row of `maestros` per window. To add a window: its registry name and table, its words as
+// its messages use them, its modified-record message, and a function that fills the fields of a
+// valid new record beyond code and name, with the values the stored row then holds.
+
+#include "support/ficha_prueba.h"
+
+#include "base/variables.h"
+#include "data/catalogo.h"
+#include "rules/conversiones.h"
+#include "shell/buscar.h"
+#include "shell/contrasenas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <functional>
+#include <optional>
+
+using namespace tpv;
+using namespace tpv::prueba;
+
+namespace {
+
+// Types a text into a field of the window, as the operator does.
+using Escribe = std::function<void(int indice, const QString& texto)>;
+
+struct Maestro {
+    const char* ventana;  // in the registry
+    const char* tabla;
+    // The words the messages are made of.
+    const char* sustantivo;  // "caja "
+    const char* de;          // "de la "
+    const char* un;          // "una "
+    const char* el;          // "la "
+    const char* nuevo;       // "nueva "
+    const char* modificado;  // the modified-record message
+    // Fills a new record beyond its code and name; `guardado` is what the stored row then holds.
+    std::function<void(FicheroMaestro* v, const Escribe& escribe)> rellena;
+    QVariantMap guardado;
+    const char* titulo = nullptr;  // caption and title of the messages; nullptr: the table's name
+    int ancho_codigo = 6;
+    std::optional<int> protegido = 0;
+    const char* etiqueta_nombre = "Nombre:";
+};
+
+const Maestro maestros[] = {
+    {.ventana = "frmRepresentantes",
+     .tabla = "Representantes",
+     .sustantivo = "representante ",
+     .de = "del ",
+     .un = "un ",
+     .el = "el ",
+     .nuevo = "nuevo ",
+     .modificado = "El representante actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
+     .rellena =
+         [](FicheroMaestro*, const Escribe& escribe) {
+             escribe(3, QStringLiteral("Calle Mayor 1"));
+             escribe(14, QStringLiteral("7,5"));
+         },
+     .guardado = {{"Domicilio", "Calle Mayor 1"}, {"Comision", 7.5}, {"Aplicar Comision", "Total"}}},
+    {.ventana = "frmDependientes",
+     .tabla = "Dependientes",
+     .sustantivo = "dependiente ",
+     .de = "del ",
+     .un = "un ",
+     .el = "el ",
+     .nuevo = "nuevo ",
+     .modificado = "El dependiente actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
+     .rellena =
+         [](FicheroMaestro*, const Escribe& escribe) {
+             escribe(16, QStringLiteral("12,5"));
+             escribe(17, QStringLiteral("28/1234567"));
+         },
+     .guardado = {{"Precio Hora", 12.5}, {"Afiliacion", "28/1234567"}}},
+    {.ventana = "frmCajas",
+     .tabla = "Cajas",
+     .sustantivo = "caja ",
+     .de = "de la ",
+     .un = "una ",
+     .el = "la ",
+     .nuevo = "nueva ",
+     .modificado = "La caja actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
+     .rellena =
+         [](FicheroMaestro*, const Escribe& escribe) {
+             escribe(4, QStringLiteral("150,25"));
+             escribe(2, QStringLiteral("Mostrador"));
+         },
+     .guardado = {{"Saldo Inicial", 150.25}, {"Ubicacion", "Mostrador"}}},
+};
+
+void PrintTo(const Maestro& m, std::ostream* os)
+{
+    *os << m.ventana;
+}
+
+class ProtocoloMaestro : public FichaPrueba, public ::testing::WithParamInterface<Maestro> {
+protected:
+    void SetUp() override
+    {
+        FichaPrueba::SetUp();
+        olvida_accesos();
+        vp().MonedaPrincipal = 2;  // euros, as a company keeps them
+    }
+    const Maestro& m() const { return GetParam(); }
+    QString tabla() const { return QString::fromUtf8(m().tabla); }
+    QString titulo() const { return QString::fromUtf8(m().titulo ? m().titulo : m().tabla); }
+    QString noun() const { return QString::fromUtf8(m().sustantivo); }
+    QString de() const { return QString::fromUtf8(m().de); }
+    QString un() const { return QString::fromUtf8(m().un); }
+    QString el() const { return QString::fromUtf8(m().el); }
+    // The table's name field: its second.
+    QString campo_nombre() const { return catalogo().tabla(tabla())->campos.at(1).nombre; }
+    QString nombre(int codigo) const { return fila(tabla(), codigo).value(campo_nombre()).toString(); }
+    FicheroMaestro* abre_ventana(const Miembros& miembros = {}) { return abre(QString::fromUtf8(m().ventana), miembros); }
+    void filas_de(std::initializer_list<std::pair<int, const char*>> filas)
+    {
+        for (const auto& [codigo, nombre] : filas)
+            inserta_parte(tabla(), codigo, QString::fromUtf8(nombre));
+    }
+    void cierra(FicheroMaestro* v)
+    {
+        v->parentWidget()->close();
+        procesa();
+    }
+};
+
+TEST_P(ProtocoloMaestro, EmptyTableOpensDisabledAndAnAbandonedFirstRecordEmptiesItAgain)
+{
+    FicheroMaestro* v = abre_ventana();
+    EXPECT_EQ(v->windowTitle(), titulo());
+    EXPECT_FALSE(v->HayRegistros());
+    EXPECT_EQ(botones_activos(v), (QStringList{"añadir", "ayuda", "salir"}));
+    EXPECT_FALSE(v->bdCampo(0)->isEnabled());
+    EXPECT_FALSE(v->bdCampo(1)->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), v->tabFichero()->tabBar());
+
+    pulsa(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(v->Anadiendo());
+    EXPECT_EQ(v->texto(0), "1");
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(0));
+    pulsa(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(v->Anadiendo());
+    EXPECT_EQ(v->texto(0), "");
+    EXPECT_EQ(botones_activos(v), (QStringList{"añadir", "ayuda", "salir"}));
+    EXPECT_TRUE(g().mostrados.isEmpty());
+}
+
+TEST_P(ProtocoloMaestro, AdditionStoresTheRecordAndRefusesAnEmptyNameAndATakenCode)
+{
+    filas_de({{5, "Cinco"}});
+    FicheroMaestro* v = abre_ventana();
+    pulsa(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(v->texto(0), "6");
+    EXPECT_EQ(v->tabFichero()->currentIndex(), 0);
+    pulsa(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(g().textos(), QStringList{QString::fromUtf8(m().etiqueta_nombre) +
+                                        QStringLiteral(". Campo a rellenar obligatorio.")});
+    EXPECT_EQ(g().ultimo()->titulo, titulo());
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(1));
+    EXPECT_TRUE(v->Anadiendo());
+
+    escribe(v, 1, QStringLiteral("Nuevo"));
+    m().rellena(v, [v](int i, const QString& t) { escribe(v, i, t); });
+    pulsa(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_FALSE(v->Anadiendo());
+    EXPECT_FALSE(v->Modificado());
+    EXPECT_FALSE(v->bdCampo(0)->isEnabled());
+    EXPECT_EQ(v->texto(0), "6");
+    const QVariantMap r = fila(tabla(), 6);
+    EXPECT_EQ(r.value(campo_nombre()).toString(), QStringLiteral("Nuevo"));
+    for (auto it = m().guardado.cbegin(); it != m().guardado.cend(); ++it)
+        EXPECT_EQ(r.value(it.key()).toString(), it.value().toString()) << it.key().toStdString();
+
+    // A taken code: said, the next code proposed, nothing stored, still adding.
+    v->nuevo_registro();
+    linea(v, 0)->setText(QStringLiteral("5"));
+    linea(v, 1)->setText(QStringLiteral("Otro"));
+    v->guarda_registro();
+    EXPECT_EQ(g().textos().last(), QStringLiteral("Este código ya existe."));
+    EXPECT_EQ(v->texto(0), "7");
+    EXPECT_TRUE(v->Anadiendo());
+    EXPECT_EQ(filas(tabla()), 2);
+    EXPECT_EQ(nombre(5), QStringLiteral("Cinco"));
+}
+
+TEST_P(ProtocoloMaestro, AChangeIsAskedAboutBeforeLeavingTheRowAndStored)
+{
+    filas_de({{1, "Uno"}, {2, "Dos"}});
+    FicheroMaestro* v = abre_ventana();
+    escribe(v, 1, QStringLiteral("Cambiado"));
+    EXPECT_TRUE(v->Modificado());
+    EXPECT_FALSE(v->bdCampo(0)->isEnabled());
+    EXPECT_TRUE(v->boton("guardar")->isEnabled());
+    EXPECT_TRUE(v->boton("cancelar")->isEnabled());
+
+    // Cancel keeps the input; No drops it; Yes stores it.
+    g().responde(Respuesta::Cancelar);
+    v->mueve_anterior();
+    EXPECT_EQ(g().textos().last(), QString::fromUtf8(m().modificado));
+    EXPECT_EQ(g().ultimo()->botones, Botones::SiNoCancelar);
+    EXPECT_EQ(v->texto(0), "2");
+    EXPECT_EQ(v->texto(1), QStringLiteral("Cambiado"));
+    g().responde(Respuesta::No);
+    v->mueve_anterior();
+    EXPECT_EQ(v->texto(0), "1");
+    EXPECT_EQ(nombre(2), QStringLiteral("Dos"));
+    v->mueve_siguiente();
+    escribe(v, 1, QStringLiteral("Cambiado"));
+    g().responde(Respuesta::Si);
+    v->mueve_anterior();
+    EXPECT_EQ(nombre(2), QStringLiteral("Cambiado"));
+    EXPECT_EQ(v->texto(0), "1");
+    // Saved directly, and no access password is asked.
+    escribe(v, 1, QStringLiteral("Primero"));
+    pulsa(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_FALSE(v->Modificado());
+    EXPECT_EQ(nombre(1), QStringLiteral("Primero"));
+    EXPECT_EQ(g().mostrados.size(), 3);
+}
+
+TEST_P(ProtocoloMaestro, BrowsesInCodeAndInNameOrder)
+{
+    filas_de({{30, "Martínez"}, {10, "García"}, {20, "Álvarez"}, {40, "Zapata"}});
+    FicheroMaestro* v = abre_ventana();
+    EXPECT_EQ(v->texto(0), "40");
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(1));
+    auto recorrido = [v](int tecla, Qt::KeyboardModifiers mods, int veces) {
+        return FichaPrueba::recorrido(v, tecla, mods, veces);
+    };
+    EXPECT_EQ(recorrido(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, 1), QStringList{"10"});
+    EXPECT_EQ(recorrido(Qt::Key_Left, Qt::ControlModifier, 1), QStringList{"10"});
+    EXPECT_EQ(recorrido(Qt::Key_Right, Qt::ControlModifier, 4), (QStringList{"20", "30", "40", "40"}));
+
+    pulsa(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(v->boton("orden nombre")->isChecked());
+    EXPECT_EQ(v->texto(1), QStringLiteral("Álvarez"));
+    EXPECT_EQ(recorrido(Qt::Key_Right, Qt::ControlModifier, 3), (QStringList{"10", "30", "40"}));
+    EXPECT_EQ(recorrido(Qt::Key_Left, Qt::ControlModifier, 1), QStringList{"30"});
+    EXPECT_EQ(recorrido(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, 1), QStringList{"40"});
+    pulsa(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(v->boton("orden codigo")->isChecked());
+    EXPECT_EQ(v->texto(0), "10");
+    EXPECT_TRUE(g().mostrados.isEmpty());
+}
+
+TEST_P(ProtocoloMaestro, SearchShowsTheChosenRowInTheOrderShown)
+{
+    filas_de({{1, "Pérez"}, {2, "García"}, {3, "López"}});
+    FicheroMaestro* v = abre_ventana();
+    g().en_modal([&](QDialog& d) {
+        auto* b = qobject_cast<frmBuscar*>(&d);
+        EXPECT_EQ(b->tabla, tabla());
+        EXPECT_EQ(b->Campo1, "Codigo");
+        EXPECT_EQ(b->Campo2, campo_nombre());
+        EXPECT_EQ(b->CampoBusqueda, campo_nombre());
+        b->Eleccion = true;
+        b->Resultado1 = "2";
+        b->Resultado2 = QStringLiteral("García");
+        return int(QDialog::Accepted);
+    });
+    pulsa(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(v->texto(0), "2");
+    pulsa(Qt::Key_R, Qt::ControlModifier);
+    busqueda("1", QStringLiteral("lópez"));
+    v->busca_registro();
+    EXPECT_EQ(v->texto(0), "3");
+    busqueda({}, {}, false);
+    v->busca_registro();
+    EXPECT_EQ(v->texto(0), "3");
+}
+
+TEST_P(ProtocoloMaestro, DuplicateAsksANumericFreeCodeAndCopiesWhatIsOnScreen)
+{
+    filas_de({{1, "Uno"}, {2, "Dos"}});
+    FicheroMaestro* v = abre_ventana();
+    escribe(v, 1, QStringLiteral("Dos cambiado"));
+    const QString pregunta =
+        QStringLiteral("Introduzca el código ") + de() + QString::fromUtf8(m().nuevo) + noun();
+    const QString existe = QStringLiteral("Ya existe ") + un() + noun() + QStringLiteral("con ese código.");
+
+    g().escribe(std::nullopt);
+    v->duplica_registro();
+    EXPECT_EQ(filas(tabla()), 2);
+    ASSERT_EQ(g().mostrados.size(), 1);
+    EXPECT_EQ(g().mostrados.at(0).texto, pregunta);
+    EXPECT_EQ(g().mostrados.at(0).inicial, "3");
+
+    // Letters are asked again; an existing code is refused in either order.
+    v->boton("orden nombre")->setChecked(true);
+    g().escribe(QStringLiteral("12a"));
+    g().escribe(QStringLiteral("1"));
+    v->duplica_registro();
+    EXPECT_EQ(mostrados().mid(1), (QStringList{pregunta, QStringLiteral("Solo se permiten códigos numéricos"), pregunta,
+                                                existe}));
+    v->boton("orden codigo")->setChecked(true);
+    g().escribe(QStringLiteral("2"));
+    v->duplica_registro();
+    EXPECT_EQ(g().textos().last(), existe);
+    EXPECT_EQ(filas(tabla()), 2);
+
+    // A longer answer keeps the code's width; the copy takes the screen, the shown row stays.
+    const int ancho = m().ancho_codigo;
+    g().escribe(QStringLiteral("987654321").left(ancho + 2));
+    v->duplica_registro();
+    const int nuevo = QStringLiteral("987654321").left(ancho).toInt();
+    EXPECT_EQ(v->texto(0), QString::number(nuevo));
+    EXPECT_FALSE(v->Modificado());
+    EXPECT_EQ(nombre(nuevo), QStringLiteral("Dos cambiado"));
+    EXPECT_EQ(nombre(2), QStringLiteral("Dos"));
+}
+
+TEST_P(ProtocoloMaestro, DeletionProtectsItsCodeAsksAndShowsANeighbour)
+{
+    filas_de({{0, "Cero"}, {1, "Uno"}, {2, "Dos"}});
+    FicheroMaestro* v = abre_ventana();
+    g().responde(Respuesta::No);
+    pulsa(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(g().textos().last(), QStringLiteral("Confirma la eliminación ") + de() + noun() + "\n2 - Dos");
+    EXPECT_EQ(g().ultimo()->botones, Botones::SiNo);
+    EXPECT_EQ(filas(tabla()), 3);
+    g().responde(Respuesta::Si);
+    v->elimina_registro();
+    EXPECT_EQ(filas(tabla()), 2);
+    EXPECT_EQ(v->texto(0), "1");
+
+    v->mueve_primero();
+    const int antes = int(g().mostrados.size());
+    if (m().protegido) {
+        v->elimina_registro();
+        EXPECT_EQ(g().textos().last(),
+                  QStringLiteral("Imposible eliminar ") + el() + noun() + QStringLiteral("con este código."));
+        EXPECT_EQ(g().mostrados.size(), antes + 1);
+        EXPECT_EQ(nombre(0), QStringLiteral("Cero"));
+    }
+    // Deleting every row that may go leaves the window empty.
+    v->mueve_ultimo();
+    g().responde(Respuesta::Si);
+    v->elimina_registro();
+    if (!m().protegido) {
+        g().responde(Respuesta::Si);
+        v->elimina_registro();
+        EXPECT_FALSE(v->HayRegistros());
+        EXPECT_EQ(botones_activos(v), (QStringList{"añadir", "ayuda", "salir"}));
+    } else {
+        EXPECT_EQ(filas(tabla()), 1);
+        EXPECT_EQ(v->texto(0), "0");
+    }
+}
+
+TEST_P(ProtocoloMaestro, DeletingTheOnlyRowEmptiesTheWindow)
+{
+    filas_de({{7, "Siete"}});
+    FicheroMaestro* v = abre_ventana();
+    g().responde(Respuesta::Si);
+    v->elimina_registro();
+    EXPECT_EQ(filas(tabla()), 0);
+    EXPECT_FALSE(v->HayRegistros());
+    EXPECT_EQ(botones_activos(v), (QStringList{"añadir", "ayuda", "salir"}));
+    EXPECT_EQ(v->texto(1), "");
+}
+
+TEST_P(ProtocoloMaestro, AMissingCodeAskedForIsSaidAndTheLastRowStays)
+{
+    filas_de({{1, "Uno"}, {2, "Dos"}});
+    FicheroMaestro* v = abre_ventana({{"CodigoBusqueda", "99"}});
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("No se encontró ") + el() + noun() +
+                                        QStringLiteral(" con código 99")});
+    EXPECT_EQ(g().ultimo()->titulo, titulo());
+    EXPECT_EQ(v->texto(0), "2");
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(1));
+    cierra(v);
+    v = abre_ventana({{"CodigoBusqueda", "1"}});
+    EXPECT_EQ(v->texto(0), "1");
+    EXPECT_EQ(g().mostrados.size(), 1);
+}
+
+TEST_P(ProtocoloMaestro, QuickCreationStartsTheCodeAndASaveClosesTheWindow)
+{
+    filas_de({{1, "Uno"}});
+    QPointer<FicheroMaestro> v = abre_ventana({{"AltaRapida", "12"}});
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(v->Anadiendo());
+    EXPECT_EQ(v->texto(0), "12");
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(1));
+    const int paginas = v->descripcion().paginas_registro;
+    for (int p = 0; p < v->tabFichero()->count(); ++p)
+        EXPECT_EQ(v->tabFichero()->isTabEnabled(p), p < paginas) << p;
+    escribe(v, 1, QStringLiteral("Rápida"));
+    pulsa(Qt::Key_G, Qt::ControlModifier);
+    procesa();
+    EXPECT_FALSE(v);
+    EXPECT_EQ(nombre(12), QStringLiteral("Rápida"));
+    EXPECT_TRUE(g().mostrados.isEmpty());
+}
+
+TEST_P(ProtocoloMaestro, EnterOnTheLastFieldAsksToSave)
+{
+    filas_de({{1, "Uno"}});
+    FicheroMaestro* v = abre_ventana();
+    const ControlFicha& ultimo = v->descripcion().controles.constLast();
+    ASSERT_TRUE(ultimo.es_campo());
+    const QString pregunta = QStringLiteral("¿Guardar los datos ") + de() + noun() + QStringLiteral("actual?");
+    EXPECT_EQ(v->MensajeGuardar(), pregunta);
+    // Not changed: nothing is asked.
+    escribe(v, ultimo.indice, QString());
+    v->cancela_registro();
+    enfoca(v->bdCampo(ultimo.indice));
+    pulsa(Qt::Key_Return);
+    EXPECT_TRUE(g().mostrados.isEmpty());
+
+    escribe(v, 1, QStringLiteral("Uno bis"));
+    enfoca(v->bdCampo(ultimo.indice));
+    g().responde(Respuesta::No);
+    pulsa(Qt::Key_Return);
+    EXPECT_EQ(g().textos(), QStringList{pregunta});
+    EXPECT_EQ(g().ultimo()->botones, Botones::SiNo);
+    EXPECT_TRUE(v->Modificado());
+    g().responde(Respuesta::Si);
+    pulsa(Qt::Key_Return);
+    EXPECT_FALSE(v->Modificado());
+    EXPECT_EQ(nombre(1), QStringLiteral("Uno bis"));
+    EXPECT_EQ(v->tabFichero()->currentIndex(), 0);
+}
+
+TEST_P(ProtocoloMaestro, ToolbarHintsSpeakOfTheWindowsRecord)
+{
+    FicheroMaestro* v = abre_ventana();
+    const QString n = noun(), d = de(), u = un(), e = el();
+    const bool fem = QString::fromUtf8(m().nuevo) == QLatin1String("nueva ");
+    const struct {
+        const char* clave;
+        QString pista;
+    } casos[] = {
+        {"guardar", "Guarda los datos " + d + n + "actual en disco."},
+        {"cancelar", "Cancela el proceso de añadir o modificar " + u + n},
+        // "nuevo." whatever the noun's gender.
+        {"añadir", "Permite añadir " + u + n + "nuevo."},
+        {"eliminar", "Elimina " + e + n + (fem ? "mostrada " : "mostrado ") + "actualmente."},
+        {"primero", "Muestra los datos " + d + (fem ? "primera " : "primer ") + n + "del fichero."},
+        {"anterior", "Muestra los datos " + d + n + "anterior."},
+        {"siguiente", "Muestra los datos " + d + "siguiente " + n},
+        {"ultimo", "Muestra los datos " + d + (fem ? "ultima " : "ultimo ") + n + "del fichero."},
+        {"imprimir", "Imprime los datos " + d + n + "según el formato de impresión elegido."},
+        {"duplicar", "Guarda los datos " + d + n + "actual con otro código."},
+        {"salir", "Cierra esta ventana y vuelve al menu principal."},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(v->pista_boton(QString::fromUtf8(c.clave)), c.pista) << c.clave;
+}
+
+INSTANTIATE_TEST_SUITE_P(Maestros, ProtocoloMaestro, ::testing::ValuesIn(maestros),
+                         [](const ::testing::TestParamInfo<Maestro>& i) { return std::string(i.param.ventana); });
+
+}  // namespace
