@@ -3,6 +3,7 @@
 #include "base/ajustes.h"
 #include "base/formato_numerico.h"
 #include "base/variables.h"
+#include "companyfile/bloqueo.h"
 
 #include <QFile>
 #include <QSettings>
@@ -39,6 +40,7 @@ void EstadoPorPrueba::OnTestStart(const ::testing::TestInfo&)
 void reinicia_estado()
 {
     vp() = VariablesPublicas{};
+    suelta_bloqueo_empresa();
     usa_formato_programa();
     if (!ruta_ajustes().isEmpty()) {
         QFile::remove(ruta_ajustes());
