@@ -28,16 +28,9 @@ namespace {
 
 using prueba::CarpetaTemporal;
 using prueba::GuionInstalado;
+using prueba::huella;
 
 const QString kEmpresa = QStringLiteral("01.MDB");
-
-QByteArray huella(const QString& ruta)
-{
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 // Overwrites `n` bytes from `desde` with a pattern that is no page of any database.
 void estropea(const QString& ruta, qint64 desde, qint64 n)

@@ -5,6 +5,7 @@
 #include "base/variables.h"
 #include "companyfile/bloqueo.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSettings>
 
@@ -46,6 +47,14 @@ void reinicia_estado()
         QFile::remove(ruta_ajustes());
         usa_fichero_ajustes(ruta_ajustes());
     }
+}
+
+QByteArray huella(const QString& ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
 CarpetaTemporal::CarpetaTemporal() : anterior_(QDir::currentPath())
