@@ -3,6 +3,8 @@
 #include "platform/ventana_raiz.h"
 #include "companyfile/apertura.h"
 #include "companyfile/avisos_dia.h"
+#include "companyfile/bloqueo.h"
+#include "companyfile/eliminacion.h"
 #include "companyfile/empresas.h"
 #include "companyfile/espera.h"
 #include "data/conexion.h"
@@ -15,6 +17,8 @@
 #include "shell/formularios.h"
 #include "shell/ventana_principal.h"
 #include "company/acceso_empresa.h"
+#include "company/reparar_bd.h"
+#include "companyfile/reparacion.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -65,17 +69,6 @@ bool es_empresa_activa(const QString& fichero)
         return true;
     const QString a = QFileInfo(ruta_datos(fichero)).canonicalFilePath();
     return !a.isEmpty() && a == QFileInfo(ruta_datos(activa)).canonicalFilePath();
-}
-
-// Removes a company file with the engine's journal files beside it.
-bool borra_fichero_empresa(const QString& fichero)
-{
-    const QString ruta = ruta_datos(fichero);
-    if (!QFile::remove(ruta))
-        return false;
-    for (const char* extra : {"-wal", "-shm", "-journal"})
-        QFile::remove(ruta + QLatin1String(extra));
-    return true;
 }
 
 }  // namespace
@@ -164,6 +157,9 @@ void frmSeleccionEmpresa::carga()
         btnAceptar->setText(QStringLiteral("&Seleccionar"));
         btnCancelar->setText(QStringLiteral("&Cancelar"));
     }
+    // What killed operations of earlier runs left in the data folder goes first.
+    if (limpia_restos(carpeta_datos()).contains(FicheroReparacion, Qt::CaseInsensitive))
+        informa(MensajeRestoReparacionCarpeta, TituloAplicacion);
     llena_lista();
     cargado_ = true;
     activado_ = false;
@@ -320,7 +316,11 @@ void frmSeleccionEmpresa::elimina_fila(int fila)
                     QLatin1Char('\n') + QStringLiteral("Se borrará el fichero ") + f.toUpper() + QStringLiteral("."),
                 Icono::Pregunta, Botones::SiNo, windowTitle()) != Respuesta::Si)
         return;
-    if (!borra_fichero_empresa(f)) {
+    bool borrada = false;
+    // Open in another instance: the common error box with the file-in-use error, nothing deleted.
+    if (!ejecuta_comando([&] { borrada = borra_empresa(f); }))
+        return;
+    if (!borrada) {
         mensaje(QStringLiteral("No se ha podido eliminar el fichero ") + f.toUpper() + QStringLiteral("."),
                 Icono::Exclamacion, Botones::Aceptar, windowTitle());
         return;

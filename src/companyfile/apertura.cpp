@@ -2,6 +2,7 @@
 
 #include "platform/ventana_raiz.h"
 #include "companyfile/actualizacion.h"
+#include "companyfile/bloqueo.h"
 #include "companyfile/empresas.h"
 #include "data/conexion.h"
 #include "data/cursor.h"
@@ -165,6 +166,11 @@ bool abre_empresa(const QString& fichero)
         informa_error(nerror::FicheroNoEncontrado, QStringLiteral("No se encuentra el fichero ") + fichero);
         return false;
     }
+    // Other instances see from now on that this one has the company open; one that holds it
+    // alone (repairing or restoring it) refuses the opening.
+    std::optional<Bloqueo> bloqueo = comparte_empresa(ruta);
+    if (!bloqueo)
+        return false;
     // The next window opens the shared connection again, on whichever company is open then.
     cierra_base_datos();
     // The upgrade reports its own failure and leaves the file as it was: a file that could not
@@ -177,6 +183,7 @@ bool abre_empresa(const QString& fichero)
     const auto relacion = lee_ajuste_numero(ajuste::RelacionPrincipalSecundaria);
 
     vp().FicheroEmpresa = fichero;
+    conserva_bloqueo_empresa(std::move(bloqueo));
     aplica(leida);
     // An empty setting leaves the rate; so does one that is not a rate at all, which would
     // turn every conversion into a division by zero.

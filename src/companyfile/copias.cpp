@@ -1,6 +1,8 @@
 #include "companyfile/copias.h"
 
 #include "companyfile/apertura.h"
+#include "companyfile/bloqueo.h"
+#include "companyfile/contenido.h"
 #include "companyfile/empresas.h"
 #include "companyfile/reparacion.h"
 #include "data/conexion.h"
@@ -19,7 +21,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 
 namespace tpv {
 
@@ -93,15 +98,16 @@ void comprueba_restaurado(const QString& ruta, const QString& archivo, const QSt
         if (!f.open(QIODevice::ReadOnly) || f.read(CabeceraSQLite.size()) != CabeceraSQLite)
             throw invalida(QStringLiteral("no es un fichero de base de datos"));
     }
-    // The archive may keep the file read-only: the company must be writable.
-    QFile::setPermissions(ruta, QFile::permissions(ruta) | QFile::ReadOwner | QFile::WriteOwner);
+    // The mode of a file the program makes, never the one the archive kept.
+    if (::chmod(QFile::encodeName(ruta).constData(), mode_t(modo_fichero_nuevo())) != 0)
+        throw invalida(QStringLiteral("no se le pueden dar los permisos de un fichero nuevo"));
     QString detalle;
     try {
         ConexionPrivada con(ruta);
         if (!comprueba_integridad(con.db()))
             detalle = QStringLiteral("la comprobación de integridad ha fallado");
-        else if (!existe_tabla(con.db(), QStringLiteral("Datos Empresa")))
-            detalle = QStringLiteral("no tiene la tabla \"Datos Empresa\"");
+        else
+            detalle = diferencia_con_programa(con.db());
     } catch (const ErrorTPV& e) {
         detalle = e.descripcion();
     }
@@ -161,6 +167,9 @@ Archivador::Resultado Archivador::ejecuta(const QStringList& argumentos, const Q
     entorno.remove(QStringLiteral("ARJ_SW"));
     p.setProcessEnvironment(entorno);
     p.setProcessChannelMode(QProcess::MergedChannels);
+    // An archiver whose program has been killed stops too, instead of writing on into a
+    // temporary folder that the next run removes.
+    p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     p.start();
     if (!p.waitForStarted())
         throw ErrorTPV(ErrorArchivador,
@@ -246,12 +255,12 @@ QStringList hace_copia_seguridad(const QString& fichero, const QString& carpetaD
     }
 
     const QDir destino(QDir(carpetaDestino).absolutePath());
-    QTemporaryDir provisional(destino.filePath(QStringLiteral(".copia-XXXXXX")));
-    if (!provisional.isValid())
-        throw ErrorTPV(ErrorAccesoRuta, QStringLiteral("No se puede escribir en la carpeta %1: %2")
-                                            .arg(destino.path(), provisional.errorString()));
+    // What killed runs left in the folder goes first; this run's folder is held until its end.
+    limpia_restos(destino.path());
+    FicheroProvisional provisional(FicheroProvisional::nombre_libre(destino.path(), PrefijoCopia));
+    provisional.crea_carpeta();
     const QString nombre = QFileInfo(archivo_copia(destino.path(), fichero)).fileName();
-    const QDir hecho(provisional.path());
+    const QDir hecho(provisional.ruta());
     arj.comprime(hecho.filePath(nombre), QFileInfo(ruta).fileName(), QFileInfo(ruta).absolutePath(), v);
     if (!QFileInfo(hecho.filePath(nombre)).isFile())
         throw ErrorTPV(ErrorArchivador, QStringLiteral("El archivador no ha creado la copia ") + nombre);
@@ -276,16 +285,18 @@ void restaura_copia_seguridad(const QString& fichero, const QString& carpetaOrig
     if (!QFileInfo(archivo).isFile())
         throw ErrorTPV(nerror::FicheroNoEncontrado, QStringLiteral("No se encuentra la copia de seguridad ") + archivo);
 
+    // No other instance may have the company open while its file is replaced, and none may open
+    // it meanwhile: held alone from before the extraction to the end.
+    const QString ruta = ruta_datos(fichero);
+    UsoExclusivo uso(ruta);
+    limpia_restos(carpeta_datos());
     // In the data folder, so that the rename into place stays on one file system.
-    QTemporaryDir provisional(QDir(carpeta_datos()).absoluteFilePath(QStringLiteral(".restauracion-XXXXXX")));
-    if (!provisional.isValid())
-        throw ErrorTPV(ErrorAccesoRuta, QStringLiteral("No se puede escribir en la carpeta %1: %2")
-                                            .arg(carpeta_datos(), provisional.errorString()));
-    arj.extrae(archivo, fichero, provisional.path());
-    const QString extraido = QDir(provisional.path()).filePath(fichero);
+    FicheroProvisional provisional(FicheroProvisional::nombre_libre(carpeta_datos(), PrefijoRestauracion));
+    provisional.crea_carpeta();
+    arj.extrae(archivo, fichero, provisional.ruta());
+    const QString extraido = QDir(provisional.ruta()).filePath(fichero);
     comprueba_restaurado(extraido, archivo, fichero);
 
-    const QString ruta = ruta_datos(fichero);
     cierra_base_datos();
     libera_fichero(ruta);
     sustituye_fichero(extraido, ruta);

@@ -9,11 +9,16 @@
 // After a good run the files of an earlier backup of the same company that the new one did not
 // write (its further volumes) are removed, so a restore never mixes two backups.
 //
-// A restore extracts only the company file from the archive into a temporary folder, checks
-// it (an SQLite file that passes the integrity check and has "Datos Empresa") and then puts it
-// in the company file's place in one rename, with the shared connection closed first. An
-// archive without the company file, or with something else under its name, is refused and the
-// company file stays as it was.
+// A restore needs the company alone (no other instance may have it open: companyfile/bloqueo.h).
+// It extracts only the company file from the archive into a temporary folder, checks it (an
+// SQLite file that passes the integrity check, holds exactly what the program makes of the
+// catalogue, no trigger, view or index of its own, and has a "Datos Empresa" row), gives it the
+// mode of a file the program creates, and then puts it in the company file's place in one
+// rename, with the shared connection closed first. An archive without the company file, or with
+// anything else under its name, is refused and the company file stays as it was.
+//
+// The temporary folders of both are held by their run; what a killed run left is removed by the
+// next run in the same folder.
 
 #include <QString>
 #include <QStringList>
@@ -85,7 +90,8 @@ QStringList hace_copia_seguridad(const QString& fichero, const QString& carpetaD
 
 // Restores the company file `fichero` (a bare name of the data folder) from its archive in
 // `carpetaOrigen`. Closes the shared connection before the file is replaced. Throws ErrorTPV
-// on any failure, the company file then as it was.
+// on any failure, the company file then as it was: the file-in-use error (error_en_uso) when
+// another instance has the company open.
 void restaura_copia_seguridad(const QString& fichero, const QString& carpetaOrigen,
                               const Archivador& arj = Archivador());
 

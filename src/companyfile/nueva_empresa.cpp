@@ -1,5 +1,6 @@
 #include "companyfile/nueva_empresa.h"
 
+#include "companyfile/bloqueo.h"
 #include "companyfile/espera.h"
 
 #include "companyfile/empresas.h"
@@ -142,7 +143,9 @@ ResultadoNuevaEmpresa crea_empresa(int numero, const DatosEmpresa& datos)
         RelojArena reloj;
         try {
             escribe_modelo(carpeta, false);
-            quita_fichero(temporal);
+            // Held by this run until it has its name; what killed runs left goes first.
+            limpia_restos(carpeta);
+            FicheroProvisional provisional(temporal);
             {
                 ConexionPrivada modelo(QDir(carpeta).filePath(FicheroModelo));
                 compacta_en(modelo.db(), temporal);

@@ -1,5 +1,6 @@
 #include "companyfile/plantilla.h"
 
+#include "companyfile/bloqueo.h"
 #include "data/catalogo.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
@@ -43,11 +44,10 @@ qint64 filas(QSqlDatabase db, const QString& tabla)
     return valor_unico(db, QStringLiteral("SELECT count(*) FROM ") + nombre_sql(tabla)).toLongLong();
 }
 
-// Makes the file of `fichero` ("" the company template, "AGENDA.MDB") under a temporary name
-// beside `ruta`, whole and with its journal written back; returns that name.
-QString genera_temporal(const QString& ruta, const QString& fichero)
+// Makes the file of `fichero` ("" the company template, "AGENDA.MDB") at the temporary path
+// `temporal`, whole and with its journal written back.
+void genera_temporal(const QString& temporal, const QString& fichero)
 {
-    const QString temporal = nombre_temporal(ruta);
     quita_fichero(temporal);
     try {
         crea_fichero(temporal, catalogo(), fichero);
@@ -74,7 +74,6 @@ QString genera_temporal(const QString& ruta, const QString& fichero)
         quita_fichero(temporal);
         throw;
     }
-    return temporal;
 }
 
 // Puts the new file in the place of `ruta`: beside no other file (`reemplaza` false: refused
@@ -101,11 +100,20 @@ void pon_en_su_sitio(const QString& temporal, const QString& ruta, bool reemplaz
     }
 }
 
+// Makes the file under a temporary name beside `ruta` that this run holds until it is in place
+// (a killed run leaves a leftover that the next opening of the folder removes).
+void genera_en_su_sitio(const QString& ruta, const QString& fichero, bool reemplaza)
+{
+    FicheroProvisional temporal(nombre_temporal(ruta));
+    genera_temporal(temporal.ruta(), fichero);
+    pon_en_su_sitio(temporal.ruta(), ruta, reemplaza);
+}
+
 void crea(const QString& ruta, const QString& fichero)
 {
     if (QFileInfo::exists(ruta))
         throw ErrorTPV(nerror::BaseDatos, QStringLiteral("Ya existe el fichero ") + ruta);
-    pon_en_su_sitio(genera_temporal(ruta, fichero), ruta, false);
+    genera_en_su_sitio(ruta, fichero, false);
 }
 
 // The agenda needs completing: something of the catalogue is missing, differs or stands in
@@ -164,7 +172,7 @@ EstadoPlantilla escribe_modelo(const QString& carpeta, bool renueva)
         return EstadoPlantilla::AlDia;
     if (!renueva)
         return EstadoPlantilla::Desfasada;
-    pon_en_su_sitio(genera_temporal(ruta, QString()), ruta, true);
+    genera_en_su_sitio(ruta, QString(), true);
     return EstadoPlantilla::Rehecha;
 }
 

@@ -1,6 +1,7 @@
 #include "companyfile/reparacion.h"
 
 #include "platform/ventana_raiz.h"
+#include "companyfile/bloqueo.h"
 #include "companyfile/empresas.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
@@ -47,26 +48,6 @@ void sincroniza_carpeta(const QString& carpeta)
         ::close(fd);
     }
 }
-
-// Deletes the copy a failed repair made (and the journal its check may have left), never a file
-// that was there before the repair began.
-class CopiaProvisional {
-public:
-    explicit CopiaProvisional(QString ruta) : ruta_(std::move(ruta)) {}
-    ~CopiaProvisional()
-    {
-        if (!conservar_) {
-            QFile::remove(ruta_);
-            QFile::remove(ruta_ + QStringLiteral("-wal"));
-            QFile::remove(ruta_ + QStringLiteral("-shm"));
-        }
-    }
-    void conserva() { conservar_ = true; }
-
-private:
-    QString ruta_;
-    bool conservar_ = false;
-};
 
 [[noreturn]] void lanza_danada(const QString& ruta, const QString& detalle)
 {
@@ -123,8 +104,7 @@ void libera_fichero(const QString& ruta)
         vuelca_diario(con.db());
     }
     if (QFileInfo::exists(diario(ruta)))
-        throw ErrorTPV(nerror::BaseDatos, QStringLiteral("El fichero %1 está en uso por otra conexión")
-                                              .arg(QFileInfo(ruta).fileName()));
+        throw error_en_uso(ruta);
 }
 
 void sincroniza_fichero(const QString& ruta)
@@ -154,8 +134,18 @@ void sustituye_fichero(const QString& nuevo, const QString& destino)
 void repara_fichero(const QString& ruta, const QString& copia,
                     const std::function<void(const QString&)>& trasCompactar)
 {
+    FicheroProvisional provisional(copia);
+    repara_fichero(ruta, provisional, trasCompactar);
+}
+
+void repara_fichero(const QString& ruta, FicheroProvisional& provisional,
+                    const std::function<void(const QString&)>& trasCompactar)
+{
     if (!QFileInfo(ruta).isFile())
         throw ErrorTPV(nerror::FicheroNoEncontrado, QStringLiteral("No se encuentra el fichero ") + ruta);
+    // Records another instance writes during the compaction would be lost with the old file.
+    UsoExclusivo uso(ruta);
+    const QString copia = provisional.ruta();
     if (QFileInfo::exists(copia))
         throw ErrorTPV(nerror::BaseDatos, QStringLiteral("Ya existe el fichero ") + copia);
     libera_fichero(ruta);
@@ -173,7 +163,6 @@ void repara_fichero(const QString& ruta, const QString& copia,
         } catch (const ErrorTPV& e) {
             lanza_danada(ruta, e.descripcion());
         }
-        CopiaProvisional provisional(copia);
         try {
             compacta_en(con->db(), copia);
         } catch (const ErrorTPV& e) {

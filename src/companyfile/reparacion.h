@@ -5,13 +5,20 @@
 // The repair never puts the company at risk: the file is compacted into "REPARA.MDB" of the
 // data folder, the copy is checked (the engine's integrity check, and the same tables with the
 // same number of rows as the original), and only then does it take the company file's place,
-// in one rename over it. Until that rename the original stays as it was; a copy that fails is
-// deleted, and a "REPARA.MDB" found there beforehand is left alone and stops the repair.
+// in one rename over it. Until that rename the original stays as it was, so a "REPARA.MDB" is
+// never the only copy of a company: a copy that fails is deleted, and one that a killed repair
+// left (no running instance holds it) is removed by the next repair. The repair needs the
+// company alone and the copy for itself (companyfile/bloqueo.h): it is refused while another
+// instance has the company open or is repairing.
 
 #include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+
+namespace tpv {
+class FicheroProvisional;
+}
 
 namespace tpv {
 
@@ -27,13 +34,17 @@ using RecuentoTablas = QMap<QString, qint64>;
 RecuentoTablas cuenta_filas(QSqlDatabase db);
 
 // Repairs and compacts the file at `ruta` through the new file `copia`, then puts the copy in
-// its place. Throws ErrorTPV, with the original untouched, when: the file is missing or in use
-// by another connection, `copia` exists already (it is kept), the original cannot be read (it
-// is too damaged: the text says so), or the compacted copy fails its check. A file whose
+// its place. Throws ErrorTPV, with the original untouched, when: the file is missing, in use by
+// another connection or open in another instance (error_en_uso), `copia` is held by a repair of
+// another instance, the original cannot be read (it is too damaged: the text says so), or the
+// compacted copy fails its check. A leftover at `copia` that nobody holds is removed first. A file whose
 // integrity check fails is still compacted: the copy has every index made again from its
 // table, and it replaces the original only when it passes the check with every row.
 // `trasCompactar` runs with the copy's path right after the compaction, before the check.
 void repara_fichero(const QString& ruta, const QString& copia,
+                    const std::function<void(const QString&)>& trasCompactar = {});
+// The same through a temporary file the caller holds already (and whose leftover it has told).
+void repara_fichero(const QString& ruta, FicheroProvisional& copia,
                     const std::function<void(const QString&)>& trasCompactar = {});
 
 // ---- replacing a company file ---------------------------------------------------------------

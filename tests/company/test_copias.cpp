@@ -39,19 +39,12 @@ namespace {
 
 using prueba::CarpetaTemporal;
 using prueba::GuionInstalado;
+using prueba::huella;
 
 const QString kEmpresa = QStringLiteral("01.MDB");
 constexpr int kClientes = 1800;
 constexpr qint64 kDisquete144 = 1457664;
 constexpr qint64 kDisquete720 = 737280;
-
-QByteArray huella(const QString& ruta)
-{
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 void escribe_fichero(const QString& ruta, const QByteArray& contenido)
 {

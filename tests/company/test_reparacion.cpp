@@ -1,6 +1,7 @@
 // Repair and compaction of the open company: the question, the compacted file with every row,
 // the damaged copy, original or "REPARA.MDB" that stop it with the company file as it was.
 
+#include "companyfile/bloqueo.h"
 #include "companyfile/reparacion.h"
 #include "platform/ventana_raiz.h"
 #include "data/conexion.h"
@@ -27,16 +28,9 @@ namespace {
 
 using prueba::CarpetaTemporal;
 using prueba::GuionInstalado;
+using prueba::huella;
 
 const QString kEmpresa = QStringLiteral("01.MDB");
-
-QByteArray huella(const QString& ruta)
-{
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 // Overwrites `n` bytes from `desde` with a pattern that is no page of any database.
 void estropea(const QString& ruta, qint64 desde, qint64 n)
@@ -142,31 +136,43 @@ TEST_F(Reparacion, AnyAnswerButYesChangesNothing)
     }
 }
 
-TEST_F(Reparacion, AnEarlierReparaMdbIsReportedAndKeptWithTheCompany)
+// A "REPARA.MDB" nobody holds is what a killed repair left: told, removed, and the repair goes
+// on. One that a repair of another instance holds stops this one at once, and stays.
+TEST_F(Reparacion, AnEarlierReparaMdbIsRemovedUnlessAnotherRepairHoldsIt)
 {
     {
         QFile f(copia());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("de una reparación anterior");
     }
-    const QByteArray empresa = huella(ruta_);
-    const QByteArray anterior = huella(copia());
+    {
+        Bloqueo otraReparacion(ruta_bloqueo(copia()));
+        ASSERT_TRUE(otraReparacion.exclusivo());
+        const QByteArray empresa = huella(ruta_);
+        const QByteArray anterior = huella(copia());
+        guion_->responde(Respuesta::Si);
+        repararBD();
+        EXPECT_TRUE(guion_->esperas.isEmpty());  // refused before the wait window
+        const QStringList textos = guion_->textos();
+        ASSERT_EQ(textos.size(), 2);
+        EXPECT_EQ(textos[1], QStringLiteral("Se ha producido el error nº 3001.\n"
+                                            "El fichero REPARA.MDB está en uso por otra conexión."));
+        EXPECT_EQ(huella(ruta_), empresa);
+        EXPECT_EQ(huella(copia()), anterior);
+    }
+    guion_->mostrados.clear();
+    guion_->esperas.clear();
 
     guion_->responde(Respuesta::Si);
     repararBD();
-    // Hidden before the error box.
-    EXPECT_EQ(guion_->esperas,
-              QStringList({QLatin1Char('+') + MensajeReparando + QStringLiteral(" 1"), QStringLiteral("- 1")}));
-
     const QStringList textos = guion_->textos();
-    ASSERT_EQ(textos.size(), 2);
-    EXPECT_TRUE(textos[1].startsWith(QStringLiteral("Se ha producido el error nº 3001.\n"))) << textos[1].toStdString();
-    EXPECT_TRUE(textos[1].contains(FicheroReparacion)) << textos[1].toStdString();
-    EXPECT_FALSE(guion_->mostrados[1].reloj);
-    EXPECT_EQ(ventana_mensaje(), nullptr);
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(huella(ruta_), empresa);
-    EXPECT_EQ(huella(copia()), anterior);
+    ASSERT_EQ(textos.size(), 3);
+    EXPECT_EQ(textos[1], MensajeRestoReparacion);
+    EXPECT_EQ(textos[2], MensajeReparada);
+    EXPECT_EQ(filas_actuales(), filas_);
+    EXPECT_TRUE(integra());
+    EXPECT_FALSE(QFileInfo::exists(copia()));
+    EXPECT_FALSE(QFileInfo::exists(ruta_bloqueo(copia())));
 }
 
 // A compacted copy that does not pass its check never takes the company's place, and does not

@@ -1,6 +1,7 @@
 // The company dialog: the list of company files, selecting and opening a company, the day
 // notices after it, and deleting company files.
 #include "company/seleccion_empresa.h"
+#include "companyfile/bloqueo.h"
 #include "platform/ventana_raiz.h"
 #include "data/conexion.h"
 #include "base/ajustes.h"
@@ -326,6 +327,18 @@ TEST_F(SeleccionEmpresa, DeletionAsksFirst)
     EXPECT_TRUE(guion->ultimo()->texto.contains(QStringLiteral("2 - Dos")));
     EXPECT_TRUE(QFile::exists(ruta2)) << "No keeps the file";
     EXPECT_EQ(d->filas(), 2);
+
+    // Open in another instance: refused with the file-in-use error, the file stays.
+    {
+        Bloqueo otraInstancia(ruta_bloqueo(ruta2));
+        ASSERT_TRUE(otraInstancia.comparte());
+        guion->responde(Respuesta::Si);
+        d->acepta();
+        EXPECT_EQ(guion->textos().last(), QStringLiteral("Se ha producido el error nº 3001.\n"
+                                                         "El fichero 02.MDB está en uso por otra conexión."));
+        EXPECT_TRUE(QFile::exists(ruta2));
+        EXPECT_EQ(d->filas(), 2);
+    }
 
     // Journal files left beside the company go with it.
     for (const char* extra : {"-wal", "-shm"}) {

@@ -3,7 +3,9 @@
 #include "base/ajustes.h"
 #include "base/formato_numerico.h"
 #include "base/variables.h"
+#include "companyfile/bloqueo.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSettings>
 
@@ -39,11 +41,20 @@ void EstadoPorPrueba::OnTestStart(const ::testing::TestInfo&)
 void reinicia_estado()
 {
     vp() = VariablesPublicas{};
+    suelta_bloqueo_empresa();
     usa_formato_programa();
     if (!ruta_ajustes().isEmpty()) {
         QFile::remove(ruta_ajustes());
         usa_fichero_ajustes(ruta_ajustes());
     }
+}
+
+QByteArray huella(const QString& ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
 CarpetaTemporal::CarpetaTemporal() : anterior_(QDir::currentPath())

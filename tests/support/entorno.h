@@ -29,6 +29,9 @@ public:
 // Resets the globals, the number format and the settings store to a start-up state.
 void reinicia_estado();
 
+// The digest of a file's bytes: equal digests, the file unchanged. Empty when it cannot be read.
+QByteArray huella(const QString& ruta);
+
 // A fresh data folder, current while the object lives; globals and settings reset.
 class CarpetaTemporal {
 public:

@@ -1,0 +1,127 @@
+#include "companyfile/contenido.h"
+
+#include "data/catalogo.h"
+#include "data/consulta.h"
+#include "data/ddl.h"
+#include "data/valores.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace tpv {
+
+namespace {
+
+const QString TablaEmpresa = QStringLiteral("Datos Empresa");
+
+// The engine's own tables: the counters of AUTOINCREMENT and the statistics of ANALYZE.
+bool tabla_del_motor(const QString& nombre)
+{
+    static const QStringList propias = {QStringLiteral("sqlite_sequence"), QStringLiteral("sqlite_stat1"),
+                                        QStringLiteral("sqlite_stat4")};
+    return propias.contains(nombre, Qt::CaseInsensitive);
+}
+
+QString cita(const QString& nombre)
+{
+    return QLatin1Char('"') + nombre + QLatin1Char('"');
+}
+
+// Triggers, views and anything else but tables and indexes.
+QString objetos_ajenos(QSqlDatabase db)
+{
+    QSqlQuery q = ejecuta(db, QStringLiteral("SELECT type, name FROM sqlite_master "
+                                             "WHERE type NOT IN ('table', 'index') ORDER BY rowid"));
+    if (!q.next())
+        return {};
+    const QString tipo = q.value(0).toString();
+    const QString nombre = q.value(1).toString();
+    if (tipo == QLatin1String("trigger"))
+        return QStringLiteral("contiene el disparador ") + cita(nombre);
+    if (tipo == QLatin1String("view"))
+        return QStringLiteral("contiene la vista ") + cita(nombre);
+    return QStringLiteral("contiene %1 (%2)").arg(cita(nombre), tipo);
+}
+
+QString tablas_ajenas(QSqlDatabase db)
+{
+    QSqlQuery q = ejecuta(db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+    while (q.next()) {
+        const QString nombre = q.value(0).toString();
+        if (nombre.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) {
+            if (!tabla_del_motor(nombre))
+                return QStringLiteral("contiene la tabla ") + cita(nombre);
+            continue;
+        }
+        if (q.value(1).toString().simplified().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
+            return QStringLiteral("contiene la tabla virtual ") + cita(nombre);
+        const Tabla* t = catalogo().tabla(nombre);
+        if (!t || !t->fichero.isEmpty())
+            return QStringLiteral("contiene la tabla ") + cita(nombre) + QStringLiteral(", que el programa no crea");
+    }
+    // Columns computed by the engine, which the column list of a table does not show.
+    QSqlQuery c = ejecuta(db, QStringLiteral("SELECT m.name, x.name FROM sqlite_master AS m, pragma_table_xinfo(m.name) "
+                                             "AS x WHERE m.type = 'table' AND x.hidden <> 0"));
+    if (c.next())
+        return QStringLiteral("la tabla %1 tiene la columna calculada %2").arg(cita(c.value(0).toString()),
+                                                                             cita(c.value(1).toString()));
+    return {};
+}
+
+// Every index is one the catalogue declares for its table, on plain columns and whole.
+QString indices_ajenos(QSqlDatabase db)
+{
+    QSqlQuery q = ejecuta(db, QStringLiteral("SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' "
+                                             "ORDER BY rowid"));
+    while (q.next()) {
+        const QString nombre = q.value(0).toString();
+        const QString tabla = q.value(1).toString();
+        const Tabla* t = catalogo().tabla(tabla);
+        bool declarado = false;
+        if (t && !q.value(2).isNull())
+            for (const Indice& i : t->indices)
+                declarado = declarado || nombre.compare(nombre_indice_sql(t->nombre, i.nombre), Qt::CaseInsensitive) == 0;
+        if (!declarado)
+            return QStringLiteral("contiene el índice ") + cita(nombre) + QStringLiteral(", que el programa no crea");
+    }
+    QSqlQuery p = ejecuta(db, QStringLiteral("SELECT l.name FROM sqlite_master AS m, pragma_index_list(m.name) AS l "
+                                             "WHERE m.type = 'table' AND l.partial <> 0"));
+    if (p.next())
+        return QStringLiteral("el índice %1 es parcial").arg(cita(p.value(0).toString()));
+    QSqlQuery x = ejecuta(db, QStringLiteral("SELECT m.name FROM sqlite_master AS m, pragma_index_xinfo(m.name) AS x "
+                                             "WHERE m.type = 'index' AND x.key = 1 AND x.cid = -2"));
+    if (x.next())
+        return QStringLiteral("el índice %1 es de una expresión").arg(cita(x.value(0).toString()));
+    return {};
+}
+
+QString sin_tabla_empresa(QSqlDatabase db)
+{
+    return existe_tabla(db, TablaEmpresa) ? QString() : QStringLiteral("no tiene la tabla \"Datos Empresa\"");
+}
+
+QString estructura_distinta(QSqlDatabase db)
+{
+    const DiferenciasFichero d = compara_con_catalogo(db, catalogo(), QString());
+    if (d.vacia())
+        return {};
+    const QString texto = d.texto().split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
+    return QStringLiteral("no tiene la estructura del programa: ") + texto;
+}
+
+}  // namespace
+
+QString diferencia_con_programa(QSqlDatabase db)
+{
+    for (auto comprueba : {objetos_ajenos, tablas_ajenas, sin_tabla_empresa, indices_ajenos, estructura_distinta}) {
+        const QString r = comprueba(db);
+        if (!r.isEmpty())
+            return r;
+    }
+    if (valor_unico(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + nombre_sql(TablaEmpresa) + QLatin1Char(')'))
+            .toInt() == 0)
+        return QStringLiteral("la tabla \"Datos Empresa\" no tiene ningún registro");
+    return {};
+}
+
+}  // namespace tpv

@@ -1,0 +1,375 @@
+// Instances on one data folder: the locks, with two holders in this process standing for two
+// instances; repair, restore and deletion refused while another instance has the company open;
+// runs killed half-way whose leftovers the next run removes; archives tampered with before a
+// restore.
+
+#include "companyfile/apertura.h"
+#include "companyfile/bloqueo.h"
+#include "companyfile/copias.h"
+#include "companyfile/eliminacion.h"
+#include "companyfile/reparacion.h"
+#include "company/reparar_bd.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "base/variables.h"
+#include "platform/dialogos.h"
+#include "platform/errores.h"
+#include "shell/auxiliares.h"
+#include "support/dialogos_guion.h"
+#include "support/empresa_prueba.h"
+#include "support/entorno.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tpv {
+namespace {
+
+using prueba::CarpetaTemporal;
+using prueba::GuionInstalado;
+using prueba::huella;
+
+const QString kEmpresa = QStringLiteral("01.MDB");
+const QString kEnUso = QStringLiteral("El fichero 01.MDB está en uso por otra conexión");
+
+QStringList entradas(const QString& carpeta)
+{
+    return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString descripcion_error(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const ErrorTPV& e) {
+        return e.descripcion();
+    }
+    return {};
+}
+
+class Instancias : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ruta_ = prueba::crea_empresa_prueba(kEmpresa);
+        prueba::inserta_filas(ruta_, QStringLiteral("Clientes"),
+                              {{{QStringLiteral("Codigo"), 1}, {QStringLiteral("Razon Social"), QStringLiteral("Uno")}},
+                               {{QStringLiteral("Codigo"), 2}, {QStringLiteral("Razon Social"), QStringLiteral("Dos")}}});
+        vp().FicheroEmpresa = kEmpresa;
+        copias_ = carpeta_.fichero(QStringLiteral("copias"));
+        ASSERT_TRUE(QDir().mkpath(copias_));
+    }
+    void TearDown() override
+    {
+        cierra_base_datos();
+        oculta_mensaje();
+    }
+
+    qint64 clientes() const
+    {
+        ConexionPrivada con(ruta_);
+        return valor_unico(con.db(), QStringLiteral("SELECT count(*) FROM \"Clientes\"")).toLongLong();
+    }
+    static bool hay_arj() { return !Archivador::programa_sistema().isEmpty(); }
+
+    CarpetaTemporal carpeta_;
+    GuionInstalado guion_;
+    QString ruta_;
+    QString copias_;
+};
+
+// ---- the locks ------------------------------------------------------------------------------
+
+TEST(Bloqueos, TwoHoldersInOneProcessConflictAsTwoInstancesDo)
+{
+    CarpetaTemporal carpeta;
+    const QString lck = ruta_bloqueo(carpeta.fichero(kEmpresa));
+    EXPECT_EQ(QFileInfo(lck).fileName(), QStringLiteral("01.LCK"));
+    EXPECT_EQ(QFileInfo(ruta_bloqueo(carpeta.fichero(QStringLiteral("repara.mdb")))).fileName(),
+              QStringLiteral("repara.LCK"));
+
+    struct Caso {
+        const char* nombre;
+        bool primeroExclusivo;
+        bool segundoExclusivo;
+        bool segundoLoToma;
+    };
+    const Caso casos[] = {
+        {"compartido y compartido", false, false, true},
+        {"compartido y exclusivo", false, true, false},
+        {"exclusivo y compartido", true, false, false},
+        {"exclusivo y exclusivo", true, true, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Bloqueo a(lck), b(lck);
+        ASSERT_TRUE(c.primeroExclusivo ? a.exclusivo() : a.comparte());
+        EXPECT_EQ(c.segundoExclusivo ? b.exclusivo() : b.comparte(), c.segundoLoToma);
+        a.suelta();
+        b.suelta();
+        // Let go, it blocks nothing; the lock file is still there, held by nobody.
+        EXPECT_TRUE(QFileInfo::exists(lck));
+        Bloqueo d(lck);
+        EXPECT_TRUE(d.exclusivo());
+    }
+
+    // A shared lock turned exclusive: refused while another shares it, and then still shared.
+    Bloqueo a(lck), b(lck), c(lck);
+    ASSERT_TRUE(a.comparte());
+    ASSERT_TRUE(b.comparte());
+    EXPECT_FALSE(a.exclusivo());
+    EXPECT_FALSE(c.exclusivo());  // a's shared lock stayed
+    b.suelta();
+    EXPECT_TRUE(a.exclusivo());
+    EXPECT_FALSE(c.comparte());
+
+    // A lock file deleted by its exclusive holder: whoever comes next locks the new file, and
+    // two such holders meet on it.
+    a.borra();
+    EXPECT_FALSE(QFileInfo::exists(lck));
+    Bloqueo e(lck), f(lck);
+    EXPECT_TRUE(e.exclusivo());
+    EXPECT_FALSE(f.comparte());
+}
+
+// ---- refusals -----------------------------------------------------------------------------
+
+TEST_F(Instancias, RepairRestoreAndDeletionRefuseWhileAnotherInstanceHasTheCompanyOpen)
+{
+    if (hay_arj())
+        hace_copia_seguridad(kEmpresa, copias_, Volumenes::Unico);
+    struct Caso {
+        const char* nombre;
+        std::function<void()> operacion;
+    };
+    const Caso casos[] = {
+        {"reparación", [&] { repara_fichero(ruta_, carpeta_.fichero(FicheroReparacion)); }},
+        {"restauración", [&] { restaura_copia_seguridad(kEmpresa, copias_); }},
+        {"eliminación", [&] { borra_empresa(kEmpresa); }},
+    };
+    const QByteArray antes = huella(ruta_);
+    Bloqueo otra(ruta_bloqueo(ruta_));
+    ASSERT_TRUE(otra.comparte());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (QString::fromLatin1(c.nombre) == QLatin1String("restauración") && !hay_arj())
+            continue;
+        EXPECT_EQ(descripcion_error(c.operacion), kEnUso);
+        EXPECT_EQ(huella(ruta_), antes);
+        EXPECT_EQ(entradas(carpeta_.ruta()), QStringList({QStringLiteral("01.LCK"), kEmpresa, QStringLiteral("copias")}));
+    }
+
+    // The other instance lets the company go: each of them goes through.
+    otra.suelta();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (QString::fromLatin1(c.nombre) == QLatin1String("restauración") && !hay_arj())
+            continue;
+        EXPECT_EQ(descripcion_error(c.operacion), QString());
+    }
+    // Deleted last: the company and its lock file are gone.
+    EXPECT_EQ(entradas(carpeta_.ruta()), QStringList({QStringLiteral("copias")}));
+}
+
+TEST_F(Instancias, TheOpenCompanyIsRepairedByItsOwnInstanceAndStaysOpenThere)
+{
+    ASSERT_TRUE(abre_empresa(kEmpresa));
+    ASSERT_FALSE(bloqueo_empresa_abierta().isEmpty());
+    repara_fichero(ruta_, carpeta_.fichero(FicheroReparacion));
+    EXPECT_EQ(clientes(), 2);
+    // Shared again: another instance may open it too, but not take it alone.
+    Bloqueo otra(ruta_bloqueo(ruta_));
+    EXPECT_FALSE(otra.exclusivo());
+    EXPECT_TRUE(otra.comparte());
+    EXPECT_EQ(descripcion_error([&] { borra_empresa(kEmpresa); }), kEnUso);
+}
+
+TEST_F(Instancias, ACompanyHeldAloneByAnotherInstanceDoesNotOpen)
+{
+    Bloqueo otra(ruta_bloqueo(ruta_));
+    ASSERT_TRUE(otra.exclusivo());
+    vp().FicheroEmpresa.clear();
+    EXPECT_FALSE(abre_empresa(kEmpresa));
+    EXPECT_EQ(guion_->textos(), QStringList({QStringLiteral("Se ha producido el error nº 3001.\n") + kEnUso +
+                                             QLatin1Char('.')}));
+    EXPECT_TRUE(vp().FicheroEmpresa.isEmpty());
+    otra.suelta();
+    EXPECT_TRUE(abre_empresa(kEmpresa));
+}
+
+// ---- leftovers ----------------------------------------------------------------------------
+
+TEST_F(Instancias, LeftoversNobodyHoldsAreRemovedAndHeldOnesStay)
+{
+    const QDir dir(carpeta_.ruta());
+    const auto fichero = [&](const QString& nombre) {
+        QFile f(dir.filePath(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("resto");
+    };
+    FicheroProvisional enUso(dir.filePath(QStringLiteral(".restauracion-enuso")));
+    enUso.crea_carpeta();
+    fichero(QStringLiteral(".restauracion-enuso/01.MDB"));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral(".restauracion-muerta")));
+    fichero(QStringLiteral(".restauracion-muerta/01.MDB"));
+    fichero(FicheroReparacion);
+    fichero(FicheroReparacion + QStringLiteral("-wal"));
+    fichero(QStringLiteral(".02.MDB.4242.nuevo"));
+    fichero(QStringLiteral("03.LCK"));
+    fichero(QStringLiteral("notas.txt"));
+    Bloqueo abierta(ruta_bloqueo(ruta_));
+    ASSERT_TRUE(abierta.comparte());
+
+    EXPECT_EQ(limpia_restos(carpeta_.ruta()),
+              QStringList({QStringLiteral(".02.MDB.4242.nuevo"), QStringLiteral(".restauracion-muerta"),
+                           FicheroReparacion, QStringLiteral("03.LCK")}));
+    EXPECT_EQ(entradas(carpeta_.ruta()),
+              QStringList({QStringLiteral(".restauracion-enuso"), QStringLiteral(".restauracion-enuso.LCK"),
+                           QStringLiteral("01.LCK"), kEmpresa, QStringLiteral("copias"), QStringLiteral("notas.txt")}));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral(".restauracion-enuso/01.MDB"))));
+}
+
+// A child process stands for an instance that is killed half-way: it runs the operation until
+// a point where it says so through a pipe and waits; then it is killed.
+template <typename F>
+void mata_a_medias(F&& operacion)
+{
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        try {
+            operacion(tubo[1]);
+        } catch (...) {
+        }
+        ::_exit(1);  // never reached when the operation waits to be killed
+    }
+    ::close(tubo[1]);
+    char c = 0;
+    const ssize_t n = ::read(tubo[0], &c, 1);  // the child's signal, or the end when it died early
+    ::close(tubo[0]);
+    ::kill(hijo, SIGKILL);
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    ASSERT_EQ(n, 1) << "la operación terminó antes de llegar al punto";
+    EXPECT_TRUE(WIFSIGNALED(estado));
+}
+
+TEST_F(Instancias, ARepairKilledHalfWayIsToldAndTheNextRepairSucceeds)
+{
+    const QString copia = carpeta_.fichero(FicheroReparacion);
+    mata_a_medias([&](int senal) {
+        repara_fichero(ruta_, copia, [&](const QString&) {
+            (void)::write(senal, "x", 1);
+            ::pause();
+        });
+    });
+    ASSERT_TRUE(QFileInfo::exists(copia));
+    EXPECT_EQ(clientes(), 2);
+
+    guion_->responde(Respuesta::Si);
+    repararBD();
+    EXPECT_EQ(guion_->textos(), QStringList({PreguntaReparar, MensajeRestoReparacion, MensajeReparada}));
+    EXPECT_EQ(clientes(), 2);
+    EXPECT_EQ(entradas(carpeta_.ruta()), QStringList({kEmpresa, QStringLiteral("copias")}));
+}
+
+TEST_F(Instancias, ABackupKilledHalfWayLeavesAFolderThatTheNextBackupRemoves)
+{
+    if (!hay_arj())
+        GTEST_SKIP() << "arj no está instalado";
+    // An archiver that tells it has started, through the pipe it inherits, then waits to be
+    // stopped with its program.
+    const QString programa = carpeta_.fichero(QStringLiteral("arj-espera.sh"));
+    mata_a_medias([&](int senal) {
+        QFile f(programa);
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        f.write(QStringLiteral("#!/bin/sh\nprintf x >&%1\nexec sleep 600\n").arg(senal).toUtf8());
+        f.close();
+        QFile::setPermissions(programa, QFile::permissions(programa) | QFile::ExeOwner);
+        hace_copia_seguridad(kEmpresa, copias_, Volumenes::Unico, Archivador(programa));
+    });
+    QStringList antes = entradas(copias_);
+    ASSERT_EQ(antes.size(), 2) << antes.join(' ').toStdString();
+    EXPECT_TRUE(antes[0].startsWith(PrefijoCopia));
+
+    EXPECT_EQ(hace_copia_seguridad(kEmpresa, copias_, Volumenes::Unico), QStringList({QStringLiteral("01.ARJ")}));
+    EXPECT_EQ(entradas(copias_), QStringList({QStringLiteral("01.ARJ")}));
+    QFile::remove(programa);
+}
+
+// ---- archives tampered with ------------------------------------------------------------------
+
+TEST_F(Instancias, ARestoredFileHoldsOnlyWhatTheProgramMakes)
+{
+    if (!hay_arj())
+        GTEST_SKIP() << "arj no está instalado";
+    const QString original = carpeta_.fichero(QStringLiteral("original"));
+    ASSERT_TRUE(QFile::copy(ruta_, original));
+    struct Caso {
+        const char* nombre;
+        QString sql;
+        QString texto;  // part of the refusal
+    };
+    const Caso casos[] = {
+        {"disparador",
+         QStringLiteral("CREATE TRIGGER borra AFTER INSERT ON \"Clientes\" BEGIN "
+                        "DELETE FROM \"Clientes\" WHERE \"Codigo\" <> NEW.\"Codigo\"; END"),
+         QStringLiteral("contiene el disparador \"borra\"")},
+        {"vista", QStringLiteral("CREATE VIEW todos AS SELECT * FROM \"Clientes\""),
+         QStringLiteral("contiene la vista \"todos\"")},
+        {"tabla que falta", QStringLiteral("DROP TABLE \"Zonas\""), QStringLiteral("Zonas")},
+        {"tabla de más", QStringLiteral("CREATE TABLE extra (a)"), QStringLiteral("contiene la tabla \"extra\"")},
+        {"índice propio", QStringLiteral("CREATE INDEX propio ON \"Clientes\" (\"Codigo\")"),
+         QStringLiteral("contiene el índice \"propio\"")},
+        {"sin registro de la empresa", QStringLiteral("DELETE FROM \"Datos Empresa\""),
+         QStringLiteral("\"Datos Empresa\" no tiene ningún registro")},
+    };
+    const QByteArray empresa = huella(ruta_);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        {
+            ConexionPrivada con(ruta_);
+            ejecuta(con.db(), c.sql);
+        }
+        hace_copia_seguridad(kEmpresa, copias_, Volumenes::Unico);
+        ASSERT_TRUE(QFile::remove(ruta_));
+        ASSERT_TRUE(QFile::copy(original, ruta_));
+        ASSERT_EQ(huella(ruta_), empresa);
+
+        const QString e = descripcion_error([&] { restaura_copia_seguridad(kEmpresa, copias_); });
+        EXPECT_TRUE(e.contains(c.texto)) << e.toStdString();
+        EXPECT_EQ(huella(ruta_), empresa);
+        EXPECT_EQ(entradas(carpeta_.ruta()), QStringList({kEmpresa, QStringLiteral("copias"), QStringLiteral("original")}));
+    }
+}
+
+TEST_F(Instancias, ARestoredFileHasTheModeOfAFileTheProgramMakes)
+{
+    if (!hay_arj())
+        GTEST_SKIP() << "arj no está instalado";
+    ASSERT_EQ(::chmod(QFile::encodeName(ruta_).constData(), 0777), 0);
+    hace_copia_seguridad(kEmpresa, copias_, Volumenes::Unico);
+    restaura_copia_seguridad(kEmpresa, copias_);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(ruta_).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, modo_fichero_nuevo());
+    EXPECT_NE(st.st_mode & 0111, 0111u);
+    EXPECT_EQ(clientes(), 2);
+}
+
+}  // namespace
+}  // namespace tpv
