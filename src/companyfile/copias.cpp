@@ -3,6 +3,7 @@
 #include "companyfile/apertura.h"
 #include "companyfile/empresas.h"
 #include "companyfile/reparacion.h"
+#include "companyfile/segundo_plano.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "data/ddl.h"
@@ -231,8 +232,11 @@ QString archivo_copia(const QString& carpeta, const QString& fichero)
     return QDir::cleanPath(QDir(carpeta).absoluteFilePath(base_copia(fichero) + QStringLiteral(".ARJ")));
 }
 
-QStringList hace_copia_seguridad(const QString& fichero, const QString& carpetaDestino, Volumenes v,
-                                 const Archivador& arj)
+namespace {
+
+// The backup itself, on the worker thread.
+QStringList copia_en_segundo_plano(const QString& fichero, const QString& carpetaDestino, Volumenes v,
+                                   const Archivador& arj)
 {
     comprueba_fichero_empresa(fichero);
     comprueba_carpeta(carpetaDestino);
@@ -268,6 +272,18 @@ QStringList hace_copia_seguridad(const QString& fichero, const QString& carpetaD
     return ficheros;
 }
 
+}  // namespace
+
+QStringList hace_copia_seguridad(const QString& fichero, const QString& carpetaDestino, Volumenes v,
+                                 const Archivador& arj)
+{
+    // The journal written back, the archiver's run and the archive written to disk take many
+    // seconds on a large company.
+    QStringList ficheros;
+    en_segundo_plano([&] { ficheros = copia_en_segundo_plano(fichero, carpetaDestino, v, arj); });
+    return ficheros;
+}
+
 void restaura_copia_seguridad(const QString& fichero, const QString& carpetaOrigen, const Archivador& arj)
 {
     comprueba_fichero_empresa(fichero);
@@ -281,14 +297,20 @@ void restaura_copia_seguridad(const QString& fichero, const QString& carpetaOrig
     if (!provisional.isValid())
         throw ErrorTPV(ErrorAccesoRuta, QStringLiteral("No se puede escribir en la carpeta %1: %2")
                                             .arg(carpeta_datos(), provisional.errorString()));
-    arj.extrae(archivo, fichero, provisional.path());
     const QString extraido = QDir(provisional.path()).filePath(fichero);
-    comprueba_restaurado(extraido, archivo, fichero);
+    // The extraction, the integrity check and the file written to disk take many seconds on a
+    // large company: on the worker thread. The shared connection is the window thread's own.
+    en_segundo_plano([&] {
+        arj.extrae(archivo, fichero, provisional.path());
+        comprueba_restaurado(extraido, archivo, fichero);
+    });
 
     const QString ruta = ruta_datos(fichero);
     cierra_base_datos();
-    libera_fichero(ruta);
-    sustituye_fichero(extraido, ruta);
+    en_segundo_plano([&] {
+        libera_fichero(ruta);
+        sustituye_fichero(extraido, ruta);
+    });
 }
 
 }  // namespace tpv

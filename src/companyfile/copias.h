@@ -14,6 +14,10 @@
 // in the company file's place in one rename, with the shared connection closed first. An
 // archive without the company file, or with something else under its name, is refused and the
 // company file stays as it was.
+//
+// The long steps of both (the archiver's run, the journal written back, the check, the files
+// written to disk) run on a worker thread while the windows keep painting and take no input
+// (companyfile/segundo_plano.h).
 
 #include <QString>
 #include <QStringList>
