@@ -5,6 +5,7 @@
 #include "companyfile/contenido.h"
 #include "companyfile/empresas.h"
 #include "companyfile/reparacion.h"
+#include "companyfile/segundo_plano.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "data/ddl.h"
@@ -240,8 +241,11 @@ QString archivo_copia(const QString& carpeta, const QString& fichero)
     return QDir::cleanPath(QDir(carpeta).absoluteFilePath(base_copia(fichero) + QStringLiteral(".ARJ")));
 }
 
-QStringList hace_copia_seguridad(const QString& fichero, const QString& carpetaDestino, Volumenes v,
-                                 const Archivador& arj)
+namespace {
+
+// The backup itself, on the worker thread.
+QStringList copia_en_segundo_plano(const QString& fichero, const QString& carpetaDestino, Volumenes v,
+                                   const Archivador& arj)
 {
     comprueba_fichero_empresa(fichero);
     comprueba_carpeta(carpetaDestino);
@@ -277,6 +281,18 @@ QStringList hace_copia_seguridad(const QString& fichero, const QString& carpetaD
     return ficheros;
 }
 
+}  // namespace
+
+QStringList hace_copia_seguridad(const QString& fichero, const QString& carpetaDestino, Volumenes v,
+                                 const Archivador& arj)
+{
+    // The journal written back, the archiver's run and the archive written to disk take many
+    // seconds on a large company.
+    QStringList ficheros;
+    en_segundo_plano([&] { ficheros = copia_en_segundo_plano(fichero, carpetaDestino, v, arj); });
+    return ficheros;
+}
+
 void restaura_copia_seguridad(const QString& fichero, const QString& carpetaOrigen, const Archivador& arj)
 {
     comprueba_fichero_empresa(fichero);
@@ -293,13 +309,19 @@ void restaura_copia_seguridad(const QString& fichero, const QString& carpetaOrig
     // In the data folder, so that the rename into place stays on one file system.
     FicheroProvisional provisional(FicheroProvisional::nombre_libre(carpeta_datos(), PrefijoRestauracion));
     provisional.crea_carpeta();
-    arj.extrae(archivo, fichero, provisional.ruta());
     const QString extraido = QDir(provisional.ruta()).filePath(fichero);
-    comprueba_restaurado(extraido, archivo, fichero);
+    // The extraction, the checks and the file written to disk take many seconds on a large
+    // company: on the worker thread. The shared connection is the window thread's own.
+    en_segundo_plano([&] {
+        arj.extrae(archivo, fichero, provisional.ruta());
+        comprueba_restaurado(extraido, archivo, fichero);
+    });
 
     cierra_base_datos();
-    libera_fichero(ruta);
-    sustituye_fichero(extraido, ruta);
+    en_segundo_plano([&] {
+        libera_fichero(ruta);
+        sustituye_fichero(extraido, ruta);
+    });
 }
 
 }  // namespace tpv

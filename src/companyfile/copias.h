@@ -19,6 +19,10 @@
 //
 // The temporary folders of both are held by their run; what a killed run left is removed by the
 // next run in the same folder.
+//
+// The long steps of both (the archiver's run, the journal written back, the check, the files
+// written to disk) run on a worker thread while the windows keep painting and take no input
+// (companyfile/segundo_plano.h).
 
 #include <QString>
 #include <QStringList>

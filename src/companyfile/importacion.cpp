@@ -1,5 +1,6 @@
 #include "companyfile/importacion.h"
 
+#include "companyfile/segundo_plano.h"
 #include "data/adjunto.h"
 #include "data/catalogo.h"
 #include "data/columnas.h"
@@ -73,7 +74,8 @@ bool tiene_filas(QSqlDatabase db, const QString& tablaSql, const QString& condic
 void avisa_importando(const QString& tabla)
 {
     escribe_panel(1, QStringLiteral("Importando ") + tabla + QStringLiteral(" ... "));
-    // The import runs inside one transaction without yielding: the text is painted now.
+    // On the window thread the copy runs inside one transaction without yielding: the text is
+    // painted now. From a worker thread the window thread shows it.
     pinta_panel(1);
 }
 
@@ -163,6 +165,21 @@ QString ruta_en_datos(const QString& ruta)
     return QFileInfo(QDir::current(), ruta).absoluteFilePath();
 }
 
+// The copy of `importa_tabla`, on the worker thread: one transaction that may run long.
+void importa_en_segundo_plano(const QString& origen, const QString& destino, const QString& tabla)
+{
+    ConexionPrivada con(destino);
+    // Attached before the transaction and let go after it: the engine refuses to detach
+    // a file that a transaction has read.
+    FicheroAdjunto adjunto(con.db(), origen);
+    {
+        Transaccion tr(con.db());
+        copia_tabla(con.db(), adjunto, tabla);
+        tr.confirma();
+    }
+    adjunto.separa();
+}
+
 }  // namespace
 
 void copia_tabla(QSqlDatabase db, const FicheroAdjunto& origen, const QString& tabla)
@@ -213,16 +230,7 @@ bool importa_tabla(const QString& origen, const QString& destino, const QString&
                 throw ErrorTPV(nerror::ArgumentoNoValido,
                                QStringLiteral("El fichero de origen y el de destino son el mismo"));
             tabla_de_empresa(tabla);
-            ConexionPrivada con(destino);
-            // Attached before the transaction and let go after it: the engine refuses to detach
-            // a file that a transaction has read.
-            FicheroAdjunto adjunto(con.db(), origen);
-            {
-                Transaccion tr(con.db());
-                copia_tabla(con.db(), adjunto, tabla);
-                tr.confirma();
-            }
-            adjunto.separa();
+            en_segundo_plano([&] { importa_en_segundo_plano(origen, destino, tabla); });
         } catch (const ErrorTPV& e) {
             fallo = e;
         } catch (const std::exception& e) {

@@ -26,7 +26,8 @@ class FicheroAdjunto;
 // "ACT324.MDB" ...). While it runs the pointer is the hourglass and the first status panel says
 // "Importando " + table + " ... " (only when there are rows to copy). On a failure nothing of
 // the call stays in the target, the error is reported once with the common error box, and the
-// answer is false.
+// answer is false. The copy runs on a worker thread while the windows keep painting and take
+// no input (companyfile/segundo_plano.h).
 bool importa_tabla(const QString& origen, const QString& destino, const QString& tabla);
 
 // The copy itself, for callers that already hold the target open: copies `tabla` from the

@@ -2,6 +2,7 @@
 
 #include "companyfile/bloqueo.h"
 #include "companyfile/espera.h"
+#include "companyfile/segundo_plano.h"
 
 #include "companyfile/empresas.h"
 #include "companyfile/importacion.h"
@@ -103,6 +104,28 @@ void rellena(const QString& ruta, int numero, const DatosEmpresa& datos, const Q
     con.cierra();
 }
 
+// The new file made under its temporary name and given its own, on the worker thread.
+void crea_en_segundo_plano(const QString& carpeta, const QString& temporal, const QString& destino, int numero,
+                           const DatosEmpresa& datos, const QString& abierta)
+{
+    escribe_modelo(carpeta, false);
+    // Held by this run until it has its name; what killed runs left goes first.
+    limpia_restos(carpeta);
+    FicheroProvisional provisional(temporal);
+    {
+        ConexionPrivada modelo(QDir(carpeta).filePath(FicheroModelo));
+        compacta_en(modelo.db(), temporal);
+    }
+    rellena(temporal, numero, datos, abierta);
+    // The last connection has written the journal back; what is left of it is empty.
+    QFile::remove(temporal + QStringLiteral("-wal"));
+    QFile::remove(temporal + QStringLiteral("-shm"));
+    // Refused, not replaced, when a file of that name has appeared meanwhile.
+    if (!QFile::rename(temporal, destino))
+        throw ErrorTPV(nerror::BaseDatos, QStringLiteral("No se pudo escribir el fichero ") +
+                                              nombre_fichero_empresa(numero));
+}
+
 }  // namespace
 
 const QStringList& tablas_nueva_empresa()
@@ -142,22 +165,8 @@ ResultadoNuevaEmpresa crea_empresa(int numero, const DatosEmpresa& datos)
         Espera espera(MensajeCreandoEmpresa);
         RelojArena reloj;
         try {
-            escribe_modelo(carpeta, false);
-            // Held by this run until it has its name; what killed runs left goes first.
-            limpia_restos(carpeta);
-            FicheroProvisional provisional(temporal);
-            {
-                ConexionPrivada modelo(QDir(carpeta).filePath(FicheroModelo));
-                compacta_en(modelo.db(), temporal);
-            }
-            rellena(temporal, numero, datos, abierta);
-            // The last connection has written the journal back; what is left of it is empty.
-            QFile::remove(temporal + QStringLiteral("-wal"));
-            QFile::remove(temporal + QStringLiteral("-shm"));
-            // Refused, not replaced, when a file of that name has appeared meanwhile.
-            if (!QFile::rename(temporal, destino))
-                throw ErrorTPV(nerror::BaseDatos, QStringLiteral("No se pudo escribir el fichero ") +
-                                                      nombre_fichero_empresa(numero));
+            // The copy of the open company's masters is one transaction of many seconds.
+            en_segundo_plano([&] { crea_en_segundo_plano(carpeta, temporal, destino, numero, datos, abierta); });
         } catch (...) {
             quita_fichero(temporal);
             escribe_panel(1, QString());

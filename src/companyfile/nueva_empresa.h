@@ -41,7 +41,8 @@ enum class ResultadoNuevaEmpresa {
 // file is in place the setting "Opciones"/"DecimalesTotalDocumento" is written from
 // `datos.totales`. The wait window (MensajeCreandoEmpresa, companyfile/espera.h), the hourglass
 // pointer and the "Importando ..." texts of the status panel show while the tables are copied;
-// the panel is cleared at the end.
+// the panel is cleared at the end. The file is made on a worker thread while the windows keep
+// painting and take no input (companyfile/segundo_plano.h).
 //
 // A company file of that number, letter case aside, gives CodigoExiste (the window answers
 // MensajeCodigoExiste). A number outside 1..99, or any failure (a template that cannot be read,

@@ -3,6 +3,7 @@
 #include "platform/ventana_raiz.h"
 #include "companyfile/bloqueo.h"
 #include "companyfile/empresas.h"
+#include "companyfile/segundo_plano.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "data/ddl.h"
@@ -131,8 +132,11 @@ void sustituye_fichero(const QString& nuevo, const QString& destino)
 
 // ---- repair ---------------------------------------------------------------------------------
 
-void repara_fichero(const QString& ruta, const QString& copia,
-                    const std::function<void(const QString&)>& trasCompactar)
+namespace {
+
+// The repair itself, on the worker thread.
+void repara_en_segundo_plano(const QString& ruta, const QString& copia,
+                             const std::function<void(const QString&)>& trasCompactar)
 {
     FicheroProvisional provisional(copia);
     repara_fichero(ruta, provisional, trasCompactar);
@@ -196,6 +200,15 @@ void repara_fichero(const QString& ruta, FicheroProvisional& provisional,
         sustituye_fichero(copia, ruta);
         provisional.conserva();  // it is the company file now
     }
+}
+
+}  // namespace
+
+void repara_fichero(const QString& ruta, const QString& copia,
+                    const std::function<void(const QString&)>& trasCompactar)
+{
+    // The compaction and the check are single statements of many seconds on a large company.
+    en_segundo_plano([&] { repara_en_segundo_plano(ruta, copia, trasCompactar); });
 }
 
 }  // namespace tpv

@@ -41,6 +41,8 @@ RecuentoTablas cuenta_filas(QSqlDatabase db);
 // integrity check fails is still compacted: the copy has every index made again from its
 // table, and it replaces the original only when it passes the check with every row.
 // `trasCompactar` runs with the copy's path right after the compaction, before the check.
+// The work runs on a worker thread while the windows keep painting and take no input
+// (companyfile/segundo_plano.h): `trasCompactar` runs there too.
 void repara_fichero(const QString& ruta, const QString& copia,
                     const std::function<void(const QString&)>& trasCompactar = {});
 // The same through a temporary file the caller holds already (and whose leftover it has told).

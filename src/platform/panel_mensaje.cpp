@@ -1,7 +1,9 @@
 #include "platform/panel_mensaje.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QThread>
 #include <array>
 
 namespace tpv {
@@ -17,6 +19,13 @@ std::array<Panel, NumeroPaneles + 1>& paneles()
     return p;
 }
 bool valido(int n) { return n >= 1 && n <= NumeroPaneles; }
+// A worker thread (a long step of the company-file engine) may not touch a widget: what it
+// writes is handed to the window thread.
+bool fuera_del_hilo_de_ventanas()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() != app->thread();
+}
 }  // namespace
 
 void registra_panel(int numero, QLabel* etiqueta)
@@ -29,6 +38,11 @@ void escribe_panel(int numero, const QString& texto)
 {
     if (!valido(numero))
         return;
+    if (fuera_del_hilo_de_ventanas()) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [numero, texto] { escribe_panel(numero, texto); }, Qt::QueuedConnection);
+        return;
+    }
     auto& p = paneles()[numero];
     p.texto = texto;
     if (p.etiqueta)
@@ -37,7 +51,8 @@ void escribe_panel(int numero, const QString& texto)
 
 void pinta_panel(int numero)
 {
-    if (valido(numero) && paneles()[numero].etiqueta)
+    // The window thread paints by itself while a worker runs.
+    if (valido(numero) && paneles()[numero].etiqueta && !fuera_del_hilo_de_ventanas())
         paneles()[numero].etiqueta->repaint();
 }
 

@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace tpv {
 
@@ -106,6 +107,12 @@ void muestra_mensaje(const QString& texto)
         e.ventana = new frmMensaje;
     e.ventana->Label1->setText(texto);
     e.ventana->adjustSize();
+    // A window of its own, but kept above the main window by the window manager: a click on the
+    // main window while the work runs (the click itself goes nowhere) must not hide it.
+    if (QMainWindow* principal = ventana_raiz(); principal && principal->windowHandle()) {
+        e.ventana->winId();
+        e.ventana->windowHandle()->setTransientParent(principal->windowHandle());
+    }
     e.ventana->show();
     centra_en_pantalla(e.ventana);
     e.ventana->raise();

@@ -13,6 +13,7 @@
 #include "shell/auxiliares.h"
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
+#include "support/hilos.h"
 #include "company/reparar_bd.h"
 
 #include <QCryptographicHash>
@@ -20,6 +21,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QThread>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -267,6 +270,27 @@ TEST_F(Reparacion, ABrokenIndexIsRepaired)
     EXPECT_FALSE(QFileInfo::exists(copia()));
     ConexionPrivada con(ruta_);
     EXPECT_EQ(valor_unico(con.db(), QStringLiteral("SELECT a FROM \"Prueba\" WHERE b = 990")).toInt(), 10);
+}
+
+// The compaction is one long statement: it runs on a worker, while the window thread runs its
+// events (a timer fires between the compaction and the check).
+TEST_F(Reparacion, TheWorkRunsOffTheWindowThreadWhileItsEventsRun)
+{
+    std::atomic<bool> tic{false};
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] { tic = true; });
+    reloj.start(0);
+    QThread* hilo = nullptr;
+    bool vioTic = false;
+    repara_fichero(ruta_, copia(), [&](const QString&) {
+        hilo = QThread::currentThread();
+        vioTic = prueba::espera_senal(tic);
+    });
+    EXPECT_NE(hilo, nullptr);
+    EXPECT_NE(hilo, QThread::currentThread());
+    EXPECT_TRUE(vioTic);
+    EXPECT_TRUE(integra());
+    EXPECT_EQ(filas_actuales(), filas_);
 }
 
 TEST_F(Reparacion, AFileInUseByAnotherConnectionIsLeftAlone)

@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace tpv;
@@ -60,6 +61,24 @@ TEST(Espere, WaitWindowShowsTheMessageWithTheHourglassUntilHidden)
                                            QStringLiteral("- 1")}));
     oculta_mensaje();  // nothing shown: nothing happens
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// Over the main window the wait window stays above it, for the window manager, without being its
+// child: a click on the main window during the work does not hide it.
+TEST(Espere, WaitWindowStaysAboveTheMainWindow)
+{
+    GuionInstalado guion;
+    QMainWindow principal;
+    principal.show();
+    pon_ventana_raiz(&principal);
+    muestra_mensaje(QStringLiteral("Reparando Base de Datos."));
+    frmMensaje* v = ventana_mensaje();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->parentWidget(), nullptr);
+    ASSERT_NE(v->windowHandle(), nullptr);
+    EXPECT_EQ(v->windowHandle()->transientParent(), principal.windowHandle());
+    oculta_mensaje();
+    pon_ventana_raiz(nullptr);
 }
 
 TEST(Acerca, ShowsTheProgramsIdentity)
