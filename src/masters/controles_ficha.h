@@ -21,6 +21,10 @@ ControlFicha postal(int indice, const char* nombre, int provincia, Posicion pos)
 // a new record.
 ControlFicha pequeno(int indice, const char* nombre, const char* etiqueta, ClaseCampo clase, int minimo, int maximo,
                      const char* nuevo, Posicion pos);
+// A percentage (a discount, a margin): a number from 0 to 100 with "%" after it, 0 when new.
+ControlFicha porcentaje(int indice, const char* nombre, const char* etiqueta, int largo, Posicion pos);
+// A fixed day of the month (a payment day): 1 to 31, or 0 (or empty) for none.
+ControlFicha dia_mes(int indice, const char* nombre, const char* etiqueta, Posicion pos);
 ControlFicha lista(const char* nombre, const char* campoTabla, const char* etiqueta, QList<EntradaLista> entradas,
                    int defecto, int desconocido, Posicion pos);
 ControlFicha casilla(const char* nombre, const char* campoTabla, const char* etiqueta, Posicion pos);

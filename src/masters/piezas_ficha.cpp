@@ -326,7 +326,7 @@ void elige_imagen(QLineEdit* campo)
     if (!campo)
         return;
     const QString fichero = dialogos().abrir_fichero(QStringLiteral("Abrir imagen"), campo->text(),
-                                                     QStringLiteral("Archivos de imagen (*.bmp *.gif *.jpg)"));
+                                                     QStringLiteral("Archivos de imagen (*.bmp *.gif *.jpg *.png)"));
     if (!fichero.isEmpty()) {
         campo->setText(fichero);
         campo->setFocus(Qt::OtherFocusReason);
