@@ -270,7 +270,7 @@ void FicheroMaestro::construye_barra()
             toolFichero_->addSeparator();
             continue;
         }
-        QAction* a = toolFichero_->addAction(icono_boton(clave, style()), tooltip_boton(clave));
+        QAction* a = toolFichero_->addAction(icono_boton(clave), tooltip_boton(clave));
         a->setObjectName(clave);
         a->setToolTip(tooltip_boton(clave));
         if (clave.startsWith(QLatin1String("orden"))) {

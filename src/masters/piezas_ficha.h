@@ -40,8 +40,10 @@ private:
     bool pendiente_ = false;
 };
 
-// The picture of a toolbar button by its key ("guardar", "cancelar", "añadir", ..., "salir").
-QIcon icono_boton(const QString& clave, const QStyle* estilo);
+// The picture of a toolbar button by its key ("guardar", "cancelar", "añadir", ..., "salir"):
+// the icon theme's, each command its own, greyed when the button is disabled; a drawn tile
+// where the theme is missing (shell/ventana_principal.h `icono_tema`).
+QIcon icono_boton(const QString& clave);
 
 // The hint a toolbar button writes in the message panel, composed from the window's word table
 // (word 1 at position 0). The empty text for a key without one.

@@ -29,6 +29,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QIcon>
+#include <QImage>
+#include <QSet>
 #include <QElapsedTimer>
 #include "shell/formularios.h"
 
@@ -477,6 +480,30 @@ TEST_F(Ventana, ToolbarHintsComposeTheWindowsWords)
     QMouseEvent mueve(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(separador, &mueve);
     EXPECT_EQ(texto_panel(1), QString());
+}
+
+TEST_F(Ventana, ToolbarShowsAThemePictureForEachCommandWithAVisibleDisabledState)
+{
+    if (!elige_tema_iconos())
+        GTEST_SKIP() << "the breeze icon theme is not installed";
+    FicheroMaestro* v = clientes();  // an empty table: most buttons disabled
+    QSet<QString> nombres;
+    int botones = 0;
+    for (QAction* a : v->toolFichero()->actions()) {
+        if (a->isSeparator())
+            continue;
+        SCOPED_TRACE(a->objectName().toStdString());
+        ++botones;
+        const QIcon icono = a->icon();
+        EXPECT_FALSE(icono.name().isEmpty()) << "a theme picture, not a drawn one";
+        nombres.insert(icono.name());
+        const QImage normal = icono.pixmap(QSize(22, 22), QIcon::Normal).toImage();
+        ASSERT_FALSE(normal.isNull());
+        EXPECT_NE(normal, icono.pixmap(QSize(22, 22), QIcon::Disabled).toImage());
+    }
+    EXPECT_EQ(botones, 16);
+    EXPECT_EQ(int(nombres.size()), botones) << "no picture repeats";
+    EXPECT_FALSE(v->boton(QStringLiteral("guardar"))->isEnabled());
 }
 
 TEST_F(Ventana, LookUpHintsWhileTheFieldHasTheFocus)
