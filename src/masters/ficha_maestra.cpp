@@ -832,6 +832,7 @@ void FicheroMaestro::busca_registro()
         b.Campo2 = t->campos.at(1).nombre;
         b.CampoBusqueda = t->campos.at(1).nombre;
         b.Actualiza = false;
+        b.Rotulos = rotulos_campos(d_);
         dialogos().ejecuta(b);
         if (!b.Eleccion)
             return;

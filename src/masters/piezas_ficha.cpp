@@ -1,5 +1,7 @@
 #include "masters/piezas_ficha.h"
 
+#include "masters/descripcion_ficha.h"
+
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/escritorio.h"
@@ -124,6 +126,37 @@ QIcon icono_boton(const QString& clave)
     };
     const auto i = iconos.constFind(clave);
     return i == iconos.constEnd() ? QIcon() : icono_tema(i->first, i->second);
+}
+
+QHash<QString, QString> rotulos_campos(const DescripcionFicha& d)
+{
+    // Where a control stands, for a caption that needs it: its frame's title, or its page's name.
+    auto lugar = [&d](const ControlFicha& c) -> QString {
+        int n = 0;
+        for (const MarcoFicha& m : d.marcos) {
+            if (m.pagina != c.pos.pagina)
+                continue;
+            if (n++ == c.pos.marco && !m.titulo.isEmpty())
+                return m.titulo;
+        }
+        return c.pos.pagina >= 0 && c.pos.pagina < d.paginas.size() ? rotulo(d.paginas.at(c.pos.pagina)) : QString();
+    };
+    QHash<QString, int> veces;
+    for (const ControlFicha& c : d.controles)
+        ++veces[rotulo(c.etiqueta)];
+    QHash<QString, QString> r;
+    for (const ControlFicha& c : d.controles) {
+        QString t = rotulo(c.etiqueta);
+        if (t.isEmpty() || c.campo.isEmpty())
+            continue;
+        if (veces.value(t) > 1) {
+            const QString donde = lugar(c);
+            if (!donde.isEmpty())
+                t += QStringLiteral(" (") + donde + QLatin1Char(')');
+        }
+        r.insert(c.campo, t);
+    }
+    return r;
 }
 
 QString pista_boton(const QString& clave, const QStringList& palabras)

@@ -4,7 +4,7 @@
 
 namespace tpv {
 
-// Registers "frmClientes" and "frmProveedores".
+// Registers "frmClientes" and "frmProveedores", and their captions for the search window.
 void registra_ventanas_maestros();
 
 }  // namespace tpv
