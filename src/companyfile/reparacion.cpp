@@ -135,15 +135,8 @@ void sustituye_fichero(const QString& nuevo, const QString& destino)
 namespace {
 
 // The repair itself, on the worker thread.
-void repara_en_segundo_plano(const QString& ruta, const QString& copia,
+void repara_en_segundo_plano(const QString& ruta, FicheroProvisional& provisional,
                              const std::function<void(const QString&)>& trasCompactar)
-{
-    FicheroProvisional provisional(copia);
-    repara_fichero(ruta, provisional, trasCompactar);
-}
-
-void repara_fichero(const QString& ruta, FicheroProvisional& provisional,
-                    const std::function<void(const QString&)>& trasCompactar)
 {
     if (!QFileInfo(ruta).isFile())
         throw ErrorTPV(nerror::FicheroNoEncontrado, QStringLiteral("No se encuentra el fichero ") + ruta);
@@ -207,8 +200,15 @@ void repara_fichero(const QString& ruta, FicheroProvisional& provisional,
 void repara_fichero(const QString& ruta, const QString& copia,
                     const std::function<void(const QString&)>& trasCompactar)
 {
+    FicheroProvisional provisional(copia);
+    repara_fichero(ruta, provisional, trasCompactar);
+}
+
+void repara_fichero(const QString& ruta, FicheroProvisional& provisional,
+                    const std::function<void(const QString&)>& trasCompactar)
+{
     // The compaction and the check are single statements of many seconds on a large company.
-    en_segundo_plano([&] { repara_en_segundo_plano(ruta, copia, trasCompactar); });
+    en_segundo_plano([&] { repara_en_segundo_plano(ruta, provisional, trasCompactar); });
 }
 
 }  // namespace tpv

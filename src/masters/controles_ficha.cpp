@@ -106,6 +106,22 @@ ControlFicha cuenta(int indice, const char* nombre, const char* etiqueta, int la
     return c;
 }
 
+ControlFicha porcentaje(int indice, const char* nombre, const char* etiqueta, int largo, Posicion pos)
+{
+    ControlFicha c = campo(indice, nombre, etiqueta, ClaseCampo::Numero, largo, pos);
+    c.sufijo = QStringLiteral("%");
+    c.nuevo = QStringLiteral("0");
+    c.rango = RangoValores{0, 100};
+    return c;
+}
+
+ControlFicha dia_mes(int indice, const char* nombre, const char* etiqueta, Posicion pos)
+{
+    ControlFicha c = campo(indice, nombre, etiqueta, ClaseCampo::Entero, 2, pos);
+    c.rango = RangoValores{1, 31, true};
+    return c;
+}
+
 ControlFicha lista(const char* nombre, const char* campoTabla, const char* etiqueta, QList<EntradaLista> entradas,
                    int defecto, int desconocido, Posicion pos)
 {

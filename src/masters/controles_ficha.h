@@ -23,6 +23,10 @@ ControlFicha pequeno(int indice, const char* nombre, const char* etiqueta, Clase
                      const char* nuevo, Posicion pos);
 // A part of a Spanish bank account: leaving it computes the check digits ("ComprobarDC").
 ControlFicha cuenta(int indice, const char* nombre, const char* etiqueta, int largo, ParteCuenta parte, Posicion pos);
+// A percentage (a discount, a margin): a number from 0 to 100 with "%" after it, 0 when new.
+ControlFicha porcentaje(int indice, const char* nombre, const char* etiqueta, int largo, Posicion pos);
+// A fixed day of the month (a payment day): 1 to 31, or 0 (or empty) for none.
+ControlFicha dia_mes(int indice, const char* nombre, const char* etiqueta, Posicion pos);
 ControlFicha lista(const char* nombre, const char* campoTabla, const char* etiqueta, QList<EntradaLista> entradas,
                    int defecto, int desconocido, Posicion pos);
 ControlFicha casilla(const char* nombre, const char* campoTabla, const char* etiqueta, Posicion pos);

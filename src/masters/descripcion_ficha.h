@@ -88,6 +88,14 @@ struct Rechazo {
     bool critico = false;  // a critical-error box instead of an information box
 };
 
+// The values a number field accepts, both bounds included (a percentage 0 to 100, a day of the
+// month 1 to 31). `cero_es_ninguno`: 0 is accepted too, and stands for none.
+struct RangoValores {
+    double minimo = 0;
+    double maximo = 0;
+    bool cero_es_ninguno = false;
+};
+
 // One control of the record, one of three kinds:
 //  - an entry field `bdCampo(indice)` (indice >= 0, `lista` and `casilla` empty);
 //  - a drop-down list (`lista` its name): entries fixed (`entradas`), computed when the window
@@ -112,6 +120,9 @@ struct ControlFicha {
     QString pista;       // status-bar hint while a look-up field has the focus
     Apertura apertura = Apertura::Ninguna;
     int minimo = 0, maximo = 0;  // an up-down beside the field when maximo > minimo
+    // Checked when the field is left (the focus stays on a value outside it) and before a save;
+    // an empty field passes.
+    std::optional<RangoValores> rango;
     QString sufijo;      // a label after the field ("%")
     bool derecha = false;        // right-aligned text
     bool oculta = false;         // typed characters shown as "*"
@@ -147,6 +158,16 @@ struct ControlFicha {
 
 inline const QString NuevoHoy = QStringLiteral("<hoy>");
 
+// A label's caption as the field's name in messages and lists: "&Código:" as "Código".
+inline QString rotulo(QString etiqueta)
+{
+    etiqueta.remove(QLatin1Char('&'));
+    etiqueta = etiqueta.trimmed();
+    while (etiqueta.endsWith(QLatin1Char(':')))
+        etiqueta.chop(1);
+    return etiqueta.trimmed();
+}
+
 struct MarcoFicha {
     int pagina = 0;
     QString titulo;   // "" for a frame without a border
@@ -162,7 +183,8 @@ struct DescripcionFicha {
     QStringList palabras; // the ten words, word 1 at position 0
     QString mensaje_modificado;
     QList<std::int32_t> protegidos;  // codes whose rows may not be deleted
-    int nivel_modificar = -1;        // access level that guards saving a modification; -1 none
+    int nivel_modificar = -1;        // access level that guards saving a modification and
+                                     // deleting a record; -1 none
     int ayuda = 0;                   // help context number
     QStringList barra = barra_completa();  // toolbar keys by position ("" a separator); a key
                                            // shortcut works only when its button is there
@@ -213,6 +235,10 @@ struct DescripcionFicha {
     std::function<QVariant(QSqlDatabase db, const QVariant& codigo)> huella_hijas;
     // After a save was stored (and committed), before the record is shown again.
     std::function<void(FicheroMaestro& ventana, bool nuevo)> tras_guardar;
+    // Before a record is deleted: what the operator is told first of the rows elsewhere that
+    // still name it (the documents of a customer), put before the deletion question; "" for
+    // none. `codigo` is the record's code as stored. See referencias_ficha.h.
+    std::function<QString(const FicheroMaestro& ventana, const QVariant& codigo)> referencias;
 
     // Word n (1 to 10); "" outside the table.
     QString palabra(int n) const { return n >= 1 && n <= palabras.size() ? palabras.at(n - 1) : QString(); }

@@ -1,6 +1,7 @@
 #include "masters/descripcion_terceros.h"
 
 #include "masters/controles_ficha.h"
+#include "masters/referencias_ficha.h"
 
 namespace tpv {
 
@@ -47,10 +48,7 @@ void imagen_observaciones(QList<ControlFicha>& r, int fila)
 
 ControlFicha descuento_pp(Posicion pos)
 {
-    ControlFicha c = campo(22, "Descuento PP", "Descuento P.P.", ClaseCampo::Numero, 6, pos);
-    c.sufijo = QStringLiteral("%");
-    c.nuevo = QStringLiteral("0");
-    return c;
+    return porcentaje(22, "Descuento PP", "Descuento P.P.", 6, pos);
 }
 
 ControlFicha impuestos(Posicion pos)
@@ -66,8 +64,8 @@ ControlFicha impuestos(Posicion pos)
 void banco(QList<ControlFicha>& r)
 {
     r << busqueda(24, "Forma de Pago", "Forma de Pago:", 2, "Formas de Pago", "Forma de Pago", fila_entera(1, 1, 0))
-      << campo(25, "Dia Pago 1", "Dia Pago 1:", ClaseCampo::Entero, 2, en(1, 1, 1, 0))
-      << campo(26, "Dia Pago 2", "Dia Pago 2:", ClaseCampo::Entero, 2, en(1, 1, 1, 1))
+      << dia_mes(25, "Dia Pago 1", "Dia Pago 1:", en(1, 1, 1, 0))
+      << dia_mes(26, "Dia Pago 2", "Dia Pago 2:", en(1, 1, 1, 1))
       << texto(27, "Banco", "Banco:", 40, fila_entera(1, 1, 2))
       << texto(28, "Domicilio Banco", "Domicilio:", 40, fila_entera(1, 1, 3))
       << postal(29, "Codigo Postal Banco", 31, en(1, 1, 4, 0))
@@ -98,7 +96,7 @@ void varios(QList<ControlFicha>& r)
     r << antiguedad << riesgo << texto(44, "Aviso", "Mensaje Aviso:", 40, fila_entera(2, 1, 1));
 }
 
-DescripcionFicha comun(const QString& nombre, const QString& titulo, const QString& sustantivo)
+DescripcionFicha comun(const QString& nombre, const QString& titulo, const QString& sustantivo, const char* campoDocumentos)
 {
     DescripcionFicha d;
     d.nombre = nombre;
@@ -110,6 +108,9 @@ DescripcionFicha comun(const QString& nombre, const QString& titulo, const QStri
                            QStringLiteral("actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
     d.protegidos = {0};
     d.nivel_modificar = 4;
+    d.referencias = referencias_documentos(QString::fromLatin1(campoDocumentos),
+                                           {QStringLiteral("Este ") + sustantivo.trimmed(), QStringLiteral("lo"),
+                                            sustantivo.trimmed()});
     d.paginas = {QStringLiteral("Datos &Generales"), QStringLiteral("Datos &Comerciales"), QStringLiteral("&Varios"),
                  QStringLiteral("&Estadísticas"),    QStringLiteral("&Acumulados"),        QStringLiteral("&Documentos")};
     d.marcos = {{0, QString()},
@@ -124,7 +125,7 @@ DescripcionFicha comun(const QString& nombre, const QString& titulo, const QStri
 
 DescripcionFicha descripcion_clientes()
 {
-    DescripcionFicha d = comun(QStringLiteral("frmClientes"), QStringLiteral("Clientes"), QStringLiteral("cliente "));
+    DescripcionFicha d = comun(QStringLiteral("frmClientes"), QStringLiteral("Clientes"), QStringLiteral("cliente "), "Cliente");
     d.ayuda = 2002;
     d.imagen = QStringLiteral("ImagenCliente");
     d.documentos = {QStringLiteral("[Todos]"),           QStringLiteral("Tickets de Venta"),
@@ -154,7 +155,7 @@ DescripcionFicha descripcion_clientes()
 DescripcionFicha descripcion_proveedores()
 {
     DescripcionFicha d =
-        comun(QStringLiteral("frmProveedores"), QStringLiteral("Proveedores"), QStringLiteral("proveedor "));
+        comun(QStringLiteral("frmProveedores"), QStringLiteral("Proveedores"), QStringLiteral("proveedor "), "Proveedor");
     d.ayuda = 2003;
     d.imagen = QStringLiteral("ImagenProveedor");
     d.documentos = {QStringLiteral("[Todos]"), QStringLiteral("Pedidos a Proveedores"),

@@ -11,6 +11,7 @@
 #include "base/variables.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
+#include "platform/ventana_raiz.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -240,8 +241,11 @@ DescripcionFicha descripcion_empresas()
         if (nuevo)
             mensaje(mensaje_empresa_creada(v.texto(0), v.texto(1)), Icono::Informacion, Botones::Aceptar,
                     TituloCrearEmpresa);
-        else
-            carga_opciones_empresa();  // the options and the caption of the main window
+        else {
+            carga_opciones_empresa();  // the options of the company, read back
+            // The caption keeps the company's code, as when the company was opened.
+            pon_titulo_principal(titulo_empresa(v.texto(0), v.texto(1)));
+        }
     };
     return d;
 }

@@ -113,6 +113,22 @@ bool solo_digitos(const QString& t)
     return true;
 }
 
+// The refusal of a value outside the field's range; nothing when it is inside or empty.
+std::optional<QString> fuera_de_rango(const ControlFicha& c, const QString& texto)
+{
+    if (!c.rango || texto.trimmed().isEmpty())
+        return std::nullopt;
+    const RangoValores& r = *c.rango;
+    const double v = lee_numero(texto);
+    if ((v >= r.minimo && v <= r.maximo) || (r.cero_es_ninguno && v == 0))
+        return std::nullopt;
+    QString m = rotulo(c.etiqueta) + QStringLiteral(": el valor debe estar entre ") + formatea(QVariant(r.minimo)) +
+                QStringLiteral(" y ") + formatea(QVariant(r.maximo));
+    if (r.cero_es_ninguno)
+        m += QStringLiteral(", o ser 0 si no hay ninguno");
+    return m + QLatin1Char('.');
+}
+
 // A real move of the focus: the keyboard or the mouse, not a window change or a popup.
 bool razon_real(Qt::FocusReason r)
 {
@@ -180,6 +196,15 @@ FicheroMaestro::FicheroMaestro(DescripcionFicha descripcion, QWidget* padre)
     : QWidget(padre), d_(std::move(descripcion)), f_(*this, d_), vigia_(this, [this] { al_activar(); })
 {
     origen_ = d_.origen ? d_.origen() : std::make_unique<OrigenTabla>(d_.tabla(), importes(d_), cifras_codigo(d_));
+    // A value outside its field's range never reaches the file, also when the save comes with
+    // the focus still in the field; the window's own check comes after.
+    d_.antes_de_guardar = [propio = std::move(d_.antes_de_guardar)](const FicheroMaestro& v) -> std::optional<Rechazo> {
+        for (const ControlFicha& c : v.descripcion().controles)
+            if (c.es_campo())
+                if (const std::optional<QString> m = fuera_de_rango(c, v.texto(c.indice)))
+                    return Rechazo{*m, c.indice};
+        return propio ? propio(v) : std::nullopt;
+    };
     setObjectName(d_.nombre);
     setWindowTitle(d_.titulo);
     setProperty("HelpContextID", d_.ayuda);
@@ -255,7 +280,7 @@ void FicheroMaestro::construye_barra()
             toolFichero_->addSeparator();
             continue;
         }
-        QAction* a = toolFichero_->addAction(icono_boton(clave, style()), tooltip_boton(clave));
+        QAction* a = toolFichero_->addAction(icono_boton(clave), tooltip_boton(clave));
         a->setObjectName(clave);
         a->setToolTip(tooltip_boton(clave));
         if (clave.startsWith(QLatin1String("orden"))) {
@@ -879,9 +904,17 @@ void FicheroMaestro::elimina_registro()
                 return;
             }
         }
-        const QString pregunta = QStringLiteral("Confirma la eliminación ") + Palabras(3) + Palabras(2) +
-                                 QLatin1Char('\n') + texto(0) + QStringLiteral(" - ") + texto(d_.indice_nombre);
-        if (mensaje(pregunta, Icono::Pregunta, Botones::SiNo, d_.titulo) != Respuesta::Si)
+        // Deleting is the largest change: the password that guards a modification guards it too.
+        if (d_.nivel_modificar >= 0 && !comprueba_acceso(d_.nivel_modificar, d_.titulo))
+            return;
+        QString pregunta = QStringLiteral("Confirma la eliminación ") + Palabras(3) + Palabras(2) + QLatin1Char('\n') +
+                           texto(0) + QStringLiteral(" - ") + texto(d_.indice_nombre);
+        // What still names the record comes first, in the same box.
+        const QString aviso = d_.referencias ? d_.referencias(*this, codigo) : QString();
+        if (!aviso.isEmpty())
+            pregunta = aviso + QStringLiteral("\n\n") + pregunta;
+        if (mensaje(pregunta, aviso.isEmpty() ? Icono::Pregunta : Icono::Exclamacion, Botones::SiNo, d_.titulo) !=
+            Respuesta::Si)
             return;
         origen_->borra(origen_->marcador());
         if (!origen_->anterior() && !origen_->vacio())
@@ -1005,6 +1038,7 @@ void FicheroMaestro::busca_registro()
         const ControlFicha* nombre = d_.control(d_.indice_nombre);
         b.CampoBusqueda = nombre ? nombre->campo : t->campos.at(1).nombre;
         b.Actualiza = false;
+        b.Rotulos = rotulos_campos(d_);
         dialogos().ejecuta(b);
         if (!b.Eleccion)
             return;
@@ -1436,6 +1470,14 @@ bool FicheroMaestro::sale_campo(int indice)
         return true;
     if (!salida_fija(*c, indice))
         return false;
+    if (const std::optional<QString> m = fuera_de_rango(*c, texto(indice))) {
+        informa(*m, d_.titulo);
+        if (QWidget* w = bdCampo(indice)) {
+            w->setFocus(Qt::OtherFocusReason);
+            selecciona_texto(w);
+        }
+        return false;
+    }
     return !c->regla_salida || c->regla_salida(*this, indice);
 }
 

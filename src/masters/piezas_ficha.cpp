@@ -1,16 +1,18 @@
 #include "masters/piezas_ficha.h"
 
+#include "masters/descripcion_ficha.h"
+
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/escritorio.h"
 #include "platform/panel_mensaje.h"
 #include "base/variables.h"
 #include "shell/formularios.h"
+#include "shell/ventana_principal.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QKeyEvent>
@@ -19,7 +21,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPixmap>
 #include <QStyle>
 #include <QTimer>
@@ -32,63 +33,6 @@
 namespace tpv {
 
 namespace {
-
-// A picture drawn for the buttons the style has none for.
-QIcon icono_dibujado(const QString& clave)
-{
-    QPixmap px(24, 24);
-    px.fill(Qt::transparent);
-    QPainter p(&px);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor tinta(40, 70, 110);
-    if (clave == QLatin1String("imprimir")) {
-        p.setPen(QPen(tinta, 1.2));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(7, 3, 10, 7));
-        p.setBrush(QColor(170, 185, 205));
-        p.drawRoundedRect(QRectF(3, 9, 18, 8), 2, 2);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(7, 14, 10, 7));
-    } else if (clave == QLatin1String("duplicar")) {
-        p.setPen(QPen(tinta, 1.2));
-        p.setBrush(QColor(220, 228, 240));
-        p.drawRect(QRectF(3, 3, 11, 14));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(9, 7, 11, 14));
-    } else if (clave == QLatin1String("ayuda")) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(52, 101, 164));
-        p.drawEllipse(QRectF(2, 2, 20, 20));
-        QFont f = p.font();
-        f.setBold(true);
-        f.setPixelSize(15);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(2, 2, 20, 20), Qt::AlignCenter, QStringLiteral("?"));
-    } else if (clave == QLatin1String("salir")) {
-        // A door with an arrow going out.
-        p.setPen(QPen(tinta, 1.4));
-        p.setBrush(QColor(225, 232, 242));
-        p.drawRect(QRectF(4, 3, 10, 18));
-        p.setPen(QPen(QColor(180, 40, 40), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawLine(QPointF(10, 12), QPointF(21, 12));
-        p.drawLine(QPointF(17, 8), QPointF(21, 12));
-        p.drawLine(QPointF(17, 16), QPointF(21, 12));
-    } else {
-        // The two orders: digits or letters.
-        QFont f = p.font();
-        f.setBold(true);
-        f.setPixelSize(clave == QLatin1String("orden codigo") ? 10 : 11);
-        p.setFont(f);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(225, 232, 242));
-        p.drawRoundedRect(QRectF(1, 3, 22, 18), 3, 3);
-        p.setPen(tinta);
-        p.drawText(QRectF(0, 3, 24, 18), Qt::AlignCenter,
-                   clave == QLatin1String("orden codigo") ? QStringLiteral("123") : QStringLiteral("A-Z"));
-    }
-    return QIcon(px);
-}
 
 class LimiteTecleo : public QValidator {
 public:
@@ -159,23 +103,61 @@ void VigiaActivacion::activada()
     });
 }
 
-QIcon icono_boton(const QString& clave, const QStyle* estilo)
+QIcon icono_boton(const QString& clave)
 {
-    static const QHash<QString, QStyle::StandardPixmap> estandar{
-        {QStringLiteral("guardar"), QStyle::SP_DialogSaveButton},
-        {QStringLiteral("cancelar"), QStyle::SP_DialogCancelButton},
-        {QStringLiteral("añadir"), QStyle::SP_FileIcon},
-        {QStringLiteral("eliminar"), QStyle::SP_TrashIcon},
-        {QStringLiteral("primero"), QStyle::SP_MediaSkipBackward},
-        {QStringLiteral("anterior"), QStyle::SP_MediaSeekBackward},
-        {QStringLiteral("siguiente"), QStyle::SP_MediaSeekForward},
-        {QStringLiteral("ultimo"), QStyle::SP_MediaSkipForward},
-        {QStringLiteral("actualizar"), QStyle::SP_BrowserReload},
-        {QStringLiteral("buscar"), QStyle::SP_FileDialogContentsView},
+    // The theme's picture of each command, and the letters of its tile where the theme is missing.
+    static const QHash<QString, std::pair<QString, QString>> iconos{
+        {QStringLiteral("guardar"), {QStringLiteral("document-save"), QStringLiteral("G")}},
+        {QStringLiteral("cancelar"), {QStringLiteral("dialog-cancel"), QStringLiteral("C")}},
+        {QStringLiteral("añadir"), {QStringLiteral("list-add"), QStringLiteral("+")}},
+        {QStringLiteral("eliminar"), {QStringLiteral("edit-delete"), QStringLiteral("X")}},
+        {QStringLiteral("primero"), {QStringLiteral("go-first"), QStringLiteral("|<")}},
+        {QStringLiteral("anterior"), {QStringLiteral("go-previous"), QStringLiteral("<")}},
+        {QStringLiteral("siguiente"), {QStringLiteral("go-next"), QStringLiteral(">")}},
+        {QStringLiteral("ultimo"), {QStringLiteral("go-last"), QStringLiteral(">|")}},
+        {QStringLiteral("actualizar"), {QStringLiteral("view-refresh"), QStringLiteral("Ac")}},
+        {QStringLiteral("buscar"), {QStringLiteral("edit-find"), QStringLiteral("Bu")}},
+        {QStringLiteral("orden codigo"), {QStringLiteral("view-sort-ascending"), QStringLiteral("123")}},
+        {QStringLiteral("orden nombre"), {QStringLiteral("view-sort-ascending-name"), QStringLiteral("A-Z")}},
+        {QStringLiteral("imprimir"), {QStringLiteral("document-print"), QStringLiteral("Im")}},
+        {QStringLiteral("imprimir seleccion"), {QStringLiteral("document-print-preview"), QStringLiteral("Is")}},
+        {QStringLiteral("duplicar"), {QStringLiteral("edit-copy"), QStringLiteral("Du")}},
+        {QStringLiteral("ayuda"), {QStringLiteral("help-contents"), QStringLiteral("?")}},
+        {QStringLiteral("salir"), {QStringLiteral("window-close"), QStringLiteral("S")}},
     };
-    if (estandar.contains(clave))
-        return estilo->standardIcon(estandar.value(clave));
-    return icono_dibujado(clave);
+    const auto i = iconos.constFind(clave);
+    return i == iconos.constEnd() ? QIcon() : icono_tema(i->first, i->second);
+}
+
+QHash<QString, QString> rotulos_campos(const DescripcionFicha& d)
+{
+    // Where a control stands, for a caption that needs it: its frame's title, or its page's name.
+    auto lugar = [&d](const ControlFicha& c) -> QString {
+        int n = 0;
+        for (const MarcoFicha& m : d.marcos) {
+            if (m.pagina != c.pos.pagina)
+                continue;
+            if (n++ == c.pos.marco && !m.titulo.isEmpty())
+                return m.titulo;
+        }
+        return c.pos.pagina >= 0 && c.pos.pagina < d.paginas.size() ? rotulo(d.paginas.at(c.pos.pagina)) : QString();
+    };
+    QHash<QString, int> veces;
+    for (const ControlFicha& c : d.controles)
+        ++veces[rotulo(c.etiqueta)];
+    QHash<QString, QString> r;
+    for (const ControlFicha& c : d.controles) {
+        QString t = rotulo(c.etiqueta);
+        if (t.isEmpty() || c.campo.isEmpty())
+            continue;
+        if (veces.value(t) > 1) {
+            const QString donde = lugar(c);
+            if (!donde.isEmpty())
+                t += QStringLiteral(" (") + donde + QLatin1Char(')');
+        }
+        r.insert(c.campo, t);
+    }
+    return r;
 }
 
 QString pista_boton(const QString& clave, const QStringList& palabras)
@@ -326,7 +308,7 @@ void elige_imagen(QLineEdit* campo)
     if (!campo)
         return;
     const QString fichero = dialogos().abrir_fichero(QStringLiteral("Abrir imagen"), campo->text(),
-                                                     QStringLiteral("Archivos de imagen (*.bmp *.gif *.jpg)"));
+                                                     QStringLiteral("Archivos de imagen (*.bmp *.gif *.jpg *.png)"));
     if (!fichero.isEmpty()) {
         campo->setText(fichero);
         campo->setFocus(Qt::OtherFocusReason);

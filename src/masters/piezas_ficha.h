@@ -3,6 +3,7 @@
 // small number, and the picture of a record (its frame, the buttons to choose and open the
 // file, loading it when the field is left).
 
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -20,6 +21,8 @@ class QToolButton;
 class QWidget;
 
 namespace tpv {
+
+struct DescripcionFicha;
 
 // Tells a record window each time it becomes the active window: its frame activated in the main
 // window's area, or, shown as a window of its own, activated by the system. The call comes from
@@ -40,8 +43,16 @@ private:
     bool pendiente_ = false;
 };
 
-// The picture of a toolbar button by its key ("guardar", "cancelar", "añadir", ..., "salir").
-QIcon icono_boton(const QString& clave, const QStyle* estilo);
+// The picture of a toolbar button by its key ("guardar", "cancelar", "añadir", ..., "salir"):
+// the icon theme's, each command its own, greyed when the button is disabled; a drawn tile
+// where the theme is missing (shell/ventana_principal.h `icono_tema`).
+QIcon icono_boton(const QString& clave);
+
+// The captions of the record's fields for the search lists (field name -> caption): each label's
+// caption without "&" and ":" ("Razón Social"), a check box's own text. A caption that two fields
+// share ("Domicilio") takes the title of its frame, or its page's name, after it
+// ("Domicilio (Datos Bancarios)"). Fields without a caption are left out.
+QHash<QString, QString> rotulos_campos(const DescripcionFicha& d);
 
 // The hint a toolbar button writes in the message panel, composed from the window's word table
 // (word 1 at position 0). The empty text for a key without one.

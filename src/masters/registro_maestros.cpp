@@ -3,12 +3,15 @@
 #include "masters/cajas.h"
 #include "masters/clientes.h"
 #include "masters/dependientes.h"
+#include "masters/descripcion_terceros.h"
 #include "masters/familias.h"
 #include "masters/formas_pago.h"
+#include "masters/piezas_ficha.h"
 #include "masters/proveedores.h"
 #include "masters/representantes.h"
 #include "masters/tipos_impuestos.h"
 #include "masters/zonas.h"
+#include "shell/buscar.h"
 #include "shell/registro_ventanas.h"
 
 namespace tpv {
@@ -24,6 +27,9 @@ void registra_ventanas_maestros()
     registra_ventana(QStringLiteral("frmRepresentantes"), [] { return new frmRepresentantes; });
     registra_ventana(QStringLiteral("frmDependientes"), [] { return new frmDependientes; });
     registra_ventana(QStringLiteral("frmCajas"), [] { return new frmCajas; });
+    // A search on their tables from any window lists the fields by these windows' captions.
+    registra_rotulos(QStringLiteral("Clientes"), [] { return rotulos_campos(descripcion_clientes()); });
+    registra_rotulos(QStringLiteral("Proveedores"), [] { return rotulos_campos(descripcion_proveedores()); });
 }
 
 }  // namespace tpv

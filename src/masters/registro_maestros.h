@@ -5,7 +5,8 @@
 namespace tpv {
 
 // Registers the master-record windows: customers, suppliers, families, zones, tax types,
-// payment methods, sales agents, shop assistants and tills.
+// payment methods, sales agents, shop assistants and tills; and the captions of the customer
+// and supplier fields for the search window.
 void registra_ventanas_maestros();
 
 }  // namespace tpv

@@ -275,7 +275,7 @@ PestanaRelacionados::PestanaRelacionados(FicheroMaestro& ventana, Relacionados r
             barra_->addSeparator();
             continue;
         }
-        QAction* a = barra_->addAction(icono_boton(clave == QLatin1String("ver") ? QStringLiteral("buscar") : clave, style()),
+        QAction* a = barra_->addAction(icono_boton(clave == QLatin1String("ver") ? QStringLiteral("buscar") : clave),
                                        ayuda);
         a->setObjectName(clave);
         a->setToolTip(ayuda);

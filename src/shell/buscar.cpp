@@ -33,6 +33,28 @@ namespace {
 constexpr int AnchoBase = 461;
 constexpr int AltoBase = 460;
 
+QHash<QString, std::function<RotulosCampos()>>& registro_rotulos()
+{
+    static QHash<QString, std::function<RotulosCampos()>> r;
+    return r;
+}
+
+// The field a list's entry stands for: its data, else (a list filled by name only) its text.
+QString campo_elegido(const QComboBox* lista)
+{
+    const QVariant campo = lista->currentData();
+    return campo.isValid() ? campo.toString() : lista->currentText();
+}
+
+void elige_campo(QComboBox* lista, const QString& campo)
+{
+    int i = lista->findData(campo, Qt::UserRole, Qt::MatchFixedString);
+    if (i < 0)
+        i = lista->findText(campo, Qt::MatchFixedString);
+    if (i >= 0)
+        lista->setCurrentIndex(i);
+}
+
 // Column widths and the widening of the list are designed in fifteenths of a pixel.
 int px(int quinceavos)
 {
@@ -237,12 +259,24 @@ void frmBuscar::carga()
             carga_campos_tabla(comCampoBusqueda_, tabla, db);
         }
     }
+    if (Rotulos.isEmpty())
+        Rotulos = rotulos_tabla(tabla);
+    pon_rotulos(comCampoSeleccion_);
+    pon_rotulos(comCampoBusqueda_);
     if (!CampoBusqueda.isEmpty()) {
-        for (QComboBox* c : {comCampoSeleccion_, comCampoBusqueda_}) {
-            const int i = c->findText(CampoBusqueda, Qt::MatchFixedString);
-            if (i >= 0)
-                c->setCurrentIndex(i);
-        }
+        for (QComboBox* c : {comCampoSeleccion_, comCampoBusqueda_})
+            elige_campo(c, CampoBusqueda);
+    }
+}
+
+void frmBuscar::pon_rotulos(QComboBox* lista)
+{
+    for (int i = 0; i < lista->count(); ++i) {
+        const QString campo = lista->itemText(i);
+        lista->setItemData(i, campo);
+        const QString rotulo = Rotulos.value(campo);
+        if (!rotulo.isEmpty())
+            lista->setItemText(i, rotulo);
     }
 }
 
@@ -271,9 +305,7 @@ void frmBuscar::activa()
     if (modelo == 100) {
         setWindowTitle(QStringLiteral("Tickets Aplazados"));
         optSeleccion_->setChecked(true);
-        const int i = comCampoSeleccion_->findText(QStringLiteral("Aplazado"), Qt::MatchFixedString);
-        if (i >= 0)
-            comCampoSeleccion_->setCurrentIndex(i);
+        elige_campo(comCampoSeleccion_, QStringLiteral("Aplazado"));
         texSeleccion_[0]->setText(QStringLiteral("-1"));
         texSeleccion_[1]->setText(QStringLiteral("-1"));
         QCoreApplication::processEvents();
@@ -351,10 +383,10 @@ void frmBuscar::busca_registros()
     p.modo = optSeleccion_->isChecked() ? ModoListado::Seleccion
              : optBusqueda_->isChecked() ? ModoListado::Busqueda
                                          : ModoListado::Todos;
-    p.campo_seleccion = comCampoSeleccion_->currentText();
+    p.campo_seleccion = campo_elegido(comCampoSeleccion_);
     p.desde = texSeleccion_[0]->text();
     p.hasta = texSeleccion_[1]->text();
-    p.campo_busqueda = comCampoBusqueda_->currentText();
+    p.campo_busqueda = campo_elegido(comCampoBusqueda_);
     p.forma = optBusEmpieza_->isChecked()   ? FormaBusqueda::EmpiezaPor
               : optBusTermina_->isChecked() ? FormaBusqueda::TerminaPor
                                             : FormaBusqueda::Contiene;
@@ -475,7 +507,18 @@ bool frmBuscar::eventFilter(QObject* objeto, QEvent* evento)
     return QDialog::eventFilter(objeto, evento);
 }
 
-// ---------------------------------------------------------------- abre_busqueda
+// ---------------------------------------------------------------- captions and abre_busqueda
+
+void registra_rotulos(const QString& tabla, std::function<RotulosCampos()> rotulos)
+{
+    registro_rotulos().insert(tabla.toLower(), std::move(rotulos));
+}
+
+RotulosCampos rotulos_tabla(const QString& tabla)
+{
+    const auto f = registro_rotulos().value(tabla.toLower());
+    return f ? f() : RotulosCampos();
+}
 
 void abre_busqueda(QWidget* codigo, QWidget* nombre, const QString& tabla, const QString& campo1,
                    const QString& campo2, bool actualiza, const QString& campoBusqueda, bool seleccionMultiple)

@@ -10,8 +10,10 @@
 // listing queries and shows is in buscar_consulta.h.
 
 #include <QDialog>
+#include <QHash>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -27,6 +29,13 @@ class QTreeView;
 namespace tpv {
 
 class ModeloBusqueda;
+
+// The captions the field lists show for a table's fields: field name -> caption. The search
+// itself always goes by the field name; a field without a caption is listed by its name.
+using RotulosCampos = QHash<QString, QString>;
+// The window that shows a table gives its captions, read when a search on that table loads.
+void registra_rotulos(const QString& tabla, std::function<RotulosCampos()> rotulos);
+RotulosCampos rotulos_tabla(const QString& tabla);
 
 class frmBuscar : public QDialog {
     Q_OBJECT
@@ -55,6 +64,7 @@ public:
     bool SeleccionMultiple = false;  // check boxes; ticked codes in CodigosSeleccionados
     bool NoCompuestos = false;  // the text search leaves out composite articles
     qint32 modelo = 0;          // 100: the deferred tickets
+    RotulosCampos Rotulos;      // captions of the fields; empty: those registered for `tabla`
     // Out: readable after the window has closed.
     QString Resultado1;
     QString Resultado2;
@@ -109,6 +119,8 @@ private:
     void habilita_seleccion(bool si);
     void habilita_busqueda(bool si);
     void selecciona_primera();
+    // The captions into a field list loaded with the field names (kept as each entry's data).
+    void pon_rotulos(QComboBox* lista);
     int fila_resaltada() const;
 
     QRadioButton* optTodos_ = nullptr;

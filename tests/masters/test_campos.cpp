@@ -58,17 +58,17 @@ TEST_P(Campos, EntryLimitsStopTypingButNeverCutAStoredOrReformattedValue)
 
     // A stored value longer than its entry field is shown whole and written back unchanged.
     const QString larga = QStringLiteral("/srv/fotos/") + QString(140, QLatin1Char('x')) + QStringLiteral(".jpg");
-    inserta_parte(tabla(), 2, QStringLiteral("Dos"), {{"Archivo Imagen", larga}, {"Descuento PP", 100000}});
+    inserta_parte(tabla(), 2, QStringLiteral("Dos"), {{"Archivo Imagen", larga}, {"Descuento PP", 99.12346}});
     v->actualiza_fichero();
     v->mueve_ultimo();
     ASSERT_EQ(v->texto(0), "2");
     g().mostrados.clear();  // the picture file does not exist
     EXPECT_EQ(v->texto(18), larga);
-    EXPECT_EQ(v->texto(22), "100.000");
+    EXPECT_EQ(v->texto(22), "99,12346");  // longer than its six characters
     escribe(v, 2, QStringLiteral("Otro"));
     ASSERT_TRUE(v->guarda_registro());
     EXPECT_EQ(fila(tabla(), 2).value("Archivo Imagen").toString(), larga);
-    EXPECT_EQ(fila(tabla(), 2).value("Descuento PP").toDouble(), 100000.0);
+    EXPECT_FLOAT_EQ(fila(tabla(), 2).value("Descuento PP").toFloat(), 99.12346f);
 
     // The operator may shorten it, not lengthen it.
     auto* imagen = linea(v, 18);
@@ -342,6 +342,7 @@ TEST_P(Campos, EMailWebAndPictureOpenThroughTheDesktop)
     EXPECT_EQ(v->texto(18), foto);
     EXPECT_FALSE(v->imagen()->pixmap().isNull());
     EXPECT_EQ(g().ultimo()->titulo, QStringLiteral("Abrir imagen"));
+    EXPECT_EQ(g().ultimo()->filtro, QStringLiteral("Archivos de imagen (*.bmp *.gif *.jpg *.png)"));
     v->btnEditar(18)->click();
     ASSERT_EQ(abiertas.size(), 3);
     EXPECT_EQ(abiertas.at(2), QUrl::fromLocalFile(foto));
@@ -358,6 +359,53 @@ TEST_P(Campos, EMailWebAndPictureOpenThroughTheDesktop)
     // A stored record shows its picture when shown.
     v->cancela_registro();
     EXPECT_FALSE(v->imagen()->pixmap().isNull());
+}
+
+TEST_P(Campos, APercentageOrAPaymentDayOutsideItsRangeIsRefusedWhenLeftAndWhenSaved)
+{
+    const QString porcentaje = QStringLiteral("Descuento P.P.: el valor debe estar entre 0 y 100.");
+    auto dia = [](int n) {
+        return QStringLiteral("Dia Pago %1: el valor debe estar entre 1 y 31, o ser 0 si no hay ninguno.").arg(n);
+    };
+    const struct {
+        int campo;
+        const char* tecleado;
+        QString mensaje;  // "" accepted
+    } casos[] = {
+        {22, "150", porcentaje}, {22, "100,5", porcentaje}, {22, "-1", porcentaje},
+        {22, "100", {}},         {22, "0", {}},             {22, "12,5", {}},
+        {22, "", {}},            {25, "32", dia(1)},        {25, "99", dia(1)},
+        {25, "31", {}},          {25, "1", {}},             {25, "0", {}},
+        {25, "", {}},            {26, "40", dia(2)},        {26, "15", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.campo) + " " + c.tecleado);
+        g().mostrados.clear();
+        deja(c.campo, QString::fromUtf8(c.tecleado));
+        if (c.mensaje.isEmpty()) {
+            EXPECT_TRUE(g().mostrados.isEmpty()) << g().textos().join('|').toStdString();
+            EXPECT_NE(QApplication::focusWidget(), v->bdCampo(c.campo));
+        } else {
+            EXPECT_EQ(g().textos(), QStringList{c.mensaje});
+            EXPECT_EQ(g().ultimo()->titulo, tabla());
+            EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(c.campo));
+            EXPECT_EQ(v->texto(c.campo), QString::fromUtf8(c.tecleado));
+        }
+    }
+    // Saved with the value still in the field (Ctrl+G moves no focus): refused the same way, and
+    // nothing is written.
+    v->cancela_registro();
+    g().mostrados.clear();
+    escribe(v, 22, QStringLiteral("250"));
+    pulsa(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(g().textos(), QStringList{porcentaje});
+    EXPECT_TRUE(v->Modificado());
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(22));
+    EXPECT_EQ(fila(tabla(), 1).value("Descuento PP").toDouble(), 0.0);
+    escribe(v, 22, QStringLiteral("25"));
+    pulsa(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_FALSE(v->Modificado());
+    EXPECT_EQ(fila(tabla(), 1).value("Descuento PP").toDouble(), 25.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terceros, Campos,

@@ -143,9 +143,9 @@ TEST_F(EmpresasPrueba, ShowsEditsAndSavesTheOpenRecord)
     const QString guardada = f.value("Contraseña").toString();
     EXPECT_FALSE(guardada.isEmpty());
     EXPECT_NE(guardada, "secreta");
-    // Options reloaded, caption without the code.
+    // Options reloaded; the caption keeps the code with the new name.
     EXPECT_EQ(vp().DecimalesEuros, 3);
-    EXPECT_EQ(principal->windowTitle(), "Tavorino TPV. Empresa: Tienda Nueva");
+    EXPECT_EQ(principal->windowTitle(), "Tavorino TPV. Empresa: 1 - Tienda Nueva");
     // Shown again unchanged; the stored password is never shown.
     EXPECT_FALSE(v->Modificado());
     EXPECT_TRUE(v->chkContrasena()->isChecked());

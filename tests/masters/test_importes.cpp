@@ -49,7 +49,7 @@ TEST_P(Importes, TypedValuesAreShownAndStoredWithTheirCents)
         {43, "Riesgo", "-0,01", "-0,01", -0.01},
         {43, "Riesgo", "--5", "5", 5.0},
         // "Descuento P.P.": a rate kept in single precision, 7 significant digits.
-        {22, "Descuento PP", "166,386", "166,386", 166.386},
+        {22, "Descuento PP", "66,3861", "66,3861", 66.3861},
         {22, "Descuento PP", "2,123456789", "2,123457", 2.123457},
     };
     for (const auto& c : casos) {

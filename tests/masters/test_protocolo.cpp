@@ -58,6 +58,20 @@ protected:
     {
         return QStringLiteral("El ") + noun() + QStringLiteral("actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
     }
+    // The next password question is answered with that text.
+    void responde(const QString& texto)
+    {
+        g().en_modal([texto](QDialog& d) {
+            auto* p = qobject_cast<frmPreguntaContrasena*>(&d);
+            EXPECT_NE(p, nullptr);
+            if (!p)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(p->pregunta(), QStringLiteral("Introduzca la contraseña para esta opción."));
+            p->texRespuesta()->setText(texto);
+            p->btnAceptar()->click();
+            return int(QDialog::Accepted);
+        });
+    }
     bool activo(FicheroMaestro* v, const char* clave) { return v->boton(QString::fromUtf8(clave))->isEnabled(); }
 };
 
@@ -206,18 +220,6 @@ TEST_P(Protocolo, SavingAModificationAsksTheLevelFourPasswordOncePerRun)
     partes({{3, "Tres"}});
     escribe_contrasena(4, crea_verificador(QStringLiteral("clave")));
     FicheroMaestro* v = abre_ventana();
-    auto responde = [&](const QString& texto) {
-        g().en_modal([texto](QDialog& d) {
-            auto* p = qobject_cast<frmPreguntaContrasena*>(&d);
-            EXPECT_NE(p, nullptr);
-            if (!p)
-                return int(QDialog::Rejected);
-            EXPECT_EQ(p->pregunta(), QStringLiteral("Introduzca la contraseña para esta opción."));
-            p->texRespuesta()->setText(texto);
-            p->btnAceptar()->click();
-            return int(QDialog::Accepted);
-        });
-    };
     escribe(v, 1, QStringLiteral("Tres bis"));
     EXPECT_TRUE(v->Modificado());
     EXPECT_FALSE(v->bdCampo(0)->isEnabled());
@@ -368,6 +370,77 @@ TEST_P(Protocolo, DeletionProtectsCodeZeroAsksAndShowsANeighbour)
     EXPECT_EQ(v->texto(0), "0");
     EXPECT_TRUE(fila(tabla(), 2).isEmpty());
     EXPECT_EQ(fila(tabla(), 0).value("Razon Social").toString(), "Contado");
+}
+
+TEST_P(Protocolo, DeletingARecordThatDocumentsNameSaysHowManyBeforeTheQuestion)
+{
+    partes({{3, "Tres"}, {4, "Cuatro"}, {5, "Cinco"}});
+    const bool clientes = tabla() == QLatin1String("Clientes");
+    const QString campo = clientes ? QStringLiteral("Cliente") : QStringLiteral("Proveedor");
+    const QString uno = clientes ? QStringLiteral("Cabecera Tickets de Venta") : QStringLiteral("Cabecera Albaranes de Compra");
+    const QString otro = clientes ? QStringLiteral("Cabecera Facturas de Venta") : QStringLiteral("Cabecera Facturas de Compra");
+    int numero = 0;
+    for (const auto& [t, codigo] : {std::pair{uno, 3}, {uno, 3}, {uno, 4}, {otro, 3}, {otro, 5}})
+        inserta(t, {{"Numero", ++numero}, {campo, codigo}});
+    const QString sustantivo = noun().trimmed();
+    const QString pregunta = QStringLiteral("Confirma la eliminación del ") + noun() + QLatin1Char('\n');
+
+    FicheroMaestro* v = abre_ventana();
+    v->mueve_primero();
+    ASSERT_EQ(v->texto(0), "3");
+    g().responde(Respuesta::No);
+    v->elimina_registro();
+    EXPECT_EQ(g().textos().last(), QStringLiteral("Este ") + sustantivo + QStringLiteral(" figura en 3 documentos (") +
+                                       uno.mid(9) + QStringLiteral(": 2, ") + otro.mid(9) +
+                                       QStringLiteral(": 1).\nSi lo elimina, esos documentos quedarán sin ") +
+                                       sustantivo + QStringLiteral(".\n\n") + pregunta + QStringLiteral("3 - Tres"));
+    EXPECT_EQ(g().ultimo()->icono, Icono::Exclamacion);
+    EXPECT_EQ(g().ultimo()->botones, Botones::SiNo);
+    EXPECT_EQ(filas(tabla()), 3);
+    EXPECT_EQ(v->texto(0), "3");
+
+    g().responde(Respuesta::Si);
+    v->elimina_registro();
+    EXPECT_TRUE(fila(tabla(), 3).isEmpty());
+    EXPECT_EQ(filas(uno), 3);  // the documents stay
+    EXPECT_EQ(filas(otro), 2);
+
+    // One document; and none: the plain question.
+    v->mueve_primero();
+    ASSERT_EQ(v->texto(0), "4");
+    g().responde(Respuesta::No);
+    v->elimina_registro();
+    EXPECT_TRUE(g().textos().last().startsWith(QStringLiteral("Este ") + sustantivo + QStringLiteral(" figura en 1 documento (") +
+                                               uno.mid(9) + QStringLiteral(": 1).\nSi lo elimina, ese documento quedará sin ")))
+        << g().textos().last().toStdString();
+    inserta_parte(tabla(), 6, QStringLiteral("Seis"));
+    v->actualiza_fichero();
+    v->mueve_ultimo();
+    ASSERT_EQ(v->texto(0), "6");
+    g().responde(Respuesta::No);
+    v->elimina_registro();
+    EXPECT_EQ(g().textos().last(), pregunta + QStringLiteral("6 - Seis"));
+    EXPECT_EQ(g().ultimo()->icono, Icono::Pregunta);
+}
+
+TEST_P(Protocolo, DeletingAsksTheLevelFourPasswordAndARefusalDeletesNothing)
+{
+    partes({{3, "Tres"}});
+    escribe_contrasena(4, crea_verificador(QStringLiteral("clave")));
+    FicheroMaestro* v = abre_ventana();
+    responde(QStringLiteral("mala"));
+    pulsa(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Contraseña incorrecta. Acceso denegado.")});
+    EXPECT_EQ(filas(tabla()), 1);
+    EXPECT_EQ(v->texto(0), "3");
+
+    // Accepted: then the question, whose Yes deletes.
+    responde(QStringLiteral("clave"));
+    g().responde(Respuesta::Si);
+    pulsa(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(g().textos().last(), QStringLiteral("Confirma la eliminación del ") + noun() + "\n3 - Tres");
+    EXPECT_EQ(filas(tabla()), 0);
+    EXPECT_FALSE(g().pendiente());
 }
 
 TEST_P(Protocolo, DeletingTheOnlyRowEmptiesTheWindowAndAddingDeletesNothing)

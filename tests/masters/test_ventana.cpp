@@ -28,6 +28,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QIcon>
+#include <QImage>
+#include <QSet>
 #include <QElapsedTimer>
 #include "shell/formularios.h"
 
@@ -477,6 +480,87 @@ TEST_F(Ventana, ToolbarHintsComposeTheWindowsWords)
     QMouseEvent mueve(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(separador, &mueve);
     EXPECT_EQ(texto_panel(1), QString());
+}
+
+TEST_F(Ventana, ToolbarShowsAThemePictureForEachCommandWithAVisibleDisabledState)
+{
+    if (!elige_tema_iconos())
+        GTEST_SKIP() << "the breeze icon theme is not installed";
+    FicheroMaestro* v = clientes();  // an empty table: most buttons disabled
+    QSet<QString> nombres;
+    int botones = 0;
+    for (QAction* a : v->toolFichero()->actions()) {
+        if (a->isSeparator())
+            continue;
+        SCOPED_TRACE(a->objectName().toStdString());
+        ++botones;
+        const QIcon icono = a->icon();
+        EXPECT_FALSE(icono.name().isEmpty()) << "a theme picture, not a drawn one";
+        nombres.insert(icono.name());
+        const QImage normal = icono.pixmap(QSize(22, 22), QIcon::Normal).toImage();
+        ASSERT_FALSE(normal.isNull());
+        EXPECT_NE(normal, icono.pixmap(QSize(22, 22), QIcon::Disabled).toImage());
+    }
+    EXPECT_EQ(botones, 16);
+    EXPECT_EQ(int(nombres.size()), botones) << "no picture repeats";
+    EXPECT_FALSE(v->boton(QStringLiteral("guardar"))->isEnabled());
+}
+
+TEST_F(Ventana, TheSearchListsTheFieldsByTheWindowsCaptions)
+{
+    inserta_parte("Clientes", 1, QStringLiteral("Uno"));
+    FicheroMaestro* v = clientes();
+    auto lee = [](QComboBox* lista) {
+        QHash<QString, QString> r;  // field -> text shown
+        for (int i = 0; i < lista->count(); ++i)
+            r.insert(lista->itemData(i).toString(), lista->itemText(i));
+        return r;
+    };
+    QHash<QString, QString> propia, registrada;
+    QString elegido;
+    g().en_modal([&](QDialog& d) {
+        auto* b = qobject_cast<frmBuscar*>(&d);
+        EXPECT_NE(b, nullptr);
+        if (!b)
+            return int(QDialog::Rejected);
+        b->carga();
+        propia = lee(b->comCampoBusqueda());
+        elegido = b->comCampoBusqueda()->currentText();
+        return int(QDialog::Rejected);
+    });
+    v->busca_registro();
+    // The look-up of another window's table: the captions that window registered.
+    frmBuscar otra;
+    otra.tabla = QStringLiteral("Proveedores");
+    otra.Campo1 = QStringLiteral("Codigo");
+    otra.Campo2 = QStringLiteral("Razon Social");
+    otra.carga();
+    registrada = lee(otra.comCampoBusqueda());
+
+    const struct {
+        const char* campo;
+        const char* clientes;
+        const char* proveedores;
+    } casos[] = {
+        {"Codigo", "Código", "Código"},
+        {"Razon Social", "Razón Social", "Razón Social"},
+        {"Telefono 1", "Telefono 1", "Telefono 1"},
+        {"NIF", "N.I.F", "N.I.F"},
+        {"Descuento PP", "Descuento P.P.", "Descuento P.P."},
+        {"Tipo Proveedor", nullptr, "Tipo Proveedor"},
+        {"Domicilio", "Domicilio (Datos Generales)", "Domicilio (Datos Generales)"},
+        {"Domicilio Banco", "Domicilio (Datos Bancarios)", "Domicilio (Datos Bancarios)"},
+        {"Codigo Postal Envio", "Cod. Postal (Datos de Envío)", "Cod. Postal (Datos de Envío)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        if (c.clientes)
+            EXPECT_EQ(propia.value(c.campo), QString::fromUtf8(c.clientes));
+        EXPECT_EQ(registrada.value(c.campo), QString::fromUtf8(c.proveedores));
+    }
+    EXPECT_EQ(elegido, QStringLiteral("Razón Social"));
+    for (auto it = propia.cbegin(); it != propia.cend(); ++it)
+        EXPECT_FALSE(it.value().endsWith(QLatin1Char(':')) || it.value().contains(QLatin1Char('&'))) << it.value().toStdString();
 }
 
 TEST_F(Ventana, LookUpHintsWhileTheFieldHasTheFocus)

@@ -2,6 +2,7 @@
 // literally, multiple selection, deferred tickets, composites left out, sorting by value, the
 // rows' totals and names, the telephone book and `abre_busqueda`.
 #include "data/catalogo.h"
+#include "data/columnas.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "data/ddl.h"
@@ -136,6 +137,43 @@ TEST_F(Buscar, OpenedWithActualizaListsEverythingInCodeOrder)
     b.texBusqueda()->setText(QStringLiteral("Bar"));
     b.busca_registros();
     EXPECT_EQ(columna(1), QStringList{"Bar Central"});
+}
+
+TEST_F(Buscar, FieldListsShowTheCaptionsAndTheListingGoesByTheFieldName)
+{
+    cliente(1, "Bar Central", "Calle Mayor 1");
+    cliente(2, "Almacenes Gil", "Plaza Razon 3");
+    const RotulosCampos rotulos{{"Codigo", "Código"}, {"Razon Social", "Razón Social"}, {"Domicilio", "Dirección"}};
+    frmBuscar& b = abre(QStringLiteral("Clientes"), QStringLiteral("Codigo"), QStringLiteral("Razon Social"), false,
+                        [&](frmBuscar& v) {
+                            v.Rotulos = rotulos;
+                            v.CampoBusqueda = QStringLiteral("razon social");  // chosen by its name
+                        });
+    for (QComboBox* lista : {b.comCampoBusqueda(), b.comCampoSeleccion()}) {
+        const QStringList campos = columnas(base_datos(), QStringLiteral("Clientes"));
+        ASSERT_EQ(lista->count(), campos.size());
+        for (int i = 0; i < lista->count(); ++i) {
+            SCOPED_TRACE(campos.at(i).toStdString());
+            EXPECT_EQ(lista->itemData(i).toString(), campos.at(i));
+            EXPECT_EQ(lista->itemText(i), rotulos.value(campos.at(i), campos.at(i)));  // else its name
+        }
+        EXPECT_EQ(lista->currentText(), QStringLiteral("Razón Social"));
+    }
+    // A caption is never a field of the query: "Dirección" searches "Domicilio".
+    ventana->comCampoBusqueda()->setCurrentText(QStringLiteral("Dirección"));
+    ventana->texBusqueda()->setText(QStringLiteral("Razon"));
+    ventana->busca_registros();
+    EXPECT_EQ(columna(1), QStringList{"Almacenes Gil"});
+    EXPECT_FALSE(hubo_error(3001)) << guion->textos().join('|').toStdString();
+    rango(QStringLiteral("Código"), QStringLiteral("1"), QStringLiteral("1"));
+    EXPECT_EQ(columna(1), QStringList{"Bar Central"});
+
+    // Without captions of its own, a window takes those its table's window registered.
+    registra_rotulos(QStringLiteral("Clientes"), [] { return RotulosCampos{{"Razon Social", "Nombre fiscal"}}; });
+    frmBuscar& otra = abre(QStringLiteral("Clientes"), QStringLiteral("Codigo"), QStringLiteral("Razon Social"), false);
+    registra_rotulos(QStringLiteral("Clientes"), {});
+    EXPECT_EQ(otra.comCampoBusqueda()->itemText(1), QStringLiteral("Nombre fiscal"));
+    EXPECT_EQ(otra.comCampoBusqueda()->itemText(0), QStringLiteral("Codigo"));
 }
 
 TEST_F(Buscar, WithoutActualizaTheListStartsEmpty)
