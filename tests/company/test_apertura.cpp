@@ -380,7 +380,7 @@ TEST_F(Apertura, PasswordAnswers)
             EXPECT_EQ(guardada, c.guardada);
             EXPECT_FALSE(campos_tabla(ruta, QStringLiteral("Datos Empresa")).contains(QStringLiteral("Cliente Tarjeta")))
                 << "nothing was written to the refused file";
-            EXPECT_TRUE(guion->textos().isEmpty()) << qPrintable(guion->textos().join(" | "));
+            EXPECT_EQ(guion->textos(), QStringList{QStringLiteral("Contraseña de empresa incorrecta.")});
         }
     }
 }
@@ -418,12 +418,24 @@ TEST_F(Apertura, UnreadableOrForeignFilesAreNotOpened)
     crea_empresa_prueba(QStringLiteral("MODELO.MDB"));
     const QStringList antes = estado();
 
-    for (const char* f : {"02.MDB", "05.MDB", "MODELO.MDB", "../01.MDB", ""}) {
-        SCOPED_TRACE(f);
+    struct Caso {
+        const char* fichero;
+        QString texto;  // the whole message, or how the common error box begins
+    };
+    const Caso casos[] = {
+        {"02.MDB", QStringLiteral("El fichero 02.MDB no es un fichero de empresa.")},
+        {"05.MDB", QStringLiteral("No se encuentra el fichero de empresa 05.MDB.")},
+        // Names the list never offers: a fault of the caller, in the common box.
+        {"MODELO.MDB", QStringLiteral("Se ha producido el error nº 5.")},
+        {"../01.MDB", QStringLiteral("Se ha producido el error nº 5.")},
+        {"", QStringLiteral("Se ha producido el error nº 5.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fichero);
         guion->mostrados.clear();
-        EXPECT_FALSE(abre_empresa_elegida(QString::fromUtf8(f)));
-        EXPECT_EQ(guion->textos().size(), 1) << "reported once";
-        EXPECT_TRUE(guion->textos().value(0).startsWith(QStringLiteral("Se ha producido el error")));
+        EXPECT_FALSE(abre_empresa_elegida(QString::fromUtf8(c.fichero)));
+        ASSERT_EQ(guion->textos().size(), 1) << "reported once";
+        EXPECT_TRUE(guion->textos().value(0).startsWith(c.texto)) << qPrintable(guion->textos().value(0));
         EXPECT_EQ(modales(*guion), 0);
         EXPECT_EQ(estado(), antes);
     }
