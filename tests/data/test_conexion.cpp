@@ -7,9 +7,11 @@
 #include "data/consulta.h"
 #include "base/variables.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace tpv {
 namespace {
@@ -162,6 +164,28 @@ TEST_F(Conexiones, ReadingWritesNothingAndTellsWhatTheFileIs)
 
         EXPECT_EQ(al_leer(ruta), c.fallo);
         EXPECT_EQ(prueba::foto_carpeta(carpeta.ruta()), antes) << "no byte, no time, no journal file beside it";
+    }
+}
+
+TEST_F(Conexiones, ReadingReachesAFileWhateverItsFolderIsCalled)
+{
+    // The read-only connections name their file as a URI: these characters must reach it intact.
+    const QString carpeta = f.carpeta.fichero(QStringLiteral("Tienda #1 ?50% año"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString ruta = QDir(carpeta).filePath(QStringLiteral("02.MDB"));
+    crea_fichero(ruta, f.cat);
+    {
+        ConexionPrivada c(ruta);
+        ejecuta(c, R"(INSERT INTO "Clientes" ("Codigo", "Razon Social") VALUES (7, 'Siete'))");
+    }
+    for (bool conDiario : {false, true}) {
+        SCOPED_TRACE(conDiario ? "with a connection open" : "closed");
+        std::optional<ConexionPrivada> abierta;
+        if (conDiario)
+            abierta.emplace(ruta);
+        QVariant leido;
+        lee_fichero(ruta, [&](QSqlDatabase db) { leido = valor_unico(db, R"(SELECT "Codigo" FROM "Clientes")"); });
+        EXPECT_EQ(leido.toInt(), 7);
     }
 }
 
