@@ -6,18 +6,22 @@
 
 namespace tpv {
 
-// A failure with the number and description the common report shows.
+// A failure with the number and description the common report shows. A failure of the
+// database engine also keeps the engine's own result code (`motor`, 0 for any other failure),
+// which tells a file in use, damaged or read-only apart from a faulty statement.
 class ErrorTPV : public std::runtime_error {
 public:
-    ErrorTPV(int numero, const QString& descripcion)
-        : std::runtime_error(descripcion.toStdString()), numero_(numero), descripcion_(descripcion)
+    ErrorTPV(int numero, const QString& descripcion, int motor = 0)
+        : std::runtime_error(descripcion.toStdString()), numero_(numero), motor_(motor), descripcion_(descripcion)
     {
     }
     int numero() const { return numero_; }
+    int motor() const { return motor_; }
     const QString& descripcion() const { return descripcion_; }
 
 private:
     int numero_;
+    int motor_;
     QString descripcion_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "companyfile/apertura.h"
 #include "companyfile/empresas.h"
+#include "data/conexion.h"
 #include "base/variables.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
@@ -13,29 +14,37 @@ namespace tpv {
 
 namespace {
 
-bool comprueba_contrasena(const QString& fichero, RegistroEmpresa& leido)
+enum class Contrasena { Aceptada, Rechazada, Fallo };
+
+// Reads the record of `fichero` and asks its password. `escritura`: refuse a file that cannot be
+// written before asking (what the opening needs). A failure is reported here (Fallo); a wrong,
+// empty or cancelled answer is not (Rechazada).
+Contrasena comprueba_contrasena(const QString& fichero, RegistroEmpresa& leido, bool escritura)
 {
-    QString ruta;
+    if (!es_fichero_empresa(fichero)) {
+        informa_error(nerror::ArgumentoNoValido, QStringLiteral("\"%1\" no es un fichero de empresa").arg(fichero));
+        return Contrasena::Fallo;
+    }
+    const QString ruta = ruta_datos(fichero);
     try {
-        if (!es_fichero_empresa(fichero))
-            throw ErrorTPV(nerror::ArgumentoNoValido, QStringLiteral("\"%1\" no es un fichero de empresa").arg(fichero));
-        ruta = ruta_datos(fichero);
         leido = lee_registro_empresa(ruta);
+        if (escritura)
+            comprueba_escritura(ruta);
     } catch (const std::exception& e) {
-        informa_error(e);
-        return false;
+        informa_fallo_empresa(e, fichero);
+        return Contrasena::Fallo;
     }
     if (leido.contrasena.isEmpty())
-        return true;
+        return Contrasena::Aceptada;
 
     const RespuestaContrasena r = pide_contrasena(pregunta_contrasena_empresa(leido), TituloAplicacion, QString());
     const QString respuesta = r.aceptada ? r.texto : QString();
     if (!coincide_contrasena(leido.contrasena, respuesta))
-        return false;
+        return Contrasena::Rechazada;
 
     if (debe_renovarse(leido.contrasena))
         guarda_verificador_empresa(ruta, leido.contrasena, respuesta);
-    return true;
+    return Contrasena::Aceptada;
 }
 
 }  // namespace
@@ -43,14 +52,19 @@ bool comprueba_contrasena(const QString& fichero, RegistroEmpresa& leido)
 bool pide_contrasena_empresa(const QString& fichero)
 {
     RegistroEmpresa r;
-    return comprueba_contrasena(fichero, r);
+    return comprueba_contrasena(fichero, r, false) == Contrasena::Aceptada;
 }
 
-bool abre_empresa_elegida(const QString& fichero)
+bool abre_empresa_elegida(const QString& fichero, const QString& titulo)
 {
     RegistroEmpresa r;
-    if (!comprueba_contrasena(fichero, r))
+    switch (comprueba_contrasena(fichero, r, true)) {
+    case Contrasena::Aceptada: break;
+    case Contrasena::Rechazada:
+        mensaje(QStringLiteral("Contraseña de empresa incorrecta."), Icono::Informacion, Botones::Aceptar, titulo);
         return false;
+    case Contrasena::Fallo: return false;
+    }
     if (!abre_empresa(fichero))
         return false;
     pon_titulo_principal(titulo_empresa(r.codigo, r.nombre));

@@ -286,11 +286,9 @@ void frmSeleccionEmpresa::acepta()
 
 void frmSeleccionEmpresa::selecciona_empresa(int fila)
 {
-    if (!abre_empresa_elegida(fichero(fila))) {
-        mensaje(QStringLiteral("Contraseña de empresa incorrecta."), Icono::Informacion, Botones::Aceptar,
-                windowTitle());
+    // A refusal has been told (a wrong password, or what is wrong with the file): the dialog stays.
+    if (!abre_empresa_elegida(fichero(fila), windowTitle()))
         return;
-    }
     deja_pasar_eventos();
     if (ajuste_si(ajuste::MostrarAgendaInicio)) {
         chequea_agenda_dia();

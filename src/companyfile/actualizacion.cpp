@@ -19,6 +19,7 @@
 
 #include "companyfile/actualizacion.h"
 
+#include "companyfile/apertura.h"
 #include "companyfile/importacion.h"
 #include "data/adjunto.h"
 #include "data/catalogo.h"
@@ -201,7 +202,7 @@ bool actualiza_estructura(const QString& ruta)
     escribe_panel(1, QString());
 
     if (fallo) {
-        informa_error(*fallo);
+        informa_fallo_empresa(*fallo, ruta);
         return false;
     }
     if (importado)

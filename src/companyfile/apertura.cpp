@@ -8,7 +8,9 @@
 #include "data/cursor.h"
 #include "data/escritor.h"
 #include "base/ajustes.h"
+#include "platform/dialogos.h"
 #include "platform/errores.h"
+#include "data/columnas.h"
 #include "base/variables.h"
 #include "rules/verificador.h"
 #include "rules/conversiones.h"
@@ -106,21 +108,91 @@ void aplica(const LecturaEmpresa& l)
     pon_titulo_principal(titulo_empresa(l.nombre));
 }
 
+// The options and the name from the company record of an open file.
+LecturaEmpresa lee_opciones(QSqlDatabase db)
+{
+    Cursor c(db, TablaEmpresa);
+    primer_registro(c);
+    LecturaEmpresa l;
+    OpcionesEmpresa& o = l.opciones;
+    o.MonedaDual = booleano(c, QStringLiteral("Dual"));
+    o.AvisarRiesgo = booleano(c, QStringLiteral("Avisar Riesgo"));
+    o.ActualizarPVP = booleano(c, QStringLiteral("Actualizar PVP"));
+    o.PreguntarTalla = booleano(c, QStringLiteral("Preguntar Talla"));
+    o.TicketsRapidos = booleano(c, QStringLiteral("Tickets Rapidos"));
+    o.ClienteTickets = largo(c, QStringLiteral("Cliente Tickets"));
+    o.ClienteTarjeta = largo(c, QStringLiteral("Cliente Tarjeta"));
+    o.CajaRecibos = largo(c, QStringLiteral("Caja Recibos"));
+    o.CajaPagos = largo(c, QStringLiteral("Caja Pagos"));
+    o.EstadoRecibos = texto(c, QStringLiteral("Estado"));
+    o.DecimalesPesetas = byte(c, QStringLiteral("Decimales Pesetas"));
+    o.DecimalesEuros = byte(c, QStringLiteral("Decimales Euros"));
+    o.DecimalesCantidades = byte(c, QStringLiteral("Decimales Cantidades"));
+    o.DecimalesDescuento = byte(c, QStringLiteral("Decimales Descuento"));
+    o.DecimalesTotal = decimales_total();
+    o.MonedaPrincipal = entero(c, QStringLiteral("Moneda Principal"));
+    l.nombre = c.valor(QStringLiteral("Nombre"));
+    return l;
+}
+
 }  // namespace
 
 RegistroEmpresa lee_registro_empresa(const QString& ruta)
 {
-    ConexionPrivada con(ruta);
     RegistroEmpresa r;
-    {
-        Cursor c(con.db(), TablaEmpresa);
-        primer_registro(c);
-        r.codigo = c.valor(QStringLiteral("Codigo"));
-        r.nombre = c.valor(QStringLiteral("Nombre"));
+    lee_fichero(ruta, [&](QSqlDatabase db) {
+        // A database without the company's record is no company file: another program's, or the
+        // template copied under a company's name.
+        if (columnas(db, TablaEmpresa).isEmpty())
+            throw error_fichero(FalloFichero::NoEsBaseDatos,
+                                QStringLiteral("El fichero %1 no tiene la tabla \"Datos Empresa\"").arg(ruta));
+        Cursor c(db, TablaEmpresa);
+        if (!c.hay_registro())
+            throw error_fichero(FalloFichero::NoEsBaseDatos,
+                                QStringLiteral("La tabla \"Datos Empresa\" de %1 no tiene ningún registro").arg(ruta));
+        r = RegistroEmpresa{c.valor(QStringLiteral("Codigo")), c.valor(QStringLiteral("Nombre")), QString()};
         if (c.tiene_campo(CampoContrasena))
             r.contrasena = c.valor(CampoContrasena).toString();
-    }
+    });
     return r;
+}
+
+QString texto_fallo_empresa(const ErrorTPV& e, const QString& fichero)
+{
+    const QString f = QFileInfo(fichero).fileName().toUpper();
+    switch (fallo_fichero(e)) {
+    case FalloFichero::Ninguno: break;
+    case FalloFichero::NoEncontrado: return QStringLiteral("No se encuentra el fichero de empresa %1.").arg(f);
+    case FalloFichero::NoEsBaseDatos: return QStringLiteral("El fichero %1 no es un fichero de empresa.").arg(f);
+    case FalloFichero::Danado:
+        return QStringLiteral("El fichero %1 está dañado y no se puede abrir. Recupere la empresa de una copia de "
+                              "seguridad.")
+            .arg(f);
+    case FalloFichero::Ocupado:
+        return QStringLiteral("El fichero %1 está ocupado: otro programa lo está modificando. Espere un momento y "
+                              "vuelva a intentarlo.")
+            .arg(f);
+    case FalloFichero::SoloLectura:
+        return QStringLiteral("El fichero %1 o su carpeta son de solo lectura: no se podría guardar ningún cambio. "
+                              "Compruebe sus permisos y vuelva a intentarlo.")
+            .arg(f);
+    case FalloFichero::Inaccesible:
+        return QStringLiteral("No se puede leer el fichero %1. Compruebe el disco y los permisos del fichero.").arg(f);
+    }
+    return {};
+}
+
+void informa_fallo_empresa(const std::exception& e, const QString& fichero)
+{
+    const auto* error = dynamic_cast<const ErrorTPV*>(&e);
+    const QString texto = error ? texto_fallo_empresa(*error, fichero) : QString();
+    if (texto.isEmpty()) {
+        informa_error(e);
+        return;
+    }
+    // The engine's words stay in the log, for whoever looks after the machine.
+    qWarning() << "No se puede abrir" << fichero << ":" << error->descripcion();
+    mensaje(texto, Icono::Exclamacion);
 }
 
 QString titulo_empresa(const QVariant& codigo, const QVariant& nombre)
@@ -162,8 +234,12 @@ bool abre_empresa(const QString& fichero)
         return false;
     }
     const QString ruta = ruta_datos(fichero);
-    if (!QFileInfo(ruta).isFile()) {
-        informa_error(nerror::FicheroNoEncontrado, QStringLiteral("No se encuentra el fichero ") + fichero);
+    try {
+        if (!QFileInfo(ruta).isFile())
+            throw ErrorTPV(nerror::FicheroNoEncontrado, QStringLiteral("No se encuentra el fichero ") + fichero);
+        comprueba_escritura(ruta);
+    } catch (const ErrorTPV& e) {
+        informa_fallo_empresa(e, fichero);
         return false;
     }
     // Other instances see from now on that this one has the company open; one that holds it
@@ -178,8 +254,12 @@ bool abre_empresa(const QString& fichero)
     if (!actualiza_estructura(ruta))
         return false;
     LecturaEmpresa leida;
-    if (!ejecuta_comando([&] { leida = lee_opciones_empresa(ruta); }))
+    try {
+        leida = lee_opciones_empresa(ruta);
+    } catch (const std::exception& e) {
+        informa_fallo_empresa(e, fichero);
         return false;
+    }
     const auto relacion = lee_ajuste_numero(ajuste::RelacionPrincipalSecundaria);
 
     vp().FicheroEmpresa = fichero;
@@ -204,28 +284,8 @@ void carga_opciones_empresa()
 
 LecturaEmpresa lee_opciones_empresa(const QString& ruta)
 {
-    ConexionPrivada con(ruta);
-    Cursor c(con.db(), TablaEmpresa);
-    primer_registro(c);
     LecturaEmpresa l;
-    OpcionesEmpresa& o = l.opciones;
-    o.MonedaDual = booleano(c, QStringLiteral("Dual"));
-    o.AvisarRiesgo = booleano(c, QStringLiteral("Avisar Riesgo"));
-    o.ActualizarPVP = booleano(c, QStringLiteral("Actualizar PVP"));
-    o.PreguntarTalla = booleano(c, QStringLiteral("Preguntar Talla"));
-    o.TicketsRapidos = booleano(c, QStringLiteral("Tickets Rapidos"));
-    o.ClienteTickets = largo(c, QStringLiteral("Cliente Tickets"));
-    o.ClienteTarjeta = largo(c, QStringLiteral("Cliente Tarjeta"));
-    o.CajaRecibos = largo(c, QStringLiteral("Caja Recibos"));
-    o.CajaPagos = largo(c, QStringLiteral("Caja Pagos"));
-    o.EstadoRecibos = texto(c, QStringLiteral("Estado"));
-    o.DecimalesPesetas = byte(c, QStringLiteral("Decimales Pesetas"));
-    o.DecimalesEuros = byte(c, QStringLiteral("Decimales Euros"));
-    o.DecimalesCantidades = byte(c, QStringLiteral("Decimales Cantidades"));
-    o.DecimalesDescuento = byte(c, QStringLiteral("Decimales Descuento"));
-    o.DecimalesTotal = decimales_total();
-    o.MonedaPrincipal = entero(c, QStringLiteral("Moneda Principal"));
-    l.nombre = c.valor(QStringLiteral("Nombre"));
+    lee_fichero(ruta, [&l](QSqlDatabase db) { l = lee_opciones(db); });
     return l;
 }
 

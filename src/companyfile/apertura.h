@@ -11,11 +11,21 @@
 //
 // Every procedure here works on a private connection of its own to the company file and leaves
 // the shared connection "BaseDatos" alone, but for the opening, which closes it (the next window
-// to load opens it on the new company).
+// to load opens it on the new company). What is only read (the record before the password, the
+// options) is read on connections that write nothing, so that asking a password, even a wrong
+// one, leaves the file as it was; the journal mode is set by the upgrade, once the password has
+// been accepted.
+//
+// A company file that cannot be opened is refused with one message that says what is wrong with
+// the file in plain words (`texto_fallo_empresa`); the engine's own text goes to the log. A file
+// or folder that cannot be written is refused too, rather than opened for a till whose first
+// sale could not be saved.
 
 #include <QString>
 #include <QVariant>
+#include <exception>
 
+#include "base/error.h"
 #include "base/variables.h"
 
 namespace tpv {
@@ -27,10 +37,18 @@ struct RegistroEmpresa {
     QString contrasena;  // as stored: "" none, a verifier, or a password stored as typed
 };
 
-// The first row of "Datos Empresa" of the company file at `ruta`. Throws ErrorTPV when the file
-// cannot be opened, the table is missing or has no row. A file without the field "Contraseña"
-// (older than the password) has no password.
+// The first row of "Datos Empresa" of the company file at `ruta`, read without writing anything.
+// Throws ErrorTPV when the file cannot be opened, or the table is missing or has no row (then
+// the file is no company file, FalloFichero::NoEsBaseDatos). A file without the field
+// "Contraseña" (older than the password) has no password.
 RegistroEmpresa lee_registro_empresa(const QString& ruta);
+
+// What the operator is told of a company file `fichero` that failed with `e`: "El fichero 05.MDB
+// está dañado ..." and the like, one text for each way a file can fail (FalloFichero); empty
+// when the failure says nothing about the file (a faulty statement, a constraint).
+QString texto_fallo_empresa(const ErrorTPV& e, const QString& fichero);
+// Shows that text, or the common error box when there is none.
+void informa_fallo_empresa(const std::exception& e, const QString& fichero);
 
 // "Tavorino TPV. Empresa: " + code + " - " + name.
 QString titulo_empresa(const QVariant& codigo, const QVariant& nombre);
@@ -52,8 +70,9 @@ struct LecturaEmpresa {
     QVariant nombre;
 };
 
-// Opens the company file `fichero`, whose password has been accepted: closes the shared
-// connection, upgrades the file and reads the company options. Only when both succeed does it
+// Opens the company file `fichero`, whose password has been accepted: refuses a file or folder
+// that cannot be written, closes the shared connection, upgrades the file and reads the company
+// options. Only when both succeed does it
 // make `fichero` the open company (`FicheroEmpresa`), set the options and the caption (the name
 // without the code) and take the exchange rate from "Opciones"/"RelacionPrincipalSecundaria"
 // when that setting holds a rate. A failure is reported once and changes none of them: the
@@ -65,8 +84,8 @@ bool abre_empresa(const QString& fichero);
 // is touched. A failure is reported once and changes no option.
 void carga_opciones_empresa();
 
-// The options and the name of the company file at `ruta`. Throws ErrorTPV at the first option
-// that cannot be read.
+// The options and the name of the company file at `ruta`, read without writing anything. Throws
+// ErrorTPV at the first option that cannot be read.
 LecturaEmpresa lee_opciones_empresa(const QString& ruta);
 
 }  // namespace tpv

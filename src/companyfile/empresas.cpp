@@ -127,17 +127,14 @@ IdentificacionEmpresa lee_identificacion(const QString& fichero)
 {
     if (!es_fichero_empresa(fichero))
         return {};
+    // Listing the companies writes nothing: not even an empty file is touched.
+    IdentificacionEmpresa id;
     try {
-        ConexionPrivada con(ruta_datos(fichero));
-        IdentificacionEmpresa id;
-        {
-            Cursor c(con.db(), TablaEmpresa);
-            id = lee(c);
-        }
-        return id;
+        lee_fichero(ruta_datos(fichero), [&id](QSqlDatabase db) { id = lee(Cursor(db, TablaEmpresa)); });
     } catch (const std::exception&) {
         return {};
     }
+    return id;
 }
 
 IdentificacionEmpresa lee_identificacion(QSqlDatabase db, const QString& esquema)

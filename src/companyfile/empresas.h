@@ -61,8 +61,9 @@ struct IdentificacionEmpresa {
     QVariant anyo;
 };
 
-// On a connection of its own; not a company-file name, a file that cannot be read or an empty
-// table gives `leida` false. Never reports.
+// On a connection of its own that writes nothing (data/conexion.h, `lee_fichero`); not a
+// company-file name, a file that cannot be read or an empty table gives `leida` false. Never
+// reports.
 IdentificacionEmpresa lee_identificacion(const QString& fichero);
 // The same on a file attached to an open connection under `esquema` (FicheroAdjunto); the
 // connection stays as it was.

@@ -7,11 +7,14 @@
 #include "base/error.h"
 #include "base/variables.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <atomic>
 #include <sqlite3.h>
 
@@ -47,43 +50,187 @@ void quita_conexion(const QString& nombre)
         QSqlDatabase::removeDatabase(nombre);
 }
 
-QSqlDatabase abre_conexion(const QString& nombre, const QString& ruta, bool crear)
+std::atomic<int>& espera_ocupado()
+{
+    static std::atomic<int> ms{EsperaOcupadoMs};
+    return ms;
+}
+
+const QByteArray FirmaSqlite("SQLite format 3", 16);  // with its closing zero byte
+constexpr int LargoCabecera = 100;
+
+quint32 entero_32(const QByteArray& c, int i)
+{
+    return (quint32(uchar(c[i])) << 24) | (quint32(uchar(c[i + 1])) << 16) | (quint32(uchar(c[i + 2])) << 8) |
+           quint32(uchar(c[i + 3]));
+}
+
+// The file's first bytes, before the engine sees it. Refuses an empty file and one that is not
+// an SQLite database, and one shorter than its header says (cut off by a copy): the engine would
+// take the first for an empty database and find out about the last only at a page beyond the
+// end. Returns whether the file is in WAL mode.
+bool examina_fichero(const QString& ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        throw error_fichero(FalloFichero::Inaccesible, QStringLiteral("No se puede leer el fichero ") + ruta);
+    const qint64 largo = f.size();
+    const QByteArray c = f.read(LargoCabecera);
+    if (largo == 0)
+        throw error_fichero(FalloFichero::NoEsBaseDatos, QStringLiteral("El fichero %1 está vacío").arg(ruta));
+    if (c.size() < LargoCabecera || !c.startsWith(FirmaSqlite))
+        throw error_fichero(FalloFichero::NoEsBaseDatos,
+                            QStringLiteral("El fichero %1 no es una base de datos").arg(ruta));
+    quint32 pagina = (quint32(uchar(c[16])) << 8) | quint32(uchar(c[17]));
+    if (pagina == 1)
+        pagina = 65536;
+    const bool wal = c[18] == 2 || c[19] == 2;
+    // The size in the header counts only when it was written with the change counter beside it;
+    // with a journal beside the file, the pages may still be on their way.
+    const quint32 paginas = entero_32(c, 28);
+    const bool conTamano = paginas != 0 && entero_32(c, 24) == entero_32(c, 92);
+    if (conTamano && !QFileInfo::exists(ruta + QStringLiteral("-wal")) &&
+        !QFileInfo::exists(ruta + QStringLiteral("-journal")) && qint64(paginas) * pagina > largo)
+        throw error_fichero(FalloFichero::Danado,
+                            QStringLiteral("El fichero %1 está incompleto: es más corto de lo que indica su cabecera")
+                                .arg(ruta));
+    return wal;
+}
+
+// What tells whether a file read without locks changed meanwhile.
+struct Sello {
+    qint64 largo = -1;
+    QDateTime modificado;
+    bool diario = false;
+    bool operator==(const Sello&) const = default;
+};
+
+Sello sello(const QString& ruta)
+{
+    const QFileInfo info(ruta);
+    return {info.size(), info.lastModified(), QFileInfo::exists(ruta + QStringLiteral("-wal"))};
+}
+
+// How a read-only connection reaches its file.
+enum class Lectura {
+    Normal,     // a read-only connection, with the engine's locks
+    SinBloqueo, // a file in WAL mode without its journal: read as it stands, creating nothing
+};
+
+QSqlDatabase abre_conexion(const QString& nombre, const QString& ruta, Acceso acceso,
+                           Lectura* comoLectura = nullptr)
 {
     if (ruta.trimmed().isEmpty())
         throw ErrorTPV(nerror::FicheroNoEncontrado, QStringLiteral("No se ha indicado el fichero de datos"));
     const QFileInfo info(ruta);
-    if (!crear && !info.isFile())
+    const QString absoluta = info.absoluteFilePath();
+    const bool existe = info.isFile();
+    if (!existe && acceso != Acceso::Creacion)
         throw ErrorTPV(nerror::FicheroNoEncontrado, QStringLiteral("No se encuentra el fichero ") + ruta);
+    // A new file may have been made empty by whoever asked for it.
+    const bool wal = existe && (acceso != Acceso::Creacion || info.size() > 0) && examina_fichero(absoluta);
+
+    const bool lectura = acceso == Acceso::Lectura;
+    QStringList opciones{QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(espera_ocupado_ms())};
+    QString destino = absoluta;
+    if (lectura) {
+        const bool sinBloqueo = comoLectura && wal && !QFileInfo::exists(absoluta + QStringLiteral("-wal"));
+        if (comoLectura)
+            *comoLectura = sinBloqueo ? Lectura::SinBloqueo : Lectura::Normal;
+        opciones << QStringLiteral("QSQLITE_OPEN_READONLY") << QStringLiteral("QSQLITE_OPEN_URI");
+        destino = QUrl::fromLocalFile(absoluta).toString(QUrl::FullyEncoded) +
+                  (sinBloqueo ? QStringLiteral("?mode=ro&immutable=1") : QStringLiteral("?mode=ro"));
+    }
+
     QString descripcion;
+    int motor = 0;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
-        db.setDatabaseName(info.absoluteFilePath());
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(EsperaOcupadoMs));
+        db.setDatabaseName(destino);
+        db.setConnectOptions(opciones.join(QLatin1Char(';')));
         if (db.open()) {
             try {
-                prepara_conexion(db);
+                prepara_conexion(db, !lectura);
                 return db;
             } catch (const ErrorTPV& e) {
                 descripcion = e.descripcion();
+                motor = e.motor();
             }
         } else {
             const QSqlError e = db.lastError();
             descripcion = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
+            motor = e.nativeErrorCode().toInt();
         }
         db.close();
     }
     quita_conexion(nombre);
-    throw ErrorTPV(nerror::BaseDatos, QStringLiteral("No se puede abrir ") + ruta + QStringLiteral(": ") + descripcion);
+    throw ErrorTPV(nerror::BaseDatos, QStringLiteral("No se puede abrir ") + ruta + QStringLiteral(": ") + descripcion,
+                   motor);
 }
 
 }  // namespace
 
 // ---- the shared connection ----------------------------------------------------------------
 
+int espera_ocupado_ms()
+{
+    return espera_ocupado();
+}
+
+int fija_espera_ocupado_ms(int ms)
+{
+    return espera_ocupado().exchange(ms);
+}
+
+FalloFichero fallo_fichero(const ErrorTPV& e)
+{
+    if (e.numero() == nerror::FicheroNoEncontrado)
+        return FalloFichero::NoEncontrado;
+    switch (e.motor() & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return FalloFichero::Ocupado;
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT: return FalloFichero::Danado;
+    case SQLITE_NOTADB: return FalloFichero::NoEsBaseDatos;
+    case SQLITE_READONLY: return FalloFichero::SoloLectura;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_FULL:
+    case SQLITE_NOLFS: return FalloFichero::Inaccesible;
+    default: return FalloFichero::Ninguno;
+    }
+}
+
+ErrorTPV error_fichero(FalloFichero fallo, const QString& descripcion)
+{
+    switch (fallo) {
+    case FalloFichero::Ninguno: break;
+    case FalloFichero::NoEncontrado: return ErrorTPV(nerror::FicheroNoEncontrado, descripcion, SQLITE_CANTOPEN);
+    case FalloFichero::NoEsBaseDatos: return ErrorTPV(nerror::BaseDatos, descripcion, SQLITE_NOTADB);
+    case FalloFichero::Danado: return ErrorTPV(nerror::BaseDatos, descripcion, SQLITE_CORRUPT);
+    case FalloFichero::Ocupado: return ErrorTPV(nerror::BaseDatos, descripcion, SQLITE_BUSY);
+    case FalloFichero::SoloLectura: return ErrorTPV(nerror::BaseDatos, descripcion, SQLITE_READONLY);
+    case FalloFichero::Inaccesible: return ErrorTPV(nerror::BaseDatos, descripcion, SQLITE_CANTOPEN);
+    }
+    return ErrorTPV(nerror::BaseDatos, descripcion);
+}
+
+void comprueba_escritura(const QString& ruta)
+{
+    const QFileInfo info(ruta);
+    if (!info.isWritable())
+        throw error_fichero(FalloFichero::SoloLectura, QStringLiteral("El fichero %1 es de solo lectura").arg(ruta));
+    if (!QFileInfo(info.absolutePath()).isWritable())
+        throw error_fichero(FalloFichero::SoloLectura,
+                            QStringLiteral("La carpeta de %1 es de solo lectura").arg(ruta));
+}
+
 QSqlDatabase abre_base_datos(const QString& ruta)
 {
     cierra_base_datos();
-    return abre_conexion(nombre_compartida(), ruta, false);
+    return abre_conexion(nombre_compartida(), ruta, Acceso::Escritura);
 }
 
 void cierra_base_datos()
@@ -118,9 +265,14 @@ QSqlDatabase asegura_base_datos()
 
 // ---- private connections ------------------------------------------------------------------
 
-ConexionPrivada::ConexionPrivada(const QString& ruta, bool crear) : nombre_(nombre_nuevo())
+ConexionPrivada::ConexionPrivada(const QString& ruta, bool crear)
+    : ConexionPrivada(ruta, crear ? Acceso::Creacion : Acceso::Escritura)
 {
-    db_ = abre_conexion(nombre_, ruta, crear);
+}
+
+ConexionPrivada::ConexionPrivada(const QString& ruta, Acceso acceso) : nombre_(nombre_nuevo())
+{
+    db_ = abre_conexion(nombre_, ruta, acceso);
 }
 
 ConexionPrivada::ConexionPrivada(ConexionPrivada&& otra) noexcept
@@ -144,6 +296,44 @@ void ConexionPrivada::cierra()
     db_ = QSqlDatabase();
     quita_conexion(nombre_);
     nombre_.clear();
+}
+
+namespace {
+
+// `lectura` on a read-only connection of its own, gone afterwards. With `como`, a file in WAL
+// mode without its journal is read without locks (and `como` says so).
+void lee_una_vez(const QString& ruta, const std::function<void(QSqlDatabase)>& lectura, Lectura* como)
+{
+    const QString nombre = nombre_nuevo();
+    try {
+        lectura(abre_conexion(nombre, ruta, Acceso::Lectura, como));
+    } catch (...) {
+        quita_conexion(nombre);
+        throw;
+    }
+    quita_conexion(nombre);
+}
+
+}  // namespace
+
+void lee_fichero(const QString& ruta, const std::function<void(QSqlDatabase)>& lectura)
+{
+    // The stamp goes first: a change after it shows, one before it is in what is read.
+    const QString absoluta = QFileInfo(ruta).absoluteFilePath();
+    const Sello antes = sello(absoluta);
+    Lectura como = Lectura::Normal;
+    try {
+        lee_una_vez(ruta, lectura, &como);
+    } catch (const ErrorTPV&) {
+        // Read without locks while another connection changed the file: what failed may be the
+        // change, not the file.
+        if (como == Lectura::Normal || sello(absoluta) == antes)
+            throw;
+        lee_una_vez(ruta, lectura, nullptr);
+        return;
+    }
+    if (como == Lectura::SinBloqueo && !(sello(absoluta) == antes))
+        lee_una_vez(ruta, lectura, nullptr);
 }
 
 // ---- helpers -------------------------------------------------------------------------------
@@ -173,7 +363,7 @@ void anade_funciones_conexion(FuncionesConexion registra)
         f.push_back(registra);
 }
 
-void prepara_conexion(QSqlDatabase db)
+void prepara_conexion(QSqlDatabase db, bool escritura)
 {
     sqlite3* h = manejador_sqlite(db);
     if (!h)
@@ -183,13 +373,16 @@ void prepara_conexion(QSqlDatabase db)
         hecho = hecho && registra(h);
     if (!hecho)
         throw ErrorTPV(nerror::BaseDatos, QString::fromUtf8(sqlite3_errmsg(h)));
-    sqlite3_busy_timeout(h, EsperaOcupadoMs);
+    sqlite3_busy_timeout(h, espera_ocupado_ms());
     // The first read also tells a file that is not a database.
     ejecuta(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
-    QSqlQuery q = ejecuta(db, QStringLiteral("PRAGMA journal_mode = WAL"));
-    q.finish();
-    // Said outright rather than left to how the engine was built: every commit reaches the disk.
-    ejecuta(db, QStringLiteral("PRAGMA synchronous = FULL"));
+    if (escritura) {
+        // On a file in WAL mode already this only reads; on any other it writes the header.
+        QSqlQuery q = ejecuta(db, QStringLiteral("PRAGMA journal_mode = WAL"));
+        q.finish();
+        // Said outright rather than left to how the engine was built: every commit reaches the disk.
+        ejecuta(db, QStringLiteral("PRAGMA synchronous = FULL"));
+    }
     ejecuta(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
 }
 

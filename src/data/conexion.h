@@ -3,25 +3,72 @@
 //
 // One shared connection, "BaseDatos", works on the open company; the procedures that open,
 // upgrade, import or check a company use private connections of their own to the same file
-// (`ConexionPrivada`). Every connection is prepared the same way (`prepara_conexion`): WAL
-// journal with synchronous FULL (a recorded sale survives a power cut), a busy timeout, foreign
-// keys off, the collation "TPV" and the function COINCIDE. A connection opened any other way
-// cannot read the text columns, which are declared with that collation.
+// (`ConexionPrivada`). Every connection is prepared the same way (`prepara_conexion`): a busy
+// timeout, foreign keys off, the collation "TPV" and the function COINCIDE (a connection opened
+// any other way cannot read the text columns, which are declared with that collation); and
+// those that may write, the WAL journal with synchronous FULL (a recorded sale survives a power
+// cut).
+//
+// A connection for reading only (`Acceso::Lectura`: the company list, the password question)
+// changes nothing at all: no journal mode, no header byte, no journal file beside it. A file in
+// WAL mode whose journal is not there (no one has it open) is read without locks, as it stands,
+// since even a read-only connection would leave a "-wal" and a "-shm" file behind; when the
+// file changes meanwhile, the read is done again on an ordinary read-only connection.
+//
+// Before the engine sees a file, its first bytes are checked: an empty file or one that is not
+// an SQLite database is refused as such (the engine would take an empty file for an empty
+// database and write one into it), and one shorter than its header says as damaged.
 //
 // Connections are closed only here: closing lets go the statements kept on the connection
 // (`Sentencia`, consulta.h) first, which the engine needs before it closes a file.
 //
-// Failures are thrown as ErrorTPV (3001 with the engine's text; 53 for a missing file).
+// Failures are thrown as ErrorTPV (3001 with the engine's text and result code; 53 for a missing
+// file). `fallo_fichero` tells what a failure says about the file itself.
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
+
+#include "base/error.h"
 
 struct sqlite3;
 
 namespace tpv {
 
 inline constexpr const char* NombreBaseDatos = "BaseDatos";
-inline constexpr int EsperaOcupadoMs = 5000;  // busy timeout
+// How long a connection waits for a file that another connection is writing, before the engine
+// gives up with "database is locked".
+inline constexpr int EsperaOcupadoMs = 5000;
+int espera_ocupado_ms();
+// Changes the wait for the connections opened from now on; returns the previous one (tests).
+int fija_espera_ocupado_ms(int ms);
+
+// How a connection may use its file.
+enum class Acceso {
+    Escritura,  // an existing database, prepared for writing
+    Creacion,   // the same, made first when the file does not exist (new files only)
+    Lectura,    // reads only: nothing is written or created, not even beside the file
+};
+
+// What a failure says about the file itself.
+enum class FalloFichero {
+    Ninguno,      // nothing about the file: a faulty statement, a constraint, ...
+    NoEncontrado,
+    NoEsBaseDatos,  // empty, or not an SQLite database at all
+    Danado,         // the engine finds it malformed, or it is shorter than it says
+    Ocupado,        // another connection holds it (a write under way) beyond the wait
+    SoloLectura,    // it, or its folder, cannot be written
+    Inaccesible,    // no permission to read it, a disk error, a full disk
+};
+FalloFichero fallo_fichero(const ErrorTPV& e);
+// A failure that says `fallo` about the file (the rules above the data layer find a file that
+// is a database but not one of theirs, or one that lacks what it must hold).
+ErrorTPV error_fichero(FalloFichero fallo, const QString& descripcion);
+
+// Throws ErrorTPV (SoloLectura) unless both the file and its folder can be written: the engine
+// makes its journal files beside the file, and a file that opened for reading only would fail
+// at its first save.
+void comprueba_escritura(const QString& ruta);
 
 // ---- the shared connection ----------------------------------------------------------------
 
@@ -44,6 +91,9 @@ public:
     // `crear`: make the file when it does not exist (new files only); otherwise a missing file
     // is an error and nothing is created.
     explicit ConexionPrivada(const QString& ruta, bool crear = false);
+    // `Acceso::Lectura` here is an ordinary read-only connection, with the engine's locks: on a
+    // file in WAL mode it leaves the journal files beside it. `lee_fichero` leaves nothing.
+    ConexionPrivada(const QString& ruta, Acceso acceso);
     ~ConexionPrivada();
     ConexionPrivada(ConexionPrivada&& otra) noexcept;
     ConexionPrivada& operator=(ConexionPrivada&&) = delete;
@@ -60,10 +110,16 @@ private:
     QSqlDatabase db_;
 };
 
+// Runs `lectura` on a connection for reading only to the file at `ruta` (see above), once more
+// when the file changed while it was read without locks. The connection is gone afterwards;
+// what `lectura` throws comes through as it was.
+void lee_fichero(const QString& ruta, const std::function<void(QSqlDatabase)>& lectura);
+
 // ---- helpers for any connection -----------------------------------------------------------
 
-// Pragmas, collation and functions on an open connection (done by every opening above).
-void prepara_conexion(QSqlDatabase db);
+// Pragmas, collation and functions on an open connection (done by every opening above). A
+// connection for reading only (`escritura` false) sets no journal mode and no synchronous mode.
+void prepara_conexion(QSqlDatabase db, bool escritura = true);
 
 // SQL functions of the layers above (the rules' rounding) that every connection prepared from
 // now on gets as well. Each registers its functions on the raw connection; false on failure.

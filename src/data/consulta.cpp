@@ -22,7 +22,7 @@ void lanza_error_bd(const QSqlError& error, const QString& contexto)
         texto = QStringLiteral("Error de la base de datos");
     if (!contexto.isEmpty())
         texto = contexto + QStringLiteral(": ") + texto;
-    throw ErrorTPV(nerror::BaseDatos, texto);
+    throw ErrorTPV(nerror::BaseDatos, texto, error.nativeErrorCode().toInt());
 }
 
 QSqlQuery ejecuta(QSqlDatabase db, const QString& sql, const QVariantList& valores)
@@ -82,8 +82,9 @@ sqlite3_stmt* prepara(sqlite3* h, const QString& sql, bool guardada)
                                      guardada ? SQLITE_PREPARE_PERSISTENT : 0, &st, nullptr);
     if (r != SQLITE_OK || !st) {
         sqlite3_finalize(st);
-        throw ErrorTPV(nerror::BaseDatos, r == SQLITE_OK ? QStringLiteral("La sentencia está vacía")
-                                                         : QString::fromUtf8(sqlite3_errmsg(h)));
+        throw ErrorTPV(nerror::BaseDatos,
+                       r == SQLITE_OK ? QStringLiteral("La sentencia está vacía") : QString::fromUtf8(sqlite3_errmsg(h)),
+                       r);
     }
     return st;
 }
@@ -172,9 +173,11 @@ void Sentencia::viva() const
 
 void Sentencia::falla() const
 {
-    const QString texto = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st_)));
+    sqlite3* h = sqlite3_db_handle(st_);
+    const QString texto = QString::fromUtf8(sqlite3_errmsg(h));
+    const int motor = sqlite3_extended_errcode(h);
     sqlite3_reset(st_);
-    throw ErrorTPV(nerror::BaseDatos, texto);
+    throw ErrorTPV(nerror::BaseDatos, texto, motor);
 }
 
 void Sentencia::enlaza(int posicion, const QVariant& v)

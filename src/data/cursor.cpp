@@ -136,7 +136,7 @@ bool Cursor::lee(const QString& condicion, const QVariantList& valores, bool atr
         for (int i = 1; i < cols; ++i)
             fila_[i - 1] = q.valor(i);
     } catch (const ErrorTPV& e) {
-        throw ErrorTPV(e.numero(), tabla_.nombre + QStringLiteral(": ") + e.descripcion());
+        throw ErrorTPV(e.numero(), tabla_.nombre + QStringLiteral(": ") + e.descripcion(), e.motor());
     }
     hay_ = true;
     bof_ = eof_ = false;
@@ -476,7 +476,7 @@ std::optional<QVariant> busca_valor(QSqlDatabase db, const Tabla& tabla, const Q
         const Campo* c = tabla.campo(campo);
         return c ? de_valor_sql(q.valor(0), c->tipo) : q.valor(0);
     } catch (const ErrorTPV& e) {
-        throw ErrorTPV(e.numero(), tabla.nombre + QStringLiteral(": ") + e.descripcion());
+        throw ErrorTPV(e.numero(), tabla.nombre + QStringLiteral(": ") + e.descripcion(), e.motor());
     }
 }
 

@@ -308,7 +308,7 @@ TEST_F(Actualizacion, AFailureLeavesTheFileAsItWasAndIsReportedOnce)
 TEST_F(Actualizacion, AFileThatCannotBeOpenedIsReportedAndNothingIsCreated)
 {
     EXPECT_FALSE(actualiza_estructura(kEmpresa));
-    EXPECT_EQ(errores().size(), 1);
+    EXPECT_EQ(guion_->textos(), QStringList{QStringLiteral("No se encuentra el fichero de empresa 01.MDB.")});
     EXPECT_FALSE(QFile::exists(ruta(kEmpresa)));
 }
 

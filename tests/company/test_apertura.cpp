@@ -5,6 +5,7 @@
 #include "data/conexion.h"
 #include "base/ajustes.h"
 #include "base/variables.h"
+#include "rules/verificador.h"
 #include "shell/contrasenas.h"
 #include "shell/pregunta_contrasena.h"
 #include "support/dialogos_guion.h"
@@ -13,11 +14,14 @@
 #include "support/empresa_prueba.h"
 #include "company/acceso_empresa.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 using namespace tpv;
@@ -87,6 +91,17 @@ protected:
         crea_empresa_prueba(Fichero1, e);
         ASSERT_TRUE(abre_empresa_elegida(Fichero1));
         guion->mostrados.clear();
+    }
+
+    // In the fresh data folder the caller has just made: the main window's caption back to the
+    // application's, company 1 open, and company 2 made from `e`. Returns company 2's path.
+    QString segunda_tras_la_primera(EmpresaPrueba e)
+    {
+        pon_ventana_raiz(&principal);
+        principal.setWindowTitle(TituloAplicacion);
+        abre_primera();
+        e.codigo = 2;
+        return crea_empresa_prueba(Fichero2, e);
     }
 
     CarpetaTemporal carpeta;
@@ -348,16 +363,11 @@ TEST_F(Apertura, PasswordAnswers)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         CarpetaTemporal otra;
-        pon_ventana_raiz(&principal);
-        principal.setWindowTitle(TituloAplicacion);
-        abre_primera();
-
         EmpresaPrueba e;
-        e.codigo = 2;
         e.nombre = QStringLiteral("Segunda");
         e.contrasena = c.guardada;
         e.campos = {{QStringLiteral("Decimales Euros"), 2}, {QStringLiteral("Moneda Principal"), 2}};
-        const QString ruta = crea_empresa_prueba(Fichero2, e);
+        const QString ruta = segunda_tras_la_primera(e);
         // An older file: the upgrade, which runs only once the password is accepted, adds it.
         quita_campo(ruta, QStringLiteral("Datos Empresa"), QStringLiteral("Cliente Tarjeta"));
         const QStringList antes = estado();
@@ -380,7 +390,7 @@ TEST_F(Apertura, PasswordAnswers)
             EXPECT_EQ(guardada, c.guardada);
             EXPECT_FALSE(campos_tabla(ruta, QStringLiteral("Datos Empresa")).contains(QStringLiteral("Cliente Tarjeta")))
                 << "nothing was written to the refused file";
-            EXPECT_TRUE(guion->textos().isEmpty()) << qPrintable(guion->textos().join(" | "));
+            EXPECT_EQ(guion->textos(), QStringList{QStringLiteral("Contraseña de empresa incorrecta.")});
         }
     }
 }
@@ -418,14 +428,141 @@ TEST_F(Apertura, UnreadableOrForeignFilesAreNotOpened)
     crea_empresa_prueba(QStringLiteral("MODELO.MDB"));
     const QStringList antes = estado();
 
-    for (const char* f : {"02.MDB", "05.MDB", "MODELO.MDB", "../01.MDB", ""}) {
-        SCOPED_TRACE(f);
+    struct Caso {
+        const char* fichero;
+        QString texto;  // the whole message, or how the common error box begins
+    };
+    const Caso casos[] = {
+        {"02.MDB", QStringLiteral("El fichero 02.MDB no es un fichero de empresa.")},
+        {"05.MDB", QStringLiteral("No se encuentra el fichero de empresa 05.MDB.")},
+        // Names the list never offers: a fault of the caller, in the common box.
+        {"MODELO.MDB", QStringLiteral("Se ha producido el error nº 5.")},
+        {"../01.MDB", QStringLiteral("Se ha producido el error nº 5.")},
+        {"", QStringLiteral("Se ha producido el error nº 5.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fichero);
         guion->mostrados.clear();
-        EXPECT_FALSE(abre_empresa_elegida(QString::fromUtf8(f)));
-        EXPECT_EQ(guion->textos().size(), 1) << "reported once";
-        EXPECT_TRUE(guion->textos().value(0).startsWith(QStringLiteral("Se ha producido el error")));
+        EXPECT_FALSE(abre_empresa_elegida(QString::fromUtf8(c.fichero)));
+        ASSERT_EQ(guion->textos().size(), 1) << "reported once";
+        EXPECT_TRUE(guion->textos().value(0).startsWith(c.texto)) << qPrintable(guion->textos().value(0));
         EXPECT_EQ(modales(*guion), 0);
         EXPECT_EQ(estado(), antes);
+    }
+}
+
+// Every way a company file can be refused, each told once in plain words: the previous company
+// stays open as it was, and the refused file is as it was.
+TEST_F(Apertura, ARefusedOpeningSaysWhatIsWrongWithTheFile)
+{
+    EsperaCorta espera;
+    enum class Escritor { Ninguno, Entero, Transaccion };
+    struct Caso {
+        const char* nombre;
+        void (*prepara)(const QString& ruta);  // on a company file with a password
+        Escritor escritor;                      // another program writing to it meanwhile
+        QString texto;
+        bool pregunta = false;                  // the password is asked
+    };
+    const QString danado = QStringLiteral(
+        "El fichero 02.MDB está dañado y no se puede abrir. Recupere la empresa de una copia de seguridad.");
+    const QString ocupado = QStringLiteral("El fichero 02.MDB está ocupado: otro programa lo está modificando. "
+                                           "Espere un momento y vuelva a intentarlo.");
+    const QString ajeno = QStringLiteral("El fichero 02.MDB no es un fichero de empresa.");
+    const Caso casos[] = {
+        {"zero bytes", [](const QString& r) { escribe_fichero(r, {}); }, Escritor::Ninguno, ajeno},
+        {"random bytes", [](const QString& r) { escribe_fichero(r, bytes_al_azar(16384)); }, Escritor::Ninguno, ajeno},
+        {"a database of another program", [](const QString& r) { quita_tabla(r, QStringLiteral("Datos Empresa")); },
+         Escritor::Ninguno, ajeno},
+        {"cut off by a copy",
+         [](const QString& r) {
+             QFile f(r);
+             ASSERT_TRUE(f.resize(f.size() / 2));
+         },
+         Escritor::Ninguno, danado},
+        {"held whole by a writer", [](const QString& r) { pon_en_registro(r, "PRAGMA journal_mode = DELETE"); },
+         Escritor::Entero, ocupado},
+        {"written by another till while it needs an upgrade",
+         [](const QString& r) { quita_campo(r, QStringLiteral("Datos Empresa"), QStringLiteral("Cliente Tarjeta")); },
+         Escritor::Transaccion, ocupado, true},
+        {"wrong password", [](const QString&) {}, Escritor::Ninguno, QStringLiteral("Contraseña de empresa incorrecta."),
+         true},
+        {"wrong password, rollback journal", [](const QString& r) { pon_en_registro(r, "PRAGMA journal_mode = DELETE"); },
+         Escritor::Ninguno, QStringLiteral("Contraseña de empresa incorrecta."), true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        CarpetaTemporal otra;
+        EmpresaPrueba e;
+        e.contrasena = crea_verificador(QStringLiteral("Secreta"));
+        const QString ruta = segunda_tras_la_primera(e);
+        c.prepara(ruta);
+        const QStringList antes = estado();
+        const QStringList ficheros = foto_carpeta(otra.ruta());
+        std::optional<EscritorRetenido> escritor;
+        if (c.escritor != Escritor::Ninguno)
+            escritor.emplace(ruta, c.escritor == Escritor::Entero);
+        if (c.pregunta)
+            contesta(*guion, c.texto.startsWith(QStringLiteral("Contraseña")) ? QStringLiteral("Otra")
+                                                                              : QStringLiteral("Secreta"));
+
+        EXPECT_FALSE(abre_empresa_elegida(Fichero2));
+
+        EXPECT_EQ(guion->textos(), QStringList{c.texto});
+        EXPECT_EQ(modales(*guion), c.pregunta ? 1 : 0);
+        EXPECT_FALSE(guion->pendiente());
+        EXPECT_EQ(estado(), antes) << "the previous company stays open with its own options and caption";
+        escritor.reset();
+        EXPECT_EQ(foto_carpeta(otra.ruta()), ficheros) << "the refused file is as it was";
+    }
+}
+
+// An up-to-date company needs no write lock to open: another till writing to it is no hindrance.
+TEST_F(Apertura, AnUpToDateCompanyOpensWhileAnotherTillWrites)
+{
+    EsperaCorta espera;
+    const QString ruta = crea_empresa_prueba(Fichero1);
+    EscritorRetenido escritor(ruta, false);
+
+    ASSERT_TRUE(abre_empresa_elegida(Fichero1));
+    EXPECT_TRUE(guion->mostrados.isEmpty()) << qPrintable(guion->textos().join(" | "));
+    EXPECT_EQ(vp().FicheroEmpresa, Fichero1);
+}
+
+// A file or folder that cannot be written is refused before the password is asked: a till whose
+// first sale could not be saved is worse than a clear refusal.
+TEST_F(Apertura, AFileOrFolderThatCannotBeWrittenIsRefused)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes whatever the permissions say";
+    struct Caso {
+        const char* nombre;
+        bool carpeta;
+    };
+    for (const Caso c : {Caso{"read-only file", false}, Caso{"read-only folder", true}}) {
+        SCOPED_TRACE(c.nombre);
+        CarpetaTemporal otra;
+        pon_ventana_raiz(&principal);
+        guion->mostrados.clear();
+        EmpresaPrueba e;
+        e.contrasena = crea_verificador(QStringLiteral("Secreta"));
+        const QString ruta = crea_empresa_prueba(Fichero1, e);
+        const QString destino = c.carpeta ? otra.ruta() : ruta;
+        const QFileDevice::Permissions permisos = QFile::permissions(destino);
+        ASSERT_TRUE(QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::ReadUser |
+                                                       (c.carpeta ? QFileDevice::ExeOwner | QFileDevice::ExeUser
+                                                                  : QFileDevice::Permissions())));
+        const QStringList ficheros = foto_carpeta(otra.ruta());
+
+        EXPECT_FALSE(abre_empresa_elegida(Fichero1));
+
+        EXPECT_EQ(guion->textos(),
+                  QStringList{QStringLiteral("El fichero 01.MDB o su carpeta son de solo lectura: no se podría guardar "
+                                             "ningún cambio. Compruebe sus permisos y vuelva a intentarlo.")});
+        EXPECT_EQ(modales(*guion), 0) << "no password is asked of a file that cannot be opened";
+        EXPECT_TRUE(vp().FicheroEmpresa.isEmpty());
+        EXPECT_EQ(foto_carpeta(otra.ruta()), ficheros);
+        QFile::setPermissions(destino, permisos);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "companyfile/bloqueo.h"
 #include "platform/ventana_raiz.h"
 #include "data/conexion.h"
+#include "data/consulta.h"
+#include "rules/verificador.h"
 #include "base/ajustes.h"
 #include "platform/panel_mensaje.h"
 #include "base/variables.h"
@@ -155,6 +157,39 @@ TEST_F(SeleccionEmpresa, UnreadableFilesAndLetterCase)
     EXPECT_EQ(fin.size(), 1);
     EXPECT_EQ(vp().FicheroEmpresa, QStringLiteral("ab.mdb"));
     EXPECT_EQ(principal->windowTitle(), QStringLiteral("Tavorino TPV. Empresa: 5 - Cinco"));
+}
+
+// Listing the companies and a refused password leave every file as it was: not a byte, not a
+// time of change, no journal file beside them; not even an empty file becomes a database.
+TEST_F(SeleccionEmpresa, ListingAndARefusedPasswordWriteNothing)
+{
+    empresa(1, QStringLiteral("Uno"));
+    empresa(2, QStringLiteral("Dos"), crea_verificador(QStringLiteral("abc")));
+    const QString antigua = empresa(3, QStringLiteral("Tres"), crea_verificador(QStringLiteral("abc")));
+    {
+        // A file with the rollback journal, as older copies are: opening it for writing would
+        // change its header.
+        ConexionPrivada con(antigua);
+        ejecuta(con, QStringLiteral("PRAGMA journal_mode = DELETE"));
+    }
+    escribe_fichero(ruta_prueba(QStringLiteral("05.MDB")), {});
+    escribe_fichero(ruta_prueba(QStringLiteral("06.MDB")), bytes_al_azar(4096));
+    const QStringList antes = foto_carpeta(carpeta.ruta());
+
+    auto d = dialogo();
+    EXPECT_EQ(columna(*d, frmSeleccionEmpresa::ColCodigo), (QStringList{"(05.MDB)", "(06.MDB)", "1", "2", "3"}));
+    EXPECT_EQ(foto_carpeta(carpeta.ruta()), antes) << "listing";
+
+    for (const char* f : {"02.MDB", "03.MDB"}) {
+        SCOPED_TRACE(f);
+        guion->mostrados.clear();
+        d->selecciona(fila_de(*d, QString::fromUtf8(f)));
+        contesta(*guion, QStringLiteral("ABC"));
+        d->acepta();
+        EXPECT_EQ(guion->textos(), QStringList{QStringLiteral("Contraseña de empresa incorrecta.")});
+        EXPECT_EQ(foto_carpeta(carpeta.ruta()), antes) << "a refused password";
+    }
+    EXPECT_TRUE(vp().FicheroEmpresa.isEmpty());
 }
 
 TEST_F(SeleccionEmpresa, NothingToChoose)

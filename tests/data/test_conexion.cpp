@@ -2,12 +2,16 @@
 // not databases.
 
 #include "catalogo_prueba.h"
+#include "support/empresa_prueba.h"
 #include "data/columnas.h"
 #include "data/consulta.h"
 #include "base/variables.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace tpv {
 namespace {
@@ -105,6 +109,133 @@ TEST_F(Conexiones, CompactionAndIntegrity)
     EXPECT_TRUE(compara_con_catalogo(c, f.cat).vacia());
     vuelca_diario(f.db());
     EXPECT_EQ(QFileInfo(f.ruta + "-wal").size(), 0);
+}
+
+// ---- reading without writing -------------------------------------------------------------
+
+// The failure a read of the file gives, or Ninguno when it reads.
+FalloFichero al_leer(const QString& ruta)
+{
+    try {
+        lee_fichero(ruta, [](QSqlDatabase db) { valor_unico(db, "SELECT count(*) FROM sqlite_master"); });
+        return FalloFichero::Ninguno;
+    } catch (const ErrorTPV& e) {
+        return fallo_fichero(e);
+    }
+}
+
+// Puts a database of the test catalogue in the rollback journal (no WAL).
+void sin_wal(const QString& ruta)
+{
+    ConexionPrivada c(ruta);
+    ejecuta(c, "PRAGMA journal_mode = DELETE");
+}
+
+TEST_F(Conexiones, ReadingWritesNothingAndTellsWhatTheFileIs)
+{
+    f.con.reset();  // closed: the file alone, as a company the program is not using
+    struct Caso {
+        const char* nombre;
+        void (*prepara)(const QString& ruta);
+        FalloFichero fallo;
+    };
+    const Caso casos[] = {
+        {"a database in WAL mode", [](const QString&) {}, FalloFichero::Ninguno},
+        {"a database with the rollback journal", sin_wal, FalloFichero::Ninguno},
+        {"zero bytes", [](const QString& r) { prueba::escribe_fichero(r, {}); }, FalloFichero::NoEsBaseDatos},
+        {"random bytes", [](const QString& r) { prueba::escribe_fichero(r, prueba::bytes_al_azar(8192)); },
+         FalloFichero::NoEsBaseDatos},
+        {"cut off by a copy",
+         [](const QString& r) {
+             QFile fichero(r);
+             ASSERT_GT(fichero.size(), 3 * 4096);
+             ASSERT_TRUE(fichero.resize(2 * 4096));
+         },
+         FalloFichero::Danado},
+        {"missing", [](const QString& r) { QFile::remove(r); }, FalloFichero::NoEncontrado},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        prueba::CarpetaTemporal carpeta;
+        const QString ruta = carpeta.fichero(QStringLiteral("01.MDB"));
+        crea_fichero(ruta, f.cat);
+        c.prepara(ruta);
+        const QStringList antes = prueba::foto_carpeta(carpeta.ruta());
+
+        EXPECT_EQ(al_leer(ruta), c.fallo);
+        EXPECT_EQ(prueba::foto_carpeta(carpeta.ruta()), antes) << "no byte, no time, no journal file beside it";
+    }
+}
+
+TEST_F(Conexiones, ReadingReachesAFileWhateverItsFolderIsCalled)
+{
+    // The read-only connections name their file as a URI: these characters must reach it intact.
+    const QString carpeta = f.carpeta.fichero(QStringLiteral("Tienda #1 ?50% año"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString ruta = QDir(carpeta).filePath(QStringLiteral("02.MDB"));
+    crea_fichero(ruta, f.cat);
+    {
+        ConexionPrivada c(ruta);
+        ejecuta(c, R"(INSERT INTO "Clientes" ("Codigo", "Razon Social") VALUES (7, 'Siete'))");
+    }
+    for (bool conDiario : {false, true}) {
+        SCOPED_TRACE(conDiario ? "with a connection open" : "closed");
+        std::optional<ConexionPrivada> abierta;
+        if (conDiario)
+            abierta.emplace(ruta);
+        QVariant leido;
+        lee_fichero(ruta, [&](QSqlDatabase db) { leido = valor_unico(db, R"(SELECT "Codigo" FROM "Clientes")"); });
+        EXPECT_EQ(leido.toInt(), 7);
+    }
+}
+
+TEST_F(Conexiones, AReadOnlyConnectionRefusesToWrite)
+{
+    f.con.reset();
+    try {
+        lee_fichero(f.ruta, [](QSqlDatabase db) { ejecuta(db, R"(INSERT INTO "Clientes" ("Codigo") VALUES (1))"); });
+        ADD_FAILURE();
+    } catch (const ErrorTPV& e) {
+        EXPECT_EQ(fallo_fichero(e), FalloFichero::SoloLectura) << e.descripcion().toStdString();
+    }
+    ConexionPrivada c(f.ruta);
+    EXPECT_EQ(valor_unico(c, R"(SELECT count(*) FROM "Clientes")").toInt(), 0);
+}
+
+TEST_F(Conexiones, ReadingSeesWhatOtherConnectionsCommitted)
+{
+    // Committed by a connection still open: the rows are in its journal, not yet in the file.
+    ejecuta(f.db(), R"(INSERT INTO "Clientes" ("Codigo", "Razon Social") VALUES (1, 'Uno'))");
+    QString leido;
+    lee_fichero(f.ruta, [&](QSqlDatabase db) {
+        leido = valor_unico(db, R"(SELECT "Razon Social" FROM "Clientes")").toString();
+    });
+    EXPECT_EQ(leido, QStringLiteral("Uno"));
+
+    // The file changes while it is read without locks: it is read again, with them.
+    f.con.reset();
+    int lecturas = 0;
+    lee_fichero(f.ruta, [&](QSqlDatabase db) {
+        if (++lecturas == 1) {
+            ConexionPrivada otra(f.ruta);
+            ejecuta(otra, R"(UPDATE "Clientes" SET "Razon Social" = 'Cambiado')");
+            ejecuta(otra, "PRAGMA wal_checkpoint(TRUNCATE)");
+        }
+        leido = valor_unico(db, R"(SELECT "Razon Social" FROM "Clientes")").toString();
+    });
+    EXPECT_EQ(lecturas, 2);
+    EXPECT_EQ(leido, QStringLiteral("Cambiado"));
+}
+
+TEST_F(Conexiones, AFileHeldByAWriterIsWaitedForThenRefusedAsBusy)
+{
+    prueba::EsperaCorta espera;
+    f.con.reset();
+    {
+        prueba::EscritorRetenido escritor(f.ruta, true);
+        EXPECT_EQ(al_leer(f.ruta), FalloFichero::Ocupado);
+    }
+    EXPECT_EQ(al_leer(f.ruta), FalloFichero::Ninguno);
 }
 
 }  // namespace

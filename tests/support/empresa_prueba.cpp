@@ -10,8 +10,42 @@
 #include "base/variables.h"
 
 #include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace tpv::prueba {
+
+EscritorRetenido::EscritorRetenido(const QString& ruta, bool exclusivo)
+{
+    static int n = 0;
+    nombre_ = QStringLiteral("escritor_retenido_%1").arg(++n);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre_);
+    db.setDatabaseName(ruta);
+    EXPECT_TRUE(db.open());
+    QSqlQuery q(db);
+    const QStringList pasos = exclusivo ? QStringList{"PRAGMA journal_mode = DELETE", "PRAGMA locking_mode = EXCLUSIVE",
+                                                      "BEGIN EXCLUSIVE", "CREATE TABLE \"Otra\" (x)"}
+                                        : QStringList{"BEGIN IMMEDIATE", "CREATE TABLE \"Otra\" (x)"};
+    for (const QString& paso : pasos)
+        EXPECT_TRUE(q.exec(paso)) << qPrintable(paso) << qPrintable(q.lastError().text());
+}
+
+EscritorRetenido::~EscritorRetenido()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(nombre_, false);
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nombre_);
+}
+
+EsperaCorta::EsperaCorta() : anterior_(fija_espera_ocupado_ms(50)) {}
+
+EsperaCorta::~EsperaCorta()
+{
+    fija_espera_ocupado_ms(anterior_);
+}
 
 QString ruta_prueba(const QString& fichero)
 {

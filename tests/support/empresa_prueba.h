@@ -46,6 +46,31 @@ QString crea_agenda_prueba(const QList<QVariantMap>& filas);
 // The path of a file of the data folder.
 QString ruta_prueba(const QString& fichero);
 
+// Another program in the middle of a write to the file at `ruta`, on a plain connection of its
+// own: BEGIN IMMEDIATE and a change, which in WAL mode lets readers go on; or, `exclusivo`, the
+// file put in the rollback journal and held whole, which keeps every reader out. Rolled back
+// and closed when the object goes.
+class EscritorRetenido {
+public:
+    EscritorRetenido(const QString& ruta, bool exclusivo);
+    ~EscritorRetenido();
+    EscritorRetenido(const EscritorRetenido&) = delete;
+    EscritorRetenido& operator=(const EscritorRetenido&) = delete;
+
+private:
+    QString nombre_;
+};
+
+// A short wait for a busy file while the object lives, so that a refusal comes at once.
+class EsperaCorta {
+public:
+    EsperaCorta();
+    ~EsperaCorta();
+
+private:
+    int anterior_;
+};
+
 // A company open for the test: a data folder of its own holding "01.MDB", made from the
 // catalogue with every table empty, open on the shared connection as the program's company;
 // closed again at the end. The helpers write and read rows through the shared connection.

@@ -6,7 +6,10 @@
 #include "companyfile/bloqueo.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSettings>
 
 namespace tpv::prueba {
@@ -67,6 +70,44 @@ CarpetaTemporal::CarpetaTemporal() : anterior_(QDir::currentPath())
 CarpetaTemporal::~CarpetaTemporal()
 {
     QDir::setCurrent(anterior_);
+}
+
+QStringList foto_carpeta(const QString& carpeta)
+{
+    QStringList r;
+    const QDir d(carpeta);
+    for (const QFileInfo& i : d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                              QDir::Name)) {
+        // The empty lock file beside a company only tells other instances who has it open.
+        if (i.suffix() == QLatin1String("LCK") && i.size() == 0)
+            continue;
+        QFile f(i.absoluteFilePath());
+        const QByteArray resumen = f.open(QIODevice::ReadOnly)
+                                       ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex()
+                                       : QByteArray("(no se lee)");
+        r << QStringLiteral("%1 %2 %3 %4")
+                 .arg(i.fileName())
+                 .arg(i.size())
+                 .arg(i.lastModified().toString(Qt::ISODateWithMs))
+                 .arg(QString::fromLatin1(resumen));
+    }
+    return r;
+}
+
+void escribe_fichero(const QString& ruta, const QByteArray& bytes)
+{
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(ruta);
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray bytes_al_azar(int n)
+{
+    QRandomGenerator azar(12);
+    QByteArray b(n, Qt::Uninitialized);
+    for (char& c : b)
+        c = char(azar.bounded(256));
+    return b;
 }
 
 }  // namespace tpv::prueba

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -44,5 +45,13 @@ private:
     QTemporaryDir dir_;
     QString anterior_;
 };
+
+// Every entry of a folder as one line: its name, size, time of change and a digest of its bytes.
+// Two photos compare equal only when nothing in the folder was written, made or removed.
+QStringList foto_carpeta(const QString& carpeta);  // empty lock files left out
+
+// A file of random bytes (seeded: the same every run), or of zero bytes.
+void escribe_fichero(const QString& ruta, const QByteArray& bytes);
+QByteArray bytes_al_azar(int n);
 
 }  // namespace tpv::prueba
