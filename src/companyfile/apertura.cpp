@@ -101,11 +101,12 @@ std::uint8_t decimales_total()
     return std::uint8_t(r);
 }
 
-// The options of the company into the globals and its name into the caption, all at once.
+// The options of the company into the globals and its code and name into the caption, all at
+// once (also when the options are read again, after a restore).
 void aplica(const LecturaEmpresa& l)
 {
     static_cast<OpcionesEmpresa&>(vp()) = l.opciones;
-    pon_titulo_principal(titulo_empresa(l.nombre));
+    pon_titulo_principal(titulo_empresa(l.codigo, l.nombre));
 }
 
 // The options and the name from the company record of an open file.
@@ -131,6 +132,7 @@ LecturaEmpresa lee_opciones(QSqlDatabase db)
     o.DecimalesDescuento = byte(c, QStringLiteral("Decimales Descuento"));
     o.DecimalesTotal = decimales_total();
     o.MonedaPrincipal = entero(c, QStringLiteral("Moneda Principal"));
+    l.codigo = c.valor(QStringLiteral("Codigo"));
     l.nombre = c.valor(QStringLiteral("Nombre"));
     return l;
 }

@@ -67,6 +67,7 @@ void guarda_verificador_empresa(const QString& ruta, const QString& guardada, co
 // What the opening reads of a company file: its options and its name for the caption.
 struct LecturaEmpresa {
     OpcionesEmpresa opciones;
+    QVariant codigo;
     QVariant nombre;
 };
 

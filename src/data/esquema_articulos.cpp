@@ -64,7 +64,7 @@ void declara_articulos(Catalogo& c)
             .indice("ART_DES", {"Descripcion"})
             .indice("ART_ZRPRO", {"Referencia Proveedor"})
             .indice("ART_FAM", {"Familia", "Referencia"})
-            .indice("ART_TIM", {"Tipo Impuesto"});
+            .indice("ART_TIM", {"Tipo Impuesto", "Referencia"});
     }
 
     // Stock of each size and colour of an article, with its price rule (older files have the

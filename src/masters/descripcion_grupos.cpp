@@ -13,22 +13,7 @@ namespace {
 DescripcionFicha grupo(const char* nombre, const char* tabla, const char* sustantivo, int cifras, int ayuda,
                        const char* pagina)
 {
-    DescripcionFicha d;
-    d.nombre = QString::fromUtf8(nombre);
-    d.titulo = QString::fromUtf8(tabla);
-    const QString noun = QString::fromUtf8(sustantivo);
-    d.palabras = {d.titulo,
-                  noun,
-                  QStringLiteral("de la "),
-                  QStringLiteral("una "),
-                  QStringLiteral("la "),
-                  QStringLiteral("mostrada "),
-                  QStringLiteral("primera "),
-                  QStringLiteral("ultima "),
-                  QStringLiteral("nueva "),
-                  QStringLiteral("Codigo")};
-    d.mensaje_modificado =
-        QStringLiteral("La ") + noun + QStringLiteral("actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    DescripcionFicha d = descripcion(nombre, QString::fromUtf8(tabla), QString::fromUtf8(sustantivo), true);
     d.protegidos = {0};
     d.ayuda = ayuda;
     d.paginas = {QStringLiteral("Datos &Generales"), QString::fromUtf8(pagina), QStringLiteral("&Estadisticas"),

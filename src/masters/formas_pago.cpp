@@ -1,7 +1,7 @@
 #include "masters/formas_pago.h"
 
 #include "masters/controles_ficha.h"
-#include "masters/pestana_pendiente.h"
+#include "masters/relacionados.h"
 
 #include "rules/conversiones.h"
 #include "rules/plazos.h"
@@ -110,8 +110,11 @@ DescripcionFicha descripcion_formas_pago()
 
 frmFormasPago::frmFormasPago(QWidget* padre) : FicheroMaestro(descripcion_formas_pago(), padre)
 {
-    pon_pestana_pendiente(*this, 1, "toolClientes", "lvClientes");
-    pon_pestana_pendiente(*this, 2, "toolProveedores", "lvProveedores");
+    // The print titles carry the method's name, from box 2.
+    anade_relacionados(*this, 1, relacionados_clientes(QStringLiteral("Forma de Pago"),
+                                                       QStringLiteral("Clientes de la Forma de Pago: "), 2));
+    anade_relacionados(*this, 2, relacionados_proveedores(QStringLiteral("Forma de Pago"),
+                                                          QStringLiteral("Proveedores de la Forma de Pago: "), 2));
 }
 
 QLabel* etiqueta_porcentaje(const FicheroMaestro& v, int k)

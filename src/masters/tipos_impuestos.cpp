@@ -1,7 +1,7 @@
 #include "masters/tipos_impuestos.h"
 
 #include "masters/controles_ficha.h"
-#include "masters/pestana_pendiente.h"
+#include "masters/relacionados.h"
 
 #include "base/ajustes.h"
 #include "data/conexion.h"
@@ -73,7 +73,8 @@ DescripcionFicha descripcion_tipos_impuestos()
 
 frmTiposImpuestos::frmTiposImpuestos(QWidget* padre) : FicheroMaestro(descripcion_tipos_impuestos(), padre)
 {
-    pon_pestana_pendiente(*this, 1, "toolArticulos", "lvArticulos");
+    anade_relacionados(*this, 1, relacionados_articulos(QStringLiteral("Tipo Impuesto"),
+                                                        QStringLiteral("Artículos del Tipo de Impuesto: ")));
 }
 
 }  // namespace tpv

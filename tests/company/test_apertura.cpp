@@ -109,7 +109,7 @@ protected:
     QMainWindow principal;
 };
 
-TEST_F(Apertura, OptionsLoadedInOrderAndCaptionWithName)
+TEST_F(Apertura, OptionsLoadedInOrderAndCaptionWithCodeAndName)
 {
     EmpresaPrueba e;
     e.nombre = QStringLiteral("Tienda Sol");
@@ -154,7 +154,8 @@ TEST_F(Apertura, OptionsLoadedInOrderAndCaptionWithName)
     EXPECT_EQ(v.DecimalesDescuento, 5);
     EXPECT_EQ(v.DecimalesTotal, 2) << "setting missing";
     EXPECT_EQ(v.MonedaPrincipal, 1);
-    EXPECT_EQ(principal.windowTitle(), QStringLiteral("Tavorino TPV. Empresa: Tienda Sol"));
+    // The caption names the company as the opening does, with its code.
+    EXPECT_EQ(principal.windowTitle(), QStringLiteral("Tavorino TPV. Empresa: 1 - Tienda Sol"));
     EXPECT_FLOAT_EQ(v.RelacionMonedas, 200.0f) << "only the opening takes the exchange rate";
 }
 

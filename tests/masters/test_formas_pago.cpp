@@ -285,9 +285,15 @@ TEST_F(FormasPago, QuickCreationFocusesTheInstalmentsAndClosesAfterTheSave)
     EXPECT_TRUE(g().mostrados.isEmpty());
 }
 
-TEST_F(FormasPago, TheCustomersAndSuppliersPagesWaitDisabledWithTheirListsAndToolbars)
+TEST_F(FormasPago, TheCustomersAndSuppliersPagesListThoseOfTheMethodShown)
 {
-    frmFormasPago* v = ventana();
+    forma(5, "Giro");
+    forma(6, "Contado");
+    inserta_parte(QStringLiteral("Clientes"), 2, QStringLiteral("Alfa"), {{"Forma de Pago", 6}});
+    inserta_parte(QStringLiteral("Clientes"), 1, QStringLiteral("Bravo"), {{"Forma de Pago", 6}});
+    inserta_parte(QStringLiteral("Clientes"), 3, QStringLiteral("De otra"), {{"Forma de Pago", 5}});
+    inserta_parte(QStringLiteral("Proveedores"), 7, QStringLiteral("Suministros"), {{"Forma de Pago", 6}});
+    frmFormasPago* v = ventana();  // on the last method, 6
     QTabWidget* t = v->tabFichero();
     ASSERT_EQ(t->count(), 3);
     const struct {
@@ -295,17 +301,27 @@ TEST_F(FormasPago, TheCustomersAndSuppliersPagesWaitDisabledWithTheirListsAndToo
         const char* titulo;
         const char* lista;
         const char* barra;
-    } paginas[] = {{1, "&Clientes", "lvClientes", "toolClientes"}, {2, "&Proveedores", "lvProveedores", "toolProveedores"}};
+        QStringList codigos;
+    } paginas[] = {{1, "&Clientes", "lvClientes", "toolClientes", {"1", "2"}},
+                   {2, "&Proveedores", "lvProveedores", "toolProveedores", {"7"}}};
     for (const auto& p : paginas) {
+        SCOPED_TRACE(p.lista);
         EXPECT_EQ(t->tabText(p.pagina), QString::fromUtf8(p.titulo));
-        EXPECT_FALSE(t->isTabEnabled(p.pagina));
+        EXPECT_TRUE(t->isTabEnabled(p.pagina));
         auto* lista = v->findChild<QTreeView*>(QString::fromUtf8(p.lista));
         auto* barra = v->findChild<QToolBar*>(QString::fromUtf8(p.barra));
         ASSERT_NE(lista, nullptr);
         ASSERT_NE(barra, nullptr);
         EXPECT_TRUE(t->widget(p.pagina)->isAncestorOf(lista));
         EXPECT_TRUE(t->widget(p.pagina)->isAncestorOf(barra));
+        t->setCurrentIndex(p.pagina);
+        pulsa(Qt::Key_F5);
+        QStringList codigos;
+        for (int f = 0; f < lista->model()->rowCount(); ++f)
+            codigos << lista->model()->index(f, 0).data().toString();
+        EXPECT_EQ(codigos, p.codigos);
     }
+    EXPECT_TRUE(g().mostrados.isEmpty());
 }
 
 }  // namespace

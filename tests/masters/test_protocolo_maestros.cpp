@@ -98,7 +98,47 @@ const Maestro maestros[] = {
              escribe(2, QStringLiteral("Mostrador"));
          },
      .guardado = {{"Saldo Inicial", 150.25}, {"Ubicacion", "Mostrador"}}},
+    {.ventana = "frmTiposImpuestos",
+     .tabla = "Tipos de Impuestos",
+     .sustantivo = "tipo de impuesto ",
+     .de = "del ",
+     .un = "un ",
+     .el = "el ",
+     .nuevo = "nuevo ",
+     .modificado = "El tipo de impuesto actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
+     .rellena =
+         [](FicheroMaestro*, const Escribe& escribe) {
+             escribe(2, QStringLiteral("21"));
+             escribe(3, QStringLiteral("5,5"));  // a rate kept in single precision
+         },
+     .guardado = {{"IVA", 21}, {"Recargo", 5.5}},
+     .ancho_codigo = 2,
+     .protegido = 1},
+    {.ventana = "frmFamilias",
+     .tabla = "Familias",
+     .sustantivo = "familia ",
+     .de = "de la ",
+     .un = "una ",
+     .el = "la ",
+     .nuevo = "nueva ",
+     .modificado = "La familia actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
+     .rellena = [](FicheroMaestro*, const Escribe& escribe) { escribe(3, QStringLiteral("Ropa de temporada")); },
+     .guardado = {{"Observaciones", "Ropa de temporada"}},
+     .ancho_codigo = 4},
+    {.ventana = "frmZonas",
+     .tabla = "Zonas",
+     .sustantivo = "zona ",
+     .de = "de la ",
+     .un = "una ",
+     .el = "la ",
+     .nuevo = "nueva ",
+     .modificado = "La zona actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
+     .rellena = [](FicheroMaestro*, const Escribe& escribe) { escribe(3, QStringLiteral("Reparto los martes")); },
+     .guardado = {{"Observaciones", "Reparto los martes"}},
+     .ancho_codigo = 2},
 };
+// The payment methods keep their name in the third field, after the number of instalments: their
+// own tests (test_formas_pago.cpp, test_siguiente.cpp) run the protocol on them.
 
 void PrintTo(const Maestro& m, std::ostream* os)
 {
@@ -299,7 +339,7 @@ TEST_P(ProtocoloMaestro, DuplicateAsksANumericFreeCodeAndCopiesWhatIsOnScreen)
 
     // Letters are asked again; an existing code is refused in either order.
     v->boton("orden nombre")->setChecked(true);
-    g().escribe(QStringLiteral("12a"));
+    g().escribe(QStringLiteral("1a"));  // within the narrowest code's two digits
     g().escribe(QStringLiteral("1"));
     v->duplica_registro();
     EXPECT_EQ(mostrados().mid(1), (QStringList{pregunta, QStringLiteral("Solo se permiten códigos numéricos"), pregunta,
@@ -323,17 +363,22 @@ TEST_P(ProtocoloMaestro, DuplicateAsksANumericFreeCodeAndCopiesWhatIsOnScreen)
 
 TEST_P(ProtocoloMaestro, DeletionProtectsItsCodeAsksAndShowsANeighbour)
 {
-    filas_de({{0, "Cero"}, {1, "Uno"}, {2, "Dos"}});
+    // The first row holds the protected code, where the window has one.
+    const int p = m().protegido.value_or(0);
+    inserta_parte(tabla(), p, QStringLiteral("Cero"));
+    inserta_parte(tabla(), p + 1, QStringLiteral("Uno"));
+    inserta_parte(tabla(), p + 2, QStringLiteral("Dos"));
     FicheroMaestro* v = abre_ventana();
     g().responde(Respuesta::No);
     pulsa(Qt::Key_M, Qt::ControlModifier);
-    EXPECT_EQ(g().textos().last(), QStringLiteral("Confirma la eliminación ") + de() + noun() + "\n2 - Dos");
+    EXPECT_EQ(g().textos().last(),
+              QStringLiteral("Confirma la eliminación ") + de() + noun() + QStringLiteral("\n%1 - Dos").arg(p + 2));
     EXPECT_EQ(g().ultimo()->botones, Botones::SiNo);
     EXPECT_EQ(filas(tabla()), 3);
     g().responde(Respuesta::Si);
     v->elimina_registro();
     EXPECT_EQ(filas(tabla()), 2);
-    EXPECT_EQ(v->texto(0), "1");
+    EXPECT_EQ(v->texto(0), QString::number(p + 1));
 
     v->mueve_primero();
     const int antes = int(g().mostrados.size());
@@ -342,7 +387,7 @@ TEST_P(ProtocoloMaestro, DeletionProtectsItsCodeAsksAndShowsANeighbour)
         EXPECT_EQ(g().textos().last(),
                   QStringLiteral("Imposible eliminar ") + el() + noun() + QStringLiteral("con este código."));
         EXPECT_EQ(g().mostrados.size(), antes + 1);
-        EXPECT_EQ(nombre(0), QStringLiteral("Cero"));
+        EXPECT_EQ(nombre(p), QStringLiteral("Cero"));
     }
     // Deleting every row that may go leaves the window empty.
     v->mueve_ultimo();
@@ -355,7 +400,7 @@ TEST_P(ProtocoloMaestro, DeletionProtectsItsCodeAsksAndShowsANeighbour)
         EXPECT_EQ(botones_activos(v), (QStringList{"añadir", "ayuda", "salir"}));
     } else {
         EXPECT_EQ(filas(tabla()), 1);
-        EXPECT_EQ(v->texto(0), "0");
+        EXPECT_EQ(v->texto(0), QString::number(p));
     }
 }
 

@@ -189,20 +189,28 @@ TEST_F(TiposImpuestos, DuplicateKeepsTwoDigitsAndRefusesATakenCodeInNameOrder)
     EXPECT_EQ(filas(QStringLiteral("Tipos de Impuestos")), 3);
 }
 
-TEST_F(TiposImpuestos, TheArticlesPageWaitsDisabledWithItsListAndToolbar)
+TEST_F(TiposImpuestos, TheArticlesPageListsTheArticlesOfTheTypeShown)
 {
     tipo(1, "General");
-    FicheroMaestro* v = ventana();
+    tipo(2, "Reducido");
+    articulos(2, 3, 100);
+    articulos(1, 2, 200);
+    FicheroMaestro* v = ventana();  // on the last type, 2
     QTabWidget* t = v->tabFichero();
     ASSERT_EQ(t->count(), 4);
     EXPECT_EQ(t->tabText(1), QStringLiteral("Artí&culos"));
-    EXPECT_FALSE(t->isTabEnabled(1));
+    EXPECT_TRUE(t->isTabEnabled(1));
     auto* lista = v->findChild<QTreeView*>(QStringLiteral("lvArticulos"));
-    auto* barra = v->findChild<QToolBar*>(QStringLiteral("toolArticulos"));
     ASSERT_NE(lista, nullptr);
-    ASSERT_NE(barra, nullptr);
+    ASSERT_NE(v->findChild<QToolBar*>(QStringLiteral("toolArticulos")), nullptr);
     EXPECT_TRUE(t->widget(1)->isAncestorOf(lista));
-    EXPECT_EQ(lista->model(), nullptr);
+    t->setCurrentIndex(1);
+    pulsa(Qt::Key_F5);
+    QStringList referencias;
+    for (int f = 0; f < lista->model()->rowCount(); ++f)
+        referencias << lista->model()->index(f, 0).data().toString();
+    EXPECT_EQ(referencias, (QStringList{"100", "101", "102"}));
+    EXPECT_TRUE(g().mostrados.isEmpty());
 }
 
 TEST_F(TiposImpuestos, FillingANewRecordGivesOneThatSaves)
