@@ -205,6 +205,13 @@ void frmSeleccionEmpresa::llena_lista()
         celdas[ColFichero]->setData(f.fichero, Qt::UserRole);
         lista_->appendRow(celdas);
     }
+    // The short columns also fit what they hold ("2026", "10.MDB"); a long name may still be cut.
+    for (int i : {0, 2, 3}) {
+        const int usual = lvEmpresas->columnWidth(i);
+        lvEmpresas->resizeColumnToContents(i);
+        if (lvEmpresas->columnWidth(i) < usual)
+            lvEmpresas->setColumnWidth(i, usual);
+    }
     etiSinEmpresas->setVisible(filas.empty() && !modo_eliminar());
 }
 

@@ -17,6 +17,8 @@
 
 #include "support/empresa_prueba.h"
 
+#include <QStyleOptionViewItem>
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
@@ -125,6 +127,13 @@ TEST_F(SeleccionEmpresa, ListsCompaniesInTextOrderOfTheCode)
     EXPECT_EQ(columna(*d, frmSeleccionEmpresa::ColNombre), (QStringList{"Uno", "Diez", "Dos"}));
     EXPECT_EQ(columna(*d, frmSeleccionEmpresa::ColAnyo), (QStringList{"2024", "2024", "2024"}));
     EXPECT_EQ(columna(*d, frmSeleccionEmpresa::ColFichero), (QStringList{"01.MDB", "10.MDB", "02.MDB"}));
+    // The year and the file name are shown whole.
+    QStyleOptionViewItem opcion;
+    opcion.initFrom(d->lvEmpresas);
+    for (int c : {frmSeleccionEmpresa::ColAnyo, frmSeleccionEmpresa::ColFichero}) {
+        const QModelIndex i = d->lvEmpresas->model()->index(0, c);
+        EXPECT_GE(d->lvEmpresas->columnWidth(c), d->lvEmpresas->itemDelegate()->sizeHint(opcion, i).width()) << c;
+    }
     EXPECT_EQ(d->fila_seleccionada(), 2) << "select mode preselects the last row: company 2";
     EXPECT_FALSE(vp().PedirEmpresa);
     EXPECT_FALSE(hay_base_datos()) << "listing the files closes the shared connection";
