@@ -106,18 +106,14 @@ void ModeloMantenimiento::lee_pagina()
         s.enlaza(valores_);
         // Codes sort above the empty text, so the first page starts below every one of them.
         s.enlaza(static_cast<int>(valores_.size()), filas_.empty() ? QVariant(QString(QLatin1String(""))) :
-                                                                      QVariant(filas_.back().textos[Referencia]));
+                                                                      QVariant(filas_.back().referencia));
         while (s.siguiente()) {
             Fila f;
-            f.textos[Referencia] = s.valor(0).toString();
+            f.referencia = s.valor(0).toString();
             f.descripcion = leido(s, 1);
             f.stock = leido(s, 2);
             f.pvp = leido(s, 3);
             f.iva = como_se_ve(leido(s, 4));
-            f.textos[Descripcion] = f.descripcion.toString();
-            f.textos[Stock] = formatea(QVariant(f.stock.toDouble()), TipoFormato::Cantidades);
-            f.textos[Precio] = formatea(QVariant(f.pvp.toFloat()));
-            calcula_con_iva(f);
             nuevas.push_back(std::move(f));
         }
     }
@@ -137,7 +133,20 @@ void ModeloMantenimiento::lee_pagina()
     endInsertRows();
 }
 
-void ModeloMantenimiento::calcula_con_iva(Fila& f) const
+const std::array<QString, ModeloMantenimiento::NumColumnas>& ModeloMantenimiento::textos(const Fila& f) const
+{
+    if (!f.escrita) {
+        f.textos[Referencia] = f.referencia;
+        f.textos[Descripcion] = f.descripcion.toString();
+        f.textos[Stock] = formatea(QVariant(f.stock.toDouble()), TipoFormato::Cantidades);
+        f.textos[Precio] = formatea(QVariant(f.pvp.toFloat()));
+        f.escrita = true;
+        calcula_con_iva(f);
+    }
+    return f.textos;
+}
+
+void ModeloMantenimiento::calcula_con_iva(const Fila& f) const
 {
     const double p = a_doble(f.textos[Precio]);
     f.textos[PrecioIVA] = formatea(QVariant(p + p * f.iva / 100.0), vp().MonedaPrincipal);
@@ -154,7 +163,7 @@ QString ModeloMantenimiento::texto(int fila, int columna) const
 {
     if (fila < 0 || fila >= static_cast<int>(filas_.size()) || columna < 0 || columna >= NumColumnas)
         return {};
-    return filas_[fila].textos[columna];
+    return textos(filas_[fila])[columna];
 }
 
 bool ModeloMantenimiento::escribe(int fila, int columna, const QString& texto)
@@ -162,6 +171,7 @@ bool ModeloMantenimiento::escribe(int fila, int columna, const QString& texto)
     if (fila < 0 || fila >= static_cast<int>(filas_.size()) || columna <= Referencia || columna >= NumColumnas)
         return false;
     Fila& f = filas_[fila];
+    textos(f);
     QString nuevo;
     switch (columna) {
     case Descripcion: nuevo = texto.left(40); break;
@@ -216,15 +226,15 @@ ModeloMantenimiento::Resultado ModeloMantenimiento::guarda()
                 continue;
             Sentencia u(db, actualiza);
             u.enlaza({f.textos[Descripcion], a_valor_sql(QVariant(a_doble(f.textos[Stock])), TipoCampo::Doble),
-                      a_valor_sql(QVariant(a_simple(f.textos[Precio])), TipoCampo::Simple), f.textos[Referencia],
+                      a_valor_sql(QVariant(a_simple(f.textos[Precio])), TipoCampo::Simple), f.referencia,
                       f.descripcion, f.stock, f.pvp});
             if (u.ejecuta() > 0) {
                 escritas.push_back(i);
                 continue;
             }
             Sentencia e(db, existe);
-            e.enlaza(0, f.textos[Referencia]);
-            (e.siguiente() ? r.alterados : r.desaparecidos) << f.textos[Referencia];
+            e.enlaza(0, f.referencia);
+            (e.siguiente() ? r.alterados : r.desaparecidos) << f.referencia;
         }
         if (!r.alterados.isEmpty())
             return r;  // the transaction goes back: nothing written

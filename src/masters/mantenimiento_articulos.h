@@ -72,14 +72,19 @@ public:
     void fetchMore(const QModelIndex& padre = {}) override;
 
 private:
+    // A row as read; its texts are made when first asked for (the view asks for the rows it
+    // shows, so a page costs its reading, not the formatting of every cell).
     struct Fila {
-        std::array<QString, NumColumnas> textos;
+        QString referencia;
         QVariant descripcion, stock, pvp;  // as read, to tell a change made meanwhile
         double iva = 0;                    // rate of the article's tax type; 0 when it has none
         bool cambiada = false;
+        mutable std::array<QString, NumColumnas> textos;
+        mutable bool escrita = false;
     };
+    const std::array<QString, NumColumnas>& textos(const Fila& f) const;
     void lee_pagina();
-    void calcula_con_iva(Fila& f) const;
+    void calcula_con_iva(const Fila& f) const;
     void calcula_sin_iva(Fila& f) const;
 
     std::vector<Fila> filas_;
