@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -700,8 +701,28 @@ bool frmArticulosMantenimiento::tecla_ventana(QKeyEvent* k)
     return false;
 }
 
+void frmArticulosMantenimiento::en_foco(QObject* objeto)
+{
+    // A search form taken by the keyboard is chosen, and the text to search for comes next.
+    for (QRadioButton* forma : {optBusEmpieza_, optBusContiene_, optBusTermina_})
+        if (objeto == forma) {
+            forma->setChecked(true);
+            QTimer::singleShot(0, texBusqueda_, [t = texBusqueda_] { t->setFocus(); });
+            return;
+        }
+    if (objeto == optBusqueda_ && optBusqueda_->isChecked())
+        QTimer::singleShot(0, comCampoBusqueda_, [c = comCampoBusqueda_] { c->setFocus(); });
+    for (QLineEdit* e : {desde_, hasta_, texBusqueda_})
+        if (objeto == e)
+            QTimer::singleShot(0, e, [e] { e->selectAll(); });
+}
+
 bool frmArticulosMantenimiento::eventFilter(QObject* objeto, QEvent* e)
 {
+    if (e->type() == QEvent::FocusIn) {
+        en_foco(objeto);
+        return false;
+    }
     if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(objeto, e);
     auto* w = qobject_cast<QWidget*>(objeto);

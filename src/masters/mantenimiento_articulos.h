@@ -134,6 +134,7 @@ private:
     bool pregunta_guardar();
     void elige_modo();
     bool tecla_ventana(QKeyEvent* k);
+    void en_foco(QObject* objeto);
     PeticionBusqueda peticion() const;
 
     ModeloMantenimiento* modelo_ = nullptr;

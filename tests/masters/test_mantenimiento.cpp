@@ -318,6 +318,50 @@ TEST_F(Mantenimiento, ALongListIsReadAPageAtATimeInCodeOrder)
         ASSERT_EQ(m.texto(i, 0), QStringLiteral("R%1").arg(i, 4, 10, QLatin1Char('0')));
 }
 
+TEST_F(Mantenimiento, TheWindowsKeysActFromEveryControlAndEscDoesNotCloseIt)
+{
+    articulo(QStringLiteral("A"), QStringLiteral("Uno"), 1);
+    articulo(QStringLiteral("B"), QStringLiteral("Dos"), 2);
+    frmArticulosMantenimiento* v = ventana();
+    control<QRadioButton>("optBusqueda")->setChecked(true);
+    auto* texto = control<QLineEdit>("texBusqueda");
+    texto->setText(QStringLiteral("antes"));
+    // Reaching a search form chooses it and goes on to the search text, all of it selected.
+    enfoca(control<QRadioButton>("optBusEmpieza"));
+    EXPECT_TRUE(control<QRadioButton>("optBusEmpieza")->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), texto);
+    EXPECT_EQ(texto->selectedText(), QStringLiteral("antes"));
+    teclea(QStringLiteral("Dos"));
+    pulsa(Qt::Key_Return);  // Enter in the search text lists
+    EXPECT_EQ(columna(0), QStringList{"B"});
+    EXPECT_EQ(QApplication::focusWidget(), v->rejilla());
+
+    control<QRadioButton>("optSeleccion")->setChecked(true);
+    control<QLineEdit>("texSeleccion0")->setText(QStringLiteral("A"));
+    enfoca(control<QLineEdit>("texSeleccion1"));
+    teclea(QStringLiteral("A"));
+    pulsa(Qt::Key_Return);  // and so does Enter in "Hasta:"
+    EXPECT_EQ(columna(0), QStringList{"A"});
+
+    // Ctrl+C in the open edit box is the window's cancel, not the box's copy.
+    v->rejilla()->setCurrentIndex(v->modelo()->index(0, 2));
+    enfoca(v->rejilla());
+    teclea(QStringLiteral("9"));
+    pulsa(Qt::Key_Return);
+    EXPECT_TRUE(v->Modificado());
+    enfoca(v->rejilla());
+    teclea(QStringLiteral("5"));
+    pulsa(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(v->Modificado());
+    EXPECT_EQ(v->modelo()->texto(0, 2), QStringLiteral("1,00"));
+    pulsa(Qt::Key_Escape);
+    pulsa(Qt::Key_Escape);
+    EXPECT_TRUE(v->isVisible());
+    pulsa(Qt::Key_F10);
+    EXPECT_EQ(v->modelo()->articulos(), 0);
+    EXPECT_TRUE(mostrados().isEmpty()) << mostrados().join("|").toStdString();
+}
+
 TEST_F(Mantenimiento, TheMenuEntryOpensTheWindowByItsName)
 {
     QWidget* w = crea_ventana(QStringLiteral("frmArticulosMantenimiento"));
