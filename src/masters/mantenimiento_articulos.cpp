@@ -114,7 +114,7 @@ void ModeloMantenimiento::lee_pagina()
             f.descripcion = leido(s, 1);
             f.stock = leido(s, 2);
             f.pvp = leido(s, 3);
-            f.iva = como_se_ve(leido(s, 4));
+            f.iva = leido(s, 4);
             nuevas.push_back(std::move(f));
         }
     }
@@ -150,14 +150,15 @@ const std::array<QString, ModeloMantenimiento::NumColumnas>& ModeloMantenimiento
 void ModeloMantenimiento::calcula_con_iva(const Fila& f) const
 {
     const double p = a_doble(f.textos[Precio]);
-    f.textos[PrecioIVA] = formatea(QVariant(p + p * f.iva / 100.0), vp().MonedaPrincipal);
+    const double tasa = como_se_ve(f.iva);
+    f.textos[PrecioIVA] = formatea(QVariant(p + p * tasa / 100.0), vp().MonedaPrincipal);
 }
 
 void ModeloMantenimiento::calcula_sin_iva(Fila& f) const
 {
     const double g = a_doble(f.textos[PrecioIVA]);
     // The stored price is single precision: it shows the digits a single keeps.
-    f.textos[Precio] = formatea(QVariant(static_cast<float>(g / (f.iva / 100.0 + 1.0))));
+    f.textos[Precio] = formatea(QVariant(static_cast<float>(g / (como_se_ve(f.iva) / 100.0 + 1.0))));
 }
 
 QString ModeloMantenimiento::texto(int fila, int columna) const
@@ -206,6 +207,25 @@ bool ModeloMantenimiento::hay_cambios() const
     return false;
 }
 
+ModeloMantenimiento::Valores ModeloMantenimiento::nuevos(const Fila& f) const
+{
+    // A cell whose text is still the one its stored value shows keeps that value, whatever
+    // decimals beyond the shown ones it holds; a typed one is stored as the cell shows it.
+    Fila leida;
+    leida.referencia = f.referencia;
+    leida.descripcion = f.descripcion;
+    leida.stock = f.stock;
+    leida.pvp = f.pvp;
+    const auto& antes = textos(leida);
+    Valores n;
+    n.descripcion = f.textos[Descripcion] == antes[Descripcion] ? f.descripcion : QVariant(f.textos[Descripcion]);
+    n.stock = f.textos[Stock] == antes[Stock] ? f.stock
+                                              : a_valor_sql(QVariant(a_doble(f.textos[Stock])), TipoCampo::Doble);
+    n.pvp = f.textos[Precio] == antes[Precio] ? f.pvp
+                                              : a_valor_sql(QVariant(a_simple(f.textos[Precio])), TipoCampo::Simple);
+    return n;
+}
+
 ModeloMantenimiento::Resultado ModeloMantenimiento::guarda()
 {
     Resultado r;
@@ -225,10 +245,9 @@ ModeloMantenimiento::Resultado ModeloMantenimiento::guarda()
             const Fila& f = filas_[i];
             if (!f.cambiada)
                 continue;
+            const Valores n = nuevos(f);
             Sentencia u(db, actualiza);
-            u.enlaza({f.textos[Descripcion], a_valor_sql(QVariant(a_doble(f.textos[Stock])), TipoCampo::Doble),
-                      a_valor_sql(QVariant(a_simple(f.textos[Precio])), TipoCampo::Simple), f.referencia,
-                      f.descripcion, f.stock, f.pvp});
+            u.enlaza({n.descripcion, n.stock, n.pvp, f.referencia, f.descripcion, f.stock, f.pvp});
             if (u.ejecuta() > 0) {
                 escritas.push_back(i);
                 continue;
@@ -245,11 +264,12 @@ ModeloMantenimiento::Resultado ModeloMantenimiento::guarda()
     for (Fila& f : filas_) {
         if (!f.cambiada)
             continue;
-        f.cambiada = false;
         // What is stored now is what the next save compares with.
-        f.descripcion = f.textos[Descripcion];
-        f.stock = a_valor_sql(QVariant(a_doble(f.textos[Stock])), TipoCampo::Doble);
-        f.pvp = a_valor_sql(QVariant(a_simple(f.textos[Precio])), TipoCampo::Simple);
+        const Valores n = nuevos(f);
+        f.descripcion = n.descripcion;
+        f.stock = n.stock;
+        f.pvp = n.pvp;
+        f.cambiada = false;
     }
     return r;
 }

@@ -77,12 +77,17 @@ private:
     struct Fila {
         QString referencia;
         QVariant descripcion, stock, pvp;  // as read, to tell a change made meanwhile
-        double iva = 0;                    // rate of the article's tax type; 0 when it has none
+        QVariant iva;                      // rate of the article's tax type; null when it has none
         bool cambiada = false;
         mutable std::array<QString, NumColumnas> textos;
         mutable bool escrita = false;
     };
     const std::array<QString, NumColumnas>& textos(const Fila& f) const;
+    struct Valores {
+        QVariant descripcion, stock, pvp;
+    };
+    // The values a save of the row stores.
+    Valores nuevos(const Fila& f) const;
     void lee_pagina();
     void calcula_con_iva(const Fila& f) const;
     void calcula_sin_iva(Fila& f) const;

@@ -193,10 +193,12 @@ TEST_F(Mantenimiento, SavingWritesOnlyTheChangedRowsAtTheirStoredPrecisionInOneG
 {
     articulo(QStringLiteral("A"), QStringLiteral("Uno"), 1.234, 9.99);
     articulo(QStringLiteral("B"), QStringLiteral("Dos"), 2.345, 1.1);
+    articulo(QStringLiteral("C"), QStringLiteral("Tres"), 3.456, 2.5);
     frmArticulosMantenimiento* v = ventana();
     pulsa(Qt::Key_F5);
-    EXPECT_EQ(columna(2), (QStringList{"1,23", "2,35"}));
+    EXPECT_EQ(columna(2), (QStringList{"1,23", "2,35", "3,46"}));
     pulsa(Qt::Key_G, Qt::ControlModifier);  // nothing changed: nothing written
+    teclea_celda(2, 1, QStringLiteral("Tres bis"));
     teclea_celda(1, 2, QStringLiteral("0,1"));
     teclea_celda(1, 1, QStringLiteral("Dos bis"));
     EXPECT_TRUE(v->Modificado());
@@ -208,6 +210,9 @@ TEST_F(Mantenimiento, SavingWritesOnlyTheChangedRowsAtTheirStoredPrecisionInOneG
     EXPECT_EQ(guardado(QStringLiteral("B"), QStringLiteral("Stock")).toDouble(), 0.1);
     EXPECT_EQ(guardado(QStringLiteral("B"), QStringLiteral("PVP 1")).toDouble(), 1.1);
     EXPECT_EQ(guardado(QStringLiteral("B"), QStringLiteral("Descripcion")).toString(), QStringLiteral("Dos bis"));
+    // A row whose description alone changed keeps the stock and price it had.
+    EXPECT_EQ(guardado(QStringLiteral("C"), QStringLiteral("Descripcion")).toString(), QStringLiteral("Tres bis"));
+    EXPECT_DOUBLE_EQ(guardado(QStringLiteral("C"), QStringLiteral("Stock")).toDouble(), 3.456);
     EXPECT_TRUE(mostrados().isEmpty()) << mostrados().join("|").toStdString();
     // A second change of the same row compares with what was just stored.
     teclea_celda(1, 2, QStringLiteral("3"));
@@ -364,10 +369,14 @@ TEST_F(Mantenimiento, TheWindowsKeysActFromEveryControlAndEscDoesNotCloseIt)
 
 TEST_F(Mantenimiento, TheMenuEntryOpensTheWindowByItsName)
 {
-    QWidget* w = crea_ventana(QStringLiteral("frmArticulosMantenimiento"));
-    ASSERT_NE(w, nullptr);
-    EXPECT_NE(qobject_cast<frmArticulosMantenimiento*>(w), nullptr);
-    delete w;
+    QString abierta;
+    g().en_modal([&](QDialog& d) {
+        abierta = d.windowTitle();
+        EXPECT_NE(qobject_cast<frmArticulosMantenimiento*>(&d), nullptr);
+        return 0;
+    });
+    EXPECT_NE(principal->abre_ventana(QStringLiteral("frmArticulosMantenimiento"), {}, true), nullptr);
+    EXPECT_EQ(abierta, Titulo);
 }
 
 }  // namespace
