@@ -415,7 +415,8 @@ frmArticulosMantenimiento::frmArticulosMantenimiento(QWidget* padre) : QDialog(p
     setWindowTitle(QStringLiteral("Mantenimiento de Stock y Precios de Artículos"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    resize(px(8385), px(7050));
+    // Qt's fonts are wider than the twips of the layout allow for: the window grows to fit them.
+    resize(std::max(px(8385), 720), px(7050));
 
     auto* raiz = new QVBoxLayout(this);
     optTodos_ = new QRadioButton(QStringLiteral("&Todos los Artículos"), this);
@@ -460,6 +461,7 @@ frmArticulosMantenimiento::frmArticulosMantenimiento(QWidget* padre) : QDialog(p
     optBusTermina_->setObjectName(QStringLiteral("optBusTermina"));
     texBusqueda_ = new QLineEdit(frameBusqueda_);
     texBusqueda_->setObjectName(QStringLiteral("texBusqueda"));
+    texBusqueda_->setMinimumWidth(120);
     for (QWidget* w : std::initializer_list<QWidget*>{comCampoBusqueda_, optBusEmpieza_, optBusContiene_,
                                                       optBusTermina_, texBusqueda_})
         lb->addWidget(w);
@@ -467,6 +469,7 @@ frmArticulosMantenimiento::frmArticulosMantenimiento(QWidget* padre) : QDialog(p
     toolLista_ = new QToolBar(this);
     toolLista_->setObjectName(QStringLiteral("toolLista"));
     toolLista_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toolLista_->setOrientation(Qt::Vertical);
     filaBusqueda->addWidget(toolLista_);
     raiz->addLayout(filaBusqueda);
     for (QLineEdit* e : {desde_, hasta_, texBusqueda_})
@@ -487,7 +490,7 @@ frmArticulosMantenimiento::frmArticulosMantenimiento(QWidget* padre) : QDialog(p
     rejilla_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
                               QAbstractItemView::EditKeyPressed);
     rejilla_->verticalHeader()->hide();
-    const int anchos[] = {1500, 3000, 1000, 1200, 1200};
+    const int anchos[] = {1500, 3000, 1000, 1200, 1500};
     for (int c = 0; c < ModeloMantenimiento::NumColumnas; ++c)
         rejilla_->setColumnWidth(c, px(anchos[c]));
     raiz->addWidget(rejilla_, 1);
