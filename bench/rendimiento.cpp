@@ -20,6 +20,7 @@
 #include "data/cursor.h"
 #include "data/escritor.h"
 #include "data/valores.h"
+#include "masters/mantenimiento_articulos.h"
 #include "masters/relacionados.h"
 #include "base/ajustes.h"
 #include "base/variables.h"
@@ -208,6 +209,65 @@ void guarda_ticket_plano(Plano& p, sqlite3_stmt* cabecera, sqlite3_stmt* linea, 
     p.ejecuta("COMMIT");
 }
 
+// Bulk stock and price maintenance: the first screen of every article, and a save of 1,000
+// changed rows (each written only if the article is as it was listed), beside plain SQLite
+// running the same conditional updates in one transaction. The rows are put back afterwards.
+void mantenimiento(QSqlDatabase db, Plano& p)
+{
+    sqlite3_stmt* pantalla = p.prepara(
+        "SELECT m.\"Referencia\", m.\"Descripcion\", m.\"Stock\", m.\"PVP 1\", ti.\"IVA\" FROM \"Articulos\" AS m "
+        "LEFT JOIN \"Tipos de Impuestos\" AS ti ON ti.\"Codigo\" = m.\"Tipo Impuesto\" ORDER BY m.\"Referencia\" "
+        "LIMIT 200");
+    ModeloMantenimiento m;
+    const PeticionBusqueda todos{.tabla = QStringLiteral("Articulos"), .modo = ModoListado::Todos};
+    anota("bulk maintenance, first screen of every article", [&] {
+        m.lista(todos);
+        for (int f = 0; f < std::min(FilasPantalla, m.rowCount()); ++f)
+            for (int c = 0; c < m.columnCount(); ++c)
+                suma += static_cast<std::uint64_t>(m.texto(f, c).size());
+    }, [&] { primeras_filas(pantalla, ModeloMantenimiento::TamanoPagina); });
+
+    constexpr int Cambiadas = 1000;
+    m.lista(todos);
+    while (m.articulos() < Cambiadas && m.canFetchMore())
+        m.fetchMore();
+    struct Original { QString ref; QVariant desc, stock, pvp; };
+    std::vector<Original> originales;
+    {
+        Sentencia s(db, QStringLiteral("SELECT \"Referencia\", \"Descripcion\", \"Stock\", \"PVP 1\" FROM \"Articulos\" "
+                                       "ORDER BY \"Referencia\" LIMIT %1").arg(Cambiadas));
+        while (s.siguiente())
+            originales.push_back({s.valor(0).toString(), s.valor(1), s.valor(2), s.valor(3)});
+    }
+    int vuelta = 0;
+    anota("bulk maintenance, saving 1,000 changed rows", [&] {
+        const QString stock = (++vuelta % 2) ? QStringLiteral("7") : QStringLiteral("8");
+        for (int f = 0; f < std::min(Cambiadas, m.articulos()); ++f)
+            m.escribe(f, ModeloMantenimiento::Stock, stock);
+        suma += static_cast<std::uint64_t>(m.guarda().guardados);
+    }, [&] {
+        static sqlite3_stmt* u = p.prepara(
+            "UPDATE \"Articulos\" SET \"Descripcion\" = ?1, \"Stock\" = ?2, \"PVP 1\" = ?3 WHERE \"Referencia\" = ?4 AND "
+            "\"Descripcion\" IS ?1 AND \"Stock\" IS ?5 AND \"PVP 1\" IS ?3");
+        const double antes = (vuelta % 2) ? 7 : 8;
+        const double ahora = (++vuelta % 2) ? 7 : 8;
+        p.ejecuta("BEGIN IMMEDIATE");
+        for (const Original& o : originales) {
+            banco::enlaza(u, {o.desc, ahora, o.pvp, o.ref, antes});
+            banco::paso(u);
+            suma += static_cast<std::uint64_t>(sqlite3_changes(p.h()));
+            sqlite3_reset(u);
+        }
+        p.ejecuta("COMMIT");
+    });
+    Transaccion tr(db);
+    for (const Original& o : originales)
+        ejecuta(db, QStringLiteral("UPDATE \"Articulos\" SET \"Descripcion\" = ?, \"Stock\" = ?, \"PVP 1\" = ? "
+                                   "WHERE \"Referencia\" = ?"),
+                {o.desc, o.stock, o.pvp, o.ref});
+    tr.confirma();
+}
+
 // Everything after the opening, on the shared connection of the open company.
 void rondas(const QString& ruta)
 {
@@ -358,6 +418,8 @@ void rondas(const QString& ruta)
             anota(g.operacion, [&] { m.rellena(codigo); }, [&] { primeras_filas(s, ModeloRelacionados::Paso); });
         }
     }
+
+    mantenimiento(db, p);
 
     // ---- saves (synchronous = FULL: a recorded sale survives a power cut)
     {

@@ -6,6 +6,7 @@
 #include "masters/descripcion_terceros.h"
 #include "masters/familias.h"
 #include "masters/formas_pago.h"
+#include "masters/mantenimiento_articulos.h"
 #include "masters/piezas_ficha.h"
 #include "masters/proveedores.h"
 #include "masters/representantes.h"
@@ -27,6 +28,7 @@ void registra_ventanas_maestros()
     registra_ventana(QStringLiteral("frmRepresentantes"), [] { return new frmRepresentantes; });
     registra_ventana(QStringLiteral("frmDependientes"), [] { return new frmDependientes; });
     registra_ventana(QStringLiteral("frmCajas"), [] { return new frmCajas; });
+    registra_ventana(QStringLiteral("frmArticulosMantenimiento"), [] { return new frmArticulosMantenimiento; });
     // A search on their tables from any window lists the fields by these windows' captions.
     registra_rotulos(QStringLiteral("Clientes"), [] { return rotulos_campos(descripcion_clientes()); });
     registra_rotulos(QStringLiteral("Proveedores"), [] { return rotulos_campos(descripcion_proveedores()); });

@@ -260,6 +260,45 @@ QSqlDatabase OrigenBusqueda::db() const
     return agenda_ ? agenda_->db() : asegura_base_datos();
 }
 
+CondicionListado condicion_listado(QSqlDatabase db, const PeticionBusqueda& p)
+{
+    const Tabla& t = tabla_catalogo(p.tabla);
+    auto campo_m = [&](const QString& real) { return QStringLiteral("m") + QLatin1Char('.') + nombre_sql(real); };
+    CondicionListado c;
+    if (p.modo == ModoListado::Seleccion && t.nombre != TablaTelefonos) {
+        const QString real = campo_fichero(db, t.nombre, p.campo_seleccion);
+        const TipoCampo tipo = tipo_campo(db, t, real);
+        QString expr = campo_m(real);
+        if (tipo == TipoCampo::Booleano)  // compared as -1 (true) / 0
+            expr = QStringLiteral("(CASE WHEN %1 IS NULL THEN NULL WHEN %1 <> 0 THEN -1 ELSE 0 END)").arg(expr);
+        c.donde = QStringLiteral(" WHERE ") + expr + QStringLiteral(" BETWEEN ? AND ?");
+        c.valores << valor_cota(p.desde, tipo) << valor_cota(p.hasta, tipo);
+    } else if (p.modo == ModoListado::Busqueda) {
+        const QString real = campo_fichero(db, t.nombre, p.campo_busqueda);
+        QStringList usados{real};
+        QString condicion = QStringLiteral("COINCIDE(") + campo_m(real) + QStringLiteral(", ?)");
+        QVariantList valores{patron_busqueda(p.texto, p.forma)};
+        if (p.no_compuestos) {
+            const QString compuesto = campo_fichero(db, t.nombre, QStringLiteral("Compuesto"));
+            usados << compuesto;
+            condicion += QStringLiteral(" AND ") + campo_m(compuesto) + QStringLiteral(" = 0");
+        }
+        if (p.forma == FormaBusqueda::EmpiezaPor && !p.texto.isEmpty() && es_texto(tipo_campo(db, t, real)) &&
+            encabeza_indice(t, real)) {
+            // The texts that begin with it are one range of the field's index under the
+            // program's collation; the pattern stays as the filter, exact as ever.
+            c.donde = QStringLiteral(" WHERE %1 COLLATE TPV >= ? AND %1 COLLATE TPV < ? AND ").arg(campo_m(real));
+            c.valores << p.texto << p.texto + QString::fromUcs4(&MayorCaracter, 1);
+        } else {
+            c.donde = QStringLiteral(" WHERE ");
+            c.por_tabla = pocas_coincidencias(db, t.nombre, usados, condicion, valores);
+        }
+        c.donde += condicion;
+        c.valores << valores;
+    }
+    return c;
+}
+
 ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, int orden, bool descendente)
 {
     const Tabla& t = tabla_catalogo(p.tabla);
@@ -379,41 +418,10 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
     }
 
     // The condition: none in the first listing of a window opened with Actualiza.
-    QString donde;
-    bool porTabla = false;  // read the table in its own order, then sort what matches
-    if (p.con_condicion) {
-        if (p.modo == ModoListado::Seleccion && t.nombre != TablaTelefonos) {
-            const QString real = campo_fichero(db, t.nombre, p.campo_seleccion);
-            const TipoCampo tipo = tipo_campo(db, t, real);
-            QString expr = campo_m(real);
-            if (tipo == TipoCampo::Booleano)  // compared as -1 (true) / 0
-                expr = QStringLiteral("(CASE WHEN %1 IS NULL THEN NULL WHEN %1 <> 0 THEN -1 ELSE 0 END)").arg(expr);
-            donde = QStringLiteral(" WHERE ") + expr + QStringLiteral(" BETWEEN ? AND ?");
-            r.valores << valor_cota(p.desde, tipo) << valor_cota(p.hasta, tipo);
-        } else if (p.modo == ModoListado::Busqueda) {
-            const QString real = campo_fichero(db, t.nombre, p.campo_busqueda);
-            QStringList usados{real};
-            QString condicion = QStringLiteral("COINCIDE(") + campo_m(real) + QStringLiteral(", ?)");
-            QVariantList valores{patron_busqueda(p.texto, p.forma)};
-            if (p.no_compuestos) {
-                const QString compuesto = campo_fichero(db, t.nombre, QStringLiteral("Compuesto"));
-                usados << compuesto;
-                condicion += QStringLiteral(" AND ") + campo_m(compuesto) + QStringLiteral(" = 0");
-            }
-            if (p.forma == FormaBusqueda::EmpiezaPor && !p.texto.isEmpty() && es_texto(tipo_campo(db, t, real)) &&
-                encabeza_indice(t, real)) {
-                // The texts that begin with it are one range of the field's index under the
-                // program's collation; the pattern stays as the filter, exact as ever.
-                donde = QStringLiteral(" WHERE %1 COLLATE TPV >= ? AND %1 COLLATE TPV < ? AND ").arg(campo_m(real));
-                r.valores << p.texto << p.texto + QString::fromUcs4(&MayorCaracter, 1);
-            } else {
-                donde = QStringLiteral(" WHERE ");
-                porTabla = pocas_coincidencias(db, t.nombre, usados, condicion, valores);
-            }
-            donde += condicion;
-            r.valores << valores;
-        }
-    }
+    const CondicionListado cond = p.con_condicion ? condicion_listado(db, p) : CondicionListado{};
+    const QString& donde = cond.donde;
+    const bool porTabla = cond.por_tabla;
+    r.valores << cond.valores;
 
     const QString sentido = descendente ? QStringLiteral(" DESC") : QString();
     const int columna = orden >= 0 && orden < ordenes.size() ? orden : 0;

@@ -105,6 +105,18 @@ struct ConsultaBusqueda {
     int columna_numero = -1;     // result column of the document number; -1 when none needed
 };
 
+// The WHERE clause of the request's mode on its table, the table's columns read through the alias
+// "m" ("" for every row), with its values in order. `por_tabla`: few rows match a pattern no index
+// answers, so reading the table in its own order and sorting the matches is quicker. Throws
+// ErrorTPV for a field that the catalogue or the file lacks and for a bound that does not suit
+// its field.
+struct CondicionListado {
+    QString donde;
+    QVariantList valores;
+    bool por_tabla = false;
+};
+CondicionListado condicion_listado(QSqlDatabase db, const PeticionBusqueda& p);
+
 // Builds the listing; throws ErrorTPV for a table or field that the catalogue or the file lacks
 // and for a bound that does not suit its field.
 ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, int orden = 0, bool descendente = false);
