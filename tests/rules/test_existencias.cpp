@@ -234,6 +234,7 @@ TEST_F(Stock, UnFalloAMitadDejaTodoComoEstaba)
     articulo("KIT2", 0, true);
     componente("KIT2", 1, "A", 1);
     componente("KIT2", 2, "ROTO", 1);
+    articulo("ENORME", 1.7e308);
 
     const std::vector<LineaStock> antes{{QStringLiteral("CAMISA"), 2, QStringLiteral("XL"), {}},
                                         {QStringLiteral("SIMPLE"), 1, {}, {}},
@@ -246,6 +247,7 @@ TEST_F(Stock, UnFalloAMitadDejaTodoComoEstaba)
         {"a composite that contains itself", {QStringLiteral("BUCLE1"), 1, QStringLiteral("M"), {}}, nerror::ArgumentoNoValido},
         {"a component whose stock is not a number", {QStringLiteral("KIT2"), 1, {}, {}}, nerror::TipoNoCoincide},
         {"a stock that is not a number", {QStringLiteral("ROTO"), 1, {}, {}}, nerror::TipoNoCoincide},
+        {"a stock beyond any number", {QStringLiteral("ENORME"), -1.7e308, {}, {}}, nerror::Desbordamiento},
     };
     const QStringList inicial = estado();
     Existencias e(base_datos());
