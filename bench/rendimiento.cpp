@@ -365,7 +365,7 @@ void rondas(const QString& ruta)
         const banco::Pareja codigos = banco::busqueda_codigos_barras(db, p);
         anota("100 extra barcodes typed for document lines", codigos.nuestro, codigos.plano);
         const banco::Pareja stock = banco::movimiento_stock(db, p, true);
-        anota("stock of a 10-line document (sizes, composites; synchronous FULL)", stock.nuestro, stock.plano);
+        anota("stock of a 10-line document (synchronous FULL)", stock.nuestro, stock.plano);
         const banco::Pareja trabajo = banco::movimiento_stock(db, p, false);
         anota("  the same moves, rolled back (no wait for the disk)", trabajo.nuestro, trabajo.plano);
     }

@@ -170,6 +170,20 @@ void Existencias::mueve_lineas(const std::vector<LineaStock>& lineas, Sentido se
     tr.confirma();
 }
 
+void Existencias::mueve_documento(const QString& tipo, const std::vector<LineaStock>& antes,
+                                  const std::vector<LineaStock>& despues)
+{
+    const std::optional<Sentido> aplica = sentido_documento(tipo);
+    if (!aplica)
+        return;
+    Transaccion tr(db_);
+    for (const LineaStock& l : antes)
+        mueve_una(l, contrario(*aplica));
+    for (const LineaStock& l : despues)
+        mueve_una(l, *aplica);
+    tr.confirma();
+}
+
 bool Existencias::mueve_una(const LineaStock& linea, Sentido sentido)
 {
     const std::optional<Articulo> a = lee_articulo(linea.articulo);

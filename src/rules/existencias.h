@@ -55,6 +55,11 @@ public:
     bool mueve_linea(const LineaStock& linea, Sentido sentido);
     // Every line of a document in one savepoint: all of them move, or none.
     void mueve_lineas(const std::vector<LineaStock>& lineas, Sentido sentido);
+    // A document of type `tipo_documento` (see `sentido_documento`) saved or deleted: its stored
+    // lines (`antes`; none for a new document) are reversed, then its new lines (`despues`;
+    // none for a deletion) applied, in one savepoint. A type that moves no stock moves nothing.
+    void mueve_documento(const QString& tipo_documento, const std::vector<LineaStock>& antes,
+                         const std::vector<LineaStock>& despues);
 
     // The stock of a size and colour. With both empty nothing is touched (an article sold
     // without a size has no size rows to keep). Otherwise the first row of the article with

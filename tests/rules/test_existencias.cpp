@@ -168,6 +168,34 @@ TEST_F(Stock, LasLineasMuevenArticuloComponentesYTallas)
     }
 }
 
+TEST_F(Stock, UnDocumentoDeshaceSusLineasGuardadasYAplicaLasNuevas)
+{
+    const LineaStock camisa2{QStringLiteral("CAMISA"), 2, QStringLiteral("M"), QStringLiteral("Rojo")};
+    const LineaStock camisa3{QStringLiteral("CAMISA"), 3, QStringLiteral("M"), QStringLiteral("Rojo")};
+    const LineaStock simple1{QStringLiteral("SIMPLE"), 1, {}, {}};
+    const struct {
+        const char* tipo;
+        std::vector<LineaStock> antes, despues;
+        double camisa, simple;
+        const char* talla;
+    } casos[] = {
+        {"Facturas de Venta", {}, {camisa2, simple1}, 8, 4, "1 M/Rojo=2"},             // a new sale
+        {"Facturas de Venta", {camisa2}, {camisa3, simple1}, 9, 4, "1 M/Rojo=3"},      // a sale changed
+        {"Tickets de Venta", {camisa2, simple1}, {}, 12, 6, "1 M/Rojo=6"},             // a sale deleted
+        {"Albaranes de Compra", {camisa2}, {camisa3}, 11, 5, "1 M/Rojo=5"},            // a purchase changed
+        {"Pedidos de Clientes", {camisa2}, {camisa3, simple1}, 10, 5, "1 M/Rojo=4"},  // moves nothing
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        Transaccion tr(base_datos());
+        Existencias(base_datos()).mueve_documento(QString::fromUtf8(c.tipo), c.antes, c.despues);
+        EXPECT_EQ(stock("CAMISA"), c.camisa);
+        EXPECT_EQ(stock("SIMPLE"), c.simple);
+        EXPECT_EQ(tallas("CAMISA").value(0), QString::fromUtf8(c.talla));
+        tr.deshaz();
+    }
+}
+
 TEST_F(Stock, LoQueMueveLaLineaSeDiceAlQueLlama)
 {
     Existencias e(base_datos());
