@@ -11,6 +11,7 @@
 // rows with numbers far beyond the generated ones and take them away afterwards.
 
 #include "plano.h"
+#include "banco_existencias.h"
 
 #include "companyfile/actualizacion.h"
 #include "companyfile/apertura.h"
@@ -420,6 +421,16 @@ void rondas(const QString& ruta)
     }
 
     mantenimiento(db, p);
+
+    // ---- line entry and the stock of a document
+    {
+        const banco::Pareja codigos = banco::busqueda_codigos_barras(db, p);
+        anota("100 extra barcodes typed for document lines", codigos.nuestro, codigos.plano);
+        const banco::Pareja stock = banco::movimiento_stock(db, p, true);
+        anota("stock of a 10-line document (synchronous FULL)", stock.nuestro, stock.plano);
+        const banco::Pareja trabajo = banco::movimiento_stock(db, p, false);
+        anota("  the same moves, rolled back (no wait for the disk)", trabajo.nuestro, trabajo.plano);
+    }
 
     // ---- saves (synchronous = FULL: a recorded sale survives a power cut)
     {

@@ -111,8 +111,10 @@ TEST(Verificador, OnlyTheCompleteFormIsAVerifier)
 TEST(Verificador, AChangedDigestDoesNotMatch)
 {
     QString v = crea_verificador(QStringLiteral("clave"));
-    const QChar ultimo = v.back();
-    v.back() = ultimo == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    // The digest's first character: all its bits count (the last one's lowest are padding).
+    const qsizetype i = v.lastIndexOf(QLatin1Char('$')) + 1;
+    ASSERT_LT(i, v.size());
+    v[i] = v.at(i) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
     EXPECT_TRUE(es_verificador(v));
     EXPECT_FALSE(coincide_contrasena(v, QStringLiteral("clave")));
 }
