@@ -8,6 +8,7 @@
 #include "data/escritor.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
+#include "platform/panel_mensaje.h"
 #include "shell/formularios.h"
 #include "rules/conversiones.h"
 
@@ -147,6 +148,7 @@ RejillaArticulo::RejillaArticulo(DescripcionRejilla descripcion, QWidget* padre)
         a->setObjectName(QString::fromUtf8(clave));
         a->setToolTip(pista);
         connect(a, &QAction::triggered, this, metodo);
+        connect(a, &QAction::hovered, this, [this, a] { escribe_panel(1, pista_boton(a->objectName())); });
         return a;
     };
     barra_->addSeparator();

@@ -5,6 +5,8 @@
 #include "data/consulta.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
+#include "platform/panel_mensaje.h"
+#include "shell/formularios.h"
 #include "rules/composicion.h"
 #include "rules/conversiones.h"
 #include "shell/buscar.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,6 +161,14 @@ frmArticulosCompuestos::frmArticulosCompuestos(QWidget* padre) : RejillaArticulo
     fila->addWidget(euro_);
     fila->addWidget(moneda_);
     zona_inferior()->addLayout(fila);
+    // The code column's keys, in the status bar while it is current.
+    connect(rejilla()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [](const QModelIndex& actual, const QModelIndex&) {
+                if (actual.column() == 0)
+                    escribe_panel(1, QStringLiteral("  F4  Buscar Referencia"));
+                else
+                    limpia_mensaje();
+            });
 }
 
 void frmArticulosCompuestos::lineas_mostradas()

@@ -10,6 +10,7 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "masters/rejillas_articulos.h"
+#include "platform/panel_mensaje.h"
 #include "shell/buscar.h"
 
 #include <QAction>
@@ -139,6 +140,8 @@ TEST_F(Rejillas, TheThreeWindowsAreRegisteredWithTheirWordsAndOpenOnOneEmptyLine
         EXPECT_EQ(v->windowTitle(), QString::fromUtf8(c.titulo));
         EXPECT_EQ(v->descripcion().pregunta_salir, QString::fromUtf8(c.pregunta));
         EXPECT_EQ(v->pista_boton(QStringLiteral("guardar")), QString::fromUtf8(c.pista_guardar));
+        v->accion(QStringLiteral("cancelar"))->hover();
+        EXPECT_EQ(texto_panel(1), QStringLiteral("Cancela el proceso de añadir o modificar un ") + v->descripcion().nombre);
         EXPECT_EQ(v->etiqueta_nombre(0)->text(), "A'1");
         EXPECT_EQ(v->etiqueta_nombre(1)->text(), "Camisa");
         QStringList titulos;
@@ -226,6 +229,42 @@ TEST_F(Rejillas, InsertingAndDeletingLinesMoveTheRowsAndADeletionIsAChange)
             EXPECT_EQ(guardadas(Barras, QStringLiteral("A1"), {"Codigo Barras"}).size(), despues.size());
         }
     }
+}
+
+TEST_F(Rejillas, UpAndDownStoreTheTextAndMoveALineAndTheLineKeysWork)
+{
+    for (int k = 1; k <= 2; ++k)
+        inserta(Barras, {{QStringLiteral("Articulo"), QStringLiteral("A1")}, {QStringLiteral("Linea"), k},
+                         {QStringLiteral("Codigo Barras"), QString::number(k)}});
+    auto* v = abre_rejilla<RejillaArticulo>(QStringLiteral("frmArticulosCodigoBarras"));
+    v->rejilla()->setFocus();
+    actual(v, 0, 1);
+    teclea(QStringLiteral("uno"));
+    pulsa(Qt::Key_Up);  // on the first line: stays
+    EXPECT_EQ(v->celda(0, 1), "uno");
+    EXPECT_EQ(celda_actual(v), QPoint(0, 1));
+    teclea(QStringLiteral("u"));
+    pulsa(Qt::Key_Down);
+    EXPECT_EQ(v->celda(0, 1), "u");
+    EXPECT_EQ(celda_actual(v), QPoint(1, 1));
+    teclea(QStringLiteral("dos"));
+    pulsa(Qt::Key_Down);  // on the last line: stays
+    EXPECT_EQ(v->celda(1, 1), "dos");
+    EXPECT_EQ(celda_actual(v), QPoint(1, 1));
+
+    actual(v, 0, 0);
+    pulsa(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(v->lineas(), 3);
+    EXPECT_EQ(celda_actual(v), QPoint(1, 0));
+    teclea(QStringLiteral("9"));  // the keys act with the box open too
+    pulsa(Qt::Key_F11);
+    EXPECT_EQ(v->lineas(), 2);
+    EXPECT_EQ(v->celda(1, 0), "2");
+    pulsa(Qt::Key_F5);
+    EXPECT_EQ(v->lineas(), 3);
+    v->boton_nuevo()->setEnabled(false);
+    pulsa(Qt::Key_F5);
+    EXPECT_EQ(v->lineas(), 3);
 }
 
 TEST_F(Rejillas, TheSaveKeepsTheLineNumbersOfTheGridAndDropsLinesWithoutCodeOrDescription)
@@ -371,6 +410,10 @@ TEST_F(Composicion, ALookedUpCodeTakesDescriptionPriceAndOneUnitAndTheTotalsShow
     v->edita_celda(0, 0, QStringLiteral("A"), true);
     EXPECT_EQ(vistas(v, 5), QStringList({"A|Tornillo|1|1,50|1,50"}));
     EXPECT_EQ(celda_actual(v), QPoint(0, 0));
+    actual(v, 0, 2);
+    EXPECT_EQ(texto_panel(1), "");
+    actual(v, 0, 0);
+    EXPECT_EQ(texto_panel(1), "  F4  Buscar Referencia");
     v->edita_celda(0, 2, QStringLiteral("2"));
     actual(v, 0, 0);
     v->nuevo_articulo();
