@@ -43,6 +43,7 @@ struct VariablesPublicas : OpcionesEmpresa {
 
     QStringList FuentesImpresora{QString()};  // printer fonts; one empty entry without printer
     QStringList CodigosSeleccionados;          // codes ticked in the search window
+    QString StockTallas;                       // sizes total handed to the article window; "" none
     QStringList FicherosEmpresas;              // company files of the data folder
     int IndiceEmpresas = 0;
     int NumeroPagina = 0;

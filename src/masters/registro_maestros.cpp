@@ -10,6 +10,7 @@
 #include "masters/piezas_ficha.h"
 #include "masters/proveedores.h"
 #include "masters/representantes.h"
+#include "masters/rejillas_articulos.h"
 #include "masters/tipos_impuestos.h"
 #include "masters/zonas.h"
 #include "shell/buscar.h"
@@ -29,6 +30,9 @@ void registra_ventanas_maestros()
     registra_ventana(QStringLiteral("frmDependientes"), [] { return new frmDependientes; });
     registra_ventana(QStringLiteral("frmCajas"), [] { return new frmCajas; });
     registra_ventana(QStringLiteral("frmArticulosMantenimiento"), [] { return new frmArticulosMantenimiento; });
+    registra_ventana(QStringLiteral("frmArticulosTallas"), [] { return new frmArticulosTallas; });
+    registra_ventana(QStringLiteral("frmArticulosCodigoBarras"), [] { return new frmArticulosCodigoBarras; });
+    registra_ventana(QStringLiteral("frmArticulosCompuestos"), [] { return new frmArticulosCompuestos; });
     // A search on their tables from any window lists the fields by these windows' captions.
     registra_rotulos(QStringLiteral("Clientes"), [] { return rotulos_campos(descripcion_clientes()); });
     registra_rotulos(QStringLiteral("Proveedores"), [] { return rotulos_campos(descripcion_proveedores()); });

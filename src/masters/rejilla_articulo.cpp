@@ -1,0 +1,610 @@
+#include "masters/rejilla_articulo.h"
+
+#include "base/error.h"
+#include "base/formato_numerico.h"
+#include "base/variables.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "data/escritor.h"
+#include "platform/dialogos.h"
+#include "platform/errores.h"
+#include "platform/panel_mensaje.h"
+#include "shell/formularios.h"
+#include "rules/conversiones.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGridLayout>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QValidator>
+
+namespace tpv {
+
+namespace {
+
+using Tipo = ColumnaRejilla::Tipo;
+
+bool es_numero(Tipo t) { return t == Tipo::Cantidad || t == Tipo::Importe || t == Tipo::Numero; }
+
+// Twips to pixels at the usual 15 twips a pixel.
+int pixeles(int twips) { return twips / 15; }
+
+// Number columns take digits, the minus sign and one decimal separator; a point typed becomes
+// the decimal separator when the program's own format is in use.
+class FiltroDecimal : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texto, int&) const override
+    {
+        const QChar dec = formato_numerico().decimal;
+        if (dec == QLatin1Char(','))
+            texto.replace(QLatin1Char('.'), dec);
+        int separadores = 0;
+        for (QChar c : texto) {
+            if (c == dec)
+                ++separadores;
+            else if (!c.isDigit() && c != QLatin1Char('-'))
+                return Invalid;
+        }
+        return separadores > 1 ? Invalid : Acceptable;
+    }
+};
+
+}  // namespace
+
+// The edit box over the current cell: its length and filter by column; Enter commits and moves
+// on, Up and Down commit and move a line, Esc drops what was typed.
+class EditorRejilla : public QStyledItemDelegate {
+public:
+    EditorRejilla(RejillaArticulo* ventana) : QStyledItemDelegate(ventana), v_(ventana) {}
+
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem&, const QModelIndex& i) const override
+    {
+        const ColumnaRejilla& c = v_->descripcion().columnas.at(i.column());
+        auto* e = new QLineEdit(padre);
+        e->setFrame(false);
+        e->setObjectName(QStringLiteral("txtEdit"));
+        if (c.longitud > 0)
+            e->setMaxLength(c.longitud);
+        if (es_numero(c.tipo))
+            e->setValidator(new FiltroDecimal(e));
+        return e;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& i) const override
+    {
+        auto* e = static_cast<QLineEdit*>(editor);
+        e->setText(i.data().toString());
+        e->end(false);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& i) const override
+    {
+        const bool intro = intro_;
+        intro_ = false;
+        v_->edita_celda(i.row(), i.column(), static_cast<QLineEdit*>(editor)->text(), intro);
+    }
+    bool eventFilter(QObject* o, QEvent* ev) override
+    {
+        auto* e = qobject_cast<QLineEdit*>(o);
+        if (e && ev->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(ev);
+            if (v_->tecla_ventana(k))
+                return true;
+            switch (k->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                intro_ = true;
+                Q_EMIT commitData(e);
+                Q_EMIT closeEditor(e, NoHint);
+                v_->tras_intro();
+                return true;
+            case Qt::Key_Up:
+            case Qt::Key_Down: {
+                const int paso = k->key() == Qt::Key_Up ? -1 : 1;
+                Q_EMIT commitData(e);
+                Q_EMIT closeEditor(e, NoHint);
+                v_->mueve_linea(paso);
+                return true;
+            }
+            case Qt::Key_Escape:
+                Q_EMIT closeEditor(e, RevertModelCache);
+                return true;
+            default:
+                if (v_->tecla_edicion(k, e))
+                    return true;
+                break;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(o, ev);
+    }
+
+private:
+    RejillaArticulo* v_;
+    mutable bool intro_ = false;
+};
+
+RejillaArticulo::RejillaArticulo(DescripcionRejilla descripcion, QWidget* padre)
+    : QDialog(padre), d_(std::move(descripcion))
+{
+    setWindowTitle(d_.titulo);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto* raiz = new QVBoxLayout(this);
+    barra_ = new QToolBar(this);
+    barra_->setObjectName(QStringLiteral("toolFichero"));
+    auto boton = [this](const char* clave, const char* tema, const QString& pista, auto metodo) {
+        QAction* a = barra_->addAction(QIcon::fromTheme(QString::fromLatin1(tema)), pista);
+        a->setObjectName(QString::fromUtf8(clave));
+        a->setToolTip(pista);
+        connect(a, &QAction::triggered, this, metodo);
+        connect(a, &QAction::hovered, this, [this, a] { escribe_panel(1, pista_boton(a->objectName())); });
+        return a;
+    };
+    barra_->addSeparator();
+    boton("guardar", "document-save", QStringLiteral("Guardar (Ctrl+G)"), [this] { guarda_registro(); });
+    boton("cancelar", "edit-undo", QStringLiteral("Cancelar (Ctrl+C)"), [this] { cancela_registro(); });
+    barra_->addSeparator();
+    boton("ayuda", "help-contents", QStringLiteral("Ayuda (F1)"), [] {});
+    boton("salir", "application-exit", QStringLiteral("Salir (Ctrl+S)"), [this] { salir(); });
+    barra_->addSeparator();
+    raiz->addWidget(barra_);
+
+    auto* cabecera = new QGridLayout;
+    auto etiqueta_dato = [this](const char* nombre) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(nombre));
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        l->setAutoFillBackground(true);
+        l->setStyleSheet(QStringLiteral("background-color: #d3d3d3"));
+        return l;
+    };
+    etiCodigo_ = etiqueta_dato("etiNombre0");
+    etiDescripcion_ = etiqueta_dato("etiNombre1");
+    cabecera->addWidget(new QLabel(QStringLiteral("Artículo:"), this), 0, 0);
+    cabecera->addWidget(etiCodigo_, 0, 1);
+    cabecera->addWidget(new QLabel(QStringLiteral("Descripción:"), this), 1, 0);
+    cabecera->addWidget(etiDescripcion_, 1, 1, 1, 2);
+    cabecera->setColumnStretch(2, 1);
+    raiz->addLayout(cabecera);
+
+    auto* titulo = new QLabel(d_.titulo_rejilla, this);
+    titulo->setObjectName(QStringLiteral("etiCampo0"));
+    QFont ft = titulo->font();
+    ft.setUnderline(true);
+    titulo->setFont(ft);
+    raiz->addWidget(titulo);
+
+    auto* centro = new QHBoxLayout;
+    modelo_ = new QStandardItemModel(0, int(d_.columnas.size()), this);
+    int ancho = 0;
+    for (int c = 0; c < int(d_.columnas.size()); ++c) {
+        modelo_->setHeaderData(c, Qt::Horizontal, d_.columnas[size_t(c)].titulo);
+        ancho += pixeles(d_.columnas[size_t(c)].ancho);
+    }
+    vista_ = new QTableView(this);
+    vista_->setObjectName(QStringLiteral("gridArticulos"));
+    vista_->setModel(modelo_);
+    vista_->setItemDelegate(new EditorRejilla(this));
+    vista_->setSelectionMode(QAbstractItemView::SingleSelection);
+    vista_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    vista_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                            QAbstractItemView::EditKeyPressed);
+    vista_->verticalHeader()->setVisible(false);
+    vista_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    vista_->horizontalHeader()->setMinimumHeight(pixeles(500));
+    for (int c = 0; c < int(d_.columnas.size()); ++c)
+        vista_->setColumnWidth(c, pixeles(d_.columnas[size_t(c)].ancho));
+    vista_->setMinimumWidth(ancho + 4);
+    vista_->installEventFilter(this);
+    centro->addWidget(vista_, 1);
+    auto* botones = new QVBoxLayout;
+    btnNuevo_ = new QPushButton(QIcon::fromTheme(QStringLiteral("list-add")), QString(), this);
+    btnNuevo_->setObjectName(QStringLiteral("btnArtNuevo"));
+    btnNuevo_->setToolTip(QStringLiteral("Nuevo Artículo (Ctrl+N, F5, +)"));
+    btnEliminar_ = new QPushButton(QIcon::fromTheme(QStringLiteral("list-remove")), QString(), this);
+    btnEliminar_->setObjectName(QStringLiteral("btnArtEliminar"));
+    btnEliminar_->setToolTip(QStringLiteral("Eliminar Artículo (Ctrl+E, F11)"));
+    for (QPushButton* b : {btnNuevo_, btnEliminar_}) {
+        b->setAutoDefault(false);
+        botones->addWidget(b);
+    }
+    botones->addStretch();
+    connect(btnNuevo_, &QPushButton::clicked, this, [this] { nuevo_articulo(); });
+    connect(btnEliminar_, &QPushButton::clicked, this, [this] { eliminar_articulo(); });
+    centro->addLayout(botones);
+    raiz->addLayout(centro, 1);
+    inferior_ = new QVBoxLayout;
+    raiz->addLayout(inferior_);
+
+    limpia_rejilla();
+    pinta_botones();
+}
+
+QAction* RejillaArticulo::accion(const QString& clave) const { return barra_->findChild<QAction*>(clave); }
+
+QString RejillaArticulo::pista_boton(const QString& clave) const
+{
+    if (clave == QLatin1String("guardar"))
+        return QStringLiteral("Guarda los datos ") + QStringLiteral("del ") + d_.nombre + QStringLiteral("actual en disco.");
+    if (clave == QLatin1String("cancelar"))
+        return QStringLiteral("Cancela el proceso de añadir o modificar ") + QStringLiteral("un ") + d_.nombre;
+    if (clave == QLatin1String("ayuda"))
+        return QStringLiteral("Ayuda.");
+    if (clave == QLatin1String("salir"))
+        return QStringLiteral("Cierra esta ventana.");
+    return {};
+}
+
+QLabel* RejillaArticulo::etiqueta_nombre(int indice) const { return indice == 0 ? etiCodigo_ : etiDescripcion_; }
+QVBoxLayout* RejillaArticulo::zona_inferior() const { return inferior_; }
+
+int RejillaArticulo::lineas() const { return modelo_->rowCount(); }
+
+QString RejillaArticulo::celda(int linea, int columna) const
+{
+    const QStandardItem* it = modelo_->item(linea, columna);
+    return it ? it->text() : QString();
+}
+
+void RejillaArticulo::pon_celda(int linea, int columna, const QString& texto)
+{
+    const bool antes = rellenando_;
+    rellenando_ = true;
+    QStandardItem* it = modelo_->item(linea, columna);
+    if (!it) {
+        it = new QStandardItem;
+        modelo_->setItem(linea, columna, it);
+    }
+    const ColumnaRejilla& c = d_.columnas.at(size_t(columna));
+    it->setTextAlignment(es_numero(c.tipo) || c.tipo == Tipo::Calculada ? Qt::AlignRight | Qt::AlignVCenter
+                                                                        : Qt::AlignLeft | Qt::AlignVCenter);
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (c.tipo != Tipo::Calculada)
+        f |= Qt::ItemIsEditable;
+    it->setFlags(f);
+    it->setText(texto);
+    rellenando_ = antes;
+}
+
+QString RejillaArticulo::texto_celda(const ColumnaRejilla& columna, const QString& tecleado)
+{
+    switch (columna.tipo) {
+    case Tipo::Cantidad:
+        return formatea(a_doble(tecleado), TipoFormato::Cantidades);
+    case Tipo::Importe:
+        return formatea(a_doble(tecleado), int(vp().MonedaPrincipal));
+    default:
+        return tecleado;
+    }
+}
+
+QString RejillaArticulo::texto_guardado(const ColumnaRejilla& columna, const QVariant& valor)
+{
+    switch (columna.tipo) {
+    case Tipo::Cantidad:
+        return formatea(valor.toDouble(), TipoFormato::Cantidades);
+    case Tipo::Importe:
+        return formatea(valor.toDouble(), int(vp().MonedaPrincipal));
+    case Tipo::Numero:
+        return formatea(valor.toDouble());
+    default:
+        return valor.toString();
+    }
+}
+
+QVariant RejillaArticulo::valor_guardado(const ColumnaRejilla& columna, const QString& texto)
+{
+    // Numbers are kept at the precision they were typed with: 0,1 stays 0,1, not its
+    // single-precision neighbour.
+    if (es_numero(columna.tipo))
+        return a_doble(texto);
+    return texto;
+}
+
+void RejillaArticulo::edita_celda(int linea, int columna, const QString& texto, bool con_intro)
+{
+    const QString nuevo = texto_celda(d_.columnas.at(size_t(columna)), texto);
+    if (nuevo != celda(linea, columna))
+        marca_modificado();
+    pon_celda(linea, columna, nuevo);
+    celda_editada(linea, columna, con_intro);
+}
+
+void RejillaArticulo::celda_editada(int, int, bool) {}
+
+void RejillaArticulo::marca_modificado()
+{
+    if (rellenando_)
+        return;
+    modificado_ = true;
+    pinta_botones();
+}
+
+void RejillaArticulo::pinta_botones()
+{
+    accion(QStringLiteral("guardar"))->setEnabled(modificado_);
+    accion(QStringLiteral("cancelar"))->setEnabled(modificado_);
+}
+
+int RejillaArticulo::linea_actual() const
+{
+    const QModelIndex i = vista_->currentIndex();
+    return i.isValid() ? i.row() : 0;
+}
+
+void RejillaArticulo::pon_actual(int linea, int columna)
+{
+    vista_->setCurrentIndex(modelo_->index(linea, columna));
+}
+
+void RejillaArticulo::limpia_rejilla()
+{
+    modelo_->setRowCount(0);
+    modelo_->setRowCount(1);
+    for (int c = 0; c < modelo_->columnCount(); ++c)
+        pon_celda(0, c, QString());
+    pon_actual(0, 0);
+    limpia_mensaje();
+}
+
+bool RejillaArticulo::hay_texto(int linea) const
+{
+    return !celda(linea, 0).isEmpty() || !celda(linea, 1).isEmpty();
+}
+
+void RejillaArticulo::carga()
+{
+    if (cargada_)
+        return;
+    cargada_ = true;
+    muestra_registro();
+}
+
+void RejillaArticulo::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // The window sees its keys before its controls (the edit box has its own filter).
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->focusPolicy() != Qt::NoFocus && w != vista_)
+            w->installEventFilter(this);
+    carga();
+    vista_->setFocus();
+}
+
+void RejillaArticulo::muestra_registro()
+{
+    rellenando_ = true;
+    limpia_rejilla();
+    etiCodigo_->setText(ArticuloPadre);
+    etiDescripcion_->setText(DescripcionPadre);
+    setWindowTitle(d_.prefijo + ArticuloPadre + QStringLiteral(" - ") + DescripcionPadre);
+    ejecuta_comando([&] {
+        Sentencia s(base_datos(), QStringLiteral("SELECT * FROM \"%1\" WHERE \"Articulo\" = ? ORDER BY \"Linea\"")
+                                      .arg(d_.tabla));
+        s.enlaza(0, ArticuloPadre);
+        int fila = 0;
+        while (s.siguiente()) {
+            if (fila > 0)
+                modelo_->setRowCount(fila + 1);
+            for (int c = 0; c < int(d_.columnas.size()); ++c) {
+                const ColumnaRejilla& col = d_.columnas[size_t(c)];
+                QVariant v;
+                for (int k = 0; k < s.columnas(); ++k)
+                    if (!col.campo.isEmpty() && s.nombre_columna(k).compare(col.campo, Qt::CaseInsensitive) == 0)
+                        v = s.valor(k);
+                QString texto;
+                if (!v.isNull()) {
+                    texto = texto_guardado(col, v);
+                }
+                pon_celda(fila, c, texto);
+            }
+            ++fila;
+        }
+    });
+    pon_actual(0, 0);
+    modificado_ = false;
+    rellenando_ = false;
+    pinta_botones();
+    lineas_mostradas();
+}
+
+bool RejillaArticulo::guarda_registro()
+{
+    confirma_edicion();  // the text typed last is saved too
+    if (!modificado_)
+        return true;
+    if (!lineas_validas())
+        return false;
+    const bool bien = ejecuta_comando([&] {
+        QSqlDatabase db = base_datos();
+        Transaccion t(db);
+        Escritor w(db, d_.tabla);
+        w.borra({{QStringLiteral("Articulo"), ArticuloPadre}});
+        for (int r = 0; r < lineas(); ++r) {
+            if (!hay_texto(r))
+                continue;
+            ListaValores valores{{QStringLiteral("Articulo"), ArticuloPadre}, {QStringLiteral("Linea"), r + 1}};
+            for (int c = 0; c < int(d_.columnas.size()); ++c) {
+                const ColumnaRejilla& col = d_.columnas[size_t(c)];
+                if (col.tipo != Tipo::Calculada && !col.campo.isEmpty())
+                    valores.append({col.campo, valor_guardado(col, celda(r, c))});
+            }
+            w.inserta(valores);
+        }
+        t.confirma();
+    });
+    if (!bien)
+        return false;
+    muestra_registro();
+    lineas_guardadas();
+    return true;
+}
+
+void RejillaArticulo::cancela_registro()
+{
+    if (!modificado_)
+        return;
+    muestra_registro();
+}
+
+bool RejillaArticulo::pregunta_guardar()
+{
+    if (!modificado_)
+        return false;
+    switch (mensaje(d_.pregunta_salir, Icono::Pregunta, Botones::SiNoCancelar, windowTitle())) {
+    case Respuesta::Si:
+        return !guarda_registro();  // a save that fails keeps the window open with its lines
+    case Respuesta::No:
+        modificado_ = false;
+        pinta_botones();
+        return false;
+    default:
+        return true;  // Cancel: the window stays open with its changes
+    }
+}
+
+void RejillaArticulo::salir()
+{
+    if (!pregunta_guardar())
+        done(QDialog::Accepted);
+}
+
+void RejillaArticulo::inserta_linea_vacia(int debajo_de)
+{
+    modelo_->insertRow(debajo_de + 1);
+    for (int c = 0; c < modelo_->columnCount(); ++c)
+        pon_celda(debajo_de + 1, c, QString());
+    pon_actual(debajo_de + 1, 0);
+}
+
+void RejillaArticulo::confirma_edicion()
+{
+    if (QWidget* w = QApplication::focusWidget(); w && w->objectName() == QLatin1String("txtEdit"))
+        vista_->setFocus();
+    if (QWidget* e = vista_->indexWidget(vista_->currentIndex())) {
+        auto* d = vista_->itemDelegate();
+        Q_EMIT d->commitData(e);
+        Q_EMIT d->closeEditor(e, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void RejillaArticulo::nuevo_articulo()
+{
+    confirma_edicion();
+    const int r = linea_actual();
+    if (hay_texto(r))
+        inserta_linea_vacia(r);
+    vista_->setFocus();
+}
+
+void RejillaArticulo::eliminar_articulo()
+{
+    confirma_edicion();
+    const int r = linea_actual();
+    if (lineas() == 1) {
+        for (int c = 0; c < modelo_->columnCount(); ++c)
+            pon_celda(0, c, QString());
+    } else {
+        modelo_->removeRow(r);
+    }
+    marca_modificado();
+    pon_actual(std::min(r, lineas() - 1), 0);
+    lineas_cambiadas();
+    vista_->setFocus();
+}
+
+void RejillaArticulo::tras_intro()
+{
+    const QModelIndex i = vista_->currentIndex();
+    int c = i.column() + 1;
+    while (c < int(d_.columnas.size()) && d_.columnas[size_t(c)].tipo == Tipo::Calculada)
+        ++c;
+    if (c >= int(d_.columnas.size()))
+        btnNuevo_->setFocus();
+    else
+        pon_actual(i.row(), c);
+}
+
+void RejillaArticulo::mueve_linea(int paso)
+{
+    const QModelIndex i = vista_->currentIndex();
+    const int r = i.row() + paso;
+    if (r >= 0 && r < lineas())
+        pon_actual(r, i.column());
+    vista_->setFocus();
+}
+
+bool RejillaArticulo::tecla_edicion(QKeyEvent*, QLineEdit*) { return false; }
+bool RejillaArticulo::tecla_rejilla(QKeyEvent*) { return false; }
+
+bool RejillaArticulo::tecla_ventana(QKeyEvent* k)
+{
+    const auto mods = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool ctrl = mods == Qt::ControlModifier;
+    const int t = k->key();
+    if (ctrl && t == Qt::Key_G)
+        guarda_registro();
+    else if (ctrl && t == Qt::Key_C)
+        cancela_registro();
+    else if (ctrl && t == Qt::Key_S)
+        salir();
+    else if ((ctrl && t == Qt::Key_N) || t == Qt::Key_F5 || (t == Qt::Key_Plus && (k->modifiers() & Qt::KeypadModifier))) {
+        if (btnNuevo_->isEnabled())
+            nuevo_articulo();
+    } else if ((ctrl && t == Qt::Key_E) || t == Qt::Key_F11) {
+        if (btnEliminar_->isEnabled())
+            eliminar_articulo();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool RejillaArticulo::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && o != this && tecla_ventana(static_cast<QKeyEvent*>(e)))
+        return true;
+    if (o == vista_ && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (tecla_rejilla(k))
+            return true;
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            vista_->edit(vista_->currentIndex());
+            return true;
+        }
+        if (k->key() == Qt::Key_Escape) {
+            focusPreviousChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void RejillaArticulo::keyPressEvent(QKeyEvent* e)
+{
+    // Enter and Esc move between the window's controls; Esc never closes the window.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        focusPreviousChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+}  // namespace tpv

@@ -1,0 +1,378 @@
+#include "masters/rejillas_articulos.h"
+
+#include "base/variables.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "platform/dialogos.h"
+#include "platform/errores.h"
+#include "platform/panel_mensaje.h"
+#include "shell/formularios.h"
+#include "rules/composicion.h"
+#include "rules/conversiones.h"
+#include "shell/buscar.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace tpv {
+
+namespace {
+
+using Tipo = ColumnaRejilla::Tipo;
+
+const QString Articulo = QStringLiteral("articulo ");
+
+QLabel* etiqueta_total(QWidget* padre, const char* nombre)
+{
+    auto* l = new QLabel(padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(110);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+DescripcionRejilla tallas()
+{
+    return {QStringLiteral("Articulos por Tallas"),
+            QStringLiteral("Artículos por Tallas y Colores"),
+            QStringLiteral("Tallas y Colores del Artículo "),
+            QStringLiteral("Tallas y Colores"),
+            QStringLiteral("Las tallas y colores del artículo actual han sufrido modificaciones. ¿Desea guardar los cambios?"),
+            Articulo,
+            {{QStringLiteral("Talla"), QStringLiteral("Talla"), Tipo::Texto, 15, 1500},
+             {QStringLiteral("Color"), QStringLiteral("Color"), Tipo::Texto, 15, 1500},
+             {QStringLiteral("Cantidad"), QStringLiteral("Cantidad"), Tipo::Cantidad, 14, 900},
+             {QStringLiteral("Precio Exacto (IVA Incluido)"), QStringLiteral("Precio Exacto"), Tipo::Importe, 14, 1250},
+             {QStringLiteral("% Difefencia Precio"), QStringLiteral("Porcentaje Diferencia Precio"), Tipo::Numero, 14, 1250},
+             {QStringLiteral("Importe Dif. Precio"), QStringLiteral("Importe Diferencia Precio"), Tipo::Importe, 14, 1250},
+             {QStringLiteral("Notas"), QStringLiteral("Notas"), Tipo::Texto, 40, 2000}}};
+}
+
+DescripcionRejilla codigos_barras()
+{
+    return {QStringLiteral("Articulos por Codigos de Barras"),
+            QStringLiteral("Otros Códigos de Barras"),
+            QStringLiteral("Otros Códigos de Barras del Artículo "),
+            QStringLiteral("Otros Códigos de Barras"),
+            QStringLiteral("Los códigos de barras del artículo actual han sufrido modificaciones. ¿Desea guardar los cambios?"),
+            Articulo,
+            {{QStringLiteral("Código Barras"), QStringLiteral("Codigo Barras"), Tipo::Texto, 13, 1500},
+             {QStringLiteral("Descripcion"), QStringLiteral("Descripcion"), Tipo::Texto, 40, 3000},
+             {QStringLiteral("Notas"), QStringLiteral("Notas"), Tipo::Texto, 40, 2400}}};
+}
+
+DescripcionRejilla compuestos()
+{
+    return {QStringLiteral("Articulos Compuestos"),
+            QStringLiteral("Artículos Compuestos"),
+            QStringLiteral("Composición del Artículo "),
+            QStringLiteral("Composición"),
+            QStringLiteral("El artículo compuesto actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
+            QStringLiteral("articulo compuesto "),
+            {{QStringLiteral("Referencia"), QStringLiteral("Referencia"), Tipo::Texto, 13, 1500},
+             {QStringLiteral("Descripción"), QStringLiteral("Descripcion"), Tipo::Texto, 40, 2800},
+             {QStringLiteral("Cantidad"), QStringLiteral("Cantidad"), Tipo::Cantidad, 14, 1000},
+             {QStringLiteral("Precio"), QStringLiteral("Precio"), Tipo::Importe, 14, 1000},
+             {QStringLiteral("Importe"), QString(), Tipo::Calculada, 0, 1000}}};
+}
+
+}  // namespace
+
+// ---- sizes and colours
+
+frmArticulosTallas::frmArticulosTallas(QWidget* padre) : RejillaArticulo(tallas(), padre)
+{
+    setObjectName(QStringLiteral("frmArticulosTallas"));
+    auto* fila = new QHBoxLayout;
+    fila->addStretch();
+    fila->addWidget(new QLabel(QStringLiteral("Suma:"), this));
+    suma_ = etiqueta_total(this, "etiNombre7");
+    fila->addWidget(suma_);
+    fila->addSpacing(360);
+    zona_inferior()->addLayout(fila);
+}
+
+void frmArticulosTallas::calcula_totales()
+{
+    double suma = 0;
+    bool alguna = false;
+    for (int r = 0; r < lineas(); ++r) {
+        if (!celda(r, 0).isEmpty() || !celda(r, 1).isEmpty() || !celda(r, 2).isEmpty())
+            alguna = true;
+        suma += a_doble(celda(r, 2));
+    }
+    suma_->setText(alguna ? formatea(suma, TipoFormato::Cantidades) : QString());
+}
+
+void frmArticulosTallas::celda_editada(int, int columna, bool)
+{
+    if (columna == 2)
+        calcula_totales();
+}
+
+void frmArticulosTallas::lineas_guardadas()
+{
+    // The lines were read back from the table: the total is that of the rows stored.
+    vp().StockTallas = suma_->text().isEmpty() ? formatea(0.0, TipoFormato::Cantidades) : suma_->text();
+}
+
+// ---- extra barcodes
+
+frmArticulosCodigoBarras::frmArticulosCodigoBarras(QWidget* padre) : RejillaArticulo(codigos_barras(), padre)
+{
+    setObjectName(QStringLiteral("frmArticulosCodigoBarras"));
+}
+
+// ---- composite articles
+
+frmArticulosCompuestos::frmArticulosCompuestos(QWidget* padre) : RejillaArticulo(compuestos(), padre)
+{
+    setObjectName(QStringLiteral("frmArticulosCompuestos"));
+    auto* fila = new QHBoxLayout;
+    auto* ajustar = new QPushButton(QStringLiteral("&Ajustar Precio"), this);
+    ajustar->setObjectName(QStringLiteral("btnAjustar"));
+    ajustar->setAutoDefault(false);
+    connect(ajustar, &QPushButton::clicked, this, [this] { ajusta_precio(); });
+    pvp_ = new QComboBox(this);
+    pvp_->setObjectName(QStringLiteral("comPVP"));
+    for (int n = 1; n <= 9; ++n)
+        pvp_->addItem(QStringLiteral("PVP %1").arg(n));
+    fila->addWidget(ajustar);
+    fila->addWidget(pvp_);
+    fila->addWidget(new QLabel(QStringLiteral("según Total."), this));
+    fila->addStretch();
+    fila->addWidget(new QLabel(QStringLiteral("TOTAL:"), this));
+    total_ = etiqueta_total(this, "etiNombre7");
+    euro_ = etiqueta_total(this, "etiEuro7");
+    moneda_ = new QLabel(this);
+    moneda_->setObjectName(QStringLiteral("picEuro7"));
+    fila->addWidget(total_);
+    fila->addWidget(euro_);
+    fila->addWidget(moneda_);
+    zona_inferior()->addLayout(fila);
+    // The code column's keys, in the status bar while it is current.
+    connect(rejilla()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [](const QModelIndex& actual, const QModelIndex&) {
+                if (actual.column() == 0)
+                    escribe_panel(1, QStringLiteral("  F4  Buscar Referencia"));
+                else
+                    limpia_mensaje();
+            });
+}
+
+void frmArticulosCompuestos::lineas_mostradas()
+{
+    const bool dual = vp().MonedaDual;
+    euro_->setVisible(dual);
+    moneda_->setVisible(dual);
+    moneda_->setText(vp().MonedaPrincipal == TipoFormato::Pesetas ? QStringLiteral("€") : QStringLiteral("Pts"));
+    bool alguna = false;
+    for (int r = 0; r < lineas() && !alguna; ++r)
+        for (int c = 0; c < 4; ++c)
+            alguna = alguna || !celda(r, c).isEmpty();
+    if (alguna)
+        calcula_totales();
+    else {
+        total_->clear();
+        euro_->clear();
+    }
+}
+
+void frmArticulosCompuestos::calcula_totales()
+{
+    const int moneda = vp().MonedaPrincipal;
+    double total = 0;
+    for (int r = 0; r < lineas(); ++r) {
+        const double importe = a_doble(celda(r, 2)) * a_doble(celda(r, 3));
+        pon_celda(r, 4, formatea(importe, moneda));
+        total += importe;
+    }
+    total_->setText(formatea(total, moneda));
+    // The other currency from the total as shown, so both labels tell the same amount.
+    const double mostrado = a_doble(total_->text());
+    const double relacion = vp().RelacionMonedas;
+    if (moneda == TipoFormato::Pesetas)
+        euro_->setText(formatea(mostrado / relacion, TipoFormato::Euros));
+    else
+        euro_->setText(formatea(mostrado * relacion, TipoFormato::Pesetas));
+}
+
+QString frmArticulosCompuestos::texto_ciclo(const QStringList& codigos) const
+{
+    return QStringLiteral("El artículo ") + codigos.join(QStringLiteral(", ")) +
+           QStringLiteral(" no puede formar parte de la composición del artículo ") + ArticuloPadre +
+           QStringLiteral(", porque es el mismo artículo o lo contiene.");
+}
+
+bool frmArticulosCompuestos::carga_componente(int linea, const QString& codigo)
+{
+    if (codigo.isEmpty())
+        return false;
+    bool bien = false;
+    ejecuta_comando([&] {
+        QSqlDatabase db = base_datos();
+        Sentencia s(db, QStringLiteral("SELECT \"Descripcion\", \"PVP 1\" FROM \"Articulos\" WHERE \"Referencia\" = ?"));
+        s.enlaza(0, codigo);
+        if (!s.siguiente()) {
+            QApplication::beep();
+            return;
+        }
+        const QString descripcion = s.valor(0).toString();
+        const double precio = s.valor(1).toDouble();
+        if (forma_ciclo(db, ArticuloPadre, codigo)) {
+            pon_celda(linea, 0, QString());
+            informa(texto_ciclo({codigo}), windowTitle());
+            return;
+        }
+        pon_celda(linea, 1, descripcion);
+        if (celda(linea, 2).isEmpty())
+            pon_celda(linea, 2, QStringLiteral("1"));
+        pon_celda(linea, 3, formatea(precio, int(vp().MonedaPrincipal)));
+        bien = true;
+    });
+    pon_actual(linea, 0);
+    return bien;
+}
+
+bool frmArticulosCompuestos::lineas_validas()
+{
+    QStringList codigos;
+    for (int r = 0; r < lineas(); ++r)
+        codigos.append(celda(r, 0));
+    QStringList malos;
+    if (!ejecuta_comando([&] { malos = componentes_en_ciclo(base_datos(), ArticuloPadre, codigos); }))
+        return false;
+    if (malos.isEmpty())
+        return true;
+    informa(texto_ciclo(malos), windowTitle());
+    return false;
+}
+
+void frmArticulosCompuestos::celda_editada(int linea, int columna, bool con_intro)
+{
+    // A code committed otherwise than with Enter stays as typed, unchecked until the save.
+    if (columna == 0 && con_intro) {
+        if (carga_componente(linea, celda(linea, 0)))
+            calcula_totales();
+    } else if (columna == 2 || columna == 3) {
+        calcula_totales();
+    }
+}
+
+void frmArticulosCompuestos::tras_intro()
+{
+    const QModelIndex i = rejilla()->currentIndex();
+    if (i.column() == 0)
+        pon_actual(i.row(), 0);
+    else
+        pon_actual(i.row(), std::min(i.column() + 1, 4));
+}
+
+bool frmArticulosCompuestos::tecla_edicion(QKeyEvent* e, QLineEdit*)
+{
+    if (e->key() == Qt::Key_F4) {
+        if (rejilla()->currentIndex().column() == 0)
+            busca_componentes();
+        return true;
+    }
+    if (e->key() == Qt::Key_F9) {
+        pide_cantidad();
+        return true;
+    }
+    return false;
+}
+
+bool frmArticulosCompuestos::tecla_rejilla(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_F4 || e->key() == Qt::Key_F9) && rejilla()->currentIndex().column() == 0) {
+        if (e->key() == Qt::Key_F4)
+            busca_componentes();
+        else
+            pide_cantidad();
+        return true;
+    }
+    return false;
+}
+
+void frmArticulosCompuestos::busca_componentes()
+{
+    frmBuscar b(this);
+    b.tabla = QStringLiteral("Articulos");
+    b.Campo1 = QStringLiteral("Referencia");
+    b.Campo2 = QStringLiteral("Descripcion");
+    b.CampoBusqueda = QStringLiteral("Descripcion");
+    b.Actualiza = false;
+    b.SeleccionMultiple = true;
+    b.NoCompuestos = true;
+    vp().CodigosSeleccionados = QStringList{QString()};
+    dialogos().ejecuta(b);
+    if (!b.Eleccion)
+        return;
+    QStringList codigos = vp().CodigosSeleccionados;
+    codigos.removeAll(QString());
+    const int linea = rejilla()->currentIndex().row();
+    if (codigos.size() < 2) {
+        // One code: it goes into the line, looked up as a typed code.
+        confirma_edicion();
+        edita_celda(linea, 0, b.Resultado1, true);
+    } else {
+        confirma_edicion();
+        int r = linea;
+        for (int k = 0; k < codigos.size(); ++k) {
+            if (k > 0) {
+                inserta_linea_vacia(r);
+                ++r;
+            }
+            if (codigos[k] != celda(r, 0))
+                marca_modificado();
+            pon_celda(r, 0, codigos[k]);
+            carga_componente(r, codigos[k]);
+        }
+        calcula_totales();
+    }
+    vp().CodigosSeleccionados = QStringList{QString()};
+    rejilla()->setFocus();
+}
+
+void frmArticulosCompuestos::pide_cantidad()
+{
+    const int linea = rejilla()->currentIndex().row();
+    for (;;) {
+        std::optional<QString> r = dialogos().entrada(QStringLiteral("Introduzca Cantidad: "), windowTitle(), {}, false);
+        if (!r)
+            return;
+        const QString texto = r->left(9);
+        if (texto.isEmpty())
+            return;
+        if (es_numerico(texto)) {
+            confirma_edicion();
+            if (texto != celda(linea, 2))
+                marca_modificado();
+            pon_celda(linea, 2, texto);
+            rejilla()->setFocus();
+            return;
+        }
+        informa(QStringLiteral("Solo se permiten números"), windowTitle());
+    }
+}
+
+void frmArticulosCompuestos::ajusta_precio()
+{
+    const int n = a_entero(pvp_->currentText().right(1));
+    QObject* destino = articulo_ ? articulo_.data() : parent();
+    if (destino && n >= 1 && n <= 9)
+        destino->setProperty(QStringLiteral("ActualizaPVP%1").arg(n).toLatin1().constData(), total_->text());
+}
+
+}  // namespace tpv
