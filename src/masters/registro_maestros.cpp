@@ -1,5 +1,6 @@
 #include "masters/registro_maestros.h"
 
+#include "masters/articulos.h"
 #include "masters/cajas.h"
 #include "masters/clientes.h"
 #include "masters/dependientes.h"
@@ -27,6 +28,7 @@ void registra_ventanas_maestros()
     registra_ventana(QStringLiteral("frmRepresentantes"), [] { return new frmRepresentantes; });
     registra_ventana(QStringLiteral("frmDependientes"), [] { return new frmDependientes; });
     registra_ventana(QStringLiteral("frmCajas"), [] { return new frmCajas; });
+    registra_ventana(QStringLiteral("frmArticulos"), [] { return new frmArticulos; });
     // A search on their tables from any window lists the fields by these windows' captions.
     registra_rotulos(QStringLiteral("Clientes"), [] { return rotulos_campos(descripcion_clientes()); });
     registra_rotulos(QStringLiteral("Proveedores"), [] { return rotulos_campos(descripcion_proveedores()); });
