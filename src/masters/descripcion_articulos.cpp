@@ -206,22 +206,22 @@ DescripcionFicha descripcion_articulos()
     }
     r << campo(24, "Observaciones", "Observaciones:", ClaseCampo::Memo, 0, fila_entera(0, 0, 4));
 
-    ControlFicha imagen = texto(25, "Archivo Imagen", "Archivo Imagen:", 100, fila_entera(1, 0, 8));
+    ControlFicha imagen = texto(25, "Archivo Imagen", "Archivo Imagen:", 100, fila_entera(1, 0, 9));
     imagen.al_salir = AlSalir::Imagen;
-    ControlFicha oferta = busqueda(26, "Oferta", "Oferta:", 2, "Ofertas", "Oferta", fila_entera(1, 0, 7));
-    r << imagen << oferta << moneda(30, "Ultimo Precio Compra", "Ult. Pr. Compra:", en(1, 0, 0, 0))
-      << moneda(37, "Precio Medio Compra", "Pr. Medio Compra:", en(1, 0, 0, 1));
+    ControlFicha oferta = busqueda(26, "Oferta", "Oferta:", 2, "Ofertas", "Oferta", fila_entera(1, 0, 8));
+    r << imagen << oferta << moneda(30, "Ultimo Precio Compra", "Ult. Pr. Compra:", fila_entera(1, 0, 0))
+      << moneda(37, "Precio Medio Compra", "Pr. Medio Compra:", fila_entera(1, 0, 1));
     for (int n = 1; n <= 9; ++n) {
         static QByteArray nombres[10], etiquetas[10];
         nombres[n] = "Beneficio PVP " + QByteArray::number(n);
         etiquetas[n] = "% Beneficio PVP " + QByteArray::number(n) + ':';
         ControlFicha m = campo(37 + n, nombres[n].constData(), etiquetas[n].constData(), ClaseCampo::Numero, 7,
-                               en(1, 0, 1 + (n - 1) / 2, (n - 1) % 2));
+                               en(1, 0, 2 + (n - 1) / 2, (n - 1) % 2));
         m.minimo = 0;
         m.maximo = 9999;
         r << m;
     }
-    ControlFicha compuesto = casilla("chkCompuesto", "Compuesto", "Comp&uesto", en(1, 0, 6, 0));
+    ControlFicha compuesto = casilla("chkCompuesto", "Compuesto", "Comp&uesto", en(1, 0, 7, 0));
     compuesto.al_cambiar = [](FicheroMaestro& v) {
         if (auto* b = v.findChild<QAbstractButton*>(QStringLiteral("btnComposicion")))
             b->setEnabled(v.casilla(QStringLiteral("chkCompuesto"))->isChecked());
