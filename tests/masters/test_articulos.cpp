@@ -11,6 +11,9 @@
 #include "data/consulta.h"
 #include "masters/articulos.h"
 #include "rules/codigo39.h"
+#include "rules/verificador.h"
+#include "shell/contrasenas.h"
+#include "shell/pregunta_contrasena.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +21,9 @@
 #include <QDate>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 using namespace tpv;
@@ -56,6 +62,23 @@ protected:
         return valor_unico(base_datos(),
                            QStringLiteral("SELECT \"%1\" FROM Articulos WHERE Referencia = ?").arg(QString::fromUtf8(nombre)),
                            {referencia});
+    }
+    // The next password question is answered with that text.
+    void contrasena(const QString& texto)
+    {
+        g().en_modal([texto](QDialog& d) {
+            auto* p = qobject_cast<frmPreguntaContrasena*>(&d);
+            if (!p)
+                return int(QDialog::Rejected);
+            p->texRespuesta()->setText(texto);
+            p->btnAceptar()->click();
+            return int(QDialog::Accepted);
+        });
+    }
+    FicheroMaestro* activa() const
+    {
+        QMdiSubWindow* s = principal->area()->activeSubWindow();
+        return s ? qobject_cast<FicheroMaestro*>(s->widget()) : nullptr;
     }
     static int cuenta(const char* tabla, const QString& articulo)
     {
@@ -278,6 +301,70 @@ TEST_F(Articulos, TheArticlesOwnWindowsOpenByNameForTheCodeShown)
     EXPECT_DOUBLE_EQ(campo("A1", "Stock").toDouble(), 7.5);
     EXPECT_DOUBLE_EQ(campo("A1", "PVP 3").toDouble(), 4.25);
     EXPECT_EQ(campo("A1", "Compuesto").toInt(), 1);
+}
+
+TEST_F(Articulos, LevelFourGuardsChangesAndDeletionsButNotAdditions)
+{
+    articulo(QStringLiteral("A1"), QStringLiteral("Martillo"));
+    articulo(QStringLiteral("A2"), QStringLiteral("Sierra"));
+    escribe_contrasena(4, crea_verificador(QStringLiteral("clave")));
+    frmArticulos* v = ventana();
+    contrasena(QStringLiteral("mala"));
+    pulsa(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Contraseña incorrecta. Acceso denegado.")});
+    EXPECT_EQ(filas(QStringLiteral("Articulos")), 2);
+
+    escribe(v, 1, QStringLiteral("Sierra de calar"));
+    contrasena(QStringLiteral("mala"));
+    pulsa(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(v->Modificado());
+    EXPECT_EQ(campo("A2", "Descripcion").toString(), QStringLiteral("Sierra"));
+    contrasena(QStringLiteral("clave"));
+    pulsa(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_FALSE(v->Modificado());
+    EXPECT_EQ(campo("A2", "Descripcion").toString(), QStringLiteral("Sierra de calar"));
+
+    // Granted for the run: the deletion asks only its question; an addition asks nothing.
+    g().mostrados.clear();
+    g().responde(Respuesta::Si);
+    pulsa(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(g().mostrados.size(), 1);
+    EXPECT_EQ(filas(QStringLiteral("Articulos")), 1);
+}
+
+TEST_F(Articulos, AMissingFamilyOrTaxTypeIsCreatedOnTheSpotAndNamedOnReturn)
+{
+    articulo(QStringLiteral("A1"), QStringLiteral("Martillo"), {{QStringLiteral("Tipo Impuesto"), 1}});
+    struct Caso {
+        int campo;
+        const char* titulo;
+    } casos[] = {{2, "Familias"}, {3, "Tipos de Impuestos"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        frmArticulos* v = ventana();
+        g().mostrados.clear();
+        escribe(v, c.campo, QStringLiteral("9"));
+        g().responde(Respuesta::Si);
+        tab();
+        EXPECT_EQ(g().textos(), QStringList{QStringLiteral("El código 9 no existe.\n¿Desea darlo de alta?")});
+        EXPECT_EQ(v->etiNombre(c.campo)->text(), QStringLiteral(" ¡¡ NO EXISTE !! "));
+        FicheroMaestro* alta = activa();
+        ASSERT_NE(alta, nullptr);
+        ASSERT_NE(alta, v);
+        EXPECT_EQ(alta->windowTitle(), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(alta->texto(0), "9");
+        teclea(QStringLiteral("Ferretería"));
+        pulsa(Qt::Key_G, Qt::ControlModifier);
+        procesa();
+        EXPECT_EQ(activa(), v);
+        EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(c.campo));
+        tab();
+        EXPECT_EQ(v->etiNombre(c.campo)->text(), QStringLiteral("Ferretería"));
+        pulsa(Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(campo("A1", c.campo == 2 ? "Familia" : "Tipo Impuesto").toInt(), 9);
+        v->close();
+        procesa();
+    }
 }
 
 }  // namespace
