@@ -1139,7 +1139,9 @@ void FicheroMaestro::duplica_registro()
             respuesta = r->left(largo).trimmed();
             if (respuesta.isEmpty())
                 return;
-            if (solo_digitos(respuesta))
+            // A text code (an article's reference) takes any text.
+            const bool numerico = codigo && codigo->clase != ClaseCampo::Texto && codigo->clase != ClaseCampo::Memo;
+            if (!numerico || solo_digitos(respuesta))
                 break;
             informa(QStringLiteral("Solo se permiten códigos numéricos"), d_.titulo);
         }

@@ -367,4 +367,23 @@ TEST_F(Articulos, AMissingFamilyOrTaxTypeIsCreatedOnTheSpotAndNamedOnReturn)
     }
 }
 
+TEST_F(Articulos, ADuplicateTakesTheFieldsShownUnderANewCodeOfAtMostThirteenCharacters)
+{
+    articulo(QStringLiteral("A1"), QStringLiteral("Martillo"), {{QStringLiteral("PVP 1"), 5.5}});
+    inserta(QStringLiteral("Articulos por Tallas"), {{QStringLiteral("Articulo"), QStringLiteral("A1")}, {QStringLiteral("Linea"), 1}});
+    frmArticulos* v = ventana();
+    g().escribe(QStringLiteral("A1"));
+    v->duplica_registro();
+    EXPECT_EQ(g().textos().last(), QStringLiteral("Ya existe un articulo con ese código."));
+
+    escribe(v, 1, QStringLiteral("Martillo grande"));
+    g().escribe(QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+    v->duplica_registro();
+    EXPECT_EQ(v->texto(0), QStringLiteral("ABCDEFGHIJKLM"));
+    EXPECT_EQ(campo("ABCDEFGHIJKLM", "Descripcion").toString(), QStringLiteral("Martillo grande"));
+    EXPECT_DOUBLE_EQ(campo("ABCDEFGHIJKLM", "PVP 1").toDouble(), 5.5);
+    EXPECT_EQ(campo("A1", "Descripcion").toString(), QStringLiteral("Martillo"));
+    EXPECT_EQ(cuenta("Articulos por Tallas", "ABCDEFGHIJKLM"), 0);
+}
+
 }  // namespace
