@@ -22,6 +22,7 @@
 #include "data/escritor.h"
 #include "data/valores.h"
 #include "masters/mantenimiento_articulos.h"
+#include "masters/articulos.h"
 #include "masters/relacionados.h"
 #include "base/ajustes.h"
 #include "base/variables.h"
@@ -456,6 +457,53 @@ void rondas(const QString& ruta)
     }
 }
 
+
+// ---- the article window: opened on the last article, then 200 moves in name order, each move
+// showing the whole record (about 60 boxes, the looked-up names and the barcode).
+void ventana_articulos(Plano& p)
+{
+    sqlite3_stmt* ultimo = p.prepara("SELECT rowid, * FROM \"Articulos\" ORDER BY \"Referencia\" DESC LIMIT 1");
+    sqlite3_stmt* nombre = p.prepara("SELECT \"Nombre\" FROM \"Familias\" WHERE \"Codigo\" = ?1");
+    anota("opening the article window on the last article", [&] {
+        frmArticulos v;
+        v.show();
+        QApplication::processEvents();
+        suma += static_cast<std::uint64_t>(v.texto(0).size());
+    }, [&] {
+        if (banco::paso(ultimo))
+            banco::lee_fila(ultimo, suma);
+        sqlite3_reset(ultimo);
+    }, Meta::en_ms(300));
+
+    frmArticulos v;
+    v.show();
+    QApplication::processEvents();
+    v.ordena_nombre();
+    const int posNombre =
+        1 + static_cast<int>(catalogo().tabla(QStringLiteral("Articulos"))->posicion(QStringLiteral("Descripcion")));
+    CursorPlano cp{p.prepara("SELECT rowid, * FROM \"Articulos\" ORDER BY \"Descripcion\", rowid LIMIT 1"),
+                   p.prepara("SELECT rowid, * FROM \"Articulos\" WHERE (\"Descripcion\", rowid) > (?1, ?2) "
+                             "ORDER BY \"Descripcion\", rowid LIMIT 1"),
+                   p.prepara("SELECT rowid, * FROM \"Articulos\" WHERE (\"Descripcion\", rowid) < (?1, ?2) "
+                             "ORDER BY \"Descripcion\" DESC, rowid DESC LIMIT 1"),
+                   posNombre, true, {}};
+    anota("200 moves of the article window, name order", [&] {
+        v.mueve_primero();
+        for (int i = 0; i < 100; ++i)
+            v.mueve_siguiente();
+        for (int i = 0; i < 100; ++i)
+            v.mueve_anterior();
+    }, [&] {
+        // The row and the name of its family, as the window reads them.
+        cp.mueve(100, 100);
+        for (int i = 0; i < 201; ++i) {
+            banco::enlaza(nombre, {QVariant(i % 50)});
+            if (banco::paso(nombre))
+                banco::lee_fila(nombre, suma);
+            sqlite3_reset(nombre);
+        }
+    }, Meta::en_ms(1000));  // a move fills every box of the window: the engine's read is the least of it
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -503,6 +551,10 @@ int main(int argc, char** argv)
               [&] { banco::lee_esquema(ruta, suma); });
 
         rondas(ruta);
+        {
+            Plano p(ruta);
+            ventana_articulos(p);
+        }
         cierra_base_datos();
 
     } catch (const std::exception& e) {

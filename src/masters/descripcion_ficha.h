@@ -233,6 +233,10 @@ struct DescripcionFicha {
     // shown and again in the save's transaction: a difference means that another instance
     // changed them meanwhile, and the save is refused as for a changed record.
     std::function<QVariant(QSqlDatabase db, const QVariant& codigo)> huella_hijas;
+    // The record's own rows in other tables (sizes, barcodes, components), deleted on `db` in
+    // the deletion's transaction, after the record; `codigo` its code as stored. A failure (a
+    // thrown error) undoes the whole deletion.
+    std::function<void(QSqlDatabase db, const QVariant& codigo)> borra_hijas;
     // After a save was stored (and committed), before the record is shown again.
     std::function<void(FicheroMaestro& ventana, bool nuevo)> tras_guardar;
     // Before a record is deleted: what the operator is told first of the rows elsewhere that

@@ -506,7 +506,8 @@ void FicheroMaestro::rellena_desde_origen()
         ~Fin() { r = false; }
     } fin{rellenando_};
     for (const ControlFicha& c : d_.controles)
-        f_.muestra(c, origen_->valor(c.campo));
+        if (!c.campo.isEmpty())  // a field of no column is the description's to fill
+            f_.muestra(c, origen_->valor(c.campo));
     for (const ControlFicha& c : d_.controles)
         if (c.es_casilla())
             f_.sigue_casilla(c.casilla, false);
@@ -559,7 +560,7 @@ QVariantMap FicheroMaestro::valores_registro() const
 {
     QVariantMap m;
     for (const ControlFicha& c : d_.controles) {
-        const QVariant v = f_.valor(c);
+        const QVariant v = c.campo.isEmpty() ? QVariant() : f_.valor(c);
         if (v.isValid())
             m.insert(c.campo, v);
     }
@@ -916,7 +917,17 @@ void FicheroMaestro::elimina_registro()
         if (mensaje(pregunta, aviso.isEmpty() ? Icono::Pregunta : Icono::Exclamacion, Botones::SiNo, d_.titulo) !=
             Respuesta::Si)
             return;
-        origen_->borra(origen_->marcador());
+        {
+            // The record and its own rows elsewhere go together, or nothing goes.
+            std::optional<Transaccion> t;
+            if (d_.borra_hijas)
+                t.emplace(origen_->conexion());
+            origen_->borra(origen_->marcador());
+            if (d_.borra_hijas) {
+                d_.borra_hijas(origen_->conexion(), codigo);
+                t->confirma();
+            }
+        }
         if (!origen_->anterior() && !origen_->vacio())
             origen_->primero();
         if (origen_->vacio())
@@ -1128,7 +1139,9 @@ void FicheroMaestro::duplica_registro()
             respuesta = r->left(largo).trimmed();
             if (respuesta.isEmpty())
                 return;
-            if (solo_digitos(respuesta))
+            // A text code (an article's reference) takes any text.
+            const bool numerico = codigo && codigo->clase != ClaseCampo::Texto && codigo->clase != ClaseCampo::Memo;
+            if (!numerico || solo_digitos(respuesta))
                 break;
             informa(QStringLiteral("Solo se permiten códigos numéricos"), d_.titulo);
         }

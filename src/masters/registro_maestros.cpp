@@ -1,5 +1,6 @@
 #include "masters/registro_maestros.h"
 
+#include "masters/articulos.h"
 #include "masters/cajas.h"
 #include "masters/clientes.h"
 #include "masters/dependientes.h"
@@ -33,6 +34,7 @@ void registra_ventanas_maestros()
     registra_ventana(QStringLiteral("frmArticulosTallas"), [] { return new frmArticulosTallas; });
     registra_ventana(QStringLiteral("frmArticulosCodigoBarras"), [] { return new frmArticulosCodigoBarras; });
     registra_ventana(QStringLiteral("frmArticulosCompuestos"), [] { return new frmArticulosCompuestos; });
+    registra_ventana(QStringLiteral("frmArticulos"), [] { return new frmArticulos; });
     // A search on their tables from any window lists the fields by these windows' captions.
     registra_rotulos(QStringLiteral("Clientes"), [] { return rotulos_campos(descripcion_clientes()); });
     registra_rotulos(QStringLiteral("Proveedores"), [] { return rotulos_campos(descripcion_proveedores()); });

@@ -1,0 +1,264 @@
+#include "masters/descripcion_articulos.h"
+
+#include "masters/controles_ficha.h"
+#include "masters/ficha_maestra.h"
+
+#include "base/variables.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "rules/conversiones.h"
+#include "shell/codigos.h"
+#include "shell/formularios.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+
+namespace tpv {
+
+using namespace controles;
+
+namespace {
+
+// A number box's value as the operator typed it (empty is 0).
+double valor(const FicheroMaestro& v, int indice)
+{
+    return a_doble(v.texto(indice));
+}
+
+// A non-empty box rewritten in the display form of the kind.
+void reformatea(FicheroMaestro& v, int indice, int tipo)
+{
+    if (!v.texto(indice).trimmed().isEmpty())
+        v.pon_texto(indice, formatea(QVariant(valor(v, indice)), tipo));
+}
+
+// An amount of the main currency: shown with its decimals, the other currency beside it.
+ControlFicha moneda(int indice, const char* nombre, const char* etiqueta, Posicion pos)
+{
+    ControlFicha c = campo(indice, nombre, etiqueta, ClaseCampo::Importe, 14, pos);
+    c.conversion = true;
+    c.al_salir = AlSalir::Nada;
+    c.regla_salida = [](FicheroMaestro& v, int i) {
+        reformatea(v, i, int(vp().MonedaPrincipal));
+        return true;
+    };
+    return c;
+}
+
+// A quantity: shown with the company's decimals of quantities.
+ControlFicha cantidad(int indice, const char* nombre, const char* etiqueta, int largo, Posicion pos)
+{
+    ControlFicha c = campo(indice, nombre, etiqueta, ClaseCampo::Importe, largo, pos);
+    c.al_salir = AlSalir::Nada;
+    c.regla_salida = [](FicheroMaestro& v, int i) {
+        reformatea(v, i, int(TipoFormato::Cantidades));
+        return true;
+    };
+    return c;
+}
+
+const int Cantidades[] = {8, 9, 10, 11, 12, 13};
+const int Monedas[] = {16, 17, 18, 19, 20, 21, 22, 23, 30, 37};
+
+// The amounts and quantities as the record shows them, and the price with tax.
+void muestra_importes(FicheroMaestro& v)
+{
+    for (int i : Cantidades)
+        v.pon_texto(i, formatea(QVariant(valor(v, i)), int(TipoFormato::Cantidades)));
+    for (int i : Monedas)
+        v.pon_texto(i, formatea(QVariant(valor(v, i)), int(vp().MonedaPrincipal)));
+    calcula_pvp_iva(v);
+    // No offer shows as an empty box.
+    if (v.texto(26) == QLatin1String("0")) {
+        v.pon_texto(26, QString());
+        if (QLabel* l = v.etiNombre(26))
+            l->clear();
+    }
+}
+
+}  // namespace
+
+double iva_de_tipo(const QString& codigo)
+{
+    if (codigo.trimmed().isEmpty())
+        return 0;
+    return a_doble(descripcion_codigo(QStringLiteral("Tipos de Impuestos"), a_largo(codigo), QStringLiteral("IVA"), false,
+                                      false));
+}
+
+void calcula_pvp_iva(FicheroMaestro& v)
+{
+    const double p = valor(v, 15);
+    const double t = iva_de_tipo(v.texto(3));
+    v.pon_texto(CampoPvpIva, formatea(QVariant(p + p * t / 100.0), int(vp().MonedaPrincipal)));
+}
+
+void calcula_pvp_sin_iva(FicheroMaestro& v)
+{
+    const double con = valor(v, CampoPvpIva);
+    const double t = iva_de_tipo(v.texto(3));
+    // "PVP 1" is kept in single precision: it shows the seven significant digits it keeps.
+    v.pon_texto(15, formatea(QVariant(static_cast<float>(con / (t / 100.0 + 1.0)))));
+}
+
+void borra_filas_articulo(QSqlDatabase db, const QVariant& codigo)
+{
+    for (const char* tabla : {"Articulos por Tallas", "Articulos Compuestos", "Articulos por Codigos de Barras"}) {
+        const QString t = QString::fromUtf8(tabla);
+        ejecuta(db,
+                QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                    .arg(nombre_sql(t), nombre_sql(campo_fichero(db, t, QStringLiteral("Articulo")))),
+                {codigo});
+    }
+}
+
+DescripcionFicha descripcion_articulos()
+{
+    DescripcionFicha d;
+    d.nombre = QStringLiteral("frmArticulos");
+    d.titulo = TituloArticulos;
+    d.palabras = palabras(QStringLiteral("Articulos"), QStringLiteral("articulo "), false);
+    d.palabras.last() = QStringLiteral("Referencia");
+    d.mensaje_modificado = QStringLiteral("El artículo actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    d.nivel_modificar = 4;
+    d.ayuda = 2005;
+    d.paginas = {QStringLiteral("Datos &Generales"), QStringLiteral("&Varios"), QStringLiteral("&Estadísticas"),
+                 QStringLiteral("&Acumulados"), QStringLiteral("&Documentos")};
+    d.paginas_registro = 2;
+    d.documentos = {QStringLiteral("[Todos]"),
+                    QStringLiteral("Tickets de Venta"),
+                    QStringLiteral("Presupuestos de Venta"),
+                    QStringLiteral("Facturas ProForma"),
+                    QStringLiteral("Pedidos de Clientes"),
+                    QStringLiteral("Albaranes de Venta"),
+                    QStringLiteral("Facturas de Venta"),
+                    QStringLiteral("Pedidos a Proveedores"),
+                    QStringLiteral("Albaranes de Compra"),
+                    QStringLiteral("Facturas de Compra")};
+    d.documentos_b = {QStringLiteral("Notas de Venta"), QStringLiteral("Notas de Compra")};
+    // Page 0: suppliers, price with tax and notes; the store; the nine prices. Page 1: purchase
+    // prices and margins; the characteristics.
+    d.marcos = {{0, QString(), 0},
+                {0, QStringLiteral("Almacén"), 0},
+                {0, QStringLiteral("Precios de Venta"), 1},
+                {1, QString(), 0},
+                {1, QStringLiteral("Características"), 1}};
+    d.imagen = QStringLiteral("ImagenArticulo");
+    d.pagina_imagen = 1;
+    d.columna_imagen = 1;
+    d.lado_imagen = 130;
+    d.tamano = QSize(860, 640);
+
+    QList<ControlFicha>& r = d.controles;
+    ControlFicha referencia = texto(0, "Referencia", "Referencia:", 13, Posicion{});
+    referencia.al_salir = AlSalir::Codigo;
+    r << referencia << texto(1, "Descripcion", "Descripción:", 40, Posicion{-1, 0, 0, 1})
+      << busqueda(2, "Familia", "Familia:", 4, "Familias", "Familia", Posicion{-1, 0, 0, 2})
+      << busqueda(3, "Tipo Impuesto", "T. Impuesto:", 2, "Tipos de Impuestos", "Tipo de Impuesto",
+                  Posicion{-1, 0, 0, 3});
+    // Leaving the tax type gives the price with tax its rate.
+    r.last().regla_salida = [](FicheroMaestro& v, int) {
+        calcula_pvp_iva(v);
+        return true;
+    };
+    for (int n = 1; n <= 3; ++n) {
+        const QByteArray campoProveedor = "Proveedor " + QByteArray::number(n);
+        const QByteArray etiqueta = campoProveedor + ':';
+        ControlFicha p = busqueda(3 + n, campoProveedor.constData(), etiqueta.constData(), 6, "Proveedores", "Proveedor",
+                                  fila_entera(0, 0, n - 1));
+        p.campo_nombre = QStringLiteral("Razon Social");
+        r << p;
+    }
+    r << texto(47, "Descripcion Corta", "Descripción Corta:", 25, fila_entera(0, 1, 0))
+      << casilla("chkNoActualizar", "No Actualizar Stock", "No actualizar stock", en(0, 1, 6, 0))
+      << texto(7, "Ubicacion", "Ubicación:", 40, fila_entera(0, 1, 1))
+      << cantidad(8, "Stock", "Stock:", 14, en(0, 1, 2, 0)) << cantidad(9, "Stock Minimo", "Stock Mínimo:", 10, en(0, 1, 2, 1))
+      << cantidad(10, "Stock Maximo", "Stock Máximo:", 14, en(0, 1, 3, 0))
+      << cantidad(11, "Stock Optimo", "Stock Optimo:", 10, en(0, 1, 3, 1))
+      << cantidad(12, "Minimo Vender", "Mínimo a Vender:", 10, en(0, 1, 4, 0))
+      << cantidad(13, "Minimo Comprar", "Mínimo a Comprar:", 10, en(0, 1, 4, 1))
+      << texto(14, "Referencia Proveedor", "Ref. Proveedor:", 13, en(0, 1, 5, 0))
+      << casilla("chkNoAvisar", "No Avisar Stock", "No avisar stock bajo mínimo", en(0, 1, 6, 1))
+      << casilla("chkPreguntarPrecio", "Preguntar Precio", "Preguntar Precio en Tickets", en(0, 1, 7, 0))
+      << casilla("chkArticuloBascula", "Articulo Bascula", "Artículo de Báscula", en(0, 1, 7, 1))
+      << casilla("chkModificarDescripcion", "Modificar Descripcion", "Permitir Modificar Descripción en Tickets",
+                          fila_entera(0, 1, 8));
+    ControlFicha pvp1 = campo(15, "PVP 1", "Precio 1:", ClaseCampo::Importe, 14, en(0, 2, 0, 0));
+    pvp1.conversion = true;
+    pvp1.regla_salida = [](FicheroMaestro& v, int) {
+        calcula_pvp_iva(v);
+        return true;
+    };
+    ControlFicha conIva = campo(CampoPvpIva, "", "PVP 1 IVA INCLUIDO:", ClaseCampo::Importe, 14, en(0, 0, 3, 0));
+    conIva.conversion = true;
+    conIva.al_salir = AlSalir::Nada;
+    conIva.regla_salida = [](FicheroMaestro& v, int i) {
+        reformatea(v, i, int(vp().MonedaPrincipal));
+        calcula_pvp_sin_iva(v);
+        return true;
+    };
+    r << pvp1 << conIva;
+    for (int n = 2; n <= 9; ++n) {
+        static QByteArray nombres[10], etiquetas[10];
+        nombres[n] = "PVP " + QByteArray::number(n);
+        etiquetas[n] = "Precio " + QByteArray::number(n) + ':';
+        r << moneda(14 + n, nombres[n].constData(), etiquetas[n].constData(), en(0, 2, n - 1, 0));
+    }
+    r << campo(24, "Observaciones", "Observaciones:", ClaseCampo::Memo, 0, fila_entera(0, 0, 4));
+
+    ControlFicha imagen = texto(25, "Archivo Imagen", "Archivo Imagen:", 100, fila_entera(1, 0, 9));
+    imagen.al_salir = AlSalir::Imagen;
+    ControlFicha oferta = busqueda(26, "Oferta", "Oferta:", 2, "Ofertas", "Oferta", fila_entera(1, 0, 8));
+    // An offer is only named here: offers are made in their own window, never on the spot.
+    oferta.al_salir = AlSalir::Nada;
+    oferta.regla_salida = [](FicheroMaestro& v, int i) {
+        const QString t = v.texto(i).trimmed();
+        if (QLabel* l = v.etiNombre(i))
+            l->setText(t.isEmpty() ? QString()
+                                   : descripcion_codigo(QStringLiteral("Ofertas"), a_largo(t), QStringLiteral("Nombre"),
+                                                        false, true));
+        limpia_mensaje();
+        return true;
+    };
+    r << imagen << oferta << moneda(30, "Ultimo Precio Compra", "Ult. Pr. Compra:", fila_entera(1, 0, 0))
+      << moneda(37, "Precio Medio Compra", "Pr. Medio Compra:", fila_entera(1, 0, 1));
+    for (int n = 1; n <= 9; ++n) {
+        static QByteArray nombres[10], etiquetas[10];
+        nombres[n] = "Beneficio PVP " + QByteArray::number(n);
+        etiquetas[n] = "% Beneficio PVP " + QByteArray::number(n) + ':';
+        ControlFicha m = campo(37 + n, nombres[n].constData(), etiquetas[n].constData(), ClaseCampo::Numero, 7,
+                               en(1, 0, 2 + (n - 1) / 2, (n - 1) % 2));
+        m.minimo = 0;
+        m.maximo = 9999;
+        r << m;
+    }
+    ControlFicha compuesto = casilla("chkCompuesto", "Compuesto", "Comp&uesto", en(1, 0, 7, 0));
+    compuesto.al_cambiar = [](FicheroMaestro& v) {
+        if (auto* b = v.findChild<QAbstractButton*>(QStringLiteral("btnComposicion")))
+            b->setEnabled(v.casilla(QStringLiteral("chkCompuesto"))->isChecked());
+    };
+    r << compuesto;
+    r << campo(27, "Medida", "Medida:", ClaseCampo::Numero, 10, en(1, 1, 0, 0))
+      << texto(28, "Unidad Medida", "U. Medida:", 15, en(1, 1, 1, 0))
+      << campo(29, "Peso", "Peso:", ClaseCampo::Numero, 10, en(1, 1, 2, 0))
+      << pequeno(32, "Tabla Descuento", "Tabla Dto. (0-9):", ClaseCampo::Entero, 0, 9, "0", en(1, 1, 3, 0));
+    ControlFicha alta = campo(33, "Fecha Alta", "Fec. Alta:", ClaseCampo::Fecha, 10, en(1, 1, 4, 0));
+    alta.nuevo = NuevoHoy;
+    r << alta << campo(34, "Fecha Caducidad", "Fec. Caducidad:", ClaseCampo::Fecha, 10, en(1, 1, 5, 0))
+      << campo(35, "Dias Garantia", "Dias Garantía:", ClaseCampo::Largo, 9, en(1, 1, 6, 0))
+      << campo(36, "Unidades Bulto", "Uds. por Bulto:", ClaseCampo::Largo, 9, en(1, 1, 7, 0));
+    for (ControlFicha& c : r)
+        if (c.es_campo() && c.indice == 3)
+            c.nuevo = QStringLiteral("1");
+
+    d.al_mostrar = muestra_importes;
+    d.al_nuevo = [](FicheroMaestro& v) {
+        if (QLabel* l = v.etiNombre(3))
+            l->setText(descripcion_codigo(QStringLiteral("Tipos de Impuestos"), 1, QStringLiteral("Nombre"), false, true));
+    };
+    d.borra_hijas = borra_filas_articulo;
+    return d;
+}
+
+}  // namespace tpv

@@ -1,0 +1,397 @@
+// The article window: a new article with its defaults and the proposals of the next code, the
+// required fields, the prices in the main currency with the other currency beside them, the
+// first price with its tax and back, the price adjustment, the short description that follows
+// the description until typed by hand, the barcode of the code, deletion taking the article's
+// sizes, components and extra barcodes with it, and the article's own windows opened by name.
+
+#include "support/ficha_prueba.h"
+
+#include "base/variables.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "masters/articulos.h"
+#include "rules/codigo39.h"
+#include "rules/verificador.h"
+#include "shell/contrasenas.h"
+#include "shell/pregunta_contrasena.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+using namespace tpv;
+using namespace tpv::prueba;
+
+namespace {
+
+class Articulos : public FichaPrueba {
+protected:
+    void SetUp() override
+    {
+        FichaPrueba::SetUp();
+        vp().MonedaDual = true;
+        vp().MonedaPrincipal = 2;
+        vp().DecimalesEuros = 2;
+        vp().DecimalesPesetas = 0;
+        vp().DecimalesCantidades = 2;
+        vp().RelacionMonedas = 166.386f;
+        inserta_parte(QStringLiteral("Tipos de Impuestos"), 1, QStringLiteral("General"), {{QStringLiteral("IVA"), 16}});
+    }
+    frmArticulos* ventana(const Miembros& m = {})
+    {
+        auto* v = qobject_cast<frmArticulos*>(abre(QStringLiteral("frmArticulos"), m));
+        EXPECT_NE(v, nullptr);
+        return v;
+    }
+    static void articulo(const QString& referencia, const QString& descripcion, const QVariantMap& otros = {})
+    {
+        QVariantMap m = otros;
+        m.insert(QStringLiteral("Referencia"), referencia);
+        m.insert(QStringLiteral("Descripcion"), descripcion);
+        inserta(QStringLiteral("Articulos"), m);
+    }
+    static QVariant campo(const QString& referencia, const char* nombre)
+    {
+        return valor_unico(base_datos(),
+                           QStringLiteral("SELECT \"%1\" FROM Articulos WHERE Referencia = ?").arg(QString::fromUtf8(nombre)),
+                           {referencia});
+    }
+    // The next password question is answered with that text.
+    void contrasena(const QString& texto)
+    {
+        g().en_modal([texto](QDialog& d) {
+            auto* p = qobject_cast<frmPreguntaContrasena*>(&d);
+            if (!p)
+                return int(QDialog::Rejected);
+            p->texRespuesta()->setText(texto);
+            p->btnAceptar()->click();
+            return int(QDialog::Accepted);
+        });
+    }
+    FicheroMaestro* activa() const
+    {
+        QMdiSubWindow* s = principal->area()->activeSubWindow();
+        return s ? qobject_cast<FicheroMaestro*>(s->widget()) : nullptr;
+    }
+    static int cuenta(const char* tabla, const QString& articulo)
+    {
+        return valor_unico(base_datos(), QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE Articulo = ?").arg(QString::fromUtf8(tabla)),
+                           {articulo})
+            .toInt();
+    }
+};
+
+TEST_F(Articulos, ANewArticleStartsFromItsDefaultsAndIsStoredWithItsPrices)
+{
+    frmArticulos* v = ventana();
+    EXPECT_EQ(v->windowTitle(), TituloArticulos);
+    EXPECT_EQ(v->MensajeModificado(),
+              QStringLiteral("El artículo actual ha sufrido modificaciones. ¿Desea guardar los cambios?"));
+    EXPECT_EQ(v->MensajeGuardar(), QStringLiteral("¿Guardar los datos del articulo actual?"));
+    EXPECT_EQ(v->pista_boton(QStringLiteral("eliminar")), QStringLiteral("Elimina el articulo mostrado actualmente."));
+    EXPECT_EQ(v->comTipDocumentos()->itemText(9), QStringLiteral("Facturas de Compra"));
+    EXPECT_EQ(v->comPVP()->currentText(), "PVP 1");
+
+    pulsa(Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(v->Anadiendo());
+    EXPECT_EQ(v->texto(0), "1");
+    EXPECT_EQ(v->texto(3), "1");
+    EXPECT_EQ(v->etiNombre(3)->text(), "General");
+    EXPECT_EQ(v->texto(32), "0");
+    EXPECT_EQ(v->texto(33), QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
+    EXPECT_FALSE(v->casilla(QStringLiteral("chkCompuesto"))->isChecked());
+
+    pulsa(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Descripción:. Campo a rellenar obligatorio.")});
+    EXPECT_TRUE(v->Anadiendo());
+
+    escribe(v, 1, QStringLiteral("Tornillo de acero inoxidable M6 x 40"));
+    EXPECT_EQ(v->texto(47), QStringLiteral("Tornillo de acero inoxida"));
+    escribe(v, 8, QStringLiteral("12,5"));
+    tab();
+    EXPECT_EQ(v->texto(8), "12,50");
+    escribe(v, 15, QStringLiteral("100"));
+    tab();
+    EXPECT_EQ(v->texto(15), "100");
+    EXPECT_EQ(v->texto(CampoPvpIva), "116,00");
+    escribe(v, 16, QStringLiteral("10"));
+    tab();
+    EXPECT_EQ(v->texto(16), "10,00");
+    EXPECT_EQ(v->etiEuro(16)->text(), "1.664");
+    pulsa(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_FALSE(v->Anadiendo());
+    EXPECT_EQ(campo("1", "Descripcion").toString(), QStringLiteral("Tornillo de acero inoxidable M6 x 40"));
+    EXPECT_EQ(campo("1", "Descripcion Corta").toString(), QStringLiteral("Tornillo de acero inoxida"));
+    EXPECT_DOUBLE_EQ(campo("1", "Stock").toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(campo("1", "PVP 1").toDouble(), 100);
+    EXPECT_DOUBLE_EQ(campo("1", "PVP 2").toDouble(), 10);
+    EXPECT_EQ(campo("1", "Tipo Impuesto").toInt(), 1);
+    EXPECT_FALSE(v->bdCampo(0)->isEnabled());
+    EXPECT_EQ(v->texto(16), "10,00");
+    EXPECT_EQ(v->texto(CampoPvpIva), "116,00");
+}
+
+TEST_F(Articulos, TheNextCodeFollowsTheGreatestNumberAndATakenCodeIsRefused)
+{
+    struct Caso {
+        QStringList codigos;
+        QString propuesta;
+    } casos[] = {
+        {{"10", "9"}, "11"},
+        {{"7", "3"}, "8"},
+        {{"12", "TORN"}, "13"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigos.join(',').toStdString());
+        ejecuta(base_datos(), QStringLiteral("DELETE FROM Articulos"));
+        for (const QString& codigo : c.codigos)
+            articulo(codigo, QStringLiteral("Artículo ") + codigo);
+        frmArticulos* v = ventana();
+        pulsa(Qt::Key_D, Qt::ControlModifier);
+        EXPECT_EQ(v->texto(0), c.propuesta);
+        // A taken code typed and saved without leaving its box: refused, a new proposal.
+        v->pon_texto(1, QStringLiteral("Nuevo"));
+        v->pon_texto(0, c.codigos.last());
+        ASSERT_EQ(QApplication::focusWidget(), v->bdCampo(0));
+        pulsa(Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Este código ya existe.")});
+        EXPECT_TRUE(v->Anadiendo());
+        EXPECT_EQ(v->texto(0), c.propuesta);
+        v->close();
+        procesa();
+        g().mostrados.clear();
+    }
+}
+
+TEST_F(Articulos, PricesWithTaxBothWaysAndTheAdjustmentFromTheMargin)
+{
+    articulo(QStringLiteral("A1"), QStringLiteral("Martillo"), {{QStringLiteral("Tipo Impuesto"), 1}});
+    frmArticulos* v = ventana();
+    escribe(v, CampoPvpIva, QStringLiteral("58"));
+    tab();
+    EXPECT_EQ(v->texto(CampoPvpIva), "58,00");
+    EXPECT_EQ(v->texto(15), "50");
+    escribe(v, CampoPvpIva, QStringLiteral("10"));
+    tab();
+    EXPECT_EQ(v->texto(15), "8,620689");
+    escribe(v, 15, v->texto(15));
+    tab();
+    EXPECT_EQ(v->texto(CampoPvpIva), "10,00");
+    // An offer is named, or said not to exist, and never created on the spot.
+    inserta_parte(QStringLiteral("Ofertas"), 2, QStringLiteral("Verano"));
+    for (const auto& [codigo, nombre] : {std::pair{"2", "Verano"}, std::pair{"5", " ¡¡ NO EXISTE !! "}, std::pair{"", ""}}) {
+        escribe(v, 26, QString::fromUtf8(codigo));
+        tab();
+        EXPECT_EQ(v->etiNombre(26)->text(), QString::fromUtf8(nombre)) << codigo;
+    }
+    EXPECT_TRUE(g().mostrados.empty());
+    // An unknown tax type gives no tax.
+    escribe(v, 3, QStringLiteral("7"));
+    g().responde(Respuesta::No);
+    tab();
+    EXPECT_EQ(v->texto(CampoPvpIva), "8,62");
+
+    const QString antes = v->texto(CampoPvpIva);
+    v->tabFichero()->setCurrentIndex(1);
+    escribe(v, 30, QStringLiteral("10"));
+    escribe(v, 40, QStringLiteral("25"));
+    tab();
+    v->comPVP()->setCurrentIndex(2);
+    v->btnAjustar()->click();
+    EXPECT_EQ(v->texto(17), "12,50");
+    EXPECT_EQ(v->texto(CampoPvpIva), antes);
+    EXPECT_TRUE(v->Modificado());
+}
+
+TEST_F(Articulos, AShortDescriptionTypedByHandStays)
+{
+    articulo(QStringLiteral("A1"), QStringLiteral("Martillo"), {{QStringLiteral("Descripcion Corta"), QStringLiteral("Martillo")}});
+    articulo(QStringLiteral("A2"), QStringLiteral("Sierra"), {{QStringLiteral("Descripcion Corta"), QStringLiteral("Sierra corta")}});
+    frmArticulos* v = ventana();
+    ASSERT_EQ(v->texto(0), "A2");
+    escribe(v, 1, QStringLiteral("Sierra de calar"));
+    EXPECT_EQ(v->texto(47), QStringLiteral("Sierra corta"));
+    pulsa(Qt::Key_C, Qt::ControlModifier);
+    pulsa(Qt::Key_Left, Qt::ControlModifier);
+    ASSERT_EQ(v->texto(0), "A1");
+    EXPECT_EQ(v->texto(47), QStringLiteral("Martillo"));
+    escribe(v, 1, QStringLiteral("Martillo de carpintero con mango de fibra"));
+    EXPECT_EQ(v->texto(47), QStringLiteral("Martillo de carpintero co"));
+}
+
+TEST_F(Articulos, TheBarcodeDrawsExactlyTheCode)
+{
+    articulo(QStringLiteral("0"), QStringLiteral("Cero"));
+    frmArticulos* v = ventana();
+    const QImage img = v->picBarras()->pixmap().toImage();
+    const int u = unidad_codigo39(img.height());
+    ASSERT_EQ(u, 2);
+    // After the start character (13 units) comes "0": gap, bar, gap, bar, gap 2, bar 2 ...
+    const int x0 = 13 * u;
+    const bool barras[] = {false, true, false, true, false, false, true, true, false, true, true, false, true};
+    for (int k = 0; k < 13; ++k)
+        EXPECT_EQ(img.pixelColor(x0 + k * u, img.height() / 2) == QColor(Qt::black), barras[k]) << k;
+    EXPECT_EQ(img.pixelColor(13 * 3 * u + 1, 1), QColor(Qt::white));
+
+    pulsa(Qt::Key_D, Qt::ControlModifier);
+    escribe(v, 0, QStringLiteral("Ñ-1"));
+    const QImage vacia = v->picBarras()->pixmap().toImage();
+    for (int x = 0; x < vacia.width(); x += 3)
+        ASSERT_EQ(vacia.pixelColor(x, vacia.height() / 2), QColor(Qt::white)) << x;
+}
+
+TEST_F(Articulos, DeletingAnArticleTakesItsOwnRowsAndANewOneWithItsCodeStartsClean)
+{
+    articulo(QStringLiteral("A1"), QStringLiteral("Martillo"));
+    articulo(QStringLiteral("A2"), QStringLiteral("Caja de herramientas"));
+    for (const char* tabla : {"Articulos por Tallas", "Articulos Compuestos", "Articulos por Codigos de Barras"})
+        for (const char* a : {"A1", "A2"})
+            inserta(QString::fromUtf8(tabla), {{QStringLiteral("Articulo"), QString::fromUtf8(a)}, {QStringLiteral("Linea"), 1}});
+    frmArticulos* v = ventana();
+    ASSERT_EQ(v->texto(0), "A2");
+    g().responde(Respuesta::Si);
+    pulsa(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(g().textos().last(), QStringLiteral("Confirma la eliminación del articulo \nA2 - Caja de herramientas"));
+    EXPECT_EQ(v->texto(0), "A1");
+    EXPECT_FALSE(campo("A2", "Descripcion").isValid());
+    for (const char* tabla : {"Articulos por Tallas", "Articulos Compuestos", "Articulos por Codigos de Barras"}) {
+        EXPECT_EQ(cuenta(tabla, "A2"), 0) << tabla;
+        EXPECT_EQ(cuenta(tabla, "A1"), 1) << tabla;
+    }
+}
+
+TEST_F(Articulos, TheArticlesOwnWindowsOpenByNameForTheCodeShown)
+{
+    articulo(QStringLiteral("A1"), QStringLiteral("Camiseta"), {{QStringLiteral("Stock"), 3}});
+    frmArticulos* v = ventana();
+    quita_ventana(VentanaTallas);
+    v->btnTallas()->click();
+    ASSERT_EQ(g().textos().size(), 1);
+    EXPECT_TRUE(g().textos().first().contains(QStringLiteral("La ventana frmArticulosTallas no está disponible")));
+    EXPECT_FALSE(v->Modificado());
+
+    QString padre, descripcion;
+    const Restaura tallas = registra_ventana_prueba(VentanaTallas, [] { return new QDialog; });
+    g().en_modal([&](QDialog& d) {
+        padre = d.property("ArticuloPadre").toString();
+        descripcion = d.property("DescripcionPadre").toString();
+        d.setProperty("StockTallas", QStringLiteral("7,5"));
+        return int(QDialog::Accepted);
+    });
+    v->btnTallas()->click();
+    EXPECT_EQ(padre, "A1");
+    EXPECT_EQ(descripcion, QStringLiteral("Camiseta"));
+    EXPECT_EQ(v->texto(8), "7,50");
+    EXPECT_TRUE(v->Modificado());
+    EXPECT_DOUBLE_EQ(campo("A1", "Stock").toDouble(), 3);  // stored only with the article
+
+    // The components window writes a price on the article window; only a composite opens it.
+    const Restaura compuestos = registra_ventana_prueba(VentanaCompuestos, [] { return new QDialog; });
+    EXPECT_FALSE(v->btnComposicion()->isEnabled());
+    v->tabFichero()->setCurrentIndex(1);
+    v->casilla(QStringLiteral("chkCompuesto"))->click();
+    EXPECT_TRUE(v->btnComposicion()->isEnabled());
+    g().en_modal([&](QDialog& d) {
+        d.property("VentanaArticulo").value<QObject*>()->setProperty("ActualizaPVP3", QStringLiteral("4,25"));
+        return int(QDialog::Accepted);
+    });
+    v->btnComposicion()->click();
+    EXPECT_EQ(v->texto(17), "4,25");
+    EXPECT_TRUE(v->ActualizaPVP3().isEmpty());
+    pulsa(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(campo("A1", "Stock").toDouble(), 7.5);
+    EXPECT_DOUBLE_EQ(campo("A1", "PVP 3").toDouble(), 4.25);
+    EXPECT_EQ(campo("A1", "Compuesto").toInt(), 1);
+}
+
+TEST_F(Articulos, LevelFourGuardsChangesAndDeletionsButNotAdditions)
+{
+    articulo(QStringLiteral("A1"), QStringLiteral("Martillo"));
+    articulo(QStringLiteral("A2"), QStringLiteral("Sierra"));
+    escribe_contrasena(4, crea_verificador(QStringLiteral("clave")));
+    frmArticulos* v = ventana();
+    contrasena(QStringLiteral("mala"));
+    pulsa(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Contraseña incorrecta. Acceso denegado.")});
+    EXPECT_EQ(filas(QStringLiteral("Articulos")), 2);
+
+    escribe(v, 1, QStringLiteral("Sierra de calar"));
+    contrasena(QStringLiteral("mala"));
+    pulsa(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(v->Modificado());
+    EXPECT_EQ(campo("A2", "Descripcion").toString(), QStringLiteral("Sierra"));
+    contrasena(QStringLiteral("clave"));
+    pulsa(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_FALSE(v->Modificado());
+    EXPECT_EQ(campo("A2", "Descripcion").toString(), QStringLiteral("Sierra de calar"));
+
+    // Granted for the run: the deletion asks only its question; an addition asks nothing.
+    g().mostrados.clear();
+    g().responde(Respuesta::Si);
+    pulsa(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(g().mostrados.size(), 1);
+    EXPECT_EQ(filas(QStringLiteral("Articulos")), 1);
+}
+
+TEST_F(Articulos, AMissingFamilyOrTaxTypeIsCreatedOnTheSpotAndNamedOnReturn)
+{
+    articulo(QStringLiteral("A1"), QStringLiteral("Martillo"), {{QStringLiteral("Tipo Impuesto"), 1}});
+    struct Caso {
+        int campo;
+        const char* titulo;
+    } casos[] = {{2, "Familias"}, {3, "Tipos de Impuestos"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        frmArticulos* v = ventana();
+        g().mostrados.clear();
+        escribe(v, c.campo, QStringLiteral("9"));
+        g().responde(Respuesta::Si);
+        tab();
+        EXPECT_EQ(g().textos(), QStringList{QStringLiteral("El código 9 no existe.\n¿Desea darlo de alta?")});
+        EXPECT_EQ(v->etiNombre(c.campo)->text(), QStringLiteral(" ¡¡ NO EXISTE !! "));
+        FicheroMaestro* alta = activa();
+        ASSERT_NE(alta, nullptr);
+        ASSERT_NE(alta, v);
+        EXPECT_EQ(alta->windowTitle(), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(alta->texto(0), "9");
+        teclea(QStringLiteral("Ferretería"));
+        pulsa(Qt::Key_G, Qt::ControlModifier);
+        procesa();
+        EXPECT_EQ(activa(), v);
+        EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(c.campo));
+        tab();
+        EXPECT_EQ(v->etiNombre(c.campo)->text(), QStringLiteral("Ferretería"));
+        pulsa(Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(campo("A1", c.campo == 2 ? "Familia" : "Tipo Impuesto").toInt(), 9);
+        v->close();
+        procesa();
+    }
+}
+
+TEST_F(Articulos, ADuplicateTakesTheFieldsShownUnderANewCodeOfAtMostThirteenCharacters)
+{
+    articulo(QStringLiteral("A1"), QStringLiteral("Martillo"), {{QStringLiteral("PVP 1"), 5.5}});
+    inserta(QStringLiteral("Articulos por Tallas"), {{QStringLiteral("Articulo"), QStringLiteral("A1")}, {QStringLiteral("Linea"), 1}});
+    frmArticulos* v = ventana();
+    g().escribe(QStringLiteral("A1"));
+    v->duplica_registro();
+    EXPECT_EQ(g().textos().last(), QStringLiteral("Ya existe un articulo con ese código."));
+
+    escribe(v, 1, QStringLiteral("Martillo grande"));
+    g().escribe(QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+    v->duplica_registro();
+    EXPECT_EQ(v->texto(0), QStringLiteral("ABCDEFGHIJKLM"));
+    EXPECT_EQ(campo("ABCDEFGHIJKLM", "Descripcion").toString(), QStringLiteral("Martillo grande"));
+    EXPECT_DOUBLE_EQ(campo("ABCDEFGHIJKLM", "PVP 1").toDouble(), 5.5);
+    EXPECT_EQ(campo("A1", "Descripcion").toString(), QStringLiteral("Martillo"));
+    EXPECT_EQ(cuenta("Articulos por Tallas", "ABCDEFGHIJKLM"), 0);
+}
+
+}  // namespace
