@@ -167,7 +167,9 @@ void frmArticulos::recoge_devoluciones(QObject* ventana)
         propio.clear();
         return v;
     };
-    const QString stock = toma("StockTallas", stockTallas_);
+    // The sizes window hands its total through the global, and it is taken once.
+    const QString stock = vp().StockTallas;
+    vp().StockTallas.clear();
     if (!stock.isEmpty())
         pon_texto(8, formatea(QVariant(a_doble(stock)), int(TipoFormato::Cantidades)));
     for (int n = 1; n <= 9; ++n) {

@@ -13,8 +13,8 @@
 //   `DescripcionPadre` (QString) the text of the description box;
 //   `VentanaArticulo`  (QObject*) this window, for hand-backs written on it.
 // What comes back, taken when the window closes and stored only when the article is saved:
-//   `StockTallas` (QString, a property of the sizes window, or written on this window): the
-//   total of the stored sizes and colours, put into "Stock";
+//   the global `vp().StockTallas`, set by each save of the sizes window: the total of the
+//   stored sizes and colours, put into "Stock";
 //   `ActualizaPVP1` .. `ActualizaPVP9` (QString, written on this window or a property of the
 //   components window): a new price n as displayed text, put into the box of price n.
 // An empty text means nothing pending. A window that is not registered is reported.
@@ -51,7 +51,6 @@ class frmArticulos : public FicheroMaestro {
     Q_PROPERTY(QString ActualizaPVP7 READ ActualizaPVP7 WRITE setActualizaPVP7)
     Q_PROPERTY(QString ActualizaPVP8 READ ActualizaPVP8 WRITE setActualizaPVP8)
     Q_PROPERTY(QString ActualizaPVP9 READ ActualizaPVP9 WRITE setActualizaPVP9)
-    Q_PROPERTY(QString StockTallas MEMBER stockTallas_)
 
 public:
     explicit frmArticulos(QWidget* padre = nullptr);
@@ -100,7 +99,6 @@ private:
     QPushButton* btnComposicion_ = nullptr;
     QPushButton* btnOtros_ = nullptr;
     QString actualiza_[10];
-    QString stockTallas_;
     QString descripcionAnterior_;
 };
 

@@ -10,6 +10,7 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "masters/articulos.h"
+#include "masters/rejillas_articulos.h"
 #include "rules/codigo39.h"
 #include "rules/verificador.h"
 #include "shell/contrasenas.h"
@@ -282,7 +283,7 @@ TEST_F(Articulos, TheArticlesOwnWindowsOpenByNameForTheCodeShown)
     g().en_modal([&](QDialog& d) {
         padre = d.property("ArticuloPadre").toString();
         descripcion = d.property("DescripcionPadre").toString();
-        d.setProperty("StockTallas", QStringLiteral("7,5"));
+        vp().StockTallas = QStringLiteral("7,5");  // as each save of the sizes window does
         return int(QDialog::Accepted);
     });
     v->btnTallas()->click();
@@ -392,6 +393,33 @@ TEST_F(Articulos, ADuplicateTakesTheFieldsShownUnderANewCodeOfAtMostThirteenChar
     EXPECT_DOUBLE_EQ(campo("ABCDEFGHIJKLM", "PVP 1").toDouble(), 5.5);
     EXPECT_EQ(campo("A1", "Descripcion").toString(), QStringLiteral("Martillo"));
     EXPECT_EQ(cuenta("Articulos por Tallas", "ABCDEFGHIJKLM"), 0);
+}
+
+// The real sizes window, opened from the article window: its save hands the total of the stored
+// lines back into "Stock", which is stored with the article.
+TEST_F(Articulos, TheSizesWindowsTotalReachesTheStockBox)
+{
+    articulo(QStringLiteral("A1"), QStringLiteral("Camiseta"), {{QStringLiteral("Stock"), 3}});
+    frmArticulos* v = ventana();
+    g().en_modal([](QDialog& d) {
+        auto* tallas = qobject_cast<frmArticulosTallas*>(&d);
+        EXPECT_NE(tallas, nullptr);
+        if (!tallas)
+            return int(QDialog::Rejected);
+        tallas->nuevo_articulo();
+        tallas->edita_celda(0, 0, QStringLiteral("M"));
+        tallas->edita_celda(0, 2, QStringLiteral("4"));
+        tallas->nuevo_articulo();
+        tallas->edita_celda(1, 0, QStringLiteral("L"));
+        tallas->edita_celda(1, 2, QStringLiteral("2,5"));
+        EXPECT_TRUE(tallas->guarda_registro());
+        return int(QDialog::Accepted);
+    });
+    v->btnTallas()->click();
+    EXPECT_EQ(v->texto(8), "6,50");
+    EXPECT_TRUE(vp().StockTallas.isEmpty());
+    pulsa(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(campo("A1", "Stock").toDouble(), 6.5);
 }
 
 }  // namespace
