@@ -1270,6 +1270,21 @@ void FicheroMaestro::carga()
     }
 }
 
+void FicheroMaestro::ajusta_a_la_zona()
+{
+    QSize t = subventana_->sizeHint().expandedTo(d_.tamano);
+    // Within the main window's area where the layout allows it, and placed so that its caption
+    // and its lower edge can be seen.
+    if (QMdiArea* zona = subventana_->mdiArea()) {
+        const QSize libre = zona->viewport()->size();
+        t = t.boundedTo(libre.expandedTo(subventana_->minimumSizeHint()));
+        const int x = std::clamp(subventana_->x(), 0, std::max(0, libre.width() - t.width()));
+        const int y = std::clamp(subventana_->y(), 0, std::max(0, libre.height() - t.height()));
+        subventana_->move(x, y);
+    }
+    subventana_->resize(t);
+}
+
 void FicheroMaestro::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
@@ -1277,7 +1292,7 @@ void FicheroMaestro::showEvent(QShowEvent* e)
         subventana_ = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (!cargaHecha_) {
         if (subventana_)
-            subventana_->resize(subventana_->sizeHint().expandedTo(d_.tamano));
+            ajusta_a_la_zona();
         carga();
     }
     vigia_.conecta(subventana_);

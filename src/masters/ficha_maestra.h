@@ -194,6 +194,8 @@ private:
     void construye_barra();
     void carga();
     void al_activar();
+    // The window's first size and place inside the main window's area.
+    void ajusta_a_la_zona();
     void cierra_ventana();
 
     // ---- what the form's controls report
