@@ -1,5 +1,6 @@
 #include "masters/mantenimiento_articulos.h"
 
+#include "shell/medidas.h"
 #include "base/variables.h"
 #include "data/catalogo.h"
 #include "data/conexion.h"
@@ -35,8 +36,6 @@ namespace {
 
 const QString TablaArticulos = QStringLiteral("Articulos");
 
-// Twips to pixels at the program's 15 twips a pixel.
-constexpr int px(int twips) { return twips / 15; }
 
 QString campo_articulo(QSqlDatabase db, const char* campo)
 {
@@ -415,7 +414,7 @@ frmArticulosMantenimiento::frmArticulosMantenimiento(QWidget* padre) : QDialog(p
     setWindowTitle(QStringLiteral("Mantenimiento de Stock y Precios de Artículos"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    // Qt's fonts are wider than the twips of the layout allow for: the window grows to fit them.
+    // At least 720 pixels wide: the filter row needs that much at the default font.
     resize(std::max(px(8385), 720), px(7050));
 
     auto* raiz = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #include "masters/rejilla_articulo.h"
 
+#include "shell/medidas.h"
 #include "base/error.h"
 #include "base/formato_numerico.h"
 #include "base/variables.h"
@@ -38,8 +39,6 @@ using Tipo = ColumnaRejilla::Tipo;
 
 bool es_numero(Tipo t) { return t == Tipo::Cantidad || t == Tipo::Importe || t == Tipo::Numero; }
 
-// Twips to pixels at the usual 15 twips a pixel.
-int pixeles(int twips) { return twips / 15; }
 
 // Number columns take digits, the minus sign and one decimal separator; a point typed becomes
 // the decimal separator when the program's own format is in use.
@@ -192,7 +191,7 @@ RejillaArticulo::RejillaArticulo(DescripcionRejilla descripcion, QWidget* padre)
     int ancho = 0;
     for (int c = 0; c < int(d_.columnas.size()); ++c) {
         modelo_->setHeaderData(c, Qt::Horizontal, d_.columnas[size_t(c)].titulo);
-        ancho += pixeles(d_.columnas[size_t(c)].ancho);
+        ancho += px(d_.columnas[size_t(c)].ancho);
     }
     vista_ = new QTableView(this);
     vista_->setObjectName(QStringLiteral("gridArticulos"));
@@ -204,9 +203,9 @@ RejillaArticulo::RejillaArticulo(DescripcionRejilla descripcion, QWidget* padre)
                             QAbstractItemView::EditKeyPressed);
     vista_->verticalHeader()->setVisible(false);
     vista_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    vista_->horizontalHeader()->setMinimumHeight(pixeles(500));
+    vista_->horizontalHeader()->setMinimumHeight(px(500));
     for (int c = 0; c < int(d_.columnas.size()); ++c)
-        vista_->setColumnWidth(c, pixeles(d_.columnas[size_t(c)].ancho));
+        vista_->setColumnWidth(c, px(d_.columnas[size_t(c)].ancho));
     vista_->setMinimumWidth(ancho + 4);
     vista_->installEventFilter(this);
     centro->addWidget(vista_, 1);

@@ -41,7 +41,7 @@ struct ColumnaRejilla {
     QString campo;  // field of the table ("" for a computed column)
     Tipo tipo = Tipo::Texto;
     int longitud = 0;  // maximum length of the typed text
-    int ancho = 1000;  // width in twips
+    int ancho = 1000;  // width in fifteenths of a pixel (shell/medidas.h)
 };
 
 struct DescripcionRejilla {

@@ -42,7 +42,7 @@ enum class ClaseColumna {
 
 struct ColumnaRelacionada {
     QString titulo;
-    int ancho = 1000;  // twips
+    int ancho = 1000;  // width in 1440ths of an inch, on screen and on paper
     QString campo;
     ClaseColumna clase = ClaseColumna::Texto;
 };

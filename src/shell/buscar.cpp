@@ -1,5 +1,6 @@
 #include "shell/buscar.h"
 
+#include "shell/medidas.h"
 #include "data/conexion.h"
 
 #include "platform/dialogos.h"
@@ -55,11 +56,6 @@ void elige_campo(QComboBox* lista, const QString& campo)
         lista->setCurrentIndex(i);
 }
 
-// Column widths and the widening of the list are designed in fifteenths of a pixel.
-int px(int quinceavos)
-{
-    return (quinceavos + 7) / 15;
-}
 
 }  // namespace
 

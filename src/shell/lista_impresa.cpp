@@ -11,7 +11,7 @@ namespace tpv {
 
 namespace {
 
-constexpr double TwipsPorCm = 567.0;
+constexpr double UnidadesPorCm = 567.0;  // column widths are 1440ths of an inch
 
 // The height of a line of text in the font, in centimetres.
 double alto_linea(const QFont& f)
@@ -50,14 +50,14 @@ void imprime_lista(const ListaImpresa& l)
         QList<double> x;
         double pos = 0;
         for (int c = 0; c < l.columnas.size(); ++c) {
-            const double ancho = l.anchos.value(c) / TwipsPorCm;
+            const double ancho = l.anchos.value(c) / UnidadesPorCm;
             if (pos + ancho > AnchoPaginaCm - 1.0)
                 break;
             x << pos;
             pos += ancho;
         }
         auto celda = [&](double y, int c, const QString& t, const QFont& f) {
-            const double ancho = l.anchos.value(c) / TwipsPorCm;
+            const double ancho = l.anchos.value(c) / UnidadesPorCm;
             const double izquierda =
                 l.derecha.value(c, false) ? x.at(c) + ancho - ancho_texto(f, t) : x.at(c);
             s->texto(izquierda, y, t, f);

@@ -13,7 +13,7 @@ namespace tpv {
 struct ListaImpresa {
     QString titulo;
     QStringList columnas;      // titles, left to right
-    QList<int> anchos;         // widths in twips (567 to the centimetre)
+    QList<int> anchos;         // widths in 1440ths of an inch (567 to the centimetre)
     QList<bool> derecha;       // right-aligned columns (missing: left)
     QList<QStringList> filas;  // the cells of each row to print, in order
     QFont fuente;              // the list's font
