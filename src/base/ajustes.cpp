@@ -56,5 +56,9 @@ QString lee_ajuste(ClaveAjuste c) { return lee_ajuste(QString::fromUtf8(c.seccio
 void escribe_ajuste(ClaveAjuste c, const QString& v) { escribe_ajuste(QString::fromUtf8(c.seccion), QString::fromUtf8(c.clave), v); }
 void borra_ajuste(ClaveAjuste c) { borra_ajuste(QString::fromUtf8(c.seccion), QString::fromUtf8(c.clave)); }
 bool ajuste_si(ClaveAjuste c) { return lee_ajuste(c) == QLatin1String("Si"); }
+bool hay_ajuste(ClaveAjuste c)
+{
+    return almacen()->contains(ruta(QString::fromUtf8(c.seccion), QString::fromUtf8(c.clave)));
+}
 
 }  // namespace tpv

@@ -45,6 +45,8 @@ void escribe_ajuste(ClaveAjuste c, const QString& valor);
 void borra_ajuste(ClaveAjuste c);
 // "Si" exactly, case-sensitive.
 bool ajuste_si(ClaveAjuste c);
+// True when the key is stored, even as an empty text.
+bool hay_ajuste(ClaveAjuste c);
 
 // The file behind the store. By default the user's INI file under the application title;
 // tests point it at a temporary file.
