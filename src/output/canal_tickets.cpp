@@ -20,6 +20,17 @@ namespace {
 
 const QString TituloImpresoraTickets = QStringLiteral("Impresora de tickets");
 
+int lee_estado_lp(int descriptor, int& estado)
+{
+    return ::ioctl(descriptor, LPGETSTATUS, &estado) == 0 ? 0 : errno;
+}
+
+LectorEstadoPuerto& lector_estado()
+{
+    static LectorEstadoPuerto l = lee_estado_lp;
+    return l;
+}
+
 }  // namespace
 
 QByteArray codigos_a_texto(const QString& codigos)
@@ -156,6 +167,13 @@ QList<FalloPuerto> fallos_estado_lp(int estado)
     return r;
 }
 
+LectorEstadoPuerto instala_lector_estado(LectorEstadoPuerto nuevo)
+{
+    LectorEstadoPuerto viejo = std::move(lector_estado());
+    lector_estado() = nuevo ? std::move(nuevo) : LectorEstadoPuerto(lee_estado_lp);
+    return viejo;
+}
+
 bool comprueba_impresora_tickets()
 {
     const QString puerto = puerto_logico(lee_ajuste(dispositivo::TicketPuerto));
@@ -175,11 +193,12 @@ bool comprueba_impresora_tickets()
     }
     QList<FalloPuerto> fallos;
     int estado = 0;
-    if (::ioctl(fd, LPGETSTATUS, &estado) == 0)
+    const int error = lector_estado()(fd, estado);
+    if (error == 0)
         fallos = fallos_estado_lp(estado);
-    else if (errno == EIO)
+    else if (error == EIO)
         fallos << FalloPuerto::EntradaSalida;
-    else if (errno != ENOTTY && errno != EINVAL)
+    else if (error != ENOTTY && error != EINVAL)
         fallos << FalloPuerto::EstadoIlegible;
     ::close(fd);
     for (FalloPuerto f : fallos)

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace tpv {
 
@@ -50,6 +51,12 @@ QString texto_fallo_puerto(FalloPuerto fallo);
 // The findings of a parallel-port status byte (the lp driver's LPGETSTATUS): paper out (0x20),
 // not selected (0x10 clear), and the error line (0x08 clear) when neither explains it.
 QList<FalloPuerto> fallos_estado_lp(int estado);
+
+// Reads the status byte of an opened printer device into `estado`: 0 when read, else the
+// errno of the failure (ENOTTY: the device keeps no status). Tests replace it; returns the
+// previous reader.
+using LectorEstadoPuerto = std::function<int(int descriptor, int& estado)>;
+LectorEstadoPuerto instala_lector_estado(LectorEstadoPuerto nuevo);
 
 // Checks the receipt printer's port ("OpcionesTPV"/"TicketPuerto"). A serial port passes
 // unchecked. Any other port must be a logical port whose device opens for writing (it is never

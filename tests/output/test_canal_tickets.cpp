@@ -8,6 +8,7 @@
 #include "support/entorno.h"
 
 #include <QFile>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace tpv;
@@ -174,6 +175,42 @@ TEST(CompruebaImpresora, SerialPassesUncheckedOtherPortsMustOpen)
     }
     EXPECT_FALSE(QFile::exists(falta));
     EXPECT_EQ(QFile(existe).size(), 0);
+}
+
+TEST(CompruebaImpresora, EachFaultOfTheStatusIsOneWarning)
+{
+    CarpetaTemporal carpeta;
+    GuionInstalado guion;
+    const QString ruta = carpeta.fichero(QStringLiteral("lp0"));
+    QFile(ruta).open(QIODevice::WriteOnly);
+    escribe_ajuste(SeccionPuertos, QStringLiteral("LPT1"), ruta);
+    escribe_ajuste(dispositivo::TicketPuerto, QStringLiteral("Impresora"));
+    const struct {
+        int error;   // what reading the status gives
+        int estado;
+        QStringList avisos;
+    } casos[] = {
+        {0, 0xD8, {}},
+        {0, 0x38, {QStringLiteral("LPT1. Sin papel")}},
+        {0, 0x20, {QStringLiteral("LPT1. Dispositivo no seleccionado"), QStringLiteral("LPT1. Sin papel")}},
+        {0, 0x10, {QStringLiteral("LPT1. Error genérico")}},
+        {EIO, 0, {QStringLiteral("LPT1. Error de entrada/salida")}},
+        {EBADF, 0, {QStringLiteral("LPT1. Error en ClearCommError")}},
+        {ENOTTY, 0, {}},
+    };
+    for (const auto& c : casos) {
+        const LectorEstadoPuerto antes = instala_lector_estado([&c](int, int& estado) {
+            estado = c.estado;
+            return c.error;
+        });
+        guion->mostrados.clear();
+        const bool listo = comprueba_impresora_tickets();
+        instala_lector_estado(antes);
+        EXPECT_EQ(listo, c.avisos.isEmpty()) << c.estado << " " << c.error;
+        EXPECT_EQ(guion->textos(), c.avisos) << c.estado << " " << c.error;
+        for (const DialogoMostrado& d : guion->mostrados)
+            EXPECT_EQ(d.titulo, QStringLiteral("Impresora de tickets"));
+    }
 }
 
 TEST(SalidaPuerto, LineEndsDependOnThePort)
