@@ -179,30 +179,99 @@ TEST_F(Dispositivos, TheDisplayTestShowsItsLinesCutToTheWidth)
 
 const QDateTime Ahora(QDate(2026, 3, 9), QTime(17, 5, 42));
 
-struct Muestra {
-    QByteArray estrellas, raya;
-};
-
-Muestra muestra(int columnas)
-{
-    return {QByteArray(columnas, '*'), QByteArray(columnas, '-')};
-}
-
 const QByteArray Cabecera("Ct.   Descripcion          Prec.  Impor.");
 const QByteArray Articulos[] = {"  1  Referencia 1          6,01    6,01", "  1  Referencia 2          2,50    2,50",
                                 "  2  Referencia 3          3,25    6,50", "  2  Referencia 4          4,15    8,30"};
 
-void codigos_epson_u300()
+// The control codes of one receipt-printer family, in the order of their keys.
+struct Familia {
+    const char* modelo;
+    const char* inicio;
+    const char* fin;
+    const char* corte;
+    const char* activa_grande;
+    const char* quita_grande;
+    const char* activa_color;
+    const char* quita_color;
+    const char* activa_subrayado;
+    const char* quita_subrayado;
+};
+
+const Familia Familias[] = {
+    {"Epson TM-U200", "", "", "", "27,33,49", "27,33,1", "27,114,1", "27,114,0", "27,33,129", "27,33,01"},
+    {"Epson TM-U300", "", "", "27,105", "27,33,49", "27,33,1", "27,114,1", "27,114,0", "27,33,129", "27,33,01"},
+    {"BPM", "13", "", "", "14", "15", "19", "", "", ""},
+    {"PosElite", "27,64", "", "27,105", "27,33,49", "27,33,1", "27,114,1", "27,114,0", "", ""},
+    {"Personalizado", "27,64", "27,74", "27,105", "27,33,49", "27,33,1", "27,114,1", "27,114,0", "27,33,129",
+     "27,33,01"},
+};
+
+void guarda_familia(const Familia& f)
 {
-    pon(dispositivo::TicketInicioDatos, "27,64");
-    pon(dispositivo::TicketFinDatos, "27,74");
-    pon(dispositivo::TicketCortePapel, "27,105");
-    pon(dispositivo::TicketActivaGrande, "27,33,49");
-    pon(dispositivo::TicketQuitaGrande, "27,33,1");
-    pon(dispositivo::TicketActivaColor, "27,114,1");
-    pon(dispositivo::TicketQuitaColor, "27,114,0");
-    pon(dispositivo::TicketActivaSubrayado, "27,33,129");
-    pon(dispositivo::TicketQuitaSubrayado, "27,33,01");
+    pon(dispositivo::TicketModelo, f.modelo);
+    pon(dispositivo::TicketInicioDatos, f.inicio);
+    pon(dispositivo::TicketFinDatos, f.fin);
+    pon(dispositivo::TicketCortePapel, f.corte);
+    pon(dispositivo::TicketActivaGrande, f.activa_grande);
+    pon(dispositivo::TicketQuitaGrande, f.quita_grande);
+    pon(dispositivo::TicketActivaColor, f.activa_color);
+    pon(dispositivo::TicketQuitaColor, f.quita_color);
+    pon(dispositivo::TicketActivaSubrayado, f.activa_subrayado);
+    pon(dispositivo::TicketQuitaSubrayado, f.quita_subrayado);
+}
+
+QByteArray c(const char* codigos)
+{
+    QByteArray r;
+    if (*codigos)
+        for (const QByteArray& p : QByteArray(codigos).split(','))
+            r.append(char(p.toInt()));
+    return r;
+}
+
+// The sample as a port receives it. On a port file every item, code or text, ends with 13, 10
+// and 13 empty lines follow the cut; on a serial port texts end with 10, 13, codes go bare, the
+// start and end codes frame it all and 5 empty lines follow the cut.
+QByteArray muestra(const Familia& f, bool serie, int columnas)
+{
+    const QByteArray fin = serie ? QByteArray("\n\r") : QByteArray("\r\n");
+    QByteArray r;
+    auto t = [&](const QByteArray& texto) { r += texto + fin; };
+    auto k = [&](const char* codigos) { r += c(codigos) + (serie ? QByteArray() : fin); };
+    if (serie)
+        k(f.inicio);
+    t(QByteArray(columnas, '*'));
+    k(f.activa_grande);
+    t("Tavorino");
+    k(f.quita_grande);
+    t("Fecha: 09-03-2026");
+    t("Hora: 17:05:42");
+    t(QByteArray(columnas, '-'));
+    t(Cabecera);
+    t(QByteArray(columnas, '-'));
+    for (const QByteArray& a : Articulos)
+        t(a);
+    t("");
+    k(f.activa_grande);
+    t("       Total: 23,31");
+    t("         Pts:  3878");
+    k(f.quita_grande);
+    t("");
+    k(f.activa_subrayado);
+    t("** IVA INCLUIDO **");
+    t("** GRACIAS POR SU COMPRA **");
+    k(f.quita_subrayado);
+    k(f.activa_color);
+    t("** TICKET DE PRUEBA **");
+    k(f.quita_color);
+    t("");
+    t("");
+    k(f.corte);
+    for (int i = 0; i < (serie ? 5 : 13); ++i)
+        t("");
+    if (serie)
+        k(f.fin);
+    return r;
 }
 
 TEST_F(Dispositivos, TheTestTicketOnAParallelPortEndsEveryItemWithCrLf)
@@ -210,40 +279,24 @@ TEST_F(Dispositivos, TheTestTicketOnAParallelPortEndsEveryItemWithCrLf)
     PuertoParalelo lpt1(QStringLiteral("LPT1"));
     if (!lpt1.valido())
         GTEST_SKIP() << "no FIFO to stand in for the printer";
-    pon(dispositivo::TicketModelo, "Epson TM-U300");
     pon(dispositivo::TicketPuerto, "Impresora");
-    codigos_epson_u300();
-    const QByteArray fin("\r\n");
-    for (const char* columnas : {"", "32", "0"}) {
-        pon(dispositivo::TicketNumeroColumnas, columnas);
-        const Muestra m = muestra(*columnas ? QByteArray(columnas).toInt() : 40);
-        QByteArray e;
-        for (const QByteArray& item :
-             {m.estrellas, b({27, 33, 49}), QByteArray("Tavorino"), b({27, 33, 1}), QByteArray("Fecha: 09-03-2026"),
-              QByteArray("Hora: 17:05:42"), m.raya, Cabecera, m.raya, Articulos[0], Articulos[1], Articulos[2],
-              Articulos[3], QByteArray(), b({27, 33, 49}), QByteArray("       Total: 23,31"),
-              QByteArray("         Pts:  3878"), b({27, 33, 1}), QByteArray(), b({27, 33, 129}),
-              QByteArray("** IVA INCLUIDO **"), QByteArray("** GRACIAS POR SU COMPRA **"), b({27, 33, 1}),
-              b({27, 114, 1}), QByteArray("** TICKET DE PRUEBA **"), b({27, 114, 0}), QByteArray(), QByteArray(),
-              b({27, 105})})
-            e += item + fin;
-        for (int i = 0; i < 13; ++i)
-            e += fin;
-        prueba_impresora_tickets(Ahora);
-        EXPECT_EQ(lpt1.recibido(e.size()).toHex(), e.toHex()) << columnas;
+    for (const Familia& f : Familias) {
+        guarda_familia(f);
+        for (const char* columnas : {"", "32", "0"}) {
+            pon(dispositivo::TicketNumeroColumnas, columnas);
+            const QByteArray e = muestra(f, false, *columnas ? QByteArray(columnas).toInt() : 40);
+            prueba_impresora_tickets(Ahora);
+            EXPECT_EQ(lpt1.recibido(e.size()).toHex(), e.toHex()) << f.modelo << " " << columnas;
+        }
     }
-    EXPECT_TRUE(guion->mostrados.isEmpty());
-
-    // With every code emptied each sequence is still an empty line.
+    // With every code emptied each one is still an empty line; start and end are not sent.
+    guarda_familia({"Personalizado", "27,64", "27,74", "", "", "", "", "", "", ""});
     pon(dispositivo::TicketNumeroColumnas, "");
-    for (ClaveAjuste c : {dispositivo::TicketCortePapel, dispositivo::TicketActivaGrande, dispositivo::TicketQuitaGrande,
-                          dispositivo::TicketActivaColor, dispositivo::TicketQuitaColor,
-                          dispositivo::TicketActivaSubrayado, dispositivo::TicketQuitaSubrayado})
-        escribe_ajuste(c, QString());
     prueba_impresora_tickets(Ahora);
-    const QByteArray todo = lpt1.recibido(10000);
+    const QByteArray todo = lpt1.recibido(1000);
     EXPECT_TRUE(todo.startsWith(QByteArray(40, '*') + "\r\n\r\nTavorino\r\n\r\nFecha: ")) << todo.left(60).toStdString();
     EXPECT_EQ(todo.count("\r\n"), 29 + 13);
+    EXPECT_TRUE(guion->mostrados.isEmpty());
 }
 
 TEST_F(Dispositivos, TheTestTicketOnASerialPortHasStartEndAndBareCodes)
@@ -251,25 +304,14 @@ TEST_F(Dispositivos, TheTestTicketOnASerialPortHasStartEndAndBareCodes)
     PuertoSerie com1(QStringLiteral("COM 1"));
     if (!com1.valido())
         GTEST_SKIP() << "no pseudo-terminal to stand in for the printer";
-    pon(dispositivo::TicketModelo, "BPM");
     pon(dispositivo::TicketPuerto, "COM 1");
     pon(dispositivo::TicketNumeroColumnas, "40");
-    codigos_epson_u300();
-    const Muestra m = muestra(40);
-    const QByteArray fin("\n\r");
-    QByteArray e = b({27, 64});
-    e += m.estrellas + fin + b({27, 33, 49}) + "Tavorino" + fin + b({27, 33, 1});
-    for (const QByteArray& t : {QByteArray("Fecha: 09-03-2026"), QByteArray("Hora: 17:05:42"), m.raya, Cabecera, m.raya,
-                                Articulos[0], Articulos[1], Articulos[2], Articulos[3], QByteArray()})
-        e += t + fin;
-    e += b({27, 33, 49}) + "       Total: 23,31" + fin + "         Pts:  3878" + fin + b({27, 33, 1}) + fin;
-    e += b({27, 33, 129}) + "** IVA INCLUIDO **" + fin + "** GRACIAS POR SU COMPRA **" + fin + b({27, 33, 1});
-    e += b({27, 114, 1}) + "** TICKET DE PRUEBA **" + fin + b({27, 114, 0}) + fin + fin + b({27, 105});
-    for (int i = 0; i < 5; ++i)
-        e += fin;
-    e += b({27, 74});
-    prueba_impresora_tickets(Ahora);
-    EXPECT_EQ(com1.recibido(e.size()).toHex(), e.toHex());
+    for (const Familia& f : Familias) {
+        guarda_familia(f);
+        const QByteArray e = muestra(f, true, 40);
+        prueba_impresora_tickets(Ahora);
+        EXPECT_EQ(com1.recibido(e.size()).toHex(), e.toHex()) << f.modelo;
+    }
     EXPECT_TRUE(guion->mostrados.isEmpty());
     EXPECT_FALSE(host_dispositivos().comImpresora.isOpen());
 }
@@ -287,9 +329,9 @@ TEST_F(Dispositivos, APortThatFailsTheCheckPrintsNothing)
 
 TEST_F(Dispositivos, TheTestTicketOnAPrinterChangesFontsAndSendsNoCodes)
 {
-    pon(dispositivo::TicketModelo, "[Windows]. Caja en ipp://localhost/printers/Caja");
     pon(dispositivo::TicketPuerto, "COM 1");
-    codigos_epson_u300();
+    guarda_familia(Familias[1]);
+    pon(dispositivo::TicketModelo, "[Windows]. Caja en ipp://localhost/printers/Caja");
     prueba_impresora_tickets(Ahora);
     ASSERT_FALSE(registro->empty());
     EXPECT_EQ(registro->back().tipo, LlamadaImpresion::Tipo::Fin);
