@@ -258,10 +258,10 @@ double ImpresionQt::ancho_imprimible() const
     return impresora_->pageLayout().paintRect(QPageLayout::Millimeter).width() / 10.0;
 }
 
-void ImpresionQt::tamano_pagina(int ancho_twips, int alto_twips)
+void ImpresionQt::tamano_pagina(int ancho, int alto)
 {
-    if (ancho_twips > 0 && alto_twips > 0)
-        impresora_->setPageSize(QPageSize(QSizeF(ancho_twips / 1440.0, alto_twips / 1440.0), QPageSize::Inch));
+    if (ancho > 0 && alto > 0)
+        impresora_->setPageSize(QPageSize(QSizeF(ancho / 1440.0, alto / 1440.0), QPageSize::Inch));
 }
 
 void ImpresionQt::papel(int codigo)
@@ -338,11 +338,11 @@ double ImpresionGrabada::alto_linea(const QFont& fuente) const
     return fuente.pointSizeF() * 0.05;
 }
 
-void ImpresionGrabada::tamano_pagina(int ancho_twips, int alto_twips)
+void ImpresionGrabada::tamano_pagina(int ancho, int alto)
 {
     LlamadaImpresion l = llamada(LlamadaImpresion::Tipo::TamanoPagina);
-    l.x2 = ancho_twips;
-    l.y2 = alto_twips;
+    l.x2 = ancho;
+    l.y2 = alto;
     registro_->push_back(l);
 }
 

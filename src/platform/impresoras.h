@@ -93,8 +93,8 @@ public:
     virtual double alto_linea(const QFont& fuente) const = 0;
     // The width of the printable area.
     virtual double ancho_imprimible() const = 0;
-    // The page size, in twips (1/1440 inch, 567 to the centimetre). Before the first drawing.
-    virtual void tamano_pagina(int ancho_twips, int alto_twips) = 0;
+    // The page size, in 1440ths of an inch (567 to the centimetre). Before the first drawing.
+    virtual void tamano_pagina(int ancho, int alto) = 0;
     // The paper, as a driver's paper code (9 A4, 1 Letter, 5 Legal, 8 A3, 11 A5). Before the
     // first drawing; an unknown code keeps the paper.
     virtual void papel(int codigo) = 0;
@@ -141,7 +141,7 @@ public:
     void fin() override;
     double alto_linea(const QFont& fuente) const override;
     double ancho_imprimible() const override;
-    void tamano_pagina(int ancho_twips, int alto_twips) override;
+    void tamano_pagina(int ancho, int alto) override;
     void papel(int codigo) override;
 
     QPrinter& impresora() { return *impresora_; }
@@ -161,7 +161,7 @@ struct LlamadaImpresion {
     Tipo tipo = Tipo::Fin;
     double x = 0, y = 0;
     double x2 = 0, y2 = 0;  // Linea: the end point; Rectangulo and Imagen: width and height;
-                            // TamanoPagina: width and height in twips; Papel: x2 the code
+                            // TamanoPagina: width and height in 1440ths of an inch; Papel: x2 the code
     QString texto;          // Texto
     QString fuente;         // Texto: family
     double tamano = 0;      // Texto: point size
@@ -190,7 +190,7 @@ public:
     void fin() override;
     double alto_linea(const QFont& fuente) const override;
     double ancho_imprimible() const override { return ancho; }
-    void tamano_pagina(int ancho_twips, int alto_twips) override;
+    void tamano_pagina(int ancho, int alto) override;
     void papel(int codigo) override;
 
     const RegistroImpresion& llamadas() const { return *registro_; }

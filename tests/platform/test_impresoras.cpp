@@ -129,7 +129,7 @@ TEST(SuperficieQt, AJobStartsOnlyWithTheFirstThingDrawn)
     }
     EXPECT_FALSE(QFile::exists(vacio));
 
-    // A page asked for before the first drawing is still a page; the size in twips holds.
+    // A page asked for before the first drawing is still a page; the size in 1440ths of an inch holds.
     const QString pdf = carpeta.fichero(QStringLiteral("ticket.pdf"));
     {
         ImpresionQt s({}, pdf);
