@@ -3,8 +3,12 @@
 #include "base/error.h"
 #include "data/consulta.h"
 #include "data/cursor.h"
+#include "data/escritor.h"
 #include "data/valores.h"
 #include "rules/conversiones.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace tpv {
 
@@ -66,6 +70,43 @@ QString descuento_linea(QSqlDatabase db, const QString& tabla_parte, const QVari
     const std::int32_t p = grupo_descuento(db, tabla_parte, parte);
     const std::int32_t a = grupo_descuento(db, QStringLiteral("Articulos"), articulo);
     return texto_descuento(db, p, a);
+}
+
+std::optional<FilaDescuentos> lee_fila_descuentos(QSqlDatabase db)
+{
+    QSqlQuery q = ejecuta(db, QStringLiteral("SELECT rowid, * FROM %1 LIMIT 1").arg(nombre_sql(TablaDescuentos)));
+    if (!q.next())
+        return std::nullopt;
+    const QSqlRecord r = q.record();
+    FilaDescuentos fila;
+    fila.marcador = q.value(0).toLongLong();
+    for (int p = 0; p <= 9; ++p) {
+        for (int a = 0; a <= 9; ++a) {
+            const int i = r.indexOf(campo_descuento(p, a));  // the file's names compare without case
+            if (i > 0 && !q.isNull(i))
+                fila.celdas[std::size_t(p * 10 + a)] = q.value(i).toDouble();
+        }
+    }
+    return fila;
+}
+
+GuardadoDescuentos guarda_fila_descuentos(QSqlDatabase db, FilaDescuentos& mostrada,
+                                          const std::array<float, CeldasDescuento>& celdas)
+{
+    Transaccion tr(db);
+    const std::optional<FilaDescuentos> ahora = lee_fila_descuentos(db);
+    if (!ahora)
+        return GuardadoDescuentos::SinFila;
+    if (ahora->marcador != mostrada.marcador || ahora->celdas != mostrada.celdas)
+        return GuardadoDescuentos::Modificado;
+    QVariantMap valores;
+    for (int i = 0; i < CeldasDescuento; ++i)
+        valores.insert(campo_descuento(i / 10, i % 10), celdas[std::size_t(i)]);
+    Escritor(db, TablaDescuentos).actualiza_fila(mostrada.marcador, valores);
+    std::optional<FilaDescuentos> guardada = lee_fila_descuentos(db);
+    tr.confirma();
+    mostrada = *guardada;
+    return GuardadoDescuentos::Guardado;
 }
 
 }  // namespace tpv

@@ -11,7 +11,9 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <cstdint>
+#include <optional>
 
 namespace tpv {
 
@@ -37,5 +39,29 @@ QString texto_descuento(QSqlDatabase db, int grupo_parte, int grupo_articulo);
 // "Proveedores" in purchases) with code `parte` buying or selling the article `articulo`, as the
 // line shows it.
 QString descuento_linea(QSqlDatabase db, const QString& tabla_parte, const QVariant& parte, const QString& articulo);
+
+// ---------------------------------------------------------------- the row, as its window edits it
+
+inline constexpr int CeldasDescuento = 100;
+
+// The row as it was read: its bookmark and its 100 cells, cell p * 10 + a for "C" p a, each as
+// stored (null for Null, and for a field the file lacks).
+struct FilaDescuentos {
+    qint64 marcador = 0;
+    std::array<QVariant, CeldasDescuento> celdas;
+};
+
+// The first row; nullopt when the table has none.
+std::optional<FilaDescuentos> lee_fila_descuentos(QSqlDatabase db);
+
+enum class GuardadoDescuentos {
+    Guardado,    // written; `mostrada` now holds the row as stored
+    Modificado,  // someone else changed or replaced the row since it was read: nothing written
+    SinFila,     // the table has no row: nothing written
+};
+// Writes the cells (index as above) over the row `mostrada` was read from, in one transaction,
+// only when the row is still as `mostrada` holds it. A field the file lacks is skipped.
+GuardadoDescuentos guarda_fila_descuentos(QSqlDatabase db, FilaDescuentos& mostrada,
+                                          const std::array<float, CeldasDescuento>& celdas);
 
 }  // namespace tpv

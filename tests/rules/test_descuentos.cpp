@@ -27,6 +27,10 @@ protected:
                 fila.insert(QStringLiteral("C%1%2").arg(p).arg(a), p * 10 + a + 0.25);
         inserta(TablaDescuentos, fila);
     }
+    static qlonglong filas_tabla()
+    {
+        return valor_unico(base_datos(), QStringLiteral("SELECT count(*) FROM \"Tabla Descuentos\"")).toLongLong();
+    }
     static void parte(const QString& tabla, int codigo, const QVariant& grupo)
     {
         inserta_parte(tabla, codigo, QStringLiteral("Parte"), {{CampoGrupoDescuento, grupo}});
@@ -115,6 +119,41 @@ TEST_F(TablaDescuento, GrupoFueraDeRangoNoNombraCelda)
     }
     EXPECT_THROW(descuento_linea(base_datos(), Clientes, 999, QStringLiteral("NEG")), ErrorTPV);
     EXPECT_THROW(grupo_descuento(base_datos(), QStringLiteral("Familias"), 1), ErrorTPV);
+}
+
+// The row as the table window writes it: only over the row it read, never over another user's
+// change, and never into an empty table.
+TEST_F(TablaDescuento, GuardaSoloSobreLaFilaLeida)
+{
+    std::array<float, CeldasDescuento> celdas{};
+    FilaDescuentos vacia;
+    EXPECT_EQ(guarda_fila_descuentos(base_datos(), vacia, celdas), GuardadoDescuentos::SinFila);
+    EXPECT_EQ(filas_tabla(), 0);
+
+    inserta(TablaDescuentos, {{QStringLiteral("C37"), 1}});
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Tabla Descuentos\" SET \"C00\" = NULL"));
+    std::optional<FilaDescuentos> mia = lee_fila_descuentos(base_datos());
+    std::optional<FilaDescuentos> otra = lee_fila_descuentos(base_datos());
+    ASSERT_TRUE(mia && otra);
+    EXPECT_TRUE(mia->celdas[0].isNull());
+    EXPECT_EQ(mia->celdas[37].toDouble(), 1.0);
+
+    celdas[37] = 12.0f;  // C37
+    celdas[73] = -5.0f;  // C73
+    ASSERT_EQ(guarda_fila_descuentos(base_datos(), *mia, celdas), GuardadoDescuentos::Guardado);
+    EXPECT_EQ(texto_descuento(base_datos(), 3, 7), "12,00");
+    EXPECT_EQ(texto_descuento(base_datos(), 7, 3), "-5,00");
+    EXPECT_EQ(mia->celdas[0].toDouble(), 0.0);  // Null cells are stored as 0 now
+    EXPECT_FALSE(mia->celdas[0].isNull());
+
+    // The other reader's row is stale: nothing of it is written.
+    celdas[37] = 99.0f;
+    EXPECT_EQ(guarda_fila_descuentos(base_datos(), *otra, celdas), GuardadoDescuentos::Modificado);
+    EXPECT_EQ(texto_descuento(base_datos(), 3, 7), "12,00");
+    // The first writer may go on from what it stored.
+    EXPECT_EQ(guarda_fila_descuentos(base_datos(), *mia, celdas), GuardadoDescuentos::Guardado);
+    EXPECT_EQ(texto_descuento(base_datos(), 3, 7), "99,00");
+    EXPECT_EQ(filas_tabla(), 1);
 }
 
 }  // namespace
