@@ -66,7 +66,7 @@ frmTablaDescuentos::frmTablaDescuentos(QWidget* padre) : QWidget(padre)
             caja->setObjectName(QStringLiteral("bdCampo%1").arg(k));
             caja->setAlignment(Qt::AlignRight);
             caja->setMaxLength(LargoCaja);
-            caja->setMinimumWidth(std::max(px(570), caja->fontMetrics().horizontalAdvance(QStringLiteral("-000,00")) + 10));
+            caja->setFixedWidth(std::max(px(570), caja->fontMetrics().horizontalAdvance(QStringLiteral("-000,00")) + 12));
             caja->setToolTip(QStringLiteral("Grupo %1 de clientes y proveedores, grupo %2 de artículos").arg(p).arg(a));
             campo_[std::size_t(k)] = caja;
             rejilla->addWidget(caja, 2 + a, 2 + 2 * p);

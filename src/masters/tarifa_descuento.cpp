@@ -132,14 +132,19 @@ void frmTarifaDescuento::prepara_columnas()
     modelo_->clear();
     const std::vector<Columna>& cols = columnas_modo(modelo);
     modelo_->setColumnCount(int(cols.size()));
+    int total = 0;
     for (int i = 0; i < int(cols.size()); ++i) {
         auto* cabecera = new QStandardItem(QString::fromUtf8(cols[std::size_t(i)].titulo));
         cabecera->setTextAlignment(cols[std::size_t(i)].numero && i > 0 ? Qt::AlignRight : Qt::AlignLeft);
         modelo_->setHorizontalHeaderItem(i, cabecera);
-        lista_->setColumnWidth(i, px(cols[std::size_t(i)].ancho));
+        // Never narrower than its caption needs.
+        const int ancho = std::max(px(cols[std::size_t(i)].ancho),
+                                   lista_->header()->fontMetrics().horizontalAdvance(cabecera->text()) + 16);
+        lista_->setColumnWidth(i, ancho);
+        total += ancho;
     }
     // The sizes list is wider: its seven columns in sight.
-    lista_->setMinimumWidth(modelo == QLatin1String("3") ? px(8310) : px(3660));
+    lista_->setMinimumWidth(std::max(modelo == QLatin1String("3") ? px(8310) : px(3660), total + 4));
 }
 
 void frmTarifaDescuento::carga()
