@@ -386,16 +386,8 @@ protected:
             return true;
         }
         if (e->property("columna").toInt() >= ModeloMantenimiento::Stock && !k->text().isEmpty()) {
-            const int codigo = codigo_tecla(k);
-            if (codigo >= 32) {
-                const int aceptado = tecla_decimal(codigo, true, e->text());
-                if (aceptado == 0)
-                    return true;
-                if (aceptado != codigo) {
-                    e->insert(QString(QChar(aceptado)));
-                    return true;
-                }
-            }
+            if (filtra_tecla_decimal(k, e, true))
+                return true;
         }
         return QStyledItemDelegate::eventFilter(objeto, ev);
     }

@@ -12,6 +12,8 @@
 #include "masters/proveedores.h"
 #include "masters/representantes.h"
 #include "masters/rejillas_articulos.h"
+#include "masters/tabla_descuentos.h"
+#include "masters/tarifa_descuento.h"
 #include "masters/tipos_impuestos.h"
 #include "masters/zonas.h"
 #include "shell/buscar.h"
@@ -35,6 +37,8 @@ void registra_ventanas_maestros()
     registra_ventana(QStringLiteral("frmArticulosCodigoBarras"), [] { return new frmArticulosCodigoBarras; });
     registra_ventana(QStringLiteral("frmArticulosCompuestos"), [] { return new frmArticulosCompuestos; });
     registra_ventana(QStringLiteral("frmArticulos"), [] { return new frmArticulos; });
+    registra_ventana(QStringLiteral("frmTablaDescuentos"), [] { return new frmTablaDescuentos; });
+    registra_ventana(QStringLiteral("frmTarifaDescuento"), [] { return new frmTarifaDescuento; });
     // A search on their tables from any window lists the fields by these windows' captions.
     registra_rotulos(QStringLiteral("Clientes"), [] { return rotulos_campos(descripcion_clientes()); });
     registra_rotulos(QStringLiteral("Proveedores"), [] { return rotulos_campos(descripcion_proveedores()); });

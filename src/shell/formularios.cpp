@@ -202,6 +202,21 @@ void tecla_intro(int tecla)
         QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier));
 }
 
+bool filtra_tecla_decimal(const QKeyEvent* evento, QLineEdit* campo, bool negativos)
+{
+    const int codigo = codigo_tecla(evento);
+    if (codigo < 32 || !campo)
+        return false;
+    const int aceptado = tecla_decimal(codigo, negativos, campo->text());
+    if (aceptado == 0)
+        return true;
+    if (aceptado != codigo) {
+        campo->insert(QString(QChar(aceptado)));
+        return true;
+    }
+    return false;
+}
+
 int codigo_tecla(const QKeyEvent* evento)
 {
     if (!evento)

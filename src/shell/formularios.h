@@ -62,6 +62,9 @@ QString titulo_ventana(const QWidget* w);
 int tecla_decimal(int tecla, bool negativos, const QString& texto_campo);
 // The same, on the text of the field that has the focus in the active window.
 int tecla_decimal(int tecla, bool negativos);
+// The amounts filter on a key typed into a line edit: true when the key is dropped, or typed as
+// the character the filter gives ("." as ","), so the caller discards the event.
+bool filtra_tecla_decimal(const QKeyEvent* evento, QLineEdit* campo, bool negativos);
 // Whole numbers: digits and control keys only.
 int tecla_entero(int tecla);
 // Enter (13) moves the focus to the next field and Esc (27) to the previous one, after the
