@@ -37,12 +37,8 @@ protected:
     void SetUp() override
     {
         FichaPrueba::SetUp();
-        vp().MonedaDual = true;
-        vp().MonedaPrincipal = 2;
-        vp().DecimalesEuros = 2;
-        vp().DecimalesPesetas = 0;
+        euros_y_pesetas();
         vp().DecimalesCantidades = 2;
-        vp().RelacionMonedas = 166.386f;
         inserta_parte(QStringLiteral("Tipos de Impuestos"), 1, QStringLiteral("General"), {{QStringLiteral("IVA"), 16}});
     }
     frmArticulos* ventana(const Miembros& m = {})
