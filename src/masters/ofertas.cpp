@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -138,6 +139,11 @@ frmOfertas::frmOfertas(QWidget* padre) : FicheroMaestro(descripcion_ofertas(), p
 {
     // One page: no tab to choose.
     tabFichero()->tabBar()->hide();
+    // The option buttons take only their captions' width: the kinds' fields and the amount in
+    // the other currency beside it take the rest.
+    if (QWidget* celda = bdCampo(2)->parentWidget())
+        if (auto* rejilla = qobject_cast<QGridLayout*>(celda->parentWidget()->layout()))
+            rejilla->setColumnStretch(1, 0);
     // Typing a value into a kind's field chooses that kind.
     for (const Clase& k : clases)
         for (int i : k.campos)
