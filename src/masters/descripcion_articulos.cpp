@@ -210,17 +210,6 @@ DescripcionFicha descripcion_articulos()
     ControlFicha imagen = texto(25, "Archivo Imagen", "Archivo Imagen:", 100, fila_entera(1, 0, 9));
     imagen.al_salir = AlSalir::Imagen;
     ControlFicha oferta = busqueda(26, "Oferta", "Oferta:", 2, "Ofertas", "Oferta", fila_entera(1, 0, 8));
-    // An offer is only named here: offers are made in their own window, never on the spot.
-    oferta.al_salir = AlSalir::Nada;
-    oferta.regla_salida = [](FicheroMaestro& v, int i) {
-        const QString t = v.texto(i).trimmed();
-        if (QLabel* l = v.etiNombre(i))
-            l->setText(t.isEmpty() ? QString()
-                                   : descripcion_codigo(QStringLiteral("Ofertas"), a_largo(t), QStringLiteral("Nombre"),
-                                                        false, true));
-        limpia_mensaje();
-        return true;
-    };
     r << imagen << oferta << moneda(30, "Ultimo Precio Compra", "Ult. Pr. Compra:", fila_entera(1, 0, 0))
       << moneda(37, "Precio Medio Compra", "Pr. Medio Compra:", fila_entera(1, 0, 1));
     for (int n = 1; n <= 9; ++n) {

@@ -128,10 +128,15 @@ struct ControlFicha {
     bool oculta = false;         // typed characters shown as "*"
     bool conversion = false;     // the amount converted into the other currency beside it
     QString nuevo;       // text of a new record; `NuevoHoy` for today's date
-    // Enabled only while this check box is ticked; unticking it empties the field.
+    // Enabled only while this check box is ticked; unticking it empties the field (a list goes
+    // back to its default entry).
     QString activo_con;
     // Keeps its state when the record's controls are enabled or disabled together.
     bool conserva_estado = false;
+    // A check box drawn and clicked as an option button: a click ticks it and never unticks
+    // it. The description keeps its group to one ticked box (in `al_cambiar`); the program may
+    // untick them all.
+    bool opcion = false;
     // Saving a stored record writes the field only when its value was changed in this window,
     // so that a value another part of the program wrote meanwhile is not overwritten by the one
     // shown (a till's opening balance, written by the till opening).

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -30,6 +32,22 @@
 namespace tpv {
 
 namespace {
+
+// A check box that looks and clicks like an option button (see ControlFicha::opcion).
+class CasillaOpcion : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override { setChecked(true); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton o;
+        initStyleOption(&o);
+        p.drawControl(QStyle::CE_RadioButton, o);
+    }
+};
 
 int ancho_caracteres(const QWidget* w, int caracteres)
 {
@@ -263,7 +281,7 @@ QWidget* FormularioFicha::construye_control(const ControlFicha& c, QWidget* padr
         return celda;
     }
     if (c.es_casilla()) {
-        auto* caja = new QCheckBox(c.etiqueta, celda);
+        auto* caja = c.opcion ? new CasillaOpcion(c.etiqueta, celda) : new QCheckBox(c.etiqueta, celda);
         caja->setObjectName(c.casilla);
         casillas_.insert(c.casilla, caja);
         h->addWidget(caja);
@@ -642,8 +660,14 @@ void FormularioFicha::sigue_casilla(const QString& nombre, bool vaciar)
         return;
     const bool marcada = caja->isChecked();
     for (const ControlFicha& c : d_.controles) {
-        if (c.activo_con != nombre || !c.es_campo())
+        if (c.activo_con != nombre || c.es_casilla())
             continue;
+        if (c.es_lista()) {
+            if (!marcada && vaciar)
+                lista(c.lista)->setCurrentIndex(c.defecto);
+            habilita_si(lista(c.lista), marcada);
+            continue;
+        }
         if (!marcada && vaciar)
             pon_texto(c.indice, QString());
         habilita_si(campo(c.indice), marcada);

@@ -8,6 +8,7 @@
 #include "masters/familias.h"
 #include "masters/formas_pago.h"
 #include "masters/mantenimiento_articulos.h"
+#include "masters/ofertas.h"
 #include "masters/piezas_ficha.h"
 #include "masters/proveedores.h"
 #include "masters/representantes.h"
@@ -39,6 +40,7 @@ void registra_ventanas_maestros()
     registra_ventana(QStringLiteral("frmArticulos"), [] { return new frmArticulos; });
     registra_ventana(QStringLiteral("frmTablaDescuentos"), [] { return new frmTablaDescuentos; });
     registra_ventana(QStringLiteral("frmTarifaDescuento"), [] { return new frmTarifaDescuento; });
+    registra_ventana(QStringLiteral("frmOfertas"), [] { return new frmOfertas; });
     // A search on their tables from any window lists the fields by these windows' captions.
     registra_rotulos(QStringLiteral("Clientes"), [] { return rotulos_campos(descripcion_clientes()); });
     registra_rotulos(QStringLiteral("Proveedores"), [] { return rotulos_campos(descripcion_proveedores()); });

@@ -37,12 +37,8 @@ protected:
     void SetUp() override
     {
         FichaPrueba::SetUp();
-        vp().MonedaDual = true;
-        vp().MonedaPrincipal = 2;
-        vp().DecimalesEuros = 2;
-        vp().DecimalesPesetas = 0;
+        euros_y_pesetas();
         vp().DecimalesCantidades = 2;
-        vp().RelacionMonedas = 166.386f;
         inserta_parte(QStringLiteral("Tipos de Impuestos"), 1, QStringLiteral("General"), {{QStringLiteral("IVA"), 16}});
     }
     frmArticulos* ventana(const Miembros& m = {})
@@ -185,14 +181,18 @@ TEST_F(Articulos, PricesWithTaxBothWaysAndTheAdjustmentFromTheMargin)
     escribe(v, 15, v->texto(15));
     tab();
     EXPECT_EQ(v->texto(CampoPvpIva), "10,00");
-    // An offer is named, or said not to exist, and never created on the spot.
+    // An offer is named when left; a missing one is offered for creation and, refused, is said
+    // not to exist.
     inserta_parte(QStringLiteral("Ofertas"), 2, QStringLiteral("Verano"));
+    g().responde(Respuesta::No);
     for (const auto& [codigo, nombre] : {std::pair{"2", "Verano"}, std::pair{"5", " ¡¡ NO EXISTE !! "}, std::pair{"", ""}}) {
         escribe(v, 26, QString::fromUtf8(codigo));
         tab();
         EXPECT_EQ(v->etiNombre(26)->text(), QString::fromUtf8(nombre)) << codigo;
     }
-    EXPECT_TRUE(g().mostrados.empty());
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("El código 5 no existe.\n¿Desea darlo de alta?")});
+    EXPECT_EQ(g().ultimo()->titulo, QStringLiteral("Ofertas"));
+    g().mostrados.clear();
     // An unknown tax type gives no tax.
     escribe(v, 3, QStringLiteral("7"));
     g().responde(Respuesta::No);

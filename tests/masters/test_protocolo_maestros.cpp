@@ -53,6 +53,9 @@ struct Maestro {
     int ancho_codigo = 6;
     std::optional<int> protegido = 0;
     const char* etiqueta_nombre = "Nombre:";
+    // What the rows the tests write hold besides their code and name.
+    QVariantMap otros = {};
+    bool imprime_duplica = true;  // the window has the print and duplicate commands
 };
 
 const Maestro maestros[] = {
@@ -136,6 +139,26 @@ const Maestro maestros[] = {
      .rellena = [](FicheroMaestro*, const Escribe& escribe) { escribe(3, QStringLiteral("Reparto los martes")); },
      .guardado = {{"Observaciones", "Reparto los martes"}},
      .ancho_codigo = 2},
+    {.ventana = "frmOfertas",
+     .tabla = "Ofertas",
+     .sustantivo = "oferta ",
+     .de = "de la ",
+     .un = "una ",
+     .el = "la ",
+     .nuevo = "nueva ",
+     .modificado = "La oferta actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
+     // Typing a discount chooses that kind: the fixed price proposed for a new offer is not stored.
+     .rellena =
+         [](FicheroMaestro*, const Escribe& escribe) {
+             escribe(2, QStringLiteral("5"));
+             escribe(3, QStringLiteral("12,5"));
+         },
+     .guardado = {{"Importe", 0}, {"Descuento", 12.5}, {"Cantidad 1", 0}, {"Dia Semana", 0}},
+     .ancho_codigo = 2,
+     .protegido = std::nullopt,
+     // With a message, so that its field, the last one, can be typed into.
+     .otros = {{"Mensaje Oferta", true}, {"Texto Mensaje", "Aviso"}},
+     .imprime_duplica = false},
 };
 // The payment methods keep their name in the third field, after the number of instalments: their
 // own tests (test_formas_pago.cpp, test_siguiente.cpp) run the protocol on them.
@@ -167,7 +190,7 @@ protected:
     void filas_de(std::initializer_list<std::pair<int, const char*>> filas)
     {
         for (const auto& [codigo, nombre] : filas)
-            inserta_parte(tabla(), codigo, QString::fromUtf8(nombre));
+            inserta_parte(tabla(), codigo, QString::fromUtf8(nombre), m().otros);
     }
     void cierra(FicheroMaestro* v)
     {
@@ -184,7 +207,11 @@ TEST_P(ProtocoloMaestro, EmptyTableOpensDisabledAndAnAbandonedFirstRecordEmpties
     EXPECT_EQ(botones_activos(v), (QStringList{"añadir", "ayuda", "salir"}));
     EXPECT_FALSE(v->bdCampo(0)->isEnabled());
     EXPECT_FALSE(v->bdCampo(1)->isEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), v->tabFichero()->tabBar());
+    // With its pages' tabs, on them; a window of one page shows no tabs, and keeps the focus.
+    if (v->tabFichero()->tabBar()->isVisible())
+        EXPECT_EQ(QApplication::focusWidget(), v->tabFichero()->tabBar());
+    else
+        EXPECT_TRUE(v->isAncestorOf(QApplication::focusWidget()));
 
     pulsa(Qt::Key_D, Qt::ControlModifier);
     EXPECT_TRUE(v->Anadiendo());
@@ -325,6 +352,13 @@ TEST_P(ProtocoloMaestro, DuplicateAsksANumericFreeCodeAndCopiesWhatIsOnScreen)
 {
     filas_de({{1, "Uno"}, {2, "Dos"}});
     FicheroMaestro* v = abre_ventana();
+    if (!m().imprime_duplica) {
+        EXPECT_FALSE(v->boton("duplicar"));
+        EXPECT_FALSE(v->boton("imprimir"));
+        pulsa(Qt::Key_I, Qt::ControlModifier);  // the print shortcut does nothing
+        EXPECT_TRUE(g().mostrados.isEmpty());
+        return;
+    }
     escribe(v, 1, QStringLiteral("Dos cambiado"));
     const QString pregunta =
         QStringLiteral("Introduzca el código ") + de() + QString::fromUtf8(m().nuevo) + noun();
@@ -501,8 +535,10 @@ TEST_P(ProtocoloMaestro, ToolbarHintsSpeakOfTheWindowsRecord)
         {"duplicar", "Guarda los datos " + d + n + "actual con otro código."},
         {"salir", "Cierra esta ventana y vuelve al menu principal."},
     };
-    for (const auto& c : casos)
-        EXPECT_EQ(v->pista_boton(QString::fromUtf8(c.clave)), c.pista) << c.clave;
+    for (const auto& c : casos) {
+        const bool sin = !m().imprime_duplica && (qstrcmp(c.clave, "imprimir") == 0 || qstrcmp(c.clave, "duplicar") == 0);
+        EXPECT_EQ(v->pista_boton(QString::fromUtf8(c.clave)), sin ? QString() : c.pista) << c.clave;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Maestros, ProtocoloMaestro, ::testing::ValuesIn(maestros),

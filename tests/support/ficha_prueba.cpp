@@ -1,5 +1,6 @@
 #include "support/ficha_prueba.h"
 
+#include "base/variables.h"
 #include "masters/registro_maestros.h"
 #include "shell/buscar.h"
 #include "shell/ventana_principal.h"
@@ -147,6 +148,15 @@ QStringList FichaPrueba::recorrido(FicheroMaestro* v, int tecla, Qt::KeyboardMod
         r << v->texto(0);
     }
     return r;
+}
+
+void FichaPrueba::euros_y_pesetas()
+{
+    vp().MonedaDual = true;
+    vp().MonedaPrincipal = 2;
+    vp().DecimalesEuros = 2;
+    vp().DecimalesPesetas = 0;
+    vp().RelacionMonedas = 166.386f;
 }
 
 QStringList FichaPrueba::botones_activos(FicheroMaestro* v)

@@ -52,6 +52,11 @@ protected:
     // The keys of the enabled toolbar buttons, in toolbar order.
     static QStringList botones_activos(FicheroMaestro* v);
 
+    // ---- company
+    // Euros as the principal currency with pesetas beside them: 2 and 0 decimals, 166,386
+    // pesetas the euro.
+    static void euros_y_pesetas();
+
     // ---- dialogs
     DialogosGuion& g() { return *guion; }
     // The texts of every dialog shown (messages, input boxes, modal windows), in order.
