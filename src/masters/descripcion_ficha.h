@@ -150,6 +150,9 @@ struct ControlFicha {
     // A list's choice or a check box changed, by the operator or the program (also while a
     // record is shown).
     std::function<void(FicheroMaestro& ventana)> al_cambiar;
+    // The text a stored value shows as when the record is shown, for a field whose display form
+    // is not its class's plain one (an amount with its currency's decimals); empty: the plain one.
+    std::function<QString(const QVariant& valor)> forma;
 
     bool es_lista() const { return !lista.isEmpty(); }
     bool es_casilla() const { return !casilla.isEmpty(); }

@@ -470,17 +470,21 @@ void FormularioFicha::muestra(const ControlFicha& c, const QVariant& valor)
         return;
     }
     QString t;
-    switch (c.clase) {
-    case ClaseCampo::CodigoPostal:
-        t = formatea(valor.isNull() ? QVariant(0) : valor, int(TipoFormato::CodigoPostal));
-        break;
-    case ClaseCampo::Texto:
-    case ClaseCampo::Memo:
-        t = valor.isNull() ? QString() : valor.toString();
-        break;
-    default:
-        t = formatea(valor);
-        break;
+    if (c.forma) {
+        t = c.forma(valor);
+    } else {
+        switch (c.clase) {
+        case ClaseCampo::CodigoPostal:
+            t = formatea(valor.isNull() ? QVariant(0) : valor, int(TipoFormato::CodigoPostal));
+            break;
+        case ClaseCampo::Texto:
+        case ClaseCampo::Memo:
+            t = valor.isNull() ? QString() : valor.toString();
+            break;
+        default:
+            t = formatea(valor);
+            break;
+        }
     }
     pon_texto(c.indice, t);
     if (QLabel* nombre = this->nombre(c.indice)) {
