@@ -116,6 +116,7 @@ DescripcionFicha descripcion_articulos()
     d.palabras = palabras(QStringLiteral("Articulos"), QStringLiteral("articulo "), false);
     d.palabras.last() = QStringLiteral("Referencia");
     d.mensaje_modificado = QStringLiteral("El artículo actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    d.pregunta_duplicar = QStringLiteral("Introduzca la referencia ") + d.palabra(3) + d.palabra(9) + d.palabra(2);
     d.nivel_modificar = 4;
     d.ayuda = 2005;
     d.paginas = {QStringLiteral("Datos &Generales"), QStringLiteral("&Varios"), QStringLiteral("&Estadísticas"),

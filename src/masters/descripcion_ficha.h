@@ -185,6 +185,8 @@ struct DescripcionFicha {
     QString titulo;       // caption, and title of every message box
     QStringList palabras; // the ten words, word 1 at position 0
     QString mensaje_modificado;
+    // The duplicate's question for the new code; "": "Introduzca el código del nuevo <noun>".
+    QString pregunta_duplicar;
     QList<std::int32_t> protegidos;  // codes whose rows may not be deleted
     int nivel_modificar = -1;        // access level that guards saving a modification and
                                      // deleting a record; -1 none

@@ -1,5 +1,7 @@
 #include "masters/rejillas_articulos.h"
 
+#include "masters/moneda_secundaria.h"
+
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
@@ -176,7 +178,7 @@ void frmArticulosCompuestos::lineas_mostradas()
     const bool dual = vp().MonedaDual;
     euro_->setVisible(dual);
     moneda_->setVisible(dual);
-    moneda_->setText(vp().MonedaPrincipal == TipoFormato::Pesetas ? QStringLiteral("€") : QStringLiteral("Pts"));
+    moneda_->setText(simbolo_moneda_secundaria(vp().MonedaPrincipal == TipoFormato::Pesetas));
     bool alguna = false;
     for (int r = 0; r < lineas() && !alguna; ++r)
         for (int c = 0; c < 4; ++c)
