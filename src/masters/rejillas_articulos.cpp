@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -163,13 +164,21 @@ frmArticulosCompuestos::frmArticulosCompuestos(QWidget* padre) : RejillaArticulo
     fila->addWidget(euro_);
     fila->addWidget(moneda_);
     zona_inferior()->addLayout(fila);
-    // The code column's keys, in the status bar while it is current.
+    // The code column's keys, in the status bar while it is current: written again every 250 ms,
+    // so that the hint comes back after any other message.
+    timerBuscar_ = new QTimer(this);
+    timerBuscar_->setObjectName(QStringLiteral("timerBuscar9"));
+    timerBuscar_->setInterval(250);
+    connect(timerBuscar_, &QTimer::timeout, this, [] { escribe_panel(1, QStringLiteral("  F4  Buscar Referencia")); });
     connect(rejilla()->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [](const QModelIndex& actual, const QModelIndex&) {
-                if (actual.column() == 0)
+            [this](const QModelIndex& actual, const QModelIndex&) {
+                if (actual.column() == 0) {
                     escribe_panel(1, QStringLiteral("  F4  Buscar Referencia"));
-                else
+                    timerBuscar_->start();
+                } else {
+                    timerBuscar_->stop();
                     limpia_mensaje();
+                }
             });
 }
 
