@@ -21,6 +21,7 @@ inline constexpr ClaveAjuste ComprobarNIF{"Opciones", "ComprobarNIF"};
 inline constexpr ClaveAjuste ComprobarDC{"Opciones", "ComprobarDC"};
 inline constexpr ClaveAjuste TextoImpuesto1{"Opciones", "TextoImpuesto1"};
 inline constexpr ClaveAjuste TextoImpuesto2{"Opciones", "TextoImpuesto2"};
+inline constexpr ClaveAjuste ImagenMonedaSecundaria{"Opciones", "ImagenMonedaSecundaria"};
 // OpcionesTPV
 inline constexpr ClaveAjuste NoConfiguracionRegional{"OpcionesTPV", "NoConfiguracionRegional"};
 inline constexpr ClaveAjuste AbrirTicketsInicio{"OpcionesTPV", "AbrirTicketsInicio"};

@@ -128,7 +128,9 @@ bool Cursor::lee(const QString& condicion, const QVariantList& valores, bool atr
             for (int i = 1; i < cols; ++i) {
                 const QString nombre = q.nombre_columna(i);
                 nombres_ << nombre;
-                columnas_.insert(nombre.toLower(), i - 1);
+                const Columna c{i - 1, tabla_.posicion(nombre)};
+                columnas_.insert(nombre, c);
+                columnas_.insert(nombre.toLower(), c);
             }
         }
         rowid_ = q.valor(0).toLongLong();
@@ -364,22 +366,31 @@ bool Cursor::busca(const QVariantList& valores, Busqueda modo)
     return false;
 }
 
+const Cursor::Columna* Cursor::columna_de(const QString& campo) const
+{
+    auto it = columnas_.constFind(campo);
+    if (it == columnas_.cend())
+        it = columnas_.constFind(campo.toLower());
+    return it == columnas_.cend() ? nullptr : &it.value();
+}
+
 int Cursor::columna(const QString& campo) const
 {
-    return columnas_.value(campo.toLower(), -1);
+    const Columna* c = columna_de(campo);
+    return c ? c->posicion : -1;
 }
 
 QVariant Cursor::valor(const QString& campo) const
 {
     if (!hay_)
         sin_registro_actual();
-    const int col = columna(campo);
-    if (col < 0)
+    const Columna* col = columna_de(campo);
+    if (!col)
         throw ErrorTPV(ErrorElementoNoEncontrado,
                        QStringLiteral("No se encontró el campo \"%1\" en la tabla \"%2\"").arg(campo, tabla_.nombre));
-    if (const Campo* c = tabla_.campo(campo))
-        return de_valor_sql(fila_[col], c->tipo);
-    return fila_[col];
+    if (col->campo >= 0)
+        return de_valor_sql(fila_[col->posicion], tabla_.campos[col->campo].tipo);
+    return fila_[col->posicion];
 }
 
 bool Cursor::tiene_campo(const QString& campo) const

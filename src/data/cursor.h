@@ -125,7 +125,14 @@ private:
     qint64 rowid_ = 0;
     QVariantList fila_;
     QStringList nombres_;
-    QHash<QString, int> columnas_;  // lower-case name -> position in fila_
+    struct Columna {
+        int posicion = -1;  // in fila_
+        int campo = -1;     // in the catalogue's field list; -1 a column it does not declare
+    };
+    // By the file's spelling and by its lower case, so that a field named as the file spells it
+    // is found without folding its case.
+    QHash<QString, Columna> columnas_;
+    const Columna* columna_de(const QString& campo) const;
 };
 
 // A look-up without a cursor: the field `campo` (the file's spelling) of the row that a cursor in

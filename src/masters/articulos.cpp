@@ -43,10 +43,16 @@ QPixmap dibuja_codigo_barras(const QString& texto, QSize tamano)
     if (tramos.empty())
         return p;
     const int u = unidad_codigo39(tamano.height());
+    // The whole drawn width in the gaps' grey first, then the bars over it.
+    int ancho = 0;
+    for (const TramoBarras& t : tramos)
+        ancho += t.unidades * u;
     QPainter pintor(&p);
+    pintor.fillRect(0, 0, ancho, tamano.height(), QColor(192, 192, 192));
     int x = 0;
     for (const TramoBarras& t : tramos) {
-        pintor.fillRect(x, 0, t.unidades * u, tamano.height(), t.barra ? QColor(Qt::black) : QColor(192, 192, 192));
+        if (t.barra)
+            pintor.fillRect(x, 0, t.unidades * u, tamano.height(), Qt::black);
         x += t.unidades * u;
     }
     return p;

@@ -33,10 +33,17 @@ void reformatea(FicheroMaestro& v, int indice, int tipo)
         v.pon_texto(indice, formatea(QVariant(valor(v, indice)), tipo));
 }
 
+// A stored number in the display form of a kind (no value is 0).
+QString en_forma(const QVariant& v, int tipo)
+{
+    return formatea(QVariant(v.isNull() ? 0.0 : v.toDouble()), tipo);
+}
+
 // An amount of the main currency: shown with its decimals, the other currency beside it.
 ControlFicha moneda(int indice, const char* nombre, const char* etiqueta, Posicion pos)
 {
     ControlFicha c = campo(indice, nombre, etiqueta, ClaseCampo::Importe, 14, pos);
+    c.forma = [](const QVariant& v) { return en_forma(v, int(vp().MonedaPrincipal)); };
     c.conversion = true;
     c.al_salir = AlSalir::Nada;
     c.regla_salida = [](FicheroMaestro& v, int i) {
@@ -50,6 +57,7 @@ ControlFicha moneda(int indice, const char* nombre, const char* etiqueta, Posici
 ControlFicha cantidad(int indice, const char* nombre, const char* etiqueta, int largo, Posicion pos)
 {
     ControlFicha c = campo(indice, nombre, etiqueta, ClaseCampo::Importe, largo, pos);
+    c.forma = [](const QVariant& v) { return en_forma(v, int(TipoFormato::Cantidades)); };
     c.al_salir = AlSalir::Nada;
     c.regla_salida = [](FicheroMaestro& v, int i) {
         reformatea(v, i, int(TipoFormato::Cantidades));
@@ -58,23 +66,10 @@ ControlFicha cantidad(int indice, const char* nombre, const char* etiqueta, int 
     return c;
 }
 
-const int Cantidades[] = {8, 9, 10, 11, 12, 13};
-const int Monedas[] = {16, 17, 18, 19, 20, 21, 22, 23, 30, 37};
-
-// The amounts and quantities as the record shows them, and the price with tax.
+// The price with tax of the record shown.
 void muestra_importes(FicheroMaestro& v)
 {
-    for (int i : Cantidades)
-        v.pon_texto(i, formatea(QVariant(valor(v, i)), int(TipoFormato::Cantidades)));
-    for (int i : Monedas)
-        v.pon_texto(i, formatea(QVariant(valor(v, i)), int(vp().MonedaPrincipal)));
     calcula_pvp_iva(v);
-    // No offer shows as an empty box.
-    if (v.texto(26) == QLatin1String("0")) {
-        v.pon_texto(26, QString());
-        if (QLabel* l = v.etiNombre(26))
-            l->clear();
-    }
 }
 
 }  // namespace
@@ -121,6 +116,7 @@ DescripcionFicha descripcion_articulos()
     d.palabras = palabras(QStringLiteral("Articulos"), QStringLiteral("articulo "), false);
     d.palabras.last() = QStringLiteral("Referencia");
     d.mensaje_modificado = QStringLiteral("El artículo actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    d.pregunta_duplicar = QStringLiteral("Introduzca la referencia ") + d.palabra(3) + d.palabra(9) + d.palabra(2);
     d.nivel_modificar = 4;
     d.ayuda = 2005;
     d.paginas = {QStringLiteral("Datos &Generales"), QStringLiteral("&Varios"), QStringLiteral("&Estadísticas"),
@@ -210,6 +206,11 @@ DescripcionFicha descripcion_articulos()
     ControlFicha imagen = texto(25, "Archivo Imagen", "Archivo Imagen:", 100, fila_entera(1, 0, 9));
     imagen.al_salir = AlSalir::Imagen;
     ControlFicha oferta = busqueda(26, "Oferta", "Oferta:", 2, "Ofertas", "Oferta", fila_entera(1, 0, 8));
+    // No offer (0) shows as an empty box.
+    oferta.forma = [](const QVariant& v) {
+        const QString t = formatea(v);
+        return t == QLatin1String("0") ? QString() : t;
+    };
     r << imagen << oferta << moneda(30, "Ultimo Precio Compra", "Ult. Pr. Compra:", fila_entera(1, 0, 0))
       << moneda(37, "Precio Medio Compra", "Pr. Medio Compra:", fila_entera(1, 0, 1));
     for (int n = 1; n <= 9; ++n) {

@@ -155,6 +155,9 @@ struct ControlFicha {
     // A list's choice or a check box changed, by the operator or the program (also while a
     // record is shown).
     std::function<void(FicheroMaestro& ventana)> al_cambiar;
+    // The text a stored value shows as when the record is shown, for a field whose display form
+    // is not its class's plain one (an amount with its currency's decimals); empty: the plain one.
+    std::function<QString(const QVariant& valor)> forma;
 
     bool es_lista() const { return !lista.isEmpty(); }
     bool es_casilla() const { return !casilla.isEmpty(); }
@@ -187,6 +190,8 @@ struct DescripcionFicha {
     QString titulo;       // caption, and title of every message box
     QStringList palabras; // the ten words, word 1 at position 0
     QString mensaje_modificado;
+    // The duplicate's question for the new code; "": "Introduzca el código del nuevo <noun>".
+    QString pregunta_duplicar;
     QList<std::int32_t> protegidos;  // codes whose rows may not be deleted
     int nivel_modificar = -1;        // access level that guards saving a modification and
                                      // deleting a record; -1 none

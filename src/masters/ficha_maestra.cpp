@@ -1,5 +1,6 @@
 #include "masters/ficha_maestra.h"
 
+#include "masters/moneda_secundaria.h"
 #include "masters/piezas_ficha.h"
 
 #include "data/catalogo.h"
@@ -1127,7 +1128,9 @@ void FicheroMaestro::duplica_registro()
             return;
         const ControlFicha* codigo = d_.control(0);
         const int largo = codigo && codigo->largo > 0 ? codigo->largo : 6;
-        const QString pregunta = QStringLiteral("Introduzca el código ") + Palabras(3) + Palabras(9) + Palabras(2);
+        const QString pregunta = !d_.pregunta_duplicar.isEmpty()
+                                     ? d_.pregunta_duplicar
+                                     : QStringLiteral("Introduzca el código ") + Palabras(3) + Palabras(9) + Palabras(2);
         const QString propuesta = propuesta_codigo();
         if (propuesta.isEmpty())
             return;
@@ -1251,10 +1254,13 @@ void FicheroMaestro::carga()
         origen_->abre(0, !altaRapida_.isEmpty());
         hayRegistros_ = !origen_->vacio();
         // Amounts in the other currency: only for a company with two; the picture of the
-        // currency the amount is converted into.
+        // secondary currency beside them.
+        const QString simbolo = simbolo_moneda_secundaria(vp().MonedaPrincipal == 1);
         for (auto it = f_.euros().cbegin(); it != f_.euros().cend(); ++it) {
             const int i = it.key();
             const bool dual = vp().MonedaDual;
+            picEuro(i)->setText(simbolo);
+            picPts(i)->setText(simbolo);
             it.value()->setVisible(dual);
             picEuro(i)->setVisible(dual && vp().MonedaPrincipal == 1);
             picPts(i)->setVisible(dual && vp().MonedaPrincipal != 1);

@@ -339,6 +339,9 @@ QWidget* FormularioFicha::construye_control(const ControlFicha& c, QWidget* padr
         euro->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         euro->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         euro->setMinimumWidth(ancho_caracteres(euro, 12));
+        // As high as the amount's box beside it, never the height of the row.
+        euro->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        euro->setFixedHeight(QLineEdit().sizeHint().height());
         euros_.insert(c.indice, euro);
         h->addWidget(euro);
         auto* pe = new QLabel(QStringLiteral("€"), celda);
@@ -401,6 +404,9 @@ QWidget* FormularioFicha::construye_editor(const ControlFicha& c, QWidget* celda
         const bool estrecho = c.largo > 0 && c.largo <= 12 && c.tabla.isEmpty();
         if (c.largo > 0 && (c.largo <= 12 || !c.tabla.isEmpty()))
             linea->setFixedWidth(ancho_caracteres(linea, std::max(c.largo, 2)));
+        // An amount keeps room for "300.000,01" however narrow its row is.
+        if (c.clase == ClaseCampo::Importe && !estrecho)
+            linea->setMinimumWidth(ancho_caracteres(linea, 11));
         h->addWidget(linea, estrecho || !c.tabla.isEmpty() ? 0 : 1);
     }
     editor->setObjectName(QStringLiteral("bdCampo%1").arg(c.indice));
@@ -488,17 +494,21 @@ void FormularioFicha::muestra(const ControlFicha& c, const QVariant& valor)
         return;
     }
     QString t;
-    switch (c.clase) {
-    case ClaseCampo::CodigoPostal:
-        t = formatea(valor.isNull() ? QVariant(0) : valor, int(TipoFormato::CodigoPostal));
-        break;
-    case ClaseCampo::Texto:
-    case ClaseCampo::Memo:
-        t = valor.isNull() ? QString() : valor.toString();
-        break;
-    default:
-        t = formatea(valor);
-        break;
+    if (c.forma) {
+        t = c.forma(valor);
+    } else {
+        switch (c.clase) {
+        case ClaseCampo::CodigoPostal:
+            t = formatea(valor.isNull() ? QVariant(0) : valor, int(TipoFormato::CodigoPostal));
+            break;
+        case ClaseCampo::Texto:
+        case ClaseCampo::Memo:
+            t = valor.isNull() ? QString() : valor.toString();
+            break;
+        default:
+            t = formatea(valor);
+            break;
+        }
     }
     pon_texto(c.indice, t);
     if (QLabel* nombre = this->nombre(c.indice)) {

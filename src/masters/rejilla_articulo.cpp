@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -29,6 +30,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <QValidator>
 
 namespace tpv {
@@ -38,6 +40,19 @@ namespace {
 using Tipo = ColumnaRejilla::Tipo;
 
 bool es_numero(Tipo t) { return t == Tipo::Cantidad || t == Tipo::Importe || t == Tipo::Numero; }
+
+// The narrowest width that holds a column title in at most two lines broken between words.
+int ancho_titulo(const QString& titulo, const QFontMetrics& fm)
+{
+    const QStringList palabras = titulo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    int mejor = fm.horizontalAdvance(titulo);
+    for (int corte = 1; corte < palabras.size(); ++corte) {
+        const int a = fm.horizontalAdvance(palabras.mid(0, corte).join(QLatin1Char(' ')));
+        const int b = fm.horizontalAdvance(palabras.mid(corte).join(QLatin1Char(' ')));
+        mejor = std::min(mejor, std::max(a, b));
+    }
+    return mejor;
+}
 
 
 // Number columns take digits, the minus sign and one decimal separator; a point typed becomes
@@ -188,11 +203,8 @@ RejillaArticulo::RejillaArticulo(DescripcionRejilla descripcion, QWidget* padre)
 
     auto* centro = new QHBoxLayout;
     modelo_ = new QStandardItemModel(0, int(d_.columnas.size()), this);
-    int ancho = 0;
-    for (int c = 0; c < int(d_.columnas.size()); ++c) {
+    for (int c = 0; c < int(d_.columnas.size()); ++c)
         modelo_->setHeaderData(c, Qt::Horizontal, d_.columnas[size_t(c)].titulo);
-        ancho += px(d_.columnas[size_t(c)].ancho);
-    }
     vista_ = new QTableView(this);
     vista_->setObjectName(QStringLiteral("gridArticulos"));
     vista_->setModel(modelo_);
@@ -202,10 +214,19 @@ RejillaArticulo::RejillaArticulo(DescripcionRejilla descripcion, QWidget* padre)
     vista_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                             QAbstractItemView::EditKeyPressed);
     vista_->verticalHeader()->setVisible(false);
-    vista_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    vista_->horizontalHeader()->setMinimumHeight(px(500));
-    for (int c = 0; c < int(d_.columnas.size()); ++c)
-        vista_->setColumnWidth(c, px(d_.columnas[size_t(c)].ancho));
+    // Titles wrap into the two lines the header row has room for; a column is never narrower than
+    // its title needs, whatever its designed width.
+    QHeaderView* cabeceraRejilla = vista_->horizontalHeader();
+    cabeceraRejilla->setDefaultAlignment(Qt::Alignment::fromInt(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
+    const QFontMetrics fm(cabeceraRejilla->font());
+    cabeceraRejilla->setMinimumHeight(std::max(px(500), 2 * fm.lineSpacing() + 10));
+    int ancho = 0;
+    for (int c = 0; c < int(d_.columnas.size()); ++c) {
+        const ColumnaRejilla& col = d_.columnas[size_t(c)];
+        const int w = std::max(px(col.ancho), ancho_titulo(col.titulo, fm) + 14);
+        vista_->setColumnWidth(c, w);
+        ancho += w;
+    }
     vista_->setMinimumWidth(ancho + 4);
     vista_->installEventFilter(this);
     centro->addWidget(vista_, 1);
@@ -216,6 +237,11 @@ RejillaArticulo::RejillaArticulo(DescripcionRejilla descripcion, QWidget* padre)
     btnEliminar_ = new QPushButton(QIcon::fromTheme(QStringLiteral("list-remove")), QString(), this);
     btnEliminar_->setObjectName(QStringLiteral("btnArtEliminar"));
     btnEliminar_->setToolTip(QStringLiteral("Eliminar Artículo (Ctrl+E, F11)"));
+    // Without an icon theme the buttons still say what they do.
+    if (btnNuevo_->icon().isNull())
+        btnNuevo_->setText(QStringLiteral("+"));
+    if (btnEliminar_->icon().isNull())
+        btnEliminar_->setText(QStringLiteral("−"));
     for (QPushButton* b : {btnNuevo_, btnEliminar_}) {
         b->setAutoDefault(false);
         botones->addWidget(b);
@@ -375,6 +401,16 @@ void RejillaArticulo::carga()
 void RejillaArticulo::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    if (!colocada_) {
+        // Centred in the main window, then a little below the top of the article window that
+        // opened it, so that the article's code and description stay in sight above it.
+        colocada_ = true;
+        centra_formulario(this, true);
+        if (auto* articulo = qobject_cast<QWidget*>(property("VentanaArticulo").value<QObject*>())) {
+            QWidget* marco = qobject_cast<QMdiSubWindow*>(articulo->parentWidget()) ? articulo->parentWidget() : articulo;
+            move(x(), marco->mapToGlobal(QPoint(0, 0)).y() + px(1250));
+        }
+    }
     // The window sees its keys before its controls (the edit box has its own filter).
     for (QWidget* w : findChildren<QWidget*>())
         if (w->focusPolicy() != Qt::NoFocus && w != vista_)

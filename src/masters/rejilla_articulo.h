@@ -140,6 +140,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    bool colocada_ = false;  // placed when first shown
     bool hay_texto(int linea) const;
     void pinta_botones();
     void limpia_rejilla();

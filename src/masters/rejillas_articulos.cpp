@@ -1,5 +1,7 @@
 #include "masters/rejillas_articulos.h"
 
+#include "masters/moneda_secundaria.h"
+
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -161,13 +164,21 @@ frmArticulosCompuestos::frmArticulosCompuestos(QWidget* padre) : RejillaArticulo
     fila->addWidget(euro_);
     fila->addWidget(moneda_);
     zona_inferior()->addLayout(fila);
-    // The code column's keys, in the status bar while it is current.
+    // The code column's keys, in the status bar while it is current: written again every 250 ms,
+    // so that the hint comes back after any other message.
+    timerBuscar_ = new QTimer(this);
+    timerBuscar_->setObjectName(QStringLiteral("timerBuscar9"));
+    timerBuscar_->setInterval(250);
+    connect(timerBuscar_, &QTimer::timeout, this, [] { escribe_panel(1, QStringLiteral("  F4  Buscar Referencia")); });
     connect(rejilla()->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [](const QModelIndex& actual, const QModelIndex&) {
-                if (actual.column() == 0)
+            [this](const QModelIndex& actual, const QModelIndex&) {
+                if (actual.column() == 0) {
                     escribe_panel(1, QStringLiteral("  F4  Buscar Referencia"));
-                else
+                    timerBuscar_->start();
+                } else {
+                    timerBuscar_->stop();
                     limpia_mensaje();
+                }
             });
 }
 
@@ -176,7 +187,7 @@ void frmArticulosCompuestos::lineas_mostradas()
     const bool dual = vp().MonedaDual;
     euro_->setVisible(dual);
     moneda_->setVisible(dual);
-    moneda_->setText(vp().MonedaPrincipal == TipoFormato::Pesetas ? QStringLiteral("€") : QStringLiteral("Pts"));
+    moneda_->setText(simbolo_moneda_secundaria(vp().MonedaPrincipal == TipoFormato::Pesetas));
     bool alguna = false;
     for (int r = 0; r < lineas() && !alguna; ++r)
         for (int c = 0; c < 4; ++c)

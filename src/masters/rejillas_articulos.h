@@ -18,6 +18,8 @@
 class QComboBox;
 class QLabel;
 
+class QTimer;
+
 namespace tpv {
 
 class frmArticulosTallas : public RejillaArticulo {
@@ -67,6 +69,8 @@ public:
     QLabel* etiTotal() const { return total_; }
     QLabel* etiEuro() const { return euro_; }
     QComboBox* comPVP() const { return pvp_; }
+    // The hint timer of the code column: running while that column is current.
+    QTimer* timerBuscar() const { return timerBuscar_; }
 
 protected:
     void celda_editada(int linea, int columna, bool con_intro) override;
@@ -85,6 +89,7 @@ private:
     QLabel* euro_ = nullptr;
     QLabel* moneda_ = nullptr;
     QComboBox* pvp_ = nullptr;
+    QTimer* timerBuscar_ = nullptr;
 };
 
 }  // namespace tpv

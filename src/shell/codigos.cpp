@@ -269,9 +269,12 @@ QString valor_control(const QWidget* control)
 
 void pon_valor_control(QWidget* control, const QString& valor)
 {
-    if (auto* e = qobject_cast<QLineEdit*>(control))
-        e->setText(valor);
-    else if (auto* l = qobject_cast<QLabel*>(control))
+    // A box that already shows the text is left alone: its layout is the dearest part of
+    // showing a record.
+    if (auto* e = qobject_cast<QLineEdit*>(control)) {
+        if (e->text() != valor)
+            e->setText(valor);
+    } else if (auto* l = qobject_cast<QLabel*>(control))
         l->setText(valor);
     else if (auto* c = qobject_cast<QComboBox*>(control)) {
         if (c->isEditable())

@@ -10,6 +10,8 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "masters/articulos.h"
+#include "masters/moneda_secundaria.h"
+#include "base/ajustes.h"
 #include "masters/rejillas_articulos.h"
 #include "rules/codigo39.h"
 #include "rules/verificador.h"
@@ -383,6 +385,8 @@ TEST_F(Articulos, ADuplicateTakesTheFieldsShownUnderANewCodeOfAtMostThirteenChar
     frmArticulos* v = ventana();
     g().escribe(QStringLiteral("A1"));
     v->duplica_registro();
+    ASSERT_GE(g().mostrados.size(), 2);
+    EXPECT_EQ(g().mostrados.at(g().mostrados.size() - 2).texto, QStringLiteral("Introduzca la referencia del nuevo articulo "));
     EXPECT_EQ(g().textos().last(), QStringLiteral("Ya existe un articulo con ese código."));
 
     escribe(v, 1, QStringLiteral("Martillo grande"));
@@ -420,6 +424,32 @@ TEST_F(Articulos, TheSizesWindowsTotalReachesTheStockBox)
     EXPECT_TRUE(vp().StockTallas.isEmpty());
     pulsa(Qt::Key_G, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(campo("A1", "Stock").toDouble(), 6.5);
+}
+
+}  // namespace
+
+namespace {
+
+// The sign beside the amounts in the other currency: the secondary currency chosen in the general
+// options, or, while none was chosen, the currency the amounts are converted into.
+TEST_F(Articulos, TheOtherCurrencysSignComesFromTheGeneralOptions)
+{
+    struct Caso {
+        const char* ajuste;
+        bool principalPesetas;
+        const char* signo;
+    } casos[] = {{"", false, "Pts"}, {"", true, "€"}, {"1", true, "Pts"}, {"2", false, "€"},
+                 {"5", false, "Bs"}, {"9", false, ""},  {"0", false, ""},   {"12", false, ""}};
+    for (const Caso& c : casos) {
+        escribe_ajuste(ajuste::ImagenMonedaSecundaria, QString::fromUtf8(c.ajuste));
+        EXPECT_EQ(simbolo_moneda_secundaria(c.principalPesetas), QString::fromUtf8(c.signo)) << c.ajuste;
+    }
+    escribe_ajuste(ajuste::ImagenMonedaSecundaria, QStringLiteral("7"));
+    frmArticulos* v = ventana();
+    for (int i : {16, 30, CampoPvpIva}) {
+        EXPECT_EQ(v->picEuro(i)->text(), QStringLiteral("R$")) << i;
+        EXPECT_EQ(v->picPts(i)->text(), QStringLiteral("R$")) << i;
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -412,8 +413,11 @@ TEST_F(Composicion, ALookedUpCodeTakesDescriptionPriceAndOneUnitAndTheTotalsShow
     EXPECT_EQ(celda_actual(v), QPoint(0, 0));
     actual(v, 0, 2);
     EXPECT_EQ(texto_panel(1), "");
+    EXPECT_FALSE(v->timerBuscar()->isActive());
     actual(v, 0, 0);
     EXPECT_EQ(texto_panel(1), "  F4  Buscar Referencia");
+    EXPECT_TRUE(v->timerBuscar()->isActive());
+    EXPECT_EQ(v->timerBuscar()->interval(), 250);
     v->edita_celda(0, 2, QStringLiteral("2"));
     actual(v, 0, 0);
     v->nuevo_articulo();
