@@ -153,8 +153,9 @@ QString suma_precio_horas(QSqlDatabase db, std::int32_t clave, const QString& ta
 // Writes "Total Documento" of the header from the engine (nothing when there is no header, or
 // the file lacks the field). Runs inside the caller's transaction; throws on failure.
 void guarda_total_documento(QSqlDatabase db, const QString& tipo, std::int32_t numero);
-// Writes "Total Documento" of every header of every document type, in one transaction; the
-// structure upgrade and the generator call it. Returns the headers written.
+// Writes "Total Documento" of every header of one document type, or of every type, in one
+// transaction; the structure upgrade and the generator call them. Return the headers written.
+qint64 guarda_totales_tipo(QSqlDatabase db, const QString& tipo);
 qint64 guarda_totales_todos(QSqlDatabase db);
 // The totals of every document of type `tipo` in one pass (one query over headers and lines):
 // number -> total in its own currency, the same values `total_documento` gives one by one.
