@@ -12,6 +12,7 @@
 
 #include "plano.h"
 #include "banco_existencias.h"
+#include "banco_campos.h"
 
 #include "companyfile/actualizacion.h"
 #include "companyfile/apertura.h"
@@ -432,6 +433,10 @@ void rondas(const QString& ruta)
         const banco::Pareja trabajo = banco::movimiento_stock(db, p, false);
         anota("  the same moves, rolled back (no wait for the disk)", trabajo.nuestro, trabajo.plano);
     }
+
+    // ---- calculated fields of articles, a whole column in one pass and one article
+    for (const auto& [operacion, par] : banco::campos_calculados_articulos(db, p))
+        anota(operacion, par.nuestro, par.plano);
 
     // ---- saves (synchronous = FULL: a recorded sale survives a power cut)
     {

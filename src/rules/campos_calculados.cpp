@@ -340,12 +340,13 @@ QList<Definicion> campos_documento(const QString& tipo)
 struct Origen {
     QString uniones;
     QString clave;
+    QString fila;  // the record's rowid: grouping by it compares numbers, not texts
 };
 
 const Origen DeArticulos{QStringLiteral(" JOIN \"Articulos\" AS a ON a.\"Referencia\" = l.\"Articulo\""),
-                         QStringLiteral("a.\"Referencia\"")};
+                         QStringLiteral("a.\"Referencia\""), QStringLiteral("a.rowid")};
 const Origen DeFamilias{DeArticulos.uniones + QStringLiteral(" JOIN \"Familias\" AS f ON f.\"Codigo\" = a.\"Familia\""),
-                        QStringLiteral("f.\"Codigo\"")};
+                        QStringLiteral("f.\"Codigo\""), QStringLiteral("f.rowid")};
 
 const QStringList Ventas{Tickets, QStringLiteral("Facturas de Venta"), QStringLiteral("Albaranes de Venta")};
 const QStringList VentasSinTickets{QStringLiteral("Facturas de Venta"), QStringLiteral("Albaranes de Venta")};
@@ -369,9 +370,18 @@ QHash<QString, SumaLineas> suma_lineas(const Ambito& a, const Origen& o, const Q
         QString neto = QStringLiteral("l.\"Cantidad\" * l.\"Precio\" * (1 - l.\"Descuento\" / 100.0)");
         if (tipo == Tickets)
             neto += QStringLiteral(" / (1 + l.\"IVA\" / 100.0)");
-        const QString sql = QStringLiteral("SELECT ") + o.clave + QStringLiteral(", SUM(l.\"Cantidad\"), SUM(") + neto +
-                            QStringLiteral(") FROM ") + q(Lineas + tipo) + QStringLiteral(" AS l") + o.uniones +
-                            a.filtro(o.clave) + QStringLiteral(" GROUP BY ") + o.clave;
+        // One record: its lines through the article index. A whole table: the lines summed by
+        // their article text as stored first (bytes compare fast), so that the case-blind join
+        // meets one row per article text, not per line; then grouped by the record's rowid.
+        const QString sql =
+            a.clave ? QStringLiteral("SELECT ") + o.clave + QStringLiteral(", SUM(l.\"Cantidad\"), SUM(") + neto +
+                          QStringLiteral(") FROM ") + q(Lineas + tipo) + QStringLiteral(" AS l") + o.uniones +
+                          a.filtro(o.clave) + QStringLiteral(" GROUP BY ") + o.clave
+                    : QStringLiteral("SELECT ") + o.clave + QStringLiteral(", SUM(l.\"Cantidad\"), SUM(l.\"Neto\") FROM "
+                                                                        "(SELECT l.\"Articulo\", SUM(l.\"Cantidad\") AS \"Cantidad\", SUM(") +
+                          neto + QStringLiteral(") AS \"Neto\" FROM ") + q(Lineas + tipo) +
+                          QStringLiteral(" AS l GROUP BY l.\"Articulo\" COLLATE BINARY) AS l") + o.uniones +
+                          QStringLiteral(" GROUP BY ") + o.fila;
         por_filas(a, sql, [&](const QString& k, const Sentencia& s) {
             SumaLineas& t = r[k];
             const double cantidad = redondea(numero(s, 1), decimales);

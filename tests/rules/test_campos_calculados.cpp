@@ -243,6 +243,7 @@ TEST_F(CamposCalculados, Articles)
     articulo("NADA", 2);
     articulo("O'Neil", 2);
     articulo("K", 2);
+    articulo("M", 2);
 
     // article A: tickets 2 x 11,60 at 16% and a refund of 1; invoice 2 x 10 less 10%
     documento(Ticket, 1, {{"A", 2, 11.60, 0, 16}}, fecha(20, 3, 2004));
@@ -260,6 +261,9 @@ TEST_F(CamposCalculados, Articles)
     // article K: quantities with decimals (2,5 becomes 2; 2 + 0,5 becomes 2 again)
     documento(Ticket, 3, {{"K", 2.5, 1, 0, 0}});
     documento(Factura, 3, {{"K", 0.5, 1}});
+    // article M named in another letter case on some lines
+    documento(Ticket, 4, {{"m", 1, 1, 0, 0}, {"M", 2, 1, 0, 0}});
+    documento(Factura, 5, {{"m", 4, 1}});
     // article O'Neil; lines of a reference that no article has never count
     documento(Factura, 4, {{"O'Neil", 3, 1}, {"BORRADO", 3, 1}}, fecha(1, 1, 2005));
 
@@ -286,6 +290,8 @@ TEST_F(CamposCalculados, Articles)
         {A, QStringLiteral("B"), "Fecha Ultima Venta", "10-03-2004"},
         {A, QStringLiteral("B"), "Ultimo Precio Venta", "7,00"},
         {A, QStringLiteral("K"), "Stock Vendido", "2"},
+        {A, QStringLiteral("M"), "Stock Vendido", "7"},
+        {A, QStringLiteral("m"), "Importe Total Ventas", "7,00"},
         {A, QStringLiteral("O'Neil"), "Stock Vendido", "3"},
         // an article that no line names
         {A, QStringLiteral("NADA"), "Stock Vendido", "0"},
