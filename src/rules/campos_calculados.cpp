@@ -12,7 +12,6 @@
 #include <QDate>
 #include <QHash>
 
-#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -25,7 +24,7 @@ using Valores = QHash<QString, QString>;
 using Numeros = QHash<QString, double>;
 
 // Precio: an amount that is empty when no row gives one.
-enum class Formato { Importe, Precio, Cantidad, Entero, Fecha, Lista };
+enum class Formato { Importe, Precio, Cantidad, Fecha, Lista };
 
 // The records a definition is evaluated for: one key, or the whole table.
 struct Ambito {
@@ -77,8 +76,6 @@ QString cero(Formato f)
         return importe(0);
     case Formato::Cantidad:
         return cantidad(0);
-    case Formato::Entero:
-        return QStringLiteral("0");
     default:
         return {};
     }
@@ -355,13 +352,14 @@ const QStringList NotasVenta{QStringLiteral("Notas de Venta")};
 const QStringList NotasCompra{QStringLiteral("Notas de Compra")};
 
 struct SumaLineas {
-    std::int32_t cantidad = 0;
+    double cantidad = 0;
     double importe = 0;
 };
 
 // The quantities and net amounts of the lines of each document type, in order: each type's
-// quantity at the quantity decimals enters the whole-number total (halves to the even number);
-// amounts add at full precision, ticket lines without the tax their prices include.
+// quantity enters the total at the quantity decimals, never cut to whole units (kilos and
+// metres keep their fraction); amounts add at full precision, ticket lines without the tax
+// their prices include.
 QHash<QString, SumaLineas> suma_lineas(const Ambito& a, const Origen& o, const QStringList& tipos)
 {
     QHash<QString, SumaLineas> r;
@@ -384,8 +382,7 @@ QHash<QString, SumaLineas> suma_lineas(const Ambito& a, const Origen& o, const Q
                           QStringLiteral(" GROUP BY ") + o.fila;
         por_filas(a, sql, [&](const QString& k, const Sentencia& s) {
             SumaLineas& t = r[k];
-            const double cantidad = redondea(numero(s, 1), decimales);
-            t.cantidad = static_cast<std::int32_t>(std::nearbyint(double(t.cantidad) + cantidad));
+            t.cantidad += redondea(numero(s, 1), decimales);
             t.importe += numero(s, 2);
         });
     }
@@ -394,7 +391,7 @@ QHash<QString, SumaLineas> suma_lineas(const Ambito& a, const Origen& o, const Q
 
 Valores stock(const Ambito& a, const Origen& o, const QStringList& tipos)
 {
-    return con_formato(suma_lineas(a, o, tipos), [](const SumaLineas& s) { return formatea(QVariant(s.cantidad)); });
+    return con_formato(suma_lineas(a, o, tipos), [](const SumaLineas& s) { return cantidad(s.cantidad); });
 }
 
 Valores importe_lineas(const Ambito& a, const Origen& o, const QStringList& tipos)
@@ -482,7 +479,7 @@ QList<Definicion> sumas_por_grupo(const Origen& o, const QStringList& ventas, co
     QList<Definicion> r;
     for (const Grupo& g : grupos) {
         const QStringList tipos = g.tipos;
-        r.append({g.stock, Formato::Entero, [o, tipos](const Ambito& a) { return stock(a, o, tipos); }});
+        r.append({g.stock, Formato::Cantidad, [o, tipos](const Ambito& a) { return stock(a, o, tipos); }});
         r.append({g.importe, Formato::Importe, [o, tipos](const Ambito& a) { return importe_lineas(a, o, tipos); }});
     }
     return r;

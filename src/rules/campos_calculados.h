@@ -19,9 +19,9 @@
 //    read back, so each operand is rounded to its own format first;
 //  - no amount summed by a query is converted: rows add as stored, whatever their "Moneda";
 //    document components come in the principal currency from the totals engine;
-//  - results: amounts with the principal currency's decimals, grouped; quantities and line
-//    counts with the quantity decimals; whole numbers and counts as plain digits; dates
-//    "dd-mm-yyyy"; lists as built;
+//  - results: amounts with the principal currency's decimals, grouped; quantities (the stock
+//    sold or bought of articles and families too: kilos and metres keep their fraction) and
+//    line counts with the quantity decimals; dates "dd-mm-yyyy"; lists as built;
 //  - errors are never turned into a value: a failing query (a table or field an old file lacks,
 //    a ticket header that does not exist) throws ErrorTPV to the caller.
 

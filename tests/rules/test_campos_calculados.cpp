@@ -258,7 +258,7 @@ TEST_F(CamposCalculados, Articles)
     // article B: invoice and delivery note of the same day; the invoice's price stays
     documento(Factura, 2, {{"B", 1, 7}}, fecha(10, 3, 2004));
     documento(Albaran, 3, {{"B", 1, 8}}, fecha(10, 3, 2004));
-    // article K: quantities with decimals (2,5 becomes 2; 2 + 0,5 becomes 2 again)
+    // article K: quantities with decimals, 2,5 on tickets and 0,5 on an invoice
     documento(Ticket, 3, {{"K", 2.5, 1, 0, 0}});
     documento(Factura, 3, {{"K", 0.5, 1}});
     // article M named in another letter case on some lines
@@ -269,17 +269,17 @@ TEST_F(CamposCalculados, Articles)
 
     const QString A = QStringLiteral("Articulos");
     comprueba({
-        {A, QStringLiteral("A"), "Stock Vendido", "5"},               // tickets 2 - 1, invoice 2, notes 1 + 1
+        {A, QStringLiteral("A"), "Stock Vendido", "5,00"},            // tickets 2 - 1, invoice 2, notes 1 + 1
         {A, QStringLiteral("A"), "Importe Total Ventas", "51,00"},    // 20 - 10 + 18 + 12 + 11
         {A, QStringLiteral("a"), "Importe Total Ventas", "51,00"},    // references compare without letter case
-        {A, QStringLiteral("A"), "Stock Comprado", "20"},
+        {A, QStringLiteral("A"), "Stock Comprado", "20,00"},
         {A, QStringLiteral("A"), "Importe Total Compras", "110,00"},
         {A, QStringLiteral("A"), "Coste Promedio", "5,50"},
         {A, QStringLiteral("A"), "Valor Promedio", "22,00"},
         {A, QStringLiteral("A"), "Valor Ultimo", "22,24"},             // 4 x 5,56 (the single field as it shows)
-        {A, QStringLiteral("A"), "Stock Notas Venta", "1"},
+        {A, QStringLiteral("A"), "Stock Notas Venta", "1,00"},
         {A, QStringLiteral("A"), "Importe Notas Venta", "30,00"},
-        {A, QStringLiteral("A"), "Stock Notas Compra", "1"},
+        {A, QStringLiteral("A"), "Stock Notas Compra", "1,00"},
         {A, QStringLiteral("A"), "Importe Notas Compra", "4,00"},
         {A, QStringLiteral("A"), "Beneficio Actual", "-33,00"},        // 51 - 110 + 30 - 4
         {A, QStringLiteral("A"), "Fecha Ultima Venta", "15-03-2004"},  // the later delivery note, not the tickets
@@ -289,17 +289,17 @@ TEST_F(CamposCalculados, Articles)
         {A, QStringLiteral("B"), "PVP1 con IVA", "10,00"},             // a tax type that does not exist
         {A, QStringLiteral("B"), "Fecha Ultima Venta", "10-03-2004"},
         {A, QStringLiteral("B"), "Ultimo Precio Venta", "7,00"},
-        {A, QStringLiteral("K"), "Stock Vendido", "2"},
-        {A, QStringLiteral("M"), "Stock Vendido", "7"},
+        {A, QStringLiteral("K"), "Stock Vendido", "3,00"},  // kilos and metres keep their fraction
+        {A, QStringLiteral("M"), "Stock Vendido", "7,00"},
         {A, QStringLiteral("m"), "Importe Total Ventas", "7,00"},
-        {A, QStringLiteral("O'Neil"), "Stock Vendido", "3"},
+        {A, QStringLiteral("O'Neil"), "Stock Vendido", "3,00"},
         // an article that no line names
-        {A, QStringLiteral("NADA"), "Stock Vendido", "0"},
+        {A, QStringLiteral("NADA"), "Stock Vendido", "0,00"},
         {A, QStringLiteral("NADA"), "Importe Total Ventas", "0,00"},
         {A, QStringLiteral("NADA"), "Fecha Ultima Venta", ""},
         {A, QStringLiteral("NADA"), "Ultimo Precio Venta", ""},
         {A, QStringLiteral("NADA"), "Coste Promedio", "0,00"},
-        {A, QStringLiteral("BORRADO"), "Stock Vendido", "0"},
+        {A, QStringLiteral("BORRADO"), "Stock Vendido", "0,00"},
         {A, QStringLiteral("BORRADO"), "Valor Ultimo", "0,00"},
         // family names are not article names
         {A, QStringLiteral("A"), "Importe Vendido", ""},
@@ -328,18 +328,18 @@ TEST_F(CamposCalculados, Families)
     const QString F = QStringLiteral("Familias");
     comprueba({
         {F, 1, "Importe Vendido", "80,00"},
-        {F, 1, "Stock Vendido", "2"},  // invoices 1,5 become 2; 2 + 0,5 stays 2
+        {F, 1, "Stock Vendido", "2,00"},  // invoices 1,5 and a delivery note 0,5
         {F, 1, "Importe Comprado", "70,00"},
         {F, 1, "Importe Notas Venta", "20,00"},
         {F, 1, "Importe Notas Compra", "10,00"},
         {F, 1, "Saldo Actual", "20,00"},
         {F, 1, "Fecha Ultima Venta", "05-03-2004"},
         {F, 1, "Fecha Ultima Compra", "09-02-2004"},
-        {F, 1, "Stock Comprado", "2"},
-        {F, 2, "Stock Vendido", "0"},
+        {F, 1, "Stock Comprado", "2,00"},
+        {F, 2, "Stock Vendido", "0,00"},
         {F, 2, "Importe Vendido", "0,00"},
         {F, 2, "Fecha Ultima Venta", ""},
-        {F, 7, "Stock Vendido", "0"},
+        {F, 7, "Stock Vendido", "0,00"},
         {F, 1, "Importe Total Ventas", ""},
     });
     todas_las_tablas_coinciden();
