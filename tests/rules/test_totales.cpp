@@ -32,14 +32,9 @@ protected:
     void SetUp() override
     {
         EmpresaAbierta::SetUp();
-        VariablesPublicas& v = vp();
-        v.MonedaPrincipal = 2;
-        v.DecimalesEuros = 2;
-        v.DecimalesPesetas = 0;
-        v.DecimalesCantidades = 2;
-        v.DecimalesDescuento = 2;
-        v.DecimalesTotal = 2;
-        v.RelacionMonedas = 166.386f;
+        // The start-up options (2 decimals for euros, quantities, discounts and totals, none
+        // for pesetas, 166,386 pesetas to the euro), with euros as the principal currency.
+        vp().MonedaPrincipal = 2;
     }
 
     static void documento(const QString& tipo, int numero, const std::vector<LineaPrueba>& lineas,
