@@ -52,36 +52,19 @@ QString lista_json(const QList<qint64>& numeros)
     return QLatin1Char('[') + r.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
-// The kept total of each header converted into the principal currency. Every value is bound
-// (principal currency, exchange rate, and with `porPagina` the page's numbers, last), so the text
-// depends only on the type and on the file's columns.
-QString sql_totales(QSqlDatabase db, const QString& tipo, bool porPagina)
+// The kept total of each header converted into the principal currency, with `porPagina` only
+// the page's numbers (bound last).
+QString sql_totales(QSqlDatabase db, const QString& tipo, bool porPagina, QVariantList& valores)
 {
     const QString cabecera = PrefijoCabecera + tipo;
-    if (columnas(db, cabecera).isEmpty())
-        throw ErrorTPV(nerror::TablaNoEncontrada, QStringLiteral("No se encuentra la tabla \"%1\"").arg(cabecera));
     const Tabla* t = catalogo().tabla(cabecera);
     const QString numero = QStringLiteral("h.") +
                            nombre_sql(t && !t->campos.isEmpty() ? t->campos.first().nombre : QStringLiteral("Numero"));
-    const QString total = columna_real(db, cabecera, QLatin1String(CampoTotalDocumento));
-    const QString moneda = columna_real(db, cabecera, QStringLiteral("Moneda"));
-    const QString kept = total.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("h.") + nombre_sql(total);
-    const QString enPesetas = moneda.isEmpty() ? QStringLiteral("0") : QStringLiteral("(h.%1 = 1)").arg(nombre_sql(moneda));
-    QString sql = QStringLiteral("SELECT %1 AS numero, CASE ? WHEN 1 THEN CASE WHEN %3 THEN %2 ELSE %2 * ? END "
-                                 "WHEN 2 THEN CASE WHEN %3 THEN %2 / ? ELSE %2 END END AS total FROM %4 AS h")
-                      .arg(numero, kept, enPesetas, nombre_sql(cabecera));
+    QString sql = QStringLiteral("SELECT %1 AS numero, %2 AS total FROM %3 AS h")
+                      .arg(numero, sql_total_cabecera(db, tipo, QStringLiteral("h"), valores), nombre_sql(cabecera));
     if (porPagina)
         sql += QStringLiteral(" WHERE ") + numero + QStringLiteral(" IN (SELECT value FROM json_each(?))");
     return sql;
-}
-
-// The values of `sql_totales` before the page's numbers.
-QVariantList valores_totales()
-{
-    const VariablesPublicas& v = vp();
-    // The exchange rate as the single-precision value it shows (7 significant digits).
-    const double rel = QString::number(static_cast<double>(v.RelacionMonedas), 'g', 7).toDouble();
-    return {v.MonedaPrincipal, rel, rel};
 }
 
 }  // namespace
@@ -109,10 +92,36 @@ QString tipo_albaran_incluido(const QString& tipo)
     return tipo_albaran_incluido_en(tipo);
 }
 
+QString sql_total_cabecera(QSqlDatabase db, const QString& tipo, const QString& alias, QVariantList& valores)
+{
+    const QString cabecera = PrefijoCabecera + tipo;
+    if (columnas(db, cabecera).isEmpty())
+        throw ErrorTPV(nerror::TablaNoEncontrada, QStringLiteral("No se encuentra la tabla \"%1\"").arg(cabecera));
+    const QString total = columna_real(db, cabecera, QLatin1String(CampoTotalDocumento));
+    const QString moneda = columna_real(db, cabecera, QStringLiteral("Moneda"));
+    const QString kept = total.isEmpty() ? QStringLiteral("NULL") : alias + QLatin1Char('.') + nombre_sql(total);
+    const QString enPesetas =
+        moneda.isEmpty() ? QStringLiteral("0") : QStringLiteral("(%1.%2 = 1)").arg(alias, nombre_sql(moneda));
+    const VariablesPublicas& v = vp();
+    // The exchange rate as the single-precision value it shows (7 significant digits).
+    const double rel = QString::number(static_cast<double>(v.RelacionMonedas), 'g', 7).toDouble();
+    valores << v.MonedaPrincipal << rel << rel;
+    return QStringLiteral("(CASE ? WHEN 1 THEN CASE WHEN %2 THEN %1 ELSE %1 * ? END "
+                          "WHEN 2 THEN CASE WHEN %2 THEN %1 / ? ELSE %1 END END)")
+        .arg(kept, enPesetas);
+}
+
+QVariant total_sin_guardar(QSqlDatabase db, const QString& tipo, qint64 numero)
+{
+    bool valido = false;
+    const TotalesDocumento t = calcula_totales_documento(std::move(db), tipo, static_cast<std::int32_t>(numero));
+    const double x = a_moneda_principal(t.total, t.moneda, &valido);
+    return valido && t.existe ? QVariant(x) : QVariant();
+}
+
 QString sql_totales_documentos(QSqlDatabase db, const QString& tipo, const QList<qint64>* numeros, QVariantList& valores)
 {
-    const QString sql = sql_totales(std::move(db), tipo, numeros != nullptr);
-    valores << valores_totales();
+    const QString sql = sql_totales(std::move(db), tipo, numeros != nullptr, valores);
     if (numeros)
         valores << lista_json(*numeros);
     return sql;
@@ -128,8 +137,7 @@ QHash<qint64, QVariant> totales_documentos(QSqlDatabase db, const QString& tipo,
 TotalesPorPagina::TotalesPorPagina(QSqlDatabase db, const QString& tipo, int tamano)
     : db_(db), tamano_(std::max(1, tamano)), tipo_(tipo)
 {
-    sql_ = sql_totales(std::move(db), tipo, true);
-    valores_ = valores_totales();
+    sql_ = sql_totales(std::move(db), tipo, true, valores_);
 }
 
 QHash<qint64, QVariant> TotalesPorPagina::calcula(const QList<qint64>& numeros)
@@ -153,10 +161,8 @@ QHash<qint64, QVariant> TotalesPorPagina::calcula(const QList<qint64>& numeros)
                 }
             }
             // A header whose total was never kept (written by another program) is totalled here.
-            for (qint64 n : sinGuardar) {
-                const TotalesDocumento t = calcula_totales_documento(db_, tipo_, static_cast<std::int32_t>(n));
-                r.insert(n, a_moneda_principal(t.total, t.moneda));
-            }
+            for (qint64 n : sinGuardar)
+                r.insert(n, total_sin_guardar(db_, tipo_, n));
         }
     } catch (const ErrorTPV& e) {
         throw ErrorTPV(e.numero(), QStringLiteral("Totales: ") + e.descripcion());

@@ -38,6 +38,14 @@ QString tipo_albaran_incluido(const QString& tipo);
 QString sql_totales_documentos(QSqlDatabase db, const QString& tipo, const QList<qint64>* numeros,
                                QVariantList& valores);
 
+// The SQL expression (in parentheses) of the kept total of the header row `alias` of the type in
+// the principal currency, NULL as above; its values are appended to `valores` in the order of its
+// "?". Throws ErrorTPV when the file lacks the header table.
+QString sql_total_cabecera(QSqlDatabase db, const QString& tipo, const QString& alias, QVariantList& valores);
+// The total of a header that keeps none, from the totals engine, in the principal currency (NULL
+// when it does not exist or the principal currency is neither pesetas nor euros).
+QVariant total_sin_guardar(QSqlDatabase db, const QString& tipo, qint64 numero);
+
 // The totals of the given documents of one type, in one query: number -> total as above.
 QHash<qint64, QVariant> totales_documentos(QSqlDatabase db, const QString& tipo, const QList<qint64>& numeros);
 
