@@ -61,7 +61,7 @@ void envio_e_importes(DeclaraTabla& t)
 // sort and filter on it without totalling again.
 void indices_cabecera(DeclaraTabla& t, const QString& sigla, const QString& tercero)
 {
-    t.doble("Total Documento");
+    t.doble("Total Documento", QVariant());
     t.clave("C" + sigla + "_NUM", {"Numero"})
         .indice("C" + sigla + "_FEC", {"Fecha"})
         .indice("C" + sigla + (tercero == QLatin1String("Cliente") ? "_CLI" : "_PRO"), {tercero});

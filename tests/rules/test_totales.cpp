@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "base/variables.h"
 #include "data/conexion.h"
+#include "data/adjunto.h"
 #include "data/consulta.h"
 #include "support/empresa_prueba.h"
 
@@ -32,14 +33,9 @@ protected:
     void SetUp() override
     {
         EmpresaAbierta::SetUp();
-        VariablesPublicas& v = vp();
-        v.MonedaPrincipal = 2;
-        v.DecimalesEuros = 2;
-        v.DecimalesPesetas = 0;
-        v.DecimalesCantidades = 2;
-        v.DecimalesDescuento = 2;
-        v.DecimalesTotal = 2;
-        v.RelacionMonedas = 166.386f;
+        // The start-up options (2 decimals for euros, quantities, discounts and totals, none
+        // for pesetas, 166,386 pesetas to the euro), with euros as the principal currency.
+        vp().MonedaPrincipal = 2;
     }
 
     static void documento(const QString& tipo, int numero, const std::vector<LineaPrueba>& lineas,
@@ -269,6 +265,29 @@ TEST_F(Totales, MonedaPrincipal)
     EXPECT_EQ(componente_total(base_datos(), Factura, 3, QStringLiteral("Suma Neto")), QStringLiteral("16.639"));
     vp().MonedaPrincipal = 3;
     EXPECT_EQ(componente_total(base_datos(), Factura, 2, QStringLiteral("Total")), QString());
+}
+
+// Another company's document, read through its file attached under the program's alias: its
+// lines and the delivery notes it includes all come from that file.
+TEST_F(Totales, DocumentoDeOtraEmpresa)
+{
+    const QString otra = prueba::crea_empresa_prueba(QStringLiteral("02.MDB"));
+    prueba::inserta_filas(otra, QStringLiteral("Cabecera Albaranes de Venta"), {{{"Numero", 12}, {"Moneda", 2}}});
+    prueba::inserta_filas(otra, QStringLiteral("Lineas Albaranes de Venta"),
+                          {{{"Numero", 12}, {"Linea", 1}, {"Articulo", "A"}, {"Cantidad", 1}, {"Precio", 100}, {"IVA", 21}}});
+    prueba::inserta_filas(otra, QStringLiteral("Cabecera Facturas de Venta"), {{{"Numero", 1}, {"Moneda", 2}}});
+    prueba::inserta_filas(otra, QStringLiteral("Lineas Facturas de Venta"),
+                          {{{"Numero", 1}, {"Linea", 1}, {"Articulo", "ALBARAN12"}},
+                           {{"Numero", 1}, {"Linea", 2}, {"Articulo", "B"}, {"Cantidad", 2}, {"Precio", 5}, {"IVA", 10}}});
+    documento(Factura, 1, {{"A", 1, 1}});  // the open company's own invoice 1 stays apart
+    {
+        FicheroAdjunto adjunto(base_datos(), QStringLiteral("02.MDB"));
+        EXPECT_DOUBLE_EQ(calcula_totales_documento(base_datos(), Factura, 1, adjunto.alias()).total, 132);
+        EXPECT_EQ(componente_total(base_datos(), Factura, 1, QStringLiteral("Base Imponible"), adjunto.alias()),
+                  QStringLiteral("110,00"));
+        EXPECT_FALSE(calcula_totales_documento(base_datos(), Factura, 2, adjunto.alias()).existe);
+    }
+    EXPECT_DOUBLE_EQ(totales(Factura, 1).total, 1);
 }
 
 TEST_F(Totales, LineasDeAlbaran)
