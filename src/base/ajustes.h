@@ -22,6 +22,8 @@ inline constexpr ClaveAjuste ComprobarDC{"Opciones", "ComprobarDC"};
 inline constexpr ClaveAjuste TextoImpuesto1{"Opciones", "TextoImpuesto1"};
 inline constexpr ClaveAjuste TextoImpuesto2{"Opciones", "TextoImpuesto2"};
 inline constexpr ClaveAjuste ImagenMonedaSecundaria{"Opciones", "ImagenMonedaSecundaria"};
+inline constexpr ClaveAjuste TextoMonedaPrincipal{"Opciones", "TextoMonedaPrincipal"};    // names euros
+inline constexpr ClaveAjuste TextoMonedaSecundaria{"Opciones", "TextoMonedaSecundaria"};  // names pesetas
 // OpcionesTPV
 inline constexpr ClaveAjuste NoConfiguracionRegional{"OpcionesTPV", "NoConfiguracionRegional"};
 inline constexpr ClaveAjuste AbrirTicketsInicio{"OpcionesTPV", "AbrirTicketsInicio"};

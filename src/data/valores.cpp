@@ -25,6 +25,8 @@ namespace {
     throw ErrorTPV(nerror::Desbordamiento, QStringLiteral("Desbordamiento (") + valor.toString() + QLatin1Char(')'));
 }
 
+}  // namespace
+
 bool es_numero(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -46,6 +48,8 @@ bool es_numero(const QVariant& v)
         return false;
     }
 }
+
+namespace {
 
 bool es_real(const QVariant& v)
 {

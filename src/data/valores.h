@@ -38,6 +38,10 @@ QVariant a_valor_sql(const QVariant& valor);
 // stored) for Fecha, QString for texts; NULL -> a null QVariant.
 QVariant de_valor_sql(const QVariant& valor, TipoCampo tipo);
 
+// True for a value of a number type (whole numbers of any width, single and double); false for
+// text, Booleans, dates and null.
+bool es_numero(const QVariant& v);
+
 // ISO text of a date as stored; the empty date gives an empty text.
 QString texto_fecha_sql(const QDate& fecha);
 QString texto_fecha_sql(const QDateTime& fecha);

@@ -1,0 +1,100 @@
+#include "banco_campos.h"
+
+#include "rules/campos_calculados.h"
+
+#include "data/consulta.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+namespace tpv::banco {
+
+namespace {
+
+std::uint64_t leido = 0;
+
+// The grouped sums of article lines of one document type, as plain SQL; with `uno`, of one
+// article only.
+std::string suma_articulos(const char* tipo, bool ticket, bool uno)
+{
+    std::string neto = "l.\"Cantidad\" * l.\"Precio\" * (1 - l.\"Descuento\" / 100.0)";
+    if (ticket)
+        neto += " / (1 + l.\"IVA\" / 100.0)";
+    if (uno)
+        return std::string("SELECT a.\"Referencia\", SUM(l.\"Cantidad\"), SUM(") + neto + ") FROM \"Lineas " + tipo +
+               "\" AS l JOIN \"Articulos\" AS a ON a.\"Referencia\" = l.\"Articulo\" WHERE a.\"Referencia\" = ? "
+               "GROUP BY a.\"Referencia\"";
+    // the whole column: lines summed by article text, then joined once per text
+    return std::string("SELECT a.\"Referencia\", SUM(l.c), SUM(l.n) FROM (SELECT l.\"Articulo\", SUM(l.\"Cantidad\") AS c, "
+                       "SUM(") + neto + ") AS n FROM \"Lineas " + tipo +
+           "\" AS l GROUP BY l.\"Articulo\" COLLATE BINARY) AS l JOIN \"Articulos\" AS a ON a.\"Referencia\" = l.\"Articulo\" "
+           "GROUP BY a.rowid";
+}
+
+void lee_todo(sqlite3_stmt* s)
+{
+    while (paso(s))
+        lee_fila(s, leido);
+    sqlite3_reset(s);
+}
+
+}  // namespace
+
+std::vector<std::pair<const char*, Pareja>> campos_calculados_articulos(QSqlDatabase db, Plano& p)
+{
+    const QString referencia =
+        valor_unico(db, QStringLiteral("SELECT \"Referencia\" FROM \"Lineas Tickets de Venta\" AS l JOIN \"Articulos\" AS a "
+                                       "ON a.\"Referencia\" = l.\"Articulo\" LIMIT 1"))
+            .toString();
+    struct Tipo {
+        const char* nombre;
+        bool ticket;
+        bool ventas;
+    };
+    static const Tipo ventas[] = {{"Tickets de Venta", true, true}, {"Facturas de Venta", false, true},
+                                  {"Albaranes de Venta", false, true}};
+    static const Tipo todos[] = {{"Tickets de Venta", true, true},    {"Facturas de Venta", false, true},
+                                 {"Albaranes de Venta", false, true}, {"Facturas de Compra", false, false},
+                                 {"Albaranes de Compra", false, false}, {"Notas de Venta", false, true},
+                                 {"Notas de Compra", false, false}};
+    auto prepara = [&p](const auto& tipos, bool uno) {
+        std::vector<sqlite3_stmt*> r;
+        for (const Tipo& t : tipos)
+            r.push_back(p.prepara(suma_articulos(t.nombre, t.ticket, uno)));
+        return r;
+    };
+    sqlite3_stmt* claves = p.prepara("SELECT \"Referencia\" FROM \"Articulos\" ORDER BY \"Referencia\"");
+    auto plano = [=](std::vector<sqlite3_stmt*> sentencias, bool uno) {
+        return [=] {
+            for (sqlite3_stmt* s : sentencias) {
+                if (uno)
+                    enlaza_texto(s, 1, referencia);
+                lee_todo(s);
+            }
+            if (!uno)
+                lee_todo(claves);
+        };
+    };
+    auto nuestro_todos = [db](const char* nombre) {
+        return [db, nombre] {
+            leido += static_cast<std::uint64_t>(valores_campo_calculado(db, QStringLiteral("Articulos"), QString::fromUtf8(nombre)).size());
+        };
+    };
+    auto nuestro_uno = [db, referencia](const char* nombre) {
+        return [db, nombre, referencia] {
+            leido += static_cast<std::uint64_t>(
+                valor_campo_calculado(db, QStringLiteral("Articulos"), referencia, QString::fromUtf8(nombre)).size());
+        };
+    };
+    return {
+        {"calculated column \"Stock Vendido\" of every article",
+         {nuestro_todos("Stock Vendido"), plano(prepara(ventas, false), false)}},
+        {"calculated column \"Beneficio Actual\" of every article",
+         {nuestro_todos("Beneficio Actual"), plano(prepara(todos, false), false)}},
+        {"\"Stock Vendido\" of one article", {nuestro_uno("Stock Vendido"), plano(prepara(ventas, true), true)}},
+        {"\"Beneficio Actual\" of one article", {nuestro_uno("Beneficio Actual"), plano(prepara(todos, true), true)}},
+    };
+}
+
+}  // namespace tpv::banco

@@ -1,0 +1,17 @@
+#pragma once
+// Calculated fields for the benchmark: one calculated column of every article, and one article's
+// value, through the program's code and through plain SQLite running the same aggregates.
+
+#include "banco_existencias.h"  // Pareja
+#include "plano.h"
+
+#include <QSqlDatabase>
+#include <utility>
+#include <vector>
+
+namespace tpv::banco {
+
+// Named runs: "Stock Vendido" and "Beneficio Actual" of all articles, and of one article.
+std::vector<std::pair<const char*, Pareja>> campos_calculados_articulos(QSqlDatabase db, Plano& p);
+
+}  // namespace tpv::banco

@@ -1,0 +1,654 @@
+#include "rules/campos_calculados.h"
+
+#include "rules/conversiones.h"
+#include "rules/redondeo.h"
+#include "rules/totales.h"
+
+#include "base/error.h"
+#include "base/variables.h"
+#include "data/consulta.h"
+#include "data/valores.h"
+
+#include <QDate>
+#include <QHash>
+
+#include <functional>
+#include <optional>
+
+namespace tpv {
+
+namespace {
+
+// Display texts by record key (the key as text); a record that no row names is absent.
+using Valores = QHash<QString, QString>;
+using Numeros = QHash<QString, double>;
+
+// Precio: an amount that is empty when no row gives one.
+enum class Formato { Importe, Precio, Cantidad, Fecha, Lista };
+
+// The records a definition is evaluated for: one key, or the whole table.
+struct Ambito {
+    QSqlDatabase db;
+    std::optional<QVariant> clave;  // bound as it comes: a number or a reference
+
+    // " WHERE expr = ?" (or " AND ...") for one record; nothing for the whole table.
+    QString filtro(const QString& expresion, bool where = true) const
+    {
+        if (!clave)
+            return {};
+        return (where ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + expresion + QStringLiteral(" = ?");
+    }
+    QVariantList valores() const { return clave ? QVariantList{*clave} : QVariantList{}; }
+};
+
+struct Definicion {
+    QString nombre;
+    Formato formato;
+    std::function<Valores(const Ambito&)> calcula;
+};
+
+Valores evalua(const Ambito& a, const QString& tabla, const QString& nombre);
+
+QString texto_clave(const QVariant& v)
+{
+    return v.toString();
+}
+
+double numero(const Sentencia& s, int i)
+{
+    return s.es_nulo(i) ? 0.0 : s.valor(i).toDouble();
+}
+
+QString importe(double x)
+{
+    return formatea(QVariant(x), vp().MonedaPrincipal);
+}
+
+QString cantidad(double x)
+{
+    return formatea(QVariant(x), Cantidades);
+}
+
+QString cero(Formato f)
+{
+    switch (f) {
+    case Formato::Importe:
+        return importe(0);
+    case Formato::Cantidad:
+        return cantidad(0);
+    default:
+        return {};
+    }
+}
+
+// A name's texts read back as numbers (absent records count as 0).
+Numeros como_numeros(const Valores& v)
+{
+    Numeros n;
+    for (auto it = v.cbegin(); it != v.cend(); ++it)
+        n.insert(it.key(), a_doble(it.value()));
+    return n;
+}
+
+// Runs a grouped query whose first column is the record key and hands every row over.
+void por_filas(const Ambito& a, const QString& sql, const std::function<void(const QString&, const Sentencia&)>& fila)
+{
+    Sentencia s(a.db, sql);
+    s.enlaza(a.valores());
+    while (s.siguiente())
+        fila(texto_clave(s.valor(0)), s);
+}
+
+// One figure per record from a grouped query (first column the key, second the figure).
+Numeros suma(const Ambito& a, const QString& sql)
+{
+    Numeros n;
+    por_filas(a, sql, [&](const QString& k, const Sentencia& s) { n[k] += numero(s, 1); });
+    return n;
+}
+
+// The display text of every record's figure.
+template <class T, class F>
+Valores con_formato(const QHash<QString, T>& n, F f)
+{
+    Valores v;
+    for (auto it = n.cbegin(); it != n.cend(); ++it)
+        v.insert(it.key(), f(it.value()));
+    return v;
+}
+
+// a + b x signo over every record of either.
+Numeros combina(Numeros a, const Numeros& b, double signo)
+{
+    for (auto it = b.cbegin(); it != b.cend(); ++it)
+        a[it.key()] += signo * it.value();
+    return a;
+}
+
+Numeros valor_de(const Ambito& a, const QString& tabla, const QString& nombre)
+{
+    return como_numeros(evalua(a, tabla, nombre));
+}
+
+QString q(const QString& nombre)
+{
+    return nombre_sql(nombre);
+}
+
+// ---------------------------------------------------------------- document headers
+
+const QString Cabecera = QStringLiteral("Cabecera ");
+const QString Lineas = QStringLiteral("Lineas ");
+const QString Tickets = QStringLiteral("Tickets de Venta");
+
+// The document number of one record's key: a number, or text of digits.
+std::int32_t numero_documento(const QVariant& clave)
+{
+    if (es_numero(clave))
+        return static_cast<std::int32_t>(clave.toLongLong());
+    return a_largo(clave.toString());
+}
+
+// A component of the totals engine, in the principal currency, read back from its text.
+Numeros componente(const Ambito& a, const QString& tipo, const QString& nombre)
+{
+    Numeros n;
+    if (a.clave) {
+        const std::int32_t doc = numero_documento(*a.clave);
+        n.insert(QString::number(doc), a_doble(componente_total(a.db, tipo, doc, nombre)));
+        return n;
+    }
+    if (nombre == QLatin1String("Total")) {
+        // Every total in one pass, shown as the engine's component shows it.
+        QHash<QString, int> monedas;
+        por_filas(a, QStringLiteral("SELECT h.\"Numero\", h.\"Moneda\" FROM ") + q(Cabecera + tipo) + QStringLiteral(" AS h"),
+                  [&](const QString& k, const Sentencia& s) { monedas.insert(k, int(numero(s, 1))); });
+        for (const auto& [doc, total] : totales_de_tipo(a.db, tipo)) {
+            const QString k = QString::number(doc);
+            bool valido = true;
+            const double x = a_moneda_principal(total, monedas.value(k), &valido);
+            n.insert(k, valido ? a_doble(formatea(QVariant(x), TotalDocumento)) : 0.0);
+        }
+        return n;
+    }
+    // The engine gives the other figures one document at a time.
+    Sentencia s(a.db, QStringLiteral("SELECT \"Numero\" FROM ") + q(Cabecera + tipo));
+    QList<std::int32_t> docs;
+    while (s.siguiente())
+        docs.append(static_cast<std::int32_t>(s.valor(0).toLongLong()));
+    for (std::int32_t doc : docs)
+        n.insert(QString::number(doc), a_doble(componente_total(a.db, tipo, doc, nombre)));
+    return n;
+}
+
+QString sql_lineas(const QString& tipo, const QString& agregado, const Ambito& a, const QString& condicion = {})
+{
+    QString sql = QStringLiteral("SELECT l.\"Numero\", ") + agregado + QStringLiteral(" FROM ") + q(Lineas + tipo) +
+                  QStringLiteral(" AS l");
+    if (!condicion.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condicion;
+    return sql + a.filtro(QStringLiteral("l.\"Numero\""), condicion.isEmpty()) + QStringLiteral(" GROUP BY l.\"Numero\"");
+}
+
+// Lines that stand for a whole delivery note: "ALBARAN" or "Albaran", letter case counting.
+const QString EsAlbaran = QStringLiteral("substr(l.\"Articulo\", 1, 7) COLLATE BINARY IN ('ALBARAN', 'Albaran')");
+
+Valores coste(const Ambito& a, const QString& tipo, bool con_albaranes)
+{
+    const QString producto = QStringLiteral("SUM(l.\"Cantidad\" * l.\"Coste\")");
+    if (!con_albaranes)
+        return con_formato(suma(a, sql_lineas(tipo, producto, a)), importe);
+    Numeros n = suma(a, sql_lineas(tipo, producto, a, QStringLiteral("NOT (") + EsAlbaran + QLatin1Char(')')));
+    // Each delivery-note line adds that note's cost as it shows.
+    const QString tabla_albaranes = Cabecera + tipo_albaran_incluido_en(tipo);
+    std::optional<Numeros> todos;
+    Sentencia s(a.db, QStringLiteral("SELECT l.\"Numero\", l.\"Articulo\" FROM ") + q(Lineas + tipo) +
+                          QStringLiteral(" AS l WHERE ") + EsAlbaran + a.filtro(QStringLiteral("l.\"Numero\""), false));
+    s.enlaza(a.valores());
+    QList<QPair<QString, std::int32_t>> referencias;
+    while (s.siguiente())
+        referencias.append({texto_clave(s.valor(0)), numero_albaran_linea(s.valor(1).toString())});
+    for (const auto& [k, albaran] : referencias) {
+        double c = 0;
+        if (a.clave) {
+            c = a_doble(valor_campo_calculado(a.db, tabla_albaranes, albaran, QStringLiteral("Coste")));
+        } else {
+            if (!todos)
+                todos = valor_de(Ambito{a.db, std::nullopt}, tabla_albaranes, QStringLiteral("Coste"));
+            c = todos->value(QString::number(albaran));
+        }
+        n[k] += c;
+    }
+    return con_formato(n, importe);
+}
+
+Valores beneficio(const Ambito& a, const QString& tipo)
+{
+    const QString base = tipo == Tickets ? QStringLiteral("Base Imponible") : QStringLiteral("Suma Neto");
+    return con_formato(combina(componente(a, tipo, base), valor_de(a, Cabecera + tipo, QStringLiteral("Coste")), -1), importe);
+}
+
+// Paid instalments of invoices or notes in a treasury table, summed as stored.
+Valores pagado(const Ambito& a, const QString& tabla)
+{
+    const QString sql = QStringLiteral("SELECT r.\"Factura\", SUM(r.\"Importe\") FROM ") + q(tabla) +
+                        QStringLiteral(" AS r WHERE r.\"Estado\" = 'Pagado'") + a.filtro(QStringLiteral("r.\"Factura\""), false) +
+                        QStringLiteral(" GROUP BY r.\"Factura\"");
+    return con_formato(suma(a, sql), importe);
+}
+
+// What a ticket collected: the amount handed over at the ticket's own decimals; not on account,
+// never more than the ticket's total (change handed back is not collected).
+Valores cobrado_ticket(const Ambito& a)
+{
+    struct Cobro {
+        bool cuenta;
+        double entrega;
+    };
+    QHash<QString, Cobro> cobros;
+    por_filas(a,
+              QStringLiteral("SELECT h.\"Numero\", h.\"Cuenta\", h.\"Entrega\", h.\"Moneda\" FROM ") + q(Cabecera + Tickets) +
+                  QStringLiteral(" AS h") + a.filtro(QStringLiteral("h.\"Numero\"")),
+              [&](const QString& k, const Sentencia& s) {
+                  const double entrega = a_doble(formatea(QVariant(numero(s, 2)), int(numero(s, 3))));
+                  cobros.insert(k, {numero(s, 1) != 0, entrega});
+              });
+    if (a.clave && cobros.isEmpty())
+        throw ErrorTPV(nerror::SinRegistroActual, QStringLiteral("No hay ningún registro activo"));
+    const Numeros totales = componente(a, Tickets, QStringLiteral("Total"));
+    Valores v;
+    for (auto it = cobros.cbegin(); it != cobros.cend(); ++it) {
+        double c = it->entrega;
+        if (!it->cuenta) {
+            const double total = totales.value(it.key());
+            if (c - total > 0)
+                c = total;
+        }
+        v.insert(it.key(), importe(c));
+    }
+    return v;
+}
+
+Valores pendiente(const Ambito& a, const QString& tipo, const QString& cobrado)
+{
+    return con_formato(combina(componente(a, tipo, QStringLiteral("Total")), valor_de(a, Cabecera + tipo, cobrado), -1),
+                       importe);
+}
+
+Valores tickets_incluidos(const Ambito& a)
+{
+    Valores v;
+    por_filas(a,
+              QStringLiteral("SELECT t.\"Numero Factura\", t.\"Numero Ticket\" FROM \"Tickets en Facturas de Venta\" AS t") +
+                  a.filtro(QStringLiteral("t.\"Numero Factura\"")) +
+                  QStringLiteral(" ORDER BY t.\"Numero Factura\", t.\"Numero Ticket\""),
+              [&](const QString& k, const Sentencia& s) {
+                  QString& lista = v[k];
+                  if (!lista.isEmpty())
+                      lista += QLatin1Char(',');
+                  lista += formatea(s.valor(1));
+              });
+    return v;
+}
+
+QList<Definicion> campos_documento(const QString& tipo)
+{
+    const bool factura_venta = tipo == QLatin1String("Facturas de Venta");
+    const bool nota_venta = tipo == QLatin1String("Notas de Venta");
+    const bool ticket = tipo == Tickets;
+    QList<Definicion> c;
+    if (tipo == QLatin1String("Facturas de Compra") || tipo == QLatin1String("Notas de Compra")) {
+        const QString pagos = tipo == QLatin1String("Facturas de Compra") ? QStringLiteral("Pagos a Proveedores")
+                                                                          : QStringLiteral("Pagos de Notas de Compra");
+        c.append({QStringLiteral("Total Pagado"), Formato::Importe, [pagos](const Ambito& a) { return pagado(a, pagos); }});
+        c.append({QStringLiteral("Pendiente Pago"), Formato::Importe,
+                  [tipo](const Ambito& a) { return pendiente(a, tipo, QStringLiteral("Total Pagado")); }});
+        return c;
+    }
+    const bool con_albaranes = factura_venta || nota_venta;
+    c.append({QStringLiteral("Coste"), Formato::Importe,
+              [tipo, con_albaranes](const Ambito& a) { return coste(a, tipo, con_albaranes); }});
+    c.append({QStringLiteral("Beneficio"), Formato::Importe, [tipo](const Ambito& a) { return beneficio(a, tipo); }});
+    if (ticket || factura_venta || nota_venta) {
+        if (ticket)
+            c.append({QStringLiteral("Total Cobrado"), Formato::Importe, cobrado_ticket});
+        else {
+            const QString cobros = factura_venta ? QStringLiteral("Recibos de Clientes") : QStringLiteral("Cobros de Notas de Venta");
+            c.append({QStringLiteral("Total Cobrado"), Formato::Importe, [cobros](const Ambito& a) { return pagado(a, cobros); }});
+        }
+        c.append({QStringLiteral("Pendiente Cobro"), Formato::Importe,
+                  [tipo](const Ambito& a) { return pendiente(a, tipo, QStringLiteral("Total Cobrado")); }});
+    }
+    c.append({QStringLiteral("Total Cantidad"), Formato::Cantidad, [tipo](const Ambito& a) {
+                  return con_formato(suma(a, sql_lineas(tipo, QStringLiteral("SUM(l.\"Cantidad\")"), a)), cantidad);
+              }});
+    c.append({QStringLiteral("Numero Lineas"), Formato::Cantidad, [tipo](const Ambito& a) {
+                  return con_formato(suma(a, sql_lineas(tipo, QStringLiteral("COUNT(l.\"Linea\")"), a)), cantidad);
+              }});
+    if (factura_venta)
+        c.append({QStringLiteral("Tickets Incluidos"), Formato::Lista, tickets_incluidos});
+    return c;
+}
+
+// ---------------------------------------------------------------- articles and families
+
+// How the lines of a document reach the records of a master table: the joins after the line
+// table "l" and the key expression they are grouped by.
+struct Origen {
+    QString uniones;
+    QString clave;
+    QString fila;  // the record's rowid: grouping by it compares numbers, not texts
+};
+
+const Origen DeArticulos{QStringLiteral(" JOIN \"Articulos\" AS a ON a.\"Referencia\" = l.\"Articulo\""),
+                         QStringLiteral("a.\"Referencia\""), QStringLiteral("a.rowid")};
+const Origen DeFamilias{DeArticulos.uniones + QStringLiteral(" JOIN \"Familias\" AS f ON f.\"Codigo\" = a.\"Familia\""),
+                        QStringLiteral("f.\"Codigo\""), QStringLiteral("f.rowid")};
+
+const QStringList Ventas{Tickets, QStringLiteral("Facturas de Venta"), QStringLiteral("Albaranes de Venta")};
+const QStringList VentasSinTickets{QStringLiteral("Facturas de Venta"), QStringLiteral("Albaranes de Venta")};
+const QStringList Compras{QStringLiteral("Facturas de Compra"), QStringLiteral("Albaranes de Compra")};
+const QStringList NotasVenta{QStringLiteral("Notas de Venta")};
+const QStringList NotasCompra{QStringLiteral("Notas de Compra")};
+
+struct SumaLineas {
+    double cantidad = 0;
+    double importe = 0;
+};
+
+// The quantities and net amounts of the lines of each document type, in order: each type's
+// quantity enters the total at the quantity decimals, never cut to whole units (kilos and
+// metres keep their fraction); amounts add at full precision, ticket lines without the tax
+// their prices include.
+QHash<QString, SumaLineas> suma_lineas(const Ambito& a, const Origen& o, const QStringList& tipos)
+{
+    QHash<QString, SumaLineas> r;
+    const int decimales = vp().DecimalesCantidades;
+    for (const QString& tipo : tipos) {
+        QString neto = QStringLiteral("l.\"Cantidad\" * l.\"Precio\" * (1 - l.\"Descuento\" / 100.0)");
+        if (tipo == Tickets)
+            neto += QStringLiteral(" / (1 + l.\"IVA\" / 100.0)");
+        // One record: its lines through the article index. A whole table: the lines summed by
+        // their article text as stored first (bytes compare fast), so that the case-blind join
+        // meets one row per article text, not per line; then grouped by the record's rowid.
+        const QString sql =
+            a.clave ? QStringLiteral("SELECT ") + o.clave + QStringLiteral(", SUM(l.\"Cantidad\"), SUM(") + neto +
+                          QStringLiteral(") FROM ") + q(Lineas + tipo) + QStringLiteral(" AS l") + o.uniones +
+                          a.filtro(o.clave) + QStringLiteral(" GROUP BY ") + o.clave
+                    : QStringLiteral("SELECT ") + o.clave + QStringLiteral(", SUM(l.\"Cantidad\"), SUM(l.\"Neto\") FROM "
+                                                                        "(SELECT l.\"Articulo\", SUM(l.\"Cantidad\") AS \"Cantidad\", SUM(") +
+                          neto + QStringLiteral(") AS \"Neto\" FROM ") + q(Lineas + tipo) +
+                          QStringLiteral(" AS l GROUP BY l.\"Articulo\" COLLATE BINARY) AS l") + o.uniones +
+                          QStringLiteral(" GROUP BY ") + o.fila;
+        por_filas(a, sql, [&](const QString& k, const Sentencia& s) {
+            SumaLineas& t = r[k];
+            t.cantidad += redondea(numero(s, 1), decimales);
+            t.importe += numero(s, 2);
+        });
+    }
+    return r;
+}
+
+Valores stock(const Ambito& a, const Origen& o, const QStringList& tipos)
+{
+    return con_formato(suma_lineas(a, o, tipos), [](const SumaLineas& s) { return cantidad(s.cantidad); });
+}
+
+Valores importe_lineas(const Ambito& a, const Origen& o, const QStringList& tipos)
+{
+    return con_formato(suma_lineas(a, o, tipos), [](const SumaLineas& s) { return importe(s.importe); });
+}
+
+struct Ultima {
+    QDate fecha;
+    QVariant precio;
+};
+
+// The latest dated line of the invoices and then of the delivery notes of a group; a note of
+// the same date as the invoice does not replace it.
+QHash<QString, Ultima> ultima_linea(const Ambito& a, const Origen& o, const QStringList& tipos)
+{
+    QHash<QString, Ultima> r;
+    for (const QString& tipo : tipos) {
+        const QString sql = QStringLiteral("SELECT ") + o.clave + QStringLiteral(", MAX(h.\"Fecha\"), l.\"Precio\" FROM ") +
+                            q(Lineas + tipo) + QStringLiteral(" AS l JOIN ") + q(Cabecera + tipo) +
+                            QStringLiteral(" AS h ON h.\"Numero\" = l.\"Numero\"") + o.uniones + a.filtro(o.clave) +
+                            QStringLiteral(" GROUP BY ") + o.clave;
+        por_filas(a, sql, [&](const QString& k, const Sentencia& s) {
+            if (s.es_nulo(1))
+                return;
+            const QDate fecha = QDate::fromString(s.valor(1).toString().left(10), Qt::ISODate);
+            Ultima& u = r[k];
+            if (!u.fecha.isValid() || fecha > u.fecha)
+                u = {fecha, s.es_nulo(2) ? QVariant() : QVariant(s.valor(2).toDouble())};
+        });
+    }
+    return r;
+}
+
+Valores fecha_ultima(const Ambito& a, const Origen& o, const QStringList& tipos)
+{
+    return con_formato(ultima_linea(a, o, tipos), [](const Ultima& u) { return formatea(QVariant(u.fecha)); });
+}
+
+// The article records with their stock, prices and tax rate.
+struct Ficha {
+    double stock = 0;
+    double ultimo_precio = 0;  // the single-precision fields at the 7 digits they show
+    double pvp1 = 0;
+    double iva = 0;
+};
+
+double simple(double x)
+{
+    return QString::number(static_cast<float>(x), 'g', 7).toDouble();
+}
+
+QHash<QString, Ficha> fichas(const Ambito& a)
+{
+    QHash<QString, Ficha> r;
+    por_filas(a,
+              QStringLiteral("SELECT a.\"Referencia\", a.\"Stock\", a.\"Ultimo Precio Compra\", a.\"PVP 1\", t.\"IVA\" "
+                             "FROM \"Articulos\" AS a LEFT JOIN \"Tipos de Impuestos\" AS t ON t.\"Codigo\" = a.\"Tipo Impuesto\"") +
+                  a.filtro(QStringLiteral("a.\"Referencia\"")),
+              [&](const QString& k, const Sentencia& s) {
+                  r.insert(k, {numero(s, 1), simple(numero(s, 2)), simple(numero(s, 3)), simple(numero(s, 4))});
+              });
+    return r;
+}
+
+const QString TablaArticulos = QStringLiteral("Articulos");
+const QString TablaFamilias = QStringLiteral("Familias");
+
+// The quantity and amount of each group of documents, in the order articles and families list
+// them; the sales and purchase amounts take the table's own names.
+QList<Definicion> sumas_por_grupo(const Origen& o, const QStringList& ventas, const QString& vendido,
+                                  const QString& comprado)
+{
+    struct Grupo {
+        QString stock;
+        QString importe;
+        QStringList tipos;
+    };
+    const Grupo grupos[] = {
+        {QStringLiteral("Stock Vendido"), vendido, ventas},
+        {QStringLiteral("Stock Comprado"), comprado, Compras},
+        {QStringLiteral("Stock Notas Venta"), QStringLiteral("Importe Notas Venta"), NotasVenta},
+        {QStringLiteral("Stock Notas Compra"), QStringLiteral("Importe Notas Compra"), NotasCompra},
+    };
+    QList<Definicion> r;
+    for (const Grupo& g : grupos) {
+        const QStringList tipos = g.tipos;
+        r.append({g.stock, Formato::Cantidad, [o, tipos](const Ambito& a) { return stock(a, o, tipos); }});
+        r.append({g.importe, Formato::Importe, [o, tipos](const Ambito& a) { return importe_lineas(a, o, tipos); }});
+    }
+    return r;
+}
+
+QList<Definicion> campos_articulo()
+{
+    const QString t = TablaArticulos;
+    const Origen& o = DeArticulos;
+    auto importe_de = [t](const Ambito& a, const char* nombre) { return valor_de(a, t, QString::fromUtf8(nombre)); };
+    QList<Definicion> c{
+        {QStringLiteral("Beneficio Actual"), Formato::Importe,
+         [importe_de](const Ambito& a) {
+             Numeros n = importe_de(a, "Importe Total Ventas");
+             n = combina(n, importe_de(a, "Importe Total Compras"), -1);
+             n = combina(n, importe_de(a, "Importe Notas Venta"), 1);
+             n = combina(n, importe_de(a, "Importe Notas Compra"), -1);
+             return con_formato(n, importe);
+         }},
+    };
+    c += sumas_por_grupo(o, Ventas, QStringLiteral("Importe Total Ventas"), QStringLiteral("Importe Total Compras"));
+    c += QList<Definicion>{
+        {QStringLiteral("Fecha Ultima Venta"), Formato::Fecha, [o](const Ambito& a) { return fecha_ultima(a, o, VentasSinTickets); }},
+        {QStringLiteral("Ultimo Precio Venta"), Formato::Precio,
+         [o](const Ambito& a) {
+             return con_formato(ultima_linea(a, o, VentasSinTickets), [](const Ultima& u) {
+                 return u.precio.isNull() ? QString() : importe(u.precio.toDouble());
+             });
+         }},
+        {QStringLiteral("Fecha Ultima Compra"), Formato::Fecha, [o](const Ambito& a) { return fecha_ultima(a, o, Compras); }},
+        {QStringLiteral("Valor Ultimo"), Formato::Importe,
+         [](const Ambito& a) {
+             return con_formato(fichas(a), [](const Ficha& f) { return importe(f.stock * a_doble(importe(f.ultimo_precio))); });
+         }},
+        {QStringLiteral("Coste Promedio"), Formato::Importe,
+         [importe_de](const Ambito& a) {
+             const Numeros compras = importe_de(a, "Importe Total Compras");
+             const Numeros unidades = importe_de(a, "Stock Comprado");
+             Numeros n;
+             for (auto it = compras.cbegin(); it != compras.cend(); ++it) {
+                 const double s = unidades.value(it.key());
+                 n.insert(it.key(), s != 0 ? it.value() / s : 0.0);
+             }
+             return con_formato(n, importe);
+         }},
+        {QStringLiteral("Valor Promedio"), Formato::Importe,
+         [importe_de](const Ambito& a) {
+             Valores v;
+             const auto f = fichas(a);
+             const Numeros promedio = importe_de(a, "Coste Promedio");
+             for (auto it = f.cbegin(); it != f.cend(); ++it)
+                 v.insert(it.key(), importe(it->stock * promedio.value(it.key())));
+             return v;
+         }},
+        {QStringLiteral("PVP1 con IVA"), Formato::Importe,
+         [](const Ambito& a) {
+             return con_formato(fichas(a), [](const Ficha& f) { return importe(f.pvp1 + f.pvp1 * f.iva / 100); });
+         }},
+    };
+    return c;
+}
+
+QList<Definicion> campos_familia()
+{
+    const QString t = TablaFamilias;
+    const Origen& o = DeFamilias;
+    QList<Definicion> c{
+        {QStringLiteral("Saldo Actual"), Formato::Importe,
+         [t](const Ambito& a) {
+             Numeros n = valor_de(a, t, QStringLiteral("Importe Vendido"));
+             n = combina(n, valor_de(a, t, QStringLiteral("Importe Notas Venta")), 1);
+             n = combina(n, valor_de(a, t, QStringLiteral("Importe Comprado")), -1);
+             n = combina(n, valor_de(a, t, QStringLiteral("Importe Notas Compra")), -1);
+             return con_formato(n, importe);
+         }},
+    };
+    c += sumas_por_grupo(o, VentasSinTickets, QStringLiteral("Importe Vendido"), QStringLiteral("Importe Comprado"));
+    c += QList<Definicion>{
+        {QStringLiteral("Fecha Ultima Venta"), Formato::Fecha, [o](const Ambito& a) { return fecha_ultima(a, o, VentasSinTickets); }},
+        {QStringLiteral("Fecha Ultima Compra"), Formato::Fecha, [o](const Ambito& a) { return fecha_ultima(a, o, Compras); }},
+    };
+    return c;
+}
+
+// ---------------------------------------------------------------- the tables
+
+struct Tabla {
+    QString clave;  // the key field, the first index
+    QList<Definicion> campos;
+    QStringList nombres;
+};
+
+const QHash<QString, Tabla>& tablas()
+{
+    static const QHash<QString, Tabla> t = [] {
+        QHash<QString, Tabla> r;
+        auto anade = [&r](const QString& tabla, const QString& clave, QList<Definicion> campos) {
+            Tabla x{clave, std::move(campos), {}};
+            for (const Definicion& c : x.campos)
+                x.nombres.append(c.nombre);
+            r.insert(tabla, std::move(x));
+        };
+        for (const char* tipo : {"Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes", "Albaranes de Venta",
+                                 "Tickets de Venta", "Facturas de Venta", "Notas de Venta", "Facturas de Compra",
+                                 "Notas de Compra"})
+            anade(Cabecera + QLatin1String(tipo), QStringLiteral("Numero"), campos_documento(QLatin1String(tipo)));
+        anade(TablaArticulos, QStringLiteral("Referencia"), campos_articulo());
+        anade(TablaFamilias, QStringLiteral("Codigo"), campos_familia());
+        return r;
+    }();
+    return t;
+}
+
+const Definicion* campo(const QString& tabla, const QString& nombre)
+{
+    const auto it = tablas().constFind(tabla);
+    if (it == tablas().cend())
+        return nullptr;
+    for (const Definicion& c : it->campos)
+        if (c.nombre == nombre)
+            return &c;
+    return nullptr;
+}
+
+Valores evalua(const Ambito& a, const QString& tabla, const QString& nombre)
+{
+    const Definicion* c = campo(tabla, nombre);
+    return c ? c->calcula(a) : Valores{};
+}
+
+}  // namespace
+
+const QStringList& campos_calculados(const QString& tabla)
+{
+    static const QStringList ninguno;
+    const auto it = tablas().constFind(tabla);
+    return it == tablas().cend() ? ninguno : it->nombres;
+}
+
+QString valor_campo_calculado(QSqlDatabase db, const QString& tabla, const QVariant& clave, const QString& nombre)
+{
+    const Definicion* c = campo(tabla, nombre);
+    if (!c)
+        return {};
+    QVariant k = clave;
+    if (tabla != TablaArticulos)
+        k = QVariant(qlonglong(numero_documento(clave)));
+    else
+        k = QVariant(clave.toString());
+    const Valores v = c->calcula(Ambito{std::move(db), k});
+    return v.isEmpty() ? cero(c->formato) : v.cbegin().value();
+}
+
+QList<ValorCalculado> valores_campo_calculado(QSqlDatabase db, const QString& tabla, const QString& nombre)
+{
+    QList<ValorCalculado> r;
+    const Definicion* c = campo(tabla, nombre);
+    if (!c)
+        return r;
+    const Valores v = c->calcula(Ambito{db, std::nullopt});
+    const QString clave = q(tablas().value(tabla).clave);
+    Sentencia s(db, QStringLiteral("SELECT ") + clave + QStringLiteral(" FROM ") + q(tabla) + QStringLiteral(" ORDER BY ") +
+                        clave);
+    const QString vacio = cero(c->formato);
+    while (s.siguiente()) {
+        const QVariant k = s.valor(0);
+        r.append({k, v.value(texto_clave(k), vacio)});
+    }
+    return r;
+}
+
+}  // namespace tpv

@@ -1,0 +1,54 @@
+#pragma once
+// Calculated fields: figures that no table stores, computed on demand from the company file for
+// the records of a document header table or a master table ("Coste" of a delivery note, "Total
+// Cobrado" of a ticket, "Stock Vendido" of an article, "Saldo Actual" of a family, ...), as
+// display text.
+//
+// Every name has one definition, written over a set of records: the value for one record is
+// that definition restricted to its key, the values of a whole table (for listings and
+// statistics) the same definition over every record, in a fixed number of set-based queries.
+//
+// Conventions of every table:
+//  - names are compared exactly (case, accents and blanks count); a table or name not handled
+//    gives the empty text without reading the database;
+//  - the key enters the queries as a bound value: a number for document numbers and master
+//    codes, text for article references;
+//  - an aggregate over no rows counts as 0: amounts, quantities and counts are zero in their
+//    format, never empty (dates and lists are empty);
+//  - a name derived from other names of the same record takes each of them as its display text
+//    read back, so each operand is rounded to its own format first;
+//  - no amount summed by a query is converted: rows add as stored, whatever their "Moneda";
+//    document components come in the principal currency from the totals engine;
+//  - results: amounts with the principal currency's decimals, grouped; quantities (the stock
+//    sold or bought of articles and families too: kilos and metres keep their fraction) and
+//    line counts with the quantity decimals; dates "dd-mm-yyyy"; lists as built;
+//  - errors are never turned into a value: a failing query (a table or field an old file lacks,
+//    a ticket header that does not exist) throws ErrorTPV to the caller.
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace tpv {
+
+// The names `valor_campo_calculado` accepts for a table, in the order they are tested; empty for
+// a table that has none.
+const QStringList& campos_calculados(const QString& tabla);
+
+// The value of the calculated field `nombre` of the record of `tabla` whose key is `clave` (a
+// document number or master code as a number or text of digits; for "Articulos" the
+// reference).
+QString valor_campo_calculado(QSqlDatabase db, const QString& tabla, const QVariant& clave, const QString& nombre);
+
+struct ValorCalculado {
+    QVariant clave;  // the record's key as stored
+    QString valor;
+};
+
+// The same field for every record of the table, in key order: what `valor_campo_calculado`
+// gives for each key, computed in one pass over the table.
+QList<ValorCalculado> valores_campo_calculado(QSqlDatabase db, const QString& tabla, const QString& nombre);
+
+}  // namespace tpv

@@ -1,0 +1,117 @@
+#include "rules/textos_salida.h"
+
+#include "rules/conversiones.h"
+
+#include "base/ajustes.h"
+#include "base/formato_numerico.h"
+#include "base/variables.h"
+#include "data/valores.h"
+
+#include <QStringList>
+
+namespace tpv {
+
+QString nombre_fichero_html(const QString& tipo, std::int32_t numero)
+{
+    static const QStringList conectores{QStringLiteral("de"), QStringLiteral("del"), QStringLiteral("a"),
+                                        QStringLiteral("en"), QStringLiteral("y")};
+    const QStringList palabras = tipo.toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString nombre;
+    for (qsizetype i = 0; i < palabras.size(); ++i) {
+        QString palabra;
+        for (QChar c : palabras[i])
+            if (c.isLetterOrNumber())
+                palabra += c;
+        if (i == 0) {
+            // The plural ending: "albaranes" loses "es", every other type its final "s".
+            palabra.chop(palabra == QLatin1String("albaranes") ? 2 : 1);
+            nombre = palabra;
+        } else if (!palabra.isEmpty() && !conectores.contains(palabra)) {
+            nombre += QLatin1Char('_') + palabra;
+        }
+    }
+    return nombre + QString::number(numero) + QStringLiteral(".htm");
+}
+
+QString texto_punto_decimal(const QVariant& valor)
+{
+    QString texto = formatea(valor);
+    if (es_numero(valor)) {
+        const FormatoNumerico& f = formato_numerico();
+        texto.remove(f.miles);
+        texto.replace(f.decimal, QLatin1Char('.'));
+        return texto;
+    }
+    const qsizetype coma = texto.indexOf(QLatin1Char(','));
+    if (coma >= 0)
+        texto[coma] = QLatin1Char('.');
+    return texto;
+}
+
+QString quita_saltos_linea(const QString& texto)
+{
+    QString limpio = texto;
+    limpio.remove(QChar(13));
+    limpio.remove(QChar(10));
+    return limpio;
+}
+
+std::uint32_t color_de_nombre(const QString& nombre)
+{
+    struct Color {
+        const char* nombre;
+        std::uint8_t r, g, b;
+    };
+    static constexpr Color colores[] = {
+        {"Negro", 0, 0, 0},
+        {"Azul", 0, 0, 128},
+        {"Verde", 0, 128, 0},
+        {"Aguamarina", 0, 128, 128},
+        {"Rojo", 128, 0, 0},
+        {"Fucsia", 128, 0, 128},
+        {"Amarillo", 128, 128, 0},
+        {"Blanco", 192, 192, 192},  // the palette's light grey
+        {"Gris", 128, 128, 128},
+        {"Azul Claro", 0, 0, 255},
+        {"Verde claro", 0, 255, 0},
+        {"Aguamarina claro", 0, 255, 255},
+        {"Rojo claro", 255, 0, 0},
+        {"Fucsia claro", 255, 0, 255},
+        {"Amarillo claro", 255, 255, 0},
+        {"Blanco brillante", 255, 255, 255},
+    };
+    for (const Color& c : colores)
+        if (nombre == QLatin1String(c.nombre))
+            return std::uint32_t(c.r) | std::uint32_t(c.g) << 8 | std::uint32_t(c.b) << 16;
+    return 0;
+}
+
+QString importe_dual(const QVariant& importe)
+{
+    const VariablesPublicas& v = vp();
+    if (!v.MonedaDual)
+        return formatea(importe, v.MonedaPrincipal);
+
+    // The names follow the currency codes: the principal text names euros, the secondary
+    // pesetas, whichever the company keeps as its principal currency.
+    const QString euros = lee_ajuste(ajuste::TextoMonedaPrincipal);
+    const QString pesetas = lee_ajuste(ajuste::TextoMonedaSecundaria);
+    const QString etiqueta_euros = euros.isEmpty() ? QStringLiteral(" euros)") : QLatin1Char(' ') + euros + QLatin1Char(')');
+    const QString etiqueta_pesetas =
+        pesetas.isEmpty() ? QStringLiteral(" pts.)") : QLatin1Char(' ') + pesetas + QLatin1Char(')');
+
+    double cantidad = 0;
+    if (es_numero(importe))
+        cantidad = importe.toDouble();
+    else if (importe.typeId() == QMetaType::QString && es_numerico(importe.toString()))
+        cantidad = a_doble(importe.toString());
+    else
+        return QString();
+    if (v.MonedaPrincipal == Pesetas)
+        return formatea(cantidad, Pesetas) + QStringLiteral(" (") +
+               formatea(cantidad / double(v.RelacionMonedas), Euros) + etiqueta_euros;
+    return formatea(cantidad, Euros) + QStringLiteral(" (") + formatea(cantidad * double(v.RelacionMonedas), Pesetas) +
+           etiqueta_pesetas;
+}
+
+}  // namespace tpv

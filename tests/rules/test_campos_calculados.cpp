@@ -1,0 +1,349 @@
+// Calculated fields on a real company file: the figures of document headers, articles and
+// families for one record, and the same definitions over a whole table giving, record by record,
+// what the one-record form gives.
+#include "rules/campos_calculados.h"
+
+#include "base/error.h"
+#include "base/variables.h"
+#include "data/conexion.h"
+#include "support/empresa_prueba.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tpv {
+namespace {
+
+struct Linea {
+    const char* articulo;
+    double cantidad;
+    double precio;
+    double descuento = 0;
+    double iva = 0;
+    double coste = 0;
+};
+
+const QString Ticket = QStringLiteral("Tickets de Venta");
+const QString Factura = QStringLiteral("Facturas de Venta");
+const QString Albaran = QStringLiteral("Albaranes de Venta");
+const QString NotaVenta = QStringLiteral("Notas de Venta");
+const QString FacturaCompra = QStringLiteral("Facturas de Compra");
+const QString AlbaranCompra = QStringLiteral("Albaranes de Compra");
+const QString NotaCompra = QStringLiteral("Notas de Compra");
+
+class CamposCalculados : public prueba::EmpresaAbierta {
+protected:
+    void SetUp() override
+    {
+        EmpresaAbierta::SetUp();
+        VariablesPublicas& v = vp();
+        v.MonedaPrincipal = 2;
+        v.DecimalesEuros = 2;
+        v.DecimalesPesetas = 0;
+        v.DecimalesCantidades = 2;
+        v.DecimalesTotal = 2;
+        v.RelacionMonedas = 166.386f;
+    }
+
+    static void documento(const QString& tipo, int numero, const std::vector<Linea>& lineas, QVariantMap cabecera = {})
+    {
+        cabecera.insert(QStringLiteral("Numero"), numero);
+        if (!cabecera.contains(QStringLiteral("Moneda")))
+            cabecera.insert(QStringLiteral("Moneda"), 2);
+        inserta(QStringLiteral("Cabecera ") + tipo, cabecera);
+        int n = 0;
+        for (const Linea& l : lineas) {
+            QVariantMap fila{{QStringLiteral("Numero"), numero},
+                             {QStringLiteral("Linea"), ++n},
+                             {QStringLiteral("Articulo"), QString::fromUtf8(l.articulo)},
+                             {QStringLiteral("Cantidad"), l.cantidad},
+                             {QStringLiteral("Precio"), l.precio},
+                             {QStringLiteral("Descuento"), l.descuento},
+                             {QStringLiteral("IVA"), l.iva}};
+            if (tipo != FacturaCompra && tipo != AlbaranCompra && tipo != NotaCompra &&
+                tipo != QLatin1String("Pedidos a Proveedores"))
+                fila.insert(QStringLiteral("Coste"), l.coste);
+            inserta(QStringLiteral("Lineas ") + tipo, fila);
+        }
+    }
+
+    static QVariantMap fecha(int d, int m, int y) { return {{QStringLiteral("Fecha"), QDate(y, m, d)}}; }
+
+    static void articulo(const char* referencia, int familia, QVariantMap otros = {})
+    {
+        otros.insert(QStringLiteral("Referencia"), QString::fromUtf8(referencia));
+        otros.insert(QStringLiteral("Familia"), familia);
+        inserta(QStringLiteral("Articulos"), otros);
+    }
+
+    static void cobro(const QString& tabla, int numero, int factura, double importe, const char* estado)
+    {
+        const QString clave = tabla.startsWith(QLatin1String("Recibos")) ? QStringLiteral("Numero Recibo")
+                              : tabla.startsWith(QLatin1String("Cobros")) ? QStringLiteral("Numero Cobro")
+                                                                          : QStringLiteral("Numero Pago");
+        inserta(tabla, {{clave, numero},
+                        {QStringLiteral("Factura"), factura},
+                        {QStringLiteral("Importe"), importe},
+                        {QStringLiteral("Estado"), QString::fromUtf8(estado)},
+                        {QStringLiteral("Moneda"), numero % 2 ? 1 : 2}});
+    }
+
+    static QString valor(const QString& tabla, const QVariant& clave, const char* nombre)
+    {
+        return valor_campo_calculado(base_datos(), tabla, clave, QString::fromUtf8(nombre));
+    }
+
+    struct Caso {
+        QString tabla;
+        QVariant clave;
+        const char* nombre;
+        const char* esperado;
+    };
+
+    static void comprueba(const std::vector<Caso>& casos)
+    {
+        for (const Caso& c : casos)
+            EXPECT_EQ(valor(c.tabla, c.clave, c.nombre), QString::fromUtf8(c.esperado))
+                << qPrintable(c.tabla) << " " << qPrintable(c.clave.toString()) << " " << c.nombre;
+    }
+
+    // Every name of every table: the whole-table form gives each record what the one-record form
+    // gives it.
+    static void todas_las_tablas_coinciden()
+    {
+        const char* tablas[] = {"Cabecera Presupuestos de Venta", "Cabecera Facturas ProForma", "Cabecera Pedidos de Clientes",
+                                "Cabecera Albaranes de Venta",    "Cabecera Tickets de Venta",  "Cabecera Facturas de Venta",
+                                "Cabecera Notas de Venta",        "Cabecera Facturas de Compra", "Cabecera Notas de Compra",
+                                "Articulos",                      "Familias"};
+        for (const char* t : tablas) {
+            const QString tabla = QString::fromUtf8(t);
+            ASSERT_FALSE(campos_calculados(tabla).isEmpty()) << t;
+            for (const QString& nombre : campos_calculados(tabla))
+                for (const ValorCalculado& v : valores_campo_calculado(base_datos(), tabla, nombre))
+                    EXPECT_EQ(v.valor, valor_campo_calculado(base_datos(), tabla, v.clave, nombre))
+                        << t << " " << qPrintable(v.clave.toString()) << " " << qPrintable(nombre);
+        }
+    }
+};
+
+const QString CabAlbaran = QStringLiteral("Cabecera Albaranes de Venta");
+const QString CabTicket = QStringLiteral("Cabecera Tickets de Venta");
+const QString CabFactura = QStringLiteral("Cabecera Facturas de Venta");
+const QString CabNota = QStringLiteral("Cabecera Notas de Venta");
+const QString CabFacturaCompra = QStringLiteral("Cabecera Facturas de Compra");
+const QString CabNotaCompra = QStringLiteral("Cabecera Notas de Compra");
+
+TEST(CamposCalculadosNombres, NamesOfEachTableInTestOrder)
+{
+    const QStringList venta{"Coste", "Beneficio", "Total Cantidad", "Numero Lineas"};
+    const QStringList ticket{"Coste", "Beneficio", "Total Cobrado", "Pendiente Cobro", "Total Cantidad", "Numero Lineas"};
+    const QStringList compra{"Total Pagado", "Pendiente Pago"};
+    const std::pair<const char*, QStringList> casos[] = {
+        {"Cabecera Presupuestos de Venta", venta},
+        {"Cabecera Facturas ProForma", venta},
+        {"Cabecera Pedidos de Clientes", venta},
+        {"Cabecera Albaranes de Venta", venta},
+        {"Cabecera Tickets de Venta", ticket},
+        {"Cabecera Facturas de Venta", ticket + QStringList{"Tickets Incluidos"}},
+        {"Cabecera Notas de Venta", ticket},
+        {"Cabecera Facturas de Compra", compra},
+        {"Cabecera Notas de Compra", compra},
+        {"Articulos",
+         {"Beneficio Actual", "Stock Vendido", "Importe Total Ventas", "Stock Comprado", "Importe Total Compras",
+          "Stock Notas Venta", "Importe Notas Venta", "Stock Notas Compra", "Importe Notas Compra", "Fecha Ultima Venta",
+          "Ultimo Precio Venta", "Fecha Ultima Compra", "Valor Ultimo", "Coste Promedio", "Valor Promedio", "PVP1 con IVA"}},
+        {"Familias",
+         {"Saldo Actual", "Stock Vendido", "Importe Vendido", "Stock Comprado", "Importe Comprado", "Stock Notas Venta",
+          "Importe Notas Venta", "Stock Notas Compra", "Importe Notas Compra", "Fecha Ultima Venta", "Fecha Ultima Compra"}},
+        {"Cabecera Pedidos a Proveedores", {}},
+        {"Cabecera Albaranes de Compra", {}},
+    };
+    for (const auto& [tabla, nombres] : casos)
+        EXPECT_EQ(campos_calculados(QString::fromUtf8(tabla)), nombres) << tabla;
+}
+
+TEST_F(CamposCalculados, DocumentHeaders)
+{
+    documento(Albaran, 5, {});
+    documento(Albaran, 12, {{"A", 4, 10, 0, 16, 2.125}});          // cost 8,50
+    documento(Albaran, 13, {{"A", 1, 10, 0, 16, 1}, {"B", 2, 5, 0, 16, 1}, {"C", 0.5, 2, 0, 16, 1}});
+    documento(Ticket, 1, {{"A", 1, 42.30, 0, 16, 20}}, {{QStringLiteral("Entrega"), 50}});
+    documento(Ticket, 2, {{"A", 1, 42.30, 0, 16, 20}}, {{QStringLiteral("Entrega"), 30}});
+    documento(Ticket, 3, {{"A", 1, 42.30, 0, 16, 20}},
+              {{QStringLiteral("Entrega"), 60}, {QStringLiteral("Cuenta"), true}});
+    documento(Factura, 7, {{"ALBARAN12", 9, 99, 0, 16, 99}, {"A", 2, 10, 0, 16, 3.5}});
+    documento(Factura, 8, {{"A", 1, 100, 0, 16, 60}});
+    cobro(QStringLiteral("Recibos de Clientes"), 1, 8, 100, "Pagado");
+    cobro(QStringLiteral("Recibos de Clientes"), 2, 8, 50, "Pendiente");
+    for (int t : {25, 17, 18})
+        inserta(QStringLiteral("Tickets en Facturas de Venta"),
+                {{QStringLiteral("Numero Factura"), 8}, {QStringLiteral("Numero Ticket"), t}});
+    documento(NotaVenta, 4, {{"Albaran12", 1, 1, 0, 0, 1}, {"albaran12", 1, 20, 0, 0, 1}});
+    cobro(QStringLiteral("Cobros de Notas de Venta"), 1, 4, 5, "Pagado");
+    documento(FacturaCompra, 3, {{"A", 10, 5, 0, 16}});
+    cobro(QStringLiteral("Pagos a Proveedores"), 1, 3, 20, "Pagado");
+    documento(NotaCompra, 3, {{"A", 1, 10}});
+
+    comprueba({
+        // tables and names not handled
+        {QStringLiteral("Cabecera Albaranes de Compra"), 5, "Coste", ""},
+        {CabAlbaran, 5, "coste", ""},
+        {CabFacturaCompra, 3, "Coste", ""},
+        {QStringLiteral("Clientes"), 1, "Saldo Actual", ""},
+        // no lines: zero in each format
+        {CabAlbaran, 5, "Coste", "0,00"},
+        {CabAlbaran, 5, "Numero Lineas", "0,00"},
+        {CabAlbaran, 5, "Total Cantidad", "0,00"},
+        {CabAlbaran, 5, "Beneficio", "0,00"},
+        {CabAlbaran, 99, "Coste", "0,00"},
+        // delivery note 13: three lines, 3,5 units, net 20,00 of cost 3,50
+        {CabAlbaran, 13, "Numero Lineas", "3,00"},
+        {CabAlbaran, QStringLiteral("13"), "Total Cantidad", "3,50"},
+        {CabAlbaran, 13, "Coste", "3,50"},
+        {CabAlbaran, 13, "Beneficio", "17,50"},
+        // tickets: change handed back is not collected; on account the whole amount handed over
+        {CabTicket, 1, "Total Cobrado", "42,30"},
+        {CabTicket, 1, "Pendiente Cobro", "0,00"},
+        {CabTicket, 2, "Total Cobrado", "30,00"},
+        {CabTicket, 2, "Pendiente Cobro", "12,30"},
+        {CabTicket, 3, "Total Cobrado", "60,00"},
+        {CabTicket, 3, "Pendiente Cobro", "-17,70"},
+        {CabTicket, 1, "Beneficio", "16,47"},  // base 36,47 - cost 20
+        // invoices: the cost of an included delivery note at its shown cents, plus 2 x 3,50
+        {CabFactura, 7, "Coste", "15,50"},
+        {CabFactura, 7, "Numero Lineas", "2,00"},
+        {CabFactura, 8, "Total Cobrado", "100,00"},
+        {CabFactura, 8, "Pendiente Cobro", "16,00"},
+        {CabFactura, 8, "Beneficio", "40,00"},
+        {CabFactura, 8, "Tickets Incluidos", "17,18,25"},
+        {CabFactura, 7, "Tickets Incluidos", ""},
+        // notes: "Albaran12" refers to note 12, "albaran12" is an article line
+        {CabNota, 4, "Coste", "9,50"},
+        {CabNota, 4, "Total Cobrado", "5,00"},
+        {CabNota, 4, "Pendiente Cobro", "61,40"},  // note 12 brought in (46,40) and 20,00, less 5
+        // purchases
+        {CabFacturaCompra, 3, "Total Pagado", "20,00"},
+        {CabFacturaCompra, 3, "Pendiente Pago", "38,00"},
+        {CabNotaCompra, 3, "Total Pagado", "0,00"},
+        {CabNotaCompra, 3, "Pendiente Pago", "10,00"},
+    });
+    todas_las_tablas_coinciden();
+
+    // a ticket that does not exist is an error, never a value
+    EXPECT_THROW(valor(CabTicket, 404, "Total Cobrado"), ErrorTPV);
+}
+
+TEST_F(CamposCalculados, Articles)
+{
+    inserta(QStringLiteral("Tipos de Impuestos"), {{QStringLiteral("Codigo"), 1}, {QStringLiteral("IVA"), 16}});
+    articulo("A", 1, {{QStringLiteral("Stock"), 4}, {QStringLiteral("PVP 1"), 10}, {QStringLiteral("Tipo Impuesto"), 1},
+                      {QStringLiteral("Ultimo Precio Compra"), 5.555}});
+    articulo("B", 1, {{QStringLiteral("PVP 1"), 10}, {QStringLiteral("Tipo Impuesto"), 9}});
+    articulo("NADA", 2);
+    articulo("O'Neil", 2);
+    articulo("K", 2);
+    articulo("M", 2);
+
+    // article A: tickets 2 x 11,60 at 16% and a refund of 1; invoice 2 x 10 less 10%
+    documento(Ticket, 1, {{"A", 2, 11.60, 0, 16}}, fecha(20, 3, 2004));
+    documento(Ticket, 2, {{"A", -1, 11.60, 0, 16}}, fecha(21, 3, 2004));
+    documento(Factura, 1, {{"A", 2, 10, 10}, {"ALBARAN1", 5, 5}}, fecha(10, 3, 2004));
+    documento(Albaran, 1, {{"A", 1, 12}}, fecha(15, 3, 2004));
+    documento(Albaran, 2, {{"A", 1, 11}}, fecha(10, 3, 2004));
+    documento(FacturaCompra, 1, {{"A", 10, 5}}, fecha(1, 3, 2004));
+    documento(AlbaranCompra, 1, {{"A", 10, 6}}, fecha(2, 3, 2004));
+    documento(NotaVenta, 1, {{"A", 1, 30}});
+    documento(NotaCompra, 1, {{"A", 1, 4}});
+    // article B: invoice and delivery note of the same day; the invoice's price stays
+    documento(Factura, 2, {{"B", 1, 7}}, fecha(10, 3, 2004));
+    documento(Albaran, 3, {{"B", 1, 8}}, fecha(10, 3, 2004));
+    // article K: quantities with decimals, 2,5 on tickets and 0,5 on an invoice
+    documento(Ticket, 3, {{"K", 2.5, 1, 0, 0}});
+    documento(Factura, 3, {{"K", 0.5, 1}});
+    // article M named in another letter case on some lines
+    documento(Ticket, 4, {{"m", 1, 1, 0, 0}, {"M", 2, 1, 0, 0}});
+    documento(Factura, 5, {{"m", 4, 1}});
+    // article O'Neil; lines of a reference that no article has never count
+    documento(Factura, 4, {{"O'Neil", 3, 1}, {"BORRADO", 3, 1}}, fecha(1, 1, 2005));
+
+    const QString A = QStringLiteral("Articulos");
+    comprueba({
+        {A, QStringLiteral("A"), "Stock Vendido", "5,00"},            // tickets 2 - 1, invoice 2, notes 1 + 1
+        {A, QStringLiteral("A"), "Importe Total Ventas", "51,00"},    // 20 - 10 + 18 + 12 + 11
+        {A, QStringLiteral("a"), "Importe Total Ventas", "51,00"},    // references compare without letter case
+        {A, QStringLiteral("A"), "Stock Comprado", "20,00"},
+        {A, QStringLiteral("A"), "Importe Total Compras", "110,00"},
+        {A, QStringLiteral("A"), "Coste Promedio", "5,50"},
+        {A, QStringLiteral("A"), "Valor Promedio", "22,00"},
+        {A, QStringLiteral("A"), "Valor Ultimo", "22,24"},             // 4 x 5,56 (the single field as it shows)
+        {A, QStringLiteral("A"), "Stock Notas Venta", "1,00"},
+        {A, QStringLiteral("A"), "Importe Notas Venta", "30,00"},
+        {A, QStringLiteral("A"), "Stock Notas Compra", "1,00"},
+        {A, QStringLiteral("A"), "Importe Notas Compra", "4,00"},
+        {A, QStringLiteral("A"), "Beneficio Actual", "-33,00"},        // 51 - 110 + 30 - 4
+        {A, QStringLiteral("A"), "Fecha Ultima Venta", "15-03-2004"},  // the later delivery note, not the tickets
+        {A, QStringLiteral("A"), "Ultimo Precio Venta", "12,00"},
+        {A, QStringLiteral("A"), "Fecha Ultima Compra", "02-03-2004"},
+        {A, QStringLiteral("A"), "PVP1 con IVA", "11,60"},
+        {A, QStringLiteral("B"), "PVP1 con IVA", "10,00"},             // a tax type that does not exist
+        {A, QStringLiteral("B"), "Fecha Ultima Venta", "10-03-2004"},
+        {A, QStringLiteral("B"), "Ultimo Precio Venta", "7,00"},
+        {A, QStringLiteral("K"), "Stock Vendido", "3,00"},  // kilos and metres keep their fraction
+        {A, QStringLiteral("M"), "Stock Vendido", "7,00"},
+        {A, QStringLiteral("m"), "Importe Total Ventas", "7,00"},
+        {A, QStringLiteral("O'Neil"), "Stock Vendido", "3,00"},
+        // an article that no line names
+        {A, QStringLiteral("NADA"), "Stock Vendido", "0,00"},
+        {A, QStringLiteral("NADA"), "Importe Total Ventas", "0,00"},
+        {A, QStringLiteral("NADA"), "Fecha Ultima Venta", ""},
+        {A, QStringLiteral("NADA"), "Ultimo Precio Venta", ""},
+        {A, QStringLiteral("NADA"), "Coste Promedio", "0,00"},
+        {A, QStringLiteral("BORRADO"), "Stock Vendido", "0,00"},
+        {A, QStringLiteral("BORRADO"), "Valor Ultimo", "0,00"},
+        // family names are not article names
+        {A, QStringLiteral("A"), "Importe Vendido", ""},
+        {A, QStringLiteral("A"), "Saldo Actual", ""},
+    });
+    todas_las_tablas_coinciden();
+}
+
+TEST_F(CamposCalculados, Families)
+{
+    for (int f : {1, 2})
+        inserta_parte(QStringLiteral("Familias"), f, QStringLiteral("Familia"));
+    articulo("A", 1);
+    articulo("B", 1);
+    articulo("T", 2);   // sold on tickets only
+    articulo("X", 7);   // a family that does not exist
+    documento(Factura, 1, {{"A", 1, 60}, {"B", 0.5, 40}}, fecha(1, 3, 2004));
+    documento(Albaran, 1, {{"A", 0.5, 0}}, fecha(5, 3, 2004));
+    documento(NotaVenta, 1, {{"B", 1, 20}});
+    documento(FacturaCompra, 1, {{"A", 1, 70}}, fecha(1, 2, 2004));
+    documento(AlbaranCompra, 1, {{"B", 1, 0}}, fecha(9, 2, 2004));
+    documento(NotaCompra, 1, {{"A", 1, 10}});
+    documento(Ticket, 1, {{"T", 5, 10, 0, 16}});
+    documento(Factura, 2, {{"X", 5, 10}});
+
+    const QString F = QStringLiteral("Familias");
+    comprueba({
+        {F, 1, "Importe Vendido", "80,00"},
+        {F, 1, "Stock Vendido", "2,00"},  // invoices 1,5 and a delivery note 0,5
+        {F, 1, "Importe Comprado", "70,00"},
+        {F, 1, "Importe Notas Venta", "20,00"},
+        {F, 1, "Importe Notas Compra", "10,00"},
+        {F, 1, "Saldo Actual", "20,00"},
+        {F, 1, "Fecha Ultima Venta", "05-03-2004"},
+        {F, 1, "Fecha Ultima Compra", "09-02-2004"},
+        {F, 1, "Stock Comprado", "2,00"},
+        {F, 2, "Stock Vendido", "0,00"},
+        {F, 2, "Importe Vendido", "0,00"},
+        {F, 2, "Fecha Ultima Venta", ""},
+        {F, 7, "Stock Vendido", "0,00"},
+        {F, 1, "Importe Total Ventas", ""},
+    });
+    todas_las_tablas_coinciden();
+}
+
+}  // namespace
+}  // namespace tpv
