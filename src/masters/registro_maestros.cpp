@@ -7,6 +7,7 @@
 #include "masters/descripcion_terceros.h"
 #include "masters/familias.h"
 #include "masters/formas_pago.h"
+#include "masters/formatos_impresion.h"
 #include "masters/mantenimiento_articulos.h"
 #include "masters/piezas_ficha.h"
 #include "masters/proveedores.h"
@@ -35,6 +36,7 @@ void registra_ventanas_maestros()
     registra_ventana(QStringLiteral("frmArticulosCodigoBarras"), [] { return new frmArticulosCodigoBarras; });
     registra_ventana(QStringLiteral("frmArticulosCompuestos"), [] { return new frmArticulosCompuestos; });
     registra_ventana(QStringLiteral("frmArticulos"), [] { return new frmArticulos; });
+    registra_ventana(QStringLiteral("frmFormatosImpresion"), [] { return new frmFormatosImpresion; });
     // A search on their tables from any window lists the fields by these windows' captions.
     registra_rotulos(QStringLiteral("Clientes"), [] { return rotulos_campos(descripcion_clientes()); });
     registra_rotulos(QStringLiteral("Proveedores"), [] { return rotulos_campos(descripcion_proveedores()); });

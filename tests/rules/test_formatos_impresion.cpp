@@ -128,14 +128,8 @@ protected:
     }
     static QVariantMap fila_guardada(int codigo, const char* banda, int linea)
     {
-        QSqlQuery q = ejecuta(base_datos(),
-                              "SELECT * FROM \"Campos Impresion Documentos\" WHERE Codigo=? AND Ubicacion=? AND Linea=?",
-                              {codigo, QString::fromUtf8(banda), linea});
-        QVariantMap m;
-        if (q.next())
-            for (int i = 0; i < q.record().count(); ++i)
-                m.insert(q.record().fieldName(i), q.record().value(i));
-        return m;
+        return primera_fila("SELECT * FROM \"Campos Impresion Documentos\" WHERE Codigo=? AND Ubicacion=? AND Linea=?",
+                            {codigo, QString::fromUtf8(banda), linea});
     }
     static int elementos(int codigo)
     {
