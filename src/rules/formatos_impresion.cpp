@@ -262,7 +262,7 @@ const QStringList& colores_impresion()
     return r;
 }
 
-int color_de_nombre(const QString& nombre)
+int indice_color(const QString& nombre)
 {
     const qsizetype i = colores_impresion().indexOf(nombre);
     return i < 0 ? 0 : int(i);

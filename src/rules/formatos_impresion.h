@@ -58,7 +58,7 @@ QStringList oferta_campos(QSqlDatabase db, const QString& fichero, Banda banda);
 // The sixteen colour names in palette order (value 0 "Negro" to 15 "Blanco brillante").
 const QStringList& colores_impresion();
 // The palette value of a colour name, compared exactly; any other text is 0 (black).
-int color_de_nombre(const QString& nombre);
+int indice_color(const QString& nombre);
 
 // ---- element rows
 // The thirteen columns of an element, as the designer's grids show them.

@@ -1,6 +1,7 @@
 #include "rules/textos_salida.h"
 
 #include "rules/conversiones.h"
+#include "rules/formatos_impresion.h"
 
 #include "base/ajustes.h"
 #include "base/formato_numerico.h"
@@ -58,32 +59,19 @@ QString quita_saltos_linea(const QString& texto)
 
 std::uint32_t color_de_nombre(const QString& nombre)
 {
-    struct Color {
-        const char* nombre;
+    // The classic sixteen-colour palette, in the order of the designer's colour names.
+    struct Rgb {
         std::uint8_t r, g, b;
     };
-    static constexpr Color colores[] = {
-        {"Negro", 0, 0, 0},
-        {"Azul", 0, 0, 128},
-        {"Verde", 0, 128, 0},
-        {"Aguamarina", 0, 128, 128},
-        {"Rojo", 128, 0, 0},
-        {"Fucsia", 128, 0, 128},
-        {"Amarillo", 128, 128, 0},
-        {"Blanco", 192, 192, 192},  // the palette's light grey
-        {"Gris", 128, 128, 128},
-        {"Azul Claro", 0, 0, 255},
-        {"Verde claro", 0, 255, 0},
-        {"Aguamarina claro", 0, 255, 255},
-        {"Rojo claro", 255, 0, 0},
-        {"Fucsia claro", 255, 0, 255},
-        {"Amarillo claro", 255, 255, 0},
-        {"Blanco brillante", 255, 255, 255},
+    static constexpr Rgb paleta[] = {
+        {0, 0, 0},     {0, 0, 128},   {0, 128, 0},   {0, 128, 128}, {128, 0, 0},   {128, 0, 128},
+        {128, 128, 0}, {192, 192, 192} /* "Blanco" is the palette's light grey */, {128, 128, 128},
+        {0, 0, 255},   {0, 255, 0},   {0, 255, 255}, {255, 0, 0},   {255, 0, 255}, {255, 255, 0},
+        {255, 255, 255},
     };
-    for (const Color& c : colores)
-        if (nombre == QLatin1String(c.nombre))
-            return std::uint32_t(c.r) | std::uint32_t(c.g) << 8 | std::uint32_t(c.b) << 16;
-    return 0;
+    const int i = indice_color(nombre);  // any other name is black, index 0
+    const Rgb& c = paleta[i];
+    return std::uint32_t(c.r) | std::uint32_t(c.g) << 8 | std::uint32_t(c.b) << 16;
 }
 
 QString importe_dual(const QVariant& importe)

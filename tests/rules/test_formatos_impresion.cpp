@@ -103,7 +103,7 @@ TEST(ColoresImpresion, NamesAreComparedExactly)
     } casos[] = {{"Negro", 0}, {"Azul", 1}, {"Azul Claro", 9}, {"Verde claro", 10}, {"Blanco brillante", 15},
                  {"azul", 0}, {"Azul claro", 0}, {"", 0}, {"Morado", 0}};
     for (const auto& c : casos)
-        EXPECT_EQ(color_de_nombre(QString::fromUtf8(c.nombre)), c.valor) << c.nombre;
+        EXPECT_EQ(indice_color(QString::fromUtf8(c.nombre)), c.valor) << c.nombre;
 }
 
 TEST(LongitudDescripcion, KeptWithinOneAndFortyAndSixteenWhenNotInUse)
