@@ -64,6 +64,11 @@ int tecla_decimal(int tecla, bool negativos, const QString& texto_campo);
 int tecla_decimal(int tecla, bool negativos);
 // Whole numbers: digits and control keys only.
 int tecla_entero(int tecla);
+// A key press in a line edit passed through one of the filters above: true when the key is
+// dropped, or typed here in its changed form ("." as ","); false to let the field take it.
+// Keys that type nothing and Ctrl/Alt combinations always go through.
+enum class FiltroTeclas { Digitos, DecimalConSigno };
+bool filtra_tecla(QLineEdit* campo, const QKeyEvent* evento, FiltroTeclas filtro);
 // Enter (13) moves the focus to the next field and Esc (27) to the previous one, after the
 // pending events have run; the key itself is left to the caller to drop.
 void tecla_intro(int tecla);

@@ -1,0 +1,46 @@
+#include "platform/dispositivos_sistema.h"
+
+#include <QCollator>
+#include <QDir>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace tpv {
+
+namespace {
+
+bool es_dispositivo(const QString& ruta)
+{
+    struct stat datos {};
+    return ::stat(QFile::encodeName(ruta).constData(), &datos) == 0 && S_ISCHR(datos.st_mode);
+}
+
+}  // namespace
+
+QStringList dispositivos_sistema(const QString& raiz, bool solo_dispositivos)
+{
+    struct Clase {
+        const char* carpeta;
+        const char* patron;
+    };
+    static constexpr Clase Clases[] = {{"", "ttyS*"}, {"", "ttyUSB*"}, {"usb", "lp*"}, {"", "lp*"}};
+
+    QCollator natural;
+    natural.setNumericMode(true);
+    QStringList rutas;
+    for (const Clase& c : Clases) {
+        const QDir carpeta(QDir(raiz).filePath(QString::fromLatin1(c.carpeta)));
+        QStringList nombres = carpeta.entryList({QString::fromLatin1(c.patron)}, QDir::System | QDir::Files);
+        std::sort(nombres.begin(), nombres.end(), natural);
+        for (const QString& n : nombres) {
+            const QString ruta = QDir::cleanPath(carpeta.filePath(n));
+            if (!solo_dispositivos || es_dispositivo(ruta))
+                rutas << ruta;
+        }
+    }
+    return rutas;
+}
+
+}  // namespace tpv
