@@ -208,6 +208,7 @@ void frmOpcionesGenerales::carga()
         bdCampo(n.campo)->setText(valor.isEmpty() ? QString::fromLatin1(n.defecto) : valor);
     }
     const QString relacion = lee_ajuste(ajuste::RelacionPrincipalSecundaria);
+    relacionGuardada_ = relacion;
     bdCampo(CampoRelacion)->setText(relacion.isEmpty() ? formatea(vp().RelacionMonedas, Tasa) : relacion);
 
     const QString imagen = lee_ajuste(ajuste::ImagenMonedaSecundaria);
@@ -225,7 +226,7 @@ bool frmOpcionesGenerales::guarda()
     float relacion = vp().RelacionMonedas;
     if (!textoRelacion.isEmpty()) {
         // Every conversion divides by the rate: zero or less would make every amount wrong.
-        relacion = a_simple(textoRelacion);
+        relacion = lee_relacion(textoRelacion);
         if (!(relacion > 0.0f)) {
             mensaje(MensajeRelacionNoValida, Icono::Exclamacion, Botones::Aceptar, windowTitle());
             tabFichero->setCurrentIndex(1);
@@ -251,7 +252,15 @@ void frmOpcionesGenerales::formatea_relacion()
 {
     QLineEdit* campo = bdCampo(CampoRelacion);
     if (!campo->text().isEmpty())
-        campo->setText(formatea(a_simple(campo->text()), Tasa));
+        campo->setText(formatea(lee_relacion(campo->text()), Tasa));
+}
+
+float frmOpcionesGenerales::lee_relacion(const QString& texto) const
+{
+    // The stored text, still untouched, may have been written with either decimal mark.
+    if (texto == relacionGuardada_)
+        return float(numero_de_ajuste(texto).value_or(0.0));
+    return a_simple(texto);
 }
 
 void frmOpcionesGenerales::pulsa_contrasenas()

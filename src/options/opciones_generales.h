@@ -69,9 +69,13 @@ protected:
 
 private:
     void carga();
+    // The number in the rate field: typed text in the program's number format, the stored
+    // text as settings numbers are read.
+    float lee_relacion(const QString& texto) const;
 
     std::array<QLineEdit*, 5> campos_{};
     std::array<QLabel*, 15> etiquetas_{};
+    QString relacionGuardada_;
 };
 
 }  // namespace tpv
