@@ -9,7 +9,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <QPageSize>
+
 #include <algorithm>
+#include <optional>
 
 namespace tpv {
 
@@ -24,9 +27,11 @@ std::unique_ptr<ProveedorImpresoras>& proveedor()
     return p;
 }
 
+std::unique_ptr<SuperficieImpresion> superficie_actual();
+
 FabricaSuperficie& fabrica()
 {
-    static FabricaSuperficie f = [] { return std::unique_ptr<SuperficieImpresion>(std::make_unique<ImpresionQt>()); };
+    static FabricaSuperficie f = superficie_actual;
     return f;
 }
 
@@ -35,6 +40,25 @@ LlamadaImpresion llamada(LlamadaImpresion::Tipo tipo)
     LlamadaImpresion l;
     l.tipo = tipo;
     return l;
+}
+
+// The page sizes behind the drivers' paper codes the formats store.
+std::optional<QPageSize::PageSizeId> tamano_de_papel(int codigo)
+{
+    switch (codigo) {
+    case 1:
+        return QPageSize::Letter;
+    case 5:
+        return QPageSize::Legal;
+    case 8:
+        return QPageSize::A3;
+    case 9:
+        return QPageSize::A4;
+    case 11:
+        return QPageSize::A5;
+    default:
+        return std::nullopt;
+    }
 }
 
 QSizeF tamano_pedido(const QImage& imagen, double ancho, double alto)
@@ -70,6 +94,31 @@ std::unique_ptr<ProveedorImpresoras> instala_proveedor_impresoras(std::unique_pt
     return viejo;
 }
 
+namespace {
+QString& impresora_elegida()
+{
+    static QString nombre;
+    return nombre;
+}
+}  // namespace
+
+QString impresora_actual()
+{
+    const QStringList lista = proveedor_impresoras().impresoras();
+    const QString& elegida = impresora_elegida();
+    if (!elegida.isEmpty() && lista.contains(elegida))
+        return elegida;
+    return proveedor_impresoras().predeterminada();
+}
+
+bool selecciona_impresora(const QString& nombre)
+{
+    if (!nombre.isEmpty() && !proveedor_impresoras().impresoras().contains(nombre))
+        return false;
+    impresora_elegida() = nombre;
+    return true;
+}
+
 bool hay_impresoras()
 {
     return !proveedor_impresoras().impresoras().isEmpty();
@@ -92,6 +141,19 @@ QStringList fuentes_impresora()
 }
 
 // ---- Printer surface ----------------------------------------------------------------------
+
+void SuperficieImpresion::imprime(const QString& t)
+{
+    if (!t.isEmpty())
+        texto(x_actual, y_actual, t, fuente, color);
+    situa(0, y_actual + alto_linea(fuente));
+}
+
+void SuperficieImpresion::linea_hasta(double x, double y)
+{
+    linea(x_actual, y_actual, x, y);
+    situa(x, y);
+}
 
 QSizeF tamano_propio_cm(const QImage& imagen)
 {
@@ -120,6 +182,7 @@ ImpresionQt::~ImpresionQt()
 QPainter& ImpresionQt::pintor()
 {
     if (!pintor_) {
+        // The job starts here, with the first thing drawn.
         auto p = std::make_unique<QPainter>();
         if (!p->begin(impresora_.get())) {
             const QString destino = impresora_->outputFormat() == QPrinter::PdfFormat ? impresora_->outputFileName()
@@ -128,6 +191,8 @@ QPainter& ImpresionQt::pintor()
         }
         p->setPen(QPen(Qt::black, std::max(1.0, impresora_->resolution() / 150.0)));
         pintor_ = std::move(p);
+        for (; paginas_pendientes_ > 0; --paginas_pendientes_)
+            impresora_->newPage();
     }
     return *pintor_;
 }
@@ -137,12 +202,17 @@ double ImpresionQt::px(double cm) const
     return cm / 2.54 * impresora_->resolution();
 }
 
-void ImpresionQt::texto(double x, double y, const QString& texto, const QFont& fuente)
+void ImpresionQt::texto(double x, double y, const QString& texto, const QFont& fuente, const QColor& color)
 {
+    if (texto.isEmpty())
+        return;
     QPainter& p = pintor();
     p.setFont(fuente);
+    const QPen antes = p.pen();
+    p.setPen(QPen(color, antes.widthF()));
     const QFontMetricsF m(p.font(), p.device());
     p.drawText(QPointF(px(x), px(y) + m.ascent()), texto);
+    p.setPen(antes);
 }
 
 void ImpresionQt::linea(double x1, double y1, double x2, double y2)
@@ -170,18 +240,46 @@ void ImpresionQt::imagen(double x, double y, const QImage& imagen, double ancho,
 
 void ImpresionQt::nueva_pagina()
 {
-    pintor();
-    impresora_->newPage();
+    vuelve_al_origen();
+    if (pintor_)
+        impresora_->newPage();
+    else
+        ++paginas_pendientes_;
+}
+
+double ImpresionQt::alto_linea(const QFont& fuente) const
+{
+    const QFontMetricsF m(fuente, impresora_.get());
+    return m.height() / impresora_->resolution() * 2.54;
+}
+
+double ImpresionQt::ancho_imprimible() const
+{
+    return impresora_->pageLayout().paintRect(QPageLayout::Millimeter).width() / 10.0;
+}
+
+void ImpresionQt::tamano_pagina(int ancho_twips, int alto_twips)
+{
+    if (ancho_twips > 0 && alto_twips > 0)
+        impresora_->setPageSize(QPageSize(QSizeF(ancho_twips / 1440.0, alto_twips / 1440.0), QPageSize::Inch));
+}
+
+void ImpresionQt::papel(int codigo)
+{
+    if (const auto id = tamano_de_papel(codigo))
+        impresora_->setPageSize(QPageSize(*id));
 }
 
 void ImpresionQt::fin()
 {
+    // Nothing drawn: no job was started, and nothing is sent.
     if (pintor_ && pintor_->isActive())
         pintor_->end();
     pintor_.reset();
+    paginas_pendientes_ = 0;
 }
 
-void ImpresionGrabada::texto(double x, double y, const QString& texto, const QFont& fuente)
+void ImpresionGrabada::texto(double x, double y, const QString& texto, const QFont& fuente, const QColor& color)
 {
     LlamadaImpresion l = llamada(LlamadaImpresion::Tipo::Texto);
     l.x = x;
@@ -189,6 +287,10 @@ void ImpresionGrabada::texto(double x, double y, const QString& texto, const QFo
     l.texto = texto;
     l.fuente = fuente.family();
     l.tamano = fuente.pointSizeF();
+    l.negrita = fuente.bold();
+    l.cursiva = fuente.italic();
+    l.subrayado = fuente.underline();
+    l.color = color;
     registro_->push_back(l);
 }
 
@@ -227,13 +329,41 @@ void ImpresionGrabada::imagen(double x, double y, const QImage& imagen, double a
 
 void ImpresionGrabada::nueva_pagina()
 {
+    vuelve_al_origen();
     registro_->push_back(llamada(LlamadaImpresion::Tipo::NuevaPagina));
+}
+
+double ImpresionGrabada::alto_linea(const QFont& fuente) const
+{
+    return fuente.pointSizeF() * 0.05;
+}
+
+void ImpresionGrabada::tamano_pagina(int ancho_twips, int alto_twips)
+{
+    LlamadaImpresion l = llamada(LlamadaImpresion::Tipo::TamanoPagina);
+    l.x2 = ancho_twips;
+    l.y2 = alto_twips;
+    registro_->push_back(l);
+}
+
+void ImpresionGrabada::papel(int codigo)
+{
+    LlamadaImpresion l = llamada(LlamadaImpresion::Tipo::Papel);
+    l.x2 = codigo;
+    registro_->push_back(l);
 }
 
 void ImpresionGrabada::fin()
 {
     registro_->push_back(llamada(LlamadaImpresion::Tipo::Fin));
 }
+
+namespace {
+std::unique_ptr<SuperficieImpresion> superficie_actual()
+{
+    return std::make_unique<ImpresionQt>(impresora_actual());
+}
+}  // namespace
 
 std::unique_ptr<SuperficieImpresion> nueva_superficie()
 {
@@ -243,8 +373,7 @@ std::unique_ptr<SuperficieImpresion> nueva_superficie()
 FabricaSuperficie instala_fabrica_superficie(FabricaSuperficie nueva)
 {
     FabricaSuperficie vieja = std::move(fabrica());
-    fabrica() = nueva ? std::move(nueva)
-                      : FabricaSuperficie([] { return std::unique_ptr<SuperficieImpresion>(std::make_unique<ImpresionQt>()); });
+    fabrica() = nueva ? std::move(nueva) : FabricaSuperficie(superficie_actual);
     return vieja;
 }
 

@@ -3,6 +3,7 @@
 // no-printer notice, the fonts a printout can use, and the printer surface every printout draws
 // on: a Qt backend on the system's printers (or a PDF file) and a recording backend for tests.
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QSizeF>
@@ -45,6 +46,12 @@ private:
 };
 
 ProveedorImpresoras& proveedor_impresoras();
+
+// The program's current printer: the system's default one until a printout or a print dialog
+// makes another current for the rest of the run. Selecting a name that is not installed leaves
+// the current one and returns false.
+QString impresora_actual();
+bool selecciona_impresora(const QString& nombre);
 // Replaces the provider (tests); returns the previous one.
 std::unique_ptr<ProveedorImpresoras> instala_proveedor_impresoras(std::unique_ptr<ProveedorImpresoras> nuevo);
 
@@ -59,20 +66,59 @@ QStringList fuentes_impresora();
 
 // ---- Printer surface ----------------------------------------------------------------------
 // Positions and sizes in centimetres from the top left corner of the printable area.
+//
+// Besides the drawing calls, a surface keeps what a printout sets as it goes, as on a printer:
+// the font (name, size, bold, italic, underline), the text colour, the paper and the current
+// position. `imprime` prints a text at the current position in that font and moves down one
+// line; `linea_hasta` draws from the current position. A job starts only with the first thing
+// drawn: a printout that draws nothing sends no page.
 
 class SuperficieImpresion {
 public:
     virtual ~SuperficieImpresion() = default;
     // Text whose top left corner stands at (x, y).
-    virtual void texto(double x, double y, const QString& texto, const QFont& fuente) = 0;
+    virtual void texto(double x, double y, const QString& texto, const QFont& fuente,
+                       const QColor& color = Qt::black) = 0;
     virtual void linea(double x1, double y1, double x2, double y2) = 0;
     virtual void rectangulo(double x, double y, double ancho, double alto, bool relleno = false) = 0;
     // A picture at (x, y). With no size given (0) it is printed at its own size: its pixels at
     // the resolution recorded in the picture (96 dots per inch when it records none).
     virtual void imagen(double x, double y, const QImage& imagen, double ancho = 0, double alto = 0) = 0;
+    // Ends the page and begins the next; the position goes back to the top left corner.
     virtual void nueva_pagina() = 0;
     // Ends the job: the pages go to the printer (or the file is written).
     virtual void fin() = 0;
+
+    // The height of one line of text in a font.
+    virtual double alto_linea(const QFont& fuente) const = 0;
+    // The width of the printable area.
+    virtual double ancho_imprimible() const = 0;
+    // The page size, in twips (1/1440 inch, 567 to the centimetre). Before the first drawing.
+    virtual void tamano_pagina(int ancho_twips, int alto_twips) = 0;
+    // The paper, as a driver's paper code (9 A4, 1 Letter, 5 Legal, 8 A3, 11 A5). Before the
+    // first drawing; an unknown code keeps the paper.
+    virtual void papel(int codigo) = 0;
+
+    // What the printout has set.
+    QFont fuente{QStringLiteral("Courier New"), 10};
+    QColor color{Qt::black};
+    double x_actual = 0;
+    double y_actual = 0;
+
+    void situa(double x, double y)
+    {
+        x_actual = x;
+        y_actual = y;
+    }
+    // Prints the text at the current position in the current font and colour; then the position
+    // is at the left edge, one line lower. An empty text prints nothing and still moves down.
+    void imprime(const QString& texto);
+    // A straight line from the current position to (x, y), which becomes the current position.
+    void linea_hasta(double x, double y);
+
+protected:
+    // Each backend's nueva_pagina calls this.
+    void vuelve_al_origen() { situa(0, 0); }
 };
 
 // The size in centimetres of a picture printed at its own size.
@@ -86,12 +132,17 @@ public:
     explicit ImpresionQt(const QString& impresora = {}, const QString& fichero_pdf = {});
     ~ImpresionQt() override;
 
-    void texto(double x, double y, const QString& texto, const QFont& fuente) override;
+    void texto(double x, double y, const QString& texto, const QFont& fuente,
+               const QColor& color = Qt::black) override;
     void linea(double x1, double y1, double x2, double y2) override;
     void rectangulo(double x, double y, double ancho, double alto, bool relleno = false) override;
     void imagen(double x, double y, const QImage& imagen, double ancho = 0, double alto = 0) override;
     void nueva_pagina() override;
     void fin() override;
+    double alto_linea(const QFont& fuente) const override;
+    double ancho_imprimible() const override;
+    void tamano_pagina(int ancho_twips, int alto_twips) override;
+    void papel(int codigo) override;
 
     QPrinter& impresora() { return *impresora_; }
 
@@ -101,44 +152,55 @@ private:
 
     std::unique_ptr<QPrinter> impresora_;
     std::unique_ptr<QPainter> pintor_;
+    int paginas_pendientes_ = 0;  // new pages asked for before anything was drawn
 };
 
 // One call made on a recording surface.
 struct LlamadaImpresion {
-    enum class Tipo { Texto, Linea, Rectangulo, Imagen, NuevaPagina, Fin };
+    enum class Tipo { Texto, Linea, Rectangulo, Imagen, NuevaPagina, Fin, TamanoPagina, Papel };
     Tipo tipo = Tipo::Fin;
     double x = 0, y = 0;
-    double x2 = 0, y2 = 0;  // Linea: the end point; Rectangulo and Imagen: width and height
+    double x2 = 0, y2 = 0;  // Linea: the end point; Rectangulo and Imagen: width and height;
+                            // TamanoPagina: width and height in twips; Papel: x2 the code
     QString texto;          // Texto
     QString fuente;         // Texto: family
     double tamano = 0;      // Texto: point size
+    bool negrita = false, cursiva = false, subrayado = false;  // Texto
+    QColor color;           // Texto
     bool relleno = false;   // Rectangulo
     QSize pixeles;          // Imagen: the picture's size in pixels
 };
 using RegistroImpresion = std::vector<LlamadaImpresion>;
 
 // Recording backend for tests: every call is appended to a record shared with the test, which
-// outlives the surface.
+// outlives the surface. Lines are 0.05 cm a point high (10 points: 0.5 cm); the printable width
+// is `ancho`.
 class ImpresionGrabada : public SuperficieImpresion {
 public:
     explicit ImpresionGrabada(std::shared_ptr<RegistroImpresion> registro = std::make_shared<RegistroImpresion>())
         : registro_(std::move(registro))
     {
     }
-    void texto(double x, double y, const QString& texto, const QFont& fuente) override;
+    void texto(double x, double y, const QString& texto, const QFont& fuente,
+               const QColor& color = Qt::black) override;
     void linea(double x1, double y1, double x2, double y2) override;
     void rectangulo(double x, double y, double ancho, double alto, bool relleno = false) override;
     void imagen(double x, double y, const QImage& imagen, double ancho = 0, double alto = 0) override;
     void nueva_pagina() override;
     void fin() override;
+    double alto_linea(const QFont& fuente) const override;
+    double ancho_imprimible() const override { return ancho; }
+    void tamano_pagina(int ancho_twips, int alto_twips) override;
+    void papel(int codigo) override;
 
     const RegistroImpresion& llamadas() const { return *registro_; }
+    double ancho = 19.0;
 
 private:
     std::shared_ptr<RegistroImpresion> registro_;
 };
 
-// Where printouts are drawn: by default a new ImpresionQt on the default printer. Tests install
+// Where printouts are drawn: by default a new ImpresionQt on the current printer. Tests install
 // a factory of recording surfaces; returns the previous factory.
 using FabricaSuperficie = std::function<std::unique_ptr<SuperficieImpresion>()>;
 std::unique_ptr<SuperficieImpresion> nueva_superficie();

@@ -116,6 +116,103 @@ TEST(SuperficieQt, WritesAPdfWithItsPages)
     EXPECT_EQ(texto.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b(?!s)"))), 2);
 }
 
+TEST(SuperficieQt, AJobStartsOnlyWithTheFirstThingDrawn)
+{
+    CarpetaTemporal carpeta;
+    const QString vacio = carpeta.fichero(QStringLiteral("vacio.pdf"));
+    {
+        ImpresionQt s({}, vacio);
+        s.nueva_pagina();
+        s.imprime(QString());
+        s.texto(1, 1, QString(), QFont(QStringLiteral("DejaVu Sans"), 12));
+        s.fin();
+    }
+    EXPECT_FALSE(QFile::exists(vacio));
+
+    // A page asked for before the first drawing is still a page; the size in twips holds.
+    const QString pdf = carpeta.fichero(QStringLiteral("ticket.pdf"));
+    {
+        ImpresionQt s({}, pdf);
+        s.tamano_pagina(5670, 8505);  // 10 x 15 cm
+        s.nueva_pagina();
+        s.imprime(QStringLiteral("Segunda"));
+        s.fin();
+    }
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(f.readAll());
+    EXPECT_EQ(texto.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b(?!s)"))), 2);
+    const QRegularExpressionMatch caja =
+        QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)")).match(texto);
+    ASSERT_TRUE(caja.hasMatch());
+    EXPECT_NEAR(caja.captured(1).toDouble(), 283.5, 1.0);
+    EXPECT_NEAR(caja.captured(2).toDouble(), 425.2, 1.0);
+}
+
+TEST(SuperficieGrabada, ThePositionMovesAsOnAPrinter)
+{
+    auto registro = std::make_shared<RegistroImpresion>();
+    ImpresionGrabada s(registro);
+    s.tamano_pagina(11906, 16838);
+    s.papel(9);
+    s.situa(2, 3);
+    s.fuente = QFont(QStringLiteral("Courier New"), 20);
+    s.fuente.setBold(true);
+    s.color = Qt::red;
+    s.imprime(QStringLiteral("TOTAL"));
+    EXPECT_EQ(s.x_actual, 0);
+    EXPECT_DOUBLE_EQ(s.y_actual, 4.0);  // 20 points: 1 cm
+    s.fuente = QFont(QStringLiteral("Courier New"), 10);
+    s.imprime(QString());                // nothing printed, one line down
+    s.imprime(QStringLiteral("Gracias"));
+    s.situa(1, 6);
+    s.linea_hasta(8, 6);
+    EXPECT_EQ(s.x_actual, 8);
+    s.nueva_pagina();
+    EXPECT_EQ(s.x_actual, 0);
+    EXPECT_EQ(s.y_actual, 0);
+    s.fin();
+
+    using T = LlamadaImpresion::Tipo;
+    ASSERT_EQ(registro->size(), 7u);
+    const RegistroImpresion& r = *registro;
+    EXPECT_EQ(r[0].tipo, T::TamanoPagina);
+    EXPECT_EQ(r[0].x2, 11906);
+    EXPECT_EQ(r[0].y2, 16838);
+    EXPECT_EQ(r[1].tipo, T::Papel);
+    EXPECT_EQ(r[1].x2, 9);
+    EXPECT_EQ(r[2].tipo, T::Texto);
+    EXPECT_EQ(r[2].texto, QStringLiteral("TOTAL"));
+    EXPECT_EQ(r[2].x, 2);
+    EXPECT_EQ(r[2].y, 3);
+    EXPECT_EQ(r[2].tamano, 20);
+    EXPECT_TRUE(r[2].negrita);
+    EXPECT_EQ(r[2].color, QColor(Qt::red));
+    EXPECT_EQ(r[3].tipo, T::Texto);
+    EXPECT_EQ(r[3].texto, QStringLiteral("Gracias"));
+    EXPECT_EQ(r[3].x, 0);
+    EXPECT_DOUBLE_EQ(r[3].y, 4.5);
+    EXPECT_FALSE(r[3].negrita);
+    EXPECT_EQ(r[4].tipo, T::Linea);
+    EXPECT_EQ(r[4].x, 1);
+    EXPECT_EQ(r[4].x2, 8);
+    EXPECT_EQ(r[5].tipo, T::NuevaPagina);
+    EXPECT_EQ(r[6].tipo, T::Fin);
+}
+
+TEST_F(ConImpresoras, TheCurrentPrinterIsTheDefaultUntilAnotherIsSelected)
+{
+    usa({QStringLiteral("Oficina"), QStringLiteral("Tickets")});
+    EXPECT_EQ(impresora_actual(), QStringLiteral("Oficina"));
+    EXPECT_TRUE(selecciona_impresora(QStringLiteral("Tickets")));
+    EXPECT_EQ(impresora_actual(), QStringLiteral("Tickets"));
+    EXPECT_FALSE(selecciona_impresora(QStringLiteral("Almacén")));
+    EXPECT_EQ(impresora_actual(), QStringLiteral("Tickets"));
+    usa({QStringLiteral("Oficina")});  // the selected one was removed
+    EXPECT_EQ(impresora_actual(), QStringLiteral("Oficina"));
+    EXPECT_TRUE(selecciona_impresora(QString()));
+}
+
 TEST(SuperficieQt, APrinterThatCannotStartRaisesAnError)
 {
     ImpresionQt s({}, QStringLiteral("/no/existe/esta/carpeta/listado.pdf"));

@@ -1,0 +1,233 @@
+#include "output/canal_tickets.h"
+
+#include "output/claves_dispositivos.h"
+#include "platform/dialogos.h"
+#include "rules/conversiones.h"
+
+#include "base/error.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace tpv {
+
+namespace {
+
+const QString TituloImpresoraTickets = QStringLiteral("Impresora de tickets");
+
+int lee_estado_lp(int descriptor, int& estado)
+{
+    return ::ioctl(descriptor, LPGETSTATUS, &estado) == 0 ? 0 : errno;
+}
+
+LectorEstadoPuerto& lector_estado()
+{
+    static LectorEstadoPuerto l = lee_estado_lp;
+    return l;
+}
+
+}  // namespace
+
+QByteArray codigos_a_texto(const QString& codigos)
+{
+    QByteArray r;
+    if (codigos.isEmpty())
+        return r;
+    for (const QString& pieza : codigos.split(QLatin1Char(','))) {
+        const int valor = a_entero(pieza);
+        if (valor >= 0 && valor <= 255)
+            r.append(char(valor));
+    }
+    return r;
+}
+
+QByteArray secuencia_ticket(ClaveAjuste clave)
+{
+    return codigos_a_texto(dispositivo::lee_dispositivo(clave));
+}
+
+QString configuracion_puerto(const QString& prefijo)
+{
+    const char* nombres[] = {"VelocidadPuerto", "ParidadPuerto", "DatosPuerto", "ParadaPuerto"};
+    const char* defectos[] = {"9600", "N", "8", "1"};
+    QStringList partes;
+    for (int i = 0; i < 4; ++i) {
+        const QString v = lee_ajuste(QString::fromLatin1(dispositivo::Seccion), prefijo + QLatin1String(nombres[i]));
+        partes << (v.isEmpty() ? QString::fromLatin1(defectos[i]) : v);
+    }
+    return partes.join(QLatin1Char(','));
+}
+
+ConfiguracionSerie interpreta_configuracion(const QString& texto)
+{
+    const QStringList p = texto.split(QLatin1Char(','));
+    auto rechaza = [&] {
+        return ErrorTPV(nerror::ArgumentoNoValido, QStringLiteral("Configuración de puerto no válida: ") + texto);
+    };
+    if (p.size() != 4)
+        throw rechaza();
+    ConfiguracionSerie c;
+    bool ok = false;
+    c.velocidad = p[0].trimmed().toInt(&ok);
+    if (!ok || c.velocidad <= 0)
+        throw rechaza();
+    const QString paridad = p[1].trimmed().toUpper();
+    if (paridad == QLatin1String("N"))
+        c.paridad = QSerialPort::NoParity;
+    else if (paridad == QLatin1String("E"))
+        c.paridad = QSerialPort::EvenParity;
+    else if (paridad == QLatin1String("O"))
+        c.paridad = QSerialPort::OddParity;
+    else if (paridad == QLatin1String("M"))
+        c.paridad = QSerialPort::MarkParity;
+    else if (paridad == QLatin1String("S"))
+        c.paridad = QSerialPort::SpaceParity;
+    else
+        throw rechaza();
+    const int datos = p[2].trimmed().toInt(&ok);
+    if (!ok || datos < 5 || datos > 8)
+        throw rechaza();
+    c.datos = QSerialPort::DataBits(datos);
+    const QString parada = p[3].trimmed();
+    if (parada == QLatin1String("1"))
+        c.parada = QSerialPort::OneStop;
+    else if (parada == QLatin1String("1.5") || parada == QLatin1String("1,5"))
+        c.parada = QSerialPort::OneAndHalfStop;
+    else if (parada == QLatin1String("2"))
+        c.parada = QSerialPort::TwoStop;
+    else
+        throw rechaza();
+    return c;
+}
+
+bool es_impresora_windows(const QString& modelo)
+{
+    return modelo.startsWith(QLatin1String("[Windows]"));
+}
+
+QString impresora_windows(const QString& modelo, const QStringList& impresoras)
+{
+    if (!es_impresora_windows(modelo))
+        return {};
+    const QString resto = modelo.mid(11);
+    if (resto.isEmpty())
+        return {};
+    if (impresoras.contains(resto))
+        return resto;
+    for (const QString& i : impresoras)
+        if (!i.isEmpty() && resto.startsWith(i + QStringLiteral(" en ")))
+            return i;
+    for (const QString& i : impresoras)
+        if (i.startsWith(resto))
+            return i;
+    return {};
+}
+
+QString puerto_logico(const QString& puerto)
+{
+    return puerto == QLatin1String("Impresora") ? QStringLiteral("LPT1") : puerto;
+}
+
+QString texto_fallo_puerto(FalloPuerto fallo)
+{
+    switch (fallo) {
+    case FalloPuerto::EstadoIlegible:
+        return QStringLiteral(". Error en ClearCommError");
+    case FalloPuerto::Generico:
+        return QStringLiteral(". Error genérico");
+    case FalloPuerto::Timeout:
+        return QStringLiteral(". Timeout de impresora");
+    case FalloPuerto::EntradaSalida:
+        return QStringLiteral(". Error de entrada/salida");
+    case FalloPuerto::NoSeleccionado:
+        return QStringLiteral(". Dispositivo no seleccionado");
+    case FalloPuerto::SinPapel:
+        return QStringLiteral(". Sin papel");
+    }
+    return {};
+}
+
+QList<FalloPuerto> fallos_estado_lp(int estado)
+{
+    const bool sin_papel = estado & LP_POUTPA;
+    const bool no_seleccionado = !(estado & LP_PSELECD);
+    const bool error = !(estado & LP_PERRORP);
+    QList<FalloPuerto> r;
+    if (error && !sin_papel && !no_seleccionado)
+        r << FalloPuerto::Generico;
+    if (no_seleccionado)
+        r << FalloPuerto::NoSeleccionado;
+    if (sin_papel)
+        r << FalloPuerto::SinPapel;
+    return r;
+}
+
+LectorEstadoPuerto instala_lector_estado(LectorEstadoPuerto nuevo)
+{
+    LectorEstadoPuerto viejo = std::move(lector_estado());
+    lector_estado() = nuevo ? std::move(nuevo) : LectorEstadoPuerto(lee_estado_lp);
+    return viejo;
+}
+
+bool comprueba_impresora_tickets()
+{
+    const QString puerto = puerto_logico(lee_ajuste(dispositivo::TicketPuerto));
+    if (es_puerto_serie(puerto))
+        return true;
+    auto aviso = [&](const QString& texto) {
+        mensaje(puerto + texto, Icono::Exclamacion, Botones::Aceptar, TituloImpresoraTickets);
+    };
+    // Only a logical port reaches a device; any other name is a port that cannot be opened.
+    const QString ruta = puertos_logicos().contains(puerto) ? ruta_puerto(puerto) : QString();
+    // Opened for writing without waiting for a reader, never created.
+    const int fd = ruta.isEmpty() ? -1 : ::open(QFile::encodeName(ruta).constData(),
+                                               O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        aviso(QStringLiteral(". Error de apertura del puerto ") + QString::number(-1));
+        return false;
+    }
+    QList<FalloPuerto> fallos;
+    int estado = 0;
+    const int error = lector_estado()(fd, estado);
+    if (error == 0)
+        fallos = fallos_estado_lp(estado);
+    else if (error == EIO)
+        fallos << FalloPuerto::EntradaSalida;
+    else if (error != ENOTTY && error != EINVAL)
+        fallos << FalloPuerto::EstadoIlegible;
+    ::close(fd);
+    for (FalloPuerto f : fallos)
+        aviso(texto_fallo_puerto(f));
+    return fallos.isEmpty();
+}
+
+void SalidaPuerto::linea(const QString& texto)
+{
+    datos_ += codifica_dispositivo(texto);
+    datos_ += serie() ? QByteArray("\n\r") : QByteArray("\r\n");
+}
+
+void SalidaPuerto::control(const QByteArray& bytes)
+{
+    datos_ += bytes;
+    if (!serie())
+        datos_ += "\r\n";
+}
+
+void SalidaPuerto::envia(QSerialPort& com, const QString& configuracion)
+{
+    ConfiguracionSerie c;
+    if (serie())
+        c = interpreta_configuracion(configuracion);
+    if (!puertos_logicos().contains(puerto_))
+        throw ErrorTPV(ErrorDispositivoNoDisponible,
+                       QStringLiteral("No se puede abrir el puerto \"") + puerto_ + QLatin1Char('"'));
+    host_dispositivos().envia(com, puerto_, datos_, c);
+}
+
+}  // namespace tpv

@@ -1,0 +1,92 @@
+#pragma once
+// The receipt-printer channel: how every path that talks to the counter devices reads their
+// configuration (control sequences kept as decimal codes, serial settings, the receipt
+// printer's model and port), the readiness check of a printer port, and the byte stream of one
+// output to a port.
+//
+// Control sequences (`SecuenciaControl`) are texts of decimal byte values separated by commas:
+// "27,112,48" is the three bytes 27, 112, 48. Texts for a device are Windows-1252 bytes.
+
+#include "base/ajustes.h"
+#include "platform/host_dispositivos.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace tpv {
+
+
+
+// The bytes of a control sequence. Each comma-separated piece reads as a whole number (an empty
+// or unreadable piece is 0, blanks around it are allowed); a value outside 0..255 adds nothing.
+QByteArray codigos_a_texto(const QString& codigos);
+// The bytes of the control sequence stored under a device key.
+QByteArray secuencia_ticket(ClaveAjuste clave);
+
+// The serial settings text of a device: prefix + "VelocidadPuerto", "ParidadPuerto",
+// "DatosPuerto", "ParadaPuerto" joined by ","; empty values are "9600", "N", "8", "1".
+// Prefixes: "Ticket" (receipt printer), "Visor" (pole display), "" (cash drawer).
+QString configuracion_puerto(const QString& prefijo);
+// Reads a serial settings text such as "9600,N,8,1" (speed, parity letter N/E/O/M/S, data
+// bits 5..8, stop bits 1, 1.5 or 2). A text the port cannot take raises ErrorTPV.
+ConfiguracionSerie interpreta_configuracion(const QString& texto);
+
+// True when the first nine characters of the model are exactly "[Windows]".
+bool es_impresora_windows(const QString& modelo);
+// The installed printer a "[Windows]. <name> en <port>" model stands for, among `impresoras`:
+// the one named exactly as the text after "[Windows]. ", else the first whose name that text
+// starts with followed by " en ", else the first whose name starts with that text. "" when none.
+QString impresora_windows(const QString& modelo, const QStringList& impresoras);
+
+// The logical port a setting names: "Impresora" is "LPT1"; anything else as it stands.
+QString puerto_logico(const QString& puerto);
+
+// Findings of a printer port's status, in the order they are reported. `EstadoIlegible`: the
+// status could not be read.
+enum class FalloPuerto { EstadoIlegible, Generico, Timeout, EntradaSalida, NoSeleccionado, SinPapel };
+// The text shown after the port name for a finding (". Sin papel", ...).
+QString texto_fallo_puerto(FalloPuerto fallo);
+// The findings of a parallel-port status byte (the lp driver's LPGETSTATUS): paper out (0x20),
+// not selected (0x10 clear), and the error line (0x08 clear) when neither explains it.
+QList<FalloPuerto> fallos_estado_lp(int estado);
+
+// Reads the status byte of an opened printer device into `estado`: 0 when read, else the
+// errno of the failure (ENOTTY: the device keeps no status). Tests replace it; returns the
+// previous reader.
+using LectorEstadoPuerto = std::function<int(int descriptor, int& estado)>;
+LectorEstadoPuerto instala_lector_estado(LectorEstadoPuerto nuevo);
+
+// Checks the receipt printer's port ("OpcionesTPV"/"TicketPuerto"). A serial port passes
+// unchecked. Any other port must be a logical port whose device opens for writing (it is never
+// created) and whose status shows no fault; each finding is shown in its own warning box titled
+// "Impresora de tickets". A device that keeps no status (a file or pipe standing in for the
+// printer) shows no fault.
+bool comprueba_impresora_tickets();
+
+// One output to a device port: the bytes are gathered and sent in one go. On a serial port text
+// lines end with 10, 13 and control sequences go bare; on any other port every item, text or
+// control sequence, ends with 13, 10.
+class SalidaPuerto {
+public:
+    explicit SalidaPuerto(QString puerto) : puerto_(puerto_logico(puerto)) {}
+    bool serie() const { return es_puerto_serie(puerto_); }
+    const QString& puerto() const { return puerto_; }
+
+    void linea(const QString& texto);
+    void control(const QByteArray& bytes);
+    // Bytes exactly as given, whatever the port.
+    void bytes(const QByteArray& bytes) { datos_ += bytes; }
+    const QByteArray& datos() const { return datos_; }
+
+    // Sends everything through `com` when serial, with the settings text given; else to the
+    // port's device file. Raises ErrorTPV on failure.
+    void envia(QSerialPort& com, const QString& configuracion = QStringLiteral("9600,N,8,1"));
+
+private:
+    QString puerto_;
+    QByteArray datos_;
+};
+
+}  // namespace tpv

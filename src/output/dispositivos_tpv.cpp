@@ -1,0 +1,260 @@
+#include "output/dispositivos_tpv.h"
+
+#include "output/canal_tickets.h"
+#include "output/claves_dispositivos.h"
+#include "platform/dialogos.h"
+#include "platform/errores.h"
+#include "platform/host_dispositivos.h"
+#include "platform/impresoras.h"
+#include "rules/conversiones.h"
+
+#include <memory>
+
+namespace tpv {
+
+namespace {
+
+using namespace dispositivo;
+
+// The display's component keeps the port and the serial settings last given to it.
+struct EstadoVisor {
+    QString puerto = QStringLiteral("COM 2");
+    QString configuracion = QStringLiteral("9600,N,8,1");
+};
+EstadoVisor& estado_visor()
+{
+    static EstadoVisor e;
+    return e;
+}
+
+// The port of the display: the setting when it is a serial port; otherwise `sin_puerto`.
+QString puerto_visor(const QString& sin_puerto)
+{
+    const QString p = lee_ajuste(PuertoVisor);
+    return es_puerto_serie(p) ? p : sin_puerto;
+}
+
+void envia_visor(const QByteArray& bytes)
+{
+    HostDispositivos& host = host_dispositivos();
+    const EstadoVisor& e = estado_visor();
+    host.envia(host.comVisor, e.puerto, bytes, interpreta_configuracion(e.configuracion));
+}
+
+QByteArray marco_visor(ClaveAjuste orden)
+{
+    return secuencia_ticket(VisorInicioDatos) + secuencia_ticket(orden) + secuencia_ticket(VisorFinDatos);
+}
+
+void inicializa_visor()
+{
+    EstadoVisor& e = estado_visor();
+    e.puerto = puerto_visor(QStringLiteral("COM 2"));
+    e.configuracion = configuracion_puerto(QString::fromLatin1(PrefijoVisor));
+    envia_visor(marco_visor(VisorJuegoCaracteres));
+    envia_visor(marco_visor(VisorBorrado));
+}
+
+int numero(ClaveAjuste c)
+{
+    return a_entero(lee_dispositivo(c));
+}
+
+// Runs one device output; its failure goes to the common error box.
+template <typename F>
+void informando(F&& salida)
+{
+    ejecuta_comando(std::forward<F>(salida));
+}
+
+// Runs one device output; its failure is dropped (the port is left closed by the host).
+template <typename F>
+void en_silencio(F&& salida)
+{
+    try {
+        salida();
+    } catch (const std::exception&) {
+    }
+}
+
+// ---- Test ticket ----
+
+int columnas_ticket()
+{
+    const QString c = lee_ajuste(TicketNumeroColumnas);
+    return c.isEmpty() ? 40 : std::max<int>(0, a_entero(c));
+}
+
+struct LineasPrueba {
+    QString estrellas, titulo, fecha, hora, raya, cabecera;
+    QStringList articulos;
+    QString total, pesetas, iva, gracias, prueba;
+};
+
+LineasPrueba lineas_prueba(const QDateTime& ahora)
+{
+    const int n = columnas_ticket();
+    LineasPrueba l;
+    l.estrellas = QString(n, QLatin1Char('*'));
+    l.titulo = QStringLiteral("Tavorino");
+    l.fecha = QStringLiteral("Fecha: ") + ahora.date().toString(QStringLiteral("dd-MM-yyyy"));
+    l.hora = QStringLiteral("Hora: ") + ahora.time().toString(QStringLiteral("HH:mm:ss"));
+    l.raya = QString(n, QLatin1Char('-'));
+    l.cabecera = QStringLiteral("Ct.   Descripcion          Prec.  Impor.");
+    l.articulos = {QStringLiteral("  1  Referencia 1          6,01    6,01"),
+                   QStringLiteral("  1  Referencia 2          2,50    2,50"),
+                   QStringLiteral("  2  Referencia 3          3,25    6,50"),
+                   QStringLiteral("  2  Referencia 4          4,15    8,30")};
+    l.total = QStringLiteral("       Total: 23,31");
+    l.pesetas = QStringLiteral("         Pts:  3878");
+    l.iva = QStringLiteral("** IVA INCLUIDO **");
+    l.gracias = QStringLiteral("** GRACIAS POR SU COMPRA **");
+    l.prueba = QStringLiteral("** TICKET DE PRUEBA **");
+    return l;
+}
+
+// The sample on a port: the port file and the serial port differ in their line ends, in the
+// start and end sequences and in the empty lines after the cut (SalidaPuerto does the ends).
+void prueba_en_puerto(const LineasPrueba& l)
+{
+    SalidaPuerto s(lee_ajuste(TicketPuerto));
+    const bool serie = s.serie();
+    auto vacias = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            s.linea(QString());
+    };
+    if (serie)
+        s.control(secuencia_ticket(TicketInicioDatos));
+    s.linea(l.estrellas);
+    s.control(secuencia_ticket(TicketActivaGrande));
+    s.linea(l.titulo);
+    s.control(secuencia_ticket(TicketQuitaGrande));
+    for (const QString& t : {l.fecha, l.hora, l.raya, l.cabecera, l.raya})
+        s.linea(t);
+    for (const QString& t : l.articulos)
+        s.linea(t);
+    vacias(1);
+    s.control(secuencia_ticket(TicketActivaGrande));
+    s.linea(l.total);
+    s.linea(l.pesetas);
+    s.control(secuencia_ticket(TicketQuitaGrande));
+    vacias(1);
+    s.control(secuencia_ticket(TicketActivaSubrayado));
+    s.linea(l.iva);
+    s.linea(l.gracias);
+    s.control(secuencia_ticket(TicketQuitaSubrayado));
+    s.control(secuencia_ticket(TicketActivaColor));
+    s.linea(l.prueba);
+    s.control(secuencia_ticket(TicketQuitaColor));
+    vacias(2);
+    s.control(secuencia_ticket(TicketCortePapel));
+    vacias(serie ? 5 : 13);
+    if (serie)
+        s.control(secuencia_ticket(TicketFinDatos));
+    s.envia(host_dispositivos().comImpresora, configuracion_puerto(QString::fromLatin1(PrefijoImpresora)));
+}
+
+// The sample on a page printer: fonts in place of control sequences.
+void prueba_en_impresora(const LineasPrueba& l)
+{
+    std::unique_ptr<SuperficieImpresion> s = nueva_superficie();
+    auto letra = [&](int tamano, bool negrita) {
+        s->fuente.setFamily(QStringLiteral("Courier New"));
+        s->fuente.setPointSize(tamano);
+        s->fuente.setBold(negrita);
+    };
+    letra(10, false);
+    s->imprime(l.estrellas);
+    letra(20, true);
+    s->imprime(l.titulo);
+    letra(10, false);
+    for (const QString& t : {l.fecha, l.hora, l.raya, l.cabecera, l.raya})
+        s->imprime(t);
+    for (const QString& t : l.articulos)
+        s->imprime(t);
+    s->imprime(QString());
+    letra(20, true);
+    s->imprime(l.total);
+    s->imprime(l.pesetas);
+    letra(10, false);
+    s->imprime(QString());
+    s->fuente.setUnderline(true);
+    s->imprime(l.iva);
+    s->imprime(l.gracias);
+    s->fuente.setUnderline(false);
+    s->imprime(QString());
+    s->imprime(l.prueba);
+    for (int i = 0; i < 13; ++i)
+        s->imprime(QString());
+    s->fin();
+}
+
+}  // namespace
+
+void visor_inicializa()
+{
+    en_silencio(inicializa_visor);
+}
+
+void visor_escribe(const QString& texto, int linea)
+{
+    en_silencio([&] {
+        const int ancho = std::max<int>(0, numero(VisorCaracteresLinea));
+        const QString t = texto.size() > ancho ? texto.left(ancho) : texto.leftJustified(ancho, QLatin1Char(' '));
+        EstadoVisor& e = estado_visor();
+        e.puerto = puerto_visor(e.puerto);
+        const bool primera = linea == 1 || numero(VisorNumLineas) < 2;
+        envia_visor(marco_visor(primera ? VisorPosicionar1 : VisorPosicionar2));
+        envia_visor(codifica_dispositivo(t));
+    });
+}
+
+void visor_prueba()
+{
+    informando([] {
+        inicializa_visor();
+        EstadoVisor& e = estado_visor();
+        e.puerto = puerto_visor(QStringLiteral("COM 2"));
+        const int ancho = std::max<int>(0, numero(VisorCaracteresLinea));
+        envia_visor(codifica_dispositivo(QStringLiteral("Texto Prueba Linea 1").left(ancho)));
+        if (numero(VisorNumLineas) >= 2)
+            envia_visor(codifica_dispositivo(QStringLiteral("Texto Prueba Linea 2").left(ancho)));
+    });
+}
+
+void abre_cajon()
+{
+    // A drawer on a port needs no printer queue: it is written whatever printers are installed.
+    SalidaPuerto s(lee_ajuste(PuertoCajon));
+    informando([&] {
+        s.control(secuencia_ticket(Texto));
+        s.envia(host_dispositivos().comTicket, configuracion_puerto(QString::fromLatin1(PrefijoCajon)));
+    });
+}
+
+void prueba_impresora_tickets(const QDateTime& ahora)
+{
+    const LineasPrueba l = lineas_prueba(ahora);
+    const QString modelo = lee_ajuste(TicketModelo);
+    if (es_impresora_windows(modelo)) {
+        if (!hay_impresoras()) {
+            aviso_sin_impresora();
+            return;
+        }
+        // On the printer the model names, when it is installed; else on the current one.
+        const QString antes = impresora_actual();
+        const QString nombrada = impresora_windows(modelo, proveedor_impresoras().impresoras());
+        if (!nombrada.isEmpty())
+            selecciona_impresora(nombrada);
+        informando([&] { prueba_en_impresora(l); });
+        selecciona_impresora(antes);
+        return;
+    }
+    if (!comprueba_impresora_tickets()) {
+        informa(QStringLiteral("Impresora de tickets no conectada o fuera de línea."));
+        return;
+    }
+    informando([&] { prueba_en_puerto(l); });
+}
+
+}  // namespace tpv

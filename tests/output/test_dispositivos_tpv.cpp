@@ -1,0 +1,372 @@
+// The counter devices byte for byte: pole display and serial receipt printer on a
+// pseudo-terminal, cash drawer and parallel receipt printer on a FIFO, and the test ticket on a
+// page printer on the recording surface.
+#include "output/claves_dispositivos.h"
+#include "output/dispositivos_tpv.h"
+#include "output/puertos_prueba.h"
+#include "platform/impresoras.h"
+#include "support/dialogos_guion.h"
+#include "support/entorno.h"
+#include "support/globales.h"
+
+#include <gtest/gtest.h>
+
+using namespace tpv;
+using namespace tpv::prueba;
+
+namespace {
+
+void pon(ClaveAjuste c, const char* valor)
+{
+    escribe_ajuste(c, QString::fromUtf8(valor));
+}
+
+QByteArray b(std::initializer_list<int> codigos)
+{
+    QByteArray r;
+    for (int c : codigos)
+        r.append(char(c));
+    return r;
+}
+
+class Dispositivos : public ::testing::Test {
+protected:
+    CarpetaTemporal carpeta;
+    GuionInstalado guion;
+    std::shared_ptr<RegistroImpresion> registro = std::make_shared<RegistroImpresion>();
+    Restaura impresoras_ =
+        sustituye(instala_proveedor_impresoras, std::make_unique<ImpresorasFijas>(QStringList{QStringLiteral("Caja")}));
+    Restaura superficie_ =
+        sustituye(instala_fabrica_superficie, [r = registro] { return std::make_unique<ImpresionGrabada>(r); });
+};
+
+// ---- Cash drawer ----
+
+TEST_F(Dispositivos, TheDrawerGetsItsSequenceBareOnSerialWithALineEndOnParallel)
+{
+    PuertoParalelo lpt1(QStringLiteral("LPT1"));
+    PuertoParalelo lpt2(QStringLiteral("LPT2"));
+    PuertoSerie com3(QStringLiteral("COM 3"));
+    if (!lpt1.valido() || !lpt2.valido() || !com3.valido())
+        GTEST_SKIP() << "no FIFO or pseudo-terminal to stand in for the devices";
+    const struct {
+        const char* puerto;
+        const char* texto;  // nullptr: never stored
+        PuertoParalelo* paralelo;
+        QByteArray bytes;
+    } casos[] = {
+        {"Impresora", "27,112,48", &lpt1, b({27, 112, 48, 13, 10})},
+        {"LPT2", "27,112,0,10,100", &lpt2, b({27, 112, 0, 10, 100, 13, 10})},
+        {"LPT1", nullptr, &lpt1, b({27, 112, 48, 13, 10})},  // a fresh settings file keeps the preset
+        {"LPT1", "", &lpt1, b({13, 10})},
+        {"COM 3", "27,112,0,60,240", nullptr, b({27, 112, 0, 60, 240})},
+        {"COM 3", "0,0,0,0,0,0,0,0,0,0", nullptr, QByteArray(10, '\0')},
+        {"COM 3", "", nullptr, QByteArray()},
+    };
+    for (const auto& c : casos) {
+        pon(dispositivo::PuertoCajon, c.puerto);
+        if (c.texto)
+            pon(dispositivo::Texto, c.texto);
+        else
+            borra_ajuste(dispositivo::Texto);
+        abre_cajon();
+        const QByteArray recibido = c.paralelo ? c.paralelo->recibido(c.bytes.size()) : com3.recibido(c.bytes.size());
+        EXPECT_EQ(recibido.toHex(), c.bytes.toHex()) << c.puerto << " " << (c.texto ? c.texto : "(none)");
+    }
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+    EXPECT_FALSE(host_dispositivos().comTicket.isOpen());
+}
+
+TEST_F(Dispositivos, AMissingDrawerPortIsOneErrorBoxAndTheCallerGoesOn)
+{
+    escribe_ajuste(SeccionPuertos, QStringLiteral("COM 1"), carpeta.fichero(QStringLiteral("ttyS0")));
+    escribe_ajuste(SeccionPuertos, QStringLiteral("LPT1"), carpeta.fichero(QStringLiteral("lp0")));
+    for (const char* puerto : {"COM 1", "LPT1", "", "COM1"}) {
+        guion->mostrados.clear();
+        pon(dispositivo::PuertoCajon, puerto);
+        abre_cajon();
+        ASSERT_EQ(guion->mostrados.size(), 1) << puerto;
+        EXPECT_TRUE(guion->mostrados[0].texto.startsWith(QStringLiteral("Se ha producido el error nº "))) << puerto;
+    }
+    EXPECT_FALSE(QFile::exists(carpeta.fichero(QStringLiteral("lp0"))));
+    EXPECT_FALSE(host_dispositivos().comTicket.isOpen());
+}
+
+// ---- Pole display ----
+
+void visor_bpm(int lineas, int caracteres)
+{
+    pon(dispositivo::VisorInicioDatos, "4,1");
+    pon(dispositivo::VisorFinDatos, "23");
+    pon(dispositivo::VisorBorrado, "67,49,88");
+    pon(dispositivo::VisorJuegoCaracteres, "73,55");
+    pon(dispositivo::VisorPosicionar1, "80,49");
+    pon(dispositivo::VisorPosicionar2, lineas > 1 ? "80,69" : "");
+    escribe_ajuste(dispositivo::VisorNumLineas, QString::number(lineas));
+    escribe_ajuste(dispositivo::VisorCaracteresLinea, QString::number(caracteres));
+}
+
+TEST_F(Dispositivos, ThePoleDisplayGetsFramesAndTextsOfItsWidth)
+{
+    PuertoSerie com4(QStringLiteral("COM 4"));
+    if (!com4.valido())
+        GTEST_SKIP() << "no pseudo-terminal to stand in for the display";
+    pon(dispositivo::PuertoVisor, "COM 4");
+    visor_bpm(2, 20);
+
+    const QByteArray juego = b({4, 1, 73, 55, 23}), borrado = b({4, 1, 67, 49, 88, 23});
+    const QByteArray linea1 = b({4, 1, 80, 49, 23}), linea2 = b({4, 1, 80, 69, 23});
+    visor_inicializa();
+    EXPECT_EQ(com4.recibido(11).toHex(), (juego + borrado).toHex());
+
+    const struct {
+        int lineas;
+        const char* texto;
+        int linea;
+        QByteArray bytes;
+    } casos[] = {
+        {2, "Gracias", 1, linea1 + "Gracias" + QByteArray(13, ' ')},
+        {2, "Siguiente cliente", 2, linea2 + "Siguiente cliente   "},
+        {2, "Articulo de nombre largo", 1, linea1 + "Articulo de nombre l"},
+        {2, "  TOTAL 12,50 €", 1, linea1 + "  TOTAL 12,50 \x80     "},
+        {2, " ", 2, linea2 + QByteArray(20, ' ')},
+        {1, "CAMBIO", 2, linea1 + "CAMBIO" + QByteArray(14, ' ')},  // one line: line 2 lands on line 1
+    };
+    for (const auto& c : casos) {
+        escribe_ajuste(dispositivo::VisorNumLineas, QString::number(c.lineas));
+        visor_escribe(QString::fromUtf8(c.texto), c.linea);
+        EXPECT_EQ(com4.recibido(c.bytes.size()).toHex(), c.bytes.toHex()) << c.texto;
+    }
+    EXPECT_FALSE(host_dispositivos().comVisor.isOpen());
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+}
+
+TEST_F(Dispositivos, TheDisplayTestShowsItsLinesCutToTheWidth)
+{
+    PuertoSerie com2(QStringLiteral("COM 2"));
+    if (!com2.valido())
+        GTEST_SKIP() << "no pseudo-terminal to stand in for the display";
+    const QByteArray inicio = b({4, 1, 73, 55, 23, 4, 1, 67, 49, 88, 23});
+    const struct {
+        const char* puerto;  // not a serial port: the display is on "COM 2"
+        int lineas, caracteres;
+        QByteArray bytes;
+    } casos[] = {
+        {"COM 2", 2, 20, inicio + "Texto Prueba Linea 1Texto Prueba Linea 2"},
+        {"COM2", 1, 16, inicio + "Texto Prueba Lin"},
+        {"", 2, 0, inicio},
+    };
+    for (const auto& c : casos) {
+        pon(dispositivo::PuertoVisor, c.puerto);
+        visor_bpm(c.lineas, c.caracteres);
+        visor_prueba();
+        EXPECT_EQ(com2.recibido(c.bytes.size()).toHex(), c.bytes.toHex()) << c.puerto;
+    }
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+
+    // Its port missing: one error box; the writes of the ticket window stay silent.
+    escribe_ajuste(SeccionPuertos, QStringLiteral("COM 5"), carpeta.fichero(QStringLiteral("ttyS4")));
+    pon(dispositivo::PuertoVisor, "COM 5");
+    visor_prueba();
+    EXPECT_EQ(guion->mostrados.size(), 1);
+    visor_inicializa();
+    visor_escribe(QStringLiteral("Gracias"), 1);
+    EXPECT_EQ(guion->mostrados.size(), 1);
+    EXPECT_FALSE(host_dispositivos().comVisor.isOpen());
+}
+
+// ---- Test ticket ----
+
+const QDateTime Ahora(QDate(2026, 3, 9), QTime(17, 5, 42));
+
+const QByteArray Cabecera("Ct.   Descripcion          Prec.  Impor.");
+const QByteArray Articulos[] = {"  1  Referencia 1          6,01    6,01", "  1  Referencia 2          2,50    2,50",
+                                "  2  Referencia 3          3,25    6,50", "  2  Referencia 4          4,15    8,30"};
+
+// The control codes of one receipt-printer family, in the order of their keys.
+struct Familia {
+    const char* modelo;
+    const char* inicio;
+    const char* fin;
+    const char* corte;
+    const char* activa_grande;
+    const char* quita_grande;
+    const char* activa_color;
+    const char* quita_color;
+    const char* activa_subrayado;
+    const char* quita_subrayado;
+};
+
+const Familia Familias[] = {
+    {"Epson TM-U200", "", "", "", "27,33,49", "27,33,1", "27,114,1", "27,114,0", "27,33,129", "27,33,01"},
+    {"Epson TM-U300", "", "", "27,105", "27,33,49", "27,33,1", "27,114,1", "27,114,0", "27,33,129", "27,33,01"},
+    {"BPM", "13", "", "", "14", "15", "19", "", "", ""},
+    {"PosElite", "27,64", "", "27,105", "27,33,49", "27,33,1", "27,114,1", "27,114,0", "", ""},
+    {"Personalizado", "27,64", "27,74", "27,105", "27,33,49", "27,33,1", "27,114,1", "27,114,0", "27,33,129",
+     "27,33,01"},
+};
+
+void guarda_familia(const Familia& f)
+{
+    pon(dispositivo::TicketModelo, f.modelo);
+    pon(dispositivo::TicketInicioDatos, f.inicio);
+    pon(dispositivo::TicketFinDatos, f.fin);
+    pon(dispositivo::TicketCortePapel, f.corte);
+    pon(dispositivo::TicketActivaGrande, f.activa_grande);
+    pon(dispositivo::TicketQuitaGrande, f.quita_grande);
+    pon(dispositivo::TicketActivaColor, f.activa_color);
+    pon(dispositivo::TicketQuitaColor, f.quita_color);
+    pon(dispositivo::TicketActivaSubrayado, f.activa_subrayado);
+    pon(dispositivo::TicketQuitaSubrayado, f.quita_subrayado);
+}
+
+QByteArray c(const char* codigos)
+{
+    QByteArray r;
+    if (*codigos)
+        for (const QByteArray& p : QByteArray(codigos).split(','))
+            r.append(char(p.toInt()));
+    return r;
+}
+
+// The sample as a port receives it. On a port file every item, code or text, ends with 13, 10
+// and 13 empty lines follow the cut; on a serial port texts end with 10, 13, codes go bare, the
+// start and end codes frame it all and 5 empty lines follow the cut.
+QByteArray muestra(const Familia& f, bool serie, int columnas)
+{
+    const QByteArray fin = serie ? QByteArray("\n\r") : QByteArray("\r\n");
+    QByteArray r;
+    auto t = [&](const QByteArray& texto) { r += texto + fin; };
+    auto k = [&](const char* codigos) { r += c(codigos) + (serie ? QByteArray() : fin); };
+    if (serie)
+        k(f.inicio);
+    t(QByteArray(columnas, '*'));
+    k(f.activa_grande);
+    t("Tavorino");
+    k(f.quita_grande);
+    t("Fecha: 09-03-2026");
+    t("Hora: 17:05:42");
+    t(QByteArray(columnas, '-'));
+    t(Cabecera);
+    t(QByteArray(columnas, '-'));
+    for (const QByteArray& a : Articulos)
+        t(a);
+    t("");
+    k(f.activa_grande);
+    t("       Total: 23,31");
+    t("         Pts:  3878");
+    k(f.quita_grande);
+    t("");
+    k(f.activa_subrayado);
+    t("** IVA INCLUIDO **");
+    t("** GRACIAS POR SU COMPRA **");
+    k(f.quita_subrayado);
+    k(f.activa_color);
+    t("** TICKET DE PRUEBA **");
+    k(f.quita_color);
+    t("");
+    t("");
+    k(f.corte);
+    for (int i = 0; i < (serie ? 5 : 13); ++i)
+        t("");
+    if (serie)
+        k(f.fin);
+    return r;
+}
+
+TEST_F(Dispositivos, TheTestTicketOnAParallelPortEndsEveryItemWithCrLf)
+{
+    PuertoParalelo lpt1(QStringLiteral("LPT1"));
+    if (!lpt1.valido())
+        GTEST_SKIP() << "no FIFO to stand in for the printer";
+    pon(dispositivo::TicketPuerto, "Impresora");
+    for (const Familia& f : Familias) {
+        guarda_familia(f);
+        for (const char* columnas : {"", "32", "0"}) {
+            pon(dispositivo::TicketNumeroColumnas, columnas);
+            const QByteArray e = muestra(f, false, *columnas ? QByteArray(columnas).toInt() : 40);
+            prueba_impresora_tickets(Ahora);
+            EXPECT_EQ(lpt1.recibido(e.size()).toHex(), e.toHex()) << f.modelo << " " << columnas;
+        }
+    }
+    // With every code emptied each one is still an empty line; start and end are not sent.
+    guarda_familia({"Personalizado", "27,64", "27,74", "", "", "", "", "", "", ""});
+    pon(dispositivo::TicketNumeroColumnas, "");
+    prueba_impresora_tickets(Ahora);
+    const QByteArray todo = lpt1.recibido(1000);
+    EXPECT_TRUE(todo.startsWith(QByteArray(40, '*') + "\r\n\r\nTavorino\r\n\r\nFecha: ")) << todo.left(60).toStdString();
+    EXPECT_EQ(todo.count("\r\n"), 29 + 13);
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+}
+
+TEST_F(Dispositivos, TheTestTicketOnASerialPortHasStartEndAndBareCodes)
+{
+    PuertoSerie com1(QStringLiteral("COM 1"));
+    if (!com1.valido())
+        GTEST_SKIP() << "no pseudo-terminal to stand in for the printer";
+    pon(dispositivo::TicketPuerto, "COM 1");
+    pon(dispositivo::TicketNumeroColumnas, "40");
+    for (const Familia& f : Familias) {
+        guarda_familia(f);
+        const QByteArray e = muestra(f, true, 40);
+        prueba_impresora_tickets(Ahora);
+        EXPECT_EQ(com1.recibido(e.size()).toHex(), e.toHex()) << f.modelo;
+    }
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+    EXPECT_FALSE(host_dispositivos().comImpresora.isOpen());
+}
+
+TEST_F(Dispositivos, APortThatFailsTheCheckPrintsNothing)
+{
+    escribe_ajuste(SeccionPuertos, QStringLiteral("LPT1"), carpeta.fichero(QStringLiteral("lp0")));
+    pon(dispositivo::TicketModelo, "Epson TM-U200");
+    pon(dispositivo::TicketPuerto, "LPT1");
+    prueba_impresora_tickets(Ahora);
+    EXPECT_EQ(guion->textos(), (QStringList{QStringLiteral("LPT1. Error de apertura del puerto -1"),
+                                            QStringLiteral("Impresora de tickets no conectada o fuera de línea.")}));
+    EXPECT_FALSE(QFile::exists(carpeta.fichero(QStringLiteral("lp0"))));
+}
+
+TEST_F(Dispositivos, TheTestTicketOnAPrinterChangesFontsAndSendsNoCodes)
+{
+    pon(dispositivo::TicketPuerto, "COM 1");
+    guarda_familia(Familias[1]);
+    pon(dispositivo::TicketModelo, "[Windows]. Caja en ipp://localhost/printers/Caja");
+    prueba_impresora_tickets(Ahora);
+    ASSERT_FALSE(registro->empty());
+    EXPECT_EQ(registro->back().tipo, LlamadaImpresion::Tipo::Fin);
+    QStringList textos;
+    for (const LlamadaImpresion& l : *registro) {
+        if (l.tipo != LlamadaImpresion::Tipo::Texto)
+            continue;
+        EXPECT_EQ(l.fuente, QStringLiteral("Courier New"));
+        textos << QStringLiteral("%1|%2|%3%4|%5").arg(l.texto).arg(l.tamano).arg(l.negrita ? "N" : "").arg(l.subrayado ? "S" : "").arg(l.y);
+    }
+    const QString estrellas(40, QLatin1Char('*')), raya(40, QLatin1Char('-'));
+    // Lines 0.5 cm high at 10 points, 1 cm at 20; empty lines print nothing and still move down.
+    EXPECT_EQ(textos, (QStringList{
+                          estrellas + QStringLiteral("|10||0"), QStringLiteral("Tavorino|20|N|0.5"),
+                          QStringLiteral("Fecha: 09-03-2026|10||1.5"), QStringLiteral("Hora: 17:05:42|10||2"),
+                          raya + QStringLiteral("|10||2.5"), QString::fromLatin1(Cabecera) + QStringLiteral("|10||3"),
+                          raya + QStringLiteral("|10||3.5"), QString::fromLatin1(Articulos[0]) + QStringLiteral("|10||4"),
+                          QString::fromLatin1(Articulos[1]) + QStringLiteral("|10||4.5"),
+                          QString::fromLatin1(Articulos[2]) + QStringLiteral("|10||5"),
+                          QString::fromLatin1(Articulos[3]) + QStringLiteral("|10||5.5"),
+                          QStringLiteral("       Total: 23,31|20|N|6.5"), QStringLiteral("         Pts:  3878|20|N|7.5"),
+                          QStringLiteral("** IVA INCLUIDO **|10|S|9"),
+                          QStringLiteral("** GRACIAS POR SU COMPRA **|10|S|9.5"),
+                          QStringLiteral("** TICKET DE PRUEBA **|10||10.5"),
+                      }));
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+}
+
+TEST_F(Dispositivos, TheTestTicketOnAPrinterNeedsOneInstalled)
+{
+    Restaura ninguna = sustituye(instala_proveedor_impresoras, std::make_unique<ImpresorasFijas>());
+    pon(dispositivo::TicketModelo, "[Windows]. Caja en ipp://x");
+    prueba_impresora_tickets(Ahora);
+    EXPECT_EQ(guion->textos(), QStringList{QStringLiteral("No existe ninguna impresora instalada en este equipo.")});
+    EXPECT_TRUE(registro->empty());
+}
+
+}  // namespace
