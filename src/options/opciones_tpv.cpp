@@ -5,6 +5,7 @@
 #include "data/consulta.h"
 #include "options/modelos_dispositivos.h"
 #include "output/claves_dispositivos.h"
+#include "output/dispositivos_tpv.h"
 #include "platform/dialogos.h"
 #include "platform/dispositivos_sistema.h"
 #include "platform/host_dispositivos.h"
@@ -177,7 +178,7 @@ QString valor_mostrado(const ClaveDispositivo& c)
 
 PruebasDispositivos& pruebas_dispositivos()
 {
-    static PruebasDispositivos pruebas;
+    static PruebasDispositivos pruebas{[] { prueba_impresora_tickets(); }, [] { abre_cajon(); }, [] { visor_prueba(); }};
     return pruebas;
 }
 

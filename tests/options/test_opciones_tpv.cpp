@@ -3,6 +3,7 @@
 #include "base/ajustes.h"
 #include "options/modelos_dispositivos.h"
 #include "options/opciones_tpv.h"
+#include "output/puertos_prueba.h"
 #include "output/claves_dispositivos.h"
 #include "platform/host_dispositivos.h"
 #include "platform/impresoras.h"
@@ -77,8 +78,10 @@ protected:
     {
         instala_proveedor_impresoras(std::move(anteriorImpresoras));
         dispositivos_ofrecidos() = anteriorDispositivos;
-        pruebas_dispositivos() = {};
+        pruebas_dispositivos() = pruebasReales;
     }
+
+    PruebasDispositivos pruebasReales = pruebas_dispositivos();
 
     std::unique_ptr<ProveedorImpresoras> anteriorImpresoras;
     std::function<QStringList()> anteriorDispositivos;
@@ -335,6 +338,35 @@ TEST_F(OpcionesTPV, CadaPruebaUsaLoQueLaVentanaMuestra)
     elige(w.comVisor, "COM 3");
     w.btnVisor->click();
     EXPECT_EQ(vistos, QStringList({"cajon 27,112,0", "impresora COM 5", "visor COM 3"}));
+}
+
+TEST_F(OpcionesTPV, LosBotonesDePruebaLleganALosDispositivos)
+{
+    prueba::PuertoParalelo lpt("LPT2");
+    prueba::PuertoSerie com("COM 4");
+    if (!lpt.valido() || !com.valido())
+        GTEST_SKIP() << "no FIFO or pseudo-terminal to stand in for the devices";
+    dispositivos_ofrecidos() = [&] { return QStringList{lpt.ruta, com.ruta}; };
+    frmOpcionesTPV w;
+    // The drawer on the parallel port: its sequence and a line end; on the serial port: bare.
+    elige(w.comPuerto, "LPT2");
+    w.bdCampo(40)->setText("27,112,48");
+    w.btnProbar->click();
+    EXPECT_EQ(lpt.recibido(5), QByteArray("\x1b\x70\x30\r\n"));
+    elige(w.comPuerto, "COM 4");
+    w.bdCampo(40)->setText("127");
+    w.btnProbar->click();
+    EXPECT_EQ(com.recibido(1), QByteArray("\x7f"));
+    // The display's test starts with its character set and clearing, each framed.
+    elige(w.comVisor, "COM 4");
+    w.btnVisor->click();
+    EXPECT_TRUE(com.recibido(5).startsWith(QByteArray("\x04\x01\x49\x37\x17")));
+    // The test ticket on the parallel port.
+    elige(w.comTicketModelo, "Epson TM-U200");
+    elige(w.comTicketPuerto, "LPT2");
+    w.btnProbarImpresora->click();
+    EXPECT_TRUE(lpt.recibido(1).endsWith("\r\n"));
+    EXPECT_TRUE(guion->textos().isEmpty()) << guion->textos().join("|").toStdString();
 }
 
 TEST_F(OpcionesTPV, CadaPuertoLogicoSeLlevaAUnDispositivoDelEquipo)
