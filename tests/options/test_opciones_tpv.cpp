@@ -306,8 +306,20 @@ TEST_F(OpcionesTPV, CamposVaciadosTeclasYLimiteDeIdentificadores)
         w.bdCampo(11)->clear();
         teclea(w.bdCampo(11), "12345678901234567");
         EXPECT_EQ(w.bdCampo(11)->text(), "12345678901234567");
-        // Esc never closes the window.
+        // Enter moves to the next control, Esc back to the previous one, and neither closes.
         w.show();
+        QApplication::setActiveWindow(&w);
+        w.tabTPV->setCurrentIndex(2);
+        w.bdCampo(3)->setFocus();
+        QKeyEvent intro(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(w.bdCampo(3), &intro);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), w.bdCampo(4));
+        QKeyEvent atrasEsc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w.bdCampo(4), &atrasEsc);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), w.bdCampo(3));
+        EXPECT_TRUE(w.isVisible());
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(w.bdCampo(31), &esc);
         QApplication::processEvents();
