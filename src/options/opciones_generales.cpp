@@ -138,7 +138,7 @@ frmOpcionesGenerales::frmOpcionesGenerales(QWidget* padre)
     auto campo = [this](int indice, int largo) {
         auto* e = new QLineEdit;
         e->setObjectName(QStringLiteral("bdCampo%1").arg(indice));
-        e->setMaxLength(largo);
+        e->setProperty("limite", largo);
         e->setFrame(false);
         e->installEventFilter(this);
         campos_[indice - 7] = e;
@@ -288,6 +288,8 @@ bool frmOpcionesGenerales::eventFilter(QObject* objeto, QEvent* evento)
             muestra_modo_b();
             return true;
         }
+        if (auto* e = qobject_cast<QLineEdit*>(objeto); e && supera_largo(e, tecla, e->property("limite").toInt()))
+            return true;
         if (objeto == bdCampo(CampoRelacion))
             return filtra_tecla(bdCampo(CampoRelacion), tecla, FiltroTeclas::DecimalConSigno);
         break;

@@ -218,7 +218,7 @@ void frmOpcionesTPV::construye()
     auto nuevo_campo = [this](QFormLayout* forma, const CampoDispositivo& c) {
         auto* e = new QLineEdit;
         e->setObjectName(QStringLiteral("bdCampo%1").arg(c.indice));
-        e->setMaxLength(c.largo);
+        e->setProperty("limite", c.largo);
         e->setProperty("digitos", c.digitos);
         auto* l = new QLabel(QString::fromUtf8(c.etiqueta));
         l->setObjectName(QStringLiteral("etiCampo%1").arg(c.indice));
@@ -318,8 +318,7 @@ void frmOpcionesTPV::construye()
         auto* formaIds = new QFormLayout(ids);
         for (int i = PrimerIdentificador; i <= UltimoIdentificador; ++i) {
             const QByteArray texto = QByteArray::number(i - PrimerIdentificador + 1) + ':';
-            nuevo_campo(formaIds, {i, texto.constData(), 32767, false});
-            bdCampo(i)->setProperty("limite", LargoIdentificador);
+            nuevo_campo(formaIds, {i, texto.constData(), LargoIdentificador, false});
         }
         auto* h = new QHBoxLayout;
         h->addLayout(forma);
@@ -640,14 +639,11 @@ bool frmOpcionesTPV::eventFilter(QObject* objeto, QEvent* evento)
             tecla_intro(codigo);
             return true;
         }
+        // Limits hold for what is typed: a longer stored value is shown and written back whole.
+        if (campo && supera_largo(campo, tecla, campo->property("limite").toInt()))
+            return true;
         if (campo && campo->property("digitos").toBool())
             return filtra_tecla(campo, tecla, FiltroTeclas::Digitos);
-        // The identifiers' limit holds for what is typed; longer ones already there stay whole.
-        if (campo && codigo >= 32) {
-            const int limite = campo->property("limite").toInt();
-            if (limite > 0 && campo->text().size() - campo->selectedText().size() >= limite)
-                return true;
-        }
     } else if (campo && evento->type() == QEvent::FocusIn) {
         selecciona_texto(campo);
     } else if (campo && evento->type() == QEvent::FocusOut && campo == bdCampo(CampoLongitudReferencia)) {

@@ -204,6 +204,14 @@ bool filtra_tecla(QLineEdit* campo, const QKeyEvent* evento, FiltroTeclas filtro
     return false;
 }
 
+bool supera_largo(const QLineEdit* campo, const QKeyEvent* evento, int largo)
+{
+    if (!campo || largo <= 0 || codigo_tecla(evento) < 32 ||
+        (evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    return campo->text().size() - campo->selectedText().size() >= largo;
+}
+
 void tecla_intro(int tecla)
 {
     if (tecla != TeclaEnter && tecla != TeclaEsc)

@@ -112,7 +112,7 @@ TEST_F(OpcionesGenerales, CadaClaveVuelveComoSeGuardoYSoloSiCuenta)
     // Every other switch on, and one with the word in lower case, which counts as off.
     for (std::size_t i = 0; i < std::size(Casillas); ++i)
         escribe_ajuste(Casillas[i].clave, i % 2 ? QStringLiteral("Si") : QStringLiteral("si"));
-    escribe_ajuste(ajuste::TextoImpuesto1, "IGIC");
+    escribe_ajuste(ajuste::TextoImpuesto1, "Impuesto General Canario");  // longer than can be typed
     escribe_ajuste(ajuste::TextoImpuesto2, "  ");
     escribe_ajuste(ajuste::TextoMonedaPrincipal, "Pesos");
     escribe_ajuste(ajuste::TextoMonedaSecundaria, "");
@@ -125,12 +125,16 @@ TEST_F(OpcionesGenerales, CadaClaveVuelveComoSeGuardoYSoloSiCuenta)
         EXPECT_EQ(w.bdCampo(11)->text(), "1.5");  // shown as stored until it is left
         EXPECT_EQ(w.imagenSecundaria->currentIndex(), 2);
         w.bdCampo(9)->clear();
+        w.bdCampo(10)->clear();
+        teclea(w.bdCampo(10), "Francos suizos");
+        EXPECT_EQ(w.bdCampo(10)->text(), "Francos su");
+        w.bdCampo(10)->clear();
         w.imagenSecundaria->setCurrentIndex(8);  // "Ninguno"
         w.btnAceptar->click();
     }
     for (std::size_t i = 0; i < std::size(Casillas); ++i)
         EXPECT_EQ(lee_ajuste(Casillas[i].clave), i % 2 ? "Si" : "No") << Casillas[i].clave.clave;
-    EXPECT_EQ(lee_ajuste(ajuste::TextoImpuesto1), "IGIC");
+    EXPECT_EQ(lee_ajuste(ajuste::TextoImpuesto1), "Impuesto General Canario");
     EXPECT_EQ(lee_ajuste(ajuste::TextoImpuesto2), "  ");
     EXPECT_EQ(lee_ajuste(ajuste::TextoMonedaPrincipal), "Euros");
     EXPECT_EQ(lee_ajuste(ajuste::TextoMonedaSecundaria), "Pesetas");

@@ -141,6 +141,7 @@ TEST_F(OpcionesTPV, CadaClaveGuardadaVuelveIgualAlCerrar)
         g["ImprimirTickets"] = "Preguntar";
         g["TicketPuerto"] = "COM 3";
         g["TicketParidadPuerto"] = "E";
+        g["TicketVelocidadPuerto"] = "115200";  // longer than can be typed: kept whole
         g["TicketInicioDatos"] = "27,64";
         g["ModeloCajon"] = "Serie IGT";
         g["AbrirTickets"] = "Si";
@@ -288,6 +289,10 @@ TEST_F(OpcionesTPV, CamposVaciadosTeclasYLimiteDeIdentificadores)
         QKeyEvent atras(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8)));
         QApplication::sendEvent(w.bdCampo(31), &atras);
         EXPECT_EQ(w.bdCampo(31)->text(), "1");
+        w.bdCampo(50)->setText("1");
+        teclea(w.bdCampo(50), "2345");
+        EXPECT_EQ(w.bdCampo(50)->text(), "123");
+        w.bdCampo(50)->clear();
         w.bdCampo(40)->clear();
         teclea(w.bdCampo(40), "27,112,48");
         EXPECT_EQ(w.bdCampo(40)->text(), "27,112,48");
