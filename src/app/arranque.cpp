@@ -6,6 +6,7 @@
 #include "company/seleccion_empresa.h"
 #include "masters/registro_empresas.h"
 #include "masters/registro_maestros.h"
+#include "options/registro_opciones.h"
 #include "shell/auxiliares.h"
 #include "shell/buscar.h"
 #include "shell/contrasenas.h"
@@ -26,6 +27,7 @@ void conecta_subsistemas(frmTPV* principal)
     conecta_seleccion_empresa(principal);
     registra_ventanas_maestros();
     registra_ventana_empresas(principal);
+    registra_ventanas_opciones();
     principal->comandos().conecta(ComandoCopiasSeguridad, [](frmTPV&) { muestra_copias_seguridad(); });
     principal->comandos().conecta(ComandoReparaBD, [](frmTPV&) { repararBD(); });
     QObject::connect(principal, &frmTPV::saliendo, principal, [] { olvida_accesos(); });

@@ -21,15 +21,25 @@ inline constexpr ClaveAjuste ComprobarNIF{"Opciones", "ComprobarNIF"};
 inline constexpr ClaveAjuste ComprobarDC{"Opciones", "ComprobarDC"};
 inline constexpr ClaveAjuste TextoImpuesto1{"Opciones", "TextoImpuesto1"};
 inline constexpr ClaveAjuste TextoImpuesto2{"Opciones", "TextoImpuesto2"};
+inline constexpr ClaveAjuste CabeceraEmpresa{"Opciones", "CabeceraEmpresa"};
+inline constexpr ClaveAjuste ModificarFacturasAlbaranes{"Opciones", "ModificarFacturasAlbaranes"};
+inline constexpr ClaveAjuste TextoMonedaPrincipal{"Opciones", "TextoMonedaPrincipal"};
+inline constexpr ClaveAjuste TextoMonedaSecundaria{"Opciones", "TextoMonedaSecundaria"};
 inline constexpr ClaveAjuste ImagenMonedaSecundaria{"Opciones", "ImagenMonedaSecundaria"};
-inline constexpr ClaveAjuste TextoMonedaPrincipal{"Opciones", "TextoMonedaPrincipal"};    // names euros
-inline constexpr ClaveAjuste TextoMonedaSecundaria{"Opciones", "TextoMonedaSecundaria"};  // names pesetas
+inline constexpr ClaveAjuste RazonSocialCabeceraEmpresa{"Opciones", "RazonSocialCabeceraEmpresa"};
+inline constexpr ClaveAjuste DomicilioCabeceraEmpresa{"Opciones", "DomicilioCabeceraEmpresa"};
+inline constexpr ClaveAjuste PoblacionCabeceraEmpresa{"Opciones", "PoblacionCabeceraEmpresa"};
+inline constexpr ClaveAjuste TelefonoCabeceraEmpresa{"Opciones", "TelefonoCabeceraEmpresa"};
+inline constexpr ClaveAjuste NIFCabeceraEmpresa{"Opciones", "NIFCabeceraEmpresa"};
 // OpcionesTPV
 inline constexpr ClaveAjuste NoConfiguracionRegional{"OpcionesTPV", "NoConfiguracionRegional"};
 inline constexpr ClaveAjuste AbrirTicketsInicio{"OpcionesTPV", "AbrirTicketsInicio"};
 inline constexpr ClaveAjuste MostrarAgendaInicio{"OpcionesTPV", "MostrarAgendaInicio"};
 inline constexpr ClaveAjuste MostrarRecibosPagosInicio{"OpcionesTPV", "MostrarRecibosPagosInicio"};
 inline constexpr ClaveAjuste UsarRefProveedor{"OpcionesTPV", "UsarRefProveedor"};
+inline constexpr ClaveAjuste MostrarIVA{"OpcionesTPV", "MostrarIVA"};
+inline constexpr ClaveAjuste PedirEntregaTickets{"OpcionesTPV", "PedirEntregaTickets"};
+inline constexpr ClaveAjuste NoAcumularCantidades{"OpcionesTPV", "NoAcumularCantidades"};
 // Tickets
 inline constexpr ClaveAjuste UltimaCaja{"Tickets", "UltimaCaja"};
 // Actualizaciones

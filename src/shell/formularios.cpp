@@ -187,6 +187,31 @@ int tecla_entero(int tecla)
     return (tecla < 32 || (tecla >= '0' && tecla <= '9')) ? tecla : 0;
 }
 
+bool filtra_tecla(QLineEdit* campo, const QKeyEvent* evento, FiltroTeclas filtro)
+{
+    const int codigo = codigo_tecla(evento);
+    if (!campo || codigo == 0 || (evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    if (filtro == FiltroTeclas::Digitos)
+        return tecla_entero(codigo) == 0;
+    const int r = tecla_decimal(codigo, true, campo->text());
+    if (r == 0)
+        return true;
+    if (r != codigo) {
+        campo->insert(QString(QChar(r)));
+        return true;
+    }
+    return false;
+}
+
+bool supera_largo(const QLineEdit* campo, const QKeyEvent* evento, int largo)
+{
+    if (!campo || largo <= 0 || codigo_tecla(evento) < 32 ||
+        (evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    return campo->text().size() - campo->selectedText().size() >= largo;
+}
+
 void tecla_intro(int tecla)
 {
     if (tecla != TeclaEnter && tecla != TeclaEsc)

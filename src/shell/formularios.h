@@ -67,6 +67,16 @@ int tecla_decimal(int tecla, bool negativos);
 bool filtra_tecla_decimal(const QKeyEvent* evento, QLineEdit* campo, bool negativos);
 // Whole numbers: digits and control keys only.
 int tecla_entero(int tecla);
+// A key press in a line edit passed through one of the filters above: true when the key is
+// dropped, or typed here in its changed form ("." as ","); false to let the field take it.
+// Keys that type nothing and Ctrl/Alt combinations always go through.
+enum class FiltroTeclas { Digitos, DecimalConSigno };
+bool filtra_tecla(QLineEdit* campo, const QKeyEvent* evento, FiltroTeclas filtro);
+// The longest text a field takes from the keyboard: true when the key would type one more
+// character into a field that holds `largo` already (its selection, which the key replaces,
+// not counted). Unlike a line edit's own maximum it never cuts a longer text put in by the
+// program, so a stored value is shown and written back whole. `largo` 0 means no limit.
+bool supera_largo(const QLineEdit* campo, const QKeyEvent* evento, int largo);
 // Enter (13) moves the focus to the next field and Esc (27) to the previous one, after the
 // pending events have run; the key itself is left to the caller to drop.
 void tecla_intro(int tecla);

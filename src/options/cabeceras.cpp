@@ -1,0 +1,72 @@
+#include "options/cabeceras.h"
+
+#include "base/ajustes.h"
+#include "platform/dialogos.h"
+#include "platform/ventana_raiz.h"
+
+#include <QCheckBox>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tpv {
+
+namespace {
+
+struct DatoCabecera {
+    ClaveAjuste clave;
+    const char* texto;
+};
+
+constexpr std::array<DatoCabecera, 5> Datos{{
+    {ajuste::RazonSocialCabeceraEmpresa, "Razón Social."},
+    {ajuste::DomicilioCabeceraEmpresa, "Domicilio."},
+    {ajuste::PoblacionCabeceraEmpresa, "Código Postal, Población y Provincia."},
+    {ajuste::TelefonoCabeceraEmpresa, "Teléfono y Fax."},
+    {ajuste::NIFCabeceraEmpresa, "NIF/CIF."},
+}};
+
+}  // namespace
+
+frmCabeceras::frmCabeceras(QWidget* padre)
+    : QDialog(padre ? padre : static_cast<QWidget*>(ventana_raiz()))
+{
+    setObjectName(QStringLiteral("frmCabeceras"));
+    setWindowTitle(QStringLiteral("Datos de Cabecera de Listados"));
+    auto* disposicion = new QVBoxLayout(this);
+    for (std::size_t i = 0; i < Datos.size(); ++i) {
+        casillas_[i] = new QCheckBox(QString::fromUtf8(Datos[i].texto), this);
+        casillas_[i]->setObjectName(QStringLiteral("chkCampo%1").arg(i));
+        casillas_[i]->setChecked(!lee_ajuste(Datos[i].clave).isEmpty());
+        disposicion->addWidget(casillas_[i]);
+    }
+    btnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
+    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
+    disposicion->addWidget(btnAceptar, 0, Qt::AlignRight);
+}
+
+void frmCabeceras::guarda()
+{
+    if (guardada_)
+        return;
+    guardada_ = true;
+    for (std::size_t i = 0; i < Datos.size(); ++i)
+        escribe_ajuste(Datos[i].clave, casillas_[i]->isChecked() ? QStringLiteral("Si") : QString());
+}
+
+void frmCabeceras::done(int resultado)
+{
+    guarda();
+    QDialog::done(resultado);
+}
+
+void muestra_cabeceras()
+{
+    frmCabeceras dialogo;
+    dialogos().ejecuta(dialogo);
+    // However the dialog ended.
+    dialogo.guarda();
+}
+
+}  // namespace tpv

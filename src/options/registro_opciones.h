@@ -1,0 +1,6 @@
+#pragma once
+// Registers the option windows in the window registry: "frmOpcionesTPV" (the device settings,
+// shown modally by its menu entry) and "frmOpcionesGenerales".
+namespace tpv {
+void registra_ventanas_opciones();
+}
