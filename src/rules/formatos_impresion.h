@@ -12,6 +12,8 @@
 #include <QVariantMap>
 #include <cstdint>
 
+#include "rules/totales.h"
+
 namespace tpv {
 
 inline const QString TablaFormatos = QStringLiteral("Formatos Impresion Documentos");
@@ -20,9 +22,7 @@ inline const QString TablaElementos = QStringLiteral("Campos Impresion Documento
 // The twenty values of "Fichero", in the order the designer offers them: the eleven document
 // types first, then "Partes de Trabajo" and the treasury tables.
 const QStringList& ficheros_formato();
-// The eleven document types (a header table "Cabecera " + type, lines in "Lineas " + type).
-const QStringList& tipos_documento();
-bool es_tipo_documento(const QString& fichero);
+// The eleven document types are `tipos_documento()` of the totals engine.
 // True for one of the twenty values, compared exactly.
 bool fichero_valido(const QString& fichero);
 // The table whose record a format of that kind prints: "Cabecera " + a document type, or the
