@@ -13,10 +13,7 @@ namespace tpv {
 
 namespace {
 
-// What each picture shows, drawn in black on the light grey the windows use, which stays
-// transparent.
-constexpr std::array<const char16_t*, ImagenesMoneda> Signos{u"€", u"Pts", u"$", u"US$", u"Bs", u"Gs", u"R$", u"S/"};
-
+// A currency sign drawn in black on a transparent 16 x 16 picture.
 QPixmap dibuja(const QString& signo)
 {
     QPixmap p(16, 16);
@@ -41,7 +38,7 @@ QPixmap imagen_moneda(int numero)
     static QHash<int, QPixmap> hechas;
     auto it = hechas.find(numero);
     if (it == hechas.end())
-        it = hechas.insert(numero, dibuja(QString::fromUtf16(Signos[numero - 1])));
+        it = hechas.insert(numero, dibuja(simbolo_moneda(numero)));
     return *it;
 }
 

@@ -1,5 +1,7 @@
 #include "rules/conversiones.h"
 
+#include <iterator>
+
 #include "rules/decimal.h"
 
 #include "base/ajustes.h"
@@ -364,6 +366,14 @@ QString quita_parentesis(const QString& texto)
     while (!r.isEmpty() && r.back() == QLatin1Char(' '))
         r.chop(1);
     return r;
+}
+
+QString simbolo_moneda(int numero)
+{
+    static const char16_t* const Signos[] = {u"€", u"Pts", u"$", u"US$", u"Bs", u"Gs", u"R$", u"S/"};
+    if (numero < 1 || numero > int(std::size(Signos)))
+        return {};
+    return QString::fromUtf16(Signos[numero - 1]);
 }
 
 }  // namespace tpv

@@ -84,4 +84,8 @@ std::int32_t codigo_de_lista(const QString& texto);
 // "1.250,75"). Any other text comes back unchanged.
 QString quita_parentesis(const QString& texto);
 
+// The sign of currency picture `numero` as the general options number them: 1 "€", 2 "Pts",
+// 3 "$", 4 "US$", 5 "Bs", 6 "Gs", 7 "R$", 8 "S/"; "" for 9 ("Ninguno") and any other number.
+QString simbolo_moneda(int numero);
+
 }  // namespace tpv

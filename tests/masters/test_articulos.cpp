@@ -438,7 +438,7 @@ TEST_F(Articulos, TheOtherCurrencysSignComesFromTheGeneralOptions)
         const char* ajuste;
         bool principalPesetas;
         const char* signo;
-    } casos[] = {{"", false, "Pts"}, {"", true, "€"}, {"1", true, "Pts"}, {"2", false, "€"},
+    } casos[] = {{"", false, "Pts"}, {"", true, "€"}, {"1", true, "€"}, {"2", false, "Pts"},
                  {"5", false, "Bs"}, {"9", false, ""},  {"0", false, ""},   {"12", false, ""}};
     for (const Caso& c : casos) {
         escribe_ajuste(ajuste::ImagenMonedaSecundaria, QString::fromUtf8(c.ajuste));
