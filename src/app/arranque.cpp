@@ -6,6 +6,7 @@
 #include "company/seleccion_empresa.h"
 #include "masters/registro_empresas.h"
 #include "masters/registro_maestros.h"
+#include "pos/registro_tpv.h"
 #include "shell/auxiliares.h"
 #include "shell/buscar.h"
 #include "shell/contrasenas.h"
@@ -25,6 +26,7 @@ void conecta_subsistemas(frmTPV* principal)
     registra_menus_serie_b([] { menus_serie_b(); });
     conecta_seleccion_empresa(principal);
     registra_ventanas_maestros();
+    registra_ventanas_tpv();
     registra_ventana_empresas(principal);
     principal->comandos().conecta(ComandoCopiasSeguridad, [](frmTPV&) { muestra_copias_seguridad(); });
     principal->comandos().conecta(ComandoReparaBD, [](frmTPV&) { repararBD(); });

@@ -29,6 +29,7 @@ inline constexpr ClaveAjuste MostrarRecibosPagosInicio{"OpcionesTPV", "MostrarRe
 inline constexpr ClaveAjuste UsarRefProveedor{"OpcionesTPV", "UsarRefProveedor"};
 // Tickets
 inline constexpr ClaveAjuste UltimaCaja{"Tickets", "UltimaCaja"};
+inline constexpr ClaveAjuste UltimoCliente{"Tickets", "UltimoCliente"};
 // Actualizaciones
 inline constexpr ClaveAjuste Actualizacion324{"Actualizaciones", "Actualizacion324"};
 }  // namespace ajuste
