@@ -5,6 +5,7 @@
 #include "pos/dialogo_prueba.h"
 
 #include "base/ajustes.h"
+#include "platform/panel_mensaje.h"
 #include "pos/cliente_ticket.h"
 
 #include <QPushButton>
@@ -105,6 +106,8 @@ TEST_F(ClienteTicket, TeclasYBusqueda)
     frmClienteTicket* d = abre_dialogo();
     enfoca(d->bdCampo1());
     EXPECT_TRUE(d->timerBuscar1()->isActive());
+    QMetaObject::invokeMethod(d->timerBuscar1(), "timeout");
+    EXPECT_EQ(texto_panel(1), "  F4 Buscar Cliente ");
     // Digits only, six of them.
     teclea(QStringLiteral("1a2b34567"));
     EXPECT_EQ(d->bdCampo1()->text(), "123456");

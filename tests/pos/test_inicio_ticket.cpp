@@ -7,6 +7,7 @@
 
 #include "base/ajustes.h"
 #include "base/variables.h"
+#include "data/conexion.h"
 #include "platform/panel_mensaje.h"
 #include "pos/inicio_ticket.h"
 #include "shell/codigos.h"
@@ -187,6 +188,8 @@ TEST_F(InicioTicket, Teclas)
     frmInicioTicket* d = abre_dialogo();
     enfoca(d->bdCampo1());
     EXPECT_TRUE(d->timerBuscar1()->isActive());
+    QMetaObject::invokeMethod(d->timerBuscar1(), "timeout");
+    EXPECT_EQ(texto_panel(1), "  F4 Buscar Caja ");
     EXPECT_EQ(d->bdCampo1()->selectedText(), "2");
     // Digits only, two of them.
     teclea(QStringLiteral("a1x23"));
@@ -211,6 +214,21 @@ TEST_F(InicioTicket, Teclas)
     procesa();
     EXPECT_EQ(lee_ajuste(ajuste::UltimaCaja), "7");
     EXPECT_NEAR(saldo(7), -12.56, 1e-5);
+}
+
+TEST_F(InicioTicket, UnFalloAlCargarCierraElDialogo)
+{
+    escribe_ajuste(ajuste::UltimaCaja, QStringLiteral("2"));
+    cierra_base_datos();
+    vp().FicheroEmpresa = QStringLiteral("02.MDB");
+    frmInicioTicket* d = abre_dialogo();
+    EXPECT_FALSE(d->cargado());
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->result(), QDialog::Rejected);
+    ASSERT_EQ(g().textos().size(), 1);
+    EXPECT_TRUE(g().textos().at(0).startsWith(QStringLiteral("Se ha producido el error nº ")));
+    EXPECT_EQ(lee_ajuste(ajuste::UltimaCaja), "2");
+    abre_base_datos(carpeta.fichero(QStringLiteral("01.MDB")));
 }
 
 TEST_F(InicioTicket, LosMenusLeenLaCajaDelAjuste)
