@@ -46,6 +46,7 @@ frmInicioTicket::frmInicioTicket(QWidget* padre)
     saldo_->setFixedWidth(saldo_->fontMetrics().horizontalAdvance(QString(LargoSaldo, QLatin1Char('0'))) + 12);
     euro_ = new QLabel(this);
     euro_->setObjectName(QStringLiteral("etiEuro4"));
+    euro_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     euro_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     euro_->setMinimumWidth(saldo_->width());
     picEuro_ = new QLabel(QStringLiteral("€"), this);
