@@ -7,6 +7,7 @@
 #include "masters/registro_empresas.h"
 #include "masters/registro_maestros.h"
 #include "options/registro_opciones.h"
+#include "pos/registro_tpv.h"
 #include "shell/auxiliares.h"
 #include "shell/buscar.h"
 #include "shell/contrasenas.h"
@@ -26,6 +27,7 @@ void conecta_subsistemas(frmTPV* principal)
     registra_menus_serie_b([] { menus_serie_b(); });
     conecta_seleccion_empresa(principal);
     registra_ventanas_maestros();
+    registra_ventanas_tpv();
     registra_ventana_empresas(principal);
     registra_ventanas_opciones();
     principal->comandos().conecta(ComandoCopiasSeguridad, [](frmTPV&) { muestra_copias_seguridad(); });

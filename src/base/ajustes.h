@@ -42,6 +42,7 @@ inline constexpr ClaveAjuste PedirEntregaTickets{"OpcionesTPV", "PedirEntregaTic
 inline constexpr ClaveAjuste NoAcumularCantidades{"OpcionesTPV", "NoAcumularCantidades"};
 // Tickets
 inline constexpr ClaveAjuste UltimaCaja{"Tickets", "UltimaCaja"};
+inline constexpr ClaveAjuste UltimoCliente{"Tickets", "UltimoCliente"};
 // Actualizaciones
 inline constexpr ClaveAjuste Actualizacion324{"Actualizaciones", "Actualizacion324"};
 }  // namespace ajuste
