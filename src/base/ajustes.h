@@ -27,6 +27,7 @@ inline constexpr ClaveAjuste AbrirTicketsInicio{"OpcionesTPV", "AbrirTicketsInic
 inline constexpr ClaveAjuste MostrarAgendaInicio{"OpcionesTPV", "MostrarAgendaInicio"};
 inline constexpr ClaveAjuste MostrarRecibosPagosInicio{"OpcionesTPV", "MostrarRecibosPagosInicio"};
 inline constexpr ClaveAjuste UsarRefProveedor{"OpcionesTPV", "UsarRefProveedor"};
+inline constexpr ClaveAjuste MostrarIVA{"OpcionesTPV", "MostrarIVA"};
 // Tickets
 inline constexpr ClaveAjuste UltimaCaja{"Tickets", "UltimaCaja"};
 // Actualizaciones
