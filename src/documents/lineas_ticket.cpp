@@ -1,5 +1,7 @@
 #include "documents/lineas_ticket.h"
 
+#include "documents/rejilla_bases.h"
+
 #include "base/ajustes.h"
 #include "base/variables.h"
 
@@ -101,6 +103,15 @@ void muestra_importes(ModeloLineas& m, const TotalesTicket& t)
 {
     for (int f = 0; f < m.rowCount() && f < int(t.importes.size()); ++f)
         m.pon_texto(f, columna_ticket::Importe, t.importes[size_t(f)]);
+}
+
+TotalesTicket recalcula_ticket(ModeloLineas& modelo, RejillaBases& bases, const QString& pronto_pago,
+                               bool en_pesetas)
+{
+    TotalesTicket t = calcula_totales_ticket(lineas_de_totales(modelo), pronto_pago, en_pesetas);
+    muestra_importes(modelo, t);
+    bases.muestra(t.bases);
+    return t;
 }
 
 }  // namespace tpv

@@ -7,6 +7,8 @@
 
 namespace tpv {
 
+class RejillaBases;
+
 namespace columna_ticket {
 enum : int { Articulo, Descripcion, Coste, Talla, Color, Cantidad, Precio, Dto, Importe, Iva, Total };
 }
@@ -26,5 +28,10 @@ PoliticaLineas politica_lineas_ticket(const BanderasLinea* banderas);
 std::vector<LineaTicket> lineas_de_totales(const ModeloLineas& modelo);
 // The computed line amounts into the amount column.
 void muestra_importes(ModeloLineas& modelo, const TotalesTicket& totales);
+
+// The ticket's totals recomputed from its grid: the line amounts written into the grid and the
+// bases shown. The window shows the rest of what comes back.
+TotalesTicket recalcula_ticket(ModeloLineas& modelo, RejillaBases& bases, const QString& pronto_pago,
+                               bool en_pesetas);
 
 }  // namespace tpv
