@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
@@ -59,6 +60,12 @@ RejillaLineas::RejillaLineas(PoliticaLineas politica, QWidget* padre) : QWidget(
             abre_editor(EspacioTecla);
     });
     connect(vista_->selectionModel(), &QItemSelectionModel::currentChanged, this, &RejillaLineas::cambio_celda);
+    // The editor follows its cell when the lines scroll under it.
+    for (QScrollBar* barra : {vista_->horizontalScrollBar(), vista_->verticalScrollBar()})
+        connect(barra, &QScrollBar::valueChanged, this, [this] {
+            if (abierto_)
+                coloca_editor();
+        });
     ir_a(0, 0);
 }
 
@@ -99,7 +106,7 @@ void RejillaLineas::cambio_celda(const QModelIndex& actual, const QModelIndex&)
 
 void RejillaLineas::coloca_editor()
 {
-    const QRect celda = vista_->visualRect(vista_->currentIndex());
+    const QRect celda = vista_->visualRect(modelo_->index(fila_editor_, columna_editor_));
     editor_->setGeometry(QRect(vista_->viewport()->mapTo(this, celda.topLeft()), celda.size()));
 }
 

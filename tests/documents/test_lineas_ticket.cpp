@@ -154,6 +154,21 @@ TEST_F(LineasTicket, ElCodigoConIntroCargaElArticuloYAbreLaLineaSiguiente)
     }
 }
 
+TEST_F(LineasTicket, UnCodigoLeidoDeGolpeLlegaEntero)
+{
+    abre_con_reglas();
+    // The scanner types at full speed: no event runs between its keys.
+    for (QChar c : QStringLiteral("8412345678905")) {
+        QKeyEvent e(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(QApplication::focusWidget(), &e);
+    }
+    QKeyEvent fin(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(QApplication::focusWidget(), &fin);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reglas.llamadas, (QStringList{"carga 0 8412345678905", "totales"}));
+    EXPECT_EQ(rejilla->fila(), 1);
+}
+
 TEST_F(LineasTicket, CantidadPrecioYLineasPidenStockYTotales)
 {
     abre_con_reglas();
