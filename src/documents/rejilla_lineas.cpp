@@ -347,8 +347,12 @@ void RejillaLineas::abona_linea()
 
 void RejillaLineas::elimina_linea()
 {
-    if (abierto_)
-        termina(Motivo::Escape);
+    // What was being typed goes with its line: no rule runs on a line about to go.
+    if (abierto_) {
+        abierto_ = false;
+        editor_->hide();
+        vista_->setFocus(Qt::OtherFocusReason);
+    }
     const int f = fila();
     const int c = columna();
     modelo_->elimina_linea(f);

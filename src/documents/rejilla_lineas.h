@@ -64,7 +64,7 @@ public:
     // empty line after the copy. The refund makes the copy's quantity negative.
     void repite_linea();
     void abona_linea();
-    // The current line removed; the grid keeps one line at least.
+    // The current line removed, with what its editor held; the grid keeps one line at least.
     void elimina_linea();
 
     // The key hint of the current column.

@@ -304,6 +304,52 @@ TEST_F(Rejilla, LineaNuevaRepetidaYAbonada)
     EXPECT_EQ(columna(col::Articulo), antes);
 }
 
+TEST_F(Rejilla, DobleClicSoloDondeSeEdita)
+{
+    struct Caso {
+        int columna;
+        bool precio;
+        bool abre;
+    };
+    const Caso casos[] = {
+        {col::Articulo, false, true}, {col::Cantidad, false, true}, {col::Iva, false, true},
+        {col::Coste, false, false},   {col::Importe, false, false}, {col::Descripcion, false, false},
+        {col::Precio, false, false},  {col::Precio, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.columna);
+        banderas = {false, c.precio};
+        abre();
+        lineas({{"A1", "Pan", "0,5", "", "", "1,00", "2,00", "", "2,00", "16"}});
+        rejilla->ir_a(0, c.columna);
+        Q_EMIT rejilla->vista()->doubleClicked(rejilla->modelo()->index(0, c.columna));
+        EXPECT_EQ(rejilla->editor_abierto(), c.abre);
+        if (c.abre)
+            EXPECT_EQ(rejilla->editor()->text(), celda(0, c.columna));
+    }
+}
+
+TEST_F(Rejilla, SuprimirUnaLineaDejaSiempreUna)
+{
+    abre();
+    int cambiadas = 0;
+    QObject::connect(rejilla, &RejillaLineas::lineas_cambiadas, [&cambiadas] { ++cambiadas; });
+    lineas({{"A1"}, {"A2"}, {"A3"}});
+    rejilla->ir_a(2, col::Cantidad);
+    teclea("9");
+    rejilla->elimina_linea();  // the edit in progress is dropped with its line
+    EXPECT_EQ(columna(col::Articulo), (QStringList{"A1", "A2"}));
+    EXPECT_EQ(rejilla->fila(), 1);
+    EXPECT_EQ(rejilla->columna(), col::Cantidad);
+    rejilla->ir_a(0, col::Articulo);
+    rejilla->elimina_linea();
+    rejilla->elimina_linea();
+    EXPECT_EQ(columna(col::Articulo), (QStringList{""}));
+    EXPECT_EQ(columna(col::Cantidad), (QStringList{""}));
+    EXPECT_EQ(cambiadas, 3);
+    EXPECT_TRUE(dejadas.empty());
+}
+
 TEST_F(Rejilla, SinLineasNadaQueRepetir)
 {
     abre();
