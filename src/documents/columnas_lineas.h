@@ -43,6 +43,7 @@ struct ColumnaLinea {
     bool f9 = false;  // F9 on the grid opens the editor and asks the quantity
     Intro intro = Intro::Edita;
     int siguiente = -1;  // the column Enter in the editor moves to; -1: the next one
+    int cifras = 0;      // digits the column shows whole however narrow `ancho` is (codes)
 
     static std::function<bool()> siempre() { return [] { return true; }; }
 };

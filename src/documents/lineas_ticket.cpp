@@ -39,6 +39,7 @@ PoliticaLineas politica_lineas_ticket(const BanderasLinea* b)
     art = {QStringLiteral("Artículo"), tallas ? 1200 : 1400, izq, QStringLiteral("Articulo"), siempre, 13};
     art.pista = QStringLiteral("  F4 Buscar Artículo   F9 Cantidad   F7 Aplazar Ticket   F12 Terminar Ticket ");
     art.f4 = art.f9 = true;
+    art.cifras = 13;
 
     C& des = cs[columna_ticket::Descripcion];
     des = {QStringLiteral("Descripción"), tallas ? 2500 : 2700, izq, QStringLiteral("Descripcion"),

@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QStandardItemModel>
+#include <algorithm>
 
 namespace tpv {
 
@@ -40,10 +41,11 @@ RejillaBases::RejillaBases(QWidget* padre) : QTableView(padre)
     setSelectionMode(NoSelection);
     setFocusPolicy(Qt::NoFocus);
     verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(px(AltoFila));
-    horizontalHeader()->setFixedHeight(px(AltoFila));
+    // Rows and columns at least as large as their text needs.
+    const QFontMetrics medidas(font());
+    verticalHeader()->setDefaultSectionSize(std::max(px(AltoFila), medidas.height() + 4));
     for (int c = 0; c < 5; ++c)
-        horizontalHeader()->resizeSection(c, px(anchos[c]));
+        horizontalHeader()->resizeSection(c, std::max(px(anchos[c]), medidas.horizontalAdvance(titulos[c]) + 10));
     limpia();
 }
 

@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
@@ -40,7 +42,7 @@ RejillaLineas::RejillaLineas(PoliticaLineas politica, QWidget* padre) : QWidget(
     vista_->horizontalHeader()->setMinimumSectionSize(0);
     vista_->horizontalHeader()->setHighlightSections(false);
     for (int c = 0; c < modelo_->columnCount(); ++c)
-        vista_->horizontalHeader()->resizeSection(c, px(modelo_->columna(c).ancho));
+        vista_->horizontalHeader()->resizeSection(c, ancho_columna(c));
     vista_->installEventFilter(this);
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
@@ -67,6 +69,20 @@ RejillaLineas::RejillaLineas(PoliticaLineas politica, QWidget* padre) : QWidget(
                 coloca_editor();
         });
     ir_a(0, 0);
+}
+
+int RejillaLineas::ancho_columna(int c) const
+{
+    const ColumnaLinea& col = modelo_->columna(c);
+    const int ancho = px(col.ancho);
+    if (ancho <= 1)
+        return ancho;  // a hidden column stays hidden
+    // A shown column is at least as wide as its title and the digits it must show whole, so that
+    // the cashier reads them at a glance whatever the screen's font.
+    const QFontMetrics medidas(vista_->font());
+    const int margen = 2 * vista_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    return std::max({ancho, medidas.horizontalAdvance(col.titulo) + margen,
+                     col.cifras * medidas.horizontalAdvance(QLatin1Char('0')) + margen});
 }
 
 int RejillaLineas::fila() const

@@ -39,6 +39,8 @@ public:
     QLineEdit* editor() const { return editor_; }
 
     int fila() const;
+    // The width column `c` is shown with.
+    int ancho_columna(int c) const;
     int columna() const;
     void ir_a(int fila, int columna);
     bool editor_abierto() const { return abierto_; }

@@ -24,7 +24,7 @@ TEST(ColumnasTicket, TitulosYAnchosSegunTallasEImpuesto)
         const char* mostrar_iva;
         const char* impuesto;
         QStringList titulos;
-        std::vector<int> anchos;
+        std::vector<int> anchos;  // fifteenths of a pixel, as given
     };
     const Caso casos[] = {
         {false, "", "",
@@ -42,14 +42,23 @@ TEST(ColumnasTicket, TitulosYAnchosSegunTallasEImpuesto)
         BanderasLinea banderas;
         RejillaLineas rejilla(politica_lineas_ticket(&banderas));
         QStringList titulos;
-        std::vector<int> anchos, vistos, esperados;
+        const QFontMetrics medidas(rejilla.vista()->font());
         for (int i = 0; i < col::Total; ++i) {
+            SCOPED_TRACE(i);
             titulos << rejilla.modelo()->headerData(i, Qt::Horizontal).toString();
-            vistos.push_back(rejilla.vista()->horizontalHeader()->sectionSize(i));
-            esperados.push_back(px(c.anchos[size_t(i)]));
+            // Hidden columns keep their width; a shown one is as wide as given, or as its title needs.
+            const int visto = rejilla.vista()->horizontalHeader()->sectionSize(i);
+            if (c.anchos[size_t(i)] == 2) {
+                EXPECT_EQ(visto, px(2));
+            } else {
+                EXPECT_GE(visto, px(c.anchos[size_t(i)]));
+                EXPECT_GT(visto, medidas.horizontalAdvance(titulos.last()));
+            }
         }
         EXPECT_EQ(titulos, c.titulos);
-        EXPECT_EQ(vistos, esperados);
+        // The article column shows a 13-digit barcode whole.
+        EXPECT_GT(rejilla.vista()->horizontalHeader()->sectionSize(col::Articulo),
+                  medidas.horizontalAdvance(QStringLiteral("8412345678905")));
         const ModeloLineas& m = *rejilla.modelo();
         EXPECT_EQ(m.data(m.index(0, col::Descripcion), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
                   Qt::AlignLeft);
