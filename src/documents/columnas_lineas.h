@@ -1,0 +1,61 @@
+#pragma once
+// What a document window tells the line grid about its columns: title, width, alignment, the
+// field the column is stored in, when the cell editor opens over it, its maximum length and key
+// filter, the form the typed text is written back in, the key hint, which function keys it
+// hands to the window, and where Enter goes. Tickets, invoices, sales documents and purchases
+// each give their own list; the grid and the line model are the same for all.
+
+#include <QString>
+#include <Qt>
+#include <functional>
+#include <vector>
+
+namespace tpv {
+
+struct ColumnaLinea {
+    // The form the editor's text takes in the cell. The number forms read the text as a number
+    // (empty, "-" or unreadable text give 0) and show it with the decimals of their kind.
+    enum class Forma {
+        Texto,      // as typed
+        Cantidad,   // the company's quantity decimals
+        Importe,    // an amount of the principal currency
+        Descuento,  // the company's discount decimals
+        Numero,     // a whole value grouped, any other in general form
+    };
+    // Enter pressed while the grid itself has the focus on this column.
+    enum class Intro {
+        Edita,    // opens the editor on the cell's text when the column is editable
+        Derecha,  // when the column is not editable: one column to the right
+        Salida,   // the window moves the focus on (`RejillaLineas::intro_fin_linea`)
+    };
+
+    QString titulo;
+    int ancho = 1000;  // fifteenths of a pixel (shell/medidas.h)
+    Qt::Alignment alineacion = Qt::AlignLeft;
+    QString campo;  // field of the line table; "" for a column that is shown only
+    // When typing and a double click open the editor; empty: never.
+    std::function<bool()> editable;
+    int longitud = 0;      // maximum length of the editor
+    bool decimal = false;  // keys through the amounts filter, negatives allowed
+    Forma forma = Forma::Texto;
+    QString pista;  // key hint shown while the column is current
+    bool f4 = false;  // F4 opens the editor and asks the window for the column's picker
+    bool f9 = false;  // F9 on the grid opens the editor and asks the quantity
+    Intro intro = Intro::Edita;
+    int siguiente = -1;  // the column Enter in the editor moves to; -1: the next one
+    int cifras = 0;      // digits the column shows whole however narrow `ancho` is (codes)
+
+    static std::function<bool()> siempre() { return [] { return true; }; }
+};
+
+struct PoliticaLineas {
+    std::vector<ColumnaLinea> columnas;
+    int columna_codigo = 0;     // the article code: an empty code marks an empty line
+    int columna_descripcion = 1;
+    int columna_cantidad = -1;  // F9 and the refund of a line act on it; -1 none
+};
+
+// The editor's text in the form its column writes back.
+QString forma_escrita(ColumnaLinea::Forma forma, const QString& texto);
+
+}  // namespace tpv

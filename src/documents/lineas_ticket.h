@@ -1,0 +1,37 @@
+#pragma once
+// The ticket window's configuration of the line grid: its ten columns, their keys and hints,
+// and the bridge between the grid's texts and the ticket totals.
+
+#include "documents/modelo_lineas.h"
+#include "rules/totales_ticket.h"
+
+namespace tpv {
+
+class RejillaBases;
+
+namespace columna_ticket {
+enum : int { Articulo, Descripcion, Coste, Talla, Color, Cantidad, Precio, Dto, Importe, Iva, Total };
+}
+
+// Line-entry flags of the article on the line being entered; the window keeps them up to date
+// and the grid asks them each time it is about to open the editor.
+struct BanderasLinea {
+    bool modificar_descripcion = false;
+    bool preguntar_precio = false;
+};
+
+// Read when the window is built: the company's size option (`PreguntarTalla`), the name of tax 1
+// and whether the tax column is shown. `banderas` outlives the grid.
+PoliticaLineas politica_lineas_ticket(const BanderasLinea* banderas);
+
+// The lines as the totals read them, every grid row counted (the empty one too).
+std::vector<LineaTicket> lineas_de_totales(const ModeloLineas& modelo);
+// The computed line amounts into the amount column.
+void muestra_importes(ModeloLineas& modelo, const TotalesTicket& totales);
+
+// The ticket's totals recomputed from its grid: the line amounts written into the grid and the
+// bases shown. The window shows the rest of what comes back.
+TotalesTicket recalcula_ticket(ModeloLineas& modelo, RejillaBases& bases, const QString& pronto_pago,
+                               bool en_pesetas);
+
+}  // namespace tpv

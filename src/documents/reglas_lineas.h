@@ -1,0 +1,36 @@
+#pragma once
+// What a ticket window does when a cell of its line grid is left, kept out of the window: the
+// window gives its rules (article loading, stock check, totals) and this bridge calls them in
+// the order line entry needs.
+//  - the article code left with Enter loads the article; with "OpcionesTPV"/"UsarRefProveedor"
+//    "Si" a supplier's reference is first replaced by its article's code. A loaded article is
+//    followed by the totals and, when sizes are not in use and the article does not ask its
+//    price, by a new empty line at the end;
+//  - the quantity is checked against the stock, then the totals follow;
+//  - the price, discount and tax rate recompute the totals;
+//  - lines repeated, refunded or removed recompute the totals.
+
+#include <QString>
+
+namespace tpv {
+
+class RejillaLineas;
+struct BanderasLinea;
+
+class ReglasLineas {
+public:
+    virtual ~ReglasLineas() = default;
+    // The article code a typed text stands for; by default the supplier's-reference look-up of
+    // the open company.
+    virtual QString referencia_articulo(const QString& texto);
+    // Loads the article into the line; false when nothing was loaded.
+    virtual bool carga_articulo(int fila, const QString& codigo) = 0;
+    virtual void busca_stock(int fila, const QString& cantidad) = 0;
+    virtual void calcula_totales() = 0;
+};
+
+// Connects the ticket's grid to the rules; `banderas` are the line-entry flags the rules keep
+// up to date. Both outlive the grid.
+void conecta_reglas_ticket(RejillaLineas* rejilla, ReglasLineas* reglas, const BanderasLinea* banderas);
+
+}  // namespace tpv

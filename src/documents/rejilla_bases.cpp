@@ -1,0 +1,85 @@
+#include "documents/rejilla_bases.h"
+
+#include "base/ajustes.h"
+#include "shell/medidas.h"
+
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <algorithm>
+
+namespace tpv {
+
+namespace {
+
+constexpr int AltoFila = 210;
+
+QString nombre_impuesto(ClaveAjuste clave, const char* defecto)
+{
+    const QString n = lee_ajuste(clave);
+    return n.isEmpty() ? QString::fromLatin1(defecto) : n;
+}
+
+}  // namespace
+
+RejillaBases::RejillaBases(QWidget* padre) : QTableView(padre)
+{
+    setObjectName(QStringLiteral("gridBases"));
+    modelo_ = new QStandardItemModel(0, 5, this);
+    const QString titulos[] = {QStringLiteral("B. Imponible"),
+                               QLatin1Char('%') + nombre_impuesto(ajuste::TextoImpuesto1, "IVA"),
+                               QStringLiteral("Importe"),
+                               QLatin1Char('%') + nombre_impuesto(ajuste::TextoImpuesto2, "RE"),
+                               QStringLiteral("Importe")};
+    const int anchos[] = {1000, 450, 725, 400, 725};
+    for (int c = 0; c < 5; ++c) {
+        modelo_->setHeaderData(c, Qt::Horizontal, titulos[c]);
+        modelo_->setHeaderData(c, Qt::Horizontal, QVariant::fromValue(Qt::Alignment(Qt::AlignCenter)),
+                               Qt::TextAlignmentRole);
+    }
+    setModel(modelo_);
+    setEditTriggers(NoEditTriggers);
+    setSelectionMode(NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    verticalHeader()->hide();
+    // Rows and columns at least as large as their text needs.
+    const QFontMetrics medidas(font());
+    verticalHeader()->setDefaultSectionSize(std::max(px(AltoFila), medidas.height() + 4));
+    for (int c = 0; c < 5; ++c)
+        horizontalHeader()->resizeSection(c, std::max(px(anchos[c]), medidas.horizontalAdvance(titulos[c]) + 10));
+    limpia();
+}
+
+void RejillaBases::limpia()
+{
+    modelo_->setRowCount(0);
+    modelo_->setRowCount(1);
+}
+
+void RejillaBases::muestra(const std::vector<BaseTicket>& bases)
+{
+    limpia();
+    if (bases.empty())
+        return;
+    modelo_->setRowCount(int(bases.size()));
+    for (int f = 0; f < int(bases.size()); ++f) {
+        const BaseTicket& b = bases[size_t(f)];
+        const QString textos[] = {b.texto_base, b.texto_tipo, b.texto_cuota};
+        for (int c = 0; c < 3; ++c) {
+            auto* item = new QStandardItem(textos[c]);
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            modelo_->setItem(f, c, item);
+        }
+    }
+}
+
+QString RejillaBases::texto(int fila, int columna) const
+{
+    return modelo_->index(fila, columna).data().toString();
+}
+
+int RejillaBases::filas() const
+{
+    return modelo_->rowCount();
+}
+
+}  // namespace tpv

@@ -1,0 +1,28 @@
+#pragma once
+// The small grid of taxable bases under a document's lines: base, tax rate and tax amount, then
+// the recargo rate and amount. Tickets fill the first three columns only. With no base to show
+// it keeps one empty row.
+
+#include "rules/totales_ticket.h"
+
+#include <QTableView>
+
+class QStandardItemModel;
+
+namespace tpv {
+
+class RejillaBases : public QTableView {
+    Q_OBJECT
+public:
+    explicit RejillaBases(QWidget* padre = nullptr);
+
+    void muestra(const std::vector<BaseTicket>& bases);
+    void limpia();
+    QString texto(int fila, int columna) const;
+    int filas() const;
+
+private:
+    QStandardItemModel* modelo_;
+};
+
+}  // namespace tpv

@@ -1,0 +1,379 @@
+#include "documents/rejilla_lineas.h"
+
+#include "platform/dialogos.h"
+#include "rules/conversiones.h"
+#include "shell/formularios.h"
+#include "shell/medidas.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace tpv {
+
+namespace {
+
+constexpr int EspacioTecla = 32;
+constexpr int TeclaTab = 9;
+constexpr int TeclaEnter = 13;
+constexpr int TeclaEsc = 27;
+
+}  // namespace
+
+RejillaLineas::RejillaLineas(PoliticaLineas politica, QWidget* padre) : QWidget(padre)
+{
+    modelo_ = new ModeloLineas(std::move(politica), this);
+    vista_ = new QTableView(this);
+    vista_->setObjectName(QStringLiteral("gridArticulos"));
+    vista_->setModel(modelo_);
+    vista_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vista_->setSelectionMode(QAbstractItemView::SingleSelection);
+    vista_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    vista_->setTabKeyNavigation(false);
+    vista_->verticalHeader()->hide();
+    vista_->horizontalHeader()->setMinimumSectionSize(0);
+    vista_->horizontalHeader()->setHighlightSections(false);
+    for (int c = 0; c < modelo_->columnCount(); ++c)
+        vista_->horizontalHeader()->resizeSection(c, ancho_columna(c));
+    vista_->installEventFilter(this);
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->addWidget(vista_);
+
+    editor_ = new QLineEdit(this);
+    editor_->setObjectName(QStringLiteral("txtEdit"));
+    editor_->setFrame(false);
+    editor_->hide();
+    editor_->installEventFilter(this);
+    connect(editor_, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (abierto_ && t != modelo_->texto(fila_editor_, columna_editor_))
+            Q_EMIT editor_cambiado();
+    });
+    connect(vista_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.isValid() && editable(i.column()))
+            abre_editor(EspacioTecla);
+    });
+    connect(vista_->selectionModel(), &QItemSelectionModel::currentChanged, this, &RejillaLineas::cambio_celda);
+    // The editor follows its cell when the lines scroll under it.
+    for (QScrollBar* barra : {vista_->horizontalScrollBar(), vista_->verticalScrollBar()})
+        connect(barra, &QScrollBar::valueChanged, this, [this] {
+            if (abierto_)
+                coloca_editor();
+        });
+    ir_a(0, 0);
+}
+
+int RejillaLineas::ancho_columna(int c) const
+{
+    const ColumnaLinea& col = modelo_->columna(c);
+    const int ancho = px(col.ancho);
+    if (ancho <= 1)
+        return ancho;  // a hidden column stays hidden
+    // A shown column is at least as wide as its title and the digits it must show whole, so that
+    // the cashier reads them at a glance whatever the screen's font.
+    const QFontMetrics medidas(vista_->font());
+    const int margen = 2 * vista_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    return std::max({ancho, medidas.horizontalAdvance(col.titulo) + margen,
+                     col.cifras * medidas.horizontalAdvance(QLatin1Char('0')) + margen});
+}
+
+int RejillaLineas::fila() const
+{
+    return vista_->currentIndex().row();
+}
+
+int RejillaLineas::columna() const
+{
+    return vista_->currentIndex().column();
+}
+
+void RejillaLineas::ir_a(int f, int c)
+{
+    vista_->setCurrentIndex(modelo_->index(f, c));
+}
+
+bool RejillaLineas::editable(int c) const
+{
+    if (c < 0 || c >= modelo_->columnCount())
+        return false;
+    const auto& regla = modelo_->columna(c).editable;
+    return regla && regla();
+}
+
+void RejillaLineas::cambio_celda(const QModelIndex& actual, const QModelIndex&)
+{
+    // Leaving a cell with the editor open stores what was typed in the cell left.
+    if (abierto_)
+        termina(Motivo::Otro);
+    const QString p = actual.isValid() ? modelo_->columna(actual.column()).pista : QString();
+    if (p != pista_) {
+        pista_ = p;
+        Q_EMIT pista_cambiada(pista_);
+    }
+}
+
+void RejillaLineas::coloca_editor()
+{
+    const QRect celda = vista_->visualRect(modelo_->index(fila_editor_, columna_editor_));
+    editor_->setGeometry(QRect(vista_->viewport()->mapTo(this, celda.topLeft()), celda.size()));
+}
+
+void RejillaLineas::abre_editor(int tecla)
+{
+    const QModelIndex i = vista_->currentIndex();
+    if (!i.isValid())
+        return;
+    const ColumnaLinea& c = modelo_->columna(i.column());
+    fila_editor_ = i.row();
+    columna_editor_ = i.column();
+    abierto_ = true;
+    editor_->setMaxLength(c.longitud > 0 ? c.longitud : 32767);
+    if (tecla >= 0 && tecla <= EspacioTecla) {
+        editor_->setText(modelo_->texto(i.row(), i.column()));
+        editor_->end(false);
+    } else {
+        editor_->setText(QString(QChar(tecla)));
+        editor_->setCursorPosition(1);
+    }
+    coloca_editor();
+    editor_->show();
+    editor_->raise();
+    editor_->setFocus(Qt::OtherFocusReason);
+}
+
+void RejillaLineas::pon_texto_editor(const QString& texto)
+{
+    if (!abierto_)
+        abre_editor(EspacioTecla);
+    editor_->setText(texto);
+    editor_->end(false);
+    editor_->setFocus(Qt::OtherFocusReason);
+}
+
+void RejillaLineas::cierra_editor(bool escribe)
+{
+    termina(escribe ? Motivo::Otro : Motivo::Escape);
+}
+
+void RejillaLineas::termina(Motivo motivo)
+{
+    if (!abierto_)
+        return;
+    const QString texto = editor_->text();
+    const int f = fila_editor_;
+    const int c = columna_editor_;
+    abierto_ = false;
+    editor_->hide();
+    if (motivo != Motivo::Escape)
+        modelo_->pon_texto(f, c, forma_escrita(modelo_->columna(c).forma, texto));
+    vista_->setFocus(Qt::OtherFocusReason);
+    Q_EMIT celda_dejada(f, c, texto, motivo);
+    if (motivo == Motivo::Intro && avanzar_)
+        avanza();
+    if (motivo == Motivo::Intro)
+        avanzar_ = false;
+}
+
+void RejillaLineas::avanza()
+{
+    const int c = columna();
+    if (c < 0 || c + 1 >= modelo_->columnCount())
+        return;
+    const int destino = modelo_->columna(c).siguiente;
+    ir_a(fila(), destino >= 0 ? destino : c + 1);
+}
+
+bool RejillaLineas::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == editor_) {
+        if (evento->type() == QEvent::KeyPress)
+            return tecla_editor(static_cast<QKeyEvent*>(evento));
+        if (evento->type() == QEvent::FocusOut && abierto_ && !en_dialogo_) {
+            // A popup or another window taking the focus is no leaving of the cell.
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
+            if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason && editor_->isVisible())
+                termina(Motivo::Otro);
+        }
+        return false;
+    }
+    if (objeto == vista_ && evento->type() == QEvent::KeyPress)
+        return tecla_rejilla(static_cast<QKeyEvent*>(evento));
+    return QWidget::eventFilter(objeto, evento);
+}
+
+bool RejillaLineas::tecla_rejilla(QKeyEvent* k)
+{
+    const int c = columna();
+    if (c < 0)
+        return false;
+    const ColumnaLinea& col = modelo_->columna(c);
+    if ((k->key() == Qt::Key_F4 && col.f4) || (k->key() == Qt::Key_F9 && col.f9)) {
+        abre_editor(EspacioTecla);
+        return tecla_editor(k);
+    }
+    const int codigo = codigo_tecla(k);
+    if (codigo == 0 || codigo == TeclaEsc || codigo == TeclaTab)
+        return false;  // navigation, and keys the window handles
+    if (codigo == TeclaEnter) {
+        if (col.intro == ColumnaLinea::Intro::Salida) {
+            Q_EMIT intro_fin_linea(c);
+            return true;
+        }
+        if (editable(c))
+            abre_editor(codigo);
+        else if (col.intro == ColumnaLinea::Intro::Derecha && c + 1 < modelo_->columnCount())
+            ir_a(fila(), c + 1);
+        return true;
+    }
+    if (!editable(c))
+        return true;
+    // A key the filter refuses opens the editor on the cell's text.
+    abre_editor(col.decimal ? tecla_decimal(codigo, true, QString()) : codigo);
+    return true;
+}
+
+bool RejillaLineas::tecla_editor(QKeyEvent* k)
+{
+    const int c = columna_editor_;
+    switch (k->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        avanzar_ = true;
+        termina(Motivo::Intro);
+        return true;
+    case Qt::Key_Escape:
+        termina(Motivo::Escape);
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const int paso = k->key() == Qt::Key_Up ? -1 : 1;
+        termina(Motivo::Otro);
+        const int destino = fila() + paso;
+        if (destino >= 0 && destino < modelo_->rowCount())
+            ir_a(destino, columna());
+        return true;
+    }
+    case Qt::Key_F4:
+        avanzar_ = false;
+        if (c >= 0 && modelo_->columna(c).f4) {
+            en_dialogo_ = true;
+            Q_EMIT busqueda_pedida(fila_editor_, c);
+            en_dialogo_ = false;
+        }
+        return true;
+    case Qt::Key_F9:
+        pide_cantidad();
+        termina(Motivo::Otro);
+        return true;
+    default:
+        break;
+    }
+    if (c >= 0 && modelo_->columna(c).decimal)
+        return filtra_tecla_decimal(k, editor_, true);
+    return false;
+}
+
+void RejillaLineas::pide_cantidad()
+{
+    const int destino = modelo_->politica().columna_cantidad;
+    if (destino < 0)
+        return;
+    const QString titulo = titulo_ventana(this);
+    en_dialogo_ = true;
+    for (;;) {
+        const std::optional<QString> r = dialogos().entrada(QStringLiteral("Introduzca Cantidad: "), titulo, {}, false);
+        const QString cantidad = r ? r->left(9) : QString();
+        if (cantidad.isEmpty())
+            break;
+        if (!es_numerico(cantidad)) {
+            mensaje(QStringLiteral("Solo se permiten números"), Icono::Informacion, Botones::Aceptar, titulo);
+            continue;
+        }
+        // The editor open over the quantity itself takes the answer, so that leaving it keeps it.
+        if (abierto_ && columna_editor_ == destino)
+            editor_->setText(cantidad);
+        modelo_->pon_texto(fila(), destino, cantidad);
+        break;
+    }
+    en_dialogo_ = false;
+}
+
+bool RejillaLineas::nueva_linea(bool al_final)
+{
+    vista_->setFocus(Qt::OtherFocusReason);
+    if (cerrado_ || modelo_->texto(fila(), modelo_->politica().columna_codigo).isEmpty())
+        return false;
+    if (abierto_)
+        termina(Motivo::Otro);
+    Q_EMIT linea_terminada(fila());
+    const int nueva = al_final ? modelo_->rowCount() : fila() + 1;
+    modelo_->inserta_linea(nueva);
+    ir_a(nueva, 0);
+    avanzar_ = false;
+    return true;
+}
+
+void RejillaLineas::copia_anterior(bool abono)
+{
+    vista_->setFocus(Qt::OtherFocusReason);
+    if (cerrado_)
+        return;
+    if (abierto_)
+        termina(Motivo::Otro);
+    int destino = fila();
+    if (!modelo_->vacia(destino))
+        modelo_->inserta_linea(++destino);
+    // A document without lines has nothing to repeat.
+    if (destino == 0) {
+        return;
+    }
+    modelo_->copia_linea(destino - 1, destino);
+    const int cc = modelo_->politica().columna_cantidad;
+    if (abono && cc >= 0) {
+        const QString negativa =
+            QLatin1Char('-') + formatea(QVariant(std::fabs(a_doble(modelo_->texto(destino, cc)))), Cantidades);
+        modelo_->pon_texto(destino, cc, formatea(QVariant(a_doble(negativa)), Cantidades));
+    }
+    ir_a(destino, 0);
+    avanzar_ = false;
+    Q_EMIT lineas_cambiadas();
+    Q_EMIT linea_terminada(destino);
+    modelo_->inserta_linea(destino + 1);
+    ir_a(destino + 1, 0);
+    vista_->setFocus(Qt::OtherFocusReason);
+}
+
+void RejillaLineas::repite_linea()
+{
+    copia_anterior(false);
+}
+
+void RejillaLineas::abona_linea()
+{
+    copia_anterior(true);
+}
+
+void RejillaLineas::elimina_linea()
+{
+    // What was being typed goes with its line: no rule runs on a line about to go.
+    if (abierto_) {
+        abierto_ = false;
+        editor_->hide();
+        vista_->setFocus(Qt::OtherFocusReason);
+    }
+    const int f = fila();
+    const int c = columna();
+    modelo_->elimina_linea(f);
+    ir_a(std::min(f, modelo_->rowCount() - 1), std::max(c, 0));
+    Q_EMIT lineas_cambiadas();
+}
+
+}  // namespace tpv

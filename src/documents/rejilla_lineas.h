@@ -1,0 +1,116 @@
+#pragma once
+// The line grid of the document windows: a table view over the line model and one text box,
+// the cell editor, laid over the current cell. Cells are never typed into directly: the editor
+// takes the typing and writes its text back, in its column's form, when it is left.
+//
+// How the editor is left decides what follows:
+//  - Enter writes back, tells the window (`celda_dejada`, motivo Intro) and then moves on to the
+//    column's next column in the same row, unless the window started a new line meanwhile;
+//  - Esc closes it without writing back; the window is still told, with the editor's text;
+//  - Up and Down write back, tell the window and move one line;
+//  - moving to another cell with the mouse, or the focus going to another control, writes back
+//    into the cell that was left and tells the window. A popup or another window taking the
+//    focus leaves the editor open.
+// F4 asks the window for the column's picker (`busqueda_pedida`); the window answers by putting
+// the chosen value into the editor (`pon_texto_editor`) or into cells. F9 asks the quantity.
+//
+// The window owns the rules: it loads the article, checks the stock and recomputes the totals
+// in its handler of `celda_dejada`, and prints a finished line from `linea_terminada`.
+
+#include "documents/modelo_lineas.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QTableView;
+
+namespace tpv {
+
+class RejillaLineas : public QWidget {
+    Q_OBJECT
+public:
+    enum class Motivo { Intro, Escape, Otro };
+    Q_ENUM(Motivo)
+
+    explicit RejillaLineas(PoliticaLineas politica, QWidget* padre = nullptr);
+
+    ModeloLineas* modelo() const { return modelo_; }
+    QTableView* vista() const { return vista_; }
+    QLineEdit* editor() const { return editor_; }
+
+    int fila() const;
+    // The width column `c` is shown with.
+    int ancho_columna(int c) const;
+    int columna() const;
+    void ir_a(int fila, int columna);
+    bool editor_abierto() const { return abierto_; }
+    // The editor over the current cell. A code from 0 to 32 opens it on the cell's text with
+    // the caret at the end; any other character alone with the caret after it.
+    void abre_editor(int tecla = 32);
+    // A picker's answer: into the editor, opened over the current cell when it was closed.
+    void pon_texto_editor(const QString& texto);
+    // Closes the editor, writing its text back when `escribe`; the window is told as for Esc
+    // (not written) or a move (written).
+    void cierra_editor(bool escribe);
+
+    // Set by Enter in the editor: the current cell moves on after the window's handling.
+    bool avanzar() const { return avanzar_; }
+    void pon_avanzar(bool a) { avanzar_ = a; }
+    // A closed document takes no new, repeated or refunded line.
+    void pon_cerrado(bool c) { cerrado_ = c; }
+
+    // A new empty line after the current one, or at the end; none when the current line is
+    // empty already (or the document is closed). The line left is announced as finished first.
+    bool nueva_linea(bool al_final);
+    // The current line (or, on an empty line, the one above it) copied after itself and an
+    // empty line after the copy. The refund makes the copy's quantity negative.
+    void repite_linea();
+    void abona_linea();
+    // The current line removed, with what its editor held; the grid keeps one line at least.
+    void elimina_linea();
+
+    // The key hint of the current column.
+    QString pista() const { return pista_; }
+
+Q_SIGNALS:
+    // The editor over (fila, columna) was left; `texto` is what it held.
+    void celda_dejada(int fila, int columna, const QString& texto, tpv::RejillaLineas::Motivo motivo);
+    // F4 on a column with a picker; the editor is open over the cell.
+    void busqueda_pedida(int fila, int columna);
+    // Enter on a column that hands the focus on.
+    void intro_fin_linea(int columna);
+    void pista_cambiada(const QString& pista);
+    // The editor's text differs from its cell's.
+    void editor_cambiado();
+    // A line is complete (a new line follows it, or it was repeated): immediate printing.
+    void linea_terminada(int fila);
+    // Lines were copied, refunded or removed: the totals are out of date.
+    void lineas_cambiadas();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    bool tecla_rejilla(QKeyEvent* k);
+    bool tecla_editor(QKeyEvent* k);
+    void termina(Motivo motivo);
+    void avanza();
+    void pide_cantidad();
+    void copia_anterior(bool abono);
+    void coloca_editor();
+    void cambio_celda(const QModelIndex& actual, const QModelIndex& anterior);
+    bool editable(int c) const;
+
+    ModeloLineas* modelo_;
+    QTableView* vista_;
+    QLineEdit* editor_;
+    bool abierto_ = false;
+    bool avanzar_ = false;
+    bool cerrado_ = false;
+    bool en_dialogo_ = false;
+    int fila_editor_ = -1;
+    int columna_editor_ = -1;
+    QString pista_;
+};
+
+}  // namespace tpv
