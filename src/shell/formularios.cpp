@@ -194,7 +194,7 @@ bool filtra_tecla(QLineEdit* campo, const QKeyEvent* evento, FiltroTeclas filtro
         return false;
     if (filtro == FiltroTeclas::Digitos)
         return tecla_entero(codigo) == 0;
-    const int r = tecla_decimal(codigo, true, campo->text());
+    const int r = tecla_decimal(codigo, filtro == FiltroTeclas::DecimalConSigno, campo->text());
     if (r == 0)
         return true;
     if (r != codigo) {
@@ -229,17 +229,7 @@ void tecla_intro(int tecla)
 
 bool filtra_tecla_decimal(const QKeyEvent* evento, QLineEdit* campo, bool negativos)
 {
-    const int codigo = codigo_tecla(evento);
-    if (codigo < 32 || !campo)
-        return false;
-    const int aceptado = tecla_decimal(codigo, negativos, campo->text());
-    if (aceptado == 0)
-        return true;
-    if (aceptado != codigo) {
-        campo->insert(QString(QChar(aceptado)));
-        return true;
-    }
-    return false;
+    return filtra_tecla(campo, evento, negativos ? FiltroTeclas::DecimalConSigno : FiltroTeclas::Decimal);
 }
 
 int codigo_tecla(const QKeyEvent* evento)

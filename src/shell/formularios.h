@@ -70,7 +70,7 @@ int tecla_entero(int tecla);
 // A key press in a line edit passed through one of the filters above: true when the key is
 // dropped, or typed here in its changed form ("." as ","); false to let the field take it.
 // Keys that type nothing and Ctrl/Alt combinations always go through.
-enum class FiltroTeclas { Digitos, DecimalConSigno };
+enum class FiltroTeclas { Digitos, Decimal, DecimalConSigno };
 bool filtra_tecla(QLineEdit* campo, const QKeyEvent* evento, FiltroTeclas filtro);
 // The longest text a field takes from the keyboard: true when the key would type one more
 // character into a field that holds `largo` already (its selection, which the key replaces,
