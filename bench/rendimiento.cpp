@@ -12,6 +12,7 @@
 
 #include "plano.h"
 #include "banco_existencias.h"
+#include "banco_totales.h"
 
 #include "companyfile/actualizacion.h"
 #include "companyfile/apertura.h"
@@ -431,6 +432,16 @@ void rondas(const QString& ruta)
         anota("stock of a 10-line document (synchronous FULL)", stock.nuestro, stock.plano);
         const banco::Pareja trabajo = banco::movimiento_stock(db, p, false);
         anota("  the same moves, rolled back (no wait for the disk)", trabajo.nuestro, trabajo.plano);
+    }
+
+    // ---- document totals
+    {
+        const banco::Pareja uno = banco::totales_un_documento(db, p);
+        anota("every figure of one sales invoice's totals", uno.nuestro, uno.plano, Meta::en_ms(1));
+        const banco::Pareja todos = banco::totales_todos_tickets(db, p);
+        anota("totals of every ticket at once", todos.nuestro, todos.plano);
+        const banco::Pareja orden = banco::tickets_por_total(db, p);
+        anota("search list of every ticket sorted by total, first screen", orden.nuestro, orden.plano, Meta::en_ms(100));
     }
 
     // ---- saves (synchronous = FULL: a recorded sale survives a power cut)

@@ -35,6 +35,7 @@
 #include "platform/impresoras.h"
 #include "platform/panel_mensaje.h"
 #include "platform/sistema.h"
+#include "rules/totales.h"
 #include "base/variables.h"
 
 #include <QCoreApplication>
@@ -112,6 +113,41 @@ bool quedan_ensanchamientos(const EsquemaFichero& esquema)
     return false;
 }
 
+// The document types whose header the file has without the kept total.
+QStringList tipos_sin_total(const EsquemaFichero& esquema)
+{
+    QStringList r;
+    for (const QString& tipo : tipos_documento()) {
+        const TablaFichero* f = esquema.tabla(QStringLiteral("Cabecera ") + tipo);
+        if (!f)
+            continue;
+        bool tiene = false;
+        for (const ColumnaFichero& c : f->columnas)
+            tiene = tiene || c.nombre.compare(QLatin1String(CampoTotalDocumento), Qt::CaseInsensitive) == 0;
+        if (!tiene)
+            r << tipo;
+    }
+    return r;
+}
+
+// Fills the kept totals of those types with the decimals of the file being upgraded (the
+// options in use may be another company's), putting the options in use back afterwards.
+void rellena_totales(QSqlDatabase db, const QStringList& tipos)
+{
+    const OpcionesEmpresa antes = vp();
+    struct Repone {
+        const OpcionesEmpresa& o;
+        ~Repone() { static_cast<OpcionesEmpresa&>(vp()) = o; }
+    } repone{antes};
+    try {
+        static_cast<OpcionesEmpresa&>(vp()) = lee_opciones_conexion(db).opciones;
+    } catch (const ErrorTPV&) {
+        // a file without its company record: the totals take the options in use
+    }
+    for (const QString& tipo : tipos)
+        guarda_totales_tipo(db, tipo);
+}
+
 // True when the company has no record of the update (also when it has no table of updates yet).
 bool falta_actualizacion_324(QSqlDatabase db, const EsquemaFichero& esquema)
 {
@@ -165,6 +201,8 @@ bool actualiza_estructura(const QString& ruta)
                 Transaccion tr(db);
                 completa_ensanchamientos(db);
                 completa_fichero(db, catalogo(), QString(), true, true);
+                if (const QStringList sinTotal = tipos_sin_total(esquema); !sinTotal.isEmpty())
+                    rellena_totales(db, sinTotal);
 
                 if (actualizacion) {
                     Transaccion paso(db);

@@ -284,6 +284,11 @@ void carga_opciones_empresa()
     });
 }
 
+LecturaEmpresa lee_opciones_conexion(QSqlDatabase db)
+{
+    return lee_opciones(std::move(db));
+}
+
 LecturaEmpresa lee_opciones_empresa(const QString& ruta)
 {
     LecturaEmpresa l;

@@ -21,6 +21,7 @@
 // or folder that cannot be written is refused too, rather than opened for a till whose first
 // sale could not be saved.
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <exception>
@@ -88,5 +89,7 @@ void carga_opciones_empresa();
 // The options and the name of the company file at `ruta`, read without writing anything. Throws
 // ErrorTPV at the first option that cannot be read.
 LecturaEmpresa lee_opciones_empresa(const QString& ruta);
+// The same on a connection already open to the file (the structure upgrade's own).
+LecturaEmpresa lee_opciones_conexion(QSqlDatabase db);
 
 }  // namespace tpv

@@ -56,8 +56,12 @@ void envio_e_importes(DeclaraTabla& t)
         .simple("Portes");
 }
 
+// The last field of every header and its indexes. "Total Documento" keeps the document's total
+// in its own currency, written by the totals engine with every change of the document, so lists
+// sort and filter on it without totalling again.
 void indices_cabecera(DeclaraTabla& t, const QString& sigla, const QString& tercero)
 {
+    t.doble("Total Documento", QVariant());
     t.clave("C" + sigla + "_NUM", {"Numero"})
         .indice("C" + sigla + "_FEC", {"Fecha"})
         .indice("C" + sigla + (tercero == QLatin1String("Cliente") ? "_CLI" : "_PRO"), {tercero});
@@ -157,10 +161,10 @@ void declara_documento_compra(Catalogo& c, const QString& tipo, const QString& s
 
 void declara_documentos(Catalogo& c)
 {
-    // Tickets: prices include tax; totals are never stored. Columns in the order the ticket
-    // window writes them (older files have "Forma de Pago" and "Aplazado" appended). "Forma de
-    // Pago" holds "Efectivo" or "Tarjeta", not a payment-method code; "Hora" is the time of the
-    // last save. "CTIV_CAJ" and "CTIV_DEP" serve the cash close and the till and assistant tabs.
+    // Tickets: prices include tax; the total is kept only in "Total Documento". Columns in the
+    // order the ticket window writes them (older files have "Forma de Pago" and "Aplazado"
+    // appended). "Forma de Pago" holds "Efectivo" or "Tarjeta", not a payment-method code;
+    // "Hora" is the time of the last save. "CTIV_CAJ" and "CTIV_DEP" serve the cash close and the till and assistant tabs.
     {
         DeclaraTabla t = c.declara(cabecera("Tickets de Venta"));
         t.largo("Numero")

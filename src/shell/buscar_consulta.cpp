@@ -310,6 +310,8 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
     QList<TextoCelda> celdas;
     QStringList ordenes;  // the value each list column sorts by
     ConsultaBusqueda r;
+    QVariantList valoresSeleccion;  // the values of the select list, bound before every other
+    bool ordenTotal = false;
 
     // Columns 1 and 2: the caller's code and name fields.
     for (const QString& nombre : {p.campo1, p.campo2}) {
@@ -384,13 +386,17 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
             const QString tipo = tipo_documento_cabecera(t.nombre);
             const bool ordenaPorTotal = orden == static_cast<int>(ordenes.size());
             if (ordenaPorTotal) {
-                // Ordering by the total needs every total: one grouped pass over the lines. Its
-                // values are the first of the listing's: no "?" stands before the joins.
-                uniones += QStringLiteral(" LEFT JOIN (") + sql_totales_documentos(db, tipo, nullptr, r.valores) +
-                           QStringLiteral(") AS tt ON tt.numero = ") + numero;
-                const int it = sel.anade(QStringLiteral("tt.total"));
-                celdas << [it](const QVariantList& f, const QHash<qint64, QVariant>&) { return texto_total(f[it]); };
-                ordenes << QStringLiteral("tt.total");
+                // Ordering by the total reads the total kept in each row. Its values are the
+                // first of the listing's (no other select expression holds a "?"), and the order
+                // names the result column, so that no "?" stands after the condition.
+                const int it = sel.anade(sql_total_cabecera(db, tipo, m, valoresSeleccion) +
+                                         QStringLiteral(" AS total_documento"));
+                celdas << [it, in, db, tipo](const QVariantList& f, const QHash<qint64, QVariant>&) {
+                    const bool sinGuardar = f[it].isNull() && vp().MonedaPrincipal >= 1 && vp().MonedaPrincipal <= 2;
+                    return texto_total(sinGuardar ? total_sin_guardar(db, tipo, f[in].toLongLong()) : f[it]);
+                };
+                ordenes << QStringLiteral("total_documento");
+                ordenTotal = true;
             } else {
                 r.tipo_documento = tipo;
                 r.columna_numero = in;
@@ -420,7 +426,10 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
     // The condition: none in the first listing of a window opened with Actualiza.
     const CondicionListado cond = p.con_condicion ? condicion_listado(db, p) : CondicionListado{};
     const QString& donde = cond.donde;
-    const bool porTabla = cond.por_tabla;
+    // Every row sorted by its total: the table read in its own order, not through an index the
+    // engine would pick for the joins, which reads the rows scattered.
+    const bool porTabla = cond.por_tabla || (ordenTotal && donde.isEmpty());
+    r.valores = valoresSeleccion + r.valores;
     r.valores << cond.valores;
 
     const QString sentido = descendente ? QStringLiteral(" DESC") : QString();

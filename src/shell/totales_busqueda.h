@@ -1,19 +1,12 @@
 #pragma once
 // What the search list shows beside each document or movement that is not stored in its row:
 // the total of each document and the name of its customer, supplier, agent or assistant.
-// Both come from set-based queries (a grouped subquery over the line table, a join on the party
+// Both come from set-based queries (the total kept in each header, a join on the party
 // table), never from one look-up per row, so a list of any length costs one query per page.
 //
-// The total follows the rule of the document totals: per line quantity x price less the line
-// discount (quantities, prices and discounts rounded to their decimals), the prompt-payment
-// discount, expenses and carriage, the IVA and RE of each line's rates (tickets: prices include
-// tax), a line "ALBARAN<n>" of an invoice, note or order bringing in the lines and prompt-payment
-// discount of that delivery note (tickets include none); the result converted into the principal
-// currency. Two refinements of the full totals
-// engine are left to it: the limit of five tax rates per document, and delivery notes that in
-// turn include other notes (their own "ALBARAN" lines count nothing here). When the totals
-// engine exists, `sql_totales_documentos` (and through it `totales_documentos` and
-// `TotalesPorPagina`) is the one place to hand over to it.
+// The total is the one kept in each header ("Total Documento", written by the totals engine,
+// rules/totales.h, with every change of the document), converted into the principal currency;
+// a header whose total was never kept is totalled by the engine when its page is shown.
 
 #include <QHash>
 #include <QList>
@@ -36,14 +29,22 @@ bool es_cabecera_compra(const QString& tabla);  // the four purchase header tabl
 QString tipo_albaran_incluido(const QString& tipo);
 
 // SQL of a subquery with one row per header of the type: "numero" (the document number) and
-// "total" (REAL: the total in the principal currency, not yet rounded for display; NULL when the
-// principal currency is neither pesetas nor euros). With `numeros`, only those documents. The
-// values it takes (the decimals, the currencies and exchange rate of the global variables, the
-// numbers) are appended to `valores`, to be bound in the order they were appended: the text holds
-// no value, only "?". Fields an older file lacks count as 0. Throws ErrorTPV when the file lacks
-// the header table.
+// "total" (REAL: the kept total in the principal currency, not yet rounded for display; NULL when
+// the principal currency is neither pesetas nor euros, or the header keeps no total). With
+// `numeros`, only those documents. The values it takes (the principal currency and exchange rate
+// of the global variables, the numbers) are appended to `valores`, to be bound in the order they
+// were appended: the text holds no value, only "?". Throws ErrorTPV when the file lacks the
+// header table.
 QString sql_totales_documentos(QSqlDatabase db, const QString& tipo, const QList<qint64>* numeros,
                                QVariantList& valores);
+
+// The SQL expression (in parentheses) of the kept total of the header row `alias` of the type in
+// the principal currency, NULL as above; its values are appended to `valores` in the order of its
+// "?". Throws ErrorTPV when the file lacks the header table.
+QString sql_total_cabecera(QSqlDatabase db, const QString& tipo, const QString& alias, QVariantList& valores);
+// The total of a header that keeps none, from the totals engine, in the principal currency (NULL
+// when it does not exist or the principal currency is neither pesetas nor euros).
+QVariant total_sin_guardar(QSqlDatabase db, const QString& tipo, qint64 numero);
 
 // The totals of the given documents of one type, in one query: number -> total as above.
 QHash<qint64, QVariant> totales_documentos(QSqlDatabase db, const QString& tipo, const QList<qint64>& numeros);
@@ -60,9 +61,9 @@ public:
 private:
     QSqlDatabase db_;
     int tamano_;
+    QString tipo_;
     QString sql_;
-    QVariantList valores_;       // by place; the places of the numbers take each page's
-    QList<bool> lugaresNumeros_;
+    QVariantList valores_;  // the values before the page's numbers
 };
 
 // A total as the list shows it: `formatea` with the decimals of document totals; "" for NULL.

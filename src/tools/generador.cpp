@@ -6,8 +6,10 @@
 #include "data/ddl.h"
 #include "data/valores.h"
 #include "base/error.h"
+#include "base/variables.h"
 #include "rules/plazos.h"
 #include "rules/redondeo.h"
+#include "rules/totales.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -686,52 +688,6 @@ private:
     std::unique_ptr<Transaccion> tr_;
 };
 
-// Totals of a document whose prices exclude tax, as the totals engine computes them.
-struct Totalizador {
-    struct Franja {
-        double tipo = 0, base = 0;
-    };
-    std::vector<Franja> iva, re;
-    double bruto = 0, dtos = 0;
-
-    void linea(double cantidad, double precio, double descuento, double tipo_iva, double tipo_re)
-    {
-        const double importe = cantidad * precio;
-        const double dto = importe * descuento / 100;
-        const double neto = importe - dto;
-        bruto += importe;
-        dtos += dto;
-        suma(iva, tipo_iva, neto);
-        suma(re, tipo_re, neto);
-    }
-    double total(double dto_pp, double gastos, double portes) const
-    {
-        const double importe_pp = centimos((bruto - dtos) * dto_pp / 100);
-        const double neto = bruto - dtos - importe_pp + centimos(gastos) + centimos(portes);
-        double cuota_iva = 0, cuota_re = 0;
-        for (const Franja& f : iva)
-            cuota_iva += (f.base - f.base * dto_pp / 100) * f.tipo / 100;
-        for (const Franja& f : re)
-            cuota_re += (f.base - f.base * dto_pp / 100) * f.tipo / 100;
-        return centimos(centimos(neto) + centimos(cuota_iva) + centimos(cuota_re));
-    }
-
-private:
-    static void suma(std::vector<Franja>& franjas, double tipo, double neto)
-    {
-        if (tipo == 0)
-            return;
-        for (Franja& f : franjas) {
-            if (f.tipo == tipo) {
-                f.base += neto;
-                return;
-            }
-        }
-        if (franjas.size() < 5)
-            franjas.push_back({tipo, neto});
-    }
-};
-
 // The due date moved to the party's payment days.
 QDate ajusta_dia_pago(const QDate& fecha, int dia1, int dia2)
 {
@@ -810,6 +766,14 @@ public:
 
     void genera()
     {
+        // The totals of receipts and of the kept document totals follow the options written in
+        // "Datos Empresa" below, whatever company's options are in use; those are put back.
+        const OpcionesEmpresa enUso = vp();
+        struct Repone {
+            const OpcionesEmpresa& o;
+            ~Repone() { static_cast<OpcionesEmpresa&>(vp()) = o; }
+        } repone{enUso};
+        static_cast<OpcionesEmpresa&>(vp()) = opciones_generadas();
         empresa();
         auxiliares();
         agentes();
@@ -824,6 +788,8 @@ public:
             compras(t, ++flujo);
         movimientos(QStringLiteral("Ingresos"), QStringLiteral("Numero Ingreso"), v_.ingresos, 71);
         movimientos(QStringLiteral("Gastos"), QStringLiteral("Numero Gasto"), v_.gastos, 72);
+        guarda_totales_todos(db_);
+        avisa(QStringLiteral("Totales de los documentos guardados"));
     }
 
 private:
@@ -917,6 +883,7 @@ private:
     void empresa()
     {
         Azar a = azar(1);
+        const OpcionesEmpresa o = opciones_generadas();
         Lote lote(db_);
         ejecuta(db_, QStringLiteral("DELETE FROM \"Datos Empresa\""));
         Insercion ins(db_, QStringLiteral("Datos Empresa"),
@@ -931,7 +898,8 @@ private:
             << "91 547 12 30" << "91 547 12 31" << "91 547 12 32" << "info@empresadepruebas.es"
             << "www.empresadepruebas.es" << cif(a, QStringLiteral("B")) << "28/10234567/85"
             << "Registro Mercantil de Madrid, Tomo 12345, Folio 67, Hoja M-198765"
-            << "Datos generados para pruebas y medidas." << 0 << 2 << 2 << 2 << 2 << true << true << false
+            << "Datos generados para pruebas y medidas." << o.DecimalesPesetas << o.DecimalesEuros
+            << o.DecimalesCantidades << o.DecimalesDescuento << o.MonedaPrincipal << true << true << false
             << true << "" << false << 1 << 2 << 1 << 1 << "Pendiente" << "";
         ins.ejecuta();
         lote.confirma();
@@ -1670,7 +1638,6 @@ private:
             const bool con_portes = a.prob(0.25);
             const double portes = con_portes ? a.elige(QList<double>{6.95, 9.9, 12, 15.5}) : 0.0;
             const double gastos = a.prob(0.08) ? a.elige(QList<double>{3, 5, 10}) : 0.0;
-            Totalizador tot;
             const int lineas = a.entero(1, max_lineas);
             for (int l = 1; l <= lineas; ++l) {
                 const Articulo& art = articulos_[static_cast<std::size_t>(articulo_al_azar(a))];
@@ -1685,7 +1652,6 @@ private:
                 const double descuento = descuentos_[static_cast<std::size_t>(c.grupo * 10 + art.grupo)];
                 const double iva = c.impuestos == QLatin1String("E") ? 0.0 : art.iva;
                 const double re = c.impuestos == QLatin1String("R") ? art.recargo : 0.0;
-                tot.linea(cantidad, precio, descuento, iva, re);
                 lin << numero << l << art.referencia << art.descripcion << art.coste << talla << color << cantidad
                     << precio << descuento << iva << re;
                 lin.ejecuta();
@@ -1708,7 +1674,7 @@ private:
                                                 .arg(QString::fromUtf8(tv.palabra))
                                                 .arg(numero)
                                                 .arg(fecha.toString(QStringLiteral("dd-MM-yyyy")));
-                plazos(*rec, a, c, numero, fecha, tot.total(c.dto_pp, gastos, portes), descripcion, siguiente_recibo,
+                plazos(*rec, a, c, numero, fecha, total_documento(db_, tipo, numero), descripcion, siguiente_recibo,
                        filas_recibos, lote);
             }
         }
@@ -1749,7 +1715,6 @@ private:
                                                   ? &articulos_de_proveedor_[static_cast<std::size_t>(p.codigo)]
                                                   : nullptr;
             const double portes = a.prob(0.2) ? a.elige(QList<double>{15, 25, 40}) : 0.0;
-            Totalizador tot;
             const int lineas = a.entero(1, max_lineas);
             for (int l = 1; l <= lineas; ++l) {
                 const int indice = propios && !propios->empty() && a.prob(0.8)
@@ -1766,7 +1731,6 @@ private:
                                                     : static_cast<double>(a.elige(QList<int>{6, 12, 12, 24, 36, 48, 60}));
                 const double descuento = a.prob(0.3) ? a.elige(QList<double>{2, 3, 5}) : 0.0;
                 const double re = p.impuestos == QLatin1String("R") ? art.recargo : 0.0;
-                tot.linea(cantidad, art.coste, descuento, art.iva, re);
                 lin << numero << l << art.referencia << art.descripcion << art.coste << (talla.isNull() ? QString("") : talla)
                     << (color.isNull() ? QString("") : color) << cantidad << art.coste << descuento << art.iva << re;
                 lin.ejecuta();
@@ -1787,7 +1751,7 @@ private:
                                                 .arg(QString::fromUtf8(tc.palabra))
                                                 .arg(numero)
                                                 .arg(fecha.toString(QStringLiteral("dd-MM-yyyy")));
-                plazos(*pag, a, p, numero, fecha, tot.total(p.dto_pp, 0, portes), descripcion, siguiente_pago,
+                plazos(*pag, a, p, numero, fecha, total_documento(db_, tipo, numero), descripcion, siguiente_pago,
                        filas_pagos, lote);
             }
         }
@@ -1878,6 +1842,17 @@ int numero_de_fichero(const QString& ruta)
 }
 
 }  // namespace
+
+OpcionesEmpresa opciones_generadas()
+{
+    OpcionesEmpresa o;
+    o.DecimalesPesetas = 0;
+    o.DecimalesEuros = 2;
+    o.DecimalesCantidades = 2;
+    o.DecimalesDescuento = 2;
+    o.MonedaPrincipal = 2;
+    return o;
+}
 
 void genera_empresa(const QString& ruta, const VolumenesGenerador& volumenes,
                     const std::function<void(const QString&)>& progreso)

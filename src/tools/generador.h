@@ -19,6 +19,8 @@
 // - income and expenses of the tills.
 // The same seed and the same day give the same file.
 
+#include "base/variables.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -47,6 +49,10 @@ struct VolumenesGenerador {
     // Small volumes for quick tries: 2,000 articles, 300 customers, 3,000 tickets.
     static VolumenesGenerador pequenos();
 };
+
+// The decimals and principal currency written in the generated "Datos Empresa": the receipts and
+// the kept document totals are computed with them.
+OpcionesEmpresa opciones_generadas();
 
 // Creates the company file from the catalogue when it does not exist and fills it. An
 // existing file that holds data is refused unless `sobrescribe` is set, in which case it is

@@ -12,6 +12,7 @@
 #include "fichero_antiguo.h"
 #include "base/ajustes.h"
 #include "support/dialogos_guion.h"
+#include "support/empresa_prueba.h"
 #include "support/entorno.h"
 
 #include <QDate>
@@ -416,6 +417,27 @@ TEST_F(Actualizacion, TheBarcodeFaceIsInstalledOnlyWhenTheFolderHoldsItsFile)
     EXPECT_TRUE(actualiza_estructura(kEmpresa));
     EXPECT_FALSE(guion_->textos().isEmpty());
     EXPECT_EQ(errores().join("\n").toStdString(), "");
+}
+
+// A file whose headers lack the kept total has it filled, with the file's own decimals even when
+// the options in use are another company's, which stay in use afterwards.
+TEST_F(Actualizacion, FillsTheKeptTotalOfOlderFilesWithTheirOwnDecimals)
+{
+    prueba::EmpresaPrueba empresa;
+    empresa.campos.insert(QStringLiteral("Decimales Euros"), 3);
+    const QString r = prueba::crea_empresa_prueba(kEmpresa, empresa);
+    const QString cabecera = QStringLiteral("Cabecera Facturas de Venta");
+    prueba::quita_campo(r, cabecera, QStringLiteral("Total Documento"));
+    prueba::inserta_filas(r, cabecera, {{{"Numero", 1}, {"Moneda", 2}}});
+    prueba::inserta_filas(r, QStringLiteral("Lineas Facturas de Venta"),
+                          {{{"Numero", 1}, {"Linea", 1}, {"Articulo", "A"}, {"Cantidad", 3}, {"Precio", 3.333}}});
+    vp().DecimalesEuros = 0;
+
+    ASSERT_TRUE(actualiza_estructura(kEmpresa));
+
+    EXPECT_EQ(diferencias().toStdString(), "");
+    EXPECT_DOUBLE_EQ(lee("SELECT \"Total Documento\" FROM \"Cabecera Facturas de Venta\"").toDouble(), 9.999);
+    EXPECT_EQ(vp().DecimalesEuros, 0);
 }
 
 }  // namespace

@@ -457,7 +457,8 @@ TEST(Esquema, DefaultValuesFollowTheRule)
             case TipoCampo::Simple:
             case TipoCampo::Doble:
             case TipoCampo::Moneda:
-                EXPECT_EQ(c.defecto, QVariant(0));
+                // The kept total of a document header is empty until the totals engine writes it.
+                EXPECT_EQ(c.defecto, c.nombre == QLatin1String("Total Documento") ? QVariant() : QVariant(0));
                 break;
             case TipoCampo::Booleano:
                 EXPECT_EQ(c.defecto, QVariant(false));

@@ -8,6 +8,7 @@
 #include "data/ddl.h"
 #include "data/escritor.h"
 #include "platform/errores.h"
+#include "rules/totales.h"
 #include "base/variables.h"
 #include "shell/buscar.h"
 #include "shell/buscar_consulta.h"
@@ -546,6 +547,8 @@ TEST_F(Buscar, SortingByTotalKeepsTheMarks)
         inserta(QStringLiteral("Cabecera Facturas de Venta"), {{"Numero", i + 1}, {"Moneda", 2}, {"Cliente", 1}});
         inserta(QStringLiteral("Lineas Facturas de Venta"),
                 {{"Numero", i + 1}, {"Linea", 1}, {"Cantidad", 1}, {"Precio", precios[i]}});
+        // Saved as every save does, with the total kept in its header: the order reads it.
+        guarda_total_documento(base_datos(), QStringLiteral("Facturas de Venta"), i + 1);
     }
     frmBuscar& b = abre(QStringLiteral("Cabecera Facturas de Venta"), QStringLiteral("Numero"), QStringLiteral("Fecha"), true,
                         [](frmBuscar& v) { v.SeleccionMultiple = true; });

@@ -11,6 +11,8 @@
 #include "platform/errores.h"
 #include "support/entorno.h"
 #include "rules/redondeo.h"
+#include "rules/totales.h"
+#include "base/variables.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -372,8 +374,9 @@ TEST_F(Generador, UniqueKeysAndReferencesThatExist)
 }
 
 // Totals of a document whose prices exclude tax: net of line and prompt-payment discounts,
-// plus expenses and carriage, plus the IVA and RE of each rate on the discounted base.
-double total_documento(QSqlDatabase db, const QString& tipo, int numero)
+// plus expenses and carriage, plus the IVA and RE of each rate on its base less its share of
+// the prompt-payment amount (so the bases add up to the net).
+double total_aparte(QSqlDatabase db, const QString& tipo, int numero)
 {
     const Filas cab = filas(db, QStringLiteral("SELECT \"Descuento PP\", \"Gastos\", \"Portes\" FROM %1 WHERE \"Numero\" = %2")
                                     .arg(nombre_sql("Cabecera " + tipo))
@@ -395,11 +398,12 @@ double total_documento(QSqlDatabase db, const QString& tipo, int numero)
             base_re[l[4].toDouble()] += importe - dto;
     }
     const double importe_pp = centimos((bruto - dtos) * pp / 100);
+    const double parte = bruto - dtos != 0 ? importe_pp / (bruto - dtos) : 0.0;
     double iva = 0, re = 0;
     for (const auto& [tipo_iva, base] : base_iva)
-        iva += (base - base * pp / 100) * tipo_iva / 100;
+        iva += (base - base * parte) * tipo_iva / 100;
     for (const auto& [tipo_re, base] : base_re)
-        re += (base - base * pp / 100) * tipo_re / 100;
+        re += (base - base * parte) * tipo_re / 100;
     return centimos(centimos(bruto - dtos - importe_pp + centimos(gastos) + centimos(portes)) + centimos(iva) + centimos(re));
 }
 
@@ -438,10 +442,33 @@ TEST_F(Generador, InstalmentsAddUpToTheDocumentTotal)
                 suma += p[k][1].toDouble();
             }
             varios_plazos += p.size() > 1;
-            EXPECT_DOUBLE_EQ(centimos(suma), total_documento(db(), tipo, numero)) << c.tipo << " " << numero;
+            EXPECT_DOUBLE_EQ(centimos(suma), total_aparte(db(), tipo, numero)) << c.tipo << " " << numero;
         }
     }
     EXPECT_GT(varios_plazos, 0);
+}
+
+// Every total kept in a header is what the totals engine gives for that document, one by one
+// and in one pass over the type.
+TEST_F(Generador, EveryKeptTotalIsTheEngines)
+{
+    static_cast<OpcionesEmpresa&>(vp()) = opciones_generadas();
+    for (const QString& tipo : tipos_documento()) {
+        const Filas guardados =
+            filas(db(), QStringLiteral("SELECT \"Numero\", \"Total Documento\" FROM %1 ORDER BY \"Numero\"")
+                            .arg(nombre_sql("Cabecera " + tipo)));
+        ASSERT_FALSE(guardados.empty()) << tipo.toStdString();
+        const QList<QPair<std::int32_t, double>> juntos = totales_de_tipo(db(), tipo);
+        ASSERT_EQ(juntos.size(), static_cast<qsizetype>(guardados.size())) << tipo.toStdString();
+        for (std::size_t k = 0; k < guardados.size(); ++k) {
+            const int numero = guardados[k][0].toInt();
+            const double guardado = guardados[k][1].toDouble();
+            EXPECT_FALSE(guardados[k][1].isNull()) << tipo.toStdString() << " " << numero;
+            EXPECT_DOUBLE_EQ(guardado, total_documento(db(), tipo, numero)) << tipo.toStdString() << " " << numero;
+            EXPECT_EQ(juntos[static_cast<qsizetype>(k)].first, numero);
+            EXPECT_DOUBLE_EQ(juntos[static_cast<qsizetype>(k)].second, guardado) << tipo.toStdString() << " " << numero;
+        }
+    }
 }
 
 TEST_F(Generador, ConsistentArticlesAndTickets)

@@ -1,0 +1,92 @@
+#include "banco_totales.h"
+
+#include "data/consulta.h"
+#include "rules/totales.h"
+#include "shell/buscar_consulta.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace tpv::banco {
+
+namespace {
+
+std::uint64_t leido = 0;  // what was read, so that no read is optimised away
+
+void lee_todo(sqlite3_stmt* s)
+{
+    while (paso(s))
+        lee_fila(s, leido);
+    sqlite3_reset(s);
+}
+
+}  // namespace
+
+Pareja totales_un_documento(QSqlDatabase db, Plano& p)
+{
+    const qint64 numero = valor_unico(db, QStringLiteral("SELECT \"Numero\" FROM \"Lineas Facturas de Venta\" "
+                                                         "GROUP BY \"Numero\" ORDER BY COUNT(*) DESC LIMIT 1"))
+                              .toLongLong();
+    std::printf("  (sales invoice %lld)\n", numero);
+    sqlite3_stmt* cabecera = p.prepara("SELECT \"Moneda\", \"Descuento PP\", \"Gastos\", \"Portes\", \"Comision\", "
+                                       "\"Aplicar Comision\" FROM \"Cabecera Facturas de Venta\" WHERE \"Numero\" = ?1");
+    sqlite3_stmt* lineas = p.prepara(
+        "SELECT \"IVA\", \"RE\", SUM(\"Cantidad\" * \"Precio\"), SUM(\"Cantidad\" * \"Precio\" * \"Descuento\" / 100.0) "
+        "FROM \"Lineas Facturas de Venta\" WHERE \"Numero\" = ?1 GROUP BY \"IVA\", \"RE\" ORDER BY MIN(\"Linea\")");
+    return {[db, numero] {
+                const TotalesDocumento t = calcula_totales_documento(db, QStringLiteral("Facturas de Venta"),
+                                                                     static_cast<std::int32_t>(numero));
+                leido += static_cast<std::uint64_t>(t.total);
+            },
+            [cabecera, lineas, numero] {
+                enlaza(cabecera, {numero});
+                lee_todo(cabecera);
+                enlaza(lineas, {numero});
+                lee_todo(lineas);
+            }};
+}
+
+Pareja totales_todos_tickets(QSqlDatabase db, Plano& p)
+{
+    sqlite3_stmt* suma = p.prepara(
+        "SELECT h.\"Numero\", TOTAL(l.\"Cantidad\" * l.\"Precio\" * (1 - l.\"Descuento\" / 100.0)) "
+        "FROM \"Cabecera Tickets de Venta\" AS h LEFT JOIN \"Lineas Tickets de Venta\" AS l ON l.\"Numero\" = h.\"Numero\" "
+        "GROUP BY h.\"Numero\"");
+    return {[db] {
+                const auto totales = totales_de_tipo(db, QStringLiteral("Tickets de Venta"));
+                leido += static_cast<std::uint64_t>(totales.size());
+            },
+            [suma] { lee_todo(suma); }};
+}
+
+Pareja tickets_por_total(QSqlDatabase, Plano& p)
+{
+    PeticionBusqueda peticion;
+    peticion.tabla = QStringLiteral("Cabecera Tickets de Venta");
+    peticion.campo1 = QStringLiteral("Numero");
+    peticion.campo2 = QStringLiteral("Fecha");
+    peticion.modo = ModoListado::Todos;
+    const QList<ColumnaLista> columnas = disposicion_busqueda(peticion.tabla, peticion.campo1, peticion.campo2).columnas;
+    int columnaTotal = -1;
+    for (int i = 0; i < columnas.size(); ++i)
+        if (columnas[i].cabecera.contains(QStringLiteral("Total")))
+            columnaTotal = i;
+    auto modelo = std::make_shared<ModeloBusqueda>();
+    modelo->prepara(columnas, false);
+    sqlite3_stmt* orden = p.prepara(
+        "SELECT m.\"Numero\", m.\"Fecha\", m.\"Cliente\", jt.\"Razon Social\", m.\"Total Documento\" "
+        "FROM \"Cabecera Tickets de Venta\" AS m LEFT JOIN \"Clientes\" AS jt ON jt.\"Codigo\" = m.\"Cliente\" "
+        "ORDER BY m.\"Total Documento\", m.\"Numero\" LIMIT 200");
+    return {[modelo, peticion, columnaTotal] {
+                modelo->lista(peticion);
+                modelo->sort(columnaTotal, Qt::AscendingOrder);
+                for (int f = 0; f < std::min(25, modelo->rowCount()); ++f)
+                    for (int c = 0; c < modelo->columnCount(); ++c)
+                        leido += static_cast<std::uint64_t>(modelo->texto(f, c).size());
+                modelo->termina();
+            },
+            [orden] { lee_todo(orden); }};
+}
+
+}  // namespace tpv::banco

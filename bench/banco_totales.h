@@ -1,0 +1,20 @@
+#pragma once
+// The document totals for the benchmark, each as a pair of runs: through the totals engine (or
+// the total it keeps in each header) and through plain SQLite doing the nearest aggregate on the
+// same file.
+
+#include "banco_existencias.h"
+
+#include <QSqlDatabase>
+
+namespace tpv::banco {
+
+// Every figure of the sales invoice with most lines; plain SQLite sums its lines by rate.
+Pareja totales_un_documento(QSqlDatabase db, Plano& p);
+// The totals of every ticket in one pass; plain SQLite's grouped sum of the lines.
+Pareja totales_todos_tickets(QSqlDatabase db, Plano& p);
+// The first screen of the search list of every ticket sorted by total; plain SQLite ordering the
+// headers by their kept total.
+Pareja tickets_por_total(QSqlDatabase db, Plano& p);
+
+}  // namespace tpv::banco

@@ -1,0 +1,651 @@
+#include "rules/totales.h"
+
+#include "base/error.h"
+#include "base/variables.h"
+#include "data/catalogo.h"
+#include "data/columnas.h"
+#include "data/consulta.h"
+#include "data/valores.h"
+#include "rules/conversiones.h"
+#include "rules/redondeo.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <cmath>
+#include <utility>
+
+namespace tpv {
+
+namespace {
+
+const QString PrefijoCabecera = QStringLiteral("Cabecera ");
+const QString PrefijoLineas = QStringLiteral("Lineas ");
+const QString TipoTickets = QStringLiteral("Tickets de Venta");
+const QString CampoNumero = QStringLiteral("Numero");
+
+// Decimals of an amount kept in currency `moneda`: pesetas, euros, or whole units for any
+// other code.
+int decimales_moneda(int moneda)
+{
+    const VariablesPublicas& v = vp();
+    return moneda == 1 ? v.DecimalesPesetas : moneda == 2 ? v.DecimalesEuros : 0;
+}
+
+// The exchange rate as the single-precision value it shows (7 significant digits).
+double relacion_monedas()
+{
+    return QString::number(static_cast<double>(vp().RelacionMonedas), 'g', 7).toDouble();
+}
+
+// What an amount kept in currency `de` is multiplied by to be kept in currency `a` (1 pesetas,
+// any other code euros).
+double factor_moneda(int de, int a)
+{
+    const bool dePesetas = de == 1;
+    const bool aPesetas = a == 1;
+    if (dePesetas == aPesetas)
+        return 1.0;
+    const double r = relacion_monedas();
+    if (r == 0)
+        return 0.0;
+    return aPesetas ? r : 1.0 / r;
+}
+
+// A stored rate as the single-precision field shows it, so that 4 and 4,0000001 are one rate.
+double normaliza_tipo(double t)
+{
+    return std::round(t * 1e6) / 1e6;
+}
+
+double numero(const QVariant& v)
+{
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+struct Cabecera {
+    int moneda = 0;
+    double descuento_pp = 0;
+    double gastos = 0;
+    double portes = 0;
+    double comision = 0;
+    bool comision_total = false;
+};
+
+struct Linea {
+    QString articulo;
+    double cantidad = 0;
+    double precio = 0;
+    double descuento = 0;
+    double iva = 0;
+    double re = 0;
+};
+
+// The figures a document's lines (and the delivery notes they bring in) add up to, before the
+// prompt-payment discount reaches the bases.
+struct Parcial {
+    bool existe = false;
+    Cabecera cabecera;
+    double bruto = 0;
+    double dtos = 0;
+    double dto_pp = 0;
+    double pct_pp = -1;  // the header's percentage when it gave the amount, else -1
+    QList<TramoImpuesto> iva;
+    QList<TramoImpuesto> re;
+    double base_solo_re = 0;  // lines that carry RE but no IVA
+};
+
+void suma_tramo(QList<TramoImpuesto>& tramos, double tipo, double base)
+{
+    if (tipo == 0)
+        return;
+    for (TramoImpuesto& t : tramos)
+        if (t.tipo == tipo) {
+            t.base += base;
+            return;
+        }
+    tramos.append(TramoImpuesto{tipo, base, 0});
+}
+
+// The SQL of a column that the file may lack: the quoted column, or NULL.
+QString columna_o_nulo(const QStringList& cols, const QString& campo, const QString& alias = {})
+{
+    for (const QString& c : cols)
+        if (c.compare(campo, Qt::CaseInsensitive) == 0)
+            return (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + nombre_sql(c);
+    return QStringLiteral("NULL");
+}
+
+QString campo_clave(const QString& tabla)
+{
+    const Tabla* t = catalogo().tabla(tabla);
+    return t && !t->campos.isEmpty() ? t->campos.first().nombre : CampoNumero;
+}
+
+const QStringList CamposCabecera{QStringLiteral("Moneda"), QStringLiteral("Descuento PP"), QStringLiteral("Gastos"),
+                                 QStringLiteral("Portes"), QStringLiteral("Comision"),
+                                 QStringLiteral("Aplicar Comision")};
+const QStringList CamposLinea{QStringLiteral("Articulo"), QStringLiteral("Cantidad"), QStringLiteral("Precio"),
+                              QStringLiteral("Descuento"), QStringLiteral("IVA"), QStringLiteral("RE")};
+
+// The select list of the header fields (alias "h") and of the line fields (alias "l").
+QString lista_campos(const QStringList& cols, const QStringList& campos, const QString& alias)
+{
+    QStringList r;
+    for (const QString& c : campos)
+        r << columna_o_nulo(cols, c, alias);
+    return r.join(QStringLiteral(", "));
+}
+
+// Reads the header fields from `s` starting at column `desde`.
+Cabecera lee_cabecera(const Sentencia& s, int desde)
+{
+    Cabecera c;
+    c.moneda = static_cast<int>(numero(s.valor(desde)));
+    c.descuento_pp = numero(s.valor(desde + 1));
+    c.gastos = numero(s.valor(desde + 2));
+    c.portes = numero(s.valor(desde + 3));
+    c.comision = numero(s.valor(desde + 4));
+    c.comision_total = s.valor(desde + 5).toString() == QLatin1String("Total");
+    return c;
+}
+
+Linea lee_linea(const Sentencia& s, int desde)
+{
+    Linea l;
+    l.articulo = s.valor(desde).toString();
+    l.cantidad = numero(s.valor(desde + 1));
+    l.precio = numero(s.valor(desde + 2));
+    l.descuento = numero(s.valor(desde + 3));
+    l.iva = normaliza_tipo(numero(s.valor(desde + 4)));
+    l.re = normaliza_tipo(numero(s.valor(desde + 5)));
+    return l;
+}
+
+// Totals documents of one company file. The documents on `pila_` are those being totalled, so
+// that a delivery-note reference back to one of them stops.
+class Motor {
+public:
+    Motor(QSqlDatabase db, QString esquema) : db_(std::move(db)), esquema_(std::move(esquema)) {}
+
+    // The lines of one stored document; `existe` false when the file has no such header.
+    Parcial acumula(const QString& tipo, std::int32_t numero, bool destacado)
+    {
+        Parcial p;
+        const QString cabecera = PrefijoCabecera + tipo;
+        const QStringList colsCab = columnas(db_, cabecera, esquema_);
+        if (colsCab.isEmpty())
+            return p;
+        const QString clave = campo_clave(cabecera);
+        {
+            Sentencia s(db_, QStringLiteral("SELECT ") + lista_campos(colsCab, CamposCabecera, QStringLiteral("h")) +
+                                 QStringLiteral(" FROM ") + nombre_sql(esquema_, cabecera) +
+                                 QStringLiteral(" AS h WHERE h.") + nombre_sql(clave) + QStringLiteral(" = ?"));
+            s.enlaza(0, numero);
+            if (!s.siguiente())
+                return p;
+            p.cabecera = lee_cabecera(s, 0);
+        }
+        p.existe = true;
+
+        QList<Linea> lineas;
+        const QString tablaLineas = PrefijoLineas + tipo;
+        const QStringList colsLin = columnas(db_, tablaLineas, esquema_);
+        if (tiene_columna(db_, tablaLineas, clave, esquema_)) {
+            const QString orden = tiene_columna(db_, tablaLineas, QStringLiteral("Linea"), esquema_)
+                                      ? QStringLiteral(" ORDER BY l.\"Linea\"")
+                                      : QString();
+            Sentencia s(db_, QStringLiteral("SELECT ") + lista_campos(colsLin, CamposLinea, QStringLiteral("l")) +
+                                 QStringLiteral(" FROM ") + nombre_sql(esquema_, tablaLineas) +
+                                 QStringLiteral(" AS l WHERE l.") + nombre_sql(clave) + QStringLiteral(" = ?") + orden);
+            s.enlaza(0, numero);
+            while (s.siguiente())
+                lineas.append(lee_linea(s, 0));
+        }
+        acumula_lineas(tipo, numero, p, lineas, destacado);
+        return p;
+    }
+
+    // Adds the lines to `p` (whose header is read), bringing in the delivery notes they name,
+    // and works out the prompt-payment amount.
+    void acumula_lineas(const QString& tipo, std::int32_t numero, Parcial& p, const QList<Linea>& lineas,
+                        bool destacado)
+    {
+        const QPair<QString, std::int32_t> este{tipo, numero};
+        pila_.append(este);
+        const int dm = decimales_moneda(p.cabecera.moneda);
+        const int dc = vp().DecimalesCantidades;
+        const int dd = vp().DecimalesDescuento;
+        const bool ticket = tipo == TipoTickets;
+        const QString tipoAlbaran = tipo_albaran_incluido_en(tipo);
+        int posicion = 0;
+        for (const Linea& l : lineas) {
+            ++posicion;
+            if (!tipoAlbaran.isEmpty() && tipo_linea(l.articulo) == QLatin1String("albaran")) {
+                incluye_albaran(tipoAlbaran, numero_albaran_linea(l.articulo), p);
+                continue;
+            }
+            if (destacado && posicion == 1)
+                continue;
+            const double importe = redondea(l.cantidad, dc) * redondea(l.precio, dm);
+            const double dto = importe * redondea(l.descuento, dd) / 100.0;
+            const double neto = importe - dto;
+            p.bruto += importe;
+            p.dtos += dto;
+            if (l.iva != 0)
+                suma_tramo(p.iva, l.iva, ticket ? redondea(neto, dm) / (1.0 + l.iva / 100.0) : neto);
+            else if (l.re != 0)
+                p.base_solo_re += neto;
+            suma_tramo(p.re, l.re, neto);
+        }
+        pila_.removeLast();
+        const double antes = p.bruto - p.dtos;
+        if (p.dto_pp == 0) {
+            p.pct_pp = redondea(p.cabecera.descuento_pp, dd);
+            p.dto_pp = redondea(antes * p.pct_pp / 100.0, dm);
+        }
+    }
+
+    // The figures of one document from its lines' figures.
+    static TotalesDocumento cierra(const QString& tipo, const Parcial& p)
+    {
+        TotalesDocumento t;
+        t.existe = p.existe;
+        if (!p.existe)
+            return t;
+        const Cabecera& c = p.cabecera;
+        const int dm = decimales_moneda(c.moneda);
+        const int dd = vp().DecimalesDescuento;
+        const bool ticket = tipo == TipoTickets;
+        t.moneda = c.moneda;
+        t.suma_bruto = p.bruto;
+        t.dtos_lineales = p.dtos;
+        t.importe_dto_pp = p.dto_pp;
+        const double antes = p.bruto - p.dtos;
+        // One share of the net comes off every base, so the bases add up to the net after every
+        // discount whatever rounding the shown percentage has.
+        const double parte = antes != 0 ? p.dto_pp / antes : 0.0;
+        t.porcentaje_dto_pp = p.pct_pp >= 0 ? p.pct_pp : antes != 0 ? redondea(parte * 100.0, dd) : 0.0;
+        t.suma_neto = antes - p.dto_pp;
+        t.gastos = redondea(c.gastos, dm);
+        t.portes = redondea(c.portes, dm);
+
+        auto descuenta = [&](double base) {
+            return ticket ? base - redondea(base * parte, dm) : base - base * parte;
+        };
+        t.iva = p.iva;
+        for (TramoImpuesto& x : t.iva) {
+            x.base = descuenta(x.base);
+            x.cuota = x.base * x.tipo / 100.0;
+            t.base_imponible += x.base;
+            t.importe_iva += x.cuota;
+        }
+        t.re = p.re;
+        for (TramoImpuesto& x : t.re) {
+            x.base = descuenta(x.base);
+            x.cuota = x.base * x.tipo / 100.0;
+            t.importe_re += x.cuota;
+        }
+        t.base_imponible += descuenta(p.base_solo_re);
+
+        const double neto = t.suma_neto + t.gastos + t.portes;
+        t.total = ticket ? redondea(neto, dm)
+                         : redondea(neto, dm) + redondea(t.importe_iva, dm) + redondea(t.importe_re, dm);
+        t.total = redondea(t.total, dm);  // no binary residue of the three parts
+        t.comision = redondea(c.comision * (c.comision_total ? t.total : t.base_imponible) / 100.0, dm);
+        return t;
+    }
+
+private:
+    void incluye_albaran(const QString& tipo, std::int32_t numero, Parcial& p)
+    {
+        if (pila_.contains(QPair<QString, std::int32_t>{tipo, numero}))
+            throw ErrorTPV(ErrorAlbaranCircular,
+                           QStringLiteral("El albarán %1 (%2) lleva de nuevo a un documento que ya se está "
+                                          "sumando: revise sus líneas \"ALBARAN\".")
+                               .arg(numero)
+                               .arg(tipo));
+        const Parcial a = acumula(tipo, numero, false);
+        if (!a.existe)
+            return;
+        const double f = factor_moneda(a.cabecera.moneda, p.cabecera.moneda);
+        const int dm = decimales_moneda(p.cabecera.moneda);
+        p.bruto += a.bruto * f;
+        p.dtos += a.dtos * f;
+        p.dto_pp += f == 1.0 ? a.dto_pp : redondea(a.dto_pp * f, dm);
+        for (const TramoImpuesto& x : a.iva)
+            suma_tramo(p.iva, x.tipo, x.base * f);
+        for (const TramoImpuesto& x : a.re)
+            suma_tramo(p.re, x.tipo, x.base * f);
+        p.base_solo_re += a.base_solo_re * f;
+    }
+
+    QSqlDatabase db_;
+    QString esquema_;
+    QList<QPair<QString, std::int32_t>> pila_;
+};
+
+TotalesDocumento& ultimos()
+{
+    static TotalesDocumento t;
+    return t;
+}
+
+// The display text of an amount of the document in the principal currency.
+QString en_moneda_principal(double importe, int moneda, int tipo)
+{
+    bool valido = true;
+    const double x = a_moneda_principal(importe, moneda, &valido);
+    if (!valido)
+        return {};
+    return formatea(QVariant(x), tipo);
+}
+
+// The first tax of rate `tipo` among the printed slots.
+const TramoImpuesto* tramo_de(const QList<TramoImpuesto>& tramos, double tipo)
+{
+    for (int k = 0; k < tramos.size() && k < RanurasImpuesto; ++k)
+        if (tramos[k].tipo == tipo)
+            return &tramos[k];
+    return nullptr;
+}
+
+QString importe_de_fila(QSqlDatabase db, std::int32_t clave, const QString& tabla, const QString& esquema,
+                        bool conHoras)
+{
+    const Tabla* t = catalogo().tabla(tabla);
+    if (!t || !t->clave() || t->clave()->campos.isEmpty())
+        throw ErrorTPV(nerror::ArgumentoNoValido, QStringLiteral("No se encuentra la tabla \"%1\"").arg(tabla));
+    const int principal = vp().MonedaPrincipal;
+    if (principal != 1 && principal != 2)
+        return {};
+    QString campoClave = t->clave()->campos.first();
+    if (campoClave.startsWith(QLatin1Char('-')))
+        campoClave = campoClave.mid(1);
+    const QStringList cols = columnas(db, t->nombre, esquema);
+    double importe = 0;
+    int moneda = 0;
+    if (!cols.isEmpty() && tiene_columna(db, t->nombre, campoClave, esquema)) {
+        const QString valor = conHoras ? columna_o_nulo(cols, QStringLiteral("Precio"))
+                                       : columna_o_nulo(cols, QStringLiteral("Importe"));
+        const QString horas = conHoras ? columna_o_nulo(cols, QStringLiteral("Horas")) : QStringLiteral("1");
+        Sentencia s(db, QStringLiteral("SELECT ") + valor + QStringLiteral(", ") + horas + QStringLiteral(", ") +
+                            columna_o_nulo(cols, QStringLiteral("Moneda")) + QStringLiteral(" FROM ") +
+                            nombre_sql(esquema, t->nombre) + QStringLiteral(" WHERE ") + nombre_sql(campoClave) +
+                            QStringLiteral(" = ? LIMIT 1"));
+        s.enlaza(0, clave);
+        if (s.siguiente()) {
+            moneda = static_cast<int>(numero(s.valor(2)));
+            importe = redondea(numero(s.valor(0)), decimales_moneda(moneda)) * numero(s.valor(1));
+        }
+    }
+    return formatea(QVariant(a_moneda_principal(importe, moneda)), principal);
+}
+
+QString sql_guarda_total(const QString& cabecera)
+{
+    return QStringLiteral("UPDATE ") + nombre_sql(cabecera) + QStringLiteral(" SET ") +
+           nombre_sql(QLatin1String(CampoTotalDocumento)) + QStringLiteral(" = ? WHERE ") +
+           nombre_sql(campo_clave(cabecera)) + QStringLiteral(" = ?");
+}
+
+}  // namespace
+
+TramoImpuesto TotalesDocumento::ranura_iva(int k) const
+{
+    return k >= 1 && k <= RanurasImpuesto && k <= iva.size() ? iva[k - 1] : TramoImpuesto{};
+}
+
+TramoImpuesto TotalesDocumento::ranura_re(int k) const
+{
+    return k >= 1 && k <= RanurasImpuesto && k <= re.size() ? re[k - 1] : TramoImpuesto{};
+}
+
+const QStringList& tipos_documento()
+{
+    static const QStringList t{
+        QStringLiteral("Presupuestos de Venta"), QStringLiteral("Facturas ProForma"),
+        QStringLiteral("Pedidos de Clientes"),   QStringLiteral("Albaranes de Venta"),
+        QStringLiteral("Facturas de Venta"),     TipoTickets,
+        QStringLiteral("Notas de Venta"),        QStringLiteral("Pedidos a Proveedores"),
+        QStringLiteral("Albaranes de Compra"),   QStringLiteral("Facturas de Compra"),
+        QStringLiteral("Notas de Compra"),
+    };
+    return t;
+}
+
+bool es_tipo_documento(const QString& tipo)
+{
+    return tipos_documento().contains(tipo);
+}
+
+TotalesDocumento calcula_totales_documento(QSqlDatabase db, const QString& tipo, std::int32_t numero,
+                                           const QString& esquema, bool destacado)
+{
+    TotalesDocumento t;
+    if (es_tipo_documento(tipo)) {
+        Motor m(std::move(db), esquema);
+        t = Motor::cierra(tipo, m.acumula(tipo, numero, destacado));
+    }
+    ultimos() = t;
+    return t;
+}
+
+const TotalesDocumento& ultimos_totales()
+{
+    return ultimos();
+}
+
+double total_documento(QSqlDatabase db, const QString& tipo, std::int32_t numero, const QString& esquema)
+{
+    return calcula_totales_documento(std::move(db), tipo, numero, esquema).total;
+}
+
+double a_moneda_principal(double importe, int moneda, bool* valido)
+{
+    const int principal = vp().MonedaPrincipal;
+    if (valido)
+        *valido = principal == 1 || principal == 2;
+    if (principal != 1 && principal != 2)
+        return 0;
+    return importe * factor_moneda(moneda, principal);
+}
+
+QString componente_total(QSqlDatabase db, const QString& tipo, std::int32_t numero, const QString& nombre,
+                         const QString& esquema)
+{
+    const bool destacado = nombre == QLatin1String("Total Destacado");
+    const TotalesDocumento t = calcula_totales_documento(std::move(db), tipo, numero, esquema, destacado);
+    const int principal = vp().MonedaPrincipal;
+
+    struct PorTipo {
+        const char* nombre;
+        bool iva;  // false: RE
+        bool base;
+        double tipo;
+    };
+    static const PorTipo porTipo[] = {
+        {"Base 4%", true, true, 4},   {"Base 7%", true, true, 7},    {"Base 16%", true, true, 16},
+        {"IVA 4%", true, false, 4},   {"IVA 7%", true, false, 7},    {"IVA 16%", true, false, 16},
+        {"RE 0.5%", false, false, 0.5}, {"RE 1%", false, false, 1}, {"RE 4%", false, false, 4},
+    };
+    const std::pair<const char*, double> figuras[] = {
+        {"Suma Bruto", t.suma_bruto},     {"Dtos. Lineales", t.dtos_lineales}, {"Importe Dto. PP", t.importe_dto_pp},
+        {"Suma Neto", t.suma_neto},       {"Base Imponible", t.base_imponible}, {"Importe IVA", t.importe_iva},
+        {"Importe RE", t.importe_re},     {"Gastos", t.gastos},               {"Portes", t.portes},
+    };
+    for (const auto& [n, valor] : figuras)
+        if (nombre == QLatin1String(n))
+            return en_moneda_principal(valor, t.moneda, principal);
+    for (const PorTipo& p : porTipo)
+        if (nombre == QLatin1String(p.nombre)) {
+            const TramoImpuesto* x = tramo_de(p.iva ? t.iva : t.re, p.tipo);
+            const double valor = x ? (p.base ? x->base : x->cuota) : 0.0;
+            return en_moneda_principal(valor, t.moneda, principal);
+        }
+    if (nombre == QLatin1String("Total"))
+        return en_moneda_principal(t.total, t.moneda, TotalDocumento);
+    return en_moneda_principal(t.total, t.moneda, principal);
+}
+
+QString total_documento_moneda(QSqlDatabase db, const QString& tipo, std::int32_t numero, const QString& esquema)
+{
+    const TotalesDocumento t = calcula_totales_documento(std::move(db), tipo, numero, esquema);
+    return en_moneda_principal(t.comision, t.moneda, vp().MonedaPrincipal);
+}
+
+// ---------------------------------------------------------------- delivery-note lines
+
+QString tipo_linea(const QString& articulo)
+{
+    return es_linea_albaran(articulo) ? QStringLiteral("albaran") : QStringLiteral("normal");
+}
+
+bool es_linea_albaran(const QVariant& articulo)
+{
+    if (articulo.isNull() || !articulo.isValid())
+        return false;
+    const QString s = articulo.toString();
+    return s.size() >= 7 && (s.startsWith(QLatin1String("ALBARAN")) || s.startsWith(QLatin1String("Albaran")));
+}
+
+std::int32_t numero_albaran_linea(const QString& articulo)
+{
+    return a_largo(articulo.mid(7));
+}
+
+QString tipo_albaran_incluido_en(const QString& tipo)
+{
+    if (tipo == TipoTickets)
+        return {};
+    return tipo == QLatin1String("Facturas de Venta") || tipo == QLatin1String("Notas de Venta")
+               ? QStringLiteral("Albaranes de Venta")
+               : QStringLiteral("Albaranes de Compra");
+}
+
+bool tiene_albaranes(QSqlDatabase db, const QString& tabla_lineas, std::int32_t numero)
+{
+    const Tabla* t = catalogo().tabla(tabla_lineas);
+    if (!t || !t->campo(QStringLiteral("Articulo")))
+        throw ErrorTPV(nerror::ArgumentoNoValido, QStringLiteral("No se encuentra la tabla \"%1\"").arg(tabla_lineas));
+    Sentencia s(db, QStringLiteral("SELECT \"Articulo\" FROM ") + nombre_sql(t->nombre) +
+                        QStringLiteral(" WHERE ") + nombre_sql(t->campos.first().nombre) +
+                        QStringLiteral(" = ? ORDER BY \"Linea\""));
+    s.enlaza(0, numero);
+    while (s.siguiente())
+        if (es_linea_albaran(s.valor(0)))
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- amounts of one row
+
+QString suma_importe_tabla(QSqlDatabase db, std::int32_t clave, const QString& tabla, const QString& esquema)
+{
+    return importe_de_fila(std::move(db), clave, tabla, esquema, false);
+}
+
+QString suma_precio_horas(QSqlDatabase db, std::int32_t clave, const QString& tabla, const QString& esquema)
+{
+    return importe_de_fila(std::move(db), clave, tabla, esquema, true);
+}
+
+// ---------------------------------------------------------------- the kept total
+
+void guarda_total_documento(QSqlDatabase db, const QString& tipo, std::int32_t numero)
+{
+    const QString cabecera = PrefijoCabecera + tipo;
+    if (!es_tipo_documento(tipo) || !tiene_columna(db, cabecera, QLatin1String(CampoTotalDocumento)))
+        return;
+    const TotalesDocumento t = calcula_totales_documento(db, tipo, numero);
+    if (!t.existe)
+        return;
+    Sentencia s(db, sql_guarda_total(cabecera));
+    s.enlaza({t.total, numero});
+    s.ejecuta();
+}
+
+QList<QPair<std::int32_t, double>> totales_de_tipo(QSqlDatabase db, const QString& tipo)
+{
+    QList<QPair<std::int32_t, double>> r;
+    if (!es_tipo_documento(tipo))
+        return r;
+    const QString cabecera = PrefijoCabecera + tipo;
+    const QString tablaLineas = PrefijoLineas + tipo;
+    const QStringList colsCab = columnas(db, cabecera);
+    if (colsCab.isEmpty())
+        return r;
+    const QString clave = campo_clave(cabecera);
+    const QStringList colsLin = columnas(db, tablaLineas);
+    const bool hayLineas = tiene_columna(db, tablaLineas, clave);
+    QString sql = QStringLiteral("SELECT h.") + nombre_sql(clave) + QStringLiteral(", ") +
+                  lista_campos(colsCab, CamposCabecera, QStringLiteral("h"));
+    if (hayLineas) {
+        const QString linea = columna_o_nulo(colsLin, QStringLiteral("Linea"), QStringLiteral("l"));
+        sql += QStringLiteral(", l.rowid, ") + lista_campos(colsLin, CamposLinea, QStringLiteral("l")) +
+               QStringLiteral(" FROM ") + nombre_sql(cabecera) + QStringLiteral(" AS h LEFT JOIN ") +
+               nombre_sql(tablaLineas) + QStringLiteral(" AS l ON l.") + nombre_sql(clave) + QStringLiteral(" = h.") +
+               nombre_sql(clave) + QStringLiteral(" ORDER BY h.") + nombre_sql(clave) + QStringLiteral(", ") + linea;
+    } else {
+        sql += QStringLiteral(" FROM ") + nombre_sql(cabecera) + QStringLiteral(" AS h ORDER BY h.") + nombre_sql(clave);
+    }
+
+    Motor m(db, QString());
+    Sentencia s(db, sql);
+    const int desdeLinea = 1 + static_cast<int>(CamposCabecera.size()) + 1;
+    bool hay = false;
+    std::int32_t actual = 0;
+    Parcial p;
+    QList<Linea> lineas;
+    auto termina = [&] {
+        if (!hay)
+            return;
+        m.acumula_lineas(tipo, actual, p, lineas, false);
+        r.append({actual, Motor::cierra(tipo, p).total});
+    };
+    while (s.siguiente()) {
+        const auto n = static_cast<std::int32_t>(s.valor(0).toLongLong());
+        if (!hay || n != actual) {
+            termina();
+            hay = true;
+            actual = n;
+            p = Parcial{};
+            p.existe = true;
+            p.cabecera = lee_cabecera(s, 1);
+            lineas.clear();
+        }
+        if (hayLineas && !s.es_nulo(desdeLinea - 1))
+            lineas.append(lee_linea(s, desdeLinea));
+    }
+    termina();
+    return r;
+}
+
+qint64 guarda_totales_tipo(QSqlDatabase db, const QString& tipo)
+{
+    const QString cabecera = PrefijoCabecera + tipo;
+    if (!es_tipo_documento(tipo) || !tiene_columna(db, cabecera, QLatin1String(CampoTotalDocumento)))
+        return 0;
+    const QList<QPair<std::int32_t, double>> totales = totales_de_tipo(db, tipo);
+    Transaccion tr(db);
+    const QString sql = sql_guarda_total(cabecera);
+    for (const auto& [numero, total] : totales) {
+        Sentencia s(db, sql);
+        s.enlaza({total, numero});
+        s.ejecuta();
+    }
+    tr.confirma();
+    return totales.size();
+}
+
+qint64 guarda_totales_todos(QSqlDatabase db)
+{
+    Transaccion tr(db);
+    qint64 n = 0;
+    for (const QString& tipo : tipos_documento())
+        n += guarda_totales_tipo(db, tipo);
+    tr.confirma();
+    return n;
+}
+
+}  // namespace tpv

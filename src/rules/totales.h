@@ -1,0 +1,164 @@
+#pragma once
+// The totals of a stored document: the one definition of what a document adds up to, read by
+// printing, HTML, the search list, invoicing runs, the cash close, listings and statistics.
+//
+// A document is its header row ("Cabecera " + type) and its lines ("Lineas " + type, in "Linea"
+// order). Per ordinary line: importe = quantity x price (each rounded to its decimals), the line
+// discount, the net; the net enters the tax group of its IVA rate and of its RE rate. A line
+// "ALBARAN<n>" of an invoice or note brings in the lines of that delivery note (sales notes for
+// sales invoices and notes, purchase notes otherwise) and its prompt-payment amount. Then the
+// prompt-payment discount, the bases and taxes of every rate, expenses, carriage, the total and
+// the agent's commission.
+//
+// Arithmetic is in double precision; rounding is `redondea` (rules/redondeo.h) to the decimals
+// of the document's currency and of each kind, where the figures are rounded. Every rate counts:
+// the first five of each kind are the slots that printing shows, but a document with more rates
+// still adds the tax of all of them. A base that carries RE but is no IVA base is added to the
+// tax base once. Quantities keep their decimals.
+//
+// The figures are in the document's own currency ("Moneda"); an included delivery note kept in
+// the other currency is converted into it before it is added. `componente_total` and
+// `total_documento_moneda` give figures in the principal currency, as display text.
+//
+// Delivery-note references that lead back to a document already being totalled throw
+// ErrorTPV (`ErrorAlbaranCircular`) with a clear message instead of recursing.
+//
+// Every header table carries the field "Total Documento" (Double): the document's total in its
+// own currency, kept by `guarda_total_documento`, which every save, conversion, invoicing,
+// import or deletion of lines calls inside its transaction. Lists sort and filter on it; the
+// engine stays the one definition.
+//
+// `esquema` below names another company file attached to the connection under an alias the
+// program made (data layer); empty for the company file of the connection itself.
+
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+
+namespace tpv {
+
+// The error of a delivery-note reference that leads back to a document being totalled.
+inline constexpr int ErrorAlbaranCircular = 3102;
+
+// The slots that print per document: the first five rates of each kind.
+inline constexpr int RanurasImpuesto = 5;
+
+// The field of every header table that keeps the document's total.
+inline constexpr const char* CampoTotalDocumento = "Total Documento";
+
+// One tax rate of a document: the rate in percent, the base of its lines after every discount,
+// and its tax (base x rate / 100, not rounded).
+struct TramoImpuesto {
+    double tipo = 0;
+    double base = 0;
+    double cuota = 0;
+};
+
+// Every figure of one document, in its own currency.
+struct TotalesDocumento {
+    bool existe = false;  // false when no header has that number (every figure 0)
+    int moneda = 0;       // the header's "Moneda": 1 pesetas, 2 euros
+    double suma_bruto = 0;
+    double dtos_lineales = 0;
+    double porcentaje_dto_pp = 0;
+    double importe_dto_pp = 0;
+    double suma_neto = 0;       // bruto - line discounts - prompt-payment amount
+    double base_imponible = 0;  // the IVA bases, plus RE bases that are no IVA base
+    double gastos = 0;
+    double portes = 0;
+    double importe_iva = 0;  // not rounded
+    double importe_re = 0;   // not rounded
+    double total = 0;        // rounded to the currency
+    double comision = 0;     // rounded to the currency
+    // Every rate in the order first met (delivery notes' lines where the note's line stands);
+    // the first `RanurasImpuesto` of each are the printed slots.
+    QList<TramoImpuesto> iva;
+    QList<TramoImpuesto> re;
+
+    // The printed slot k (1 to 5) of each kind; a slot that no rate fills is all zeros.
+    TramoImpuesto ranura_iva(int k) const;
+    TramoImpuesto ranura_re(int k) const;
+};
+
+// The document types that have a header and a line table ("Tickets de Venta", "Facturas de
+// Venta", ..., "Notas de Compra").
+const QStringList& tipos_documento();
+bool es_tipo_documento(const QString& tipo);
+
+// The totals of document `numero` of type `tipo`. With `destacado`, the first line (by "Linea")
+// is left out unless it is a delivery-note line. A missing header gives `existe` false and zeros;
+// a field that an older file lacks counts as 0. Database failures and circular delivery-note
+// references throw ErrorTPV; a type that is not a document type gives zeros.
+TotalesDocumento calcula_totales_documento(QSqlDatabase db, const QString& tipo, std::int32_t numero,
+                                           const QString& esquema = {}, bool destacado = false);
+
+// The same figures kept by the last call of `componente_total` or `total_documento_moneda`:
+// what the print engine and the HTML writer read per rate right after such a call.
+const TotalesDocumento& ultimos_totales();
+
+// The document's total in its own currency (`calcula_totales_documento(...).total`).
+double total_documento(QSqlDatabase db, const QString& tipo, std::int32_t numero, const QString& esquema = {});
+
+// An amount kept in currency `moneda` (1 pesetas, anything else euros) in the principal currency
+// (vp().MonedaPrincipal, RelacionMonedas). `valido`, when given, is set false (and 0 returned)
+// when the principal currency is neither pesetas nor euros.
+double a_moneda_principal(double importe, int moneda, bool* valido = nullptr);
+
+// One named figure of the document as display text in the principal currency: "Suma Bruto",
+// "Dtos. Lineales", "Importe Dto. PP", "Suma Neto", "Base Imponible", "Importe IVA",
+// "Importe RE", "Gastos", "Portes", "Base 4%", "Base 7%", "Base 16%", "IVA 4%", "IVA 7%",
+// "IVA 16%", "RE 0.5%", "RE 1%", "RE 4%", "Total", "Total Destacado"; any other name gives the
+// total. "Total" has the decimals of document totals, every other name those of the principal
+// currency; "" when the principal currency is neither pesetas nor euros. A database failure
+// throws; a missing document gives zero.
+QString componente_total(QSqlDatabase db, const QString& tipo, std::int32_t numero, const QString& nombre,
+                         const QString& esquema = {});
+// The sales agent's commission of the document, as display text in the principal currency.
+QString total_documento_moneda(QSqlDatabase db, const QString& tipo, std::int32_t numero,
+                               const QString& esquema = {});
+
+// ---------------------------------------------------------------- delivery-note lines
+
+// "albaran" when the article text stands for a whole delivery note (seven characters or more,
+// beginning exactly "ALBARAN" or "Albaran"), else "normal".
+QString tipo_linea(const QString& articulo);
+// The same question for any value; a null value is an ordinary line.
+bool es_linea_albaran(const QVariant& articulo);
+// The delivery-note number of such a line: the characters after the seventh read as a whole
+// number (empty or not a number gives 0).
+std::int32_t numero_albaran_linea(const QString& articulo);
+// The delivery-note type that lines "ALBARAN<n>" of documents of type `tipo` refer to:
+// "Albaranes de Venta" for sales invoices and notes, "" for tickets, "Albaranes de Compra" else.
+QString tipo_albaran_incluido_en(const QString& tipo);
+// True when the stored document has such a line ("Lineas " + type as `tabla_lineas`). Throws on
+// a database failure.
+bool tiene_albaranes(QSqlDatabase db, const QString& tabla_lineas, std::int32_t numero);
+
+// ---------------------------------------------------------------- amounts of one row
+
+// The "Importe" of the row of `tabla` whose key (the first field of its first index) is `clave`,
+// rounded to its own currency and shown in the principal currency; zero when no row has it, ""
+// when the principal currency is neither pesetas nor euros. Only catalogue tables are read.
+QString suma_importe_tabla(QSqlDatabase db, std::int32_t clave, const QString& tabla, const QString& esquema = {});
+// The same with "Precio" (rounded to its currency) x "Horas".
+QString suma_precio_horas(QSqlDatabase db, std::int32_t clave, const QString& tabla, const QString& esquema = {});
+
+// ---------------------------------------------------------------- the kept total
+
+// Writes "Total Documento" of the header from the engine (nothing when there is no header, or
+// the file lacks the field). Runs inside the caller's transaction; throws on failure.
+void guarda_total_documento(QSqlDatabase db, const QString& tipo, std::int32_t numero);
+// Writes "Total Documento" of every header of one document type, or of every type, in one
+// transaction; the structure upgrade and the generator call them. Return the headers written.
+qint64 guarda_totales_tipo(QSqlDatabase db, const QString& tipo);
+qint64 guarda_totales_todos(QSqlDatabase db);
+// The totals of every document of type `tipo` in one pass (one query over headers and lines):
+// number -> total in its own currency, the same values `total_documento` gives one by one.
+QList<QPair<std::int32_t, double>> totales_de_tipo(QSqlDatabase db, const QString& tipo);
+
+}  // namespace tpv

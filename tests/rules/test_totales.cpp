@@ -1,0 +1,361 @@
+// The totals of stored documents on a real company file: the figures of invoices and tickets,
+// every tax rate counted, RE bases never counted twice, delivery notes brought in (also from the
+// other currency) and references that come back stopped, the named components in the principal
+// currency, the delivery-note recognisers, the amount of one treasury row, and the total kept in
+// every header agreeing with the engine.
+#include "rules/totales.h"
+
+#include "base/error.h"
+#include "base/variables.h"
+#include "data/conexion.h"
+#include "data/adjunto.h"
+#include "data/consulta.h"
+#include "support/empresa_prueba.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tpv {
+namespace {
+
+struct LineaPrueba {
+    const char* articulo;
+    double cantidad;
+    double precio;
+    double descuento = 0;
+    double iva = 0;
+    double re = 0;
+};
+
+class Totales : public prueba::EmpresaAbierta {
+protected:
+    void SetUp() override
+    {
+        EmpresaAbierta::SetUp();
+        // The start-up options (2 decimals for euros, quantities, discounts and totals, none
+        // for pesetas, 166,386 pesetas to the euro), with euros as the principal currency.
+        vp().MonedaPrincipal = 2;
+    }
+
+    static void documento(const QString& tipo, int numero, const std::vector<LineaPrueba>& lineas,
+                          QVariantMap cabecera = {})
+    {
+        cabecera.insert(QStringLiteral("Numero"), numero);
+        if (!cabecera.contains(QStringLiteral("Moneda")))
+            cabecera.insert(QStringLiteral("Moneda"), 2);
+        inserta(QStringLiteral("Cabecera ") + tipo, cabecera);
+        int n = 0;
+        for (const LineaPrueba& l : lineas)
+            inserta(QStringLiteral("Lineas ") + tipo, {{QStringLiteral("Numero"), numero},
+                                                        {QStringLiteral("Linea"), ++n},
+                                                        {QStringLiteral("Articulo"), QString::fromUtf8(l.articulo)},
+                                                        {QStringLiteral("Cantidad"), l.cantidad},
+                                                        {QStringLiteral("Precio"), l.precio},
+                                                        {QStringLiteral("Descuento"), l.descuento},
+                                                        {QStringLiteral("IVA"), l.iva},
+                                                        {QStringLiteral("RE"), l.re}});
+    }
+
+    static TotalesDocumento totales(const QString& tipo, int numero, bool destacado = false)
+    {
+        return calcula_totales_documento(base_datos(), tipo, numero, {}, destacado);
+    }
+};
+
+const QString Factura = QStringLiteral("Facturas de Venta");
+const QString Ticket = QStringLiteral("Tickets de Venta");
+const QString AlbaranVenta = QStringLiteral("Albaranes de Venta");
+const QString AlbaranCompra = QStringLiteral("Albaranes de Compra");
+const QString FacturaCompra = QStringLiteral("Facturas de Compra");
+
+// The figures of one document: the worked examples, and the decisions that every rate counts, an
+// RE base is added once, and amounts above single precision keep their cent.
+TEST_F(Totales, CifrasDeUnDocumento)
+{
+    struct Caso {
+        const char* nombre;
+        QString tipo;
+        std::vector<LineaPrueba> lineas;
+        QVariantMap cabecera;
+        double bruto, dtos, dto_pp, neto, base, iva, re, total;
+        int tasas_iva;
+    };
+    const QString pp = QStringLiteral("Descuento PP");
+    const std::vector<Caso> casos = {
+        {"factura con descuentos y gastos", Factura, {{"A", 3, 10, 10, 16}},
+         {{pp, 2}, {QStringLiteral("Gastos"), 5}}, 30, 3, 0.54, 26.46, 26.46, 4.2336, 0, 35.69, 1},
+        {"ticket con IVA incluido", Ticket, {{"A", 2, 5.80, 0, 16}}, {}, 11.60, 0, 0, 11.60, 10, 1.60, 0, 11.60, 1},
+        {"seis tipos de IVA, todos cuentan", Factura,
+         {{"A", 1, 100, 0, 1}, {"B", 1, 100, 0, 2}, {"C", 1, 100, 0, 3}, {"D", 1, 100, 0, 4}, {"E", 1, 100, 0, 5},
+          {"F", 1, 100, 0, 6}},
+         {}, 600, 0, 0, 600, 600, 21, 0, 621, 6},
+        {"RE en parte de las lineas de un tipo", Factura, {{"A", 1, 100, 0, 16, 4}, {"B", 1, 50, 0, 16}}, {},
+         150, 0, 0, 150, 150, 24, 4, 178, 1},
+        {"RE sin IVA", Factura, {{"A", 1, 100, 0, 0, 4}}, {}, 100, 0, 0, 100, 100, 0, 4, 104, 0},
+        {"IVA 0 sin RE fuera de la base", Factura, {{"A", 1, 100, 0, 0}, {"B", 1, 10, 0, 16}}, {},
+         110, 0, 0, 110, 10, 1.6, 0, 111.6, 1},
+        {"importe por encima de la precision simple", Factura, {{"A", 3, 43690.67, 0, 16}}, {},
+         131072.01, 0, 0, 131072.01, 131072.01, 20971.5216, 0, 152043.53, 1},
+        {"cantidades con decimales", Factura, {{"A", 1.25, 2, 0, 0}, {"B", 0.333, 3, 0, 0}}, {},
+         3.49, 0, 0, 3.49, 0, 0, 0, 3.49, 0},
+        {"pronto pago del ticket redondeado a su moneda", Ticket, {{"A", 1, 10.01, 0, 16}}, {{pp, 3}},
+         10.01, 0, 0.30, 9.71, 10.01 / 1.16 - 0.26, (10.01 / 1.16 - 0.26) * 0.16, 0, 9.71, 1},
+    };
+    int numero = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        documento(c.tipo, ++numero, c.lineas, c.cabecera);
+        const TotalesDocumento t = totales(c.tipo, numero);
+        EXPECT_TRUE(t.existe);
+        EXPECT_EQ(t.moneda, 2);
+        EXPECT_NEAR(t.suma_bruto, c.bruto, 1e-9);
+        EXPECT_NEAR(t.dtos_lineales, c.dtos, 1e-9);
+        EXPECT_NEAR(t.importe_dto_pp, c.dto_pp, 1e-9);
+        EXPECT_NEAR(t.suma_neto, c.neto, 1e-9);
+        EXPECT_NEAR(t.base_imponible, c.base, 1e-9);
+        EXPECT_NEAR(t.importe_iva, c.iva, 1e-9);
+        EXPECT_NEAR(t.importe_re, c.re, 1e-9);
+        EXPECT_DOUBLE_EQ(t.total, c.total);
+        EXPECT_EQ(t.iva.size(), c.tasas_iva);
+    }
+    // The printed slots are the first five rates; the sixth is counted but has no slot.
+    const TotalesDocumento seis = totales(Factura, 3);
+    EXPECT_EQ(seis.ranura_iva(5).tipo, 5);
+    EXPECT_EQ(seis.ranura_iva(6).tipo, 0);
+    EXPECT_EQ(seis.ranura_re(1).tipo, 0);
+}
+
+TEST_F(Totales, DocumentoQueNoExiste)
+{
+    const TotalesDocumento t = totales(Factura, 77);
+    EXPECT_FALSE(t.existe);
+    EXPECT_EQ(t.total, 0);
+    EXPECT_TRUE(t.iva.isEmpty());
+    EXPECT_EQ(componente_total(base_datos(), Factura, 77, QStringLiteral("Total")), QStringLiteral("0,00"));
+    EXPECT_EQ(totales(QStringLiteral("Movimientos"), 1).total, 0);
+}
+
+TEST_F(Totales, ComisionSobreTotalOBase)
+{
+    const QString aplicar = QStringLiteral("Aplicar Comision");
+    const QString comision = QStringLiteral("Comision");
+    documento(Factura, 1, {{"A", 1, 100, 0, 21}}, {{aplicar, QStringLiteral("Total")}, {comision, 10}});
+    documento(Factura, 2, {{"A", 1, 100, 0, 21}}, {{aplicar, QStringLiteral("Base Imponible")}, {comision, 10}});
+    documento(Factura, 3, {{"A", 1, 100, 0, 21}}, {{comision, 5}});
+    EXPECT_DOUBLE_EQ(totales(Factura, 1).comision, 12.10);
+    EXPECT_DOUBLE_EQ(totales(Factura, 2).comision, 10);
+    EXPECT_DOUBLE_EQ(totales(Factura, 3).comision, 5);
+    EXPECT_EQ(total_documento_moneda(base_datos(), Factura, 1), QStringLiteral("12,10"));
+    vp().MonedaPrincipal = 1;
+    EXPECT_EQ(total_documento_moneda(base_datos(), Factura, 2), QStringLiteral("1.664"));
+}
+
+// An invoice brings in its delivery notes: their lines enter its rates, their prompt-payment
+// amount replaces its own percentage, their expenses stay out; a note in the other currency is
+// converted first; a purchase invoice brings in purchase notes.
+TEST_F(Totales, AlbaranesIncluidos)
+{
+    const QString pp = QStringLiteral("Descuento PP");
+    documento(AlbaranVenta, 12, {{"A", 2, 50, 0, 16}, {"B", 1, 100, 0, 4}},
+              {{pp, 5}, {QStringLiteral("Gastos"), 7}});
+    documento(Factura, 1, {{"ALBARAN12", 99, 99, 0, 16}, {"C", 1, 100, 0, 16}}, {{pp, 50}});
+    TotalesDocumento t = totales(Factura, 1);
+    EXPECT_DOUBLE_EQ(t.suma_bruto, 300);
+    EXPECT_DOUBLE_EQ(t.importe_dto_pp, 10);  // the note's 5 % of 200; the invoice's 50 % ignored
+    EXPECT_NEAR(t.porcentaje_dto_pp, 3.33, 1e-9);
+    EXPECT_DOUBLE_EQ(t.suma_neto, 290);
+    ASSERT_EQ(t.iva.size(), 2);
+    EXPECT_EQ(t.iva[0].tipo, 16);
+    EXPECT_NEAR(t.iva[0].base + t.iva[1].base, 290, 1e-9);
+    EXPECT_NEAR(t.base_imponible, 290, 1e-9);
+    EXPECT_NEAR(t.importe_iva, 200 * (29.0 / 30) * 0.16 + 100 * (29.0 / 30) * 0.04, 1e-9);
+    EXPECT_DOUBLE_EQ(t.gastos, 0);
+
+    // Without a discount of their own, the invoice's percentage applies to the whole.
+    documento(AlbaranVenta, 13, {{"A", 1, 100, 0, 16}});
+    documento(Factura, 2, {{"Albaran 13", 1, 1, 0, 0}}, {{pp, 10}});
+    t = totales(Factura, 2);
+    EXPECT_DOUBLE_EQ(t.importe_dto_pp, 10);
+    EXPECT_DOUBLE_EQ(t.total, 104.4);
+
+    // A note kept in pesetas, in an invoice in euros.
+    documento(AlbaranVenta, 14, {{"A", 1, 166386, 0, 16}}, {{QStringLiteral("Moneda"), 1}});
+    documento(Factura, 3, {{"ALBARAN14", 0, 0}});
+    t = totales(Factura, 3);
+    EXPECT_NEAR(t.suma_bruto, 1000, 1e-9);
+    EXPECT_DOUBLE_EQ(t.total, 1160);
+
+    // The same reference in a purchase invoice is a purchase note; tickets include none.
+    documento(AlbaranCompra, 12, {{"A", 1, 40, 0, 16}});
+    documento(FacturaCompra, 1, {{"ALBARAN12", 1, 1}});
+    EXPECT_DOUBLE_EQ(totales(FacturaCompra, 1).total, 46.4);
+    documento(Ticket, 1, {{"ALBARAN12", 1, 2, 0, 0}});
+    EXPECT_DOUBLE_EQ(totales(Ticket, 1).total, 2);
+}
+
+TEST_F(Totales, ReferenciaCircularSeDetiene)
+{
+    documento(AlbaranCompra, 1, {{"ALBARAN2", 1, 1}, {"A", 1, 10, 0, 16}});
+    documento(AlbaranCompra, 2, {{"ALBARAN1", 1, 1}});
+    documento(AlbaranCompra, 3, {{"ALBARAN3", 1, 1}});
+    documento(FacturaCompra, 1, {{"ALBARAN1", 1, 1}});
+    for (auto [tipo, numero] : {std::pair{FacturaCompra, 1}, std::pair{AlbaranCompra, 3}}) {
+        try {
+            totales(tipo, numero);
+            ADD_FAILURE() << "no error for " << tipo.toStdString() << " " << numero;
+        } catch (const ErrorTPV& e) {
+            EXPECT_EQ(e.numero(), ErrorAlbaranCircular);
+            EXPECT_TRUE(e.descripcion().contains(QStringLiteral("ALBARAN")));
+        }
+    }
+}
+
+// Every name of the components, in the principal currency; "Total" with the decimals of totals.
+TEST_F(Totales, ComponentesConNombre)
+{
+    vp().DecimalesTotal = 3;
+    documento(Factura, 1,
+              {{"A", 2, 50, 10, 16, 4}, {"B", 1, 100, 0, 7, 1}, {"C", 1, 10, 0, 4, 0.5}},
+              {{QStringLiteral("Descuento PP"), 10}, {QStringLiteral("Gastos"), 3}, {QStringLiteral("Portes"), 2}});
+    const std::vector<std::pair<const char*, const char*>> casos = {
+        {"Suma Bruto", "210,00"},     {"Dtos. Lineales", "10,00"}, {"Importe Dto. PP", "20,00"},
+        {"Suma Neto", "180,00"},      {"Base Imponible", "180,00"}, {"Importe IVA", "19,62"},
+        {"Importe RE", "4,19"},       {"Gastos", "3,00"},          {"Portes", "2,00"},
+        {"Base 4%", "9,00"},          {"Base 7%", "90,00"},        {"Base 16%", "81,00"},
+        {"IVA 4%", "0,36"},           {"IVA 7%", "6,30"},          {"IVA 16%", "12,96"},
+        {"RE 0.5%", "0,05"},          {"RE 1%", "0,90"},           {"RE 4%", "3,24"},
+        {"Total", "208,810"},         {"Bruto menos Dto.Lin.", "208,81"},
+        {"Total Destacado", "111,61"},
+    };
+    for (const auto& [nombre, texto] : casos)
+        EXPECT_EQ(componente_total(base_datos(), Factura, 1, QString::fromUtf8(nombre)), QString::fromUtf8(texto))
+            << nombre;
+    // The slots of the last call stay for the printout.
+    EXPECT_EQ(ultimos_totales().ranura_iva(1).tipo, 7);  // the call above left out the 16 % line
+    componente_total(base_datos(), Factura, 1, QStringLiteral("Total"));
+    EXPECT_EQ(ultimos_totales().ranura_iva(1).tipo, 16);
+
+    // Rates missing from the document give zero.
+    documento(Factura, 2, {{"A", 1, 10, 0, 16}});
+    EXPECT_EQ(componente_total(base_datos(), Factura, 2, QStringLiteral("IVA 7%")), QStringLiteral("0,00"));
+}
+
+TEST_F(Totales, DestacadoDejaFueraLaPrimeraLinea)
+{
+    documento(Ticket, 1, {{"A", 1, 11.60, 0, 16}, {"B", 2, 5, 0, 16}});
+    documento(AlbaranVenta, 5, {{"A", 1, 10, 0, 0}});
+    documento(Factura, 1, {{"ALBARAN5", 1, 1}, {"B", 1, 3, 0, 0}});
+    EXPECT_EQ(componente_total(base_datos(), Ticket, 1, QStringLiteral("Total")), QStringLiteral("21,60"));
+    EXPECT_EQ(componente_total(base_datos(), Ticket, 1, QStringLiteral("Total Destacado")), QStringLiteral("10,00"));
+    EXPECT_DOUBLE_EQ(totales(Factura, 1, true).total, 13);
+}
+
+// The principal currency: pesetas shown in euros, euros in pesetas, no text for another code.
+TEST_F(Totales, MonedaPrincipal)
+{
+    vp().DecimalesPesetas = 2;
+    documento(Factura, 1, {{"A", 1, 16638.6}}, {{QStringLiteral("Moneda"), 1}});
+    documento(Factura, 2, {{"A", 1, 100}}, {{QStringLiteral("Moneda"), 2}});
+    documento(Factura, 3, {{"A", 1, 100}}, {{QStringLiteral("Moneda"), 0}});
+    EXPECT_EQ(componente_total(base_datos(), Factura, 1, QStringLiteral("Total")), QStringLiteral("100,00"));
+    vp().MonedaPrincipal = 1;
+    vp().DecimalesPesetas = 0;
+    EXPECT_EQ(componente_total(base_datos(), Factura, 2, QStringLiteral("Suma Neto")), QStringLiteral("16.639"));
+    EXPECT_EQ(componente_total(base_datos(), Factura, 3, QStringLiteral("Suma Neto")), QStringLiteral("16.639"));
+    vp().MonedaPrincipal = 3;
+    EXPECT_EQ(componente_total(base_datos(), Factura, 2, QStringLiteral("Total")), QString());
+}
+
+// Another company's document, read through its file attached under the program's alias: its
+// lines and the delivery notes it includes all come from that file.
+TEST_F(Totales, DocumentoDeOtraEmpresa)
+{
+    const QString otra = prueba::crea_empresa_prueba(QStringLiteral("02.MDB"));
+    prueba::inserta_filas(otra, QStringLiteral("Cabecera Albaranes de Venta"), {{{"Numero", 12}, {"Moneda", 2}}});
+    prueba::inserta_filas(otra, QStringLiteral("Lineas Albaranes de Venta"),
+                          {{{"Numero", 12}, {"Linea", 1}, {"Articulo", "A"}, {"Cantidad", 1}, {"Precio", 100}, {"IVA", 21}}});
+    prueba::inserta_filas(otra, QStringLiteral("Cabecera Facturas de Venta"), {{{"Numero", 1}, {"Moneda", 2}}});
+    prueba::inserta_filas(otra, QStringLiteral("Lineas Facturas de Venta"),
+                          {{{"Numero", 1}, {"Linea", 1}, {"Articulo", "ALBARAN12"}},
+                           {{"Numero", 1}, {"Linea", 2}, {"Articulo", "B"}, {"Cantidad", 2}, {"Precio", 5}, {"IVA", 10}}});
+    documento(Factura, 1, {{"A", 1, 1}});  // the open company's own invoice 1 stays apart
+    {
+        FicheroAdjunto adjunto(base_datos(), QStringLiteral("02.MDB"));
+        EXPECT_DOUBLE_EQ(calcula_totales_documento(base_datos(), Factura, 1, adjunto.alias()).total, 132);
+        EXPECT_EQ(componente_total(base_datos(), Factura, 1, QStringLiteral("Base Imponible"), adjunto.alias()),
+                  QStringLiteral("110,00"));
+        EXPECT_FALSE(calcula_totales_documento(base_datos(), Factura, 2, adjunto.alias()).existe);
+    }
+    EXPECT_DOUBLE_EQ(totales(Factura, 1).total, 1);
+}
+
+TEST_F(Totales, LineasDeAlbaran)
+{
+    const std::vector<std::pair<QVariant, bool>> casos = {
+        {QStringLiteral("ALBARAN"), true},    {QStringLiteral("Albaran 15"), true},
+        {QStringLiteral("ALBARANES"), true},  {QStringLiteral("albaran15"), false},
+        {QStringLiteral("Albarán15"), false}, {QStringLiteral("ALBARA"), false},
+        {QStringLiteral(""), false},          {QVariant(), false},
+        {QStringLiteral("AlBaRaN1"), false},
+    };
+    for (const auto& [valor, albaran] : casos) {
+        EXPECT_EQ(es_linea_albaran(valor), albaran) << valor.toString().toStdString();
+        EXPECT_EQ(tipo_linea(valor.toString()), albaran ? QStringLiteral("albaran") : QStringLiteral("normal"))
+            << valor.toString().toStdString();
+    }
+    EXPECT_EQ(numero_albaran_linea(QStringLiteral("ALBARAN12")), 12);
+    EXPECT_EQ(numero_albaran_linea(QStringLiteral("Albaran 15")), 15);
+    EXPECT_EQ(numero_albaran_linea(QStringLiteral("ALBARANES")), 0);
+    EXPECT_EQ(numero_albaran_linea(QStringLiteral("ALBARAN")), 0);
+
+    documento(Factura, 1, {{"A", 1, 1}, {"ALBARAN3", 1, 1}});
+    documento(Factura, 2, {{"A", 1, 1}});
+    const QString lineas = QStringLiteral("Lineas Facturas de Venta");
+    EXPECT_TRUE(tiene_albaranes(base_datos(), lineas, 1));
+    EXPECT_FALSE(tiene_albaranes(base_datos(), lineas, 2));
+    EXPECT_FALSE(tiene_albaranes(base_datos(), lineas, 3));
+}
+
+TEST_F(Totales, ImporteDeUnaFila)
+{
+    vp().DecimalesPesetas = 2;
+    const QString recibos = QStringLiteral("Recibos de Clientes");
+    inserta(recibos, {{QStringLiteral("Numero Recibo"), 1}, {QStringLiteral("Importe"), 16638.6},
+                      {QStringLiteral("Moneda"), 1}});
+    inserta(recibos, {{QStringLiteral("Numero Recibo"), 2}, {QStringLiteral("Importe"), 12.345},
+                      {QStringLiteral("Moneda"), 2}});
+    EXPECT_EQ(suma_importe_tabla(base_datos(), 1, recibos), QStringLiteral("100,00"));
+    EXPECT_EQ(suma_importe_tabla(base_datos(), 2, recibos), QStringLiteral("12,35"));
+    EXPECT_EQ(suma_importe_tabla(base_datos(), 3, recibos), QStringLiteral("0,00"));
+    EXPECT_THROW(suma_importe_tabla(base_datos(), 1, QStringLiteral("No Existe")), ErrorTPV);
+}
+
+// The total kept in each header is the engine's, one by one and in one pass.
+TEST_F(Totales, TotalGuardadoEnCabecera)
+{
+    documento(Factura, 1, {{"A", 3, 10, 10, 16}}, {{QStringLiteral("Descuento PP"), 2}, {QStringLiteral("Gastos"), 5}});
+    documento(Factura, 2, {});
+    documento(AlbaranVenta, 4, {{"A", 1, 10, 0, 16}});
+    documento(Factura, 3, {{"ALBARAN4", 1, 1}, {"B", 2, 1.5, 0, 4}});
+    documento(Ticket, 1, {{"A", 2, 5.80, 0, 16}});
+    EXPECT_EQ(guarda_totales_todos(base_datos()), 5);
+    const auto guardado = [&](const QString& tipo, int numero) {
+        return valor_unico(base_datos(),
+                           QStringLiteral("SELECT \"Total Documento\" FROM \"Cabecera %1\" WHERE Numero = ?").arg(tipo),
+                           {numero})
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(guardado(Factura, 1), 35.69);
+    EXPECT_DOUBLE_EQ(guardado(Factura, 3), 11.6 + 3.12);
+    EXPECT_DOUBLE_EQ(guardado(Ticket, 1), 11.60);
+    for (const auto& [numero, total] : totales_de_tipo(base_datos(), Factura))
+        EXPECT_DOUBLE_EQ(total, total_documento(base_datos(), Factura, numero)) << numero;
+
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Lineas Tickets de Venta\" SET Cantidad = 3"));
+    guarda_total_documento(base_datos(), Ticket, 1);
+    EXPECT_DOUBLE_EQ(guardado(Ticket, 1), 17.40);
+}
+
+}  // namespace
+}  // namespace tpv
