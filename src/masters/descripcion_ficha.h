@@ -174,7 +174,7 @@ inline QString rotulo(QString etiqueta)
 }
 
 struct MarcoFicha {
-    int pagina = 0;
+    int pagina = 0;   // -1: above the pages (the general fields of the record, laid out as a page)
     QString titulo;   // "" for a frame without a border
     int columna = 0;  // 0 the left column of the page, 1 the right one
 };
@@ -212,6 +212,8 @@ struct DescripcionFicha {
     std::function<std::unique_ptr<OrigenFicha>()> origen;
     // A new record starts from the values of the record shown, but for its code and name.
     bool alta_conserva = false;
+    // The window opens on the first record in code order instead of the last.
+    bool abre_en_primero = false;
     // Quick creation hides the statistics pages (otherwise they are only disabled).
     bool alta_oculta_estadisticas = false;
     // In quick creation Enter always moves on, also out of a field of several lines.

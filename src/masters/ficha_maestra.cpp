@@ -347,7 +347,7 @@ QString FicheroMaestro::propuesta_codigo()
 void FicheroMaestro::anexa_pagina(int pagina, PaginaAnexa* anexa, QWidget* contenido)
 {
     QWidget* hoja = tabFichero()->widget(pagina);
-    if (!hoja || pagina < d_.paginas_registro || !anexa)
+    if (!hoja || !anexa)
         return;
     if (auto* v = qobject_cast<QBoxLayout*>(hoja->layout()))
         v->insertWidget(0, contenido, 1);
@@ -1260,7 +1260,9 @@ void FicheroMaestro::carga()
             picPts(i)->setVisible(dual && vp().MonedaPrincipal != 1);
         }
         inicio_estadisticas();
-        if (hayRegistros_)
+        if (hayRegistros_ && d_.abre_en_primero)
+            origen_->primero();
+        else if (hayRegistros_)
             origen_->ultimo();
         muestra_registro();
     } catch (const std::exception& e) {

@@ -113,9 +113,14 @@ public:
 
     // Puts `contenido` on page `pagina` (one of the pages after the record's own, built empty and
     // switched off) and switches that page on; `anexa` then hears the window as described above.
-    // The page stays off in quick creation, as every page after the record's. Call it before
-    // the window is shown.
+    // The page stays off in quick creation, as every page after the record's. On a page of the
+    // record itself (rows of the record edited in place) `contenido` goes before the page's frames.
+    // Call it before the window is shown.
     void anexa_pagina(int pagina, PaginaAnexa* anexa, QWidget* contenido);
+
+    // The change rule, for a control the window adds beside its description's (a grid of child
+    // rows): the record shown becomes modified; nothing while the program fills the controls.
+    void marca_cambio() { marca_modificado(); }
 
     // ---- state
     bool Modificado() const { return modificado_; }

@@ -10,6 +10,7 @@
 #include "rules/conversiones.h"
 #include "shell/codigos.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -129,11 +130,19 @@ FormularioFicha::FormularioFicha(FicheroMaestro& ventana, const DescripcionFicha
 
 void FormularioFicha::construye(QVBoxLayout* raiz)
 {
-    // The code and the name stand above the pages.
+    // A description with frames above the pages lays its general fields out there as on a page;
+    // otherwise the code and the name stand above the pages, in one row.
+    const bool enMarcos = std::any_of(d_.marcos.cbegin(), d_.marcos.cend(), [](const MarcoFicha& m) { return m.pagina < 0; });
+    if (enMarcos) {
+        auto* arriba = new QWidget(&v_);
+        arriba->setObjectName(QStringLiteral("Generales"));
+        construye_pagina(-1, arriba);
+        raiz->addWidget(arriba);
+    }
     auto* cabecera = new QHBoxLayout;
     cabecera->setSpacing(6);
     for (const ControlFicha& c : d_.controles) {
-        if (c.pos.pagina >= 0 || !c.es_campo())
+        if (c.pos.pagina >= 0 || !c.es_campo() || enMarcos)
             continue;
         auto* etiqueta = new QLabel(c.etiqueta, &v_);
         etiqueta->setObjectName(QStringLiteral("etiCampo%1").arg(c.indice));

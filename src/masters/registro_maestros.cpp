@@ -7,6 +7,7 @@
 #include "masters/descripcion_terceros.h"
 #include "masters/familias.h"
 #include "masters/formas_pago.h"
+#include "masters/formatos_impresion.h"
 #include "masters/mantenimiento_articulos.h"
 #include "masters/ofertas.h"
 #include "masters/piezas_ficha.h"
@@ -41,6 +42,7 @@ void registra_ventanas_maestros()
     registra_ventana(QStringLiteral("frmTablaDescuentos"), [] { return new frmTablaDescuentos; });
     registra_ventana(QStringLiteral("frmTarifaDescuento"), [] { return new frmTarifaDescuento; });
     registra_ventana(QStringLiteral("frmOfertas"), [] { return new frmOfertas; });
+    registra_ventana(QStringLiteral("frmFormatosImpresion"), [] { return new frmFormatosImpresion; });
     // A search on their tables from any window lists the fields by these windows' captions.
     registra_rotulos(QStringLiteral("Clientes"), [] { return rotulos_campos(descripcion_clientes()); });
     registra_rotulos(QStringLiteral("Proveedores"), [] { return rotulos_campos(descripcion_proveedores()); });

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace tpv::prueba {
 
@@ -168,6 +169,16 @@ QVariantMap EmpresaAbierta::fila(const QString& tabla, int codigo)
     if (!c.busca(codigo))
         return {};
     return c.registro();
+}
+
+QVariantMap EmpresaAbierta::primera_fila(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery q = ejecuta(base_datos(), sql, valores);
+    QVariantMap m;
+    if (q.next())
+        for (int i = 0; i < q.record().count(); ++i)
+            m.insert(q.record().fieldName(i), q.record().value(i));
+    return m;
 }
 
 int EmpresaAbierta::filas(const QString& tabla)

@@ -86,6 +86,8 @@ protected:
     // The stored row with that code ("Codigo"), empty when there is none.
     static QVariantMap fila(const QString& tabla, int codigo);
     static int filas(const QString& tabla);
+    // The first row a query gives, by field name; empty when it gives none.
+    static QVariantMap primera_fila(const QString& sql, const QVariantList& valores = {});
 
     CarpetaTemporal carpeta;
 };
