@@ -77,7 +77,7 @@ QString forma_simple(const QVariant& v)
 
 const QStringList& ficheros_formato()
 {
-    static const QStringList r = tipos_documento() +
+    static const QStringList r = QStringList{QStringLiteral("Tickets de Venta")} + TiposCliente + TiposCompra +
                                  QStringList{QStringLiteral("Partes de Trabajo"),
                                              QStringLiteral("Recibos de Clientes"),
                                              QStringLiteral("Cobros de Notas de Venta"),
@@ -88,17 +88,6 @@ const QStringList& ficheros_formato()
                                              QStringLiteral("Ingresos"),
                                              QStringLiteral("Gastos")};
     return r;
-}
-
-const QStringList& tipos_documento()
-{
-    static const QStringList r = QStringList{QStringLiteral("Tickets de Venta")} + TiposCliente + TiposCompra;
-    return r;
-}
-
-bool es_tipo_documento(const QString& fichero)
-{
-    return tipos_documento().contains(fichero);
 }
 
 bool fichero_valido(const QString& fichero)

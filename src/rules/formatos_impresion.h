@@ -20,9 +20,10 @@ inline const QString TablaElementos = QStringLiteral("Campos Impresion Documento
 // The twenty values of "Fichero", in the order the designer offers them: the eleven document
 // types first, then "Partes de Trabajo" and the treasury tables.
 const QStringList& ficheros_formato();
-// The eleven document types (a header table "Cabecera " + type, lines in "Lineas " + type).
+// The eleven document types (a header table "Cabecera " + type, lines in "Lineas " + type):
+// `tipos_documento` and `es_tipo_documento` of the totals engine (rules/totales.h).
 const QStringList& tipos_documento();
-bool es_tipo_documento(const QString& fichero);
+bool es_tipo_documento(const QString& tipo);
 // True for one of the twenty values, compared exactly.
 bool fichero_valido(const QString& fichero);
 // The table whose record a format of that kind prints: "Cabecera " + a document type, or the
