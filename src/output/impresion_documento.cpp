@@ -992,9 +992,9 @@ private:
         if (n == QLatin1String("Entrega Euros"))
             return en_otra_moneda(a_doble(formatea(QVariant(entrega), mt)), mt);
         if (n == QLatin1String("Cambio") || n == QLatin1String("Cambio Euros")) {
-            // The change is worked out in the ticket's own currency.
+            // The change is worked out and shown in the ticket's own currency.
             const bool euros = n == QLatin1String("Cambio Euros");
-            QString c = formatea(QVariant(entrega - t.total), euros ? mt : TotalDocumento);
+            QString c = formatea(QVariant(entrega - t.total), mt);
             if (a_simple(c) < 0 || cabecera_.si(QStringLiteral("Cuenta")))
                 c = formatea(QVariant(0), mt);
             return euros ? en_otra_moneda(a_doble(c), mt) : c;

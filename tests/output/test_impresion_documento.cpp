@@ -356,6 +356,140 @@ TEST_F(Impresion, AReceiptOnAWindowsPrinterUsesThatPrinterAndGivesTheCurrentOneB
     EXPECT_EQ(vistos, (QStringList{QStringLiteral("HOLA (negrita)"), QStringLiteral("UNO"), QStringLiteral("      2,00")}));
 }
 
+// The texts a band prints for each item, one element at a time.
+class Items : public Impresion {
+protected:
+    // The texts printed by a format of one element `campo` in band `banda` for that record.
+    QStringList imprime_item(const QString& fichero, bool ticket, Banda banda, const char* campo, int numero)
+    {
+        ++codigo_;
+        formato(codigo_, fichero, ticket, {{banda, campo, 1, 1}});
+        registro->clear();
+        imprime_documento(codigo_, numero);
+        QStringList r;
+        for (const LlamadaImpresion& l : *registro)
+            if (l.tipo == LlamadaImpresion::Tipo::Texto)
+                r << l.texto;
+        return r;
+    }
+    int codigo_ = 100;
+};
+
+TEST_F(Items, TheHeaderPrintsTheCompanyThePartiesAndTheRecord)
+{
+    escribe_ajuste(dispositivo::TicketModelo, QStringLiteral("[Windows]. TICKETS-1 en USB001"));
+    inserta(QStringLiteral("Datos Empresa"), {{"Codigo", 1}, {"Nombre", "Mi Tienda"}, {"Codigo Postal", 8001},
+                                              {"Registro Mercantil", "RM Madrid 1"}});
+    inserta(QStringLiteral("Zonas"), {{"Codigo", 3}, {"Nombre", "NORTE"}});
+    inserta_parte(QStringLiteral("Clientes"), 5, QStringLiteral("DISTRIBUCIONES DEL NORTE SL"),
+                  {{"Codigo Postal", 4001}, {"Zona", 3}});
+    inserta_parte(QStringLiteral("Clientes"), 6, QStringLiteral("OTRO"), {{"Zona", 7}});
+    inserta_parte(QStringLiteral("Representantes"), 2, QStringLiteral("LUIS"));
+    const QString memo = QString(60, QLatin1Char('a')) + QStringLiteral(" ") + QString(60, QLatin1Char('b')) +
+                         QStringLiteral(" ") + QString(28, QLatin1Char('c'));
+    documento(QStringLiteral("Facturas de Venta"), 1, {},
+              {{"Cliente", 5}, {"Tipo Portes", "P"}, {"Representante", 2}, {"Observaciones", memo}});
+    documento(QStringLiteral("Facturas de Venta"), 2, {}, {{"Cliente", 6}, {"Tipo Portes", "D"}});
+    documento(QStringLiteral("Tickets de Venta"), 1, {}, {{"Hora", QDateTime(QDate(2004, 12, 14), QTime(10, 30, 15))}});
+    inserta(QStringLiteral("Recibos de Clientes"), {{"Numero Recibo", 4}, {"Importe", 100.0}, {"Moneda", 2}});
+    const QString facturas = QStringLiteral("Facturas de Venta");
+    const struct {
+        QString fichero;
+        bool ticket;
+        const char* campo;
+        int numero;
+        QStringList esperado;
+    } casos[] = {
+        {facturas, false, "Nombre Empresa", 1, {"Mi Tienda"}},
+        {facturas, false, "Codigo Postal Empresa", 1, {"08001"}},
+        {facturas, false, "Registro Mercantil Empres", 1, {"RM Madrid 1"}},
+        {facturas, false, "Razon Social Cliente", 1, {"DISTRIBUCIONES DEL NORTE SL"}},
+        {facturas, true, "Razon Social Cliente", 1, {"DISTRIBUCIONES DEL N"}},
+        {facturas, false, "Codigo Postal Cliente", 1, {"04001"}},
+        {facturas, false, "Codigo Postal Cliente", 2, {"00000"}},
+        {facturas, false, "Zona Cliente", 1, {"3 - NORTE"}},
+        {facturas, false, "Zona Cliente", 2, {"7 -  ¡¡ NO EXISTE !! "}},
+        {facturas, false, "Tipo Portes", 1, {"PAGADOS"}},
+        {facturas, false, "Tipo Portes", 2, {"DEBIDOS"}},
+        {facturas, false, "Nombre Representante", 1, {"LUIS"}},
+        {facturas, false, "Observaciones", 1,
+         {QString(60, QLatin1Char('a')) + " ", QString(60, QLatin1Char('b')) + " ", QString(28, QLatin1Char('c'))}},
+        {facturas, true, "Observaciones", 1, {memo}},
+        {facturas, false, "Numero Pagina", 1, {"1"}},
+        {facturas, false, "Nombre Obra", 1, {}},
+        {facturas, false, "Fecha", 1, {"14-12-2004"}},
+        {facturas, false, "Fecha", 9, {}},
+        {QStringLiteral("Tickets de Venta"), false, "Hora", 1, {"10:30:15"}},
+        {QStringLiteral("Recibos de Clientes"), false, "Importe", 4, {"100,00"}},
+        {QStringLiteral("Recibos de Clientes"), false, "Importe en Euros", 4, {"16.639"}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(imprime_item(c.fichero, c.ticket, Banda::Cabecera, c.campo, c.numero), c.esperado)
+            << c.campo << " of " << c.fichero.toStdString() << " " << c.numero << (c.ticket ? " receipt" : " page");
+    // Memo lines go one row below each other.
+    imprime_item(facturas, false, Banda::Cabecera, "Observaciones", 1);
+    QList<double> ys;
+    for (const LlamadaImpresion& l : *registro)
+        if (l.tipo == LlamadaImpresion::Tipo::Texto)
+            ys << l.y;
+    EXPECT_EQ(ys.size(), 3);
+    if (ys.size() == 3) {
+        EXPECT_NEAR(ys[1] - ys[0], Fila, 1e-6);
+        EXPECT_NEAR(ys[2] - ys[1], Fila, 1e-6);
+    }
+}
+
+TEST_F(Items, TheFooterPrintsTotalsTaxSlotsAndTheChange)
+{
+    escribe_ajuste(dispositivo::TicketModelo, QStringLiteral("[Windows]. TICKETS-1 en USB001"));
+    const QString tickets = QStringLiteral("Tickets de Venta");
+    documento(tickets, 1, {{"A", "A", 2, 5, 16}, {"B", "B", 1, 2.5, 7}}, {{"Entrega", 20.0}});
+    documento(tickets, 2, {{"A", "A", 2, 5, 16}, {"B", "B", 1, 2.5, 7}}, {{"Entrega", 10.0}});
+    documento(tickets, 3, {{"A", "A", 2, 5, 16}, {"B", "B", 1, 2.5, 7}}, {{"Entrega", 20.0}, {"Cuenta", true}});
+    documento(tickets, 4, {{"A", "A", 1, 10, 16}}, {{"Entrega", 1000.0}, {"Moneda", 1}});
+    const QString facturas = QStringLiteral("Facturas de Venta");
+    documento(facturas, 1, {{"A", "A", 1, 100, 16}, {"B", "B", 1, 100, 7}, {"C", "C", 1, 100, 16}, {"D", "D", 1, 100, 4}},
+              {{"Descuento PP", 10.0}});
+    const struct {
+        QString fichero;
+        bool ticket;
+        const char* campo;
+        int numero;
+        QStringList esperado;
+    } casos[] = {
+        {tickets, true, "Total", 1, {"12,50"}},
+        {tickets, true, "Entrega", 1, {"20,00"}},
+        {tickets, true, "Cambio", 1, {"7,50"}},
+        {tickets, true, "Cambio", 2, {"0"}},
+        {tickets, true, "Cambio", 3, {"0"}},
+        {tickets, true, "Cambio Euros", 1, {"1.248"}},
+        {tickets, true, "Total Euros", 1, {"2.080"}},
+        {tickets, true, "Entrega Euros", 1, {"3.328"}},
+        {tickets, false, "Cambio", 2, {}},  // the zero of a page prints nothing
+        // A ticket in pesetas: the change in pesetas, the total in the principal currency.
+        {tickets, true, "Cambio", 4, {"990"}},
+        {tickets, true, "Total", 4, {"0,06"}},
+        {tickets, true, "Total Cantidad", 1, {"3,00"}},
+        {tickets, true, "Numero Lineas", 1, {"2,00"}},
+        {facturas, false, "IVA 1", 1, {"16"}},
+        {facturas, false, "IVA 2", 1, {"7"}},
+        {facturas, false, "IVA 3", 1, {"4"}},
+        {facturas, false, "IVA 4", 1, {}},
+        {facturas, false, "Base Imponible 1", 1, {"180,00"}},
+        {facturas, false, "Importe IVA 1", 1, {"28,80"}},
+        {facturas, false, "Base Imponible 4", 1, {}},
+        {facturas, false, "% Dto. PP.", 1, {"10,00"}},
+        {facturas, false, "Importe Dto. PP.", 1, {"40,00"}},
+        {facturas, false, "Suma Bruto", 1, {"400,00"}},
+        {facturas, false, "Total", 1, {"398,70"}},
+        {facturas, false, "Numero", 1, {"1"}},
+        {facturas, false, "Nombre Forma de Pago", 1, {}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(imprime_item(c.fichero, c.ticket, Banda::Pie, c.campo, c.numero), c.esperado)
+            << c.campo << " of " << c.fichero.toStdString() << " " << c.numero << (c.ticket ? " receipt" : " page");
+}
+
 // ---- receipts on a port ----
 
 QByteArray b(std::initializer_list<int> codigos)
