@@ -372,6 +372,20 @@ protected:
                 r << l.texto;
         return r;
     }
+    struct CasoItem {
+        QString fichero;
+        bool ticket;
+        const char* campo;
+        int numero;
+        QStringList esperado;
+    };
+    template <std::size_t N>
+    void comprueba(const CasoItem (&casos)[N], Banda banda)
+    {
+        for (const CasoItem& c : casos)
+            EXPECT_EQ(imprime_item(c.fichero, c.ticket, banda, c.campo, c.numero), c.esperado)
+                << c.campo << " of " << c.fichero.toStdString() << " " << c.numero << (c.ticket ? " receipt" : " page");
+    }
     int codigo_ = 100;
 };
 
@@ -393,13 +407,7 @@ TEST_F(Items, TheHeaderPrintsTheCompanyThePartiesAndTheRecord)
     documento(QStringLiteral("Tickets de Venta"), 1, {}, {{"Hora", QDateTime(QDate(2004, 12, 14), QTime(10, 30, 15))}});
     inserta(QStringLiteral("Recibos de Clientes"), {{"Numero Recibo", 4}, {"Importe", 100.0}, {"Moneda", 2}});
     const QString facturas = QStringLiteral("Facturas de Venta");
-    const struct {
-        QString fichero;
-        bool ticket;
-        const char* campo;
-        int numero;
-        QStringList esperado;
-    } casos[] = {
+    const CasoItem casos[] = {
         {facturas, false, "Nombre Empresa", 1, {"Mi Tienda"}},
         {facturas, false, "Codigo Postal Empresa", 1, {"08001"}},
         {facturas, false, "Registro Mercantil Empres", 1, {"RM Madrid 1"}},
@@ -423,9 +431,7 @@ TEST_F(Items, TheHeaderPrintsTheCompanyThePartiesAndTheRecord)
         {QStringLiteral("Recibos de Clientes"), false, "Importe", 4, {"100,00"}},
         {QStringLiteral("Recibos de Clientes"), false, "Importe en Euros", 4, {"16.639"}},
     };
-    for (const auto& c : casos)
-        EXPECT_EQ(imprime_item(c.fichero, c.ticket, Banda::Cabecera, c.campo, c.numero), c.esperado)
-            << c.campo << " of " << c.fichero.toStdString() << " " << c.numero << (c.ticket ? " receipt" : " page");
+    comprueba(casos, Banda::Cabecera);
     // Memo lines go one row below each other.
     imprime_item(facturas, false, Banda::Cabecera, "Observaciones", 1);
     QList<double> ys;
@@ -450,13 +456,7 @@ TEST_F(Items, TheFooterPrintsTotalsTaxSlotsAndTheChange)
     const QString facturas = QStringLiteral("Facturas de Venta");
     documento(facturas, 1, {{"A", "A", 1, 100, 16}, {"B", "B", 1, 100, 7}, {"C", "C", 1, 100, 16}, {"D", "D", 1, 100, 4}},
               {{"Descuento PP", 10.0}});
-    const struct {
-        QString fichero;
-        bool ticket;
-        const char* campo;
-        int numero;
-        QStringList esperado;
-    } casos[] = {
+    const CasoItem casos[] = {
         {tickets, true, "Total", 1, {"12,50"}},
         {tickets, true, "Entrega", 1, {"20,00"}},
         {tickets, true, "Cambio", 1, {"7,50"}},
@@ -485,9 +485,7 @@ TEST_F(Items, TheFooterPrintsTotalsTaxSlotsAndTheChange)
         {facturas, false, "Numero", 1, {"1"}},
         {facturas, false, "Nombre Forma de Pago", 1, {}},
     };
-    for (const auto& c : casos)
-        EXPECT_EQ(imprime_item(c.fichero, c.ticket, Banda::Pie, c.campo, c.numero), c.esperado)
-            << c.campo << " of " << c.fichero.toStdString() << " " << c.numero << (c.ticket ? " receipt" : " page");
+    comprueba(casos, Banda::Pie);
 }
 
 // ---- receipts on a port ----
