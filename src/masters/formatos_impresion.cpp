@@ -181,8 +181,9 @@ RejillaElementos::RejillaElementos(Banda banda, std::function<QStringList()> ofe
 {
     setObjectName(QStringLiteral("grid") + nombre_banda(banda));
     setHorizontalHeaderLabels(rotulos_pagina());
+    // Each column at least as wide as its caption needs.
     for (int c = 0; c < ColumnasElemento; ++c)
-        setColumnWidth(c, px(ancho_columna(banda, c)));
+        setColumnWidth(c, std::max(px(ancho_columna(banda, c)), horizontalHeader()->sectionSizeHint(c)));
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     verticalHeader()->setVisible(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -497,8 +498,10 @@ frmFormatosImpresion::frmFormatosImpresion(QWidget* padre) : FicheroMaestro(desc
         paginas_.push_back(std::make_unique<PaginaElementos>(r, nuevo, elimina));
         anexa_pagina(p, paginas_.back().get(), contenido);
         // The grid above, the page's options below it.
-        if (auto* v = qobject_cast<QBoxLayout*>(tabFichero()->widget(p)->layout()))
+        if (auto* v = qobject_cast<QBoxLayout*>(tabFichero()->widget(p)->layout())) {
             v->setDirection(QBoxLayout::TopToBottom);
+            v->setStretch(0, 4);
+        }
     }
     // An editor left open on another page writes its cell first.
     connect(tabFichero(), &QTabWidget::currentChanged, this, [this] { cierra_editores(); });
