@@ -118,6 +118,15 @@ protected:
                 r << QStringLiteral("%1 @ %2 ; %3").arg(l.texto).arg(l.x, 0, 'f', 3).arg(l.y, 0, 'f', 3);
         return r;
     }
+    // A picture file of 40 x 20 pixels.
+    QString logo() const
+    {
+        const QString ruta = carpeta.fichero(QStringLiteral("logo.png"));
+        QImage i(40, 20, QImage::Format_RGB32);
+        i.fill(Qt::red);
+        i.save(ruta);
+        return ruta;
+    }
     // Where a right-aligned text of 10 points starts.
     static double derecha(double h, const QString& texto, int tamano = 10)
     {
@@ -244,7 +253,8 @@ TEST_F(Impresion, RowsThatWouldReachTheFooterGoToANewPageWithItsHeader)
             {{Banda::Cabecera, "Numero Pagina", 18, 0.5},
              {Banda::Detalle, "Descripcion", 1, 0},
              {Banda::Pie, "Texto Fijo", 1, 0.5, {{"Texto", "FIN"}}}},
-            {{"Alto", 12.0}, {"Alto Cabecera", 2.0}, {"Alto Pie", 3.0}});
+            {{"Alto", 12.0}, {"Alto Cabecera", 2.0}, {"Alto Pie", 3.0}, {"Archivo Imagen", logo()},
+             {"Horizontal Imagen", 0.5}, {"Vertical Imagen", 0.25}});
     imprime_documento(2, 8);
     QStringList esperado{en("1", 18, 0.5)};
     for (int i = 0; i < 14; ++i)
@@ -254,10 +264,14 @@ TEST_F(Impresion, RowsThatWouldReachTheFooterGoToANewPageWithItsHeader)
         esperado << en("X", 1, 2 + i * Fila);
     esperado << en("FIN", 1, 9.5);
     EXPECT_EQ(textos(), esperado);
-    int paginas = 0;
+    // The logo heads every page.
+    QStringList otras;
     for (const LlamadaImpresion& l : *registro)
-        paginas += l.tipo == LlamadaImpresion::Tipo::NuevaPagina;
-    EXPECT_EQ(paginas, 1);
+        if (l.tipo == LlamadaImpresion::Tipo::NuevaPagina)
+            otras << QStringLiteral("página");
+        else if (l.tipo == LlamadaImpresion::Tipo::Imagen)
+            otras << QStringLiteral("logo %1 %2 %3x%4").arg(l.x).arg(l.y).arg(l.pixeles.width()).arg(l.pixeles.height());
+    EXPECT_EQ(otras, (QStringList{"logo 0.5 0.25 40x20", "página", "logo 0.5 0.25 40x20"}));
 }
 
 TEST_F(Impresion, ElementsOfOneRowStandOnOneBaseline)
@@ -301,6 +315,18 @@ TEST_F(Impresion, IncludedDeliveryNotesPrintAsASummaryOrInDetail)
     EXPECT_EQ(textos(), (QStringList{en(titulo, 1, 9.5), en("BOTAS", 1, 9.5 + Fila), en("80,00", 15, 9.5 + Fila),
                                      en("CINTURON", 1, 9.5 + 2 * Fila), en("15,00", 15, 9.5 + 2 * Fila)}));
     EXPECT_TRUE(registro->at(1).negrita);
+
+    // On a receipt the note's rows go where the rest of the receipt goes.
+    escribe_ajuste(dispositivo::TicketModelo, QStringLiteral("[Windows]. TICKETS-1 en USB001"));
+    formato(13, QStringLiteral("Facturas de Venta"), true, detalle, {{"Detalle", false}});
+    registro->clear();
+    imprime_documento(13, 30);
+    QStringList vistos;
+    for (const LlamadaImpresion& l : *registro)
+        if (l.tipo == LlamadaImpresion::Tipo::Texto)
+            vistos << l.texto;
+    // The title runs past the amount's column, which is left out.
+    EXPECT_EQ(vistos, (QStringList{titulo, QStringLiteral("CINTURON      15,00")}));
 }
 
 TEST_F(Impresion, WhatStopsAPrintBeforeItStarts)
