@@ -668,11 +668,12 @@ private:
         }
     }
 
-    // A receipt band laid out in its lines: as many as its highest element's line.
+    // A receipt band laid out in its lines: as many as its highest element's line (none when
+    // every element stands on a line below 1).
     template <typename F>
     QList<LineaTicket> compone(const QList<Elemento>& elementos, F&& texto)
     {
-        int n = 1;
+        int n = 0;
         for (const Elemento& e : elementos)
             n = std::max(n, linea_de(e.v));
         QList<LineaTicket> lineas(n);
