@@ -284,7 +284,6 @@ public:
     {
         if (driver_ || envios_.isEmpty() || ruta_.isEmpty())
             return;
-        host_dispositivos();  // made on this thread, before the worker needs nothing of it
         cola_tickets().start([envios = envios_, ruta = ruta_, puerto = puerto_, serie = serie_,
                               c = configuracion_] {
             QSerialPort com;
