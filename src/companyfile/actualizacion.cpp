@@ -141,7 +141,7 @@ void rellena_totales(QSqlDatabase db, const QStringList& tipos)
     } repone{antes};
     try {
         static_cast<OpcionesEmpresa&>(vp()) = lee_opciones_conexion(db).opciones;
-    } catch (const ErrorTPV&) {
+    } catch (const std::exception&) {
         // a file without its company record: the totals take the options in use
     }
     for (const QString& tipo : tipos)

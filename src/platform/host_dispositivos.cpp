@@ -117,6 +117,12 @@ void HostDispositivos::envia(QSerialPort& com, const QString& puerto, const QByt
         escribe_dispositivo(ruta, datos, puerto);
         return;
     }
+    escribe_serie(com, ruta, datos, c, puerto);
+}
+
+void escribe_serie(QSerialPort& com, const QString& ruta, const QByteArray& datos, const ConfiguracionSerie& c,
+                   const QString& puerto)
+{
     if (com.isOpen())
         com.close();
     com.setPortName(ruta);

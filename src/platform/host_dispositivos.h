@@ -76,6 +76,11 @@ public:
 // The one host, created (hidden, owned by the application) on first use.
 HostDispositivos& host_dispositivos();
 
+// Writes the bytes to the serial device at `ruta` through `com`: opened, set up, written,
+// flushed and closed. Any thread may call it with a port object of its own. Raises ErrorTPV.
+void escribe_serie(QSerialPort& com, const QString& ruta, const QByteArray& datos,
+                   const ConfiguracionSerie& configuracion, const QString& puerto = {});
+
 // Writes the bytes to a device file (or any file standing in for one): opened for appending,
 // written whole and closed. The file must exist already. Raises ErrorTPV on failure.
 void escribe_dispositivo(const QString& ruta, const QByteArray& datos, const QString& puerto = {});
