@@ -594,6 +594,21 @@ QString sql_parte(const Ambito& a, const Parte& p, const QString& columnas, cons
     return sql + a.filtro(p.clave, condicion.isEmpty());
 }
 
+// An amount kept in currency `moneda` in the principal currency, rounded to `decimales` as its
+// display text shows it; 0 when the principal currency is neither pesetas nor euros.
+double en_principal(double x, int moneda, int decimales)
+{
+    bool valido = true;
+    const double r = a_moneda_principal(x, moneda, &valido);
+    return valido ? redondea(r, decimales) : 0.0;
+}
+
+int decimales_de(int moneda)
+{
+    const VariablesPublicas& v = vp();
+    return moneda == 1 ? v.DecimalesPesetas : v.DecimalesEuros;
+}
+
 // A document's total in the principal currency at the decimals of document totals: the total
 // its header keeps, or the engine's when the header has none yet.
 double total_principal(const Ambito& a, const QString& tipo, const Sentencia& s, int numero_col)
@@ -601,9 +616,7 @@ double total_principal(const Ambito& a, const QString& tipo, const Sentencia& s,
     const auto doc = static_cast<std::int32_t>(s.valor(numero_col).toLongLong());
     if (s.es_nulo(numero_col + 1))
         return a_doble(componente_total(a.db, tipo, doc, QStringLiteral("Total")));
-    bool valido = true;
-    const double x = a_moneda_principal(numero(s, numero_col + 1), int(numero(s, numero_col + 2)), &valido);
-    return valido ? a_doble(formatea(QVariant(x), TotalDocumento)) : 0.0;
+    return en_principal(numero(s, numero_col + 1), int(numero(s, numero_col + 2)), vp().DecimalesTotal);
 }
 
 const QString ColumnasTotal = QStringLiteral("d.\"Numero\", d.\"Total Documento\", d.\"Moneda\"");
@@ -611,9 +624,7 @@ const QString ColumnasTotal = QStringLiteral("d.\"Numero\", d.\"Total Documento\
 // An amount kept in currency `moneda`, rounded to that currency and shown in the principal one.
 double importe_principal(double x, int moneda)
 {
-    bool valido = true;
-    const double r = a_moneda_principal(a_doble(formatea(QVariant(x), moneda == 1 ? Pesetas : Euros)), moneda, &valido);
-    return valido ? a_doble(importe(r)) : 0.0;
+    return en_principal(redondea(x, decimales_de(moneda)), moneda, decimales_de(vp().MonedaPrincipal));
 }
 
 struct Cifra {
@@ -647,20 +658,29 @@ Cifras pagados(const Ambito& a, const Parte& p, const QString& tabla)
     return r;
 }
 
-// What the tickets of each party collected, in the principal currency: the amount handed over,
-// never more than the ticket's total (change handed back is not a payment).
-Valores cobrado_tickets(const Ambito& a, const Parte& p)
+struct CifraTickets {
+    qint64 filas = 0;
+    double total = 0;
+    double cobrado = 0;
+};
+
+// The tickets of each party: how many, their totals and what they collected, in the principal
+// currency. A ticket collects the amount handed over, never more than its total (change handed
+// back is not a payment).
+QHash<QString, CifraTickets> tickets_de(const Ambito& a, const Parte& p)
 {
-    Numeros n;
+    QHash<QString, CifraTickets> r;
+    const int decimales = vp().DecimalesTotal;
     por_filas(a, sql_parte(a, p, ColumnasTotal + QStringLiteral(", d.\"Entrega\""), Cabecera + Tickets),
               [&](const QString& k, const Sentencia& s) {
                   const double total = total_principal(a, Tickets, s, 1);
-                  bool valido = true;
-                  const double x = a_moneda_principal(numero(s, 4), int(numero(s, 3)), &valido);
-                  const double entrega = valido ? a_doble(formatea(QVariant(x), TotalDocumento)) : 0.0;
-                  n[k] += entrega - total > 0 ? total : entrega;
+                  const double entrega = en_principal(numero(s, 4), int(numero(s, 3)), decimales);
+                  CifraTickets& t = r[k];
+                  ++t.filas;
+                  t.total += total;
+                  t.cobrado += entrega - total > 0 ? total : entrega;
               });
-    return con_formato(n, importe);
+    return r;
 }
 
 Valores cuentas(const Cifras& c)
@@ -708,11 +728,13 @@ QList<Definicion> campos_parte(const QString& tabla, const Parte& p, const QStri
 {
     QList<Definicion> c{
         {QStringLiteral("Saldo Actual"), Formato::Importe,
-         [tabla, tickets, grupos](const Ambito& a) {
+         [tabla, p, tickets, grupos](const Ambito& a) {
+             // The two ticket terms come from one pass over the tickets, each at its display.
              Numeros n;
              if (tickets) {
-                 n = valor_de(a, tabla, QStringLiteral("Importe Total Tickets"));
-                 n = combina(n, valor_de(a, tabla, QStringLiteral("Importe Cobrado en Tickets")), -1);
+                 const auto t = tickets_de(a, p);
+                 for (auto it = t.cbegin(); it != t.cend(); ++it)
+                     n.insert(it.key(), a_doble(importe(it->total)) - a_doble(importe(it->cobrado)));
              }
              for (const GrupoParte& g : grupos) {
                  n = combina(n, valor_de(a, tabla, QStringLiteral("Importe Total ") + g.documentos), 1);
@@ -722,12 +744,15 @@ QList<Definicion> campos_parte(const QString& tabla, const Parte& p, const QStri
          }},
     };
     if (tickets) {
-        c.append({QString::fromUtf8("Nº Total Tickets"), Formato::Cuenta,
-                  [p](const Ambito& a) { return cuentas(documentos(a, p, Tickets)); }});
-        c.append({QStringLiteral("Importe Total Tickets"), Formato::Importe,
-                  [p](const Ambito& a) { return sumas(documentos(a, p, Tickets)); }});
-        c.append({QStringLiteral("Importe Cobrado en Tickets"), Formato::Importe,
-                  [p](const Ambito& a) { return cobrado_tickets(a, p); }});
+        c.append({QString::fromUtf8("Nº Total Tickets"), Formato::Cuenta, [p](const Ambito& a) {
+                      return con_formato(tickets_de(a, p), [](const CifraTickets& t) { return formatea(QVariant(t.filas)); });
+                  }});
+        c.append({QStringLiteral("Importe Total Tickets"), Formato::Importe, [p](const Ambito& a) {
+                      return con_formato(tickets_de(a, p), [](const CifraTickets& t) { return importe(t.total); });
+                  }});
+        c.append({QStringLiteral("Importe Cobrado en Tickets"), Formato::Importe, [p](const Ambito& a) {
+                      return con_formato(tickets_de(a, p), [](const CifraTickets& t) { return importe(t.cobrado); });
+                  }});
     }
     for (const GrupoParte& g : grupos) {
         const QString tipo = g.tipo;
