@@ -97,4 +97,28 @@ std::vector<std::pair<const char*, Pareja>> campos_calculados_articulos(QSqlData
     };
 }
 
+std::pair<const char*, Pareja> saldo_cliente(QSqlDatabase db, Plano& p)
+{
+    const qlonglong cliente = valor_unico(db, QStringLiteral("SELECT \"Cliente\" FROM \"Cabecera Tickets de Venta\" "
+                                                             "GROUP BY \"Cliente\" ORDER BY COUNT(*) DESC LIMIT 1"))
+                                  .toLongLong();
+    // The same aggregates over the kept totals, as stored (no conversion).
+    sqlite3_stmt* s = p.prepara(
+        "SELECT (SELECT TOTAL(\"Total Documento\") - TOTAL(MIN(\"Entrega\", \"Total Documento\")) FROM "
+        "\"Cabecera Tickets de Venta\" WHERE \"Cliente\" = ?1)"
+        " + (SELECT TOTAL(\"Total Documento\") FROM \"Cabecera Facturas de Venta\" WHERE \"Cliente\" = ?1)"
+        " - (SELECT TOTAL(\"Importe\") FROM \"Recibos de Clientes\" WHERE \"Cliente\" = ?1 AND \"Estado\" = 'Pagado')"
+        " + (SELECT TOTAL(\"Total Documento\") FROM \"Cabecera Notas de Venta\" WHERE \"Cliente\" = ?1)"
+        " - (SELECT TOTAL(\"Importe\") FROM \"Cobros de Notas de Venta\" WHERE \"Cliente\" = ?1 AND \"Estado\" = 'Pagado')");
+    return {"\"Saldo Actual\" of the customer with most tickets",
+            {[db, cliente] {
+                 leido += static_cast<std::uint64_t>(
+                     valor_campo_calculado(db, QStringLiteral("Clientes"), cliente, QStringLiteral("Saldo Actual")).size());
+             },
+             [s, cliente] {
+                 enlaza(s, {cliente});
+                 lee_todo(s);
+             }}};
+}
+
 }  // namespace tpv::banco

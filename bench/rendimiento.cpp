@@ -448,6 +448,10 @@ void rondas(const QString& ruta)
     // ---- calculated fields of articles, a whole column in one pass and one article
     for (const auto& [operacion, par] : banco::campos_calculados_articulos(db, p))
         anota(operacion, par.nuestro, par.plano);
+    {
+        const auto [operacion, par] = banco::saldo_cliente(db, p);
+        anota(operacion, par.nuestro, par.plano);
+    }
 
     // ---- saves (synchronous = FULL: a recorded sale survives a power cut)
     {

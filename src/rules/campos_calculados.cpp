@@ -24,7 +24,7 @@ using Valores = QHash<QString, QString>;
 using Numeros = QHash<QString, double>;
 
 // Precio: an amount that is empty when no row gives one.
-enum class Formato { Importe, Precio, Cantidad, Fecha, Lista };
+enum class Formato { Importe, Precio, Cantidad, Cuenta, Fecha, Lista };
 
 // The records a definition is evaluated for: one key, or the whole table.
 struct Ambito {
@@ -76,6 +76,8 @@ QString cero(Formato f)
         return importe(0);
     case Formato::Cantidad:
         return cantidad(0);
+    case Formato::Cuenta:
+        return QStringLiteral("0");
     default:
         return {};
     }
@@ -564,6 +566,245 @@ QList<Definicion> campos_familia()
     return c;
 }
 
+// ---------------------------------------------------------------- customers, zones and suppliers
+
+// How the rows of a document or treasury table reach the records of a party table: the joins
+// after the row table "d" and the key expression they are grouped by.
+struct Parte {
+    QString campo;    // the row's party field
+    QString uniones;
+    QString clave;
+};
+
+const Parte DeClientes{QStringLiteral("Cliente"), {}, QStringLiteral("d.\"Cliente\"")};
+// A row counts for the zone its customer has now; a row of a missing customer, of a customer
+// without zone or of a zone "Zonas" no longer holds belongs to no zone.
+const Parte DeZonas{QStringLiteral("Cliente"),
+                    QStringLiteral(" JOIN \"Clientes\" AS c ON c.\"Codigo\" = d.\"Cliente\""
+                                   " JOIN \"Zonas\" AS z ON z.\"Codigo\" = c.\"Zona\""),
+                    QStringLiteral("z.\"Codigo\"")};
+const Parte DeProveedores{QStringLiteral("Proveedor"), {}, QStringLiteral("d.\"Proveedor\"")};
+
+QString sql_parte(const Ambito& a, const Parte& p, const QString& columnas, const QString& tabla, const QString& condicion = {})
+{
+    QString sql = QStringLiteral("SELECT ") + p.clave + QStringLiteral(", ") + columnas + QStringLiteral(" FROM ") + q(tabla) +
+                  QStringLiteral(" AS d") + p.uniones;
+    if (!condicion.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condicion;
+    return sql + a.filtro(p.clave, condicion.isEmpty());
+}
+
+// An amount kept in currency `moneda` in the principal currency, rounded to `decimales` as its
+// display text shows it; 0 when the principal currency is neither pesetas nor euros.
+double en_principal(double x, int moneda, int decimales)
+{
+    bool valido = true;
+    const double r = a_moneda_principal(x, moneda, &valido);
+    return valido ? redondea(r, decimales) : 0.0;
+}
+
+int decimales_de(int moneda)
+{
+    const VariablesPublicas& v = vp();
+    return moneda == 1 ? v.DecimalesPesetas : v.DecimalesEuros;
+}
+
+// A document's total in the principal currency at the decimals of document totals: the total
+// its header keeps, or the engine's when the header has none yet.
+double total_principal(const Ambito& a, const QString& tipo, const Sentencia& s, int numero_col)
+{
+    const auto doc = static_cast<std::int32_t>(s.valor(numero_col).toLongLong());
+    if (s.es_nulo(numero_col + 1))
+        return a_doble(componente_total(a.db, tipo, doc, QStringLiteral("Total")));
+    return en_principal(numero(s, numero_col + 1), int(numero(s, numero_col + 2)), vp().DecimalesTotal);
+}
+
+const QString ColumnasTotal = QStringLiteral("d.\"Numero\", d.\"Total Documento\", d.\"Moneda\"");
+
+// An amount kept in currency `moneda`, rounded to that currency and shown in the principal one.
+double importe_principal(double x, int moneda)
+{
+    return en_principal(redondea(x, decimales_de(moneda)), moneda, decimales_de(vp().MonedaPrincipal));
+}
+
+struct Cifra {
+    qint64 filas = 0;
+    double suma = 0;
+};
+using Cifras = QHash<QString, Cifra>;
+
+// The documents of each party: how many and the sum of their totals.
+Cifras documentos(const Ambito& a, const Parte& p, const QString& tipo)
+{
+    Cifras r;
+    por_filas(a, sql_parte(a, p, ColumnasTotal, Cabecera + tipo), [&](const QString& k, const Sentencia& s) {
+        Cifra& c = r[k];
+        ++c.filas;
+        c.suma += total_principal(a, tipo, s, 1);
+    });
+    return r;
+}
+
+// The paid instalments of each party in a treasury table.
+Cifras pagados(const Ambito& a, const Parte& p, const QString& tabla)
+{
+    Cifras r;
+    por_filas(a, sql_parte(a, p, QStringLiteral("d.\"Importe\", d.\"Moneda\""), tabla, QStringLiteral("d.\"Estado\" = 'Pagado'")),
+              [&](const QString& k, const Sentencia& s) {
+                  Cifra& c = r[k];
+                  ++c.filas;
+                  c.suma += importe_principal(numero(s, 1), int(numero(s, 2)));
+              });
+    return r;
+}
+
+struct CifraTickets {
+    qint64 filas = 0;
+    double total = 0;
+    double cobrado = 0;
+};
+
+// The tickets of each party: how many, their totals and what they collected, in the principal
+// currency. A ticket collects the amount handed over, never more than its total (change handed
+// back is not a payment).
+QHash<QString, CifraTickets> tickets_de(const Ambito& a, const Parte& p)
+{
+    QHash<QString, CifraTickets> r;
+    const int decimales = vp().DecimalesTotal;
+    por_filas(a, sql_parte(a, p, ColumnasTotal + QStringLiteral(", d.\"Entrega\""), Cabecera + Tickets),
+              [&](const QString& k, const Sentencia& s) {
+                  const double total = total_principal(a, Tickets, s, 1);
+                  const double entrega = en_principal(numero(s, 4), int(numero(s, 3)), decimales);
+                  CifraTickets& t = r[k];
+                  ++t.filas;
+                  t.total += total;
+                  t.cobrado += entrega - total > 0 ? total : entrega;
+              });
+    return r;
+}
+
+Valores cuentas(const Cifras& c)
+{
+    return con_formato(c, [](const Cifra& x) { return formatea(QVariant(x.filas)); });
+}
+
+Valores sumas(const Cifras& c)
+{
+    return con_formato(c, [](const Cifra& x) { return importe(x.suma); });
+}
+
+// The first or the last invoice of each party by date; among invoices of one date the lowest
+// number.
+Valores factura_extrema(const Ambito& a, const Parte& p, const QString& tipo, bool ultima, bool fecha)
+{
+    Valores v;
+    const QString sql = sql_parte(a, p, ColumnasTotal + QStringLiteral(", d.\"Fecha\""), Cabecera + tipo) +
+                        QStringLiteral(" ORDER BY ") + p.clave + QStringLiteral(", d.\"Fecha\"") +
+                        (ultima ? QStringLiteral(" DESC") : QString()) + QStringLiteral(", d.\"Numero\"");
+    por_filas(a, sql, [&](const QString& k, const Sentencia& s) {
+        if (v.contains(k))
+            return;
+        if (fecha)
+            v.insert(k, s.es_nulo(4) ? QString()
+                                     : formatea(QVariant(QDate::fromString(s.valor(4).toString().left(10), Qt::ISODate))));
+        else
+            v.insert(k, importe(total_principal(a, tipo, s, 1)));
+    });
+    return v;
+}
+
+// The figures of customers, zones or suppliers: a document total per document type, the paid
+// instalments of its treasury table, and the first and last invoice.
+struct GrupoParte {
+    QString documentos;  // "Facturas", "Notas"
+    QString tipo;
+    QString cuenta_pagos;  // "Nº Total Recibos", ...
+    QString importe_pagos;
+    QString tabla_pagos;
+};
+
+QList<Definicion> campos_parte(const QString& tabla, const Parte& p, const QString& facturas, bool tickets,
+                               const QList<GrupoParte>& grupos)
+{
+    QList<Definicion> c{
+        {QStringLiteral("Saldo Actual"), Formato::Importe,
+         [tabla, p, tickets, grupos](const Ambito& a) {
+             // The two ticket terms come from one pass over the tickets, each at its display.
+             Numeros n;
+             if (tickets) {
+                 const auto t = tickets_de(a, p);
+                 for (auto it = t.cbegin(); it != t.cend(); ++it)
+                     n.insert(it.key(), a_doble(importe(it->total)) - a_doble(importe(it->cobrado)));
+             }
+             for (const GrupoParte& g : grupos) {
+                 n = combina(n, valor_de(a, tabla, QStringLiteral("Importe Total ") + g.documentos), 1);
+                 n = combina(n, valor_de(a, tabla, g.importe_pagos), -1);
+             }
+             return con_formato(n, importe);
+         }},
+    };
+    if (tickets) {
+        c.append({QString::fromUtf8("Nº Total Tickets"), Formato::Cuenta, [p](const Ambito& a) {
+                      return con_formato(tickets_de(a, p), [](const CifraTickets& t) { return formatea(QVariant(t.filas)); });
+                  }});
+        c.append({QStringLiteral("Importe Total Tickets"), Formato::Importe, [p](const Ambito& a) {
+                      return con_formato(tickets_de(a, p), [](const CifraTickets& t) { return importe(t.total); });
+                  }});
+        c.append({QStringLiteral("Importe Cobrado en Tickets"), Formato::Importe, [p](const Ambito& a) {
+                      return con_formato(tickets_de(a, p), [](const CifraTickets& t) { return importe(t.cobrado); });
+                  }});
+    }
+    for (const GrupoParte& g : grupos) {
+        const QString tipo = g.tipo;
+        const QString pagos = g.tabla_pagos;
+        const auto docs = [p, tipo](const Ambito& a) { return documentos(a, p, tipo); };
+        const auto pag = [p, pagos](const Ambito& a) { return pagados(a, p, pagos); };
+        c.append({QString::fromUtf8("Nº Total ") + g.documentos, Formato::Cuenta, [docs](const Ambito& a) { return cuentas(docs(a)); }});
+        c.append({QStringLiteral("Importe Total ") + g.documentos, Formato::Importe, [docs](const Ambito& a) { return sumas(docs(a)); }});
+        c.append({g.cuenta_pagos, Formato::Cuenta, [pag](const Ambito& a) { return cuentas(pag(a)); }});
+        c.append({g.importe_pagos, Formato::Importe, [pag](const Ambito& a) { return sumas(pag(a)); }});
+    }
+    for (const bool ultima : {true, false}) {
+        const QString cual = ultima ? QStringLiteral(" Ultima Factura") : QStringLiteral(" Primera Factura");
+        c.append({QStringLiteral("Fecha") + cual, Formato::Fecha,
+                  [p, facturas, ultima](const Ambito& a) { return factura_extrema(a, p, facturas, ultima, true); }});
+        c.append({QStringLiteral("Importe") + cual, Formato::Precio,
+                  [p, facturas, ultima](const Ambito& a) { return factura_extrema(a, p, facturas, ultima, false); }});
+    }
+    return c;
+}
+
+const QString TablaClientes = QStringLiteral("Clientes");
+const QString TablaZonas = QStringLiteral("Zonas");
+const QString TablaProveedores = QStringLiteral("Proveedores");
+
+QList<GrupoParte> grupos_venta()
+{
+    return {{QStringLiteral("Facturas"), QStringLiteral("Facturas de Venta"), QString::fromUtf8("Nº Total Recibos"),
+             QStringLiteral("Importe Total Recibos"), QStringLiteral("Recibos de Clientes")},
+            {QStringLiteral("Notas"), QStringLiteral("Notas de Venta"), QString::fromUtf8("Nº Total Cobros de Notas"),
+             QStringLiteral("Importe Total Cobros de Notas"), QStringLiteral("Cobros de Notas de Venta")}};
+}
+
+QList<Definicion> campos_cliente()
+{
+    return campos_parte(TablaClientes, DeClientes, QStringLiteral("Facturas de Venta"), true, grupos_venta());
+}
+
+QList<Definicion> campos_zona()
+{
+    return campos_parte(TablaZonas, DeZonas, QStringLiteral("Facturas de Venta"), false, grupos_venta());
+}
+
+QList<Definicion> campos_proveedor()
+{
+    return campos_parte(TablaProveedores, DeProveedores, QStringLiteral("Facturas de Compra"), false,
+                        {{QStringLiteral("Facturas"), QStringLiteral("Facturas de Compra"), QString::fromUtf8("Nº Total Pagos"),
+                          QStringLiteral("Importe Total Pagos"), QStringLiteral("Pagos a Proveedores")},
+                         {QStringLiteral("Notas"), QStringLiteral("Notas de Compra"), QString::fromUtf8("Nº Total Pagos de Notas"),
+                          QStringLiteral("Importe Total Pagos de Notas"), QStringLiteral("Pagos de Notas de Compra")}});
+}
+
 // ---------------------------------------------------------------- the tables
 
 struct Tabla {
@@ -588,6 +829,9 @@ const QHash<QString, Tabla>& tablas()
             anade(Cabecera + QLatin1String(tipo), QStringLiteral("Numero"), campos_documento(QLatin1String(tipo)));
         anade(TablaArticulos, QStringLiteral("Referencia"), campos_articulo());
         anade(TablaFamilias, QStringLiteral("Codigo"), campos_familia());
+        anade(TablaClientes, QStringLiteral("Codigo"), campos_cliente());
+        anade(TablaZonas, QStringLiteral("Codigo"), campos_zona());
+        anade(TablaProveedores, QStringLiteral("Codigo"), campos_proveedor());
         return r;
     }();
     return t;

@@ -1,8 +1,8 @@
 #pragma once
 // Calculated fields: figures that no table stores, computed on demand from the company file for
 // the records of a document header table or a master table ("Coste" of a delivery note, "Total
-// Cobrado" of a ticket, "Stock Vendido" of an article, "Saldo Actual" of a family, ...), as
-// display text.
+// Cobrado" of a ticket, "Stock Vendido" of an article, "Saldo Actual" of a family, a customer,
+// a zone or a supplier, ...), as display text.
 //
 // Every name has one definition, written over a set of records: the value for one record is
 // that definition restricted to its key, the values of a whole table (for listings and
@@ -17,8 +17,13 @@
 //    format, never empty (dates and lists are empty);
 //  - a name derived from other names of the same record takes each of them as its display text
 //    read back, so each operand is rounded to its own format first;
-//  - no amount summed by a query is converted: rows add as stored, whatever their "Moneda";
-//    document components come in the principal currency from the totals engine;
+//  - amounts of document headers, articles and families add as stored, whatever their
+//    "Moneda"; document components come in the principal currency from the totals engine; the
+//    figures of customers, zones and suppliers add every total, instalment and amount handed
+//    over in the principal currency, each converted and rounded to its format first;
+//  - a customer's tickets credit what was handed over, never more than the ticket's total
+//    (change handed back is not a payment);
+//  - counts are plain digits ("0" when none);
 //  - results: amounts with the principal currency's decimals, grouped; quantities (the stock
 //    sold or bought of articles and families too: kilos and metres keep their fraction) and
 //    line counts with the quantity decimals; dates "dd-mm-yyyy"; lists as built;

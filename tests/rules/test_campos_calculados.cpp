@@ -1,7 +1,9 @@
-// Calculated fields on a real company file: the figures of document headers, articles and
-// families for one record, and the same definitions over a whole table giving, record by record,
-// what the one-record form gives.
+// Calculated fields on a real company file: the figures of document headers, articles,
+// families, customers, zones and suppliers for one record, and the same definitions over a
+// whole table giving, record by record, what the one-record form gives.
 #include "rules/campos_calculados.h"
+
+#include "rules/totales.h"
 
 #include "base/error.h"
 #include "base/variables.h"
@@ -115,7 +117,9 @@ protected:
         const char* tablas[] = {"Cabecera Presupuestos de Venta", "Cabecera Facturas ProForma", "Cabecera Pedidos de Clientes",
                                 "Cabecera Albaranes de Venta",    "Cabecera Tickets de Venta",  "Cabecera Facturas de Venta",
                                 "Cabecera Notas de Venta",        "Cabecera Facturas de Compra", "Cabecera Notas de Compra",
-                                "Articulos",                      "Familias"};
+                                "Articulos",                      "Familias",
+                                "Clientes",                       "Zonas",
+                                "Proveedores"};
         for (const char* t : tablas) {
             const QString tabla = QString::fromUtf8(t);
             ASSERT_FALSE(campos_calculados(tabla).isEmpty()) << t;
@@ -156,11 +160,25 @@ TEST(CamposCalculadosNombres, NamesOfEachTableInTestOrder)
         {"Familias",
          {"Saldo Actual", "Stock Vendido", "Importe Vendido", "Stock Comprado", "Importe Comprado", "Stock Notas Venta",
           "Importe Notas Venta", "Stock Notas Compra", "Importe Notas Compra", "Fecha Ultima Venta", "Fecha Ultima Compra"}},
+        {"Clientes",
+         {"Saldo Actual", "Nº Total Tickets", "Importe Total Tickets", "Importe Cobrado en Tickets", "Nº Total Facturas",
+          "Importe Total Facturas", "Nº Total Recibos", "Importe Total Recibos", "Nº Total Notas", "Importe Total Notas",
+          "Nº Total Cobros de Notas", "Importe Total Cobros de Notas", "Fecha Ultima Factura", "Importe Ultima Factura",
+          "Fecha Primera Factura", "Importe Primera Factura"}},
+        {"Zonas",
+         {"Saldo Actual", "Nº Total Facturas", "Importe Total Facturas", "Nº Total Recibos", "Importe Total Recibos",
+          "Nº Total Notas", "Importe Total Notas", "Nº Total Cobros de Notas", "Importe Total Cobros de Notas",
+          "Fecha Ultima Factura", "Importe Ultima Factura", "Fecha Primera Factura", "Importe Primera Factura"}},
+        {"Proveedores",
+         {"Saldo Actual", "Nº Total Facturas", "Importe Total Facturas", "Nº Total Pagos", "Importe Total Pagos",
+          "Nº Total Notas", "Importe Total Notas", "Nº Total Pagos de Notas", "Importe Total Pagos de Notas",
+          "Fecha Ultima Factura", "Importe Ultima Factura", "Fecha Primera Factura", "Importe Primera Factura"}},
         {"Cabecera Pedidos a Proveedores", {}},
         {"Cabecera Albaranes de Compra", {}},
     };
     for (const auto& [tabla, nombres] : casos)
         EXPECT_EQ(campos_calculados(QString::fromUtf8(tabla)), nombres) << tabla;
+    EXPECT_TRUE(campos_calculados(QStringLiteral("clientes")).isEmpty());
 }
 
 TEST_F(CamposCalculados, DocumentHeaders)
@@ -190,7 +208,7 @@ TEST_F(CamposCalculados, DocumentHeaders)
         {QStringLiteral("Cabecera Albaranes de Compra"), 5, "Coste", ""},
         {CabAlbaran, 5, "coste", ""},
         {CabFacturaCompra, 3, "Coste", ""},
-        {QStringLiteral("Clientes"), 1, "Saldo Actual", ""},
+        {QStringLiteral("Tipos de Impuestos"), 1, "Saldo Actual", ""},
         // no lines: zero in each format
         {CabAlbaran, 5, "Coste", "0,00"},
         {CabAlbaran, 5, "Numero Lineas", "0,00"},
@@ -342,6 +360,127 @@ TEST_F(CamposCalculados, Families)
         {F, 7, "Stock Vendido", "0,00"},
         {F, 1, "Importe Total Ventas", ""},
     });
+    todas_las_tablas_coinciden();
+}
+
+TEST_F(CamposCalculados, CustomersZonesAndSuppliers)
+{
+    for (int z : {1, 2})
+        inserta_parte(QStringLiteral("Zonas"), z, QStringLiteral("Zona"));
+    const std::pair<int, int> clientes[] = {{1, 1}, {2, 1}, {3, 9}, {4, 2}};  // code, zone (9 does not exist)
+    for (const auto& [codigo, zona] : clientes)
+        inserta_parte(QStringLiteral("Clientes"), codigo, QStringLiteral("Cliente"), {{QStringLiteral("Zona"), zona}});
+    for (int p : {1, 2, 3})
+        inserta_parte(QStringLiteral("Proveedores"), p, QStringLiteral("Proveedor"));
+    auto de = [](const char* campo, int parte, QVariantMap otros = {}) {
+        otros.insert(QString::fromUtf8(campo), parte);
+        return otros;
+    };
+    auto con_fecha = [](int d, int m, int y) { return fecha(d, m, y); };
+    // Customer 1: a ticket of 7,50 paid with 10,00 (the change is no payment), a ticket of
+    // 1.664 pesetas (10,00 €) paid with 1.000 pesetas (6,01 €).
+    documento(Ticket, 1, {{"T", 1, 7.5}}, de("Cliente", 1, {{QStringLiteral("Entrega"), 10}}));
+    documento(Ticket, 2, {{"T", 1, 1664}},
+              de("Cliente", 1, {{QStringLiteral("Entrega"), 1000}, {QStringLiteral("Moneda"), 1}}));
+    documento(Factura, 1, {{"A", 1, 100}}, de("Cliente", 1, con_fecha(15, 1, 2004)));
+    documento(Factura, 3, {{"A", 1, 20}}, de("Cliente", 1, con_fecha(1, 3, 2004)));
+    documento(Factura, 2, {{"A", 1, 50}}, de("Cliente", 1, con_fecha(1, 3, 2004)));  // same date: the lower number
+    documento(Factura, 4, {{"A", 1, 40}}, de("Cliente", 2, con_fecha(10, 2, 2004)));
+    documento(Factura, 5, {{"A", 1, 99}}, de("Cliente", 3, con_fecha(10, 2, 2004)));
+    documento(NotaVenta, 1, {{"A", 1, 30}}, de("Cliente", 1));
+    struct Plazo {
+        const char* tabla;
+        const char* clave;
+        const char* parte;
+        int numero;
+        int codigo;
+        double importe;
+        int moneda;
+        const char* estado;
+    };
+    const Plazo plazos[] = {
+        {"Recibos de Clientes", "Numero Recibo", "Cliente", 1, 1, 60, 2, "Pagado"},
+        {"Recibos de Clientes", "Numero Recibo", "Cliente", 2, 1, 90, 2, "Pendiente"},
+        {"Recibos de Clientes", "Numero Recibo", "Cliente", 3, 1, 1663.86, 1, "Pagado"},  // 1.664 pesetas: 10,00
+        {"Cobros de Notas de Venta", "Numero Cobro", "Cliente", 1, 1, 5, 2, "Pagado"},
+        {"Pagos a Proveedores", "Numero Pago", "Proveedor", 1, 1, 60, 2, "Pagado"},
+        {"Pagos a Proveedores", "Numero Pago", "Proveedor", 2, 1, 90, 2, "Pendiente"},
+        {"Pagos a Proveedores", "Numero Pago", "Proveedor", 3, 2, 110, 2, "Pagado"},
+    };
+    for (const Plazo& p : plazos)
+        inserta(QString::fromUtf8(p.tabla), {{QString::fromUtf8(p.clave), p.numero},
+                                             {QString::fromUtf8(p.parte), p.codigo},
+                                             {QStringLiteral("Importe"), p.importe},
+                                             {QStringLiteral("Moneda"), p.moneda},
+                                             {QStringLiteral("Estado"), QString::fromUtf8(p.estado)}});
+    documento(FacturaCompra, 1, {{"A", 1, 100}}, de("Proveedor", 1, con_fecha(1, 3, 2004)));
+    documento(FacturaCompra, 2, {{"A", 1, 50}}, de("Proveedor", 1, con_fecha(15, 1, 2004)));
+    documento(NotaCompra, 1, {{"A", 1, 30}}, de("Proveedor", 1));
+    documento(FacturaCompra, 3, {{"A", 1, 16639}}, de("Proveedor", 2, {{QStringLiteral("Moneda"), 1}}));  // 100,00 €
+
+    const QString C = QStringLiteral("Clientes");
+    const QString Z = QStringLiteral("Zonas");
+    const QString P = QStringLiteral("Proveedores");
+    const std::vector<Caso> casos{
+        {C, 1, "Nº Total Tickets", "2"},
+        {C, 1, "Importe Total Tickets", "17,50"},
+        {C, 1, "Importe Cobrado en Tickets", "13,51"},
+        {C, 1, "Nº Total Facturas", "3"},
+        {C, 1, "Importe Total Facturas", "170,00"},
+        {C, 1, "Nº Total Recibos", "2"},  // the pending one does not count
+        {C, 1, "Importe Total Recibos", "70,00"},
+        {C, 1, "Nº Total Notas", "1"},
+        {C, 1, "Importe Total Notas", "30,00"},
+        {C, 1, "Nº Total Cobros de Notas", "1"},
+        {C, 1, "Importe Total Cobros de Notas", "5,00"},
+        {C, 1, "Saldo Actual", "128,99"},  // 17,50 - 13,51 + 170 - 70 + 30 - 5
+        {C, 1, "Fecha Ultima Factura", "01-03-2004"},
+        {C, 1, "Importe Ultima Factura", "50,00"},
+        {C, 1, "Fecha Primera Factura", "15-01-2004"},
+        {C, 1, "Importe Primera Factura", "100,00"},
+        {C, 2, "Fecha Primera Factura", "10-02-2004"},
+        {C, 2, "Fecha Ultima Factura", "10-02-2004"},
+        {C, 2, "Saldo Actual", "40,00"},
+        {C, 4, "Nº Total Tickets", "0"},
+        {C, 4, "Importe Cobrado en Tickets", "0,00"},
+        {C, 4, "Saldo Actual", "0,00"},
+        {C, 4, "Fecha Ultima Factura", ""},
+        {C, 4, "Importe Primera Factura", ""},
+        {C, 1, "saldo actual", ""},
+        {Z, 1, "Nº Total Facturas", "4"},  // customers 1 and 2
+        {Z, 1, "Importe Total Facturas", "210,00"},
+        {Z, 1, "Saldo Actual", "165,00"},  // 210 + 30 - 70 - 5: no tickets
+        {Z, 1, "Fecha Primera Factura", "15-01-2004"},
+        {Z, 1, "Importe Ultima Factura", "50,00"},
+        {Z, 2, "Nº Total Facturas", "0"},
+        {Z, 2, "Saldo Actual", "0,00"},
+        {Z, 9, "Importe Total Facturas", "0,00"},  // the zone "Zonas" lacks holds nobody's invoices
+        {Z, 1, "Nº Total Tickets", ""},
+        {Z, 1, "Importe Cobrado en Tickets", ""},
+        {P, 1, "Nº Total Facturas", "2"},
+        {P, 1, "Importe Total Facturas", "150,00"},
+        {P, 1, "Nº Total Pagos", "1"},
+        {P, 1, "Importe Total Pagos", "60,00"},
+        {P, 1, "Importe Total Notas", "30,00"},
+        {P, 1, "Nº Total Pagos de Notas", "0"},
+        {P, 1, "Saldo Actual", "120,00"},
+        {P, 1, "Fecha Ultima Factura", "01-03-2004"},
+        {P, 1, "Importe Ultima Factura", "100,00"},
+        {P, 1, "Fecha Primera Factura", "15-01-2004"},
+        {P, 1, "Importe Primera Factura", "50,00"},
+        {P, 2, "Importe Total Facturas", "100,00"},
+        {P, 2, "Saldo Actual", "-10,00"},
+        {P, 3, "Nº Total Facturas", "0"},
+        {P, 3, "Saldo Actual", "0,00"},
+        {P, 3, "Importe Ultima Factura", ""},
+        {P, 1, "Nº Total Tickets", ""},
+        {P, 1, "Comision Ultima Factura", ""},
+    };
+    // From the documents' lines, then from the totals their headers keep.
+    comprueba(casos);
+    todas_las_tablas_coinciden();
+    guarda_totales_todos(base_datos());
+    comprueba(casos);
     todas_las_tablas_coinciden();
 }
 
