@@ -1,4 +1,5 @@
 #include "rules/campos_calculados.h"
+#include "rules/campos_internos.h"
 
 #include "rules/conversiones.h"
 #include "rules/redondeo.h"
@@ -17,37 +18,7 @@
 
 namespace tpv {
 
-namespace {
-
-// Display texts by record key (the key as text); a record that no row names is absent.
-using Valores = QHash<QString, QString>;
-using Numeros = QHash<QString, double>;
-
-// Precio: an amount that is empty when no row gives one.
-enum class Formato { Importe, Precio, Cantidad, Cuenta, Fecha, Lista };
-
-// The records a definition is evaluated for: one key, or the whole table.
-struct Ambito {
-    QSqlDatabase db;
-    std::optional<QVariant> clave;  // bound as it comes: a number or a reference
-
-    // " WHERE expr = ?" (or " AND ...") for one record; nothing for the whole table.
-    QString filtro(const QString& expresion, bool where = true) const
-    {
-        if (!clave)
-            return {};
-        return (where ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + expresion + QStringLiteral(" = ?");
-    }
-    QVariantList valores() const { return clave ? QVariantList{*clave} : QVariantList{}; }
-};
-
-struct Definicion {
-    QString nombre;
-    Formato formato;
-    std::function<Valores(const Ambito&)> calcula;
-};
-
-Valores evalua(const Ambito& a, const QString& tabla, const QString& nombre);
+namespace campos {
 
 QString texto_clave(const QVariant& v)
 {
@@ -107,16 +78,6 @@ Numeros suma(const Ambito& a, const QString& sql)
     Numeros n;
     por_filas(a, sql, [&](const QString& k, const Sentencia& s) { n[k] += numero(s, 1); });
     return n;
-}
-
-// The display text of every record's figure.
-template <class T, class F>
-Valores con_formato(const QHash<QString, T>& n, F f)
-{
-    Valores v;
-    for (auto it = n.cbegin(); it != n.cend(); ++it)
-        v.insert(it.key(), f(it.value()));
-    return v;
 }
 
 // a + b x signo over every record of either.
@@ -832,6 +793,9 @@ const QHash<QString, Tabla>& tablas()
         anade(TablaClientes, QStringLiteral("Codigo"), campos_cliente());
         anade(TablaZonas, QStringLiteral("Codigo"), campos_zona());
         anade(TablaProveedores, QStringLiteral("Codigo"), campos_proveedor());
+        anade(QStringLiteral("Representantes"), QStringLiteral("Codigo"), campos_representante());
+        anade(QStringLiteral("Cajas"), QStringLiteral("Codigo"), campos_caja());
+        anade(QStringLiteral("Dependientes"), QStringLiteral("Codigo"), campos_dependiente());
         return r;
     }();
     return t;
@@ -854,7 +818,9 @@ Valores evalua(const Ambito& a, const QString& tabla, const QString& nombre)
     return c ? c->calcula(a) : Valores{};
 }
 
-}  // namespace
+}  // namespace campos
+
+using namespace campos;
 
 const QStringList& campos_calculados(const QString& tabla)
 {

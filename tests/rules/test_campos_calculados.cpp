@@ -119,7 +119,8 @@ protected:
                                 "Cabecera Notas de Venta",        "Cabecera Facturas de Compra", "Cabecera Notas de Compra",
                                 "Articulos",                      "Familias",
                                 "Clientes",                       "Zonas",
-                                "Proveedores"};
+                                "Proveedores",                    "Representantes",
+                                "Cajas",                          "Dependientes"};
         for (const char* t : tablas) {
             const QString tabla = QString::fromUtf8(t);
             ASSERT_FALSE(campos_calculados(tabla).isEmpty()) << t;
@@ -173,6 +174,20 @@ TEST(CamposCalculadosNombres, NamesOfEachTableInTestOrder)
          {"Saldo Actual", "Nº Total Facturas", "Importe Total Facturas", "Nº Total Pagos", "Importe Total Pagos",
           "Nº Total Notas", "Importe Total Notas", "Nº Total Pagos de Notas", "Importe Total Pagos de Notas",
           "Fecha Ultima Factura", "Importe Ultima Factura", "Fecha Primera Factura", "Importe Primera Factura"}},
+        {"Representantes",
+         {"Saldo Actual", "Nº Total Facturas", "Importe Total Facturas", "Importe Comisiones Facturas", "Nº Total Pagos",
+          "Importe Total Pagos", "Nº Total Notas", "Importe Total Notas", "Importe Comisiones Notas",
+          "Fecha Ultima Factura", "Importe Ultima Factura", "Comision Ultima Factura"}},
+        {"Cajas",
+         {"Saldo Actual", "Nº Total Tickets", "Importe Total Tickets", "Nº Total Recibos", "Importe Total Recibos",
+          "Nº Total Ingresos", "Importe Total Ingresos", "Nº Total Pagos a Proveedores",
+          "Importe Total Pagos a Proveedores", "Nº Total Pagos a Representantes", "Importe Total Pagos a Representantes",
+          "Nº Total Pagos a Dependientes", "Importe Total Pagos a Dependientes", "Nº Total Gastos", "Importe Total Gastos",
+          "Nº Total Cobros Notas Venta", "Importe Total Cobros Notas Venta", "Nº Total Pagos Notas Compra",
+          "Importe Total Pagos Notas Compra"}},
+        {"Dependientes",
+         {"Saldo Actual", "Nº Total Tickets", "Importe Total Tickets", "Nº Total Pagos", "Importe Total Pagos",
+          "Fecha Ultimo Ticket", "Importe Ultimo Ticket", "Fecha Primer Ticket", "Importe Primer Ticket"}},
         {"Cabecera Pedidos a Proveedores", {}},
         {"Cabecera Albaranes de Compra", {}},
     };
@@ -481,6 +496,158 @@ TEST_F(CamposCalculados, CustomersZonesAndSuppliers)
     todas_las_tablas_coinciden();
     guarda_totales_todos(base_datos());
     comprueba(casos);
+    todas_las_tablas_coinciden();
+}
+
+// Sales agents, tills and shop assistants over one set of documents and treasury rows: the rows
+// that name the record count, paid rows only where a state applies, amounts in the principal
+// currency at their shown cents.
+TEST_F(CamposCalculados, AgentsTillsAndShopAssistants)
+{
+    for (int c : {1, 2, 3}) {
+        inserta_parte(QStringLiteral("Representantes"), c, QStringLiteral("R"), {{QStringLiteral("Comision"), 50}});
+        inserta_parte(QStringLiteral("Cajas"), c, QStringLiteral("C"), {{QStringLiteral("Saldo Inicial"), 500}});
+        inserta_parte(QStringLiteral("Dependientes"), c, QStringLiteral("D"));
+    }
+    auto comision = [](int representante, const char* aplicar, QVariantMap otros) {
+        otros.insert(QStringLiteral("Representante"), representante);
+        otros.insert(QStringLiteral("Comision"), 10);
+        otros.insert(QStringLiteral("Aplicar Comision"), QString::fromUtf8(aplicar));
+        return otros;
+    };
+    // agent 1: total 121,00 on base 100,00, commission on the total and on the base
+    documento(Factura, 1, {{"A", 1, 100, 0, 21}}, comision(1, "Total", fecha(1, 3, 2004)));
+    documento(Factura, 2, {{"A", 1, 100, 0, 21}}, comision(1, "Base Imponible", fecha(5, 3, 2004)));
+    documento(NotaVenta, 1, {{"A", 1, 30, 0, 10}}, comision(1, "Base Imponible", fecha(2, 3, 2004)));
+    // agent 3: an invoice in pesetas, 16.639 with a commission of 1.664
+    QVariantMap pesetas = comision(3, "Total", fecha(1, 1, 2004));
+    pesetas.insert(QStringLiteral("Moneda"), 1);
+    documento(Factura, 3, {{"A", 1, 16639}}, pesetas);
+
+    auto ticket = [](int numero, double precio, int caja, QVariant dependiente, QVariant dia) {
+        QVariantMap h{{QStringLiteral("Caja"), caja}, {QStringLiteral("Dependiente"), dependiente}};
+        if (dia.isValid())
+            h.insert(QStringLiteral("Fecha"), dia);
+        documento(Ticket, numero, {{"A", 1, precio, 0, 16}}, h);
+    };
+    ticket(1, 10, 2, 1, QDate(2004, 3, 1));
+    ticket(2, 50, 2, 1, QDate(2004, 3, 5));
+    ticket(3, 42.30, 1, {}, QDate(2004, 3, 5));
+    ticket(4, 7, 2, 3, {});  // no date: the earliest
+    ticket(5, 1, 2, 3, QDate(2004, 2, 2));
+
+    struct Movimiento {
+        const char* tabla;
+        int numero;
+        int caja;
+        double importe;
+        const char* estado;
+        const char* campo = nullptr;  // the party field, when the row names one
+        int parte = 0;
+        int moneda = 2;
+    };
+    const Movimiento movimientos[] = {
+        {"Recibos de Clientes", 1, 1, 100, "Pagado"},
+        {"Recibos de Clientes", 2, 1, 40, "Pendiente"},
+        {"Recibos de Clientes", 3, 2, 1000, "Pagado", nullptr, 0, 1},  // 6,01
+        {"Ingresos", 1, 1, 20, nullptr},
+        {"Gastos", 1, 1, 15, nullptr},
+        {"Pagos a Proveedores", 1, 1, 30, "Pagado"},
+        {"Cobros de Notas de Venta", 1, 1, 10, "Pagado"},
+        {"Pagos de Notas de Compra", 1, 2, 4, "Pagado"},
+        {"Pagos a Representantes", 1, 2, 15, "Pagado", "Representante", 1},
+        {"Pagos a Representantes", 2, 2, 5, "Pendiente", "Representante", 1},
+        {"Pagos a Dependientes", 1, 2, 25, "Pagado", "Dependiente", 1},
+        {"Pagos a Dependientes", 2, 2, 10, "Pendiente", "Dependiente", 1},
+    };
+    for (const Movimiento& m : movimientos) {
+        const QString tabla = QString::fromUtf8(m.tabla);
+        const QString clave = tabla.startsWith(QLatin1String("Recibos"))   ? QStringLiteral("Numero Recibo")
+                              : tabla.startsWith(QLatin1String("Cobros"))  ? QStringLiteral("Numero Cobro")
+                              : tabla == QLatin1String("Ingresos")         ? QStringLiteral("Numero Ingreso")
+                              : tabla == QLatin1String("Gastos")           ? QStringLiteral("Numero Gasto")
+                                                                           : QStringLiteral("Numero Pago");
+        QVariantMap fila{{clave, m.numero},
+                         {QStringLiteral("Caja"), m.caja},
+                         {QStringLiteral("Importe"), m.importe},
+                         {QStringLiteral("Moneda"), m.moneda}};
+        if (m.estado)
+            fila.insert(QStringLiteral("Estado"), QString::fromUtf8(m.estado));
+        if (m.campo)
+            fila.insert(QString::fromUtf8(m.campo), m.parte);
+        inserta(tabla, fila);
+    }
+
+    const QString R = QStringLiteral("Representantes");
+    const QString C = QStringLiteral("Cajas");
+    const QString D = QStringLiteral("Dependientes");
+    comprueba({
+        // agent 1: 12,10 + 10,00 on invoices, 3,00 on the note, 15 paid
+        {R, 1, "Nº Total Facturas", "2"},
+        {R, 1, "Importe Total Facturas", "242,00"},
+        {R, 1, "Importe Comisiones Facturas", "22,10"},
+        {R, 1, "Nº Total Pagos", "1"},
+        {R, 1, "Importe Total Pagos", "15,00"},
+        {R, 1, "Nº Total Notas", "1"},
+        {R, 1, "Importe Total Notas", "33,00"},
+        {R, 1, "Importe Comisiones Notas", "3,00"},
+        {R, 1, "Saldo Actual", "10,10"},
+        {R, 1, "Fecha Ultima Factura", "05-03-2004"},
+        {R, 1, "Importe Ultima Factura", "121,00"},
+        {R, 1, "Comision Ultima Factura", "10,00"},
+        // nothing on agent 2
+        {R, 2, "Nº Total Facturas", "0"},
+        {R, 2, "Importe Comisiones Facturas", "0,00"},
+        {R, 2, "Saldo Actual", "0,00"},
+        {R, 2, "Fecha Ultima Factura", ""},
+        {R, 2, "Importe Ultima Factura", ""},
+        {R, 2, "Comision Ultima Factura", ""},
+        // agent 3: the invoice in pesetas enters in euros
+        {R, 3, "Importe Total Facturas", "100,00"},
+        {R, QStringLiteral("3"), "Saldo Actual", "10,00"},
+        {R, 1, "Fecha Primera Factura", ""},
+        {R, 1, "saldo actual", ""},
+        // till 1: 100 + 20 + 10 - 30 - 15; the pending receipt and the tickets are no term
+        {C, 1, "Nº Total Tickets", "1"},
+        {C, 1, "Importe Total Tickets", "42,30"},
+        {C, 1, "Nº Total Recibos", "1"},
+        {C, 1, "Importe Total Recibos", "100,00"},
+        {C, 1, "Nº Total Ingresos", "1"},
+        {C, 1, "Importe Total Gastos", "15,00"},
+        {C, 1, "Importe Total Cobros Notas Venta", "10,00"},
+        {C, 1, "Saldo Actual", "85,00"},
+        // till 2: 6,01 received in pesetas, less 15 + 25 + 4 paid to agents, assistants, notes
+        {C, 2, "Nº Total Tickets", "4"},
+        {C, 2, "Importe Total Tickets", "68,00"},
+        {C, 2, "Importe Total Recibos", "6,01"},
+        {C, 2, "Nº Total Pagos a Representantes", "1"},
+        {C, 2, "Importe Total Pagos a Dependientes", "25,00"},
+        {C, 2, "Nº Total Pagos Notas Compra", "1"},
+        {C, 2, "Saldo Actual", "-37,99"},
+        {C, 3, "Nº Total Gastos", "0"},
+        {C, 3, "Importe Total Ingresos", "0,00"},
+        {C, 3, "Saldo Actual", "0,00"},
+        {C, 1, "Nº total tickets", ""},
+        // assistant 1: tickets of 10 and 50, 25 paid
+        {D, 1, "Nº Total Tickets", "2"},
+        {D, 1, "Importe Total Tickets", "60,00"},
+        {D, 1, "Nº Total Pagos", "1"},
+        {D, 1, "Importe Total Pagos", "25,00"},
+        {D, 1, "Saldo Actual", "35,00"},
+        {D, 1, "Fecha Ultimo Ticket", "05-03-2004"},
+        {D, 1, "Importe Ultimo Ticket", "50,00"},
+        {D, 1, "Fecha Primer Ticket", "01-03-2004"},
+        {D, 1, "Importe Primer Ticket", "10,00"},
+        // assistant 2: nothing; assistant 3: the undated ticket is the first
+        {D, 2, "Nº Total Pagos", "0"},
+        {D, 2, "Saldo Actual", "0,00"},
+        {D, 2, "Fecha Ultimo Ticket", ""},
+        {D, 2, "Importe Primer Ticket", ""},
+        {D, 3, "Fecha Primer Ticket", ""},
+        {D, 3, "Importe Primer Ticket", "7,00"},
+        {D, 3, "Fecha Ultimo Ticket", "02-02-2004"},
+        {D, 3, "Importe Ultimo Ticket", "1,00"},
+    });
     todas_las_tablas_coinciden();
 }
 
