@@ -558,6 +558,9 @@ int main(int argc, char** argv)
                         cuenta("Articulos"), cuenta("Clientes"), cuenta("Cabecera Tickets de Venta"),
                         cuenta("Lineas Tickets de Venta"));
         }
+        // The company's options (the principal currency above all) hold for every operation,
+        // also when only some are run.
+        abre_empresa(vp().FicheroEmpresa);
         std::printf("  %-58s %12s %12s %7s\n", "operation", "ours", "SQLite", "ratio");
 
         // ---- opening

@@ -58,13 +58,22 @@ void envio_e_importes(DeclaraTabla& t)
 
 // The last field of every header and its indexes. "Total Documento" keeps the document's total
 // in its own currency, written by the totals engine with every change of the document, so lists
-// sort and filter on it without totalling again.
+// sort and filter on it without totalling again. Its index (`indice_total`) begins with the
+// currency: within one currency the order of the kept totals is the order of their amounts in the
+// principal currency, so the search list reads each currency's documents in order from it and
+// merges them.
 void indices_cabecera(DeclaraTabla& t, const QString& sigla, const QString& tercero)
 {
     t.doble("Total Documento", QVariant());
     t.clave("C" + sigla + "_NUM", {"Numero"})
         .indice("C" + sigla + "_FEC", {"Fecha"})
         .indice("C" + sigla + (tercero == QLatin1String("Cliente") ? "_CLI" : "_PRO"), {tercero});
+}
+
+// Declared after every other index of the header, which keep their positions.
+void indice_total(DeclaraTabla& t, const QString& sigla)
+{
+    t.indice("C" + sigla + "_TOT", {"Moneda", "Total Documento", "Numero"});
 }
 
 // Text widths of the sales headers below are the entry limits of the document windows ("Notas"
@@ -98,6 +107,7 @@ void declara_documento_venta(Catalogo& c, const QString& tipo, const QString& si
     indices_cabecera(t, sigla, QStringLiteral("Cliente"));
     if (conPedidoServido)
         t.indice("C" + sigla + "_PSE", {"Pedido Servido"});
+    indice_total(t, sigla);
     declara_lineas(c, tipo, sigla);
 }
 
@@ -124,6 +134,7 @@ void declara_factura_venta(Catalogo& c, const QString& tipo, const QString& sigl
     t.indice("C" + sigla + "_REP", {"Representante"});
     if (factura)
         t.indice("C" + sigla + "_PSE", {"Pedido Servido"});
+    indice_total(t, sigla);
     declara_lineas(c, tipo, sigla);
 }
 
@@ -154,6 +165,7 @@ void declara_documento_compra(Catalogo& c, const QString& tipo, const QString& s
     indices_cabecera(t, sigla, QStringLiteral("Proveedor"));
     if (conPedidoRecibido)
         t.indice("C" + sigla + "_PRE", {"Pedido Recibido"});
+    indice_total(t, sigla);
     declara_lineas(c, tipo, sigla, conObra);
 }
 
@@ -185,6 +197,7 @@ void declara_documentos(Catalogo& c)
         indices_cabecera(t, "TIV", QStringLiteral("Cliente"));
         t.indice("CTIV_CAJ", {"Caja"})
             .indice("CTIV_DEP", {"Dependiente"});
+        indice_total(t, "TIV");
     }
     declara_lineas(c, "Tickets de Venta", "TIV");
 

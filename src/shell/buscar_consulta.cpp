@@ -11,10 +11,12 @@
 #include "base/variables.h"
 #include "shell/codigos.h"
 #include "rules/conversiones.h"
+#include "rules/totales.h"
 #include "shell/formularios.h"
 #include "shell/totales_busqueda.h"
 
 #include <QDir>
+#include <array>
 #include <charconv>
 #include <QSet>
 #include <QSqlError>
@@ -202,7 +204,102 @@ bool pocas_coincidencias(QSqlDatabase db, const QString& tabla, const QStringLis
     return muestra.siguiente() && muestra.valor(0).toInt() < bastantes;
 }
 
+// The distinct values of a column that leads an index, the NULL first when there is one: each
+// found by one seek of the index.
+QVariantList valores_distintos(QSqlDatabase db, const QString& tabla, const QString& columna)
+{
+    const QString c = nombre_sql(columna), t = nombre_sql(tabla);
+    QVariantList r;
+    Sentencia nulo(db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NULL LIMIT 1").arg(t, c));
+    if (nulo.siguiente())
+        r << QVariant();
+    Sentencia primero(db, QStringLiteral("SELECT min(%2) FROM %1").arg(t, c));
+    QVariant v = primero.siguiente() ? primero.valor(0) : QVariant();
+    while (!v.isNull()) {
+        r << v;
+        Sentencia siguiente(db, QStringLiteral("SELECT min(%2) FROM %1 WHERE %2 > ?").arg(t, c));
+        siguiente.enlaza(0, v);
+        v = siguiente.siguiente() ? siguiente.valor(0) : QVariant();
+    }
+    return r;
+}
+
+// Compares two values of the order's columns as SQLite orders them here: NULL first, numbers by
+// value.
+int compara_valores(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    const double x = a.toDouble(), y = b.toDouble();
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
 }  // namespace
+
+// The rows of a listing: one query, or several merged in the list's order.
+class LecturaBusqueda {
+public:
+    LecturaBusqueda(QSqlDatabase db, const ConsultaBusqueda& plan)
+        : claves_{plan.clave_total, plan.clave_numero, plan.clave_rowid}, descendente_(plan.descendente)
+    {
+        if (plan.partes.empty()) {
+            partes_.push_back(std::make_unique<Sentencia>(db, plan.sql));
+            partes_.back()->enlaza(plan.valores);
+        } else {
+            for (const ConsultaBusqueda::Parte& p : plan.partes) {
+                partes_.push_back(std::make_unique<Sentencia>(db, p.sql));
+                partes_.back()->enlaza(p.valores);
+            }
+        }
+        filas_.resize(partes_.size());
+        for (std::size_t i = 0; i < partes_.size(); ++i)
+            avanza(i);
+    }
+
+    // The next row in the list's order; false at the end.
+    bool siguiente(QVariantList& fila)
+    {
+        int mejor = -1;
+        for (std::size_t i = 0; i < filas_.size(); ++i)
+            if (filas_[i] && (mejor < 0 || antes(*filas_[i], *filas_[mejor])))
+                mejor = static_cast<int>(i);
+        if (mejor < 0)
+            return false;
+        fila = std::move(*filas_[mejor]);
+        avanza(static_cast<std::size_t>(mejor));
+        return true;
+    }
+
+private:
+    void avanza(std::size_t i)
+    {
+        Sentencia& q = *partes_[i];
+        if (!q.siguiente()) {
+            filas_[i].reset();
+            return;
+        }
+        QVariantList fila;
+        const int columnas = q.columnas();
+        fila.reserve(columnas);
+        for (int c = 0; c < columnas; ++c)
+            fila << q.valor(c);
+        filas_[i] = std::move(fila);
+    }
+    bool antes(const QVariantList& a, const QVariantList& b) const
+    {
+        for (int c : claves_) {
+            const int d = compara_valores(a[c], b[c]);
+            if (d != 0)
+                return descendente_ ? d > 0 : d < 0;
+        }
+        return false;
+    }
+
+    std::array<int, 3> claves_;
+    bool descendente_;
+    std::vector<std::unique_ptr<Sentencia>> partes_;
+    std::vector<std::optional<QVariantList>> filas_;
+};
 
 // ---------------------------------------------------------------- columns and captions
 
@@ -312,6 +409,7 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
     ConsultaBusqueda r;
     QVariantList valoresSeleccion;  // the values of the select list, bound before every other
     bool ordenTotal = false;
+    int columnaTotal = -1, columnaNumero = -1;  // in the result row, when ordered by the total
 
     // Columns 1 and 2: the caller's code and name fields.
     for (const QString& nombre : {p.campo1, p.campo2}) {
@@ -397,6 +495,8 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
                 };
                 ordenes << QStringLiteral("total_documento");
                 ordenTotal = true;
+                columnaTotal = it;
+                columnaNumero = in;
             } else {
                 r.tipo_documento = tipo;
                 r.columna_numero = in;
@@ -442,6 +542,25 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
     r.sql = QStringLiteral("SELECT ") + sel.sql() + QStringLiteral(" FROM ") + nombre_sql(t.nombre) +
             QStringLiteral(" AS m") + (porTabla ? QStringLiteral(" NOT INDEXED") : QString()) + uniones + donde +
             QStringLiteral(" ORDER BY ") + orden_sql;
+    // Every row by its total, the list's own tie order being the number: read through the index
+    // on the currency and the kept total, one query per currency, in place of sorting the table.
+    const bool porIndice = ordenTotal && donde.isEmpty() && vp().MonedaPrincipal >= 1 && vp().MonedaPrincipal <= 2;
+    const QString moneda = porIndice ? columna_real(db, t.nombre, QStringLiteral("Moneda")) : QString();
+    const QString total = porIndice ? columna_real(db, t.nombre, QLatin1String(CampoTotalDocumento)) : QString();
+    const QString numero = porIndice ? campo_fichero(db, t.nombre, t.campos.first().nombre) : QString();
+    if (!moneda.isEmpty() && !total.isEmpty() &&
+        campo_fichero(db, t.nombre, p.campo1).compare(numero, Qt::CaseInsensitive) == 0) {
+        r.clave_total = columnaTotal;
+        r.clave_numero = columnaNumero;
+        r.clave_rowid = sel.anade(QStringLiteral("m.rowid"));
+        r.descendente = descendente;
+        const QString parte = QStringLiteral("SELECT ") + sel.sql() + QStringLiteral(" FROM ") + nombre_sql(t.nombre) +
+                              QStringLiteral(" AS m") + uniones + QStringLiteral(" WHERE ") + campo_m(moneda) +
+                              QStringLiteral(" IS ? ORDER BY ") + campo_m(total) + sentido + QStringLiteral(", ") +
+                              campo_m(numero) + sentido + QStringLiteral(", m.rowid") + sentido;
+        for (const QVariant& v : valores_distintos(db, t.nombre, moneda))
+            r.partes.push_back({parte, valoresSeleccion + QVariantList{v}});
+    }
     r.textos = [celdas](const QVariantList& fila, const QHash<qint64, QVariant>& totales) {
         QStringList textos;
         textos.reserve(celdas.size());
@@ -525,8 +644,7 @@ bool ModeloBusqueda::ejecuta(int orden, bool descendente, bool conservaMarcas)
         QSqlDatabase db = origen_->db();
         plan_ = construye_consulta(db, peticion_, orden, descendente);
         try {
-            consulta_ = std::make_unique<Sentencia>(db, plan_.sql);
-            consulta_->enlaza(plan_.valores);
+            consulta_ = std::make_unique<LecturaBusqueda>(db, plan_);
         } catch (const ErrorTPV& e) {
             throw ErrorTPV(e.numero(), QStringLiteral("Buscar: ") + e.descripcion());
         }
@@ -558,11 +676,11 @@ void ModeloBusqueda::lee_pagina()
     auto totales = std::make_shared<QHash<qint64, QVariant>>();
     std::vector<Fila> nuevas;
     const bool bien = ejecuta_comando([&] {
-        Sentencia& q = *consulta_;
         while (static_cast<int>(leidas.size()) < TamanoPagina) {
             bool hay = false;
+            QVariantList fila;
             try {
-                hay = q.siguiente();
+                hay = consulta_->siguiente(fila);
             } catch (const ErrorTPV& e) {
                 throw ErrorTPV(e.numero(), QStringLiteral("Buscar: ") + e.descripcion());
             }
@@ -570,11 +688,6 @@ void ModeloBusqueda::lee_pagina()
                 consulta_.reset();  // the end: the statement is let go
                 break;
             }
-            const int columnas = q.columnas();
-            QVariantList fila;
-            fila.reserve(columnas);
-            for (int i = 0; i < columnas; ++i)
-                fila << q.valor(i);
             leidas.push_back(std::move(fila));
         }
         if (plan_.columna_numero >= 0 && !leidas.empty()) {

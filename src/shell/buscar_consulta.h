@@ -28,7 +28,7 @@
 namespace tpv {
 
 class ConexionPrivada;
-class Sentencia;
+class LecturaBusqueda;
 class TotalesPorPagina;
 
 inline const QString TablaTelefonos = QStringLiteral("Telefonos");
@@ -103,6 +103,17 @@ struct ConsultaBusqueda {
     std::function<QStringList(const QVariantList& fila, const QHash<qint64, QVariant>& totales)> textos;
     QString tipo_documento;      // document tables: the type whose totals the page needs
     int columna_numero = -1;     // result column of the document number; -1 when none needed
+
+    // Set when the list is read as several queries in place of `sql`, each giving its rows in
+    // the list's order (one per currency, ordered by the kept total through its index), merged
+    // on the result columns of the order: the total, the number and the rowid.
+    struct Parte {
+        QString sql;
+        QVariantList valores;
+    };
+    std::vector<Parte> partes;
+    int clave_total = -1, clave_numero = -1, clave_rowid = -1;
+    bool descendente = false;
 };
 
 // The WHERE clause of the request's mode on its table, the table's columns read through the alias
@@ -182,7 +193,7 @@ private:
     PeticionBusqueda peticion_;
     bool hay_peticion_ = false;
     std::unique_ptr<OrigenBusqueda> origen_;
-    std::unique_ptr<Sentencia> consulta_;
+    std::unique_ptr<LecturaBusqueda> consulta_;
     std::unique_ptr<TotalesPorPagina> totales_;  // prepared once per listing
     ConsultaBusqueda plan_;
 };

@@ -563,6 +563,57 @@ TEST_F(Buscar, SortingByTotalKeepsTheMarks)
     EXPECT_EQ(columna(0), (QStringList{"3", "2", "1"}));
 }
 
+// Documents kept in both currencies (and one without a currency, read as euros) sorted by their
+// total in the principal currency, whichever it is: the whole list, read through the index of each
+// currency, in the same order as a selection of the same rows sorted in one query; a header whose
+// total was never kept comes first, equal totals go by number.
+TEST_F(Buscar, SortingEveryDocumentByTotalAcrossCurrencies)
+{
+    vp().RelacionMonedas = 166.386f;
+    const struct {
+        int numero;
+        QVariant moneda, total;
+    } cabeceras[] = {{1, 2, 10.0},   {2, 1, 1000.0}, {3, 2, 10.0}, {4, 1, 5000.0},
+                     {5, 2, 20.0},   {6, {}, 7.0},   {7, 2, {}}};
+    for (const auto& c : cabeceras)
+        inserta(QStringLiteral("Cabecera Facturas de Venta"),
+                {{"Numero", c.numero}, {"Moneda", c.moneda}, {"Total Documento", c.total}});
+    const struct {
+        int principal;
+        Qt::SortOrder orden;
+        QStringList numeros;
+    } casos[] = {
+        {2, Qt::AscendingOrder, {"7", "2", "6", "1", "3", "5", "4"}},
+        {2, Qt::DescendingOrder, {"4", "5", "3", "1", "6", "2", "7"}},
+        {1, Qt::AscendingOrder, {"7", "2", "6", "1", "3", "5", "4"}},
+        {1, Qt::DescendingOrder, {"4", "5", "3", "1", "6", "2", "7"}},
+    };
+    PeticionBusqueda todos;
+    todos.tabla = QStringLiteral("Cabecera Facturas de Venta");
+    todos.campo1 = QStringLiteral("Numero");
+    todos.campo2 = QStringLiteral("Fecha");
+    todos.modo = ModoListado::Todos;
+    PeticionBusqueda seleccion = todos;
+    seleccion.modo = ModoListado::Seleccion;
+    seleccion.campo_seleccion = QStringLiteral("Numero");
+    seleccion.desde = QStringLiteral("1");
+    seleccion.hasta = QStringLiteral("7");
+    const QList<ColumnaLista> columnas = disposicion_busqueda(todos.tabla, todos.campo1, todos.campo2).columnas;
+    for (const auto& caso : casos) {
+        vp().MonedaPrincipal = caso.principal;
+        for (const PeticionBusqueda& p : {todos, seleccion}) {
+            ModeloBusqueda m;
+            m.prepara(columnas, false);
+            ASSERT_TRUE(m.lista(p));
+            m.sort(3, caso.orden);
+            QStringList numeros;
+            for (int f = 0; f < m.rowCount(); ++f)
+                numeros << m.texto(f, 0);
+            EXPECT_EQ(numeros, caso.numeros) << caso.principal << " " << caso.orden << " " << int(p.modo);
+        }
+    }
+}
+
 TEST_F(Buscar, AmountWithTheDecimalsOfItsCurrency)
 {
     vp().DecimalesPesetas = 0;

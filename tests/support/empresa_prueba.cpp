@@ -97,6 +97,18 @@ void inserta_filas(const QString& ruta, const QString& tabla, const QList<QVaria
 void quita_campo(const QString& ruta, const QString& tabla, const QString& campo)
 {
     ConexionPrivada con(ruta);
+    // A file that lacks the field lacks the indexes on it too (and SQLite keeps a column an
+    // index names).
+    QStringList indices;
+    {
+        Sentencia q(con.db(), QStringLiteral("SELECT DISTINCT il.name FROM pragma_index_list(?) AS il, "
+                                             "pragma_index_info(il.name) AS ii WHERE ii.name = ? COLLATE NOCASE"));
+        q.enlaza({tabla, campo});
+        while (q.siguiente())
+            indices << q.valor(0).toString();
+    }
+    for (const QString& i : indices)
+        ejecuta(con.db(), QStringLiteral("DROP INDEX ") + nombre_sql(i));
     borra_campo(con.db(), tabla, campo);
 }
 
