@@ -92,7 +92,7 @@ struct Parcial {
     double pct_pp = -1;  // the header's percentage when it gave the amount, else -1
     QList<TramoImpuesto> iva;
     QList<TramoImpuesto> re;
-    double base_solo_re = 0;  // lines that carry RE but no IVA
+    double base_solo_re = 0;  // lines without IVA (exempt, or with RE only): base, no IVA slot
 };
 
 void suma_tramo(QList<TramoImpuesto>& tramos, double tipo, double base)
@@ -234,8 +234,8 @@ public:
             p.dtos += dto;
             if (l.iva != 0)
                 suma_tramo(p.iva, l.iva, ticket ? redondea(neto, dm) / (1.0 + l.iva / 100.0) : neto);
-            else if (l.re != 0)
-                p.base_solo_re += neto;
+            else
+                p.base_solo_re += neto;  // an exempt line is still part of the taxable base
             suma_tramo(p.re, l.re, neto);
         }
         pila_.removeLast();
