@@ -4,7 +4,9 @@
 #include "rules/conversiones.h"
 #include "rules/formatos_impresion.h"
 #include "rules/textos_salida.h"
+#include "rules/totales.h"
 
+#include <QDate>
 #include <QDir>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -48,13 +50,34 @@ bool es_memo(const Tabla* tabla, const QString& nombre)
     return false;
 }
 
+// A stored value as its declared type reads it: dates and yes/no values come back as text and
+// numbers from the file.
+QVariant valor_declarado(const Tabla* tabla, const QString& nombre, const QVariant& v)
+{
+    if (!tabla || v.isNull())
+        return v;
+    for (const Campo& c : tabla->campos) {
+        if (c.nombre.compare(nombre, Qt::CaseInsensitive) != 0)
+            continue;
+        if (c.tipo == TipoCampo::Fecha) {
+            const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+            return d.isValid() ? QVariant(d) : v;
+        }
+        if (c.tipo == TipoCampo::Booleano)
+            return QVariant(v.toInt() != 0);
+        return v;
+    }
+    return v;
+}
+
 // A column of the record by name, as `formatea` shows it; empty without a record or column.
-QString texto_campo(const std::optional<QSqlRecord>& fila, const QString& nombre)
+QString texto_campo(const std::optional<QSqlRecord>& fila, const QString& nombre,
+                    const Tabla* tabla = nullptr)
 {
     if (!fila)
         return {};
     const int i = fila->indexOf(nombre);
-    return i < 0 ? QString() : formatea(fila->value(i));
+    return i < 0 ? QString() : formatea(valor_declarado(tabla, nombre, fila->value(i)));
 }
 
 QList<ElementoHtml> elementos(QSqlDatabase db, std::int32_t formato, Banda banda)
@@ -107,7 +130,7 @@ void escribe_banda(PaginaHtml& p, const QList<ElementoHtml>& lista, const Regist
                                    arriba);
             continue;
         }
-        const QString valor = texto_campo(r.fila, e.campo);
+        const QString valor = texto_campo(r.fila, e.campo, r.tabla);
         if (r.fila && es_memo(r.tabla, e.campo)) {
             p.escribe_texto_partido(e, valor, ancho, banda);
             continue;
@@ -115,6 +138,79 @@ void escribe_banda(PaginaHtml& p, const QList<ElementoHtml>& lista, const Regist
         p.escribe_elemento(e, pie && es_numerico(valor) && a_doble(valor) == 0 ? QString() : valor,
                            arriba);
     }
+}
+
+// The top of a detail row: rows step down from the header's height by 1.4 times the element's
+// own font size.
+float arriba_fila(float alto_cabecera, int fila, const ElementoHtml& e)
+{
+    return alto_cabecera + static_cast<float>(fila - 1) * e.tamano.toFloat() * 28.0f / 567.0f;
+}
+
+// A line that stands for a whole delivery note: one heading row with the note's number, date
+// and total, or, for a format that shows the notes in detail, a bold heading and the note's own
+// lines. A note that no longer exists takes no row.
+template <typename EscribeFila>
+void escribe_albaran(QSqlDatabase db, PaginaHtml& p, const QSqlRecord& formato, const QString& fichero,
+                     const QSqlRecord& linea, const QList<ElementoHtml>& detalle, float alto_cabecera,
+                     int& fila, EscribeFila&& escribe_fila)
+{
+    const std::int32_t n = numero_albaran_linea(linea.value(QStringLiteral("Articulo")).toString());
+    const QString tipo = fichero.endsWith(QLatin1String("ta")) ? QStringLiteral("Albaranes de Venta")
+                                                                : QStringLiteral("Albaranes de Compra");
+    const RegistroHtml nota = busca_registro(db, QStringLiteral("Cabecera ") + tipo, n);
+    if (!nota.fila)
+        return;
+    const QString titulo = QStringLiteral("Albarán nº ") + formatea(n) + QStringLiteral(" del ") +
+                           texto_campo(nota.fila, QStringLiteral("Fecha"), nota.tabla);
+    if (formato.value(QStringLiteral("Detalle")).toInt() == 0) {
+        for (const ElementoHtml& e : detalle) {
+            QString valor;
+            if (e.campo == TextoFijo)
+                valor = e.texto;
+            else if (e.campo == QLatin1String("Descripcion"))
+                valor = titulo;
+            else if (e.campo == QLatin1String("Importe")) {
+                try {
+                    valor = componente_total(db, tipo, n, QStringLiteral("Total"));
+                } catch (...) {
+                    // A total that cannot be worked out shows empty, like any failed step.
+                }
+            }
+            p.escribe_elemento(e, valor, QVariant(arriba_fila(alto_cabecera, fila, e)));
+        }
+        ++fila;
+        return;
+    }
+    QSqlQuery l(db);
+    l.setForwardOnly(true);
+    if (!l.prepare(QStringLiteral("SELECT * FROM [Lineas %1] WHERE [Numero]=? ORDER BY [Linea]").arg(tipo)))
+        return;
+    l.addBindValue(n);
+    if (!l.exec() || !l.next())
+        return;
+    const int sin_cabecera = formato.indexOf(QStringLiteral("Sin Cabecera"));
+    if (sin_cabecera < 0 || formato.value(sin_cabecera).toInt() == 0) {
+        for (const ElementoHtml& e : detalle) {
+            if (e.campo != QLatin1String("Descripcion"))
+                continue;
+            ElementoHtml titular = e;
+            titular.negrita = true;
+            titular.cursiva = titular.subrayado = false;
+            titular.alineacion.clear();
+            // The heading's text stands on a line of its own between the opening and the closing.
+            PaginaHtml marca(p.medidas());
+            marca.escribe_elemento(titular, titulo, QVariant(arriba_fila(alto_cabecera, fila, e)));
+            p.linea(marca.lineas().value(0));
+            p.linea(escapa_html(titulo));
+            p.linea(QStringLiteral("</div></b></font>"));
+            ++fila;
+            break;
+        }
+    }
+    do
+        escribe_fila(l.record());
+    while (l.next());
 }
 
 struct PaginaEscrita {
@@ -168,20 +264,21 @@ std::optional<PaginaEscrita> escribe_pagina(QSqlDatabase db, std::int32_t format
                 const QList<ElementoHtml> detalle = elementos(db, formato, Banda::Detalle);
                 const float alto_cabecera = f.value(QStringLiteral("Alto Cabecera")).toFloat();
                 int fila = 1;
+                auto escribe_fila = [&](const QSqlRecord& linea) {
+                    for (const ElementoHtml& e : detalle)
+                        p.escribe_elemento(e, e.campo == TextoFijo ? e.texto : texto_campo(linea, e.campo),
+                                           QVariant(arriba_fila(alto_cabecera, fila, e)));
+                    ++fila;
+                };
                 if (l.exec())
                     while (l.next()) {
                         const QSqlRecord linea = l.record();
-                        if (es_linea_albaran(linea.value(QStringLiteral("Articulo"))))
+                        if (!es_linea_albaran(linea.value(QStringLiteral("Articulo")))) {
+                            escribe_fila(linea);
                             continue;
-                        for (const ElementoHtml& e : detalle) {
-                            const float arriba = alto_cabecera + static_cast<float>(fila - 1) *
-                                                                     e.tamano.toFloat() * 28.0f / 567.0f;
-                            const QString valor = e.campo == TextoFijo
-                                                      ? e.texto
-                                                      : texto_campo(linea, e.campo);
-                            p.escribe_elemento(e, valor, QVariant(arriba));
                         }
-                        ++fila;
+                        escribe_albaran(db, p, f, fichero, linea, detalle, alto_cabecera, fila,
+                                        escribe_fila);
                     }
             }
         }

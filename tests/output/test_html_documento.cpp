@@ -4,6 +4,7 @@
 
 #include "base/ajustes.h"
 #include "data/conexion.h"
+#include "rules/totales.h"
 #include "support/empresa_prueba.h"
 
 #include <gtest/gtest.h>
@@ -66,12 +67,25 @@ protected:
               elemento(2, "Cabecera", 1, "Concepto", 2, 3)})
             inserta("Campos Impresion Documentos", e);
         inserta("Cabecera Albaranes de Venta",
-                {{"Numero", 7}, {"Observaciones", "uno dos tres"}, {"Documento", "O'Brien <b> & Cía"},
+                {{"Numero", 7}, {"Fecha", "2004-03-05"}, {"Moneda", 2}, {"Observaciones", "uno dos tres"}, {"Documento", "O'Brien <b> & Cía"},
                  {"Total Documento", 12.5}});
         inserta("Lineas Albaranes de Venta",
                 {{"Numero", 7}, {"Linea", 2}, {"Articulo", "B"}, {"Descripcion", "Tornillo"}, {"Cantidad", 3}});
         inserta("Lineas Albaranes de Venta",
                 {{"Numero", 7}, {"Linea", 1}, {"Articulo", "A"}, {"Descripcion", "Tuerca"}, {"Cantidad", 2}});
+        // An invoice whose first line stands for delivery note 7, in two formats.
+        for (int codigo : {3, 4}) {
+            inserta("Formatos Impresion Documentos",
+                    {{"Codigo", codigo}, {"Fichero", "Facturas de Venta"}, {"Alto", 29},
+                     {"Alto Cabecera", 8}, {"Alto Pie", 5}, {"Detalle", codigo == 4}});
+            inserta("Campos Impresion Documentos", elemento(codigo, "Detalle", 1, "Descripcion", 2, 0));
+            inserta("Campos Impresion Documentos", elemento(codigo, "Detalle", 2, "Importe", 15, 0));
+        }
+        inserta("Cabecera Facturas de Venta", {{"Numero", 4}});
+        inserta("Lineas Facturas de Venta", {{"Numero", 4}, {"Linea", 1}, {"Articulo", "ALBARAN7"}});
+        inserta("Lineas Facturas de Venta", {{"Numero", 4}, {"Linea", 2}, {"Articulo", "ALBARAN99"}});
+        inserta("Lineas Facturas de Venta",
+                {{"Numero", 4}, {"Linea", 3}, {"Articulo", "C"}, {"Descripcion", "Arandela"}});
         escribe_ajuste(ajuste::ImprimirCaracteresLinea, QStringLiteral("8"));
     }
 };
@@ -103,6 +117,16 @@ TEST_F(HtmlDocumento, PaginasExactas)
              div("2", "25", "") + div("15", "25", "") + cierre},
         {"tabla sola: solo la cabecera", 2, 3,
          cabeza.arg(QStringLiteral("ingreso3.htm")) + div("2", "3", "") + cierre},
+        {"albarán incluido en una fila", 3, 4,
+         cabeza.arg(QStringLiteral("factura_venta4.htm")) +
+             div("2", "8", "Albarán nº 7 del 05-03-2004") + div("15", "8", componente_total(base_datos(), "Albaranes de Venta", 7, "Total")) +
+             div("2", "8.493827", "Arandela") + div("15", "8.493827", "") + cierre},
+        {"albarán incluido con sus líneas", 4, 4,
+         cabeza.arg(QStringLiteral("factura_venta4.htm")) +
+             "<font face='Arial'><b><div style='LEFT: 2 cm; POSITION: absolute; TOP: 8 cm; "
+             "font-size: 10 pt; color:#000000'>\r\nAlbarán nº 7 del 05-03-2004\r\n</div></b></font>\r\n" +
+             div("2", "8.493827", "Tuerca") + div("15", "8.493827", "") + div("2", "8.987655", "Tornillo") +
+             div("15", "8.987655", "") + div("2", "9.481482", "Arandela") + div("15", "9.481482", "") + cierre},
         {"sin formato no hay página", 9, 7, QString()},
     };
     for (const Caso& c : casos)
