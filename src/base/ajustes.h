@@ -31,6 +31,7 @@ inline constexpr ClaveAjuste DomicilioCabeceraEmpresa{"Opciones", "DomicilioCabe
 inline constexpr ClaveAjuste PoblacionCabeceraEmpresa{"Opciones", "PoblacionCabeceraEmpresa"};
 inline constexpr ClaveAjuste TelefonoCabeceraEmpresa{"Opciones", "TelefonoCabeceraEmpresa"};
 inline constexpr ClaveAjuste NIFCabeceraEmpresa{"Opciones", "NIFCabeceraEmpresa"};
+inline constexpr ClaveAjuste ImprimirCaracteresLinea{"Opciones", "ImprimirCaracteresLinea"};
 // OpcionesTPV
 inline constexpr ClaveAjuste NoConfiguracionRegional{"OpcionesTPV", "NoConfiguracionRegional"};
 inline constexpr ClaveAjuste AbrirTicketsInicio{"OpcionesTPV", "AbrirTicketsInicio"};

@@ -1,0 +1,26 @@
+#pragma once
+// A stored document or treasury record written as one HTML page through its print format: the
+// head, the header band, one row per document line, the footer band and the closing.
+
+#include "output/html_marcado.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <cstdint>
+
+namespace tpv {
+
+// The page of record `numero` through format `formato`, in memory. Empty when no format has
+// that code. A header record that is missing leaves its fields empty; a format for a single
+// table gives the header band only.
+QString pagina_documento_html(QSqlDatabase db, std::int32_t formato, std::int32_t numero,
+                              const MedidasHtml& medidas = MedidasHtml::del_sistema());
+
+// Writes that page in Windows-1252 into `carpeta` under the name of the document's type and
+// number and gives the file's path; empty (and no file made or changed) when no format has that
+// code or the file cannot be written.
+QString genera_documento_html(QSqlDatabase db, std::int32_t formato, std::int32_t numero,
+                              const QString& carpeta,
+                              const MedidasHtml& medidas = MedidasHtml::del_sistema());
+
+}  // namespace tpv
