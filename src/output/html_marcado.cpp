@@ -34,10 +34,10 @@ QVariant simple(const QVariant& v)
 float simple_f(const QVariant& v) { return v.toFloat(); }
 
 // A length of the format in screen pixels, as the number text of the markup.
-QString pixeles(const QVariant& desde, const QVariant& hasta, double twips_pixel)
+QString pixeles(const QVariant& desde, const QVariant& hasta, double unidades_pixel)
 {
     const float n = (simple_f(hasta) - simple_f(desde)) * 567.0f /
-                    static_cast<float>(twips_pixel);
+                    static_cast<float>(unidades_pixel);
     return texto_punto_decimal(QVariant(n));
 }
 
@@ -70,9 +70,9 @@ MedidasHtml MedidasHtml::del_sistema()
     MedidasHtml m;
     if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
         if (pantalla->logicalDotsPerInchX() > 0)
-            m.twips_pixel_x = 1440.0 / pantalla->logicalDotsPerInchX();
+            m.unidades_pixel_x = 1440.0 / pantalla->logicalDotsPerInchX();
         if (pantalla->logicalDotsPerInchY() > 0)
-            m.twips_pixel_y = 1440.0 / pantalla->logicalDotsPerInchY();
+            m.unidades_pixel_y = 1440.0 / pantalla->logicalDotsPerInchY();
     }
     m.ancho_cm = [](const QString& texto) {
         const QFontMetricsF metricas{QFont()};
@@ -162,12 +162,12 @@ QString PaginaHtml::valor_linea(const ElementoHtml& e) const
         "windowtext .5pt'><tr>");
     if (e.vertical.toFloat() == e.fin_vertical.toFloat()) {
         return apertura + QLatin1String("<td width=") +
-               pixeles(e.horizontal, e.fin_horizontal, medidas_.twips_pixel_x) +
+               pixeles(e.horizontal, e.fin_horizontal, medidas_.unidades_pixel_x) +
                QLatin1String(" style='border:none;border-top:solid windowtext .5pt'></td></tr></table>");
     }
     if (e.horizontal.toFloat() == e.fin_horizontal.toFloat()) {
         return apertura + QLatin1String("<td height=") +
-               pixeles(e.vertical, e.fin_vertical, medidas_.twips_pixel_y) +
+               pixeles(e.vertical, e.fin_vertical, medidas_.unidades_pixel_y) +
                QLatin1String(" style='border:none;border-left:solid windowtext .5pt'></td></tr></table>");
     }
     return {};
@@ -181,8 +181,8 @@ QString PaginaHtml::valor_cuadro(const ElementoHtml& e, bool sombreado) const
                   : QStringLiteral("<table border=1 style='border-collapse:collapse;mso-border-"
                                    "alt:solid windowtext .5pt'><tr>");
     return apertura + QLatin1String("<td width=") +
-           pixeles(e.horizontal, e.fin_horizontal, medidas_.twips_pixel_x) +
-           QLatin1String(" height=") + pixeles(e.vertical, e.fin_vertical, medidas_.twips_pixel_y) +
+           pixeles(e.horizontal, e.fin_horizontal, medidas_.unidades_pixel_x) +
+           QLatin1String(" height=") + pixeles(e.vertical, e.fin_vertical, medidas_.unidades_pixel_y) +
            QLatin1String(" style='border:solid windowtext .5pt'></td></tr></table>");
 }
 

@@ -35,15 +35,17 @@ struct LogotipoHtml {
 
 // What the markup needs from the screen and from text measuring.
 struct MedidasHtml {
-    double twips_pixel_x = 15;
-    double twips_pixel_y = 15;
+    // How many 1440ths of an inch make one screen pixel (15 at 96 dots per inch); format
+    // positions in centimetres are 567 of them each.
+    double unidades_pixel_x = 15;
+    double unidades_pixel_y = 15;
     // Width of a text in centimetres, in the font the measuring uses.
     std::function<double(const QString&)> ancho_cm;
     // Whether a picture file exists.
     std::function<bool(const QString&)> existe_fichero;
 
-    // The screen's metrics and the application's default font, or 15 twips per pixel when no
-    // screen is known.
+    // The screen's metrics and the application's default font; 96 dots per inch when no screen
+    // is known (a page written without a display still gets sensible sizes).
     static MedidasHtml del_sistema();
 };
 
