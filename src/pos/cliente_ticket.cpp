@@ -62,15 +62,6 @@ void frmClienteTicket::cancela()
     reject();
 }
 
-void frmClienteTicket::activada()
-{
-    if (CreandoAlta == 0)
-        return;
-    if (CreandoAlta == 1)
-        bdCampo1()->setFocus(Qt::OtherFocusReason);
-    CreandoAlta = 0;
-}
-
 QString elige_cliente_ticket()
 {
     frmClienteTicket d(ventana_principal());

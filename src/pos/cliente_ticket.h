@@ -16,7 +16,6 @@ inline const QString TituloClienteTicket = QStringLiteral("Cliente para Ticket")
 class frmClienteTicket : public DialogoCodigo {
     Q_OBJECT
     Q_PROPERTY(QString Resultado1 MEMBER Resultado1)
-    Q_PROPERTY(qint16 CreandoAlta MEMBER CreandoAlta)
 
 public:
     explicit frmClienteTicket(QWidget* padre = nullptr);
@@ -24,8 +23,6 @@ public:
 
     // The accepted customer code, as typed; empty when nothing was accepted.
     QString Resultado1;
-    // The code box that started a quick creation (1), taken back to at the next activation.
-    qint16 CreandoAlta = 0;
 
     // Fills the code and the name from "Tickets"/"UltimoCliente".
     void muestra_cliente();
@@ -37,7 +34,6 @@ protected:
     void acepta() override;
     void cancela() override;
     bool esc_cancela() const override { return false; }
-    void activada() override;
 };
 
 // The dialog shown modally: the accepted customer code, or "" when none was.

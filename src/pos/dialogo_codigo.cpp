@@ -135,6 +135,12 @@ void DialogoCodigo::comprueba_codigo()
     codigo_dejado();
 }
 
+void DialogoCodigo::deja_codigo()
+{
+    comprueba_codigo_alta(codigo_, nombre_, campo_.tabla, campo_.campoNombre);
+    codigo_dejado();
+}
+
 void DialogoCodigo::busca()
 {
     abre_busqueda(codigo_, nombre_, campo_.tabla, QStringLiteral("Codigo"), campo_.campoNombre, true, QString(), false);
@@ -165,10 +171,15 @@ void DialogoCodigo::changeEvent(QEvent* e)
 {
     QDialog::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (!cargado_)
+        if (!cargado_) {
             reject();
-        else
-            activada();
+            return;
+        }
+        // Back from a quick creation: the focus returns to the code box that started it.
+        if (CreandoAlta == 1)
+            codigo_->setFocus(Qt::OtherFocusReason);
+        CreandoAlta = 0;
+        activada();
     }
 }
 
@@ -223,7 +234,7 @@ bool DialogoCodigo::eventFilter(QObject* objeto, QEvent* evento)
             const auto* f = static_cast<QFocusEvent*>(evento);
             QWidget* nuevo = QApplication::focusWidget();
             if (movimiento_real(f->reason()) && nuevo && isAncestorOf(nuevo))
-                comprueba_codigo();
+                deja_codigo();
             limpia_mensaje();
         }
         break;

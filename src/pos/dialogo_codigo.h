@@ -6,9 +6,10 @@
 // The code box takes digits only, up to its length; getting the focus selects its text and
 // writes the look-up hint ("  F4 Buscar Caja ") into the message panel every 250 ms until the
 // box is left. Leaving it by a real focus move shows the record's name, nothing for an empty
-// box, or " ¡¡ NO EXISTE !! ". A missing record is not offered for quick creation here: a
-// record window cannot open over a modal dialog, so the dialog refuses the code on accept
-// instead. F4 in the box, or the search button, opens the search over the table; a chosen row
+// box, or, for a code no record has, offers its quick creation: the record window opens over
+// the dialog, and the name shows once the record is saved (" ¡¡ NO EXISTE !! " meanwhile, and
+// when the offer is declined). A code that still names no record is refused on accept.
+// F4 in the box, or the search button, opens the search over the table; a chosen row
 // fills the box and the name and moves on. Enter moves to the next control; the mouse over the
 // code box or a caption clears the panel.
 
@@ -35,6 +36,7 @@ struct CampoCodigo {
 
 class DialogoCodigo : public QDialog {
     Q_OBJECT
+    Q_PROPERTY(qint16 CreandoAlta MEMBER CreandoAlta)
 
 public:
     DialogoCodigo(const QString& nombre, const QString& titulo, CampoCodigo campo, QWidget* padre);
@@ -49,6 +51,8 @@ public:
     QTimer* timerBuscar1() const { return timer_; }
     // False when the set-up failed: the dialog closes as soon as it is shown.
     bool cargado() const { return cargado_; }
+    // The code box that started a quick creation (1), taken back to at the next activation.
+    qint16 CreandoAlta = 0;
 
     // The name of the record with the code typed: "" for an empty box, " ¡¡ NO EXISTE !! "
     // for a code no record has.
@@ -75,8 +79,10 @@ protected:
     virtual bool esc_cancela() const { return true; }
     // After the controls of the rows are added: the window sees their keys and mouse first.
     void vigila(QWidget* control);
-    // The look-up of the code box as leaving it gives.
+    // The name of the code box looked up again (on accept); no quick creation is offered.
     void comprueba_codigo();
+    // The code box left by a real focus move: the look-up with the quick-creation offer.
+    void deja_codigo();
 
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* e) override;

@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <cmath>
+#include <optional>
 
 namespace tpv {
 
@@ -76,6 +77,50 @@ void muestra_como_hija(QWidget* w, const QString& nombre)
 bool busca_clave(Cursor& c, const QVariant& clave)
 {
     return c.busca(clave, Busqueda::Igual);
+}
+
+// The name of the record whose key is `texto`, or nothing when there is none.
+std::optional<QString> nombre_registro(const Tabla& t, const QString& campoNombre, const QString& texto)
+{
+    QSqlDatabase db = base_datos();
+    const QString nombre = campo_fichero(db, t.nombre, campoNombre);
+    Cursor c(db, t, 0);
+    if (!busca_clave(c, texto))
+        return std::nullopt;
+    return formatea(c.valor(nombre));
+}
+
+// A quick creation asked from a modal dialog: a child window of the main window could not be
+// reached while the dialog holds the input, so the record window opens as a window of its
+// own over the dialog, modal to the application. When it closes, saved or not, the dialog
+// comes back and the label shows the name of the record created, if one was.
+void muestra_sobre_modal(QWidget* w, QWidget* llamante, QWidget* codigo, QWidget* etiqueta, const Tabla& t,
+                         const QString& campoNombre)
+{
+    w->setParent(llamante, Qt::Window);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowModality(Qt::ApplicationModal);
+    QPointer<QWidget> origen(llamante);
+    QPointer<QWidget> caja(codigo);
+    QPointer<QWidget> rotulo(etiqueta);
+    const Tabla* tabla = &t;
+    QObject::connect(w, &QObject::destroyed, llamante, [origen, caja, rotulo, tabla, campoNombre] {
+        if (caja && rotulo) {
+            try {
+                if (auto nombre = nombre_registro(*tabla, campoNombre, valor_control(caja)))
+                    pon_valor_control(rotulo, *nombre);
+            } catch (const std::exception&) {
+                // The label keeps what it showed; leaving the box looks the code up again.
+            }
+        }
+        if (origen) {
+            origen->activateWindow();
+            origen->raise();
+        }
+    });
+    w->show();
+    w->activateWindow();
+    w->raise();
 }
 
 }  // namespace
@@ -331,14 +376,9 @@ void comprueba_codigo_alta(QWidget* codigo, QWidget* etiqueta, const QString& ta
         return;
     ejecuta_comando([&] {
         const Tabla& t = tabla_catalogo(tabla);
-        QSqlDatabase db = base_datos();
-        const QString nombre = campo_fichero(db, t.nombre, campoNombre);
-        {
-            Cursor c(db, t, 0);
-            if (busca_clave(c, texto)) {
-                pon_valor_control(etiqueta, formatea(c.valor(nombre)));
-                return;
-            }
+        if (auto nombre = nombre_registro(t, campoNombre, texto)) {
+            pon_valor_control(etiqueta, *nombre);
+            return;
         }
         const QString pregunta = QStringLiteral("El código ") + texto + QStringLiteral(" no existe.") + QChar(10) +
                                  QStringLiteral("¿Desea darlo de alta?");
@@ -346,9 +386,7 @@ void comprueba_codigo_alta(QWidget* codigo, QWidget* etiqueta, const QString& ta
             QWidget* llamante = ventana_de(codigo);
             escribe_miembro(llamante, "CreandoAlta", QVariant::fromValue<qint16>(static_cast<qint16>(indice_campo(codigo))));
             auto* dialogo = qobject_cast<QDialog*>(llamante);
-            if ((dialogo && dialogo->isModal()) || QApplication::activeModalWidget())
-                throw ErrorTPV(nerror::VentanaNoModal,
-                               QStringLiteral("No se puede mostrar un formulario no modal cuando hay un formulario modal"));
+            const bool sobreModal = (dialogo && dialogo->isModal()) || QApplication::activeModalWidget();
             const QString nombreVentana = ventana_alta(tabla);
             if (nombreVentana.isEmpty() || !existe_ventana(nombreVentana))
                 sin_ventana(nombreVentana);
@@ -362,17 +400,21 @@ void comprueba_codigo_alta(QWidget* codigo, QWidget* etiqueta, const QString& ta
             }
             pon_miembro(w, QStringLiteral("AltaRapida"), texto);
             QCoreApplication::processEvents();
-            muestra_como_hija(w, nombreVentana);
-            // When the new window closes, saved or not, the window that asked for it comes back
-            // to the front, whatever other windows are open; its activation returns the focus.
-            QPointer<QMdiSubWindow> origen = qobject_cast<QMdiSubWindow*>(llamante->parentWidget());
-            if (origen)
-                QObject::connect(w, &QObject::destroyed, origen, [origen] {
-                    QTimer::singleShot(0, origen, [origen] {
-                        if (origen && origen->mdiArea() && origen->isVisible())
-                            origen->mdiArea()->setActiveSubWindow(origen);
+            if (sobreModal) {
+                muestra_sobre_modal(w, llamante, codigo, etiqueta, t, campoNombre);
+            } else {
+                muestra_como_hija(w, nombreVentana);
+                // When the new window closes, saved or not, the window that asked for it comes back
+                // to the front, whatever other windows are open; its activation returns the focus.
+                QPointer<QMdiSubWindow> origen = qobject_cast<QMdiSubWindow*>(llamante->parentWidget());
+                if (origen)
+                    QObject::connect(w, &QObject::destroyed, origen, [origen] {
+                        QTimer::singleShot(0, origen, [origen] {
+                            if (origen && origen->mdiArea() && origen->isVisible())
+                                origen->mdiArea()->setActiveSubWindow(origen);
+                        });
                     });
-                });
+            }
         }
         if (valor_control(etiqueta).isEmpty())
             pon_valor_control(etiqueta, TextoNoExiste);

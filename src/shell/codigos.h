@@ -103,9 +103,11 @@ bool tiene_miembro(const QObject* objeto, const char* nombre);
 // "¿Desea darlo de alta?"; on Yes the holding window's `CreandoAlta` takes the box's index and
 // the table's record window opens as a child window with `AltaRapida` = the code. Then the label
 // shows " ¡¡ NO EXISTE !! " unless something else wrote into it meanwhile.
+// From a modal dialog the record window opens as a window of its own over it, modal too; when it
+// closes the dialog comes back, and the label shows the new record's name once it was saved.
 // After a Yes, nothing opens and the common error box reports it when the holding window has no
-// `CreandoAlta` (nothing stored), when it is a modal dialog, when the table offers no quick
-// creation or when its record window is not available; the label then stays empty.
+// `CreandoAlta` (nothing stored), when the table offers no quick creation or when its record
+// window is not available; the label then stays empty.
 void comprueba_codigo_alta(QWidget* codigo, QWidget* etiqueta, const QString& tabla, const QString& campoNombre);
 
 // The record window of quick creation for a table ("Clientes" -> "frmClientes"); "" for a table

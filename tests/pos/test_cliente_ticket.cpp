@@ -111,8 +111,12 @@ TEST_F(ClienteTicket, TeclasYBusqueda)
     // Digits only, six of them.
     teclea(QStringLiteral("1a2b34567"));
     EXPECT_EQ(d->bdCampo1()->text(), "123456");
-    // Enter goes on (the name looked up), Esc comes back and closes nothing.
+    // Enter goes on (the name looked up, its quick creation offered and declined), Esc comes
+    // back and closes nothing.
+    guion->mostrados.clear();
+    guion->responde(Respuesta::No);
     pulsa(Qt::Key_Return);
+    EXPECT_EQ(mostrados(), QStringList{"El código 123456 no existe.\n¿Desea darlo de alta?"});
     EXPECT_EQ(QApplication::focusWidget(), d->btnAceptar());
     EXPECT_EQ(d->etiNombre1()->text(), " ¡¡ NO EXISTE !! ");
     EXPECT_FALSE(d->timerBuscar1()->isActive());

@@ -10,8 +10,11 @@
 #include "data/conexion.h"
 #include "platform/panel_mensaje.h"
 #include "pos/inicio_ticket.h"
+#include "masters/ficha_maestra.h"
 #include "shell/codigos.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -144,10 +147,12 @@ TEST_F(InicioTicket, CajaInexistenteOVaciaRechazada)
         escribe_ajuste(ajuste::UltimaCaja, QStringLiteral("2"));
         guion->mostrados.clear();
         frmInicioTicket* d = abre_dialogo();
+        // A missing till is offered for quick creation; declined, the code is refused on accept.
+        if (*codigo)
+            guion->responde(Respuesta::No);
         teclea_codigo(d, QString::fromUtf8(codigo));
         EXPECT_EQ(d->etiNombre1()->text(), *codigo ? " ¡¡ NO EXISTE !! " : "");
-        // No quick creation is offered over the modal dialog: the code is refused instead.
-        EXPECT_TRUE(mostrados().isEmpty()) << mostrados().join(" | ").toStdString();
+        EXPECT_EQ(mostrados(), *codigo ? QStringList{"El código 9 no existe.\n¿Desea darlo de alta?"} : QStringList{});
         d->btnAceptar()->click();
         procesa();
         ASSERT_NE(g().ultimo(), nullptr);
@@ -159,6 +164,42 @@ TEST_F(InicioTicket, CajaInexistenteOVaciaRechazada)
         EXPECT_EQ(lee_ajuste(ajuste::UltimaCaja), "2");
         EXPECT_DOUBLE_EQ(saldo(2), 150.5);
     }
+}
+
+// Over the modal dialog the till window opens as a window of its own; the till saved there is
+// named in the dialog and can be accepted.
+TEST_F(InicioTicket, AltaRapidaDeCajaSobreElDialogo)
+{
+    escribe_ajuste(ajuste::UltimaCaja, QStringLiteral("2"));
+    dialogo_ = std::make_unique<frmInicioTicket>(principal.get());
+    dialogo_->setModal(true);
+    dialogo_->show();
+    QApplication::setActiveWindow(dialogo_.get());
+    procesa();
+    frmInicioTicket* d = dialogo_.get();
+    guion->responde(Respuesta::Si);
+    teclea_codigo(d, QStringLiteral("9"));
+    auto* ficha = d->findChild<FicheroMaestro*>(QStringLiteral("frmCajas"));
+    ASSERT_NE(ficha, nullptr) << mostrados().join(" | ").toStdString();
+    EXPECT_TRUE(ficha->isWindow());
+    EXPECT_EQ(ficha->windowModality(), Qt::ApplicationModal);
+    QApplication::setActiveWindow(ficha);
+    procesa();
+    auto* codigo = qobject_cast<QLineEdit*>(ficha->bdCampo(0));
+    auto* nombre = qobject_cast<QLineEdit*>(ficha->bdCampo(1));
+    ASSERT_NE(codigo, nullptr);
+    ASSERT_NE(nombre, nullptr);
+    EXPECT_EQ(codigo->text(), "9");
+    nombre->setText(QStringLiteral("Barra"));
+    EXPECT_TRUE(ficha->guarda_registro()) << mostrados().join(" | ").toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    procesa();
+    EXPECT_EQ(d->findChild<FicheroMaestro*>(QStringLiteral("frmCajas")), nullptr);
+    EXPECT_EQ(d->etiNombre1()->text(), "Barra");
+    d->btnAceptar()->click();
+    procesa();
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(lee_ajuste(ajuste::UltimaCaja), "9");
 }
 
 TEST_F(InicioTicket, CancelarNoGuardaNada)

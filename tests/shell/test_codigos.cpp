@@ -14,7 +14,9 @@
 #include "support/empresa_prueba.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -319,7 +321,8 @@ TEST_F(AltaRapida, YesWhenTheRecordWindowCannotBeOpened)
     const Caso casos[] = {
         {"sin CreandoAlta", sin_miembro, QStringLiteral("Clientes"), QStringLiteral("Razon Social"),
          nerror::MiembroNoAdmitido, -1},
-        {"diálogo modal", modal, QStringLiteral("Clientes"), QStringLiteral("Razon Social"), nerror::VentanaNoModal, 3},
+        {"diálogo modal, tabla sin ficha", modal, QStringLiteral("Ingresos"), QStringLiteral("Causante"),
+         nerror::SinObjeto, 3},
         {"tabla sin ficha", normal, QStringLiteral("Ingresos"), QStringLiteral("Causante"), nerror::SinObjeto, 3},
         {"ficha no disponible", normal, QStringLiteral("Zonas"), QStringLiteral("Nombre"), nerror::SinObjeto, 3},
     };
@@ -339,6 +342,42 @@ TEST_F(AltaRapida, YesWhenTheRecordWindowCannotBeOpened)
             EXPECT_FALSE(v->property("CreandoAlta").isValid()) << c.nombre;
         EXPECT_TRUE(abiertas().isEmpty()) << c.nombre;
     }
+}
+
+// From a modal dialog the record window opens as a window of its own over it; once the new
+// record is stored and the window closed, the dialog's label shows its name.
+TEST_F(AltaRapida, FromAModalDialogTheRecordWindowOpensOverIt)
+{
+    registra(QStringLiteral("frmClientes"));
+    QDialog dialogo;
+    dialogo.setModal(true);
+    dialogo.setProperty("CreandoAlta", 0);
+    auto* codigo = new QLineEdit(QStringLiteral("77"), &dialogo);
+    pon_indice_campo(codigo, 1);
+    auto* etiqueta = new QLabel(&dialogo);
+    dialogo.show();
+    guion->responde(Respuesta::Si);
+    comprueba_codigo_alta(codigo, etiqueta, QStringLiteral("Clientes"), QStringLiteral("Razon Social"));
+    EXPECT_EQ(errores(), 0) << guion->textos().join('|').toStdString();
+    EXPECT_EQ(dialogo.property("CreandoAlta").toInt(), 1);
+    EXPECT_TRUE(abiertas().isEmpty());
+    QWidget* ficha = nullptr;
+    for (QWidget* w : dialogo.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->objectName() == QStringLiteral("frmClientes"))
+            ficha = w;
+    ASSERT_NE(ficha, nullptr);
+    EXPECT_TRUE(ficha->isWindow());
+    EXPECT_TRUE(ficha->isVisible());
+    EXPECT_EQ(ficha->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(ficha->property("AltaRapida").toString(), QStringLiteral("77"));
+    EXPECT_EQ(etiqueta->text(), TextoNoExiste);
+
+    cliente(77, QStringLiteral("Mercería Luz"));
+    ficha->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogo.findChildren<QWidget*>(QStringLiteral("frmClientes")).isEmpty());
+    EXPECT_EQ(etiqueta->text(), QStringLiteral("Mercería Luz"));
 }
 
 // ---------------------------------------------------------------- record windows
