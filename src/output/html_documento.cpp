@@ -530,6 +530,9 @@ private:
         if (n == QLatin1String("Total Euros")) {
             const double v = a_doble(componente("Total"));
             const double r = vp().RelacionMonedas;
+            // No rate, no conversion: nothing is shown rather than a figure out of nothing.
+            if (r == 0)
+                return QString();
             return vp().MonedaPrincipal == Pesetas ? formatea(QVariant(v / r), Euros)
                                                    : formatea(QVariant(v * r), Pesetas);
         }

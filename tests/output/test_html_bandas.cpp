@@ -256,6 +256,15 @@ TEST_F(HtmlBandas, PieConPesetasComoMonedaPrincipal)
         EXPECT_EQ(valor(c.fichero, "Pie", c.campo, c.numero, c.texto), c.esperado) << c.campo.toStdString();
 }
 
+TEST_F(HtmlBandas, SinRelacionEntreMonedasNoHayConversion)
+{
+    vp().RelacionMonedas = 0;
+    EXPECT_EQ(valor(Recibo, "Cabecera", "Importe en Euros", 10), "1.234,50");
+    EXPECT_EQ(valor(Factura, "Pie", "Total Euros", 5), "");
+    vp().MonedaPrincipal = 1;
+    EXPECT_EQ(valor(Factura, "Pie", "Total Euros", 5), "");
+}
+
 TEST_F(HtmlBandas, TextoLargoPartidoEnAmbasBandas)
 {
     auto trozo = [](const QString& top, const QString& texto) {

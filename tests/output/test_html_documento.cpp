@@ -84,6 +84,14 @@ protected:
             inserta("Campos Impresion Documentos", elemento(codigo, "Detalle", 2, "Importe", 15, 0));
         }
         inserta("Cabecera Facturas de Venta", {{"Numero", 4}});
+        // An invoice in euros that includes a delivery note kept in pesetas.
+        inserta("Cabecera Facturas de Venta", {{"Numero", 14}, {"Moneda", 2}});
+        inserta("Lineas Facturas de Venta", {{"Numero", 14}, {"Linea", 1}, {"Articulo", "ALBARAN17"}});
+        inserta("Lineas Facturas de Venta", {{"Numero", 14}, {"Linea", 2}, {"Descripcion", "Arandela"},
+                                             {"Cantidad", 1}, {"Precio", 2.5}});
+        inserta("Cabecera Albaranes de Venta", {{"Numero", 17}, {"Fecha", "2004-03-06"}, {"Moneda", 1}});
+        inserta("Lineas Albaranes de Venta", {{"Numero", 17}, {"Linea", 1}, {"Descripcion", "Clavo"},
+                                              {"Cantidad", 4}, {"Precio", 25}});
         inserta("Lineas Facturas de Venta", {{"Numero", 4}, {"Linea", 1}, {"Articulo", "ALBARAN7"}});
         inserta("Lineas Facturas de Venta", {{"Numero", 4}, {"Linea", 2}, {"Articulo", "ALBARAN99"}});
         inserta("Lineas Facturas de Venta",
@@ -177,6 +185,12 @@ TEST_F(HtmlDocumento, PaginasExactas)
              "font-size: 10 pt; color:#000000'>\r\nAlbarán nº 7 del 05-03-2004\r\n</div></b></font>\r\n" +
              div("2", "8.493827", "Tuerca") + div("15", "8.493827", "3,00") + div("2", "8.987655", "Tornillo") +
              div("15", "8.987655", "6,75") + div("2", "9.481482", "Arandela") + div("15", "9.481482", "") + cierre},
+        {"albarán en pesetas dentro de una factura en euros", 4, 14,
+         cabeza.arg(QStringLiteral("factura_venta14.htm")) +
+             "<font face='Arial'><b><div style='LEFT: 2 cm; POSITION: absolute; TOP: 8 cm; "
+             "font-size: 10 pt; color:#000000'>\r\nAlbarán nº 17 del 06-03-2004\r\n</div></b></font>\r\n" +
+             div("2", "8.493827", "Clavo") + div("15", "8.493827", "100") + div("2", "8.987655", "Arandela") +
+             div("15", "8.987655", "2,50") + cierre},
         {"factura", 5, 9,
          cabeza.arg(QStringLiteral("factura_venta9.htm")) + div("2", "1", "Mi Empresa") +
              div("2", "3", "O&#39;Neil &amp; &lt;Hijos&gt;") + div("15", "1", "9") + div("2", "8", "Tuerca") +
