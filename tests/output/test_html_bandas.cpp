@@ -268,8 +268,8 @@ TEST_F(HtmlBandas, SinRelacionEntreMonedasNoHayConversion)
 TEST_F(HtmlBandas, TextoLargoPartidoEnAmbasBandas)
 {
     auto trozo = [](const QString& top, const QString& texto) {
-        return QStringLiteral("<font face='Arial'><div style='LEFT: 2 cm; POSITION: absolute; TOP: %1 cm; "
-                              "font-size: 10 pt; color:#000000'>\r\n%2</div></font>\r\n")
+        return QStringLiteral("<font face='Arial'><div style='LEFT: 2cm; POSITION: absolute; TOP: %1cm; "
+                              "font-size: 10pt; color:#000000'>\r\n%2</div></font>\r\n")
             .arg(top, texto);
     };
     const QString primero = Observaciones.left(62), segundo = Observaciones.mid(62);

@@ -30,8 +30,8 @@ QVariantMap elemento(int formato, const char* banda, int linea, const QString& c
 
 QString div(const QString& left, const QString& top, const QString& valor, int tamano = 10)
 {
-    return QStringLiteral("<font face='Arial'><div style='LEFT: %1 cm; POSITION: absolute; TOP: %2 "
-                          "cm; font-size: %3 pt; color:#000000'>\r\n%4</div></font>\r\n")
+    return QStringLiteral("<font face='Arial'><div style='LEFT: %1cm; POSITION: absolute; TOP: %2"
+                          "cm; font-size: %3pt; color:#000000'>\r\n%4</div></font>\r\n")
         .arg(left, top)
         .arg(tamano)
         .arg(valor);
@@ -181,14 +181,14 @@ TEST_F(HtmlDocumento, PaginasExactas)
              div("2", "8.493827", "Arandela") + div("15", "8.493827", "") + cierre},
         {"albarán incluido con sus líneas", 4, 4,
          cabeza.arg(QStringLiteral("factura_venta4.htm")) +
-             "<font face='Arial'><b><div style='LEFT: 2 cm; POSITION: absolute; TOP: 8 cm; "
-             "font-size: 10 pt; color:#000000'>\r\nAlbarán nº 7 del 05-03-2004\r\n</div></b></font>\r\n" +
+             "<font face='Arial'><b><div style='LEFT: 2cm; POSITION: absolute; TOP: 8cm; "
+             "font-size: 10pt; color:#000000'>\r\nAlbarán nº 7 del 05-03-2004\r\n</div></b></font>\r\n" +
              div("2", "8.493827", "Tuerca") + div("15", "8.493827", "3,00") + div("2", "8.987655", "Tornillo") +
              div("15", "8.987655", "6,75") + div("2", "9.481482", "Arandela") + div("15", "9.481482", "") + cierre},
         {"albarán en pesetas dentro de una factura en euros", 4, 14,
          cabeza.arg(QStringLiteral("factura_venta14.htm")) +
-             "<font face='Arial'><b><div style='LEFT: 2 cm; POSITION: absolute; TOP: 8 cm; "
-             "font-size: 10 pt; color:#000000'>\r\nAlbarán nº 17 del 06-03-2004\r\n</div></b></font>\r\n" +
+             "<font face='Arial'><b><div style='LEFT: 2cm; POSITION: absolute; TOP: 8cm; "
+             "font-size: 10pt; color:#000000'>\r\nAlbarán nº 17 del 06-03-2004\r\n</div></b></font>\r\n" +
              div("2", "8.493827", "Clavo") + div("15", "8.493827", "100") + div("2", "8.987655", "Arandela") +
              div("15", "8.987655", "2,50") + cierre},
         {"factura", 5, 9,
