@@ -147,16 +147,14 @@ std::optional<QString> marcado_propio(const PaginaHtml& p, const ElementoHtml& e
 
 // ---- detail band
 
-QString importe_neto_texto(const RegistroHtml& l, int moneda, double* neto = nullptr)
+// The net of a line from its quantity, price and discount as they are shown, read back.
+double importe_neto(const RegistroHtml& l, int moneda)
 {
     const double q = a_doble(formatea(l.valor(QStringLiteral("Cantidad")), Cantidades));
     const double p = a_doble(formatea(l.valor(QStringLiteral("Precio")), moneda));
     const double d = a_doble(formatea(l.valor(QStringLiteral("Descuento")), Descuento));
     const double bruto = q * p;
-    const double n = bruto - bruto * d / 100;
-    if (neto)
-        *neto = n;
-    return formatea(QVariant(n), moneda);
+    return bruto - bruto * d / 100;
 }
 
 QString vacio_si_cero(const QString& t) { return a_doble(t) == 0 ? QString() : t; }
@@ -192,11 +190,10 @@ QString detalle(QSqlDatabase db, const ElementoHtml& e, const RegistroHtml& l, i
         return vacio_si_cero(formatea(l.valor(n), Descuento));
     }
     if (n == QLatin1String("Importe") || n == QLatin1String("Importe Base"))
-        return vacio_si_cero(importe_neto_texto(l, moneda));
+        return vacio_si_cero(formatea(QVariant(importe_neto(l, moneda)), moneda));
     if (n == QLatin1String("Importe con IVA")) {
         // A rate left empty adds no tax.
-        double neto = 0;
-        importe_neto_texto(l, moneda, &neto);
+        const double neto = importe_neto(l, moneda);
         const double tasas = l.valor(QStringLiteral("IVA")).toDouble() + l.valor(QStringLiteral("RE")).toDouble();
         return vacio_si_cero(formatea(QVariant(neto + tasas * neto / 100), moneda));
     }
