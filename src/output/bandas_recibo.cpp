@@ -7,34 +7,6 @@
 
 namespace tpv::recibo {
 
-namespace {
-
-const struct {
-    const char* item;
-    const char* campo;
-} ItemsEmpresa[] = {
-    {"Nombre Empresa", "Nombre"},
-    {"Razon Social Empresa", "Razon Social"},
-    {"Actividad Empresa", "Actividad"},
-    {"Domicilio Empresa", "Domicilio"},
-    {"Codigo Postal Empresa", "Codigo Postal"},
-    {"Poblacion Empresa", "Poblacion"},
-    {"Provincia Empresa", "Provincia"},
-    {"Pais Empresa", "Pais"},
-    {"Telefono 1 Empresa", "Telefono 1"},
-    {"Telefono 2 Empresa", "Telefono 2"},
-    {"Fax Empresa", "Fax"},
-    {"E-Mail Empresa", "E-Mail"},
-    {"Web Empresa", "Web"},
-    {"NIF Empresa", "NIF"},
-    {"Afiliacion Empresa", "Afiliacion"},
-    {"Registro Mercantil Empresa", "Registro Mercantil"},
-    {"Registro Mercantil Empres", "Registro Mercantil"},
-    {"Observaciones Empresa", "Observaciones"},
-};
-
-}  // namespace
-
 // The rows of a catalogue table whose `campo` equals `valor` (every row when `campo` is empty),
 // converted by the catalogue's field types.
 QList<Registro> lee_filas(QSqlDatabase db, const QString& tabla, const QString& campo, const QVariant& valor,
@@ -86,14 +58,6 @@ Registro busca(QSqlDatabase db, const QString& tabla, const QVariant& clave)
 }
 
 QString codigo_postal(const QVariant& v) { return formatea(QVariant(a_largo(formatea(v))), CodigoPostal); }
-
-const char* campo_empresa(const QString& item)
-{
-    for (const auto& i : ItemsEmpresa)
-        if (item == QString::fromUtf8(i.item))
-            return i.campo;
-    return nullptr;
-}
 
 QList<Elemento> lee_banda(QSqlDatabase db, std::int32_t codigo, Banda banda)
 {

@@ -68,8 +68,6 @@ Registro busca(QSqlDatabase db, const QString& tabla, const QVariant& clave);
 
 // A postal code shown with at least five digits, zeros in front ("" counts as 0).
 QString codigo_postal(const QVariant& v);
-// The field of "Datos Empresa" a company item of a band prints; nullptr for another name.
-const char* campo_empresa(const QString& item);
 
 // ---- elements ----
 

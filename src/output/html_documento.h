@@ -8,7 +8,17 @@
 #include <QString>
 #include <cstdint>
 
+class QSqlRecord;
+
 namespace tpv {
+
+// The text of one detail element for one line (a row of `tabla_lineas`, "Lineas " + type) kept
+// in currency `moneda` (the "Moneda" of the line's own header): quantities, prices, discounts and
+// amounts as shown, read back and computed again; the line's article and family; any other name
+// the line's field of that name. Zero quantities, prices and amounts give the empty text; line
+// breaks are removed.
+QString texto_detalle_html(QSqlDatabase db, const ElementoHtml& e, const QSqlRecord& linea,
+                           const QString& tabla_lineas, int moneda);
 
 // The page of record `numero` through format `formato`, in memory. Empty when no format has
 // that code. A header record that is missing leaves its fields empty; a format for a single

@@ -204,9 +204,11 @@ void PaginaHtml::escribe(const ElementoHtml& e, const QString& medido, const QSt
         abre += QLatin1String("<i>");
     if (e.subrayado)
         abre += QLatin1String("<u>");
+    // Each unit follows its number directly: browsers drop a length written "2 cm", and every
+    // element would then stand in the page's top corner.
     abre += QLatin1String("<div style='LEFT: ") + izquierda(e, medido) +
-            QLatin1String(" cm; POSITION: absolute; TOP: ") + numero(arriba) +
-            QLatin1String(" cm; font-size: ") + numero(e.tamano) + QLatin1String(" pt; color:#") +
+            QLatin1String("cm; POSITION: absolute; TOP: ") + numero(arriba) +
+            QLatin1String("cm; font-size: ") + numero(e.tamano) + QLatin1String("pt; color:#") +
             color_html(e.color) + QLatin1String("'>");
     QString cierra = contenido + QLatin1String("</div>");
     if (e.subrayado)
@@ -260,8 +262,8 @@ void PaginaHtml::escribe_logotipo(const LogotipoHtml& logo)
         return;
     const QString ruta = escapa_html(logo.archivo);
     linea(QLatin1String("<div style='LEFT: ") + numero(simple(logo.horizontal)) +
-          QLatin1String(" cm; POSITION: absolute; TOP: ") + numero(simple(logo.vertical)) +
-          QLatin1String(" cm'>") + QLatin1String("<img src='") + ruta + QLatin1String("' alt='") +
+          QLatin1String("cm; POSITION: absolute; TOP: ") + numero(simple(logo.vertical)) +
+          QLatin1String("cm'>") + QLatin1String("<img src='") + ruta + QLatin1String("' alt='") +
           ruta + QLatin1String("'>") + QLatin1String("</div>"));
 }
 

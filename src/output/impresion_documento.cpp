@@ -8,6 +8,7 @@
 #include "output/bandas_recibo.h"
 #include "output/canal_tickets.h"
 #include "output/claves_dispositivos.h"
+#include "output/items_formato.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/host_dispositivos.h"
@@ -56,83 +57,7 @@ double ascenso(const QFont& f)
     return m.ascent() / referencia.logicalDpiY() * 2.54;
 }
 
-// ---- data items shared by the bands ----
-
-struct ItemTercero {
-    const char* item;
-    const char* campo;
-};
-
-
-const ItemTercero ItemsCliente[] = {
-    {"Razon Social Cliente", "Razon Social"},
-    {"Titular Cliente", "Titular"},
-    {"Domicilio Cliente", "Domicilio"},
-    {"Codigo Postal Cliente", "Codigo Postal"},
-    {"Poblacion Cliente", "Poblacion"},
-    {"Provincia Cliente", "Provincia"},
-    {"Pais Cliente", "Pais"},
-    {"Telefono 1 Cliente", "Telefono 1"},
-    {"Telefono 2 Cliente", "Telefono 2"},
-    {"Fax Cliente", "Fax"},
-    {"E-Mail Cliente", "E-Mail"},
-    {"Web Cliente", "Web"},
-    {"NIF Cliente", "NIF"},
-    {"Zona Cliente", "Zona"},
-    {"Persona Contacto Cliente", "Persona Contacto"},
-    {"Telefono Contacto Cliente", "Telefono Contacto"},
-    {"Banco Cliente", "Banco"},
-    {"Domicilio Banco Cliente", "Domicilio Banco"},
-    {"Poblacion Banco Cliente", "Poblacion Banco"},
-    {"Provincia Banco Cliente", "Provincia Banco"},
-    {"Entidad Banco Cliente", "Entidad"},
-    {"Sucursal Banco Cliente", "Sucursal"},
-    {"DC Banco Cliente", "DC"},
-    {"Cuenta Banco Cliente", "Cuenta"},
-};
-
-const ItemTercero ItemsProveedor[] = {
-    {"Razon Social Proveedor", "Razon Social"},
-    {"Domicilio Proveedor", "Domicilio"},
-    {"Codigo Postal Proveedor", "Codigo Postal"},
-    {"Poblacion Proveedor", "Poblacion"},
-    {"Provincia Proveedor", "Provincia"},
-    {"Pais Proveedor", "Pais"},
-    {"Telefono 1 Proveedor", "Telefono 1"},
-    {"Telefono 2 Proveedor", "Telefono 2"},
-    {"Fax Proveedor", "Fax"},
-    {"E-Mail Proveedor", "E-Mail"},
-    {"Web Proveedor", "Web"},
-    {"NIF Proveedor", "NIF"},
-};
-
-template <std::size_t N>
-const char* campo_item(const ItemTercero (&items)[N], const QString& nombre)
-{
-    for (const ItemTercero& i : items)
-        if (nombre == QString::fromUtf8(i.item))
-            return i.campo;
-    return nullptr;
-}
-
-struct ItemArticulo {
-    const char* item;
-    const char* campo;
-};
-const ItemArticulo ItemsArticulo[] = {
-    {"Familia Articulo", "Familia"},
-    {"Ubicacion Articulo", "Ubicacion"},
-    {"Ref. Proveedor Articulo", "Referencia Proveedor"},
-    {"Medida Articulo", "Medida"},
-    {"Unidad Medida Articulo", "Unidad Medida"},
-    {"Peso Articulo", "Peso"},
-    {"Color Articulo", "Color"},
-    {"Talla Articulo", "Talla"},
-    {"Fecha Alta Articulo", "Fecha Alta"},
-    {"Fecha Caducidad Articulo", "Fecha Caducidad"},
-    {"Dias Garantia Articulo", "Dias Garantia"},
-    {"Unidades Bulto Articulo", "Unidades Bulto"},
-};
+// ---- data items shared by the bands (their names: output/items_formato.h) ----
 
 double redondeado(double x, int tipo) { return a_doble(formatea(QVariant(x), tipo)); }
 
@@ -365,7 +290,7 @@ private:
 
     QString cliente(const QString& item) const
     {
-        const char* c = campo_item(ItemsCliente, item);
+        const char* c = campo_tercero(item, QStringLiteral("Clientes"));
         const QString campo = QString::fromUtf8(c);
         const Registro r = cabecera_.existe ? busca(db_, QStringLiteral("Clientes"), cabecera_.valor(QStringLiteral("Cliente")))
                                             : Registro{};
@@ -397,11 +322,11 @@ private:
             const QString campo = QString::fromUtf8(c);
             return campo == QLatin1String("Codigo Postal") ? codigo_postal(empresa_.valor(campo)) : empresa_.texto(campo);
         }
-        if (campo_item(ItemsCliente, n)) {
+        if (campo_tercero(n, QStringLiteral("Clientes"))) {
             const QString t = cliente(n);
             return ticket_ && n == QLatin1String("Razon Social Cliente") ? t.left(20) : t;
         }
-        if (const char* c = campo_item(ItemsProveedor, n)) {
+        if (const char* c = campo_tercero(n, QStringLiteral("Proveedores"))) {
             const QString campo = QString::fromUtf8(c);
             if (campo == QLatin1String("Codigo Postal")) {
                 const Registro r = cabecera_.existe
@@ -533,10 +458,8 @@ private:
             const Registro f = busca(db_, QStringLiteral("Familias"), a_largo(a.texto(QStringLiteral("Familia"))));
             return f.texto(QStringLiteral("Nombre"));
         }
-        for (const ItemArticulo& i : ItemsArticulo)
-            if (n == QString::fromUtf8(i.item))
-                return busca(db_, QStringLiteral("Articulos"), l.valor(QStringLiteral("Articulo")))
-                    .texto(QString::fromUtf8(i.campo));
+        if (const char* c = campo_articulo(n))
+            return busca(db_, QStringLiteral("Articulos"), l.valor(QStringLiteral("Articulo"))).texto(QString::fromUtf8(c));
         const QString t = l.texto(n);
         return ticket_ && n == QLatin1String("Descripcion") ? t.left(longitud_) : t;
     }
@@ -631,22 +554,11 @@ private:
             return formatea(QVariant(suma), Cantidades);
         }
         // The tax slots, in the principal currency like the totals.
-        const struct {
-            const char* prefijo;
-            bool iva;
-            int figura;  // 0 rate, 1 base, 2 tax
-        } ranuras[] = {{"Base Imponible ", true, 1}, {"Importe IVA ", true, 2}, {"Importe RE ", false, 2},
-                       {"IVA ", true, 0},            {"RE ", false, 0}};
-        for (const auto& r : ranuras) {
-            const QString prefijo = QString::fromUtf8(r.prefijo);
-            if (n.size() == prefijo.size() + 1 && n.startsWith(prefijo) && n.back() >= QLatin1Char('1') &&
-                n.back() <= QLatin1Char('5')) {
-                const int k = n.back().digitValue();
-                const TramoImpuesto x = r.iva ? t.ranura_iva(k) : t.ranura_re(k);
-                if (r.figura == 0)
-                    return formatea(QVariant(x.tipo));
-                return principal(r.figura == 1 ? x.base : x.cuota, mp);
-            }
+        if (const auto r = item_ranura(n)) {
+            const TramoImpuesto x = r->iva ? t.ranura_iva(r->ranura) : t.ranura_re(r->ranura);
+            if (r->figura == ItemRanura::Tipo)
+                return formatea(QVariant(x.tipo));
+            return principal(r->figura == ItemRanura::Base ? x.base : x.cuota, mp);
         }
         const double entrega = cabecera_.numero(QStringLiteral("Entrega"));
         const int mt = moneda();
@@ -664,7 +576,7 @@ private:
         }
         if (n == QLatin1String("Nombre Forma de Pago"))
             return de_tercero(QStringLiteral("Formas de Pago"), QStringLiteral("Forma de Pago"), QStringLiteral("Nombre"));
-        if (campo_item(ItemsCliente, n))
+        if (campo_tercero(n, QStringLiteral("Clientes")))
             return cliente(n);
         return campo_de_cabecera(n);
     }

@@ -2,6 +2,7 @@
 
 #include "data/conexion.h"
 #include "output/bandas_recibo.h"
+#include "output/items_formato.h"
 
 #include <QFileInfo>
 #include <QImage>

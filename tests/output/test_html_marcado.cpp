@@ -63,29 +63,29 @@ TEST(HtmlMarcado, ElementoConSuFuenteEstiloColorYAlineacion)
     ElementoHtml vacio;
     const Caso casos[] = {
         {"negrita azul", negrita_azul, QStringLiteral("Factura"),
-         {QStringLiteral("<font face='Arial'><b><div style='LEFT: 2 cm; POSITION: absolute; TOP: 1.5 "
-                         "cm; font-size: 12 pt; color:#000080'>"),
+         {QStringLiteral("<font face='Arial'><b><div style='LEFT: 2cm; POSITION: absolute; TOP: 1.5"
+                         "cm; font-size: 12pt; color:#000080'>"),
           QStringLiteral("Factura</div></b></font>")}},
         {"tres estilos en orden", todos, QStringLiteral("x"),
-         {QStringLiteral("<font face='Arial'><b><i><u><div style='LEFT: 1 cm; POSITION: absolute; "
-                         "TOP: 2 cm; font-size: 9 pt; color:#FF0000'>"),
+         {QStringLiteral("<font face='Arial'><b><i><u><div style='LEFT: 1cm; POSITION: absolute; "
+                         "TOP: 2cm; font-size: 9pt; color:#FF0000'>"),
           QStringLiteral("x</div></u></i></b></font>")}},
         // 8 characters measure 2 cm: the text ends at 19 with a tenth to spare.
         {"a la derecha", derecha, QStringLiteral("12345678"),
-         {QStringLiteral("<font face='Arial'><div style='LEFT: 16.8 cm; POSITION: absolute; TOP: 3 "
-                         "cm; font-size: 12 pt; color:#000000'>"),
+         {QStringLiteral("<font face='Arial'><div style='LEFT: 16.8cm; POSITION: absolute; TOP: 3"
+                         "cm; font-size: 12pt; color:#000000'>"),
           QStringLiteral("12345678</div></font>")}},
         {"derecha en minúsculas es izquierda", minuscula, QStringLiteral("12345678"),
-         {QStringLiteral("<font face='Arial'><div style='LEFT: 19 cm; POSITION: absolute; TOP: 3 "
-                         "cm; font-size: 12 pt; color:#000000'>"),
+         {QStringLiteral("<font face='Arial'><div style='LEFT: 19cm; POSITION: absolute; TOP: 3"
+                         "cm; font-size: 12pt; color:#000000'>"),
           QStringLiteral("12345678</div></font>")}},
         {"color desconocido es negro", color_raro, QString(),
-         {QStringLiteral("<font face='Arial'><div style='LEFT: 1 cm; POSITION: absolute; TOP: 1 "
-                         "cm; font-size: 12 pt; color:#000000'>"),
+         {QStringLiteral("<font face='Arial'><div style='LEFT: 1cm; POSITION: absolute; TOP: 1"
+                         "cm; font-size: 12pt; color:#000000'>"),
           QStringLiteral("</div></font>")}},
         {"campos vacíos dejan su hueco", vacio, QString(),
-         {QStringLiteral("<font face=''><div style='LEFT:  cm; POSITION: absolute; TOP: 4 cm; "
-                         "font-size:  pt; color:#000000'>"),
+         {QStringLiteral("<font face=''><div style='LEFT: cm; POSITION: absolute; TOP: 4cm; "
+                         "font-size: pt; color:#000000'>"),
           QStringLiteral("</div></font>")}},
     };
     for (const Caso& c : casos) {
@@ -183,7 +183,7 @@ TEST(HtmlMarcado, TextoPartidoEnTrozosPosicionados)
     p.escribe_texto_partido(elemento(2, 5, 10), QStringLiteral("uno dos tres"), 4, 0.0f);
     QStringList arriba;
     for (qsizetype i = 0; i < p.lineas().size(); i += 2)
-        arriba << p.lineas().at(i).section(QStringLiteral("TOP: "), 1).section(QLatin1Char(' '), 0, 0);
+        arriba << p.lineas().at(i).section(QStringLiteral("TOP: "), 1).section(QStringLiteral("cm;"), 0, 0);
     EXPECT_EQ(arriba, (QStringList{"5", "5.493827", "5.987654"}));
 }
 
@@ -195,6 +195,6 @@ TEST(HtmlMarcado, LogotipoSoloSiElFicheroExiste)
     EXPECT_TRUE(p.lineas().isEmpty());
     p.escribe_logotipo({QStringLiteral("/datos/logo.bmp"), QVariant(1.5f), QVariant(0.5f)});
     EXPECT_EQ(p.lineas(), QStringList{QStringLiteral(
-                              "<div style='LEFT: 1.5 cm; POSITION: absolute; TOP: 0.5 cm'><img "
+                              "<div style='LEFT: 1.5cm; POSITION: absolute; TOP: 0.5cm'><img "
                               "src='/datos/logo.bmp' alt='/datos/logo.bmp'></div>")});
 }

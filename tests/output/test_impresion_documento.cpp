@@ -389,6 +389,7 @@ TEST_F(Items, TheHeaderPrintsTheCompanyThePartiesAndTheRecord)
         {facturas, false, "Nombre Empresa", 1, {"Mi Tienda"}},
         {facturas, false, "Codigo Postal Empresa", 1, {"08001"}},
         {facturas, false, "Registro Mercantil Empres", 1, {"RM Madrid 1"}},
+        {facturas, false, "Reg. Mercantil Empresa", 1, {"RM Madrid 1"}},
         {facturas, false, "Razon Social Cliente", 1, {"DISTRIBUCIONES DEL NORTE SL"}},
         {facturas, true, "Razon Social Cliente", 1, {"DISTRIBUCIONES DEL N"}},
         {facturas, false, "Codigo Postal Cliente", 1, {"04001"}},
