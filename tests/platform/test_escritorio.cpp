@@ -150,4 +150,46 @@ TEST_F(Apertura, EmptyTextOtherVerbsAndDesktopFailures)
     EXPECT_EQ(guion->textos(), QStringList{QStringLiteral("No se pudo abrir logo.png.")});
 }
 
+// ---- e-mail -------------------------------------------------------------------------------
+
+TEST(CorreoXdg, TheArgumentsCarrySubjectAttachmentAndARecipientThatCannotPassAsAnOption)
+{
+    CarpetaTemporal carpeta;
+    const QString adjunto = carpeta.fichero(QStringLiteral("factura_venta12.htm"));
+    escribe_fichero(adjunto, "<html>");
+    const QString asunto = QStringLiteral("Facturas de Venta nº 12");
+    const QStringList base{QStringLiteral("--utf8"), QStringLiteral("--subject"), asunto, QStringLiteral("--attach"), adjunto};
+    const struct {
+        QString destinatario;
+        QString adjunto;
+        QStringList argumentos;
+    } casos[] = {
+        {{}, adjunto, base},
+        {QStringLiteral("ana@tienda.es"), adjunto, base + QStringList{QStringLiteral("mailto:ana@tienda.es")}},
+        // A recipient that begins like an option is still only an address.
+        {QStringLiteral("--body=x@y.es"), adjunto, base + QStringList{QStringLiteral("mailto:--body=x@y.es")}},
+        // Nothing typed may add headers or files; the attachment must be a file that exists.
+        {QStringLiteral("ana@tienda.es?attach=/etc/passwd"), adjunto, {}},
+        {QStringLiteral("ana@tienda.es\nbcc:x@y.es"), adjunto, {}},
+        {{}, QStringLiteral("factura_venta12.htm"), {}},
+        {{}, carpeta.fichero(QStringLiteral("no-existe.htm")), {}},
+        {{}, carpeta.ruta(), {}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(argumentos_xdg_email({asunto, c.destinatario, c.adjunto}), c.argumentos)
+            << c.destinatario.toStdString() << " / " << c.adjunto.toStdString();
+}
+
+TEST(CorreoXdg, AMessageThatCannotBeHandedOverNeverReachesTheClient)
+{
+    GuionInstalado guion;
+    CorreoGrabado cliente;
+    EXPECT_FALSE(abre_correo({QStringLiteral("Asunto"), {}, QStringLiteral("/no/existe.htm")}));
+    EXPECT_TRUE(cliente.mensajes.isEmpty());
+    EXPECT_EQ(guion->textos(), QStringList{QStringLiteral("No se puede preparar el mensaje de correo.")});
+    EXPECT_TRUE(abre_correo({QStringLiteral("Asunto"), {}, {}}));
+    ASSERT_EQ(cliente.mensajes.size(), 1);
+    EXPECT_EQ(cliente.mensajes[0].asunto, QStringLiteral("Asunto"));
+}
+
 }  // namespace

@@ -72,7 +72,7 @@ CorreoGrabado::CorreoGrabado()
     : restaura_(sustituye(instala_cliente_correo, [this](const MensajeCorreo& m) {
           mensajes << m;
           QFile f(m.adjunto);
-          adjuntos << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+          adjuntos << (!m.adjunto.isEmpty() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
           return responde;
       }))
 {
