@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -413,6 +414,7 @@ void frmImprimirDocumentos::imprime()
         progreso->setMinimumDuration(0);
         progreso->setAutoClose(false);
         progreso->setAutoReset(false);
+        progreso->show();
     }
     const std::int32_t formato = CodigoFormato;
     imprime_registros(
@@ -424,8 +426,9 @@ void frmImprimirDocumentos::imprime()
                 return false;
             if (hechas < todas)
                 progreso->setLabelText(QStringLiteral("Imprimiendo documento %1 de %2").arg(hechas + 1).arg(todas));
-            // Lets the window repaint and the Cancel button be pressed between two documents.
             progreso->setValue(hechas);
+            // Lets the windows repaint and the Cancel button be pressed between two documents.
+            QCoreApplication::processEvents();
             return !progreso->wasCanceled();
         });
     progreso.reset();
