@@ -11,6 +11,8 @@
 #include "rules/conversiones.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
+#include "shell/registro_ventanas.h"
+#include "shell/ventana_principal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -464,6 +466,12 @@ void imprime_documentos(QWidget* padre, const QString& tabla, std::int32_t forma
     dialogo.etiFormato2()->setText(texto_formato);
     dialogo.carga();
     dialogos().ejecuta(dialogo);
+}
+
+void registra_ventanas_documentos()
+{
+    registra_ventana(QStringLiteral("frmImprimirDocumentos"),
+                     [] { return new frmImprimirDocumentos(ventana_principal()); });
 }
 
 }  // namespace tpv

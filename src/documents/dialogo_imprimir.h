@@ -32,6 +32,9 @@ inline const QString TituloImprimirDocumentos = QStringLiteral("Imprimir Documen
 
 class frmImprimirDocumentos : public QDialog {
     Q_OBJECT
+    Q_PROPERTY(QString tabla MEMBER tabla)
+    Q_PROPERTY(int CodigoFormato MEMBER CodigoFormato)
+    Q_PROPERTY(QString CodigoRegistro MEMBER CodigoRegistro)
 
 public:
     explicit frmImprimirDocumentos(QWidget* padre = nullptr);
@@ -138,5 +141,8 @@ private:
 // and the shown record, shown modally through the dialog service.
 void imprime_documentos(QWidget* padre, const QString& tabla, std::int32_t formato, const QString& texto_formato,
                         const QString& codigo_registro);
+
+// Registers "frmImprimirDocumentos" in the window registry (its members are properties).
+void registra_ventanas_documentos();
 
 }  // namespace tpv

@@ -10,6 +10,7 @@
 #include "rules/formatos_impresion.h"
 #include "support/dialogos_guion.h"
 #include "support/empresa_prueba.h"
+#include "shell/registro_ventanas.h"
 #include "support/globales.h"
 
 #include <QApplication>
@@ -446,6 +447,22 @@ TEST_F(DialogoImprimir, WebAndEMailActOnTheShownRecordWhateverTheScope)
     EXPECT_NE(cliente.mensajes[0].adjunto, cliente.mensajes[1].adjunto);
     EXPECT_EQ(documentos(), 0);
     EXPECT_TRUE(guion->mostrados.isEmpty());
+}
+
+TEST_F(DialogoImprimir, WindowsOpenTheDialogByNameWithItsMembers)
+{
+    registra_ventanas_documentos();
+    const prueba::Restaura quita([] { quita_ventana(QStringLiteral("frmImprimirDocumentos")); });
+    std::unique_ptr<QWidget> w(crea_ventana(QStringLiteral("frmImprimirDocumentos")));
+    auto* v = qobject_cast<frmImprimirDocumentos*>(w.get());
+    ASSERT_NE(v, nullptr);
+    escribe_miembros(v, {{QStringLiteral("tabla"), QStringLiteral("Cabecera Facturas de Venta")},
+                         {QStringLiteral("CodigoFormato"), 1},
+                         {QStringLiteral("CodigoRegistro"), QStringLiteral("20")}});
+    v->show();
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Imprimir Facturas de Venta"));
+    v->btnImprimir()->click();
+    EXPECT_EQ(impresos(), QStringList{QStringLiteral("20")});
 }
 
 }  // namespace
