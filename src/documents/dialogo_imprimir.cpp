@@ -180,6 +180,8 @@ frmImprimirDocumentos::frmImprimirDocumentos(QWidget* padre) : QDialog(padre)
     lineaImpresora->addWidget(impresora_, 1);
     propiedades_ = control<QToolButton>(QStringLiteral("btnPropiedades"), this);
     propiedades_->setIcon(QIcon::fromTheme(QStringLiteral("document-properties")));
+    if (propiedades_->icon().isNull())
+        propiedades_->setText(QStringLiteral("..."));
     propiedades_->setToolTip(QStringLiteral("Propiedades de la impresora"));
     propiedades_->setEnabled(false);
     lineaImpresora->addWidget(propiedades_);

@@ -60,8 +60,9 @@ int copias_de_texto(const QString& texto);
 // stops the run there.
 using AvanceImpresion = std::function<bool(int hechas, int total)>;
 
-// Prints every number `copias` times in a row, in order, through `imprime`; a print that fails
-// is skipped and the run goes on. Returns the prints made.
+// Prints every number `copias` times in a row, in order, through `imprime` (fewer than one copy
+// is one); a print that fails is skipped and the run goes on. `avance` is told before each
+// print and once at the end. Returns the prints tried, a failed one included.
 using ImprimeRegistro = std::function<void(std::int32_t numero)>;
 int imprime_registros(const std::vector<std::int32_t>& numeros, int copias, const ImprimeRegistro& imprime,
                       const AvanceImpresion& avance = {});
