@@ -424,6 +424,14 @@ TEST_F(DialogoImprimir, TheCopiesBoxTakesTwoDigitsAndTheArrowsStepThem)
     tecla(c, Qt::Key_Down);
     EXPECT_EQ(c->text(), QStringLiteral("1"));
     EXPECT_EQ(c->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    // Entering the box selects what it holds, so that typing replaces it.
+    c->setText(QStringLiteral("12"));
+    c->deselect();
+    QApplication::setActiveWindow(&v);
+    v.btnImprimir()->setFocus();
+    c->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(c->selectedText(), QStringLiteral("12"));
 }
 
 TEST_F(DialogoImprimir, WebAndEMailActOnTheShownRecordWhateverTheScope)
