@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -190,6 +192,37 @@ TEST(CorreoXdg, AMessageThatCannotBeHandedOverNeverReachesTheClient)
     EXPECT_TRUE(abre_correo({QStringLiteral("Asunto"), {}, {}}));
     ASSERT_EQ(cliente.mensajes.size(), 1);
     EXPECT_EQ(cliente.mensajes[0].asunto, QStringLiteral("Asunto"));
+}
+
+TEST(CorreoXdg, TheRealClientIsStartedByItsPathWithTheArgumentListAndNoShell)
+{
+    CarpetaTemporal carpeta;
+    GuionInstalado guion;
+    // A stand-in for xdg-email, first on the path, that writes down each argument it gets.
+    const QString bin = carpeta.fichero(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    const QString programa = bin + QStringLiteral("/xdg-email");
+    const QString salida = carpeta.fichero(QStringLiteral("argumentos.txt"));
+    escribe_fichero(programa, "#!/bin/sh\nprintf '[%s]\\n' \"$@\" > \"$TPV_PRUEBA_SALIDA.tmp\"\nmv \"$TPV_PRUEBA_SALIDA.tmp\" \"$TPV_PRUEBA_SALIDA\"\n");
+    QFile::setPermissions(programa, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const auto ruta = usa_variable_entorno("PATH", QFile::encodeName(bin) + ':' + qgetenv("PATH"));
+    const auto destino = usa_variable_entorno("TPV_PRUEBA_SALIDA", QFile::encodeName(salida));
+    const QString adjunto = carpeta.fichero(QStringLiteral("factura_venta12.htm"));
+    escribe_fichero(adjunto, "<html>");
+
+    const QString asunto = QStringLiteral("Facturas de Venta nº 12; $(touch x) `id` \"'");
+    ASSERT_TRUE(abre_correo({asunto, {}, adjunto}));
+    // A guard against a hang, not a measure of time.
+    const QDeadlineTimer limite(10000);
+    while (!QFile::exists(salida) && !limite.hasExpired())
+        QThread::msleep(5);
+    QFile f(salida);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()),
+              QStringLiteral("[--utf8]\n[--subject]\n[") + asunto + QStringLiteral("]\n[--attach]\n[") + adjunto +
+                  QStringLiteral("]\n"));
+    EXPECT_FALSE(QFile::exists(carpeta.fichero(QStringLiteral("x"))));
+    EXPECT_TRUE(guion->mostrados.isEmpty());
 }
 
 }  // namespace
