@@ -396,7 +396,7 @@ void frmImprimirDocumentos::imprime()
     if (numeros.empty())
         return;
     const int registros = static_cast<int>(numeros.size());
-    if (!actual_->isChecked() && registros > PocosDocumentos) {
+    if (!actual_->isChecked() && registros * copias > PocosDocumentos) {
         QString texto = QStringLiteral("Se van a imprimir %1 documentos").arg(registros);
         if (copias > 1)
             texto += QStringLiteral(", %1 copias de cada uno").arg(copias);

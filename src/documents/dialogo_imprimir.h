@@ -6,8 +6,8 @@
 // on the printer chosen in the dialog (which stays the program's current printer afterwards).
 // Its "web" and "e-mail" buttons act on the shown record alone, whatever else is chosen.
 //
-// Before printing more than a handful of records the dialog says how many it will print and
-// asks; a run of more than one print shows its progress and can be cancelled between two
+// Before printing more than a handful of documents from a selection, a search or the whole
+// table the dialog says how many it will print and asks; a run of more than one print shows its progress and can be cancelled between two
 // documents. Nothing is printed twice at once: the dialog's buttons wait while a run goes on.
 
 #include <QDialog>
@@ -49,7 +49,8 @@ public:
     // first shown, if not before).
     void carga();
 
-    // More records than this are printed only after the operator said yes.
+    // A selection, a search or every record that makes more prints than this (records times
+    // copies) is printed only after the operator said yes; the shown record never asks.
     static constexpr int PocosDocumentos = 5;
 
     // The numbers the chosen scope prints, in order (what "&Imprimir" prints `copias` times).

@@ -235,17 +235,16 @@ TEST_F(DialogoImprimir, EachScopePrintsItsRecordsInKeyOrderEachItsCopiesInARow)
         {"actual 00 copias", "15", "00", [](auto&) {}, {"15"}},
         {"actual 3 copias", "15", "3", [](auto&) {}, {"15", "15", "15"}},
         {"actual sin numero", "abc", "1", [](auto&) {}, {}},
-        {"todos", "15", "2", [](auto& v) { v.optTodos()->setChecked(true); },
-         {"3", "3", "10", "10", "15", "15", "20", "20", "21", "21"}},
+        {"todos", "15", "1", [](auto& v) { v.optTodos()->setChecked(true); }, {"3", "10", "15", "20", "21"}},
         {"seleccion sin filas", "15", "1", [](auto& v) { v.optSeleccion()->setChecked(true); },
          {"3", "10", "15", "20", "21"}},
-        {"solo la fila 1", "15", "1",
+        {"solo la fila 1", "15", "2",
          [&](auto& v) {
              v.optSeleccion()->setChecked(true);
              fila(v, 1, QStringLiteral("<="), QStringLiteral("10"));
              v.comOperador2()->setCurrentText(QStringLiteral("O"));
          },
-         {"3", "10"}},
+         {"3", "3", "10", "10"}},
         {"Y", "15", "1",
          [&](auto& v) {
              v.optSeleccion()->setChecked(true);
@@ -274,14 +273,14 @@ TEST_F(DialogoImprimir, EachScopePrintsItsRecordsInKeyOrderEachItsCopiesInARow)
              fila(v, 0, QStringLiteral("="), QStringLiteral("x"));
          },
          {}},
-        {"busqueda", "15", "2",
+        {"busqueda", "15", "1",
          [](auto& v) {
              v.optBusqueda()->setChecked(true);
              v.comCampoBusqueda()->setCurrentText(QStringLiteral("Realizado por"));
              v.optBusContiene()->setChecked(true);
              v.texBusqueda()->setText(QStringLiteral("RCI"));
          },
-         {"3", "3", "15", "15", "21", "21"}},
+         {"3", "15", "21"}},
         {"busqueda exacta", "15", "1",
          [](auto& v) {
              v.optBusqueda()->setChecked(true);
@@ -307,29 +306,43 @@ TEST_F(DialogoImprimir, EachScopePrintsItsRecordsInKeyOrderEachItsCopiesInARow)
     EXPECT_TRUE(guion->mostrados.isEmpty());
 }
 
-TEST_F(DialogoImprimir, MoreThanAHandfulOfRecordsAreCountedAndPrintedOnlyAfterYes)
+TEST_F(DialogoImprimir, MoreThanAHandfulOfPrintsAreCountedAndMadeOnlyAfterYes)
 {
     facturas({30, 31, 32});
     const struct {
+        bool todos;  // else the invoices up to number 10: 3 and 10
         Respuesta respuesta;
         const char* copias;
         const char* pregunta;
         int documentos;
     } casos[] = {
-        {Respuesta::No, "1", "Se van a imprimir 8 documentos. ¿Desea continuar?", 0},
-        {Respuesta::Si, "2", "Se van a imprimir 8 documentos, 2 copias de cada uno. ¿Desea continuar?", 16},
+        {true, Respuesta::No, "1", "Se van a imprimir 8 documentos. ¿Desea continuar?", 0},
+        {true, Respuesta::Si, "2", "Se van a imprimir 8 documentos, 2 copias de cada uno. ¿Desea continuar?", 16},
+        {false, Respuesta::Si, "3", "Se van a imprimir 2 documentos, 3 copias de cada uno. ¿Desea continuar?", 6},
+        {false, Respuesta::Ninguna, "2", "", 4},
     };
     for (const auto& c : casos) {
         registro->clear();
         guion->mostrados.clear();
         frmImprimirDocumentos& v = dialogo();
-        v.optTodos()->setChecked(true);
+        if (c.todos) {
+            v.optTodos()->setChecked(true);
+        } else {
+            v.optSeleccion()->setChecked(true);
+            v.chkSeleccion(0)->setChecked(true);
+            v.comCampoSeleccion(0)->setCurrentText(QStringLiteral("Numero"));
+            v.comOperador1(0)->setCurrentText(QStringLiteral("<="));
+            v.texSeleccion(0)->setText(QStringLiteral("10"));
+        }
         v.texCopias()->setText(QString::fromUtf8(c.copias));
-        guion->responde(c.respuesta);
+        if (c.respuesta != Respuesta::Ninguna)
+            guion->responde(c.respuesta);
         v.btnImprimir()->click();
-        EXPECT_EQ(guion->textos(), QStringList{QString::fromUtf8(c.pregunta)});
-        EXPECT_EQ(guion->ultimo()->botones, Botones::SiNo);
-        EXPECT_EQ(documentos(), c.documentos);
+        const QString pregunta = QString::fromUtf8(c.pregunta);
+        EXPECT_EQ(guion->textos(), pregunta.isEmpty() ? QStringList{} : QStringList{pregunta}) << c.copias;
+        if (!pregunta.isEmpty())
+            EXPECT_EQ(guion->ultimo()->botones, Botones::SiNo);
+        EXPECT_EQ(documentos(), c.documentos) << c.copias;
     }
     // The shown record is never asked about, whatever its copies.
     registro->clear();
