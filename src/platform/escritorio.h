@@ -3,6 +3,7 @@
 // with it. Only these are ever opened: http, https and mailto addresses, and existing files of
 // the kinds the program's fields hold (pictures: png, jpg, jpeg, gif, bmp; the HTML copies of
 // documents it writes: htm, html). Never a program, a folder or any other file.
+// And a new e-mail message with one attached file handed to the user's mail client.
 
 #include <QString>
 #include <QStringList>
