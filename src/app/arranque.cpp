@@ -4,6 +4,7 @@
 #include "companyfile/copias.h"
 #include "companyfile/reparacion.h"
 #include "company/seleccion_empresa.h"
+#include "documents/dialogo_imprimir.h"
 #include "masters/registro_empresas.h"
 #include "masters/registro_maestros.h"
 #include "options/registro_opciones.h"
@@ -30,6 +31,7 @@ void conecta_subsistemas(frmTPV* principal)
     registra_ventanas_tpv();
     registra_ventana_empresas(principal);
     registra_ventanas_opciones();
+    registra_ventanas_documentos();
     principal->comandos().conecta(ComandoCopiasSeguridad, [](frmTPV&) { muestra_copias_seguridad(); });
     principal->comandos().conecta(ComandoReparaBD, [](frmTPV&) { repararBD(); });
     QObject::connect(principal, &frmTPV::saliendo, principal, [] { olvida_accesos(); });

@@ -4,16 +4,36 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 
 namespace tpv {
 
 namespace {
 
+bool inicia_xdg_email(const MensajeCorreo& mensaje);
+
 AbridorDireccion& abridor()
 {
     static AbridorDireccion a = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     return a;
+}
+
+// Starts `xdg-email` detached: it runs the mail client, which may stay open long after the
+// message window was shown, and the program must not wait for it.
+bool inicia_xdg_email(const MensajeCorreo& mensaje)
+{
+    const QString programa = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (programa.isEmpty())
+        return false;
+    return QProcess::startDetached(programa, argumentos_xdg_email(mensaje));
+}
+
+ClienteCorreo& cliente_correo()
+{
+    static ClienteCorreo c = inicia_xdg_email;
+    return c;
 }
 
 bool extension_permitida(const QString& nombre)
@@ -126,6 +146,48 @@ AbridorDireccion instala_abridor(AbridorDireccion nuevo)
 {
     AbridorDireccion viejo = std::move(abridor());
     abridor() = std::move(nuevo);
+    return viejo;
+}
+
+QStringList argumentos_xdg_email(const MensajeCorreo& mensaje)
+{
+    QStringList args{QStringLiteral("--utf8")};
+    if (!mensaje.asunto.isEmpty())
+        args << QStringLiteral("--subject") << mensaje.asunto;
+    if (!mensaje.adjunto.isEmpty()) {
+        const QFileInfo fi(mensaje.adjunto);
+        if (!fi.isAbsolute() || !fi.isFile())
+            return {};
+        args << QStringLiteral("--attach") << fi.absoluteFilePath();
+    }
+    if (!mensaje.destinatario.trimmed().isEmpty()) {
+        const DestinoApertura d = direccion_correo(mensaje.destinatario);
+        if (!d.valido())
+            return {};
+        args << d.url.toString(QUrl::FullyEncoded);
+    }
+    return args;
+}
+
+bool abre_correo(const MensajeCorreo& mensaje)
+{
+    if (argumentos_xdg_email(mensaje).isEmpty()) {
+        tpv::mensaje(QStringLiteral("No se puede preparar el mensaje de correo."), Icono::Exclamacion);
+        return false;
+    }
+    if (!cliente_correo())
+        return false;
+    if (!cliente_correo()(mensaje)) {
+        tpv::mensaje(QStringLiteral("No se pudo abrir el programa de correo (xdg-email)."), Icono::Exclamacion);
+        return false;
+    }
+    return true;
+}
+
+ClienteCorreo instala_cliente_correo(ClienteCorreo nuevo)
+{
+    ClienteCorreo viejo = std::move(cliente_correo());
+    cliente_correo() = std::move(nuevo);
     return viejo;
 }
 

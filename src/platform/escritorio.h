@@ -3,8 +3,10 @@
 // with it. Only these are ever opened: http, https and mailto addresses, and existing files of
 // the kinds the program's fields hold (pictures: png, jpg, jpeg, gif, bmp; the HTML copies of
 // documents it writes: htm, html). Never a program, a folder or any other file.
+// And a new e-mail message with one attached file handed to the user's mail client.
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 
@@ -38,5 +40,31 @@ void abre_con_windows(const QString& fichero_o_direccion, const QString& verbo =
 // Tests install their own to see what would be opened; returns the previous one.
 using AbridorDireccion = std::function<bool(const QUrl&)>;
 AbridorDireccion instala_abridor(AbridorDireccion nuevo);
+
+// ---- E-mail through the user's mail client -----------------------------------------------
+
+// A new message handed to the user's mail client, who completes and sends it from the client's
+// own window: the program sends nothing by itself.
+struct MensajeCorreo {
+    QString asunto;
+    QString destinatario;  // "" none: the user chooses the recipients in the client
+    QString adjunto;       // absolute path of the one attached file, "" none
+};
+
+// The arguments of `xdg-email` for a message: "--utf8", the subject, the attachment and, when
+// there is one, the recipient as a mailto address (so that nothing typed can pass as an option).
+// Empty when the message cannot be handed over: a recipient `direccion_correo` refuses, or an
+// attachment that is no existing file.
+QStringList argumentos_xdg_email(const MensajeCorreo& mensaje);
+
+// Hands the message to the mail client (`xdg-email`, found by absolute path and started with
+// its argument list, never through a shell). A message that cannot be handed over, or a client
+// that cannot be started, is told in a warning box; false then.
+bool abre_correo(const MensajeCorreo& mensaje);
+
+// The call that hands an accepted message to the mail client (starting `xdg-email` by default).
+// Tests install their own to see what would be sent; returns the previous one.
+using ClienteCorreo = std::function<bool(const MensajeCorreo&)>;
+ClienteCorreo instala_cliente_correo(ClienteCorreo nuevo);
 
 }  // namespace tpv

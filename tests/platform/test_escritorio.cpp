@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -148,6 +150,79 @@ TEST_F(Apertura, EmptyTextOtherVerbsAndDesktopFailures)
     abre_con_windows(QStringLiteral("logo.png"));
     EXPECT_EQ(abiertas.size(), 1);
     EXPECT_EQ(guion->textos(), QStringList{QStringLiteral("No se pudo abrir logo.png.")});
+}
+
+// ---- e-mail -------------------------------------------------------------------------------
+
+TEST(CorreoXdg, TheArgumentsCarrySubjectAttachmentAndARecipientThatCannotPassAsAnOption)
+{
+    CarpetaTemporal carpeta;
+    const QString adjunto = carpeta.fichero(QStringLiteral("factura_venta12.htm"));
+    escribe_fichero(adjunto, "<html>");
+    const QString asunto = QStringLiteral("Facturas de Venta nº 12");
+    const QStringList base{QStringLiteral("--utf8"), QStringLiteral("--subject"), asunto, QStringLiteral("--attach"), adjunto};
+    const struct {
+        QString destinatario;
+        QString adjunto;
+        QStringList argumentos;
+    } casos[] = {
+        {{}, adjunto, base},
+        {QStringLiteral("ana@tienda.es"), adjunto, base + QStringList{QStringLiteral("mailto:ana@tienda.es")}},
+        // A recipient that begins like an option is still only an address.
+        {QStringLiteral("--body=x@y.es"), adjunto, base + QStringList{QStringLiteral("mailto:--body=x@y.es")}},
+        // Nothing typed may add headers or files; the attachment must be a file that exists.
+        {QStringLiteral("ana@tienda.es?attach=/etc/passwd"), adjunto, {}},
+        {QStringLiteral("ana@tienda.es\nbcc:x@y.es"), adjunto, {}},
+        {{}, QStringLiteral("factura_venta12.htm"), {}},
+        {{}, carpeta.fichero(QStringLiteral("no-existe.htm")), {}},
+        {{}, carpeta.ruta(), {}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(argumentos_xdg_email({asunto, c.destinatario, c.adjunto}), c.argumentos)
+            << c.destinatario.toStdString() << " / " << c.adjunto.toStdString();
+}
+
+TEST(CorreoXdg, AMessageThatCannotBeHandedOverNeverReachesTheClient)
+{
+    GuionInstalado guion;
+    CorreoGrabado cliente;
+    EXPECT_FALSE(abre_correo({QStringLiteral("Asunto"), {}, QStringLiteral("/no/existe.htm")}));
+    EXPECT_TRUE(cliente.mensajes.isEmpty());
+    EXPECT_EQ(guion->textos(), QStringList{QStringLiteral("No se puede preparar el mensaje de correo.")});
+    EXPECT_TRUE(abre_correo({QStringLiteral("Asunto"), {}, {}}));
+    ASSERT_EQ(cliente.mensajes.size(), 1);
+    EXPECT_EQ(cliente.mensajes[0].asunto, QStringLiteral("Asunto"));
+}
+
+TEST(CorreoXdg, TheRealClientIsStartedByItsPathWithTheArgumentListAndNoShell)
+{
+    CarpetaTemporal carpeta;
+    GuionInstalado guion;
+    // A stand-in for xdg-email, first on the path, that writes down each argument it gets.
+    const QString bin = carpeta.fichero(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    const QString programa = bin + QStringLiteral("/xdg-email");
+    const QString salida = carpeta.fichero(QStringLiteral("argumentos.txt"));
+    escribe_fichero(programa, "#!/bin/sh\nprintf '[%s]\\n' \"$@\" > \"$TPV_PRUEBA_SALIDA.tmp\"\nmv \"$TPV_PRUEBA_SALIDA.tmp\" \"$TPV_PRUEBA_SALIDA\"\n");
+    QFile::setPermissions(programa, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const auto ruta = usa_variable_entorno("PATH", QFile::encodeName(bin) + ':' + qgetenv("PATH"));
+    const auto destino = usa_variable_entorno("TPV_PRUEBA_SALIDA", QFile::encodeName(salida));
+    const QString adjunto = carpeta.fichero(QStringLiteral("factura_venta12.htm"));
+    escribe_fichero(adjunto, "<html>");
+
+    const QString asunto = QStringLiteral("Facturas de Venta nº 12; $(touch x) `id` \"'");
+    ASSERT_TRUE(abre_correo({asunto, {}, adjunto}));
+    // A guard against a hang, not a measure of time.
+    const QDeadlineTimer limite(10000);
+    while (!QFile::exists(salida) && !limite.hasExpired())
+        QThread::msleep(5);
+    QFile f(salida);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()),
+              QStringLiteral("[--utf8]\n[--subject]\n[") + asunto + QStringLiteral("]\n[--attach]\n[") + adjunto +
+                  QStringLiteral("]\n"));
+    EXPECT_FALSE(QFile::exists(carpeta.fichero(QStringLiteral("x"))));
+    EXPECT_TRUE(guion->mostrados.isEmpty());
 }
 
 }  // namespace

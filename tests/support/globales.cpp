@@ -2,6 +2,7 @@
 
 #include "platform/ventana_raiz.h"
 
+#include <QFile>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -62,6 +63,16 @@ Restaura usa_variable_entorno(const char* nombre, const QByteArray& valor)
 AbridorGrabado::AbridorGrabado()
     : restaura_(sustituye(instala_abridor, [this](const QUrl& url) {
           abiertas << url;
+          return responde;
+      }))
+{
+}
+
+CorreoGrabado::CorreoGrabado()
+    : restaura_(sustituye(instala_cliente_correo, [this](const MensajeCorreo& m) {
+          mensajes << m;
+          QFile f(m.adjunto);
+          adjuntos << (!m.adjunto.isEmpty() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
           return responde;
       }))
 {

@@ -73,4 +73,20 @@ private:
     Restaura restaura_;
 };
 
+// The mail client replaced by a recorder: the messages that would have been handed to it, in
+// order, each with the attachment's bytes as they were when it was handed over, and what the
+// client answers (`responde`, true by default).
+class CorreoGrabado {
+public:
+    CorreoGrabado();
+    CorreoGrabado(const CorreoGrabado&) = delete;
+    CorreoGrabado& operator=(const CorreoGrabado&) = delete;
+    QList<MensajeCorreo> mensajes;
+    QList<QByteArray> adjuntos;
+    bool responde = true;
+
+private:
+    Restaura restaura_;
+};
+
 }  // namespace tpv::prueba
