@@ -332,9 +332,12 @@ ResultadoGuardado guarda_ticket(QSqlDatabase db, Ticket& ticket, bool nuevo, con
     escribe_lineas(db, c.numero, t.lineas);
     Existencias(db).mueve_documento(QString::fromLatin1(TipoTickets), antes, lineas_stock(t.lineas));
     guarda_total_documento(db, QString::fromLatin1(TipoTickets), c.numero);
+    // What was stored, as a later read gives it (single-precision fields hold 7 digits), so that
+    // the caller can compare it with the stored ticket before its next save.
+    std::optional<Ticket> guardado = lee_ticket(db, c.numero);
     tr.confirma();
 
-    ticket = std::move(t);
+    ticket = std::move(*guardado);
     return r;
 }
 

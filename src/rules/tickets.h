@@ -130,8 +130,9 @@ struct ResultadoGuardado {
 // otherwise the stored ticket `cabecera.numero` is rewritten. `ahora` is the moment of the save.
 // `como_se_leyo`, when given, is the ticket as the window read it: when the stored one differs
 // (another till changed it meanwhile) nothing is written and ErrorTicketCambiado is thrown.
-// On success `ticket` holds what was stored (number, date, time, currency, till, "Linea" of each
-// line; empty rows dropped). Refusals (invoiced, no longer stored, changed) and failures throw
+// On success `ticket` holds what was stored, exactly as `lee_ticket` reads it back (number, date,
+// time, currency, till, "Linea" of each line, empty rows dropped, single-precision fields to
+// their 7 digits): the `como_se_leyo` of its next save. Refusals (invoiced, no longer stored, changed) and failures throw
 // ErrorTPV with everything rolled back.
 ResultadoGuardado guarda_ticket(QSqlDatabase db, Ticket& ticket, bool nuevo,
                                 const QDateTime& ahora = QDateTime::currentDateTime(),

@@ -173,6 +173,7 @@ TEST_F(Tickets, LoGuardadoSeLeeIgualYLasFilasVaciasNoSeGuardan)
         {"an empty grid stores a header and no lines", {}, {}},
         {"the empty line row alone", {linea("", 0)}, {}},
         {"a row with a quantity but neither article nor description", {linea("A", 1), linea("", 3), linea("T", 2)}, {1, 3}},
+        {"a price of more digits than a single holds comes back as stored", {linea("A", 1, 1.0 / 3)}, {1}},
         {"a description alone is a line", {[] { auto l = linea("", 0); l.descripcion = QStringLiteral("Nota"); return l; }()}, {1}},
     };
     for (const auto& c : casos) {
