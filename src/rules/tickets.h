@@ -22,6 +22,10 @@
 // of that save and the till that saves it, as a new ticket; its currency stays (its amounts are
 // never restamped into another currency).
 //
+// Amounts of money (cost, price, the amount given) are written in double precision although
+// their columns are single-precision ones, so that their cents stay (300000,01); quantities,
+// discounts and rates keep the 7 digits of a single.
+//
 // The setting "Tickets"/"UltimoDependiente" is the window's to write; nothing here touches the
 // settings store.
 
