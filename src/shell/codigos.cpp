@@ -93,26 +93,14 @@ std::optional<QString> nombre_registro(const Tabla& t, const QString& campoNombr
 // A quick creation asked from a modal dialog: a child window of the main window could not be
 // reached while the dialog holds the input, so the record window opens as a window of its
 // own over the dialog, modal to the application. When it closes, saved or not, the dialog
-// comes back and the label shows the name of the record created, if one was.
-void muestra_sobre_modal(QWidget* w, QWidget* llamante, QWidget* codigo, QWidget* etiqueta, const Tabla& t,
-                         const QString& campoNombre)
+// comes back.
+void muestra_sobre_modal(QWidget* w, QWidget* padre)
 {
-    w->setParent(llamante, Qt::Window);
+    w->setParent(padre, Qt::Window);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setWindowModality(Qt::ApplicationModal);
-    QPointer<QWidget> origen(llamante);
-    QPointer<QWidget> caja(codigo);
-    QPointer<QWidget> rotulo(etiqueta);
-    const Tabla* tabla = &t;
-    QObject::connect(w, &QObject::destroyed, llamante, [origen, caja, rotulo, tabla, campoNombre] {
-        if (caja && rotulo) {
-            try {
-                if (auto nombre = nombre_registro(*tabla, campoNombre, valor_control(caja)))
-                    pon_valor_control(rotulo, *nombre);
-            } catch (const std::exception&) {
-                // The label keeps what it showed; leaving the box looks the code up again.
-            }
-        }
+    QPointer<QWidget> origen(padre);
+    QObject::connect(w, &QObject::destroyed, padre, [origen] {
         if (origen) {
             origen->activateWindow();
             origen->raise();
@@ -121,6 +109,24 @@ void muestra_sobre_modal(QWidget* w, QWidget* llamante, QWidget* codigo, QWidget
     w->show();
     w->activateWindow();
     w->raise();
+}
+
+// When the quick creation's window closes, the label names the record created, if one was.
+void nombra_al_cerrar(QWidget* w, QWidget* codigo, QWidget* etiqueta, const Tabla& t, const QString& campoNombre)
+{
+    QPointer<QWidget> caja(codigo);
+    QPointer<QWidget> rotulo(etiqueta);
+    const Tabla* tabla = &t;
+    QObject::connect(w, &QObject::destroyed, etiqueta, [caja, rotulo, tabla, campoNombre] {
+        if (!caja || !rotulo)
+            return;
+        try {
+            if (auto nombre = nombre_registro(*tabla, campoNombre, valor_control(caja)))
+                pon_valor_control(rotulo, *nombre);
+        } catch (const std::exception&) {
+            // The label keeps what it showed; leaving the box looks the code up again.
+        }
+    });
 }
 
 }  // namespace
@@ -385,40 +391,49 @@ void comprueba_codigo_alta(QWidget* codigo, QWidget* etiqueta, const QString& ta
         if (mensaje(pregunta, Icono::Pregunta, Botones::SiNo, tabla) == Respuesta::Si) {
             QWidget* llamante = ventana_de(codigo);
             escribe_miembro(llamante, "CreandoAlta", QVariant::fromValue<qint16>(static_cast<qint16>(indice_campo(codigo))));
-            auto* dialogo = qobject_cast<QDialog*>(llamante);
-            const bool sobreModal = (dialogo && dialogo->isModal()) || QApplication::activeModalWidget();
-            const QString nombreVentana = ventana_alta(tabla);
-            if (nombreVentana.isEmpty() || !existe_ventana(nombreVentana))
-                sin_ventana(nombreVentana);
-            Reloj reloj;
-            QWidget* w = crea_ventana(nombreVentana);
-            if (!w)
-                sin_ventana(nombreVentana);
-            if (!tiene_miembro(w, "AltaRapida")) {
-                delete w;
-                sin_miembro(nombreVentana, "AltaRapida");
-            }
-            pon_miembro(w, QStringLiteral("AltaRapida"), texto);
-            QCoreApplication::processEvents();
-            if (sobreModal) {
-                muestra_sobre_modal(w, llamante, codigo, etiqueta, t, campoNombre);
-            } else {
-                muestra_como_hija(w, nombreVentana);
-                // When the new window closes, saved or not, the window that asked for it comes back
-                // to the front, whatever other windows are open; its activation returns the focus.
-                QPointer<QMdiSubWindow> origen = qobject_cast<QMdiSubWindow*>(llamante->parentWidget());
-                if (origen)
-                    QObject::connect(w, &QObject::destroyed, origen, [origen] {
-                        QTimer::singleShot(0, origen, [origen] {
-                            if (origen && origen->mdiArea() && origen->isVisible())
-                                origen->mdiArea()->setActiveSubWindow(origen);
-                        });
-                    });
-            }
+            QWidget* w = abre_alta_rapida(ventana_alta(tabla), texto, llamante);
+            nombra_al_cerrar(w, codigo, etiqueta, t, campoNombre);
         }
         if (valor_control(etiqueta).isEmpty())
             pon_valor_control(etiqueta, TextoNoExiste);
     });
+}
+
+QWidget* abre_alta_rapida(const QString& nombreVentana, const QString& codigo, QWidget* llamante)
+{
+    if (nombreVentana.isEmpty() || !existe_ventana(nombreVentana))
+        sin_ventana(nombreVentana);
+    Reloj reloj;
+    QWidget* w = crea_ventana(nombreVentana);
+    if (!w)
+        sin_ventana(nombreVentana);
+    if (!tiene_miembro(w, "AltaRapida")) {
+        delete w;
+        sin_miembro(nombreVentana, "AltaRapida");
+    }
+    pon_miembro(w, QStringLiteral("AltaRapida"), codigo);
+    QCoreApplication::processEvents();
+    auto* dialogo = qobject_cast<QDialog*>(llamante);
+    if (dialogo && dialogo->isModal()) {
+        muestra_sobre_modal(w, dialogo);
+        return w;
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        muestra_sobre_modal(w, modal);
+        return w;
+    }
+    muestra_como_hija(w, nombreVentana);
+    // When the new window closes, saved or not, the window that asked for it comes back to the
+    // front, whatever other windows are open; its activation returns the focus.
+    QPointer<QMdiSubWindow> origen = llamante ? qobject_cast<QMdiSubWindow*>(llamante->parentWidget()) : nullptr;
+    if (origen)
+        QObject::connect(w, &QObject::destroyed, origen, [origen] {
+            QTimer::singleShot(0, origen, [origen] {
+                if (origen && origen->mdiArea() && origen->isVisible())
+                    origen->mdiArea()->setActiveSubWindow(origen);
+            });
+        });
+    return w;
 }
 
 void abre_ficha(const QString& ventana, const QString& codigo, const QString& tipo)

@@ -1,0 +1,257 @@
+#include "rules/linea_articulo.h"
+
+#include "base/error.h"
+#include "base/variables.h"
+#include "data/catalogo.h"
+#include "data/columnas.h"
+#include "data/consulta.h"
+#include "data/valores.h"
+#include "rules/codigos_barras.h"
+#include "rules/descuentos.h"
+#include "rules/ofertas.h"
+#include "rules/redondeo.h"
+
+#include <QHash>
+
+
+namespace tpv {
+
+namespace {
+
+// A stored number as the decimal it stands for: a single-precision field (5,2 kept as
+// 5,19999980926...) counts as the 5,2 it shows.
+double decimal(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Float ? QString::number(v.toFloat(), 'g', 7).toDouble() : v.toDouble();
+}
+
+const QString Articulos = QStringLiteral("Articulos");
+const QString Referencia = QStringLiteral("Referencia");
+
+QString sql_articulo(const QString& campos)
+{
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(campos, nombre_sql(Articulos), nombre_sql(Referencia));
+}
+
+// The stored "Referencia" of the article with that code (the key compares without case), or
+// nothing.
+std::optional<QString> referencia_de(QSqlDatabase db, const QString& codigo)
+{
+    Sentencia s(db, sql_articulo(nombre_sql(Referencia)));
+    s.enlaza({codigo});
+    if (!s.siguiente())
+        return std::nullopt;
+    return s.valor(0).toString();
+}
+
+bool es_articulo_bascula(QSqlDatabase db, const QString& codigo)
+{
+    Sentencia s(db, sql_articulo(nombre_sql(QStringLiteral("Articulo Bascula"))));
+    s.enlaza({codigo});
+    return s.siguiente() && de_valor_sql(s.valor(0), TipoCampo::Booleano).toBool();
+}
+
+int decimales_principal()
+{
+    const VariablesPublicas& v = vp();
+    return v.MonedaPrincipal == 1 ? v.DecimalesPesetas : v.DecimalesEuros;
+}
+
+struct Impuesto {
+    double iva = 0;
+    double recargo = 0;
+};
+
+// The article's tax for the party: the tax type's rates, nothing for an exempt party. A tax type
+// that does not exist refuses the article, whatever the party.
+Impuesto impuesto_de(QSqlDatabase db, const ArticuloLinea& a, const ParteLinea& parte)
+{
+    static const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                                   .arg(nombre_sql(QStringLiteral("IVA")), nombre_sql(QStringLiteral("Recargo")),
+                                        nombre_sql(QStringLiteral("Tipos de Impuestos")),
+                                        nombre_sql(QStringLiteral("Codigo")));
+    Sentencia s(db, sql);
+    s.enlaza({a.tipo_impuesto});
+    if (!s.siguiente())
+        throw ErrorTPV(3021, QStringLiteral("El tipo de impuesto %1 del artículo %2 no existe.")
+                                 .arg(a.tipo_impuesto)
+                                 .arg(a.referencia));
+    Impuesto i;
+    if (parte.impuestos == QLatin1String("E"))
+        return i;
+    i.iva = decimal(de_valor_sql(s.valor(0), TipoCampo::Simple));
+    if (parte.impuestos == QLatin1String("R"))
+        i.recargo = decimal(de_valor_sql(s.valor(1), TipoCampo::Simple));
+    return i;
+}
+
+double precio_tarifa(const ArticuloLinea& a, const ParteLinea& parte)
+{
+    const int n = parte.tarifa >= 2 && parte.tarifa <= 9 ? parte.tarifa : 1;
+    return a.pvp[size_t(n - 1)];
+}
+
+PrecioOferta precio_regla(const std::optional<Oferta>& oferta, const ArticuloLinea& a, const ParteLinea& parte,
+                          const PoliticaArticulo& politica, double cantidad, const QDate& fecha, double iva)
+{
+    LineaOferta l;
+    l.precio_tarifa = precio_tarifa(a, parte);
+    l.cantidad = cantidad;
+    l.fecha = fecha;
+    l.con_impuesto = politica.con_impuesto;
+    l.iva = iva;
+    l.decimales = decimales_principal();
+    return aplica_oferta(oferta, l);
+}
+
+// A quantity as the line shows it.
+double cantidad_mostrada(double cantidad) { return redondea(cantidad, vp().DecimalesCantidades); }
+
+}  // namespace
+
+CodigoResuelto resuelve_codigo(QSqlDatabase db, const QString& codigo, const FormatoBalanza& balanza)
+{
+    CodigoResuelto r;
+    r.articulo = codigo;
+    if (codigo.isEmpty())
+        return r;
+    if (const auto e = etiqueta_balanza(codigo, balanza, [&](const QString& c) { return es_articulo_bascula(db, c); })) {
+        r.articulo = e->articulo;
+        r.precio_balanza = e->precio;
+        if (const auto ref = referencia_de(db, e->articulo)) {
+            r.articulo = *ref;
+            r.existe = true;
+        } else {
+            r.precio_balanza.reset();  // an identifier that is no article: the label's price is lost
+        }
+        return r;
+    }
+    const QString articulo = articulo_de_codigo(db, codigo);
+    if (!articulo.isEmpty()) {
+        r.articulo = articulo;
+        r.existe = true;
+    }
+    return r;
+}
+
+std::optional<ArticuloLinea> lee_articulo_linea(QSqlDatabase db, const QString& referencia,
+                                                const PoliticaArticulo& politica)
+{
+    // The fields line entry reads, each only when the file has it (an older file lacks some).
+    static const QStringList Campos = [] {
+        QStringList c{Referencia,
+                      QStringLiteral("Descripcion"),
+                      QStringLiteral("Descripcion Corta"),
+                      QStringLiteral("Tipo Impuesto"),
+                      QStringLiteral("Oferta"),
+                      CampoGrupoDescuento,
+                      QStringLiteral("Minimo Vender"),
+                      QStringLiteral("No Avisar Stock"),
+                      QStringLiteral("Preguntar Precio"),
+                      QStringLiteral("Modificar Descripcion"),
+                      QStringLiteral("Articulo Bascula"),
+                      QStringLiteral("Stock"),
+                      QStringLiteral("Stock Minimo")};
+        for (int n = 1; n <= 9; ++n)
+            c << QStringLiteral("PVP %1").arg(n);
+        return c;
+    }();
+    // The statement is made once per connection and cost field, and again when the file's
+    // columns change (a structure upgrade).
+    struct Lectura {
+        QStringList columnas;
+        QString sql;
+        std::vector<const Campo*> campos;  // null for a field the file lacks
+    };
+    thread_local QHash<QString, Lectura> lecturas;
+    const QStringList cols = columnas(db, Articulos);
+    Lectura& l = lecturas[db.connectionName() + QLatin1Char('\n') + politica.campo_coste];
+    if (l.sql.isEmpty() || l.columnas != cols) {
+        const Tabla* t = catalogo().tabla(Articulos);
+        l = {cols, {}, {}};
+        QStringList nombres;
+        for (const QString& n : Campos + QStringList{politica.campo_coste}) {
+            const Campo* c = t ? t->campo(n) : nullptr;
+            const bool hay = c && cols.contains(n, Qt::CaseInsensitive);
+            if (hay)
+                nombres << nombre_sql(c->nombre);
+            l.campos.push_back(hay ? c : nullptr);
+        }
+        l.sql = sql_articulo(nombres.join(QStringLiteral(", ")));
+    }
+    const std::vector<const Campo*>& campos = l.campos;
+    Sentencia s(db, l.sql);
+    s.enlaza({referencia});
+    if (!s.siguiente())
+        return std::nullopt;
+    std::vector<QVariant> v(campos.size());
+    for (size_t i = 0, col = 0; i < campos.size(); ++i)
+        if (campos[i])
+            v[i] = de_valor_sql(s.valor(int(col++)), campos[i]->tipo);
+    size_t i = 0;
+    const auto siguiente = [&]() -> const QVariant& { return v[i++]; };
+    ArticuloLinea a;
+    a.referencia = siguiente().toString();
+    a.descripcion = siguiente().toString();
+    a.descripcion_corta = siguiente().toString();
+    a.tipo_impuesto = siguiente().toInt();
+    a.oferta = siguiente().toInt();
+    a.tabla_descuento = siguiente().toInt();
+    a.minimo_vender = decimal(siguiente());
+    a.avisar_stock = !siguiente().toBool();
+    a.preguntar_precio = siguiente().toBool();
+    a.modificar_descripcion = siguiente().toBool();
+    a.bascula = siguiente().toBool();
+    a.stock = decimal(siguiente());
+    a.stock_minimo = decimal(siguiente());
+    for (int n = 0; n < 9; ++n)
+        a.pvp[size_t(n)] = decimal(siguiente());
+    a.coste = decimal(siguiente());
+    return a;
+}
+
+LineaCargada carga_linea(QSqlDatabase db, const ArticuloLinea& a, const ParteLinea& parte,
+                         const PoliticaArticulo& politica, std::optional<double> cantidad, const QDate& fecha,
+                         std::optional<double> precio_balanza)
+{
+    LineaCargada l;
+    l.cantidad = cantidad ? *cantidad : a.paso();
+    l.aviso_stock = avisa_stock(a, l.cantidad);
+    const Impuesto imp = impuesto_de(db, a, parte);
+    l.iva = imp.iva;
+    l.recargo = imp.recargo;
+    const PrecioOferta p = precio_regla(lee_oferta(db, a.oferta), a, parte, politica, l.cantidad, fecha, l.iva);
+    l.oferta_en_vigor = p.en_vigor;
+    l.mensaje = p.mensaje;
+    l.precio = precio_balanza ? redondea(*precio_balanza, decimales_principal()) : p.precio;
+    l.descuento = celda_descuento(db, parte.grupo_descuento, a.tabla_descuento);
+    return l;
+}
+
+std::optional<double> reprecia_linea(QSqlDatabase db, const ArticuloLinea& a, const ParteLinea& parte,
+                                     const PoliticaArticulo& politica, double cantidad, const QDate& fecha)
+{
+    if (a.preguntar_precio || a.bascula)
+        return std::nullopt;
+    const std::optional<Oferta> oferta = lee_oferta(db, a.oferta);
+    if (!oferta || !oferta_en_vigor(*oferta, fecha))
+        return std::nullopt;
+    return precio_regla(oferta, a, parte, politica, cantidad, fecha, impuesto_de(db, a, parte).iva).precio;
+}
+
+bool avisa_stock(const ArticuloLinea& a, double cantidad)
+{
+    if (!a.avisar_stock)
+        return false;
+    // Compared as the decimal values they stand for, so that 2,3 left of a minimum of 2,3 is no
+    // warning whatever the binary arithmetic leaves.
+    constexpr int Cifras = 9;
+    return redondea(a.stock - cantidad_mostrada(cantidad), Cifras) < redondea(a.stock_minimo, Cifras);
+}
+
+double cantidad_minima(const ArticuloLinea& a, double cantidad)
+{
+    return a.minimo_vender != 0 && cantidad >= 0 && cantidad < a.minimo_vender ? a.minimo_vender : cantidad;
+}
+
+}  // namespace tpv
