@@ -116,7 +116,12 @@ QString sin_tabla_empresa(QSqlDatabase db)
 
 QString estructura_distinta(QSqlDatabase db)
 {
-    const DiferenciasFichero d = compara_con_catalogo(db, catalogo(), QString());
+    DiferenciasFichero d = compara_con_catalogo(db, catalogo(), QString());
+    // A file of an earlier version lacks what later ones added; the structure upgrade adds it
+    // when the company is opened, so only what differs or is there over counts here.
+    d.tablas_faltan.clear();
+    d.campos_faltan.clear();
+    d.indices_faltan.clear();
     if (d.vacia())
         return {};
     const QString texto = d.texto().split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);

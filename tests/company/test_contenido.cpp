@@ -42,5 +42,37 @@ TEST(ContenidoEmpresa, SoloElIndiceParcialDelProgramaTalComoLoHace)
     }
 }
 
+// A backup made by an earlier version lacks the tables, fields and indexes added since: it is
+// taken, and opening it completes it. A field of another type is still refused.
+TEST(ContenidoEmpresa, UnaCopiaDeUnaVersionAnteriorSeAdmite)
+{
+    const struct {
+        const char* nombre;
+        QStringList sql;
+        bool tomada;
+    } casos[] = {
+        {"an index added later", {QStringLiteral("DROP INDEX \"Cabecera Tickets de Venta.CTIV_APL\"")}, true},
+        {"a field added later",
+         {QStringLiteral("DROP INDEX \"Cabecera Facturas de Venta.CFAV_TOT\""),
+          QStringLiteral("ALTER TABLE \"Cabecera Facturas de Venta\" DROP COLUMN \"Total Documento\"")},
+         true},
+        {"a table added later", {QStringLiteral("DROP TABLE \"Tabla Descuentos\"")}, true},
+        {"a field of another type",
+         {QStringLiteral("DROP INDEX \"Cabecera Facturas de Venta.CFAV_TOT\""),
+          QStringLiteral("ALTER TABLE \"Cabecera Facturas de Venta\" DROP COLUMN \"Total Documento\""),
+          QStringLiteral("ALTER TABLE \"Cabecera Facturas de Venta\" ADD COLUMN \"Total Documento\" TEXT")},
+         false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        prueba::CarpetaTemporal carpeta;
+        const QString ruta = prueba::crea_empresa_prueba(QStringLiteral("01.MDB"));
+        ConexionPrivada con(ruta);
+        for (const QString& sql : c.sql)
+            ejecuta(con.db(), sql);
+        EXPECT_EQ(diferencia_con_programa(con.db()).isEmpty(), c.tomada) << diferencia_con_programa(con.db()).toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace tpv
