@@ -126,11 +126,12 @@ QString lista_campos(const QStringList& cols, const QStringList& campos, const Q
 // The select list of a line (alias "l"): whether it stands for a delivery note, its article
 // text only then (so that a pass over a million lines makes no text of the others), and the
 // numbers. The test is `es_linea_albaran`'s: seven characters or more beginning exactly
-// "ALBARAN" or "Albaran".
-QString lista_linea(const QStringList& cols)
+// "ALBARAN" or "Albaran". Lines of a type that includes no delivery notes (tickets) are never
+// one.
+QString lista_linea(const QStringList& cols, const QString& tipo)
 {
     const QString articulo = columna_o_nulo(cols, QStringLiteral("Articulo"), QStringLiteral("l"));
-    if (articulo == QLatin1String("NULL"))
+    if (articulo == QLatin1String("NULL") || tipo_albaran_incluido_en(tipo).isEmpty())
         return QStringLiteral("0, NULL, ") + lista_campos(cols, CamposLinea, QStringLiteral("l"));
     const QString albaran =
         QStringLiteral("(substr(") + articulo + QStringLiteral(", 1, 7) COLLATE BINARY IN ('ALBARAN', 'Albaran'))");
@@ -199,7 +200,7 @@ public:
             const QString orden = tiene_columna(db_, tablaLineas, QStringLiteral("Linea"), esquema_)
                                       ? QStringLiteral(" ORDER BY l.\"Linea\"")
                                       : QString();
-            Sentencia s(db_, QStringLiteral("SELECT ") + lista_linea(colsLin) + QStringLiteral(" FROM ") +
+            Sentencia s(db_, QStringLiteral("SELECT ") + lista_linea(colsLin, tipo) + QStringLiteral(" FROM ") +
                                  nombre_sql(esquema_, tablaLineas) + QStringLiteral(" AS l WHERE l.") +
                                  nombre_sql(clave) + QStringLiteral(" = ?") + orden);
             s.enlaza(0, numero);
@@ -630,7 +631,7 @@ void recorre_totales(QSqlDatabase db, const QString& tipo,
     bool hayLinea = false;
     if (hayLineas) {
         const QString linea = columna_o_nulo(colsLin, QStringLiteral("Linea"), QStringLiteral("l"));
-        l.emplace(db, QStringLiteral("SELECT l.") + claveSql + QStringLiteral(", ") + lista_linea(colsLin) +
+        l.emplace(db, QStringLiteral("SELECT l.") + claveSql + QStringLiteral(", ") + lista_linea(colsLin, tipo) +
                           QStringLiteral(" FROM ") + nombre_sql(tablaLineas) + QStringLiteral(" AS l ORDER BY l.") +
                           claveSql + QStringLiteral(", ") + linea);
         hayLinea = l->siguiente();
