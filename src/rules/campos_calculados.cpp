@@ -837,6 +837,7 @@ QList<ValorCalculado> valores_campo_calculado(QSqlDatabase db, const QString& ta
     if (!c)
         return r;
     const Valores v = c->calcula(Ambito{db, std::nullopt});
+    r.reserve(v.size());
     const QString clave = q(tablas().value(tabla).clave);
     Sentencia s(db, QStringLiteral("SELECT ") + clave + QStringLiteral(" FROM ") + q(tabla) + QStringLiteral(" ORDER BY ") +
                         clave);
