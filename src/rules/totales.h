@@ -212,7 +212,7 @@ void guarda_total_documento(QSqlDatabase db, const QString& tipo, std::int32_t n
 // transaction; the structure upgrade and the generator call them. Return the headers written.
 qint64 guarda_totales_tipo(QSqlDatabase db, const QString& tipo);
 qint64 guarda_totales_todos(QSqlDatabase db);
-// The totals of every document of type `tipo` in one pass (one query over headers and lines):
+// The totals of every document of type `tipo` in one pass (`recorre_totales`), in key order:
 // number -> total in its own currency, the same values `total_documento` gives one by one.
 QList<QPair<std::int32_t, double>> totales_de_tipo(QSqlDatabase db, const QString& tipo);
 
