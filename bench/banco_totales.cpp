@@ -1,6 +1,7 @@
 #include "banco_totales.h"
 
 #include "data/consulta.h"
+#include "rules/campos_calculados.h"
 #include "rules/totales.h"
 #include "shell/buscar_consulta.h"
 
@@ -87,6 +88,39 @@ Pareja tickets_por_total(QSqlDatabase, Plano& p)
                 modelo->termina();
             },
             [orden] { lee_todo(orden); }};
+}
+
+namespace {
+
+// A calculated column of a whole table through the program, beside one plain statement.
+Pareja columna_calculada(QSqlDatabase db, Plano& p, const char* tabla, const char* nombre, const char* sql)
+{
+    sqlite3_stmt* suma = p.prepara(sql);
+    return {[db, tabla, nombre] {
+                leido += static_cast<std::uint64_t>(
+                    valores_campo_calculado(db, QString::fromUtf8(tabla), QString::fromUtf8(nombre)).size());
+            },
+            [suma] { lee_todo(suma); }};
+}
+
+}  // namespace
+
+Pareja beneficio_todos_tickets(QSqlDatabase db, Plano& p)
+{
+    return columna_calculada(
+        db, p, "Cabecera Tickets de Venta", "Beneficio",
+        "SELECT h.\"Numero\", TOTAL(l.\"Cantidad\" * l.\"Precio\" * (1 - l.\"Descuento\" / 100.0) / (1 + l.\"IVA\" / 100.0)), "
+        "TOTAL(l.\"Cantidad\" * l.\"Coste\") FROM \"Cabecera Tickets de Venta\" AS h "
+        "LEFT JOIN \"Lineas Tickets de Venta\" AS l ON l.\"Numero\" = h.\"Numero\" GROUP BY h.\"Numero\"");
+}
+
+Pareja comisiones_representantes(QSqlDatabase db, Plano& p)
+{
+    return columna_calculada(
+        db, p, "Representantes", "Importe Comisiones Facturas",
+        "SELECT h.\"Representante\", TOTAL(h.\"Comision\" * (SELECT TOTAL(l.\"Cantidad\" * l.\"Precio\" * "
+        "(1 - l.\"Descuento\" / 100.0)) FROM \"Lineas Facturas de Venta\" AS l WHERE l.\"Numero\" = h.\"Numero\") / 100.0) "
+        "FROM \"Cabecera Facturas de Venta\" AS h GROUP BY h.\"Representante\"");
 }
 
 }  // namespace tpv::banco

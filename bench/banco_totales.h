@@ -17,4 +17,10 @@ Pareja totales_todos_tickets(QSqlDatabase db, Plano& p);
 // headers by their kept total.
 Pareja tickets_por_total(QSqlDatabase db, Plano& p);
 
+// The whole-table forms of calculated fields over document totals: "Beneficio" of every ticket
+// (tax base less cost), and "Importe Comisiones Facturas" of every sales agent; plain SQLite's
+// grouped sums of the same lines.
+Pareja beneficio_todos_tickets(QSqlDatabase db, Plano& p);
+Pareja comisiones_representantes(QSqlDatabase db, Plano& p);
+
 }  // namespace tpv::banco

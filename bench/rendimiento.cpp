@@ -447,6 +447,14 @@ void rondas(const QString& ruta)
         anota("totals of every ticket at once", todos.nuestro, todos.plano);
         const banco::Pareja orden = banco::tickets_por_total(db, p);
         anota("search list of every ticket sorted by total, first screen", orden.nuestro, orden.plano, Meta::en_ms(100));
+        const banco::Pareja beneficio = banco::beneficio_todos_tickets(db, p);
+        // Shown, not held to the ratio: beside the totals pass, the calculated-field frame turns every
+        // ticket's figures into display texts keyed by text and reads them back, which the plain
+        // sums skip.
+        anota("calculated column \"Beneficio\" of every ticket", beneficio.nuestro, beneficio.plano,
+              Meta::informativa());
+        const banco::Pareja comisiones = banco::comisiones_representantes(db, p);
+        anota("calculated column \"Importe Comisiones Facturas\" of every agent", comisiones.nuestro, comisiones.plano);
     }
 
     // ---- calculated fields of articles, a whole column in one pass and one article

@@ -2,12 +2,15 @@
 
 #include "data/catalogo.h"
 #include "data/conexion.h"
+#include "data/consulta.h"
 #include "data/cursor.h"
 #include "data/escritor.h"
 #include "base/ajustes.h"
 #include "platform/errores.h"
 #include "rules/verificador.h"
 #include "rules/conversiones.h"
+#include "rules/totales.h"
+#include "base/variables.h"
 
 namespace tpv {
 
@@ -23,6 +26,43 @@ const Tabla& tabla_empresa()
         throw ErrorTPV(nerror::BaseDatos, QStringLiteral("El catálogo no declara \"Datos Empresa\""));
     return *t;
 }
+
+// The company's decimals that the kept document totals ("Total Documento") are rounded with:
+// amounts in pesetas and in euros, quantities and discounts.
+const QStringList CamposDecimales{QStringLiteral("Decimales Pesetas"), QStringLiteral("Decimales Euros"),
+                                  QStringLiteral("Decimales Cantidades"), QStringLiteral("Decimales Descuento")};
+
+// The program's decimals set to the record's as they are about to be stored while the object
+// lives (the totals engine reads them there), and given back afterwards, whatever happens:
+// whoever saved reads the company's options again once the save has gone through.
+class DecimalesNuevos {
+public:
+    explicit DecimalesNuevos(const QVariantMap& decimales_registro)
+    {
+        for (qsizetype i = 0; i < CamposDecimales.size(); ++i) {
+            antes_[i] = *decimales(i);
+            if (decimales_registro.contains(CamposDecimales[i]))
+                *decimales(i) = static_cast<std::uint8_t>(decimales_registro.value(CamposDecimales[i]).toInt());
+        }
+    }
+    ~DecimalesNuevos()
+    {
+        for (qsizetype i = 0; i < CamposDecimales.size(); ++i)
+            *decimales(i) = antes_[i];
+    }
+    DecimalesNuevos(const DecimalesNuevos&) = delete;
+    DecimalesNuevos& operator=(const DecimalesNuevos&) = delete;
+
+private:
+    // The program's value of the field `CamposDecimales[i]`.
+    static std::uint8_t* decimales(qsizetype i)
+    {
+        VariablesPublicas& v = vp();
+        std::uint8_t* r[] = {&v.DecimalesPesetas, &v.DecimalesEuros, &v.DecimalesCantidades, &v.DecimalesDescuento};
+        return r[i];
+    }
+    std::uint8_t antes_[4] = {};
+};
 
 bool es_contrasena(const QString& campo)
 {
@@ -113,6 +153,8 @@ void escribe_datos_empresa(QSqlDatabase db, const DatosEmpresa& datos)
     QVariantMap fila = fila_datos_empresa(datos.campos);
     fila.remove(CampoCodigo);
     qint64 marcador = 0;
+    bool otrosDecimales = false;
+    QVariantMap decimales;  // the record's decimals once stored
     {
         Cursor c(db, tabla_empresa());
         if (!c.hay_registro())
@@ -122,9 +164,25 @@ void escribe_datos_empresa(QSqlDatabase db, const DatosEmpresa& datos)
         if (c.tiene_campo(CampoContrasenaEmpresa))
             fila.insert(CampoContrasenaEmpresa,
                         contrasena_a_guardar(datos.clave, c.valor(CampoContrasenaEmpresa).toString()));
+        for (const QString& campo : CamposDecimales) {
+            if (!c.tiene_campo(campo))
+                continue;
+            const int guardados = c.valor(campo).toInt();
+            decimales.insert(campo, fila.value(campo, guardados));
+            otrosDecimales = otrosDecimales || decimales.value(campo).toInt() != guardados;
+        }
     }
+    // New decimals change what every kept document total rounds to: they are computed again
+    // with them, in the record's own transaction, so the file never holds totals of the other
+    // decimals.
+    Transaccion tr(db);
     if (!fila.isEmpty())
         Escritor(db, TablaDatosEmpresa).actualiza_fila(marcador, fila);
+    if (otrosDecimales) {
+        const DecimalesNuevos nuevos(decimales);
+        guarda_totales_todos(db);
+    }
+    tr.confirma();
     escribe_decimales_total(datos.totales);
 }
 

@@ -61,8 +61,11 @@ std::optional<DatosEmpresa> lee_datos_empresa(const QString& ruta);
 // Stores the window's values into the record (the save of an existing record): the fields given
 // in `campos`, but "Codigo", as the company number never changes after creation; "Contraseña" by
 // `contrasena_a_guardar` over the stored value; fields not given keep their values. Then writes
-// the setting from `totales` (`escribe_decimales_total`). Throws ErrorTPV 3021 when the table
-// has no row; on any failure the row is as it was and the setting unchanged.
+// the setting from `totales` (`escribe_decimales_total`). When the decimals of pesetas, euros,
+// quantities or discounts change, every kept document total ("Total Documento", rules/totales.h)
+// is computed again with the new ones in the same transaction. Throws ErrorTPV 3021 when the
+// table has no row; on any failure the row and the kept totals are as they were and the setting
+// unchanged.
 void escribe_datos_empresa(QSqlDatabase db, const DatosEmpresa& datos);
 void escribe_datos_empresa(const QString& ruta, const DatosEmpresa& datos);
 

@@ -267,6 +267,29 @@ QVariant Sentencia::valor(int i) const
     }
 }
 
+double Sentencia::real(int i) const
+{
+    if (!st_)
+        return 0;
+    switch (sqlite3_column_type(st_, i)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: return sqlite3_column_double(st_, i);
+    case SQLITE_NULL: return 0;
+    default: return valor(i).toDouble();
+    }
+}
+
+qint64 Sentencia::entero(int i) const
+{
+    if (!st_)
+        return 0;
+    switch (sqlite3_column_type(st_, i)) {
+    case SQLITE_INTEGER: return sqlite3_column_int64(st_, i);
+    case SQLITE_NULL: return 0;
+    default: return valor(i).toLongLong();  // a real or a text converts as QVariant does
+    }
+}
+
 qint64 Sentencia::ultimo_rowid() const
 {
     return sqlite3_last_insert_rowid(h_);

@@ -54,6 +54,10 @@ public:
     int columnas() const;
     QString nombre_columna(int i) const;
     QVariant valor(int i) const;
+    // The value as a number without going through QVariant, for passes over many rows: what
+    // `valor(i).toDouble()` / `.toLongLong()` give (0 for NULL).
+    double real(int i) const;
+    qint64 entero(int i) const;
     bool es_nulo(int i) const;
     qint64 ultimo_rowid() const;
 

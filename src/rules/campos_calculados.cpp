@@ -121,26 +121,13 @@ Numeros componente(const Ambito& a, const QString& tipo, const QString& nombre)
         n.insert(QString::number(doc), a_doble(componente_total(a.db, tipo, doc, nombre)));
         return n;
     }
-    if (nombre == QLatin1String("Total")) {
-        // Every total in one pass, shown as the engine's component shows it.
-        QHash<QString, int> monedas;
-        por_filas(a, QStringLiteral("SELECT h.\"Numero\", h.\"Moneda\" FROM ") + q(Cabecera + tipo) + QStringLiteral(" AS h"),
-                  [&](const QString& k, const Sentencia& s) { monedas.insert(k, int(numero(s, 1))); });
-        for (const auto& [doc, total] : totales_de_tipo(a.db, tipo)) {
-            const QString k = QString::number(doc);
-            bool valido = true;
-            const double x = a_moneda_principal(total, monedas.value(k), &valido);
-            n.insert(k, valido ? a_doble(formatea(QVariant(x), TotalDocumento)) : 0.0);
-        }
-        return n;
-    }
-    // The engine gives the other figures one document at a time.
-    Sentencia s(a.db, QStringLiteral("SELECT \"Numero\" FROM ") + q(Cabecera + tipo));
-    QList<std::int32_t> docs;
-    while (s.siguiente())
-        docs.append(static_cast<std::int32_t>(s.valor(0).toLongLong()));
-    for (std::int32_t doc : docs)
-        n.insert(QString::number(doc), a_doble(componente_total(a.db, tipo, doc, nombre)));
+    // Every document's figure from one pass of the engine, shown as its component shows it.
+    recorre_totales(
+        a.db, tipo,
+        [&n, &nombre](std::int32_t doc, const TotalesDocumento& t) {
+            n.insert(QString::number(doc), a_doble(texto_componente(t, nombre)));
+        },
+        nombre == QLatin1String("Total Destacado"));
     return n;
 }
 
@@ -850,6 +837,7 @@ QList<ValorCalculado> valores_campo_calculado(QSqlDatabase db, const QString& ta
     if (!c)
         return r;
     const Valores v = c->calcula(Ambito{db, std::nullopt});
+    r.reserve(v.size());
     const QString clave = q(tablas().value(tabla).clave);
     Sentencia s(db, QStringLiteral("SELECT ") + clave + QStringLiteral(" FROM ") + q(tabla) + QStringLiteral(" ORDER BY ") +
                         clave);

@@ -68,18 +68,27 @@ PorRegistro documentos(const Ambito& a, const QString& tipo, const QString& camp
               QStringLiteral("SELECT ") + c + QStringLiteral(", h.\"Numero\" FROM ") + q(Cabecera + tipo) +
                   QStringLiteral(" AS h") + a.filtro(c),
               [&](const QString& k, const Sentencia& s) { docs.append({k, std::int32_t(numero(s, 1))}); });
-    // Every total of the type in one pass when the whole table is asked for.
-    std::optional<Numeros> todos;
+    // A document's total and commission, as their components show them, from one computation of
+    // its totals: for every document of the type in one pass when the whole table is asked for.
+    struct Cifras {
+        double total = 0;
+        double comision = 0;
+    };
+    auto cifras = [](const TotalesDocumento& t) {
+        return Cifras{a_doble(texto_componente(t, QStringLiteral("Total"))), a_doble(texto_comision(t))};
+    };
+    QHash<std::int32_t, Cifras> todos;
     if (!a.clave)
-        todos = componente(a, tipo, QStringLiteral("Total"));
+        recorre_totales(a.db, tipo,
+                        [&](std::int32_t doc, const TotalesDocumento& t) { todos.insert(doc, cifras(t)); });
     PorRegistro r;
     for (const auto& [k, doc] : docs) {
+        const Cifras c = a.clave ? cifras(calcula_totales_documento(a.db, tipo, doc)) : todos.value(doc);
         Filas& f = r[k];
         ++f.filas;
-        f.importe += todos ? todos->value(QString::number(doc))
-                           : a_doble(componente_total(a.db, tipo, doc, QStringLiteral("Total")));
+        f.importe += c.total;
         if (con_comision)
-            f.comision += a_doble(total_documento_moneda(a.db, tipo, doc));
+            f.comision += c.comision;
     }
     return r;
 }

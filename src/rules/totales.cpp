@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace tpv {
@@ -63,23 +64,8 @@ double numero(const QVariant& v)
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
-struct Cabecera {
-    int moneda = 0;
-    double descuento_pp = 0;
-    double gastos = 0;
-    double portes = 0;
-    double comision = 0;
-    bool comision_total = false;
-};
-
-struct Linea {
-    QString articulo;
-    double cantidad = 0;
-    double precio = 0;
-    double descuento = 0;
-    double iva = 0;
-    double re = 0;
-};
+using Cabecera = CabeceraTotales;
+using Linea = LineaTotales;
 
 // The figures a document's lines (and the delivery notes they bring in) add up to, before the
 // prompt-payment discount reaches the bases.
@@ -125,8 +111,8 @@ QString campo_clave(const QString& tabla)
 const QStringList CamposCabecera{QStringLiteral("Moneda"), QStringLiteral("Descuento PP"), QStringLiteral("Gastos"),
                                  QStringLiteral("Portes"), QStringLiteral("Comision"),
                                  QStringLiteral("Aplicar Comision")};
-const QStringList CamposLinea{QStringLiteral("Articulo"), QStringLiteral("Cantidad"), QStringLiteral("Precio"),
-                              QStringLiteral("Descuento"), QStringLiteral("IVA"), QStringLiteral("RE")};
+const QStringList CamposLinea{QStringLiteral("Cantidad"), QStringLiteral("Precio"), QStringLiteral("Descuento"),
+                              QStringLiteral("IVA"), QStringLiteral("RE")};
 
 // The select list of the header fields (alias "h") and of the line fields (alias "l").
 QString lista_campos(const QStringList& cols, const QStringList& campos, const QString& alias)
@@ -137,29 +123,48 @@ QString lista_campos(const QStringList& cols, const QStringList& campos, const Q
     return r.join(QStringLiteral(", "));
 }
 
+// The select list of a line (alias "l"): whether it stands for a delivery note, its article
+// text only then (so that a pass over a million lines makes no text of the others), and the
+// numbers. The test is `es_linea_albaran`'s: seven characters or more beginning exactly
+// "ALBARAN" or "Albaran". Lines of a type that includes no delivery notes (tickets) are never
+// one.
+QString lista_linea(const QStringList& cols, const QString& tipo)
+{
+    const QString articulo = columna_o_nulo(cols, QStringLiteral("Articulo"), QStringLiteral("l"));
+    if (articulo == QLatin1String("NULL") || tipo_albaran_incluido_en(tipo).isEmpty())
+        return QStringLiteral("0, NULL, ") + lista_campos(cols, CamposLinea, QStringLiteral("l"));
+    const QString albaran =
+        QStringLiteral("(substr(") + articulo + QStringLiteral(", 1, 7) COLLATE BINARY IN ('ALBARAN', 'Albaran'))");
+    return albaran + QStringLiteral(", CASE WHEN ") + albaran + QStringLiteral(" THEN ") + articulo +
+           QStringLiteral(" END, ") + lista_campos(cols, CamposLinea, QStringLiteral("l"));
+}
+constexpr int ColumnasLinea = 7;
+
 // Reads the header fields from `s` starting at column `desde`.
 Cabecera lee_cabecera(const Sentencia& s, int desde)
 {
     Cabecera c;
-    c.moneda = static_cast<int>(numero(s.valor(desde)));
-    c.descuento_pp = numero(s.valor(desde + 1));
-    c.gastos = numero(s.valor(desde + 2));
-    c.portes = numero(s.valor(desde + 3));
-    c.comision = numero(s.valor(desde + 4));
-    c.comision_total = s.valor(desde + 5).toString() == QLatin1String("Total");
+    c.moneda = static_cast<int>(s.real(desde));
+    c.descuento_pp = s.real(desde + 1);
+    c.gastos = s.real(desde + 2);
+    c.portes = s.real(desde + 3);
+    c.comision = s.real(desde + 4);
+    c.comision_total = !s.es_nulo(desde + 5) && s.valor(desde + 5).toString() == QLatin1String("Total");
     return c;
 }
 
-Linea lee_linea(const Sentencia& s, int desde)
+// Reads a line of `lista_linea` from `s` starting at column `desde`.
+void lee_linea(const Sentencia& s, int desde, Linea& l)
 {
-    Linea l;
-    l.articulo = s.valor(desde).toString();
-    l.cantidad = numero(s.valor(desde + 1));
-    l.precio = numero(s.valor(desde + 2));
-    l.descuento = numero(s.valor(desde + 3));
-    l.iva = normaliza_tipo(numero(s.valor(desde + 4)));
-    l.re = normaliza_tipo(numero(s.valor(desde + 5)));
-    return l;
+    if (s.entero(desde) != 0)
+        l.articulo = s.valor(desde + 1).toString();
+    else
+        l.articulo.clear();
+    l.cantidad = s.real(desde + 2);
+    l.precio = s.real(desde + 3);
+    l.descuento = s.real(desde + 4);
+    l.iva = normaliza_tipo(s.real(desde + 5));
+    l.re = normaliza_tipo(s.real(desde + 6));
 }
 
 // Totals documents of one company file. The documents on `pila_` are those being totalled, so
@@ -195,12 +200,14 @@ public:
             const QString orden = tiene_columna(db_, tablaLineas, QStringLiteral("Linea"), esquema_)
                                       ? QStringLiteral(" ORDER BY l.\"Linea\"")
                                       : QString();
-            Sentencia s(db_, QStringLiteral("SELECT ") + lista_campos(colsLin, CamposLinea, QStringLiteral("l")) +
-                                 QStringLiteral(" FROM ") + nombre_sql(esquema_, tablaLineas) +
-                                 QStringLiteral(" AS l WHERE l.") + nombre_sql(clave) + QStringLiteral(" = ?") + orden);
+            Sentencia s(db_, QStringLiteral("SELECT ") + lista_linea(colsLin, tipo) + QStringLiteral(" FROM ") +
+                                 nombre_sql(esquema_, tablaLineas) + QStringLiteral(" AS l WHERE l.") +
+                                 nombre_sql(clave) + QStringLiteral(" = ?") + orden);
             s.enlaza(0, numero);
-            while (s.siguiente())
-                lineas.append(lee_linea(s, 0));
+            while (s.siguiente()) {
+                lineas.append(Linea{});
+                lee_linea(s, 0, lineas.last());
+            }
         }
         acumula_lineas(tipo, numero, p, lineas, destacado);
         return p;
@@ -214,7 +221,6 @@ public:
         const QPair<QString, std::int32_t> este{tipo, numero};
         pila_.append(este);
         const int dm = decimales_moneda(p.cabecera.moneda);
-        const int dc = vp().DecimalesCantidades;
         const int dd = vp().DecimalesDescuento;
         const bool ticket = tipo == TipoTickets;
         const QString tipoAlbaran = tipo_albaran_incluido_en(tipo);
@@ -227,9 +233,7 @@ public:
             }
             if (destacado && posicion == 1)
                 continue;
-            const double importe = redondea(l.cantidad, dc) * redondea(l.precio, dm);
-            const double dto = importe * redondea(l.descuento, dd) / 100.0;
-            const double neto = importe - dto;
+            const auto [importe, dto, neto] = importe_linea(l, p.cabecera.moneda);
             p.bruto += importe;
             p.dtos += dto;
             if (l.iva != 0)
@@ -431,6 +435,36 @@ TotalesDocumento calcula_totales_documento(QSqlDatabase db, const QString& tipo,
     return t;
 }
 
+ImporteLinea importe_linea(const LineaTotales& l, int moneda)
+{
+    const VariablesPublicas& v = vp();
+    ImporteLinea r;
+    r.importe = redondea(l.cantidad, v.DecimalesCantidades) * redondea(l.precio, decimales_moneda(moneda));
+    r.dto = r.importe * redondea(l.descuento, v.DecimalesDescuento) / 100.0;
+    r.neto = r.importe - r.dto;
+    return r;
+}
+
+TotalesDocumento totales_de_lineas(const QString& tipo, const CabeceraTotales& cabecera,
+                                   const QList<LineaTotales>& lineas)
+{
+    QList<LineaTotales> ordinarias;
+    ordinarias.reserve(lineas.size());
+    const bool incluyeAlbaranes = !tipo_albaran_incluido_en(tipo).isEmpty();
+    for (const LineaTotales& l : lineas)
+        if (!incluyeAlbaranes || !es_linea_albaran(l.articulo)) {
+            ordinarias.append(l);
+            ordinarias.last().iva = normaliza_tipo(l.iva);
+            ordinarias.last().re = normaliza_tipo(l.re);
+        }
+    Parcial p;
+    p.existe = true;
+    p.cabecera = cabecera;
+    Motor m{QSqlDatabase(), QString()};
+    m.acumula_lineas(tipo, 0, p, ordinarias, false);
+    return Motor::cierra(tipo, p);
+}
+
 const TotalesDocumento& ultimos_totales()
 {
     return ultimos();
@@ -451,11 +485,8 @@ double a_moneda_principal(double importe, int moneda, bool* valido)
     return importe * factor_moneda(moneda, principal);
 }
 
-QString componente_total(QSqlDatabase db, const QString& tipo, std::int32_t numero, const QString& nombre,
-                         const QString& esquema)
+QString texto_componente(const TotalesDocumento& t, const QString& nombre)
 {
-    const bool destacado = nombre == QLatin1String("Total Destacado");
-    const TotalesDocumento t = calcula_totales_documento(std::move(db), tipo, numero, esquema, destacado);
     const int principal = vp().MonedaPrincipal;
 
     struct PorTipo {
@@ -488,10 +519,21 @@ QString componente_total(QSqlDatabase db, const QString& tipo, std::int32_t nume
     return en_moneda_principal(t.total, t.moneda, principal);
 }
 
+QString texto_comision(const TotalesDocumento& t)
+{
+    return en_moneda_principal(t.comision, t.moneda, vp().MonedaPrincipal);
+}
+
+QString componente_total(QSqlDatabase db, const QString& tipo, std::int32_t numero, const QString& nombre,
+                         const QString& esquema)
+{
+    const bool destacado = nombre == QLatin1String("Total Destacado");
+    return texto_componente(calcula_totales_documento(std::move(db), tipo, numero, esquema, destacado), nombre);
+}
+
 QString total_documento_moneda(QSqlDatabase db, const QString& tipo, std::int32_t numero, const QString& esquema)
 {
-    const TotalesDocumento t = calcula_totales_documento(std::move(db), tipo, numero, esquema);
-    return en_moneda_principal(t.comision, t.moneda, vp().MonedaPrincipal);
+    return texto_comision(calcula_totales_documento(std::move(db), tipo, numero, esquema));
 }
 
 // ---------------------------------------------------------------- delivery-note lines
@@ -565,59 +607,63 @@ void guarda_total_documento(QSqlDatabase db, const QString& tipo, std::int32_t n
     s.ejecuta();
 }
 
-QList<QPair<std::int32_t, double>> totales_de_tipo(QSqlDatabase db, const QString& tipo)
+void recorre_totales(QSqlDatabase db, const QString& tipo,
+                     const std::function<void(std::int32_t, const TotalesDocumento&)>& visita, bool destacado)
 {
-    QList<QPair<std::int32_t, double>> r;
     if (!es_tipo_documento(tipo))
-        return r;
+        return;
     const QString cabecera = PrefijoCabecera + tipo;
     const QString tablaLineas = PrefijoLineas + tipo;
     const QStringList colsCab = columnas(db, cabecera);
     if (colsCab.isEmpty())
-        return r;
+        return;
     const QString clave = campo_clave(cabecera);
+    const QString claveSql = nombre_sql(clave);
     const QStringList colsLin = columnas(db, tablaLineas);
     const bool hayLineas = tiene_columna(db, tablaLineas, clave);
-    QString sql = QStringLiteral("SELECT h.") + nombre_sql(clave) + QStringLiteral(", ") +
-                  lista_campos(colsCab, CamposCabecera, QStringLiteral("h"));
+
+    // Headers and lines each in key order, read side by side: no join, no sort beyond what
+    // their key indexes give.
+    Sentencia h(db, QStringLiteral("SELECT h.") + claveSql + QStringLiteral(", ") +
+                        lista_campos(colsCab, CamposCabecera, QStringLiteral("h")) + QStringLiteral(" FROM ") +
+                        nombre_sql(cabecera) + QStringLiteral(" AS h ORDER BY h.") + claveSql);
+    std::optional<Sentencia> l;
+    bool hayLinea = false;
     if (hayLineas) {
         const QString linea = columna_o_nulo(colsLin, QStringLiteral("Linea"), QStringLiteral("l"));
-        sql += QStringLiteral(", l.rowid, ") + lista_campos(colsLin, CamposLinea, QStringLiteral("l")) +
-               QStringLiteral(" FROM ") + nombre_sql(cabecera) + QStringLiteral(" AS h LEFT JOIN ") +
-               nombre_sql(tablaLineas) + QStringLiteral(" AS l ON l.") + nombre_sql(clave) + QStringLiteral(" = h.") +
-               nombre_sql(clave) + QStringLiteral(" ORDER BY h.") + nombre_sql(clave) + QStringLiteral(", ") + linea;
-    } else {
-        sql += QStringLiteral(" FROM ") + nombre_sql(cabecera) + QStringLiteral(" AS h ORDER BY h.") + nombre_sql(clave);
+        l.emplace(db, QStringLiteral("SELECT l.") + claveSql + QStringLiteral(", ") + lista_linea(colsLin, tipo) +
+                          QStringLiteral(" FROM ") + nombre_sql(tablaLineas) + QStringLiteral(" AS l ORDER BY l.") +
+                          claveSql + QStringLiteral(", ") + linea);
+        hayLinea = l->siguiente();
     }
 
     Motor m(db, QString());
-    Sentencia s(db, sql);
-    const int desdeLinea = 1 + static_cast<int>(CamposCabecera.size()) + 1;
-    bool hay = false;
-    std::int32_t actual = 0;
-    Parcial p;
     QList<Linea> lineas;
-    auto termina = [&] {
-        if (!hay)
-            return;
-        m.acumula_lineas(tipo, actual, p, lineas, false);
-        r.append({actual, Motor::cierra(tipo, p).total});
-    };
-    while (s.siguiente()) {
-        const auto n = static_cast<std::int32_t>(s.valor(0).toLongLong());
-        if (!hay || n != actual) {
-            termina();
-            hay = true;
-            actual = n;
-            p = Parcial{};
-            p.existe = true;
-            p.cabecera = lee_cabecera(s, 1);
-            lineas.clear();
+    while (h.siguiente()) {
+        const qint64 n = h.entero(0);
+        Parcial p;
+        p.existe = true;
+        p.cabecera = lee_cabecera(h, 1);
+        lineas.clear();
+        // Lines of no header (a number below this one) are passed over, as the engine never
+        // reads them.
+        while (hayLinea && l->entero(0) < n)
+            hayLinea = l->siguiente();
+        while (hayLinea && l->entero(0) == n) {
+            lineas.append(Linea{});
+            lee_linea(*l, 1, lineas.last());
+            hayLinea = l->siguiente();
         }
-        if (hayLineas && !s.es_nulo(desdeLinea - 1))
-            lineas.append(lee_linea(s, desdeLinea));
+        const auto numero = static_cast<std::int32_t>(n);
+        m.acumula_lineas(tipo, numero, p, lineas, destacado);
+        visita(numero, Motor::cierra(tipo, p));
     }
-    termina();
+}
+
+QList<QPair<std::int32_t, double>> totales_de_tipo(QSqlDatabase db, const QString& tipo)
+{
+    QList<QPair<std::int32_t, double>> r;
+    recorre_totales(std::move(db), tipo, [&r](std::int32_t n, const TotalesDocumento& t) { r.append({n, t.total}); });
     return r;
 }
 

@@ -39,6 +39,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 
 namespace tpv {
 
@@ -85,6 +86,43 @@ struct TotalesDocumento {
     TramoImpuesto ranura_re(int k) const;
 };
 
+// The header fields the engine reads ("Moneda", "Descuento PP", "Gastos", "Portes", "Comision",
+// "Aplicar Comision"); a field an older file lacks counts as 0.
+struct CabeceraTotales {
+    int moneda = 0;
+    double descuento_pp = 0;
+    double gastos = 0;
+    double portes = 0;
+    double comision = 0;
+    bool comision_total = false;  // "Aplicar Comision" is "Total": the commission is on the total
+};
+
+// One line as the engine reads it ("Articulo", "Cantidad", "Precio", "Descuento", "IVA", "RE").
+struct LineaTotales {
+    QString articulo;
+    double cantidad = 0;
+    double precio = 0;  // tax included in tickets, excluded in every other type
+    double descuento = 0;
+    double iva = 0;
+    double re = 0;
+};
+
+// The amounts of one ordinary line in currency `moneda`: quantity (at its decimals) x price (at
+// the currency's), the line discount and the net, none of them rounded.
+struct ImporteLinea {
+    double importe = 0;
+    double dto = 0;
+    double neto = 0;
+};
+ImporteLinea importe_linea(const LineaTotales& linea, int moneda);
+
+// The totals of a document of type `tipo` from a header and lines (in "Linea" order) held in
+// memory: the figures `calcula_totales_documento` gives once they are stored. What a window shows
+// while the document is being entered. Lines that stand for a whole delivery note add nothing
+// here (only a stored document brings its notes in).
+TotalesDocumento totales_de_lineas(const QString& tipo, const CabeceraTotales& cabecera,
+                                   const QList<LineaTotales>& lineas);
+
 // The document types that have a header and a line table ("Tickets de Venta", "Facturas de
 // Venta", ..., "Notas de Compra").
 const QStringList& tipos_documento();
@@ -122,6 +160,23 @@ QString componente_total(QSqlDatabase db, const QString& tipo, std::int32_t nume
 QString total_documento_moneda(QSqlDatabase db, const QString& tipo, std::int32_t numero,
                                const QString& esquema = {});
 
+// One named figure of totals already computed, as `componente_total` shows it (for "Total
+// Destacado", `t` must be the totals computed without the first line); the commission as
+// `total_documento_moneda` shows it.
+QString texto_componente(const TotalesDocumento& t, const QString& nombre);
+QString texto_comision(const TotalesDocumento& t);
+
+// The set form of the engine: the totals of every document of type `tipo`, handed to `visita`
+// in key order, from one query over the headers and one over the lines (each in key order, the
+// lines by "Linea"), not two queries per document. The figures are those
+// `calcula_totales_documento` gives one by one, `destacado` included; delivery notes that lines
+// bring in are read as the engine reads them. Listings, statistics and the whole-table forms of
+// calculated fields use it. Throws as the engine does; a type that is not a document type, or a
+// file without its header table, visits nothing.
+void recorre_totales(QSqlDatabase db, const QString& tipo,
+                     const std::function<void(std::int32_t, const TotalesDocumento&)>& visita,
+                     bool destacado = false);
+
 // ---------------------------------------------------------------- delivery-note lines
 
 // "albaran" when the article text stands for a whole delivery note (seven characters or more,
@@ -157,7 +212,7 @@ void guarda_total_documento(QSqlDatabase db, const QString& tipo, std::int32_t n
 // transaction; the structure upgrade and the generator call them. Return the headers written.
 qint64 guarda_totales_tipo(QSqlDatabase db, const QString& tipo);
 qint64 guarda_totales_todos(QSqlDatabase db);
-// The totals of every document of type `tipo` in one pass (one query over headers and lines):
+// The totals of every document of type `tipo` in one pass (`recorre_totales`), in key order:
 // number -> total in its own currency, the same values `total_documento` gives one by one.
 QList<QPair<std::int32_t, double>> totales_de_tipo(QSqlDatabase db, const QString& tipo);
 

@@ -3,9 +3,11 @@
 #include "base/variables.h"
 #include "rules/conversiones.h"
 #include "rules/redondeo.h"
+#include "rules/totales.h"
 
 #include <QVariant>
 #include <algorithm>
+#include <cmath>
 
 namespace tpv {
 
@@ -21,10 +23,11 @@ int decimales_moneda_principal()
 
 namespace {
 
-struct Cubo {
-    double tipo;
-    double base;
-};
+// Two rates are one when they show alike (as the engine keeps them).
+bool mismo_tipo(double a, double b)
+{
+    return std::fabs(a - b) < 5e-7;
+}
 
 QString importe(double valor)
 {
@@ -50,51 +53,54 @@ QString en_otra_moneda(double importe_moneda, bool en_pesetas)
 TotalesTicket calcula_totales_ticket(const std::vector<LineaTicket>& lineas, const QString& pronto_pago,
                                      bool en_pesetas)
 {
-    TotalesTicket t;
-    std::vector<Cubo> cubos;
-    double bruto = 0;
-    double dtos = 0;
+    CabeceraTotales cabecera;
+    cabecera.moneda = en_pesetas ? Pesetas : Euros;
+    cabecera.descuento_pp = a_doble(pronto_pago);
+    QList<LineaTotales> leidas;
+    std::vector<double> tipos;  // the rates in the order they first appear, 0 among them
     for (const LineaTicket& l : lineas) {
-        const double tipo = a_doble(l.iva);
-        const double linea_bruto = a_doble(l.precio) * a_doble(l.cantidad);
-        const double linea_dto = a_doble(l.descuento) * linea_bruto / 100;
-        const double neto = mostrado(linea_bruto - linea_dto);
-        t.importes.push_back(importe(neto));
-        bruto += linea_bruto;
-        dtos += linea_dto;
-        const double aporte = neto / (tipo / 100 + 1);
-        auto cubo = std::find_if(cubos.begin(), cubos.end(), [tipo](const Cubo& c) { return c.tipo == tipo; });
-        if (cubo == cubos.end())
-            cubos.push_back({tipo, aporte});
-        else
-            cubo->base += aporte;
+        LineaTotales x;
+        x.cantidad = a_doble(l.cantidad);
+        x.precio = a_doble(l.precio);
+        x.descuento = a_doble(l.descuento);
+        x.iva = a_doble(l.iva);
+        leidas.append(x);
+        if (std::none_of(tipos.begin(), tipos.end(), [&](double t) { return mismo_tipo(t, x.iva); }))
+            tipos.push_back(x.iva);
     }
+    const TotalesDocumento d = totales_de_lineas(QStringLiteral("Tickets de Venta"), cabecera, leidas);
 
-    const double pct = a_doble(pronto_pago);
-    const double dto_pp = (bruto - dtos) * pct / 100;
-    t.suma_bruto = importe(bruto);
-    t.dtos_lineales = importe(dtos);
-    t.importe_pronto_pago = importe(dto_pp);
-    t.suma_neto = importe(bruto - dtos - dto_pp);
+    TotalesTicket t;
+    for (const LineaTotales& l : leidas)
+        t.importes.push_back(importe(mostrado(importe_linea(l, cabecera.moneda).neto)));
+    t.suma_bruto = importe(d.suma_bruto);
+    t.dtos_lineales = importe(d.dtos_lineales);
+    t.importe_pronto_pago = importe(d.importe_dto_pp);
+    t.suma_neto = importe(d.suma_neto);
 
-    double suma_bases = 0;
-    double suma_iva = 0;
-    for (Cubo& c : cubos) {
-        c.base -= mostrado(pct * c.base / 100);
+    // Every rate's row: the engine's base and tax for it; the lines without tax have the part
+    // of the taxable base that no rate holds.
+    double exenta = d.base_imponible;
+    for (const TramoImpuesto& x : d.iva)
+        exenta -= x.base;
+    for (double tipo : tipos) {
+        TramoImpuesto tramo{tipo, exenta, 0};
+        if (tipo != 0)
+            for (const TramoImpuesto& x : d.iva)
+                if (mismo_tipo(x.tipo, tipo))
+                    tramo = x;
         BaseTicket b;
-        b.tipo = c.tipo;
-        b.base = mostrado(c.base);
-        b.cuota = mostrado(c.tipo * c.base / 100);
-        b.texto_base = importe(c.base);
-        b.texto_tipo = formatea(QVariant(float(c.tipo)));
+        b.tipo = tipo;
+        b.base = mostrado(tramo.base);
+        b.cuota = mostrado(tramo.cuota);
+        b.texto_base = importe(tramo.base);
+        b.texto_tipo = formatea(QVariant(float(tipo)));
         b.texto_cuota = importe(b.cuota);
-        suma_bases += b.base;
-        suma_iva += b.cuota;
         t.bases.push_back(b);
     }
-    t.suma_bases = importe(suma_bases);
-    t.suma_iva = importe(suma_iva);
-    t.total = redondea(mostrado(suma_bases) + mostrado(suma_iva), vp().DecimalesTotal);
+    t.suma_bases = importe(d.base_imponible);
+    t.suma_iva = importe(d.importe_iva);
+    t.total = redondea(d.total, vp().DecimalesTotal);
     t.texto_total = formatea(QVariant(t.total), TotalDocumento);
     t.total_otra_moneda = en_otra_moneda(t.total, en_pesetas);
     return t;

@@ -1,14 +1,16 @@
 #pragma once
-// Totals and change of a ticket being sold, from what its line grid shows. Ticket prices
-// include tax, so each line's amount is worked back to a taxable base for its rate; the total is
-// built from the shown bases and their tax, not from the net sum (the two may differ by the
-// cents each shown amount loses).
+// Totals and change of a ticket being sold, from what its line grid shows. The figures are the
+// totals engine's for a ticket (rules/totales.h, `totales_de_lineas`): the same definition that
+// keeps "Total Documento" once the ticket is stored, so the total shown while selling is the
+// total kept. Ticket prices include tax: the total is the net after every discount, and each
+// rate's base is worked back from its lines' amounts (the shown bases and tax may miss the total
+// by the cent each shown figure loses).
 //
-// Every value is read from its shown text (empty or unreadable text counts as 0), computed in
-// double precision and rounded (rules/redondeo.h) where it is shown: amounts with the decimals
-// of the principal currency, the total and the change with the decimals of document totals.
-// The rates form one bucket each, in the order they first appear among the lines; there is no
-// limit on how many distinct rates a ticket may carry.
+// Every value is read from its shown text (empty or unreadable text counts as 0) and computed as
+// the engine computes it, in the ticket's currency; amounts are shown with the decimals of the
+// principal currency, the total and the change with the decimals of document totals. Every rate
+// that appears among the lines has a row, in the order the rates first appear (rate 0 too, with
+// the part of the base that carries no tax); there is no limit on how many there are.
 
 #include <QString>
 #include <vector>

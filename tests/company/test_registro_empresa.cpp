@@ -6,6 +6,8 @@
 #include "data/conexion.h"
 #include "support/empresa_prueba.h"
 #include "base/ajustes.h"
+#include "base/variables.h"
+#include "data/consulta.h"
 #include "platform/errores.h"
 #include "shell/contrasenas.h"
 #include "support/dialogos_guion.h"
@@ -266,6 +268,74 @@ TEST_F(RegistroEmpresa, WhatCannotBeStoredChangesNothing)
         EXPECT_EQ(fila(ruta), antes);
         EXPECT_TRUE(lee_ajuste(SeccionOpciones, QStringLiteral("DecimalesTotalDocumento")).isEmpty());
     }
+}
+
+// New decimals change what every kept document total rounds to: the save computes them again
+// with the new decimals in its own transaction; other changes leave them alone; a failure
+// leaves the record and every total as they were, and the program's decimals as they were.
+TEST_F(RegistroEmpresa, NewDecimalsComputeTheKeptTotalsAgain)
+{
+    struct Caso {
+        const char* nombre;
+        QVariantMap campos;
+        double factura;  // the kept totals afterwards; 999 is the stale mark left alone
+        double ticket;
+        bool falla = false;
+    };
+    const Caso casos[] = {
+        {"otro nombre: los totales no se tocan", {{"Nombre", "Otro"}}, 999, 999},
+        {"los mismos decimales, escritos de nuevo", {{"Decimales Euros", "2"}, {"Decimales Cantidades", "2"}}, 999, 999},
+        // 1,5 x 10 + 2 x 10 = 35 and 16 % of it, 5,6, each to whole euros; 1,5 x 7 = 10,5 -> 11
+        {"euros sin decimales", {{"Decimales Euros", "0"}}, 41, 11},
+        // 2 x 10,05 + 2 x 10 = 40,10 and 6,42 of IVA; 2 x 6,70
+        {"cantidades sin decimales", {{"Decimales Cantidades", "0"}}, 46.52, 13.40},
+        {"un fallo al guardar un total", {{"Nombre", "Otro"}, {"Decimales Euros", "0"}}, 999, 999, true},
+    };
+    const std::uint8_t euros = vp().DecimalesEuros;
+    const std::uint8_t cantidades = vp().DecimalesCantidades;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(carpeta_.fichero(kFichero));
+        const QString ruta = crea({}, {{"Decimales Euros", 2}, {"Decimales Cantidades", 2}, {"Decimales Pesetas", 0},
+                                       {"Decimales Descuento", 2}});
+        {
+            ConexionPrivada con(ruta);
+            const QString total = QStringLiteral("\"Total Documento\"");
+            ejecuta(con.db(), QStringLiteral("INSERT INTO \"Cabecera Facturas de Venta\" (Numero, Moneda, ") + total +
+                                  QStringLiteral(") VALUES (1, 2, 999)"));
+            ejecuta(con.db(), QStringLiteral("INSERT INTO \"Lineas Facturas de Venta\" (Numero, Linea, Cantidad, Precio, IVA) "
+                                             "VALUES (1, 1, 1.5, 10.05, 16), (1, 2, 2, 10, 16)"));
+            ejecuta(con.db(), QStringLiteral("INSERT INTO \"Cabecera Tickets de Venta\" (Numero, Moneda, ") + total +
+                                  QStringLiteral(") VALUES (1, 2, 999)"));
+            ejecuta(con.db(), QStringLiteral("INSERT INTO \"Lineas Tickets de Venta\" (Numero, Linea, Cantidad, Precio, IVA) "
+                                             "VALUES (1, 1, 1.5, 6.7, 21)"));
+            if (c.falla)
+                ejecuta(con.db(), QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE OF ") + total +
+                                      QStringLiteral(" ON \"Cabecera Tickets de Venta\" BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        }
+        const QVariantMap antes = fila(ruta);
+        vp().DecimalesEuros = 4;  // the program's own, not the file's
+        vp().DecimalesCantidades = 4;
+        DatosEmpresa d;
+        d.campos = c.campos;
+        if (c.falla)
+            EXPECT_THROW(escribe_datos_empresa(ruta, d), ErrorTPV);
+        else
+            escribe_datos_empresa(ruta, d);
+        EXPECT_EQ(vp().DecimalesEuros, 4);
+        EXPECT_EQ(vp().DecimalesCantidades, 4);
+        ConexionPrivada con(ruta);
+        const auto guardado = [&](const char* tabla) {
+            return valor_unico(con.db(), QStringLiteral("SELECT \"Total Documento\" FROM \"Cabecera %1\"").arg(QLatin1String(tabla)))
+                .toDouble();
+        };
+        EXPECT_DOUBLE_EQ(guardado("Facturas de Venta"), c.factura);
+        EXPECT_DOUBLE_EQ(guardado("Tickets de Venta"), c.ticket);
+        if (c.falla)
+            EXPECT_EQ(fila(ruta), antes);
+    }
+    vp().DecimalesEuros = euros;
+    vp().DecimalesCantidades = cantidades;
 }
 
 }  // namespace

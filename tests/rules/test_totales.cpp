@@ -357,5 +357,85 @@ TEST_F(Totales, TotalGuardadoEnCabecera)
     EXPECT_DOUBLE_EQ(guardado(Ticket, 1), 17.40);
 }
 
+// The set form gives, document by document, what the engine gives one at a time: lines stored
+// out of their "Linea" order (the slot order and the line left out by "Total Destacado" follow
+// "Linea"), a header without lines, lines whose header is missing, delivery notes brought in,
+// more rates than the printed slots, and a failing reference that stops the pass.
+TEST_F(Totales, FormaDeConjuntoComoUnoAUno)
+{
+    const auto linea = [](const QString& tipo, int numero, int orden, const char* articulo, double cantidad,
+                          double precio, double iva) {
+        inserta(QStringLiteral("Lineas ") + tipo, {{QStringLiteral("Numero"), numero},
+                                                    {QStringLiteral("Linea"), orden},
+                                                    {QStringLiteral("Articulo"), QString::fromUtf8(articulo)},
+                                                    {QStringLiteral("Cantidad"), cantidad},
+                                                    {QStringLiteral("Precio"), precio},
+                                                    {QStringLiteral("IVA"), iva}});
+    };
+    for (const QString& tipo : {Factura, Ticket}) {
+        for (int n : {1, 2, 4, 7})
+            inserta(QStringLiteral("Cabecera ") + tipo,
+                    {{QStringLiteral("Numero"), n}, {QStringLiteral("Moneda"), 2}, {QStringLiteral("Descuento PP"), n}});
+        linea(tipo, 1, 3, "C", 1, 30, 4);  // stored first, totalled last
+        linea(tipo, 1, 1, "A", 2, 10.05, 16);
+        linea(tipo, 1, 2, "B", 1.5, 7, 7);
+        linea(tipo, 3, 1, "X", 1, 1000, 16);  // no header 3
+        linea(tipo, 4, 1, "ALBARAN9", 1, 1, 16);
+        linea(tipo, 4, 2, "D", 1, 5, 16);
+        for (int k = 1; k <= 7; ++k)
+            linea(tipo, 7, k, "E", k, 1.1 * k, k);
+        linea(tipo, 8, 1, "Y", 1, 1000, 16);  // no header 8, after the last one
+    }
+    documento(AlbaranVenta, 9, {{"A", 3, 20, 10, 21}}, {{QStringLiteral("Descuento PP"), 5}});
+
+    for (const QString& tipo : {Factura, Ticket})
+        for (const bool destacado : {false, true}) {
+            SCOPED_TRACE(tipo.toStdString() + (destacado ? " destacado" : ""));
+            QList<std::int32_t> vistos;
+            recorre_totales(
+                base_datos(), tipo,
+                [&](std::int32_t n, const TotalesDocumento& t) {
+                    vistos.append(n);
+                    const TotalesDocumento u = calcula_totales_documento(base_datos(), tipo, n, {}, destacado);
+                    EXPECT_TRUE(t.existe);
+                    EXPECT_EQ(t.suma_bruto, u.suma_bruto) << n;
+                    EXPECT_EQ(t.importe_dto_pp, u.importe_dto_pp) << n;
+                    EXPECT_EQ(t.base_imponible, u.base_imponible) << n;
+                    EXPECT_EQ(t.importe_iva, u.importe_iva) << n;
+                    EXPECT_EQ(t.total, u.total) << n;
+                    ASSERT_EQ(t.iva.size(), u.iva.size()) << n;
+                    for (qsizetype k = 0; k < t.iva.size(); ++k) {
+                        EXPECT_EQ(t.iva[k].tipo, u.iva[k].tipo) << n;
+                        EXPECT_EQ(t.iva[k].base, u.iva[k].base) << n;
+                    }
+                },
+                destacado);
+            EXPECT_EQ(vistos, (QList<std::int32_t>{1, 2, 4, 7}));
+        }
+    // The first line by "Linea" is the one left out, and the slots follow "Linea".
+    double conjunto = 0;
+    recorre_totales(
+        base_datos(), Factura,
+        [&](std::int32_t n, const TotalesDocumento& t) {
+            if (n == 1) {
+                conjunto = t.suma_bruto;
+                EXPECT_EQ(t.iva.first().tipo, 7);
+            }
+        },
+        true);
+    EXPECT_DOUBLE_EQ(conjunto, 1.5 * 7 + 30);
+
+    // A reference that comes back stops the whole pass with the engine's error.
+    linea(Factura, 2, 1, "ALBARAN10", 1, 1, 0);
+    documento(AlbaranVenta, 10, {{"ALBARAN11", 1, 1}});  // a purchase note, that names itself
+    documento(AlbaranCompra, 11, {{"ALBARAN11", 1, 1}});
+    try {
+        recorre_totales(base_datos(), Factura, [](std::int32_t, const TotalesDocumento&) {});
+        ADD_FAILURE() << "no error";
+    } catch (const ErrorTPV& e) {
+        EXPECT_EQ(e.numero(), ErrorAlbaranCircular);
+    }
+}
+
 }  // namespace
 }  // namespace tpv

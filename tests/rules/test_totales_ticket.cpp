@@ -1,11 +1,18 @@
 // Ticket totals from the shown lines: amounts worked back from tax-inclusive prices to one base
 // per rate in the order the rates appear, the prompt-payment discount taken off each base, the
-// total built from the shown bases and tax, and the change.
+// total as the totals engine keeps it (the net after every discount), and the change.
 #include "rules/totales_ticket.h"
 
 #include "base/variables.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "rules/conversiones.h"
+#include "rules/totales.h"
+#include "support/empresa_prueba.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace tpv {
 namespace {
@@ -85,13 +92,13 @@ TEST(TotalesTicket, BasesPorTipoYTotalDesdeLoMostrado)
          "0,00", "0,00", "0,00", "0,00",
          {{"0,00", "0", "0,00"}},
          "0,00", "0,00", "0,00"},
-        {"el total se hace con las bases y cuotas mostradas, no con el neto",
+        {"el total es el neto cobrado, aunque base y cuota mostradas sumen un centimo menos",
          {{"1", "1,00", "", "16"}},
          "3",
          {"1,00"},
          "1,00", "0,00", "0,03", "0,97",
          {{"0,83", "16", "0,13"}},
-         "0,83", "0,13", "0,96"},
+         "0,83", "0,13", "0,97"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -164,6 +171,75 @@ TEST(TotalesTicket, Cambio)
         EXPECT_EQ(r.otra_moneda, c.otra);
     }
     EXPECT_EQ(calcula_cambio_ticket("1.930", "2.000", false, true).otra_moneda, "0,42");
+}
+
+// What the window shows while selling and what the engine keeps once the ticket is stored are
+// one computation: on tickets generated with quantities that have decimals, refunds, line and
+// prompt-payment discounts, several rates (0 among them) and both currencies, the shown total,
+// tax base and tax are the stored ticket's "Total Documento", "Base Imponible" and "Importe IVA".
+class TicketsGenerados : public prueba::EmpresaAbierta {};
+
+TEST_F(TicketsGenerados, LaVentanaYElTotalGuardadoCoinciden)
+{
+    vp().MonedaPrincipal = 2;
+    std::mt19937 azar(16);
+    auto uno_de = [&azar](const auto& valores) { return valores[azar() % std::size(valores)]; };
+    const double cantidades[] = {1, 1, 2, 3, 0.5, 1.25, 0.333, -1, 7};
+    const double descuentos[] = {0, 0, 0, 5, 10, 12.5, 33.33};
+    const double tipos[] = {21, 21, 10, 4, 0, 7.5};
+    const double prontos[] = {0, 0, 0, 2, 3.5, 10};
+    const int tickets = 300;
+    std::vector<std::vector<LineaTicket>> mostradas(tickets + 1);
+    std::vector<QString> pronto(tickets + 1);
+    std::vector<bool> pesetas(tickets + 1);
+    Transaccion tr(base_datos());
+    for (int n = 1; n <= tickets; ++n) {
+        pesetas[size_t(n)] = n % 10 == 0;
+        const int moneda = pesetas[size_t(n)] ? 1 : 2;
+        const double pp = uno_de(prontos);
+        pronto[size_t(n)] = pp != 0 ? formatea(QVariant(pp), Descuento) : QString();
+        inserta(QStringLiteral("Cabecera Tickets de Venta"),
+                {{QStringLiteral("Numero"), n}, {QStringLiteral("Moneda"), moneda}, {QStringLiteral("Descuento PP"), pp}});
+        const int lineas = 1 + int(azar() % 8);
+        for (int f = 1; f <= lineas; ++f) {
+            const double cantidad = uno_de(cantidades);
+            const double precio = moneda == 1 ? double(1 + azar() % 50000) : double(1 + azar() % 30000) / 100.0;
+            const double dto = uno_de(descuentos);
+            const double iva = uno_de(tipos);
+            inserta(QStringLiteral("Lineas Tickets de Venta"),
+                    {{QStringLiteral("Numero"), n}, {QStringLiteral("Linea"), f}, {QStringLiteral("Articulo"), QStringLiteral("A")},
+                     {QStringLiteral("Cantidad"), cantidad}, {QStringLiteral("Precio"), precio},
+                     {QStringLiteral("Descuento"), dto}, {QStringLiteral("IVA"), iva}});
+            mostradas[size_t(n)].push_back({formatea(QVariant(cantidad), Cantidades), formatea(QVariant(precio), moneda),
+                                            dto != 0 ? formatea(QVariant(dto), Descuento) : QString(),
+                                            formatea(QVariant(float(iva)))});
+        }
+        mostradas[size_t(n)].push_back(Vacia);  // the grid's empty row at the end
+    }
+    tr.confirma();
+    guarda_totales_todos(base_datos());
+
+    Sentencia s(base_datos(), QStringLiteral("SELECT \"Numero\", \"Total Documento\" FROM \"Cabecera Tickets de Venta\""));
+    int vistos = 0;
+    while (s.siguiente()) {
+        const int n = int(s.entero(0));
+        SCOPED_TRACE(n);
+        ++vistos;
+        const TotalesTicket t = calcula_totales_ticket(mostradas[size_t(n)], pronto[size_t(n)], pesetas[size_t(n)]);
+        EXPECT_DOUBLE_EQ(t.total, s.real(1));
+        const TotalesDocumento d = calcula_totales_documento(base_datos(), QStringLiteral("Tickets de Venta"), n);
+        if (!pesetas[size_t(n)]) {
+            // The principal currency is the ticket's: the texts are the stored ticket's components.
+            EXPECT_EQ(t.suma_bases, texto_componente(d, QStringLiteral("Base Imponible")));
+            EXPECT_EQ(t.suma_iva, texto_componente(d, QStringLiteral("Importe IVA")));
+            EXPECT_EQ(t.suma_neto, texto_componente(d, QStringLiteral("Suma Neto")));
+        }
+        size_t gravados = 0;
+        for (const BaseTicket& b : t.bases)
+            gravados += b.tipo != 0;
+        EXPECT_EQ(gravados, size_t(d.iva.size()));
+    }
+    EXPECT_EQ(vistos, tickets);
 }
 
 }  // namespace
