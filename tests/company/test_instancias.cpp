@@ -331,7 +331,9 @@ TEST_F(Instancias, ARestoredFileHoldsOnlyWhatTheProgramMakes)
          QStringLiteral("contiene el disparador \"borra\"")},
         {"vista", QStringLiteral("CREATE VIEW todos AS SELECT * FROM \"Clientes\""),
          QStringLiteral("contiene la vista \"todos\"")},
-        {"tabla que falta", QStringLiteral("DROP TABLE \"Zonas\""), QStringLiteral("Zonas")},
+        // A missing table is what a backup of an earlier version lacks: taken, and completed
+        // when opened. A column the program does not make is not.
+        {"campo de más", QStringLiteral("ALTER TABLE \"Zonas\" ADD COLUMN \"Extra\" TEXT"), QStringLiteral("Zonas")},
         {"tabla de más", QStringLiteral("CREATE TABLE extra (a)"), QStringLiteral("contiene la tabla \"extra\"")},
         {"índice propio", QStringLiteral("CREATE INDEX propio ON \"Clientes\" (\"Codigo\")"),
          QStringLiteral("contiene el índice \"propio\"")},
