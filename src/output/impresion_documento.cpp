@@ -5,6 +5,7 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "data/valores.h"
+#include "output/bandas_recibo.h"
 #include "output/canal_tickets.h"
 #include "output/claves_dispositivos.h"
 #include "platform/dialogos.h"
@@ -34,138 +35,12 @@ namespace tpv {
 namespace {
 
 using namespace dispositivo;
+using namespace recibo;
 
 const QString TipoTickets = QStringLiteral("Tickets de Venta");
-const QString Derecha = QStringLiteral("Derecha");
 const QString TextoContinua = QStringLiteral("Continua en la siguiente pagina ....");
-// The pause a receipt printer gets before each detail line (on the port worker).
-constexpr int PausaLineaMs = 100;
 
 double pitch(int tamano) { return tamano * 28.0 / 567.0; }
-
-int linea_de(double vertical) { return int(std::nearbyint(vertical)); }
-
-// ---- records ----
-
-struct Registro {
-    bool existe = false;
-    QVariantMap valores;
-    QHash<QString, TipoCampo> tipos;
-
-    bool tiene(const QString& c) const { return valores.contains(c); }
-    QVariant valor(const QString& c) const { return valores.value(c); }
-    QString texto(const QString& c) const { return formatea(valores.value(c)); }
-    double numero(const QString& c) const { return valores.value(c).toDouble(); }
-    bool si(const QString& c) const { return valores.value(c).toLongLong() != 0; }
-    bool memo(const QString& c) const { return tipos.value(c, TipoCampo::Texto) == TipoCampo::Memo; }
-};
-
-// The rows of a catalogue table whose `campo` equals `valor` (every row when `campo` is empty),
-// converted by the catalogue's field types.
-QList<Registro> lee_filas(QSqlDatabase db, const QString& tabla, const QString& campo = {},
-                          const QVariant& valor = {}, const QString& orden = {})
-{
-    const Tabla* t = catalogo().tabla(tabla);
-    if (!t)
-        return {};
-    QString sql = QStringLiteral("SELECT * FROM ") + nombre_sql(t->nombre);
-    QVariantList valores;
-    if (!campo.isEmpty()) {
-        sql += QStringLiteral(" WHERE ") + nombre_sql(campo) + QStringLiteral("=?");
-        valores << valor;
-    }
-    if (!orden.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + nombre_sql(orden);
-    QSqlQuery q = ejecuta(db, sql, valores);
-    QList<Registro> r;
-    while (q.next()) {
-        const QSqlRecord rec = q.record();
-        Registro f;
-        f.existe = true;
-        for (int i = 0; i < rec.count(); ++i) {
-            const QString nombre = rec.fieldName(i);
-            const Campo* c = t->campo(nombre);
-            f.valores.insert(nombre, c ? de_valor_sql(rec.value(i), c->tipo) : rec.value(i));
-            if (c)
-                f.tipos.insert(nombre, c->tipo);
-        }
-        r << f;
-    }
-    return r;
-}
-
-QString campo_clave(const QString& tabla)
-{
-    const Tabla* t = catalogo().tabla(tabla);
-    return t && t->clave() && !t->clave()->campos.isEmpty() ? t->clave()->campos.first() : QString();
-}
-
-// The record of `tabla` whose key is `clave`.
-Registro busca(QSqlDatabase db, const QString& tabla, const QVariant& clave)
-{
-    const QString k = campo_clave(tabla);
-    if (k.isEmpty() || clave.isNull())
-        return {};
-    const QList<Registro> r = lee_filas(db, tabla, k, clave);
-    return r.isEmpty() ? Registro{} : r.first();
-}
-
-// ---- elements ----
-
-struct Elemento {
-    QString campo, texto, alineacion, fuente, color;
-    bool color_nulo = true;
-    double h = 0, v = 0, fh = 0, fv = 0;
-    int tamano = 0;
-    bool negrita = false, cursiva = false, subrayado = false;
-
-    bool derecha() const { return alineacion == Derecha; }
-    int tamano_o_normal() const { return tamano > 0 ? tamano : 10; }
-    QFont letra() const
-    {
-        QFont f(fuente.isEmpty() ? QStringLiteral("Courier New") : fuente);
-        f.setPointSizeF(tamano_o_normal());
-        f.setBold(negrita);
-        f.setItalic(cursiva);
-        f.setUnderline(subrayado);
-        return f;
-    }
-    QColor tinta() const
-    {
-        const std::uint32_t c = color_de_nombre(color);  // 0xBBGGRR
-        return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
-    }
-};
-
-QList<Elemento> lee_banda(QSqlDatabase db, std::int32_t codigo, Banda banda)
-{
-    QList<Elemento> r;
-    QSqlQuery q = ejecuta(db,
-                          QStringLiteral("SELECT * FROM ") + nombre_sql(TablaElementos) +
-                              QStringLiteral(" WHERE \"Codigo\"=? AND \"Ubicacion\"=? ORDER BY \"Linea\""),
-                          {codigo, nombre_banda(banda)});
-    while (q.next()) {
-        const QSqlRecord rec = q.record();
-        auto v = [&](const char* n) { return rec.value(QString::fromUtf8(n)); };
-        Elemento e;
-        e.campo = v("Campo").toString();
-        e.texto = v("Texto").toString();
-        e.alineacion = v("Alineacion").toString();
-        e.fuente = v("Fuente").toString();
-        e.color_nulo = v("Color").isNull();
-        e.color = v("Color").toString();
-        e.h = v("Horizontal").toDouble();
-        e.v = v("Vertical").toDouble();
-        e.fh = v("FinHorizontal").toDouble();
-        e.fv = v("FinVertical").toDouble();
-        e.tamano = v("Tamaño").toInt();
-        e.negrita = v("Negrita").toLongLong() != 0;
-        e.cursiva = v("Cursiva").toLongLong() != 0;
-        e.subrayado = v("Subrayado").toLongLong() != 0;
-        r << e;
-    }
-    return r;
-}
 
 // The height above the baseline of a font, in centimetres, at printer resolution.
 double ascenso(const QFont& f)
@@ -181,157 +56,6 @@ double ascenso(const QFont& f)
     return m.ascent() / referencia.logicalDpiY() * 2.54;
 }
 
-// ---- receipt lines and their channel ----
-
-struct LineaTicket {
-    QString texto;
-    QString fuente = QStringLiteral("Courier New");
-    int tamano = 8;
-    bool negrita = false, cursiva = false, subrayado = false, color = false;
-};
-
-// The port worker: one thread, so receipts go out in the order they were printed.
-QThreadPool& cola_tickets()
-{
-    static QThreadPool cola;
-    static const bool una = [] {
-        cola.setMaxThreadCount(1);
-        return true;
-    }();
-    (void)una;
-    return cola;
-}
-
-class SalidaTicket {
-public:
-    // `driver`: the printer of a "[Windows]" model; none: the port of the settings.
-    explicit SalidaTicket(SuperficieImpresion* driver) : driver_(driver)
-    {
-        if (driver_)
-            return;
-        puerto_ = puerto_logico(lee_ajuste(TicketPuerto));
-        serie_ = es_puerto_serie(puerto_);
-        try {
-            ruta_ = ruta_puerto(puerto_);
-            if (serie_)
-                configuracion_ = interpreta_configuracion(configuracion_puerto(QString::fromLatin1(PrefijoImpresora)));
-        } catch (const std::exception&) {
-            ruta_.clear();  // a port that cannot be reached sends nothing
-        }
-    }
-
-    // A header or footer band: every line from 1 to the last; `corto` replaces them by the
-    // short heading.
-    void seccion(const QList<LineaTicket>& lineas, bool corte, const QStringList* corto = nullptr)
-    {
-        QList<LineaTicket> salida = lineas;
-        if (corto) {
-            const LineaTicket modelo = lineas.value(0);
-            salida.clear();
-            for (const QString& t : *corto) {
-                LineaTicket l = modelo;  // the font of line 1, no decorations
-                l.texto = t;
-                l.subrayado = l.color = false;
-                salida << l;
-            }
-        }
-        if (driver_) {
-            for (const LineaTicket& l : salida) {
-                driver_->fuente = QFont(l.fuente);
-                driver_->fuente.setPointSize(l.tamano > 0 ? l.tamano : 8);
-                driver_->fuente.setBold(l.negrita);
-                driver_->fuente.setItalic(l.cursiva);
-                driver_->fuente.setUnderline(l.subrayado);
-                driver_->imprime(l.texto);
-            }
-            return;
-        }
-        SalidaPuerto s(puerto_);
-        if (serie_)
-            s.control(secuencia_ticket(TicketInicioDatos));
-        for (const LineaTicket& l : salida)
-            s.bytes(decora(l.texto, l.tamano, l.subrayado, l.color));
-        const QByteArray cortePapel = secuencia_ticket(TicketCortePapel);
-        if (corte && !cortePapel.isEmpty())
-            s.control(cortePapel);
-        if (serie_)
-            s.control(secuencia_ticket(TicketFinDatos));
-        envios_.append({s.datos(), false});
-    }
-
-    // One detail line, in the attributes of the band's last element.
-    void linea(const QString& texto, const Elemento& ultimo)
-    {
-        if (driver_) {
-            driver_->fuente = ultimo.letra();
-            driver_->imprime(texto);
-            return;
-        }
-        SalidaPuerto s(puerto_);
-        if (serie_)
-            s.control(secuencia_ticket(TicketInicioDatos));
-        s.bytes(decora(texto, ultimo.tamano, false, false));
-        if (serie_)
-            s.control(secuencia_ticket(TicketFinDatos));
-        envios_.append({s.datos(), true});
-    }
-
-    // Hands what the port is to get to the worker.
-    void termina()
-    {
-        if (driver_ || envios_.isEmpty() || ruta_.isEmpty())
-            return;
-        cola_tickets().start([envios = envios_, ruta = ruta_, puerto = puerto_, serie = serie_,
-                              c = configuracion_] {
-            QSerialPort com;
-            for (const Envio& e : envios) {
-                if (e.pausa)
-                    QThread::msleep(PausaLineaMs);
-                try {
-                    if (serie)
-                        escribe_serie(com, ruta, e.datos, c, puerto);
-                    else
-                        escribe_dispositivo(ruta, e.datos, puerto);
-                } catch (const std::exception&) {
-                    // a device that fails loses that transmission; the next one tries again
-                }
-            }
-        });
-        envios_.clear();
-    }
-
-private:
-    struct Envio {
-        QByteArray datos;
-        bool pausa = false;
-    };
-
-    // A line in its control sequences with its line end, as one write.
-    QByteArray decora(const QString& texto, int tamano, bool subrayado, bool color) const
-    {
-        QByteArray antes, despues;
-        if (tamano > 10) {
-            antes = secuencia_ticket(TicketActivaGrande);
-            despues = secuencia_ticket(TicketQuitaGrande);
-        }
-        if (subrayado) {
-            antes = secuencia_ticket(TicketActivaSubrayado) + antes;
-            despues += secuencia_ticket(TicketQuitaSubrayado);
-        }
-        if (color) {
-            antes = secuencia_ticket(TicketActivaColor) + antes;
-            despues += secuencia_ticket(TicketQuitaColor);
-        }
-        return antes + codifica_dispositivo(texto) + despues + (serie_ ? QByteArray("\n\r") : QByteArray("\r\n"));
-    }
-
-    SuperficieImpresion* driver_ = nullptr;
-    QString puerto_, ruta_;
-    bool serie_ = false;
-    ConfiguracionSerie configuracion_;
-    QList<Envio> envios_;
-};
-
 // ---- data items shared by the bands ----
 
 struct ItemTercero {
@@ -339,26 +63,6 @@ struct ItemTercero {
     const char* campo;
 };
 
-const ItemTercero ItemsEmpresa[] = {
-    {"Nombre Empresa", "Nombre"},
-    {"Razon Social Empresa", "Razon Social"},
-    {"Actividad Empresa", "Actividad"},
-    {"Domicilio Empresa", "Domicilio"},
-    {"Codigo Postal Empresa", "Codigo Postal"},
-    {"Poblacion Empresa", "Poblacion"},
-    {"Provincia Empresa", "Provincia"},
-    {"Pais Empresa", "Pais"},
-    {"Telefono 1 Empresa", "Telefono 1"},
-    {"Telefono 2 Empresa", "Telefono 2"},
-    {"Fax Empresa", "Fax"},
-    {"E-Mail Empresa", "E-Mail"},
-    {"Web Empresa", "Web"},
-    {"NIF Empresa", "NIF"},
-    {"Afiliacion Empresa", "Afiliacion"},
-    {"Registro Mercantil Empresa", "Registro Mercantil"},
-    {"Registro Mercantil Empres", "Registro Mercantil"},
-    {"Observaciones Empresa", "Observaciones"},
-};
 
 const ItemTercero ItemsCliente[] = {
     {"Razon Social Cliente", "Razon Social"},
@@ -429,8 +133,6 @@ const ItemArticulo ItemsArticulo[] = {
     {"Dias Garantia Articulo", "Dias Garantia"},
     {"Unidades Bulto Articulo", "Unidades Bulto"},
 };
-
-QString codigo_postal(const QVariant& v) { return formatea(QVariant(a_largo(formatea(v))), CodigoPostal); }
 
 double redondeado(double x, int tipo) { return a_doble(formatea(QVariant(x), tipo)); }
 
@@ -664,33 +366,6 @@ private:
         }
     }
 
-    // A receipt band laid out in its lines: as many as its highest element's line (none when
-    // every element stands on a line below 1).
-    template <typename F>
-    QList<LineaTicket> compone(const QList<Elemento>& elementos, F&& texto)
-    {
-        int n = 0;
-        for (const Elemento& e : elementos)
-            n = std::max(n, linea_de(e.v));
-        QList<LineaTicket> lineas(n);
-        for (const Elemento& e : elementos) {
-            const QString t = texto(e);
-            const int l = linea_de(e.v);
-            if (l < 1 || l > n)
-                continue;
-            LineaTicket& lt = lineas[l - 1];
-            lt.texto = coloca_en_linea(lt.texto, t, e.h, e.alineacion);
-            if (!e.fuente.isEmpty())
-                lt.fuente = e.fuente;
-            if (e.tamano > 0)
-                lt.tamano = e.tamano;
-            lt.negrita |= e.negrita;
-            lt.cursiva |= e.cursiva;
-            lt.subrayado |= e.subrayado;
-            lt.color |= !e.color_nulo && e.color != QLatin1String("Negro");
-        }
-        return lineas;
-    }
 
     // The text of a party's field: `tabla` looked up by the header's `campo_cabecera`.
     QString de_tercero(const QString& tabla, const QString& campo_cabecera, const QString& campo) const
@@ -731,7 +406,7 @@ private:
             return e.texto;
         if (n == Linea)
             return {};
-        if (const char* c = campo_item(ItemsEmpresa, n)) {
+        if (const char* c = campo_empresa(n)) {
             const QString campo = QString::fromUtf8(c);
             return campo == QLatin1String("Codigo Postal") ? codigo_postal(empresa_.valor(campo)) : empresa_.texto(campo);
         }

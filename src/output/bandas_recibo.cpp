@@ -1,0 +1,165 @@
+#include "output/bandas_recibo.h"
+
+#include "data/conexion.h"
+#include "data/consulta.h"
+
+#include <QSqlRecord>
+
+namespace tpv::recibo {
+
+namespace {
+
+const struct {
+    const char* item;
+    const char* campo;
+} ItemsEmpresa[] = {
+    {"Nombre Empresa", "Nombre"},
+    {"Razon Social Empresa", "Razon Social"},
+    {"Actividad Empresa", "Actividad"},
+    {"Domicilio Empresa", "Domicilio"},
+    {"Codigo Postal Empresa", "Codigo Postal"},
+    {"Poblacion Empresa", "Poblacion"},
+    {"Provincia Empresa", "Provincia"},
+    {"Pais Empresa", "Pais"},
+    {"Telefono 1 Empresa", "Telefono 1"},
+    {"Telefono 2 Empresa", "Telefono 2"},
+    {"Fax Empresa", "Fax"},
+    {"E-Mail Empresa", "E-Mail"},
+    {"Web Empresa", "Web"},
+    {"NIF Empresa", "NIF"},
+    {"Afiliacion Empresa", "Afiliacion"},
+    {"Registro Mercantil Empresa", "Registro Mercantil"},
+    {"Registro Mercantil Empres", "Registro Mercantil"},
+    {"Observaciones Empresa", "Observaciones"},
+};
+
+}  // namespace
+
+// The rows of a catalogue table whose `campo` equals `valor` (every row when `campo` is empty),
+// converted by the catalogue's field types.
+QList<Registro> lee_filas(QSqlDatabase db, const QString& tabla, const QString& campo, const QVariant& valor,
+                          const QString& orden)
+{
+    const Tabla* t = catalogo().tabla(tabla);
+    if (!t)
+        return {};
+    QString sql = QStringLiteral("SELECT * FROM ") + nombre_sql(t->nombre);
+    QVariantList valores;
+    if (!campo.isEmpty()) {
+        sql += QStringLiteral(" WHERE ") + nombre_sql(campo) + QStringLiteral("=?");
+        valores << valor;
+    }
+    if (!orden.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + nombre_sql(orden);
+    QSqlQuery q = ejecuta(db, sql, valores);
+    QList<Registro> r;
+    while (q.next()) {
+        const QSqlRecord rec = q.record();
+        Registro f;
+        f.existe = true;
+        for (int i = 0; i < rec.count(); ++i) {
+            const QString nombre = rec.fieldName(i);
+            const Campo* c = t->campo(nombre);
+            f.valores.insert(nombre, c ? de_valor_sql(rec.value(i), c->tipo) : rec.value(i));
+            if (c)
+                f.tipos.insert(nombre, c->tipo);
+        }
+        r << f;
+    }
+    return r;
+}
+
+QString campo_clave(const QString& tabla)
+{
+    const Tabla* t = catalogo().tabla(tabla);
+    return t && t->clave() && !t->clave()->campos.isEmpty() ? t->clave()->campos.first() : QString();
+}
+
+// The record of `tabla` whose key is `clave`.
+Registro busca(QSqlDatabase db, const QString& tabla, const QVariant& clave)
+{
+    const QString k = campo_clave(tabla);
+    if (k.isEmpty() || clave.isNull())
+        return {};
+    const QList<Registro> r = lee_filas(db, tabla, k, clave);
+    return r.isEmpty() ? Registro{} : r.first();
+}
+
+QString codigo_postal(const QVariant& v) { return formatea(QVariant(a_largo(formatea(v))), CodigoPostal); }
+
+const char* campo_empresa(const QString& item)
+{
+    for (const auto& i : ItemsEmpresa)
+        if (item == QString::fromUtf8(i.item))
+            return i.campo;
+    return nullptr;
+}
+
+QList<Elemento> lee_banda(QSqlDatabase db, std::int32_t codigo, Banda banda)
+{
+    QList<Elemento> r;
+    QSqlQuery q = ejecuta(db,
+                          QStringLiteral("SELECT * FROM ") + nombre_sql(TablaElementos) +
+                              QStringLiteral(" WHERE \"Codigo\"=? AND \"Ubicacion\"=? ORDER BY \"Linea\""),
+                          {codigo, nombre_banda(banda)});
+    while (q.next()) {
+        const QSqlRecord rec = q.record();
+        auto v = [&](const char* n) { return rec.value(QString::fromUtf8(n)); };
+        Elemento e;
+        e.campo = v("Campo").toString();
+        e.texto = v("Texto").toString();
+        e.alineacion = v("Alineacion").toString();
+        e.fuente = v("Fuente").toString();
+        e.color_nulo = v("Color").isNull();
+        e.color = v("Color").toString();
+        e.h = v("Horizontal").toDouble();
+        e.v = v("Vertical").toDouble();
+        e.fh = v("FinHorizontal").toDouble();
+        e.fv = v("FinVertical").toDouble();
+        e.tamano = v("Tamaño").toInt();
+        e.negrita = v("Negrita").toLongLong() != 0;
+        e.cursiva = v("Cursiva").toLongLong() != 0;
+        e.subrayado = v("Subrayado").toLongLong() != 0;
+        r << e;
+    }
+    return r;
+}
+
+// The port worker: one thread, so receipts go out in the order they were printed.
+QThreadPool& cola_tickets()
+{
+    static QThreadPool cola;
+    static const bool una = [] {
+        cola.setMaxThreadCount(1);
+        return true;
+    }();
+    (void)una;
+    return cola;
+}
+
+QList<LineaTicket> compone(const QList<Elemento>& elementos, const std::function<QString(const Elemento&)>& texto)
+{
+    int n = 0;
+    for (const Elemento& e : elementos)
+        n = std::max(n, linea_de(e.v));
+    QList<LineaTicket> lineas(n);
+    for (const Elemento& e : elementos) {
+        const QString t = texto(e);
+        const int l = linea_de(e.v);
+        if (l < 1 || l > n)
+            continue;
+        LineaTicket& lt = lineas[l - 1];
+        lt.texto = coloca_en_linea(lt.texto, t, e.h, e.alineacion);
+        if (!e.fuente.isEmpty())
+            lt.fuente = e.fuente;
+        if (e.tamano > 0)
+            lt.tamano = e.tamano;
+        lt.negrita |= e.negrita;
+        lt.cursiva |= e.cursiva;
+        lt.subrayado |= e.subrayado;
+        lt.color |= e.en_color();
+    }
+    return lineas;
+}
+
+}  // namespace tpv::recibo

@@ -1,0 +1,126 @@
+#pragma once
+// The article-line loader's rules, kept out of the windows: what a code typed or scanned into
+// the code cell of a document line stands for, and what the line of that article holds for a
+// party (description, cost, quantity, price, discount, tax rate, the offer's message line and
+// the article's line-entry flags). Every document window (tickets now; invoices, notes and
+// purchases later) calls the same rules, configured by a small policy; the grid side
+// (documents/cargador_lineas.h) writes what comes back into the window's cells.
+//
+// A code is resolved in this order: a scale label (when labels are on), the article whose
+// "Referencia" it is, then the lowest article that has it as an extra barcode ("Articulos por
+// Codigos de Barras"). The line of a found article is priced from the party's tariff, then its
+// offer when in force (fixed price, quantity deal, discount), then the tax when prices include
+// it; a scale label's own price replaces all of that. The offer rule is applied again whenever
+// the line's quantity changes (`reprecia_linea`), so a deal is never applied twice and a
+// quantity that falls below it gets the ordinary price back.
+//
+// An exempt party ("E") pays no tax: the rate is 0 and the price is not raised. An article
+// whose tax type does not exist is refused (ErrorTPV with a message for the operator), never
+// taxed at a made-up rate.
+//
+// Nothing here writes to the database; everything runs on the connection given.
+
+#include "rules/etiqueta_balanza.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace tpv {
+
+// How a document window's lines are priced and filled.
+struct PoliticaArticulo {
+    QString campo_coste = QStringLiteral("Precio Medio Compra");  // the article field of the line's cost
+    bool con_impuesto = true;  // unit prices include tax (tickets)
+    // A repeated article adds to an earlier line of it; "OpcionesTPV"/"NoAcumularCantidades"
+    // "Si" switches it off in every window. Scale labels never accumulate.
+    bool acumula = true;
+};
+
+// The party the lines are for: its price tariff, its discount group and its tax regime.
+struct ParteLinea {
+    int tarifa = 1;           // 1..9; any other value prices with tariff 1
+    int grupo_descuento = 0;  // 0..9: the first digit of the discount table's cell
+    QString impuestos = QStringLiteral("I");  // "E" exempt, "I" ordinary, "R" with recargo
+};
+
+// What a typed code stands for.
+struct CodigoResuelto {
+    QString articulo;  // the article's "Referencia"; the code itself when no article matched
+    bool existe = false;  // an article of that "Referencia" exists
+    std::optional<double> precio_balanza;  // a scale label: the label's price, tax included
+};
+
+// Resolves a typed code: a scale label of `balanza` (its reference part), else the article of
+// that "Referencia", else the lowest "Articulo" with that extra barcode. A code that is neither
+// comes back unchanged with `existe` false; a scale label whose reference part is no article
+// comes back as that part, not found, its price lost. Throws ErrorTPV when the label layout
+// cannot be applied to a code of its length (see etiqueta_balanza.h) and on database failures.
+CodigoResuelto resuelve_codigo(QSqlDatabase db, const QString& codigo, const FormatoBalanza& balanza);
+
+// The fields of "Articulos" line entry reads.
+struct ArticuloLinea {
+    QString referencia;
+    QString descripcion;        // "Descripcion": display and the stock warning's title
+    QString descripcion_corta;  // "Descripcion Corta": the line's description
+    double coste = 0;           // the policy's cost field
+    std::array<double, 9> pvp{};  // "PVP 1" .. "PVP 9", before tax
+    std::int32_t tipo_impuesto = 0;
+    std::int32_t oferta = 0;
+    int tabla_descuento = 0;    // the article's discount group, 0..9
+    double minimo_vender = 0;   // 0: no minimum
+    bool avisar_stock = true;   // not "No Avisar Stock"
+    bool preguntar_precio = false;
+    bool modificar_descripcion = false;
+    bool bascula = false;       // "Articulo Bascula"
+    double stock = 0;
+    double stock_minimo = 0;
+
+    // The step a repeated entry adds: the minimum sale quantity, 1 when there is none.
+    double paso() const { return minimo_vender != 0 ? minimo_vender : 1; }
+};
+
+// The article of that "Referencia"; nullopt when there is none. A field an older file lacks
+// reads as empty.
+std::optional<ArticuloLinea> lee_articulo_linea(QSqlDatabase db, const QString& referencia,
+                                                const PoliticaArticulo& politica = {});
+
+// The loaded line.
+struct LineaCargada {
+    double cantidad = 0;   // the quantity given, or the article's step
+    double precio = 0;     // unit price (with tax when the policy says), principal currency decimals
+    double descuento = 0;  // the discount table's percent for the party and the article
+    double iva = 0;        // tax rate, percent; 0 for an exempt party
+    double recargo = 0;    // the tax type's recargo for a party "R"; 0 otherwise (tickets store none)
+    bool oferta_en_vigor = false;
+    std::optional<QString> mensaje;  // the offer's message line, to add below the line
+    bool aviso_stock = false;        // the sale leaves the stock below its minimum
+};
+
+// The line of `articulo` for the party on the day `fecha`, with the quantity given (a quantity
+// typed beforehand) or the article's step. `precio_balanza`: a scale label's price, which
+// replaces tariff, offer and tax. Throws ErrorTPV when the article's tax type does not exist
+// ("El tipo de impuesto N del artículo R no existe.") and on database failures.
+LineaCargada carga_linea(QSqlDatabase db, const ArticuloLinea& articulo, const ParteLinea& parte,
+                         const PoliticaArticulo& politica, std::optional<double> cantidad, const QDate& fecha,
+                         std::optional<double> precio_balanza = std::nullopt);
+
+// The unit price of a line of the article after its quantity changed to `cantidad`: the whole
+// rule again (tariff, offer, tax) when the article's offer is in force on `fecha`; nullopt when
+// the price must stay as the line has it (no offer in force, a price the operator types, an
+// article sold by scale label). Throws as `carga_linea`.
+std::optional<double> reprecia_linea(QSqlDatabase db, const ArticuloLinea& articulo, const ParteLinea& parte,
+                                     const PoliticaArticulo& politica, double cantidad, const QDate& fecha);
+
+// Whether selling `cantidad` (rounded to the quantity decimals) leaves the article's stock below
+// its minimum, and the article warns. Exactly at the minimum is no warning.
+bool avisa_stock(const ArticuloLinea& articulo, double cantidad);
+
+// The quantity a typed one becomes: raised to the article's minimum sale quantity when below it.
+double cantidad_minima(const ArticuloLinea& articulo, double cantidad);
+
+}  // namespace tpv

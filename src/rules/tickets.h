@@ -1,0 +1,160 @@
+#pragma once
+// The stored tickets of the counter: "Cabecera Tickets de Venta" (one row per ticket) and
+// "Lineas Tickets de Venta" (one row per line), read, saved and deleted without a window.
+//
+// A save is one write transaction (BEGIN IMMEDIATE): a new ticket's number is taken inside it,
+// the header is written, the stored lines give their stock back, the lines are deleted and
+// written again from the ticket, the new lines take their stock (the stock service), the kept
+// "Total Documento" is written, and only then it commits. Any failure rolls all of it back and
+// comes out as ErrorTPV; nothing is ever half-saved. A deletion is the same: the stock of the
+// stored lines given back, lines and header deleted, in one transaction.
+//
+// A ticket that is invoiced (its "Facturado" set, or listed in "Tickets en Facturas de Venta"
+// by a closing invoice of the cash close) can be neither changed nor deleted: the window asks
+// `motivo_no_modificable` / `motivo_no_eliminable` to show the refusal, and the save and the
+// deletion check the stored marks again inside their transaction (another till may have
+// invoiced it in between).
+//
+// Dates and times: a new ticket takes the moment of its save, the till and the currency it is
+// given. Editing a stored, finished ticket keeps its date, time, currency and till: what was
+// sold then stays recorded as sold then. A deferred ticket is a sale not yet made: each save of
+// a ticket stored as deferred (finishing it, or deferring it again) stamps it with the moment
+// of that save and the till that saves it, as a new ticket; its currency stays (its amounts are
+// never restamped into another currency).
+//
+// The setting "Tickets"/"UltimoDependiente" is the window's to write; nothing here touches the
+// settings store.
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QTime>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tpv {
+
+// The document type of the tickets, as the stock service and the totals engine name it.
+inline constexpr const char* TipoTickets = "Tickets de Venta";
+
+// Error numbers of the refusals thrown by `guarda_ticket` and `elimina_ticket`.
+inline constexpr int ErrorTicketFacturado = 3201;   // the ticket is invoiced
+inline constexpr int ErrorTicketNoExiste = 3202;    // editing or deleting a ticket no longer stored
+inline constexpr int ErrorTicketCambiado = 3203;    // changed by another till since it was read
+
+// One stored line. `linea` is the grid row it stands on (1 for the first line row): rows with
+// neither article nor description are not stored, and the rows after them keep their own row.
+struct LineaTicketGuardada {
+    int linea = 0;  // 0 when saving: its place among the ticket's lines (1 for the first)
+    QString articulo;
+    QString descripcion;
+    double coste = 0;
+    QString talla;
+    QString color;
+    double cantidad = 0;  // negative for refunded units
+    double precio = 0;    // unit price with tax included, in the ticket's currency
+    double descuento = 0;  // percent
+    double iva = 0;        // percent
+
+    bool operator==(const LineaTicketGuardada&) const = default;
+};
+
+struct CabeceraTicket {
+    std::int32_t numero = 0;
+    QDate fecha;  // of the sale (see the header comment for when it is stamped)
+    QTime hora;
+    int moneda = 0;  // 1 pesetas, 2 euros
+    std::int32_t cliente = 0;
+    std::int32_t caja = 0;
+    std::int32_t dependiente = 0;
+    bool cuenta = false;   // the amount given is on account
+    QString forma_pago;    // "Efectivo" or "Tarjeta"
+    double entrega = 0;    // amount given by the customer
+    double descuento_pp = 0;
+    bool aplazado = false;
+    bool facturado = false;  // read only: the cash close sets it
+
+    bool operator==(const CabeceraTicket&) const = default;
+};
+
+struct Ticket {
+    CabeceraTicket cabecera;
+    std::vector<LineaTicketGuardada> lineas;  // in "Linea" order
+
+    bool operator==(const Ticket&) const = default;
+};
+
+// ---------------------------------------------------------------- reading
+
+// The stored ticket with that number and its lines in "Linea" order; nullopt when there is none.
+// Throws ErrorTPV on a database failure.
+std::optional<Ticket> lee_ticket(QSqlDatabase db, std::int32_t numero);
+bool existe_ticket(QSqlDatabase db, std::int32_t numero);
+
+// The number a new ticket is offered: the last number + 1, 1 in an empty table. Only a proposal:
+// the save takes the real one inside its transaction.
+std::int32_t siguiente_numero_ticket(QSqlDatabase db);
+
+// Navigation in number order; nullopt when there is no such ticket. `anterior`/`siguiente` are
+// the nearest stored numbers below/above `numero` (which need not be stored itself).
+std::optional<std::int32_t> primer_ticket(QSqlDatabase db);
+std::optional<std::int32_t> ultimo_ticket(QSqlDatabase db);
+std::optional<std::int32_t> ticket_anterior(QSqlDatabase db, std::int32_t numero);
+std::optional<std::int32_t> ticket_siguiente(QSqlDatabase db, std::int32_t numero);
+
+// ---------------------------------------------------------------- guards
+
+// Why the stored ticket cannot be changed: "Imposible modificar un ticket ya facturado." when
+// it is marked "Facturado" or listed in "Tickets en Facturas de Venta"; empty when it can (or
+// when it is not stored).
+QString motivo_no_modificable(QSqlDatabase db, std::int32_t numero);
+// Why it cannot be deleted: when a closing invoice lists it, the box of the cash close
+// ("Este ticket está incluído en la factura de venta nº " n, line feed, "correspondiente a un
+// cierre de caja del día " + the invoice's date as dd-mm-yyyy (empty when the invoice is gone)
+// + ".", line feed, "Para poder eliminar este ticket ha de eliminar primero dicha factura.");
+// when it is only marked "Facturado", "Imposible eliminar un ticket ya facturado."; else empty.
+QString motivo_no_eliminable(QSqlDatabase db, std::int32_t numero);
+
+// ---------------------------------------------------------------- writing
+
+struct ResultadoGuardado {
+    std::int32_t numero = 0;       // the number it was stored under
+    bool numero_cambiado = false;  // a new ticket whose typed number was taken got the next free one
+};
+
+// Saves the ticket in one transaction (see the header comment). `nuevo`: a ticket being added
+// (its `cabecera.numero` is the typed number; 0 or a taken one gets the next free number);
+// otherwise the stored ticket `cabecera.numero` is rewritten. `ahora` is the moment of the save.
+// `como_se_leyo`, when given, is the ticket as the window read it: when the stored one differs
+// (another till changed it meanwhile) nothing is written and ErrorTicketCambiado is thrown.
+// On success `ticket` holds what was stored (number, date, time, currency, till, "Linea" of each
+// line; empty rows dropped). Refusals (invoiced, no longer stored, changed) and failures throw
+// ErrorTPV with everything rolled back.
+ResultadoGuardado guarda_ticket(QSqlDatabase db, Ticket& ticket, bool nuevo,
+                                const QDateTime& ahora = QDateTime::currentDateTime(),
+                                const std::optional<Ticket>& como_se_leyo = std::nullopt);
+
+// Deletes the stored ticket in one transaction: the guard (`motivo_no_eliminable`, thrown as
+// ErrorTicketFacturado), the stock of its stored lines given back, its lines and header deleted.
+// Returns the ticket to show next: the nearest lower number, else the first one; nullopt when
+// none is left. Throws ErrorTPV (ErrorTicketNoExiste when it is not stored) with nothing changed.
+std::optional<std::int32_t> elimina_ticket(QSqlDatabase db, std::int32_t numero);
+
+// ---------------------------------------------------------------- deferred tickets
+
+struct TicketAplazado {
+    std::int32_t numero = 0;
+    QDate fecha;
+    QTime hora;
+    std::int32_t cliente = 0;
+    QString nombre_cliente;  // "Razon Social"; empty when the customer does not exist
+};
+
+// The deferred tickets in number order, read through the partial index of the deferred tickets
+// (a seek, not a scan of every ticket).
+std::vector<TicketAplazado> tickets_aplazados(QSqlDatabase db);
+
+}  // namespace tpv
