@@ -8,6 +8,7 @@
 #include "masters/registro_maestros.h"
 #include "options/registro_opciones.h"
 #include "pos/registro_tpv.h"
+#include "pos/ticket_venta.h"
 #include "shell/auxiliares.h"
 #include "shell/buscar.h"
 #include "shell/contrasenas.h"
@@ -28,6 +29,7 @@ void conecta_subsistemas(frmTPV* principal)
     conecta_seleccion_empresa(principal);
     registra_ventanas_maestros();
     registra_ventanas_tpv();
+    registra_ventana_tickets();
     registra_ventana_empresas(principal);
     registra_ventanas_opciones();
     principal->comandos().conecta(ComandoCopiasSeguridad, [](frmTPV&) { muestra_copias_seguridad(); });

@@ -211,6 +211,14 @@ bool RejillaLineas::eventFilter(QObject* objeto, QEvent* evento)
 
 bool RejillaLineas::tecla_rejilla(QKeyEvent* k)
 {
+    // Keys that reach the grid while the editor is open (a scanner types faster than the focus
+    // moves: the first key opened the editor, the next ones were already on their way to the
+    // grid) belong to the editor, in the order they came.
+    if (abierto_ && editor_->isVisible()) {
+        QKeyEvent copia(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()));
+        QCoreApplication::sendEvent(editor_, &copia);
+        return true;
+    }
     const int c = columna();
     if (c < 0)
         return false;

@@ -1,0 +1,633 @@
+// The ticket window against a small company: whole sales typed and scanned (the scanner at full
+// speed), payment and change, the drawer, the stock moved; deferring and taking up; deleting and
+// changing stored tickets behind the level-2 password; invoiced tickets refused; nothing typed
+// dropped unseen (closing, typing a stored number, Cancel); the ticket customer's tariff on every
+// new ticket; whole-ticket refund; the main window's Tickets entry.
+
+#include "pos/dialogo_prueba.h"
+
+#include "base/ajustes.h"
+#include "base/variables.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "documents/rejilla_lineas.h"
+#include "output/claves_dispositivos.h"
+#include "output/puertos_prueba.h"
+#include "pos/inicio_ticket.h"
+#include "pos/ticket_venta.h"
+#include "rules/verificador.h"
+#include "shell/comandos.h"
+#include "shell/contrasenas.h"
+#include "shell/pregunta_contrasena.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QTreeView>
+
+using namespace tpv;
+using namespace tpv::prueba;
+
+namespace {
+
+constexpr ClaveAjuste UltimoDependiente{"Tickets", "UltimoDependiente"};
+const QString Pregunta = QStringLiteral("El Ticket de Venta actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+
+class TicketVenta : public FichaPrueba {
+protected:
+    void SetUp() override
+    {
+        FichaPrueba::SetUp();
+        euros_y_pesetas();
+        vp().DecimalesCantidades = 2;
+        vp().DecimalesDescuento = 2;
+        vp().DecimalesTotal = 2;
+        vp().ClienteTickets = 1;
+        vp().ClienteTarjeta = 2;
+        vp().TicketsRapidos = false;
+        inserta_parte(QStringLiteral("Clientes"), 1, QStringLiteral("Clientes Contado"));
+        inserta_parte(QStringLiteral("Clientes"), 2, QStringLiteral("Clientes Tarjeta"));
+        inserta_parte(QStringLiteral("Clientes"), 7, QStringLiteral("Bar Pepe"),
+                      {{QStringLiteral("Tarifa"), 2}, {QStringLiteral("Descuento PP"), 5}});
+        inserta_parte(QStringLiteral("Cajas"), 1, QStringLiteral("Caja Principal"));
+        inserta_parte(QStringLiteral("Dependientes"), 3, QStringLiteral("Ana"));
+        inserta(QStringLiteral("Tipos de Impuestos"),
+                {{QStringLiteral("Codigo"), 1}, {QStringLiteral("Nombre"), QStringLiteral("General")}, {QStringLiteral("IVA"), 21}});
+        inserta(QStringLiteral("Tabla Descuentos"), {});
+        articulo(QStringLiteral("1001"), QStringLiteral("Leche entera"), 1.0, 1.2, 20);
+        articulo(QStringLiteral("2002"), QStringLiteral("Pan de barra"), 0.5, 0.6, 50);
+        articulo(QStringLiteral("3003"), QStringLiteral("Aceite oliva"), 5.0, 6.0, 8);
+        inserta(QStringLiteral("Articulos por Codigos de Barras"),
+                {{QStringLiteral("Articulo"), QStringLiteral("2002")}, {QStringLiteral("Linea"), 1},
+                 {QStringLiteral("Codigo Barras"), QStringLiteral("8410000000017")}});
+        escribe_ajuste(UltimoDependiente, QStringLiteral("3"));
+        escribe_ajuste(dispositivo::ImprimirTickets, QStringLiteral("No"));
+        registra_ventana_tickets();
+    }
+    void TearDown() override
+    {
+        if (ventana_)
+            ventana_->PrimeraVez = false;  // nothing left to ask about on the way out
+        FichaPrueba::TearDown();
+    }
+
+    static void articulo(const QString& ref, const QString& nombre, double pvp1, double pvp2, double stock)
+    {
+        inserta(QStringLiteral("Articulos"), {{QStringLiteral("Referencia"), ref},
+                                              {QStringLiteral("Descripcion"), nombre},
+                                              {QStringLiteral("Descripcion Corta"), nombre},
+                                              {QStringLiteral("PVP 1"), pvp1},
+                                              {QStringLiteral("PVP 2"), pvp2},
+                                              {QStringLiteral("Tipo Impuesto"), 1},
+                                              {QStringLiteral("Stock"), stock},
+                                              {QStringLiteral("No Avisar Stock"), true}});
+    }
+    static double stock(const QString& ref)
+    {
+        return primera_fila(QStringLiteral("SELECT \"Stock\" FROM \"Articulos\" WHERE \"Referencia\" = ?"), {ref})
+            .value(QStringLiteral("Stock"))
+            .toDouble();
+    }
+    static QVariantMap cabecera(int numero)
+    {
+        return primera_fila(QStringLiteral("SELECT * FROM \"Cabecera Tickets de Venta\" WHERE \"Numero\" = ?"), {numero});
+    }
+    static QStringList lineas(int numero)
+    {
+        QStringList r;
+        QSqlQuery q = ejecuta(base_datos(),
+                              QStringLiteral("SELECT \"Linea\", \"Articulo\", \"Cantidad\", \"Precio\" FROM \"Lineas Tickets de Venta\" "
+                                             "WHERE \"Numero\" = ? ORDER BY \"Linea\""),
+                              {numero});
+        while (q.next())
+            r << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toInt()).arg(q.value(1).toString()).arg(q.value(2).toDouble()).arg(q.value(3).toDouble());
+        return r;
+    }
+
+    frmTicketVentas* abre_tickets(const Miembros& miembros = {{QStringLiteral("CajaActual"), 1}})
+    {
+        QWidget* w = crea_ventana(QStringLiteral("frmTicketVentas"));
+        ventana_ = qobject_cast<frmTicketVentas*>(w);
+        EXPECT_NE(ventana_, nullptr);
+        escribe_miembros(w, miembros);
+        principal->muestra_hija(w);
+        procesa();
+        return ventana_;
+    }
+
+    // A code typed into the entry line's code cell and confirmed with Enter.
+    void escanea(const QString& codigo)
+    {
+        RejillaLineas* r = ventana_->gridArticulos();
+        r->vista()->setFocus(Qt::OtherFocusReason);
+        procesa();
+        teclea(codigo);
+        pulsa(Qt::Key_Return);
+        procesa();
+    }
+    // A new quantity for line `fila` (from 0).
+    void cantidad(int fila, const QString& texto)
+    {
+        RejillaLineas* r = ventana_->gridArticulos();
+        r->ir_a(fila, columna_ticket::Cantidad);
+        r->vista()->setFocus(Qt::OtherFocusReason);
+        procesa();
+        teclea(texto);
+        pulsa(Qt::Key_Return);
+        procesa();
+    }
+    QString celda(int fila, int columna) const { return ventana_->gridArticulos()->modelo()->texto(fila, columna); }
+    int lineas_rejilla() const { return ventana_->gridArticulos()->modelo()->rowCount(); }
+    // The amount handed over typed and Enter pressed: the finish runs.
+    void entrega(const QString& importe)
+    {
+        enfoca(ventana_->bdCampo(22));
+        ventana_->bdCampo(22)->selectAll();
+        teclea(importe);
+        pulsa(Qt::Key_Return);
+        procesa();
+    }
+    void ctrl(int tecla)
+    {
+        pulsa(tecla, Qt::ControlModifier);
+        procesa();
+    }
+
+    // The next password prompt answered with `clave`, or cancelled.
+    void contrasena(const std::optional<QString>& clave)
+    {
+        g().en_modal([clave](QDialog& d) {
+            auto* p = qobject_cast<frmPreguntaContrasena*>(&d);
+            EXPECT_NE(p, nullptr);
+            if (!p || !clave)
+                return int(QDialog::Rejected);
+            p->texRespuesta()->setText(*clave);
+            p->btnAceptar()->click();
+            return int(QDialog::Accepted);
+        });
+    }
+
+    frmTicketVentas* ventana_ = nullptr;
+};
+
+// ---------------------------------------------------------------- opening
+
+TEST_F(TicketVenta, AbreEnUnaTablaVaciaYEmpiezaElTicketUno)
+{
+    frmTicketVentas* v = abre_tickets();
+    EXPECT_EQ(v->windowTitle(), "Tickets de Venta");
+    EXPECT_TRUE(v->Anadiendo());
+    EXPECT_EQ(v->bdCampo(0)->text(), "1");
+    EXPECT_TRUE(v->bdCampo(0)->isEnabled());
+    EXPECT_EQ(v->EstadoTicket(), "Abierto");
+    EXPECT_EQ(v->etiNombre(4)->text(), "Ana");
+    EXPECT_EQ(v->etiNombre(8)->text(), "1 - Caja Principal");
+    EXPECT_EQ(v->etiNombre(9)->text(), "1 - Clientes Contado");
+    EXPECT_EQ(v->etiNombre(0)->text(), "Gracias");
+    EXPECT_EQ(v->etiNombre(2)->text(), "Siguiente cliente");
+    EXPECT_EQ(v->etiNombre(1)->text(), "Euros");
+    EXPECT_TRUE(v->boton(QStringLiteral("guardar"))->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(4));
+}
+
+TEST_F(TicketVenta, LaEntradaTicketsPideLaCajaYAbreLaVentanaEnElla)
+{
+    escribe_ajuste(ajuste::UltimaCaja, QStringLiteral("1"));
+    guion->en_modal([](QDialog& d) {
+        EXPECT_NE(qobject_cast<frmInicioTicket*>(&d), nullptr);
+        return int(QDialog::Accepted);
+    });
+    principal->actualiza_disponibles();
+    principal->ejecuta_entrada(ComandoTickets);
+    procesa();
+    QMdiSubWindow* s = principal->area()->activeSubWindow();
+    ASSERT_NE(s, nullptr);
+    ventana_ = qobject_cast<frmTicketVentas*>(s->widget());
+    ASSERT_NE(ventana_, nullptr);
+    EXPECT_EQ(ventana_->CajaActual, 1);
+    EXPECT_EQ(ventana_->etiNombre(8)->text(), "1 - Caja Principal");
+    EXPECT_TRUE(ventana_->Anadiendo());
+}
+
+// ---------------------------------------------------------------- a whole sale
+
+TEST_F(TicketVenta, UnaVentaEnteraConCambioCajonYStock)
+{
+    PuertoSerie com3(QStringLiteral("COM 3"));
+    ASSERT_TRUE(com3.valido());
+    escribe_ajuste(dispositivo::PuertoCajon, QStringLiteral("COM 3"));
+    escribe_ajuste(dispositivo::Texto, QStringLiteral("27,112,0,60,240"));
+    escribe_ajuste(dispositivo::AbrirTickets, QStringLiteral("Si"));
+    frmTicketVentas* v = abre_tickets();
+
+    escanea(QStringLiteral("1001"));           // article code
+    escanea(QStringLiteral("8410000000017"));  // extra barcode of 2002
+    EXPECT_EQ(celda(0, columna_ticket::Articulo), "1001");
+    EXPECT_EQ(celda(0, columna_ticket::Precio), "1,21");
+    EXPECT_EQ(celda(1, columna_ticket::Articulo), "2002");
+    EXPECT_EQ(celda(1, columna_ticket::Precio), "0,61");
+    EXPECT_EQ(lineas_rejilla(), 3);  // and the empty entry line
+    EXPECT_EQ(v->etiNombre(0)->text(), "Pan de barra");
+    cantidad(0, QStringLiteral("3"));
+    EXPECT_EQ(celda(0, columna_ticket::Cantidad), "3,00");
+    EXPECT_EQ(celda(0, columna_ticket::Importe), "3,63");
+    EXPECT_EQ(v->etiImportes(8)->text(), "4,24");
+
+    g().responde(Respuesta::Si);  // ¿Finalizar el ticket?
+    g().responde(Respuesta::No);  // ¿Seguir haciendo tickets?
+    entrega(QStringLiteral("10"));
+    EXPECT_EQ(g().textos(), (QStringList{"¿Finalizar el ticket?", "¿Seguir haciendo tickets?"}));
+    EXPECT_EQ(v->EstadoTicket(), "Cerrado");
+    EXPECT_FALSE(v->Anadiendo());
+    EXPECT_EQ(v->etiImportes(9)->text(), "5,76");
+    EXPECT_EQ(v->etiNombre(0)->text(), "CAMBIO");
+    EXPECT_EQ(v->etiNombre(2)->text(), "5,76 eu.");
+    EXPECT_EQ(com3.recibido(5).toHex(), QByteArray::fromRawData("\x1b\x70\x00\x3c\xf0", 5).toHex());
+
+    const QVariantMap c = cabecera(1);
+    EXPECT_EQ(c.value(QStringLiteral("Caja")).toInt(), 1);
+    EXPECT_EQ(c.value(QStringLiteral("Dependiente")).toInt(), 3);
+    EXPECT_EQ(c.value(QStringLiteral("Cliente")).toInt(), 1);
+    EXPECT_EQ(c.value(QStringLiteral("Aplazado")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(c.value(QStringLiteral("Entrega")).toDouble(), 10.0);
+    EXPECT_EQ(lineas(1), (QStringList{"1 1001 3 1.21", "2 2002 1 0.61"}));
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("1001")), 17);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("2002")), 49);
+    EXPECT_EQ(lee_ajuste(UltimoDependiente), "3");
+}
+
+TEST_F(TicketVenta, ElLectorATodaVelocidadNoPierdeNiCambiaCaracteres)
+{
+    abre_tickets();
+    RejillaLineas* r = ventana_->gridArticulos();
+    r->vista()->setFocus(Qt::OtherFocusReason);
+    procesa();
+    // Every key of three codes, each with its Enter, queued before the first is handled: they all
+    // reach the widget that had the focus when they were typed.
+    const QStringList codigos{QStringLiteral("1001"), QStringLiteral("8410000000017"), QStringLiteral("3003")};
+    QWidget* destino = QApplication::focusWidget();
+    for (const QString& codigo : codigos) {
+        for (QChar ch : codigo) {
+            QCoreApplication::postEvent(destino, new QKeyEvent(QEvent::KeyPress, ch.unicode(), Qt::NoModifier, QString(ch)));
+            QCoreApplication::postEvent(destino, new QKeyEvent(QEvent::KeyRelease, ch.unicode(), Qt::NoModifier, QString(ch)));
+        }
+        QCoreApplication::postEvent(destino, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+    }
+    procesa();
+    ASSERT_EQ(lineas_rejilla(), 4);
+    EXPECT_EQ(celda(0, columna_ticket::Articulo), "1001");
+    EXPECT_EQ(celda(1, columna_ticket::Articulo), "2002");
+    EXPECT_EQ(celda(2, columna_ticket::Articulo), "3003");
+    EXPECT_EQ(celda(3, columna_ticket::Articulo), "");
+    EXPECT_EQ(ventana_->etiImportes(8)->text(), "8,47");
+}
+
+// ---------------------------------------------------------------- nothing typed is dropped unseen
+
+TEST_F(TicketVenta, CerrarConUnTicketEnCursoPregunta)
+{
+    struct Caso {
+        Respuesta respuesta;
+        bool abierta;  // the window is still there
+        int guardados;
+    } casos[] = {{Respuesta::Cancelar, true, 0}, {Respuesta::No, false, 0}, {Respuesta::Si, false, 1}};
+    for (const Caso& c : casos) {
+        frmTicketVentas* v = abre_tickets();
+        escanea(QStringLiteral("1001"));
+        QPointer<QWidget> marco = v->parentWidget();
+        g().mostrados.clear();
+        g().responde(c.respuesta);
+        marco->close();
+        procesa();
+        EXPECT_EQ(g().textos(), QStringList{Pregunta});
+        EXPECT_EQ(!marco.isNull() && marco->isVisible(), c.abierta);
+        EXPECT_EQ(filas("Cabecera Tickets de Venta"), c.guardados);
+        if (c.abierta) {
+            EXPECT_TRUE(v->Anadiendo());
+            EXPECT_EQ(celda(0, columna_ticket::Articulo), "1001");
+            g().responde(Respuesta::No);
+            marco->close();
+            procesa();
+        }
+        ventana_ = nullptr;
+    }
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("1001")), 19);  // only the ticket saved took stock
+}
+
+TEST_F(TicketVenta, CancelarLaPreguntaDejaElTicketComoEstaba)
+{
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    for (int tecla : {Qt::Key_Left, Qt::Key_B, Qt::Key_D}) {
+        g().responde(Respuesta::Cancelar);
+        ctrl(tecla);
+        EXPECT_TRUE(v->Anadiendo()) << tecla;
+        EXPECT_EQ(v->EstadoTicket(), "Abierto");
+        EXPECT_EQ(celda(0, columna_ticket::Articulo), "1001");
+    }
+    EXPECT_EQ(g().textos(), (QStringList{Pregunta, Pregunta}));  // Ctrl+D does nothing while adding
+    EXPECT_EQ(filas("Cabecera Tickets de Venta"), 0);
+}
+
+TEST_F(TicketVenta, TeclearElNumeroDeUnTicketGuardado)
+{
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    ctrl(Qt::Key_G);  // closed and saved without payment: ticket 1
+    ASSERT_EQ(filas("Cabecera Tickets de Venta"), 1);
+    struct Caso {
+        bool con_lineas;
+        std::optional<Respuesta> respuesta;  // nullopt: not asked
+        bool muestra_1;
+        int guardados;
+    } casos[] = {
+        {false, std::nullopt, true, 1},
+        {true, Respuesta::Cancelar, false, 1},
+        {true, Respuesta::No, true, 1},
+        {true, Respuesta::Si, true, 2},
+    };
+    for (const Caso& c : casos) {
+        pulsa(Qt::Key_F2);
+        procesa();
+        ASSERT_TRUE(v->Anadiendo());
+        const QString propuesto = v->bdCampo(0)->text();
+        if (c.con_lineas)
+            escanea(QStringLiteral("2002"));
+        g().mostrados.clear();
+        if (c.respuesta)
+            g().responde(*c.respuesta);
+        enfoca(v->bdCampo(0));
+        v->bdCampo(0)->selectAll();
+        teclea(QStringLiteral("1"));
+        tab();
+        EXPECT_EQ(g().textos(), c.respuesta ? QStringList{Pregunta} : QStringList{}) << c.con_lineas;
+        EXPECT_EQ(v->numero_mostrado() == 1 && !v->Anadiendo(), c.muestra_1);
+        if (!c.muestra_1) {
+            EXPECT_EQ(v->bdCampo(0)->text(), propuesto);
+            EXPECT_EQ(celda(0, columna_ticket::Articulo), "2002");
+            g().responde(Respuesta::No);
+            ctrl(Qt::Key_C);
+        }
+        EXPECT_EQ(filas("Cabecera Tickets de Venta"), c.guardados);
+    }
+}
+
+// ---------------------------------------------------------------- deferred tickets
+
+TEST_F(TicketVenta, UnTicketAplazadoSigueAplazadoHastaQueSeTermina)
+{
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    g().responde(Respuesta::Si);  // ¿Aplazar el ticket?
+    pulsa(Qt::Key_F7);
+    procesa();
+    EXPECT_EQ(g().textos(), (QStringList{"¿Aplazar el ticket?", "Ticket número 1 aplazado"}));
+    EXPECT_EQ(cabecera(1).value(QStringLiteral("Aplazado")).toInt(), 1);
+    EXPECT_TRUE(v->Anadiendo());  // the next ticket, with no question
+    EXPECT_EQ(v->bdCampo(0)->text(), "2");
+
+    // Second one, deferred too: still no question about the first.
+    escanea(QStringLiteral("2002"));
+    g().mostrados.clear();
+    g().responde(Respuesta::Si);
+    pulsa(Qt::Key_F7);
+    procesa();
+    EXPECT_EQ(g().textos(), (QStringList{"¿Aplazar el ticket?", "Ticket número 2 aplazado"}));
+
+    // Taken up from the list: open for completing, not asked about when left.
+    g().en_modal([](QDialog& d) {
+        auto* lista = d.findChild<QTreeView*>(QStringLiteral("lstAplazados"));
+        EXPECT_EQ(lista->model()->rowCount(), 2);
+        lista->setCurrentIndex(lista->model()->index(0, 0));
+        return int(QDialog::Accepted);
+    });
+    g().responde(Respuesta::No);  // the new ticket 3 is empty: dropped
+    pulsa(Qt::Key_F6);
+    procesa();
+    EXPECT_EQ(v->numero_mostrado(), 1);
+    EXPECT_EQ(v->EstadoTicket(), "Aplazado");
+    EXPECT_FALSE(v->Modificado());
+    EXPECT_TRUE(v->boton(QStringLiteral("guardar"))->isEnabled());
+    g().mostrados.clear();
+    ctrl(Qt::Key_Right);
+    EXPECT_EQ(g().textos(), QStringList{});
+    EXPECT_EQ(v->numero_mostrado(), 2);
+    EXPECT_EQ(v->EstadoTicket(), "Aplazado");
+    EXPECT_EQ(cabecera(1).value(QStringLiteral("Aplazado")).toInt(), 1);
+
+    // Finished: a closed sale, no password asked.
+    escribe_contrasena(2, crea_verificador(QStringLiteral("clave")));
+    g().responde(Respuesta::Si);
+    g().responde(Respuesta::No);
+    entrega(QStringLiteral("5"));
+    EXPECT_EQ(g().textos(), (QStringList{"¿Finalizar el ticket?", "¿Seguir haciendo tickets?"}));
+    EXPECT_EQ(cabecera(2).value(QStringLiteral("Aplazado")).toInt(), 0);
+    EXPECT_EQ(v->EstadoTicket(), "Cerrado");
+}
+
+TEST_F(TicketVenta, AplazarUnTicketQueNoSePuedeGuardarNoDiceAplazado)
+{
+    escribe_ajuste(UltimoDependiente, QString());
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    g().responde(Respuesta::Si);
+    pulsa(Qt::Key_F7);
+    procesa();
+    EXPECT_EQ(g().textos(), (QStringList{"¿Aplazar el ticket?", "Dependiente:. Campo a rellenar obligatorio."}));
+    EXPECT_EQ(v->EstadoTicket(), "Abierto");
+    EXPECT_TRUE(v->Anadiendo());
+    EXPECT_EQ(filas("Cabecera Tickets de Venta"), 0);
+}
+
+// ---------------------------------------------------------------- stored tickets: change, delete
+
+TEST_F(TicketVenta, CambiarUnTicketGuardadoPideLaContrasenaCadaVez)
+{
+    escribe_contrasena(2, crea_verificador(QStringLiteral("clave")));
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    ctrl(Qt::Key_G);
+    ASSERT_EQ(filas("Cabecera Tickets de Venta"), 1);
+    const QString fecha = cabecera(1).value(QStringLiteral("Fecha")).toString();
+
+    struct Caso {
+        const char* cantidad;
+        std::optional<QString> clave;
+        bool guardado;
+    } casos[] = {{"2", QStringLiteral("mala"), false}, {"2", std::nullopt, false}, {"2", QStringLiteral("clave"), true},
+                 {"4", QStringLiteral("clave"), true}};
+    for (const Caso& c : casos) {
+        cantidad(0, QString::fromUtf8(c.cantidad));
+        ASSERT_TRUE(v->Modificado());
+        g().mostrados.clear();
+        contrasena(c.clave);
+        ctrl(Qt::Key_G);
+        ASSERT_FALSE(g().mostrados.isEmpty());
+        EXPECT_EQ(g().mostrados[0].tipo, DialogoMostrado::Tipo::Modal) << c.cantidad;
+        EXPECT_EQ(v->Modificado(), !c.guardado);
+        if (!c.guardado) {
+            EXPECT_EQ(g().textos(), QStringList{"Contraseña incorrecta. Acceso denegado."});
+            EXPECT_EQ(celda(0, columna_ticket::Cantidad), "2,00");  // what was typed stays
+        }
+        g().responde(Respuesta::No);
+        ctrl(Qt::Key_C);
+    }
+    EXPECT_EQ(lineas(1), QStringList{"1 1001 4 1.21"});
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("1001")), 16);
+    EXPECT_EQ(cabecera(1).value(QStringLiteral("Fecha")).toString(), fecha);
+}
+
+TEST_F(TicketVenta, UnTicketFacturadoNoSeCambiaNiSeElimina)
+{
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    ctrl(Qt::Key_G);
+    escanea(QStringLiteral("2002"));  // nothing: the window shows ticket 1 closed
+    pulsa(Qt::Key_F2);
+    procesa();
+    escanea(QStringLiteral("2002"));
+    ctrl(Qt::Key_G);
+    ASSERT_EQ(filas("Cabecera Tickets de Venta"), 2);
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Cabecera Tickets de Venta\" SET \"Facturado\" = 1 WHERE \"Numero\" = 1"));
+    inserta(QStringLiteral("Tickets en Facturas de Venta"),
+            {{QStringLiteral("Numero Factura"), 12}, {QStringLiteral("Numero Ticket"), 2}});
+
+    for (int n : {1, 2}) {
+        v->PrimeraVez = false;
+        ctrl(n == 1 ? Qt::Key_Left : Qt::Key_Right);
+        ASSERT_EQ(v->numero_mostrado(), n);
+        cantidad(0, QStringLiteral("5"));
+        g().mostrados.clear();
+        ctrl(Qt::Key_G);
+        EXPECT_EQ(g().textos(), QStringList{"Imposible modificar un ticket ya facturado."}) << n;
+        EXPECT_TRUE(v->Modificado());
+        g().responde(Respuesta::No);
+        ctrl(Qt::Key_C);
+        g().mostrados.clear();
+        ctrl(Qt::Key_M);
+        ASSERT_EQ(g().textos().size(), 1) << n;
+        EXPECT_TRUE(g().textos()[0].startsWith(n == 1 ? QStringLiteral("Imposible eliminar")
+                                                      : QStringLiteral("Este ticket está incluído en la factura de venta nº 12")))
+            << g().textos()[0].toStdString();
+    }
+    EXPECT_EQ(filas("Cabecera Tickets de Venta"), 2);
+    EXPECT_EQ(lineas(1), QStringList{"1 1001 1 1.21"});
+}
+
+TEST_F(TicketVenta, EliminarConLaContrasenaDevuelveElStock)
+{
+    escribe_contrasena(2, crea_verificador(QStringLiteral("clave")));
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    ctrl(Qt::Key_G);
+    pulsa(Qt::Key_F2);
+    procesa();
+    escanea(QStringLiteral("3003"));
+    cantidad(0, QStringLiteral("2"));
+    ctrl(Qt::Key_G);
+    ASSERT_EQ(v->numero_mostrado(), 2);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("3003")), 6);
+
+    contrasena(QStringLiteral("clave"));
+    g().responde(Respuesta::Si);
+    ctrl(Qt::Key_M);
+    ASSERT_EQ(g().textos().size(), 1);
+    EXPECT_EQ(g().textos()[0], "Confirma la eliminación  del Ticket de Venta\n nº 2");
+    EXPECT_EQ(filas("Cabecera Tickets de Venta"), 1);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("3003")), 8);
+    EXPECT_EQ(v->numero_mostrado(), 1);
+
+    // A ticket being entered is not deleted.
+    pulsa(Qt::Key_F2);
+    procesa();
+    g().mostrados.clear();
+    ctrl(Qt::Key_M);
+    EXPECT_TRUE(g().mostrados.isEmpty());
+}
+
+// ---------------------------------------------------------------- customer, tariff, refunds
+
+TEST_F(TicketVenta, LaTarifaDelClienteDeTicketsValeParaCadaTicketNuevo)
+{
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Clientes\" SET \"Tarifa\" = 2 WHERE \"Codigo\" = 1"));
+    frmTicketVentas* v = abre_tickets();
+    for (int ticket : {1, 2}) {
+        EXPECT_EQ(v->TarifaCliente(), 2) << ticket;
+        escanea(QStringLiteral("1001"));
+        EXPECT_EQ(celda(0, columna_ticket::Precio), "1,45") << ticket;  // "PVP 2" 1,20 + 21 %
+        ctrl(Qt::Key_G);
+        pulsa(Qt::Key_F2);
+        procesa();
+    }
+}
+
+TEST_F(TicketVenta, CambioDeClienteYAbonoDelTicketEntero)
+{
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    g().en_modal([](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("bdCampo1"))->setText(QStringLiteral("7"));
+        d.findChild<QPushButton*>(QStringLiteral("btnAceptar"))->click();
+        return d.result();
+    });
+    pulsa(Qt::Key_F5, Qt::ControlModifier);
+    procesa();
+    EXPECT_EQ(v->etiNombre(9)->text(), "7 - Bar Pepe");
+    EXPECT_EQ(v->TarifaCliente(), 2);
+    EXPECT_EQ(v->bdCampo(20)->text(), "5,00");
+    EXPECT_EQ(celda(0, columna_ticket::Precio), "1,21");  // lines already there keep their price
+    escanea(QStringLiteral("3003"));
+    EXPECT_EQ(celda(1, columna_ticket::Precio), "7,26");  // "PVP 2" 6,00 + 21 %
+
+    pulsa(Qt::Key_F8, Qt::ControlModifier);
+    procesa();
+    EXPECT_EQ(celda(0, columna_ticket::Cantidad), "-1,00");
+    EXPECT_EQ(celda(1, columna_ticket::Cantidad), "-1,00");
+    EXPECT_EQ(celda(2, columna_ticket::Cantidad), "");
+    EXPECT_TRUE(v->etiImportes(8)->text().startsWith(QLatin1Char('-')));
+    ctrl(Qt::Key_G);
+    EXPECT_EQ(cabecera(1).value(QStringLiteral("Cliente")).toInt(), 7);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("1001")), 21);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("3003")), 9);
+
+    // A closed ticket takes neither.
+    g().mostrados.clear();
+    pulsa(Qt::Key_F5, Qt::ControlModifier);
+    pulsa(Qt::Key_F8, Qt::ControlModifier);
+    procesa();
+    EXPECT_EQ(g().textos(), (QStringList{"Imposible cambiar el cliente a un ticket cerrado.",
+                                         "Imposible hacer abono a un ticket cerrado."}));
+}
+
+TEST_F(TicketVenta, TeclasDeLineaRepetirAbonarYSuprimir)
+{
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    escanea(QStringLiteral("3003"));
+    pulsa(Qt::Key_F3);  // repeats the line above the empty entry line
+    procesa();
+    pulsa(Qt::Key_F10);
+    procesa();
+    QStringList codigos, cantidades;
+    for (int f = 0; f < lineas_rejilla(); ++f) {
+        codigos << celda(f, columna_ticket::Articulo);
+        cantidades << celda(f, columna_ticket::Cantidad);
+    }
+    EXPECT_EQ(codigos, (QStringList{"1001", "3003", "3003", "3003", ""}));
+    EXPECT_EQ(cantidades, (QStringList{"1,00", "1,00", "1,00", "-1,00", ""}));
+    v->gridArticulos()->ir_a(0, 0);
+    pulsa(Qt::Key_F11);
+    procesa();
+    EXPECT_EQ(celda(0, columna_ticket::Articulo), "3003");
+    EXPECT_EQ(lineas_rejilla(), 4);
+    EXPECT_EQ(v->etiImportes(8)->text(), "7,26");
+}
+
+}  // namespace
