@@ -137,6 +137,19 @@ QThreadPool& cola_tickets()
     return cola;
 }
 
+ImpresoraRecibo::ImpresoraRecibo(const QString& modelo) : antes_(impresora_actual())
+{
+    const QString nombrada = impresora_windows(modelo, proveedor_impresoras().impresoras());
+    if (!nombrada.isEmpty())
+        selecciona_impresora(nombrada);
+}
+
+ImpresoraRecibo::~ImpresoraRecibo()
+{
+    if (!antes_.isEmpty())
+        selecciona_impresora(antes_);
+}
+
 QList<LineaTicket> compone(const QList<Elemento>& elementos, const std::function<QString(const Elemento&)>& texto)
 {
     int n = 0;

@@ -118,6 +118,19 @@ struct LineaTicket {
 // holds for its whole line. An element below line 1 is left out, attributes included.
 QList<LineaTicket> compone(const QList<Elemento>& elementos, const std::function<QString(const Elemento&)>& texto);
 
+// The installed printer a "[Windows]" receipt model names, chosen for the life of the object;
+// the printer that was current before is given back then, whatever happened meanwhile.
+class ImpresoraRecibo {
+public:
+    explicit ImpresoraRecibo(const QString& modelo);
+    ~ImpresoraRecibo();
+    ImpresoraRecibo(const ImpresoraRecibo&) = delete;
+    ImpresoraRecibo& operator=(const ImpresoraRecibo&) = delete;
+
+private:
+    QString antes_;
+};
+
 // The port worker: one thread, so receipts go out in the order they were printed.
 QThreadPool& cola_tickets();
 

@@ -165,32 +165,19 @@ public:
         documento_ = es_tipo_documento(fichero_);
         const QString modelo = lee_ajuste(TicketModelo);
         const bool driver = !ticket_ || es_impresora_windows(modelo);
-        QString antes;
+        // Whatever happens while printing, the printer chosen for a receipt is given back.
+        std::optional<ImpresoraRecibo> elegida;
         if (driver) {
             if (!hay_impresoras()) {
                 aviso_sin_impresora();
                 return;
             }
-            if (ticket_) {
-                antes = impresora_actual();
-                const QString nombrada = impresora_windows(modelo, proveedor_impresoras().impresoras());
-                if (!nombrada.isEmpty())
-                    selecciona_impresora(nombrada);
-            }
+            if (ticket_)
+                elegida.emplace(modelo);
         } else if (!comprueba_impresora_tickets()) {
             informa(QStringLiteral("Impresora de tickets no conectada o fuera de línea."));
             return;
         }
-        // Whatever happens while printing, the printer chosen for a receipt is given back.
-        struct Devuelve {
-            QString impresora;
-            ~Devuelve()
-            {
-                if (!impresora.isEmpty())
-                    selecciona_impresora(impresora);
-            }
-        } devuelve{antes};
-
         cabecera_ = busca(db_, tabla_impresa(fichero_), numero_);
         if (documento_ && cabecera_.existe)
             lineas_ = lee_filas(db_, QStringLiteral("Lineas ") + fichero_, QStringLiteral("Numero"), numero_,

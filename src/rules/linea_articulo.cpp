@@ -1,33 +1,235 @@
 #include "rules/linea_articulo.h"
 
+#include "base/error.h"
+#include "base/variables.h"
+#include "data/catalogo.h"
+#include "data/consulta.h"
+#include "data/valores.h"
+#include "rules/descuentos.h"
+#include "rules/ofertas.h"
+#include "rules/redondeo.h"
+
+#include <QHash>
+
 namespace tpv {
 
-CodigoResuelto resuelve_codigo(QSqlDatabase, const QString& codigo, const FormatoBalanza&)
+namespace {
+
+// A stored number as the decimal it stands for: a single-precision field (5,2 kept as
+// 5,19999980926...) counts as the 5,2 it shows.
+double decimal(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Float ? QString::number(v.toFloat(), 'g', 7).toDouble() : v.toDouble();
+}
+
+const QString Articulos = QStringLiteral("Articulos");
+const QString Referencia = QStringLiteral("Referencia");
+
+QString sql_articulo(const QString& campos)
+{
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(campos, nombre_sql(Articulos), nombre_sql(Referencia));
+}
+
+// The stored "Referencia" of the article with that code (the key compares without case), or
+// nothing.
+std::optional<QString> referencia_de(QSqlDatabase db, const QString& codigo)
+{
+    Sentencia s(db, sql_articulo(nombre_sql(Referencia)));
+    s.enlaza({codigo});
+    if (!s.siguiente())
+        return std::nullopt;
+    return s.valor(0).toString();
+}
+
+bool es_articulo_bascula(QSqlDatabase db, const QString& codigo)
+{
+    Sentencia s(db, sql_articulo(nombre_sql(QStringLiteral("Articulo Bascula"))));
+    s.enlaza({codigo});
+    return s.siguiente() && de_valor_sql(s.valor(0), TipoCampo::Booleano).toBool();
+}
+
+// The lowest article that has the code as an extra barcode.
+std::optional<QString> articulo_de_barras(QSqlDatabase db, const QString& codigo)
+{
+    static const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1 LIMIT 1")
+                                   .arg(nombre_sql(QStringLiteral("Articulo")),
+                                        nombre_sql(QStringLiteral("Articulos por Codigos de Barras")),
+                                        nombre_sql(QStringLiteral("Codigo Barras")));
+    Sentencia s(db, sql);
+    s.enlaza({codigo});
+    if (!s.siguiente())
+        return std::nullopt;
+    return s.valor(0).toString();
+}
+
+int decimales_principal()
+{
+    const VariablesPublicas& v = vp();
+    return v.MonedaPrincipal == 1 ? v.DecimalesPesetas : v.DecimalesEuros;
+}
+
+struct Impuesto {
+    double iva = 0;
+    double recargo = 0;
+};
+
+// The article's tax for the party: the tax type's rates, nothing for an exempt party. A tax type
+// that does not exist refuses the article, whatever the party.
+Impuesto impuesto_de(QSqlDatabase db, const ArticuloLinea& a, const ParteLinea& parte)
+{
+    static const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                                   .arg(nombre_sql(QStringLiteral("IVA")), nombre_sql(QStringLiteral("Recargo")),
+                                        nombre_sql(QStringLiteral("Tipos de Impuestos")),
+                                        nombre_sql(QStringLiteral("Codigo")));
+    Sentencia s(db, sql);
+    s.enlaza({a.tipo_impuesto});
+    if (!s.siguiente())
+        throw ErrorTPV(3021, QStringLiteral("El tipo de impuesto %1 del artículo %2 no existe.")
+                                 .arg(a.tipo_impuesto)
+                                 .arg(a.referencia));
+    Impuesto i;
+    if (parte.impuestos == QLatin1String("E"))
+        return i;
+    i.iva = decimal(de_valor_sql(s.valor(0), TipoCampo::Simple));
+    if (parte.impuestos == QLatin1String("R"))
+        i.recargo = decimal(de_valor_sql(s.valor(1), TipoCampo::Simple));
+    return i;
+}
+
+double precio_tarifa(const ArticuloLinea& a, const ParteLinea& parte)
+{
+    const int n = parte.tarifa >= 2 && parte.tarifa <= 9 ? parte.tarifa : 1;
+    return a.pvp[size_t(n - 1)];
+}
+
+PrecioOferta precio_regla(const std::optional<Oferta>& oferta, const ArticuloLinea& a, const ParteLinea& parte,
+                          const PoliticaArticulo& politica, double cantidad, const QDate& fecha, double iva)
+{
+    LineaOferta l;
+    l.precio_tarifa = precio_tarifa(a, parte);
+    l.cantidad = cantidad;
+    l.fecha = fecha;
+    l.con_impuesto = politica.con_impuesto;
+    l.iva = iva;
+    l.decimales = decimales_principal();
+    return aplica_oferta(oferta, l);
+}
+
+// A quantity as the line shows it.
+double cantidad_mostrada(double cantidad) { return redondea(cantidad, vp().DecimalesCantidades); }
+
+}  // namespace
+
+CodigoResuelto resuelve_codigo(QSqlDatabase db, const QString& codigo, const FormatoBalanza& balanza)
 {
     CodigoResuelto r;
     r.articulo = codigo;
+    if (codigo.isEmpty())
+        return r;
+    if (const auto e = etiqueta_balanza(codigo, balanza, [&](const QString& c) { return es_articulo_bascula(db, c); })) {
+        r.articulo = e->articulo;
+        r.precio_balanza = e->precio;
+        if (const auto ref = referencia_de(db, e->articulo)) {
+            r.articulo = *ref;
+            r.existe = true;
+        } else {
+            r.precio_balanza.reset();  // an identifier that is no article: the label's price is lost
+        }
+        return r;
+    }
+    if (const auto ref = referencia_de(db, codigo)) {
+        r.articulo = *ref;
+        r.existe = true;
+        return r;
+    }
+    if (const auto art = articulo_de_barras(db, codigo)) {
+        r.articulo = *art;
+        if (const auto ref = referencia_de(db, *art)) {
+            r.articulo = *ref;
+            r.existe = true;
+        }
+    }
     return r;
 }
 
-std::optional<ArticuloLinea> lee_articulo_linea(QSqlDatabase, const QString&, const PoliticaArticulo&)
+std::optional<ArticuloLinea> lee_articulo_linea(QSqlDatabase db, const QString& referencia,
+                                                const PoliticaArticulo& politica)
 {
-    return std::nullopt;
+    const Tabla* t = catalogo().tabla(Articulos);
+    Sentencia s(db, sql_articulo(QStringLiteral("*")));
+    s.enlaza({referencia});
+    if (!s.siguiente())
+        return std::nullopt;
+    QHash<QString, QVariant> v;
+    for (int i = 0; i < s.columnas(); ++i) {
+        const QString nombre = s.nombre_columna(i);
+        const Campo* c = t ? t->campo(nombre) : nullptr;
+        v.insert(nombre.toLower(), c ? de_valor_sql(s.valor(i), c->tipo) : s.valor(i));
+    }
+    const auto campo = [&](const QString& n) { return v.value(n.toLower()); };
+    const auto numero = [&](const QString& n) { return decimal(campo(n)); };
+    ArticuloLinea a;
+    a.referencia = campo(Referencia).toString();
+    a.descripcion = campo(QStringLiteral("Descripcion")).toString();
+    a.descripcion_corta = campo(QStringLiteral("Descripcion Corta")).toString();
+    a.coste = numero(politica.campo_coste);
+    for (int n = 1; n <= 9; ++n)
+        a.pvp[size_t(n - 1)] = numero(QStringLiteral("PVP %1").arg(n));
+    a.tipo_impuesto = campo(QStringLiteral("Tipo Impuesto")).toInt();
+    a.oferta = campo(QStringLiteral("Oferta")).toInt();
+    a.tabla_descuento = campo(CampoGrupoDescuento).toInt();
+    a.minimo_vender = numero(QStringLiteral("Minimo Vender"));
+    a.avisar_stock = !campo(QStringLiteral("No Avisar Stock")).toBool();
+    a.preguntar_precio = campo(QStringLiteral("Preguntar Precio")).toBool();
+    a.modificar_descripcion = campo(QStringLiteral("Modificar Descripcion")).toBool();
+    a.bascula = campo(QStringLiteral("Articulo Bascula")).toBool();
+    a.stock = numero(QStringLiteral("Stock"));
+    a.stock_minimo = numero(QStringLiteral("Stock Minimo"));
+    return a;
 }
 
-LineaCargada carga_linea(QSqlDatabase, const ArticuloLinea&, const ParteLinea&, const PoliticaArticulo&,
-                         std::optional<double>, const QDate&, std::optional<double>)
+LineaCargada carga_linea(QSqlDatabase db, const ArticuloLinea& a, const ParteLinea& parte,
+                         const PoliticaArticulo& politica, std::optional<double> cantidad, const QDate& fecha,
+                         std::optional<double> precio_balanza)
 {
-    return {};
+    LineaCargada l;
+    l.cantidad = cantidad ? *cantidad : a.paso();
+    l.aviso_stock = avisa_stock(a, l.cantidad);
+    const Impuesto imp = impuesto_de(db, a, parte);
+    l.iva = imp.iva;
+    l.recargo = imp.recargo;
+    const PrecioOferta p = precio_regla(lee_oferta(db, a.oferta), a, parte, politica, l.cantidad, fecha, l.iva);
+    l.oferta_en_vigor = p.en_vigor;
+    l.mensaje = p.mensaje;
+    l.precio = precio_balanza ? redondea(*precio_balanza, decimales_principal()) : p.precio;
+    l.descuento = celda_descuento(db, parte.grupo_descuento, a.tabla_descuento);
+    return l;
 }
 
-std::optional<double> reprecia_linea(QSqlDatabase, const ArticuloLinea&, const ParteLinea&, const PoliticaArticulo&,
-                                     double, const QDate&)
+std::optional<double> reprecia_linea(QSqlDatabase db, const ArticuloLinea& a, const ParteLinea& parte,
+                                     const PoliticaArticulo& politica, double cantidad, const QDate& fecha)
 {
-    return std::nullopt;
+    if (a.preguntar_precio || a.bascula)
+        return std::nullopt;
+    const std::optional<Oferta> oferta = lee_oferta(db, a.oferta);
+    if (!oferta || !oferta_en_vigor(*oferta, fecha))
+        return std::nullopt;
+    return precio_regla(oferta, a, parte, politica, cantidad, fecha, impuesto_de(db, a, parte).iva).precio;
 }
 
-bool avisa_stock(const ArticuloLinea&, double) { return false; }
+bool avisa_stock(const ArticuloLinea& a, double cantidad)
+{
+    if (!a.avisar_stock)
+        return false;
+    // Compared as the decimal values they stand for, so that 2,3 left of a minimum of 2,3 is no
+    // warning whatever the binary arithmetic leaves.
+    constexpr int Cifras = 9;
+    return redondea(a.stock - cantidad_mostrada(cantidad), Cifras) < redondea(a.stock_minimo, Cifras);
+}
 
-double cantidad_minima(const ArticuloLinea&, double cantidad) { return cantidad; }
+double cantidad_minima(const ArticuloLinea& a, double cantidad)
+{
+    return a.minimo_vender != 0 && cantidad < a.minimo_vender ? a.minimo_vender : cantidad;
+}
 
 }  // namespace tpv

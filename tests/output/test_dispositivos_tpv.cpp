@@ -3,6 +3,7 @@
 // page printer on the recording surface.
 #include "output/claves_dispositivos.h"
 #include "output/dispositivos_tpv.h"
+#include "output/familias_prueba.h"
 #include "output/puertos_prueba.h"
 #include "platform/impresoras.h"
 #include "support/dialogos_guion.h"
@@ -182,52 +183,6 @@ const QDateTime Ahora(QDate(2026, 3, 9), QTime(17, 5, 42));
 const QByteArray Cabecera("Ct.   Descripcion          Prec.  Impor.");
 const QByteArray Articulos[] = {"  1  Referencia 1          6,01    6,01", "  1  Referencia 2          2,50    2,50",
                                 "  2  Referencia 3          3,25    6,50", "  2  Referencia 4          4,15    8,30"};
-
-// The control codes of one receipt-printer family, in the order of their keys.
-struct Familia {
-    const char* modelo;
-    const char* inicio;
-    const char* fin;
-    const char* corte;
-    const char* activa_grande;
-    const char* quita_grande;
-    const char* activa_color;
-    const char* quita_color;
-    const char* activa_subrayado;
-    const char* quita_subrayado;
-};
-
-const Familia Familias[] = {
-    {"Epson TM-U200", "", "", "", "27,33,49", "27,33,1", "27,114,1", "27,114,0", "27,33,129", "27,33,01"},
-    {"Epson TM-U300", "", "", "27,105", "27,33,49", "27,33,1", "27,114,1", "27,114,0", "27,33,129", "27,33,01"},
-    {"BPM", "13", "", "", "14", "15", "19", "", "", ""},
-    {"PosElite", "27,64", "", "27,105", "27,33,49", "27,33,1", "27,114,1", "27,114,0", "", ""},
-    {"Personalizado", "27,64", "27,74", "27,105", "27,33,49", "27,33,1", "27,114,1", "27,114,0", "27,33,129",
-     "27,33,01"},
-};
-
-void guarda_familia(const Familia& f)
-{
-    pon(dispositivo::TicketModelo, f.modelo);
-    pon(dispositivo::TicketInicioDatos, f.inicio);
-    pon(dispositivo::TicketFinDatos, f.fin);
-    pon(dispositivo::TicketCortePapel, f.corte);
-    pon(dispositivo::TicketActivaGrande, f.activa_grande);
-    pon(dispositivo::TicketQuitaGrande, f.quita_grande);
-    pon(dispositivo::TicketActivaColor, f.activa_color);
-    pon(dispositivo::TicketQuitaColor, f.quita_color);
-    pon(dispositivo::TicketActivaSubrayado, f.activa_subrayado);
-    pon(dispositivo::TicketQuitaSubrayado, f.quita_subrayado);
-}
-
-QByteArray c(const char* codigos)
-{
-    QByteArray r;
-    if (*codigos)
-        for (const QByteArray& p : QByteArray(codigos).split(','))
-            r.append(char(p.toInt()));
-    return r;
-}
 
 // The sample as a port receives it. On a port file every item, code or text, ends with 13, 10
 // and 13 empty lines follow the cut; on a serial port texts end with 10, 13, codes go bare, the

@@ -6,6 +6,7 @@
 
 #include "base/variables.h"
 #include "output/claves_dispositivos.h"
+#include "output/formatos_prueba.h"
 #include "output/puertos_prueba.h"
 #include "platform/host_dispositivos.h"
 #include "platform/impresoras.h"
@@ -29,6 +30,8 @@ namespace {
 
 using prueba::PuertoParalelo;
 using prueba::PuertoSerie;
+using prueba::El;
+using prueba::b;
 
 struct LineaDoc {
     const char* articulo;
@@ -38,26 +41,12 @@ struct LineaDoc {
     double iva = 16;
 };
 
-// One element: band, field, column, row (or line), and what else it sets.
-struct El {
-    Banda banda;
-    const char* campo;
-    double h = 0;
-    double v = 0;
-    QVariantMap otros = {};
-};
-
-class Impresion : public prueba::EmpresaAbierta {
+class Impresion : public prueba::ConFormatos {
 protected:
     void SetUp() override
     {
-        EmpresaAbierta::SetUp();
+        ConFormatos::SetUp();
         vp().MonedaPrincipal = 2;
-    }
-    void TearDown() override
-    {
-        espera_tickets_enviados();
-        EmpresaAbierta::TearDown();
     }
 
     static void documento(const QString& tipo, int numero, const std::vector<LineaDoc>& lineas, QVariantMap cab = {})
@@ -78,36 +67,6 @@ protected:
                      {QStringLiteral("IVA"), l.iva}});
     }
 
-    static void formato(int codigo, const QString& fichero, bool ticket, const std::vector<El>& elementos,
-                        QVariantMap campos = {})
-    {
-        campos.insert(QStringLiteral("Codigo"), codigo);
-        campos.insert(QStringLiteral("Descripcion"), QStringLiteral("Formato"));
-        campos.insert(QStringLiteral("Fichero"), fichero);
-        campos.insert(QStringLiteral("Ticket"), ticket);
-        for (const char* c : {"Ancho", "Alto", "Alto Cabecera", "Alto Pie"})
-            if (!campos.contains(QString::fromUtf8(c)))
-                campos.insert(QString::fromUtf8(c), QVariantMap{{"Ancho", 21.0}, {"Alto", 29.7}, {"Alto Cabecera", 9.5},
-                                                                {"Alto Pie", 5.0}}
-                                                        .value(QString::fromUtf8(c)));
-        inserta(TablaFormatos, campos);
-        int linea[3] = {0, 0, 0};
-        for (const El& e : elementos) {
-            QVariantMap f = e.otros;
-            f.insert(QStringLiteral("Codigo"), codigo);
-            f.insert(QStringLiteral("Ubicacion"), nombre_banda(e.banda));
-            f.insert(QStringLiteral("Linea"), ++linea[int(e.banda)]);
-            f.insert(QStringLiteral("Campo"), QString::fromUtf8(e.campo));
-            f.insert(QStringLiteral("Horizontal"), e.h);
-            f.insert(QStringLiteral("Vertical"), e.v);
-            if (!f.contains(QStringLiteral("Tamaño")))
-                f.insert(QStringLiteral("Tamaño"), 10);
-            if (!f.contains(QStringLiteral("Fuente")))
-                f.insert(QStringLiteral("Fuente"), QStringLiteral("DejaVu Sans"));
-            f.insert(QStringLiteral("Color"), f.value(QStringLiteral("Color"), QStringLiteral("Negro")));
-            inserta(TablaElementos, f);
-        }
-    }
 
     // The texts drawn, as "text @ x ; y" with three decimals.
     QStringList textos() const
@@ -137,13 +96,6 @@ protected:
         return QStringLiteral("%1 @ %2 ; %3").arg(texto).arg(x, 0, 'f', 3).arg(y, 0, 'f', 3);
     }
 
-    prueba::GuionInstalado guion;
-    std::shared_ptr<RegistroImpresion> registro = std::make_shared<RegistroImpresion>();
-    prueba::Restaura impresoras_ = prueba::sustituye(
-        instala_proveedor_impresoras,
-        std::make_unique<ImpresorasFijas>(QStringList{QStringLiteral("Oficina"), QStringLiteral("TICKETS-1")}));
-    prueba::Restaura superficie_ = prueba::sustituye(
-        instala_fabrica_superficie, [r = registro] { return std::make_unique<ImpresionGrabada>(r); });
 };
 
 const double Fila = 10 * 28.0 / 567.0;  // the pitch of a 10-point row
@@ -517,13 +469,6 @@ TEST_F(Items, TheFooterPrintsTotalsTaxSlotsAndTheChange)
 
 // ---- receipts on a port ----
 
-QByteArray b(std::initializer_list<int> codigos)
-{
-    QByteArray r;
-    for (int c : codigos)
-        r.append(char(c));
-    return r;
-}
 
 class Recibos : public Impresion {
 protected:
