@@ -21,6 +21,8 @@
 //
 // Every dialog is titled with the window's caption and goes through the dialog service.
 
+#include "output/impresion_inmediata.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -29,15 +31,9 @@ class QWidget;
 
 namespace tpv {
 
-// The texts of one grid row as the ticket window shows them.
-struct LineaEnPantalla {
-    QString articulo;
-    QString descripcion;
-    QString cantidad;
-    QString precio;
-    QString descuento;
-    QString importe;
-};
+// The texts of one grid row as the ticket window shows them (articulo, descripcion, cantidad,
+// precio, descuento, importe).
+using LineaEnPantalla = LineaTicketMostrada;
 
 // What the finish and the immediate printing read and do on the ticket window.
 class TicketEnVentana {
