@@ -1,8 +1,50 @@
 #include "documents/cargador_lineas.h"
 
+#include "base/ajustes.h"
+#include "base/variables.h"
+#include "data/conexion.h"
 #include "documents/rejilla_lineas.h"
+#include "output/claves_dispositivos.h"
+#include "platform/dialogos.h"
+#include "platform/errores.h"
+#include "rules/conversiones.h"
+#include "shell/codigos.h"
+
+#include <QApplication>
+#include <QTableView>
 
 namespace tpv {
+
+namespace {
+
+const QString VentanaArticulos = QStringLiteral("frmArticulos");
+
+QString importe(double v) { return formatea(QVariant(v), vp().MonedaPrincipal); }
+QString cantidad(double v) { return formatea(QVariant(v), Cantidades); }
+
+int numero_ajuste(ClaveAjuste c) { return a_entero(lee_ajuste(c)); }
+
+}  // namespace
+
+FormatoBalanza formato_balanza_ajustes()
+{
+    using namespace dispositivo;
+    FormatoBalanza f;
+    f.activa = ajuste_si(ActivarBascula);
+    if (!f.activa)
+        return f;
+    f.longitud = numero_ajuste(Longitud1Bascula);
+    f.inicioReferencia = numero_ajuste(Digito2Bascula);
+    f.largoReferencia = numero_ajuste(Longitud2Bascula);
+    f.inicioPrecio = numero_ajuste(Digito3Bascula);
+    f.largoPrecio = numero_ajuste(Longitud3Bascula);
+    f.decimales = numero_ajuste(DecimalesBascula);
+    f.identificadores.clear();
+    for (const ClaveAjuste& id : {Id1Bascula, Id2Bascula, Id3Bascula, Id4Bascula, Id5Bascula, Id6Bascula, Id7Bascula,
+                                  Id8Bascula, Id9Bascula, Id10Bascula})
+        f.identificadores << lee_ajuste(id);
+    return f;
+}
 
 CargadorLineas::CargadorLineas(RejillaLineas* rejilla, ColumnasCargador columnas, PoliticaArticulo politica,
                                BanderasLinea* banderas, QObject* padre)
@@ -10,10 +52,218 @@ CargadorLineas::CargadorLineas(RejillaLineas* rejilla, ColumnasCargador columnas
 {
 }
 
-bool CargadorLineas::carga_articulo(int, const QString&) { return false; }
-void CargadorLineas::busca_stock(int, const QString&) {}
-void CargadorLineas::elimina_linea(int) {}
-QString CargadorLineas::texto_precio(double, int) { return {}; }
-FormatoBalanza formato_balanza_ajustes() { return {}; }
+void CargadorLineas::escribe(int fila, int columna, const QString& t)
+{
+    if (columna >= 0)
+        rejilla_->modelo()->pon_texto(fila, columna, t);
+}
+
+QString CargadorLineas::texto(int fila, int columna) const
+{
+    return columna >= 0 ? rejilla_->modelo()->texto(fila, columna) : QString();
+}
+
+void CargadorLineas::pon_estado(const std::optional<ArticuloLinea>& a)
+{
+    estado_ = {};
+    if (a) {
+        estado_.minimo_vender = a->minimo_vender;
+        estado_.avisar_stock = a->avisar_stock;
+        estado_.preguntar_precio = a->preguntar_precio;
+        estado_.modificar_descripcion = a->modificar_descripcion;
+        estado_.stock = a->stock;
+        estado_.stock_minimo = a->stock_minimo;
+    }
+    if (banderas_) {
+        banderas_->preguntar_precio = estado_.preguntar_precio;
+        banderas_->modificar_descripcion = estado_.modificar_descripcion;
+    }
+}
+
+QString CargadorLineas::texto_precio(double precio, int moneda)
+{
+    const VariablesPublicas& v = vp();
+    const QString p = importe(precio);
+    const bool pesetas = moneda == Pesetas;
+    const QString s = pesetas ? QStringLiteral(" pts.") : QStringLiteral(" eu.");
+    if (!v.MonedaDual)
+        return QStringLiteral("PVP: ") + p + s;
+    const double relacion = QString::number(static_cast<double>(v.RelacionMonedas), 'g', 7).toDouble();
+    const QString otra = pesetas ? formatea(QVariant(precio / relacion), Euros) + QStringLiteral(" eu.")
+                                 : formatea(QVariant(precio * relacion), Pesetas) + QStringLiteral(" pts.");
+    return p + s + QStringLiteral(" (") + otra + QLatin1Char(')');
+}
+
+bool CargadorLineas::carga_articulo(int fila, const QString& codigo)
+{
+    if (codigo.isEmpty()) {
+        escribe(fila, col_.talla, {});
+        escribe(fila, col_.color, {});
+        return false;
+    }
+    const QDate dia = fecha_.isValid() ? fecha_ : QDate::currentDate();
+    bool cargado = false;
+    const bool bien = ejecuta_comando([&] {
+        QSqlDatabase db = base_datos();
+        const CodigoResuelto r = resuelve_codigo(db, codigo, formato_balanza_ajustes());
+        escribe(fila, col_.codigo, r.articulo);
+        const std::optional<ArticuloLinea> a = r.existe ? lee_articulo_linea(db, r.articulo, politica_) : std::nullopt;
+        if (!a) {
+            sin_articulo(fila, r.articulo);
+            return;
+        }
+        // A weighed article's lines each carry their label's price: never added together.
+        const bool balanza = r.precio_balanza.has_value();
+        if (!balanza && !a->bascula && acumula(fila, *a))
+            return;
+
+        // A quantity typed beforehand (or of a line entered again) is kept as it stands.
+        const QString typed = texto(fila, col_.cantidad);
+        const std::optional<double> dada = typed.isEmpty() ? std::nullopt : std::optional<double>(a_doble(typed));
+        // Everything is computed before a cell changes: a refused article leaves no half line.
+        const LineaCargada l = carga_linea(db, *a, parte_, politica_, dada, dia, r.precio_balanza);
+
+        pon_estado(a);
+        escribe(fila, col_.descripcion, a->descripcion_corta);
+        escribe(fila, col_.coste, importe(a->coste));
+        escribe(fila, col_.talla, {});
+        escribe(fila, col_.color, {});
+        if (!dada)
+            escribe(fila, col_.cantidad, cantidad(l.cantidad));
+        escribe(fila, col_.iva, formatea(QVariant(l.iva)));
+        escribe(fila, col_.precio, importe(l.precio));
+        escribe(fila, col_.descuento, formatea(QVariant(l.descuento), Descuento));
+        escribe(fila, col_.importe, {});
+        if (l.mensaje) {
+            // The offer's message line right below the article's line; it carries no code.
+            rejilla_->modelo()->inserta_linea(fila + 1);
+            escribe(fila + 1, col_.descripcion, *l.mensaje);
+        }
+        Q_EMIT textos_articulo(a->descripcion, texto_precio(l.precio, moneda_));
+        if (l.aviso_stock)
+            avisa(*a);
+        int siguiente = col_.cantidad;
+        if (vp().PreguntarTalla && col_.talla >= 0)
+            siguiente = col_.talla;
+        else if (a->modificar_descripcion)
+            siguiente = col_.descripcion;
+        else if (a->preguntar_precio)
+            siguiente = col_.precio;
+        rejilla_->ir_a(fila, siguiente >= 0 ? siguiente : col_.codigo);
+        rejilla_->pon_avanzar(false);
+        cargado = true;
+    });
+    if (!bien) {
+        // A refused or failed entry leaves no code that a save would store without its price.
+        sin_linea(fila);
+    }
+    return cargado;
+}
+
+bool CargadorLineas::acumula(int fila, const ArticuloLinea& a)
+{
+    if (!politica_.acumula || ajuste_si(ajuste::NoAcumularCantidades))
+        return false;
+    const ModeloLineas& m = *rejilla_->modelo();
+    if (fila == 0 || fila != m.rowCount() - 1)
+        return false;
+    int l = 0;
+    while (l < fila && texto(l, col_.codigo) != a.referencia)
+        ++l;
+    if (l == fila)
+        return false;
+    // A quantity typed on the entry line beforehand is what is added; else the article's step.
+    const QString typed = texto(fila, col_.cantidad);
+    const double paso = typed.isEmpty() ? a.paso() : a_doble(typed);
+    const double q = a_doble(cantidad(a_doble(texto(l, col_.cantidad)) + paso));
+    escribe(l, col_.cantidad, cantidad(q));
+    reprecia(l, a, q);
+    escribe(fila, col_.codigo, {});
+    escribe(fila, col_.cantidad, {});
+    rejilla_->ir_a(fila, col_.codigo);
+    rejilla_->pon_avanzar(false);
+    Q_EMIT totales_pedidos();
+    return true;
+}
+
+void CargadorLineas::reprecia(int fila, const ArticuloLinea& a, double q)
+{
+    const QDate dia = fecha_.isValid() ? fecha_ : QDate::currentDate();
+    if (const std::optional<double> p = reprecia_linea(base_datos(), a, parte_, politica_, q, dia))
+        escribe(fila, col_.precio, importe(*p));
+}
+
+void CargadorLineas::sin_linea(int fila)
+{
+    for (int c : {col_.codigo, col_.descripcion, col_.coste, col_.talla, col_.color, col_.precio, col_.descuento,
+                  col_.importe, col_.iva})
+        escribe(fila, c, {});
+    pon_estado(std::nullopt);
+}
+
+void CargadorLineas::sin_articulo(int fila, const QString& codigo)
+{
+    sin_linea(fila);
+    QApplication::beep();
+    if (alta_rapida(codigo)) {
+        alta_pendiente_ = true;
+        escribe(fila, col_.codigo, codigo);
+        return;
+    }
+    rejilla_->ir_a(fila, col_.codigo);
+    rejilla_->pon_avanzar(false);
+    rejilla_->vista()->setFocus(Qt::OtherFocusReason);
+}
+
+bool CargadorLineas::alta_rapida(const QString& codigo)
+{
+    const QString pregunta = QStringLiteral("El artículo con referencia ") + codigo + QStringLiteral(" no existe.") +
+                             QChar(10) + QStringLiteral("¿Desea darlo de alta?");
+    if (mensaje(pregunta, Icono::Pregunta, Botones::SiNo, QStringLiteral("Artículos")) != Respuesta::Si)
+        return false;
+    QWidget* w = abre_alta_rapida(VentanaArticulos, codigo, rejilla_->window());
+    Q_EMIT alta_abierta(w, codigo);
+    return true;
+}
+
+void CargadorLineas::avisa(const ArticuloLinea& a)
+{
+    mensaje(QStringLiteral("Stock inferior al mínimo."), Icono::Informacion, Botones::Aceptar,
+            QStringLiteral("Artículo ") + a.referencia + QStringLiteral(" - ") + a.descripcion);
+    rejilla_->vista()->setFocus(Qt::OtherFocusReason);
+}
+
+void CargadorLineas::busca_stock(int fila, const QString& texto_cantidad)
+{
+    const QString codigo = texto(fila, col_.codigo);
+    if (codigo.isEmpty())
+        return;
+    ejecuta_comando([&] {
+        const std::optional<ArticuloLinea> a = lee_articulo_linea(base_datos(), codigo, politica_);
+        pon_estado(a);
+        if (!a)
+            return;
+        double q = a_doble(texto_cantidad);
+        const double minima = cantidad_minima(*a, q);
+        if (minima != q) {
+            q = minima;
+            escribe(fila, col_.cantidad, cantidad(q));
+        }
+        reprecia(fila, *a, q);
+        if (avisa_stock(*a, q))
+            avisa(*a);
+    });
+}
+
+void CargadorLineas::elimina_linea(int fila)
+{
+    if (!cerrado_) {
+        if (fila >= 0)
+            rejilla_->ir_a(fila, std::max(rejilla_->columna(), 0));
+        rejilla_->elimina_linea();
+        rejilla_->ir_a(rejilla_->modelo()->rowCount() - 1, col_.codigo);
+    }
+    rejilla_->vista()->setFocus(Qt::OtherFocusReason);
+}
 
 }  // namespace tpv

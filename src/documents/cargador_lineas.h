@@ -106,7 +106,9 @@ private:
     QString texto(int fila, int columna) const;
     void pon_estado(const std::optional<ArticuloLinea>& a);
     bool acumula(int fila, const ArticuloLinea& a);
+    void sin_linea(int fila);
     void sin_articulo(int fila, const QString& codigo);
+    void avisa(const ArticuloLinea& a);
     bool alta_rapida(const QString& codigo);
     void reprecia(int fila, const ArticuloLinea& a, double cantidad);
 

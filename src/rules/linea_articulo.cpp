@@ -229,7 +229,7 @@ bool avisa_stock(const ArticuloLinea& a, double cantidad)
 
 double cantidad_minima(const ArticuloLinea& a, double cantidad)
 {
-    return a.minimo_vender != 0 && cantidad < a.minimo_vender ? a.minimo_vender : cantidad;
+    return a.minimo_vender != 0 && cantidad >= 0 && cantidad < a.minimo_vender ? a.minimo_vender : cantidad;
 }
 
 }  // namespace tpv

@@ -121,6 +121,7 @@ std::optional<double> reprecia_linea(QSqlDatabase db, const ArticuloLinea& artic
 bool avisa_stock(const ArticuloLinea& articulo, double cantidad);
 
 // The quantity a typed one becomes: raised to the article's minimum sale quantity when below it.
+// A refund (a negative quantity) is left as typed.
 double cantidad_minima(const ArticuloLinea& articulo, double cantidad);
 
 }  // namespace tpv

@@ -349,34 +349,39 @@ void comprueba_codigo_alta(QWidget* codigo, QWidget* etiqueta, const QString& ta
             if ((dialogo && dialogo->isModal()) || QApplication::activeModalWidget())
                 throw ErrorTPV(nerror::VentanaNoModal,
                                QStringLiteral("No se puede mostrar un formulario no modal cuando hay un formulario modal"));
-            const QString nombreVentana = ventana_alta(tabla);
-            if (nombreVentana.isEmpty() || !existe_ventana(nombreVentana))
-                sin_ventana(nombreVentana);
-            Reloj reloj;
-            QWidget* w = crea_ventana(nombreVentana);
-            if (!w)
-                sin_ventana(nombreVentana);
-            if (!tiene_miembro(w, "AltaRapida")) {
-                delete w;
-                sin_miembro(nombreVentana, "AltaRapida");
-            }
-            pon_miembro(w, QStringLiteral("AltaRapida"), texto);
-            QCoreApplication::processEvents();
-            muestra_como_hija(w, nombreVentana);
-            // When the new window closes, saved or not, the window that asked for it comes back
-            // to the front, whatever other windows are open; its activation returns the focus.
-            QPointer<QMdiSubWindow> origen = qobject_cast<QMdiSubWindow*>(llamante->parentWidget());
-            if (origen)
-                QObject::connect(w, &QObject::destroyed, origen, [origen] {
-                    QTimer::singleShot(0, origen, [origen] {
-                        if (origen && origen->mdiArea() && origen->isVisible())
-                            origen->mdiArea()->setActiveSubWindow(origen);
-                    });
-                });
+            abre_alta_rapida(ventana_alta(tabla), texto, llamante);
         }
         if (valor_control(etiqueta).isEmpty())
             pon_valor_control(etiqueta, TextoNoExiste);
     });
+}
+
+QWidget* abre_alta_rapida(const QString& nombreVentana, const QString& codigo, QWidget* llamante)
+{
+    if (nombreVentana.isEmpty() || !existe_ventana(nombreVentana))
+        sin_ventana(nombreVentana);
+    Reloj reloj;
+    QWidget* w = crea_ventana(nombreVentana);
+    if (!w)
+        sin_ventana(nombreVentana);
+    if (!tiene_miembro(w, "AltaRapida")) {
+        delete w;
+        sin_miembro(nombreVentana, "AltaRapida");
+    }
+    pon_miembro(w, QStringLiteral("AltaRapida"), codigo);
+    QCoreApplication::processEvents();
+    muestra_como_hija(w, nombreVentana);
+    // When the new window closes, saved or not, the window that asked for it comes back to the
+    // front, whatever other windows are open; its activation returns the focus.
+    QPointer<QMdiSubWindow> origen = llamante ? qobject_cast<QMdiSubWindow*>(llamante->parentWidget()) : nullptr;
+    if (origen)
+        QObject::connect(w, &QObject::destroyed, origen, [origen] {
+            QTimer::singleShot(0, origen, [origen] {
+                if (origen && origen->mdiArea() && origen->isVisible())
+                    origen->mdiArea()->setActiveSubWindow(origen);
+            });
+        });
+    return w;
 }
 
 void abre_ficha(const QString& ventana, const QString& codigo, const QString& tipo)

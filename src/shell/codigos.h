@@ -112,6 +112,12 @@ void comprueba_codigo_alta(QWidget* codigo, QWidget* etiqueta, const QString& ta
 // that offers none.
 QString ventana_alta(const QString& tabla);
 
+// Opens the record window `ventana` ("frmArticulos") as a child window for the quick creation
+// of `codigo` (`AltaRapida`), the hourglass showing while it is made; when it closes, the window
+// `llamante` lies in (may be null) comes back to the front. Returns the new window. A window
+// that is not available, or has no `AltaRapida`, throws ErrorTPV and nothing opens.
+QWidget* abre_alta_rapida(const QString& ventana, const QString& codigo, QWidget* llamante);
+
 // Opens a record or document window on a code or number, as a child window, with
 // `CodigoBusqueda` = the code and, when `tipo` is not empty, `NombreDocumento` = `tipo`.
 // The type "[Ninguno]" and a window name that is not one of the record and document windows

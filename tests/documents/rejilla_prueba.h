@@ -29,6 +29,22 @@ inline void PrintTo(const Dejada& d, std::ostream* os)
     *os << "{" << d.fila << "," << d.columna << ",\"" << d.texto.toStdString() << "\"," << int(d.motivo) << "}";
 }
 
+// A key pressed on the focused control, its events run.
+inline void pulsa_tecla(int tecla, const QString& texto = {})
+{
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+    QApplication::sendEvent(foco, &e);
+    QCoreApplication::processEvents();
+}
+inline void teclea_texto(const QString& texto)
+{
+    for (QChar c : texto)
+        pulsa_tecla(c.isLetterOrNumber() && c.unicode() < 128 ? c.toUpper().unicode() : c.unicode(), QString(c));
+}
+inline void pulsa_intro() { pulsa_tecla(Qt::Key_Return, QStringLiteral("\r")); }
+
 // A window holding the ticket's line grid and a button to move the focus to, shown and active.
 class RejillaPrueba : public ::testing::Test {
 protected:
@@ -79,20 +95,9 @@ protected:
         return r;
     }
 
-    static void pulsa(int tecla, const QString& texto = {})
-    {
-        QWidget* foco = QApplication::focusWidget();
-        ASSERT_NE(foco, nullptr);
-        QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
-        QApplication::sendEvent(foco, &e);
-        QCoreApplication::processEvents();
-    }
-    static void teclea(const QString& texto)
-    {
-        for (QChar c : texto)
-            pulsa(c.isLetterOrNumber() && c.unicode() < 128 ? c.toUpper().unicode() : c.unicode(), QString(c));
-    }
-    static void intro() { pulsa(Qt::Key_Return, QStringLiteral("\r")); }
+    static void pulsa(int tecla, const QString& texto = {}) { pulsa_tecla(tecla, texto); }
+    static void teclea(const QString& texto) { teclea_texto(texto); }
+    static void intro() { pulsa_intro(); }
 
     BanderasLinea banderas;
     std::unique_ptr<QWidget> ventana;

@@ -237,6 +237,8 @@ TEST(CantidadMinima, RaisesATypedQuantityToTheMinimumSale)
     a.minimo_vender = 3;
     EXPECT_EQ(cantidad_minima(a, 1), 3);
     EXPECT_EQ(cantidad_minima(a, 4), 4);
+    EXPECT_EQ(cantidad_minima(a, 0), 3);
+    EXPECT_EQ(cantidad_minima(a, -1), -1) << "a refund line";
     a.minimo_vender = 0;
     EXPECT_EQ(cantidad_minima(a, 0.2), 0.2);
 }
