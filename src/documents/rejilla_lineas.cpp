@@ -134,6 +134,8 @@ void RejillaLineas::abre_editor(int tecla)
     const ColumnaLinea& c = modelo_->columna(i.column());
     fila_editor_ = i.row();
     columna_editor_ = i.column();
+    // Emptied first, so that opening on the same text as the last edit still tells the window.
+    editor_->clear();
     abierto_ = true;
     editor_->setMaxLength(c.longitud > 0 ? c.longitud : 32767);
     if (tecla >= 0 && tecla <= EspacioTecla) {

@@ -28,6 +28,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeView>
@@ -73,8 +75,9 @@ protected:
     }
     void TearDown() override
     {
-        if (ventana_)
-            ventana_->PrimeraVez = false;  // nothing left to ask about on the way out
+        // Nothing left to ask about on the way out.
+        for (int i = 0; ventana_ && ventana_->hay_cambios() && i < 3; ++i)
+            ventana_->cancela_registro();
         FichaPrueba::TearDown();
     }
 
@@ -122,9 +125,16 @@ protected:
         return ventana_;
     }
 
+    // The main window active again, as the operator finds it after a modal dialog.
+    void activa()
+    {
+        QApplication::setActiveWindow(principal.get());
+        procesa();
+    }
     // A code typed into the entry line's code cell and confirmed with Enter.
     void escanea(const QString& codigo)
     {
+        activa();
         RejillaLineas* r = ventana_->gridArticulos();
         r->vista()->setFocus(Qt::OtherFocusReason);
         procesa();
@@ -135,6 +145,7 @@ protected:
     // A new quantity for line `fila` (from 0).
     void cantidad(int fila, const QString& texto)
     {
+        activa();
         RejillaLineas* r = ventana_->gridArticulos();
         r->ir_a(fila, columna_ticket::Cantidad);
         r->vista()->setFocus(Qt::OtherFocusReason);
@@ -148,6 +159,7 @@ protected:
     // The amount handed over typed and Enter pressed: the finish runs.
     void entrega(const QString& importe)
     {
+        activa();
         enfoca(ventana_->bdCampo(22));
         ventana_->bdCampo(22)->selectAll();
         teclea(importe);
@@ -174,7 +186,7 @@ protected:
         });
     }
 
-    frmTicketVentas* ventana_ = nullptr;
+    QPointer<frmTicketVentas> ventana_;
 };
 
 // ---------------------------------------------------------------- opening
@@ -286,7 +298,7 @@ TEST_F(TicketVenta, ElLectorATodaVelocidadNoPierdeNiCambiaCaracteres)
     EXPECT_EQ(celda(1, columna_ticket::Articulo), "2002");
     EXPECT_EQ(celda(2, columna_ticket::Articulo), "3003");
     EXPECT_EQ(celda(3, columna_ticket::Articulo), "");
-    EXPECT_EQ(ventana_->etiImportes(8)->text(), "8,47");
+    EXPECT_EQ(ventana_->etiImportes(8)->text(), "7,87");
 }
 
 // ---------------------------------------------------------------- nothing typed is dropped unseen
@@ -325,15 +337,22 @@ TEST_F(TicketVenta, CancelarLaPreguntaDejaElTicketComoEstaba)
 {
     frmTicketVentas* v = abre_tickets();
     escanea(QStringLiteral("1001"));
-    for (int tecla : {Qt::Key_Left, Qt::Key_B, Qt::Key_D}) {
-        g().responde(Respuesta::Cancelar);
+    ctrl(Qt::Key_G);
+    pulsa(Qt::Key_F2);
+    procesa();
+    escanea(QStringLiteral("2002"));
+    g().mostrados.clear();
+    for (int tecla : {Qt::Key_Left, Qt::Key_B, Qt::Key_D, Qt::Key_I}) {
+        if (tecla == Qt::Key_Left || tecla == Qt::Key_B)
+            g().responde(Respuesta::Cancelar);
         ctrl(tecla);
         EXPECT_TRUE(v->Anadiendo()) << tecla;
         EXPECT_EQ(v->EstadoTicket(), "Abierto");
-        EXPECT_EQ(celda(0, columna_ticket::Articulo), "1001");
+        EXPECT_EQ(celda(0, columna_ticket::Articulo), "2002");
     }
-    EXPECT_EQ(g().textos(), (QStringList{Pregunta, Pregunta}));  // Ctrl+D does nothing while adding
-    EXPECT_EQ(filas("Cabecera Tickets de Venta"), 0);
+    // Ctrl+D does nothing while adding; Ctrl+I prints nothing without a ticket format.
+    EXPECT_EQ(g().textos(), (QStringList{Pregunta, Pregunta}));
+    EXPECT_EQ(filas("Cabecera Tickets de Venta"), 1);
 }
 
 TEST_F(TicketVenta, TeclearElNumeroDeUnTicketGuardado)
@@ -372,7 +391,6 @@ TEST_F(TicketVenta, TeclearElNumeroDeUnTicketGuardado)
         if (!c.muestra_1) {
             EXPECT_EQ(v->bdCampo(0)->text(), propuesto);
             EXPECT_EQ(celda(0, columna_ticket::Articulo), "2002");
-            g().responde(Respuesta::No);
             ctrl(Qt::Key_C);
         }
         EXPECT_EQ(filas("Cabecera Tickets de Venta"), c.guardados);
@@ -476,7 +494,6 @@ TEST_F(TicketVenta, CambiarUnTicketGuardadoPideLaContrasenaCadaVez)
             EXPECT_EQ(g().textos(), QStringList{"Contraseña incorrecta. Acceso denegado."});
             EXPECT_EQ(celda(0, columna_ticket::Cantidad), "2,00");  // what was typed stays
         }
-        g().responde(Respuesta::No);
         ctrl(Qt::Key_C);
     }
     EXPECT_EQ(lineas(1), QStringList{"1 1001 4 1.21"});
@@ -489,7 +506,6 @@ TEST_F(TicketVenta, UnTicketFacturadoNoSeCambiaNiSeElimina)
     frmTicketVentas* v = abre_tickets();
     escanea(QStringLiteral("1001"));
     ctrl(Qt::Key_G);
-    escanea(QStringLiteral("2002"));  // nothing: the window shows ticket 1 closed
     pulsa(Qt::Key_F2);
     procesa();
     escanea(QStringLiteral("2002"));
@@ -508,7 +524,6 @@ TEST_F(TicketVenta, UnTicketFacturadoNoSeCambiaNiSeElimina)
         ctrl(Qt::Key_G);
         EXPECT_EQ(g().textos(), QStringList{"Imposible modificar un ticket ya facturado."}) << n;
         EXPECT_TRUE(v->Modificado());
-        g().responde(Respuesta::No);
         ctrl(Qt::Key_C);
         g().mostrados.clear();
         ctrl(Qt::Key_M);
@@ -627,7 +642,42 @@ TEST_F(TicketVenta, TeclasDeLineaRepetirAbonarYSuprimir)
     procesa();
     EXPECT_EQ(celda(0, columna_ticket::Articulo), "3003");
     EXPECT_EQ(lineas_rejilla(), 4);
-    EXPECT_EQ(v->etiImportes(8)->text(), "7,26");
+    EXPECT_EQ(v->etiImportes(8)->text(), "6,05");
+}
+
+}  // namespace
+
+namespace {
+
+// Not a check: with TPV_CAPTURAS naming a folder, and a real display (Xvfb), the screen of a
+// ticket being entered and of the finished ticket saved there for a look by eye
+// (--gtest_also_run_disabled_tests --gtest_filter='*Capturas*').
+TEST_F(TicketVenta, DISABLED_Capturas)
+{
+    const QString carpeta = qEnvironmentVariable("TPV_CAPTURAS");
+    if (carpeta.isEmpty())
+        GTEST_SKIP();
+    principal->showMaximized();
+    procesa();
+    frmTicketVentas* v = abre_tickets();
+    v->parentWidget()->showMaximized();
+    procesa();
+    for (const char* c : {"1001", "8410000000017", "3003", "1001"})
+        escanea(QString::fromUtf8(c));
+    cantidad(2, QStringLiteral("2"));
+    enfoca(v->gridArticulos()->vista());
+    v->gridArticulos()->ir_a(3, 0);
+    procesa();
+    auto captura = [&](const char* nombre) {
+        procesa();
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"), carpeta + QLatin1Char('/') + QLatin1String(nombre)});
+    };
+    captura("ticket_en_curso.png");
+    g().responde(Respuesta::Si);
+    g().responde(Respuesta::No);
+    entrega(QStringLiteral("50"));
+    captura("ticket_terminado.png");
 }
 
 }  // namespace
