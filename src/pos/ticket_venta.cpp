@@ -222,7 +222,10 @@ void frmTicketVentas::construye_barra()
     };
     for (const Boton& b : lista) {
         const QString clave = QString::fromUtf8(b.clave);
-        QAction* a = barra_->addAction(icono_boton(clave), QString::fromUtf8(b.texto));
+        QIcon icono = icono_boton(clave);
+        if (icono.isNull())
+            icono = icono_tema(QString(), QString::fromUtf8(b.texto).section(QLatin1Char(' '), -1).left(2));
+        QAction* a = barra_->addAction(icono, QString::fromUtf8(b.texto));
         a->setObjectName(clave);
         a->setToolTip(QString::fromUtf8(b.pista));
         botones_.insert(clave, a);
@@ -756,7 +759,6 @@ void frmTicketVentas::calcula_totales()
     etiImportes(8)->setText(t.texto_total);
     etiEuro(8)->setText(t.total_otra_moneda);
     bdCampo(Entrega)->setText(t.texto_total);
-    etiEuro(22)->setText(en_otra_moneda(a_doble(t.texto_total), en_pesetas()));
     llenando_ = antes;
     calcula_cambio();
 }
@@ -782,10 +784,10 @@ void frmTicketVentas::marca_modificado()
 
 void frmTicketVentas::campo_cambiado(int indice)
 {
-    if (llenando_)
-        return;
     if (indice == Entrega)
         etiEuro(22)->setText(en_otra_moneda(a_doble(bdCampo(Entrega)->text()), en_pesetas()));
+    if (llenando_)
+        return;
     marca_modificado();
 }
 
