@@ -15,7 +15,9 @@
 #include "output/puertos_prueba.h"
 #include "pos/inicio_ticket.h"
 #include "pos/ticket_venta.h"
+#include "rules/formatos_impresion.h"
 #include "rules/verificador.h"
+#include "output/impresion_documento.h"
 #include "shell/comandos.h"
 #include "shell/contrasenas.h"
 #include "shell/pregunta_contrasena.h"
@@ -299,6 +301,71 @@ TEST_F(TicketVenta, ElLectorATodaVelocidadNoPierdeNiCambiaCaracteres)
     EXPECT_EQ(celda(2, columna_ticket::Articulo), "3003");
     EXPECT_EQ(celda(3, columna_ticket::Articulo), "");
     EXPECT_EQ(ventana_->etiImportes(8)->text(), "7,87");
+}
+
+TEST_F(TicketVenta, CadaCodigoEscaneadoLlegaASuArticulo)
+{
+    escribe_ajuste(dispositivo::ActivarBascula, QStringLiteral("Si"));
+    for (const auto& [clave, valor] : {std::pair{dispositivo::Longitud1Bascula, "13"}, {dispositivo::Digito2Bascula, "1"},
+                                       {dispositivo::Longitud2Bascula, "2"}, {dispositivo::Digito3Bascula, "8"},
+                                       {dispositivo::Longitud3Bascula, "5"}, {dispositivo::DecimalesBascula, "2"},
+                                       {dispositivo::Id1Bascula, "23"}})
+        escribe_ajuste(clave, QString::fromUtf8(valor));
+    escribe_ajuste(ajuste::UsarRefProveedor, QStringLiteral("Si"));
+    articulo(QStringLiteral("23"), QStringLiteral("Queso al corte"), 10.0, 10.0, 5);
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET \"Referencia Proveedor\" = 'PRV-9' WHERE \"Referencia\" = '3003'"));
+    struct Caso {
+        const char* escaneado;
+        const char* articulo;
+        const char* precio;
+    } casos[] = {
+        {"1001", "1001", "1,21"},            // article code
+        {"8410000000017", "2002", "0,61"},   // extra barcode
+        {"PRV-9", "3003", "6,05"},           // supplier's reference
+        {"2300000001505", "23", "1,50"},     // scale label: its own line at its own price
+        {"2300000002504", "23", "2,50"},     // a second weighing of the same article
+    };
+    abre_tickets();
+    for (const Caso& c : casos)
+        escanea(QString::fromUtf8(c.escaneado));
+    ASSERT_EQ(lineas_rejilla(), int(std::size(casos)) + 1);
+    for (int f = 0; f < int(std::size(casos)); ++f) {
+        EXPECT_EQ(celda(f, columna_ticket::Articulo), casos[f].articulo) << casos[f].escaneado;
+        EXPECT_EQ(celda(f, columna_ticket::Precio), casos[f].precio) << casos[f].escaneado;
+        EXPECT_EQ(celda(f, columna_ticket::Cantidad), "1,00") << casos[f].escaneado;
+    }
+}
+
+TEST_F(TicketVenta, ElTicketTerminadoSaleEnLaImpresoraDeTickets)
+{
+    PuertoSerie com4(QStringLiteral("COM 4"));
+    ASSERT_TRUE(com4.valido());
+    escribe_ajuste(dispositivo::TicketPuerto, QStringLiteral("COM 4"));
+    escribe_ajuste(dispositivo::ImprimirTickets, QStringLiteral("Si"));
+    inserta(TablaFormatos, {{QStringLiteral("Codigo"), 3}, {QStringLiteral("Descripcion"), QStringLiteral("Ticket")},
+                            {QStringLiteral("Fichero"), QStringLiteral("Tickets de Venta")}, {QStringLiteral("Ticket"), true},
+                            {QStringLiteral("Ancho"), 40}, {QStringLiteral("Alto"), 0}});
+    int linea = 0;
+    for (const auto& [banda, campo, h] : {std::tuple{"Detalle", "Descripcion", 1}, {"Detalle", "Importe", 30}, {"Pie", "Total", 30}})
+        inserta(TablaElementos, {{QStringLiteral("Codigo"), 3}, {QStringLiteral("Ubicacion"), QString::fromUtf8(banda)},
+                                 {QStringLiteral("Linea"), ++linea}, {QStringLiteral("Campo"), QString::fromUtf8(campo)},
+                                 {QStringLiteral("Horizontal"), h}, {QStringLiteral("Vertical"), 1},
+                                 {QStringLiteral("Tamaño"), 10}, {QStringLiteral("Fuente"), QStringLiteral("DejaVu Sans")},
+                                 {QStringLiteral("Color"), QStringLiteral("Negro")}});
+    frmTicketVentas* v = abre_tickets();
+    EXPECT_EQ(v->entradas_impresion(), QStringList{"3 - Ticket"});
+    escanea(QStringLiteral("1001"));
+    escanea(QStringLiteral("3003"));
+    g().responde(Respuesta::Si);
+    g().responde(Respuesta::No);
+    entrega(QStringLiteral("10"));
+    espera_tickets_enviados();
+    const QByteArray recibo = com4.recibido(20);
+    const qsizetype leche = recibo.indexOf("Leche entera");
+    const qsizetype aceite = recibo.indexOf("Aceite oliva");
+    EXPECT_GE(leche, 0) << recibo.toStdString();
+    EXPECT_GT(aceite, leche) << recibo.toStdString();
+    EXPECT_GT(recibo.indexOf("7,26"), aceite) << recibo.toStdString();
 }
 
 // ---------------------------------------------------------------- nothing typed is dropped unseen
