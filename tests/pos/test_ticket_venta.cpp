@@ -368,6 +368,31 @@ TEST_F(TicketVenta, ElTicketTerminadoSaleEnLaImpresoraDeTickets)
     EXPECT_GT(recibo.indexOf("7,26"), aceite) << recibo.toStdString();
 }
 
+TEST_F(TicketVenta, UnGuardadoQueFallaNoDejaNadaYElTicketSigueEnPantalla)
+{
+    PuertoSerie com3(QStringLiteral("COM 3"));
+    ASSERT_TRUE(com3.valido());
+    escribe_ajuste(dispositivo::PuertoCajon, QStringLiteral("COM 3"));
+    escribe_ajuste(dispositivo::Texto, QStringLiteral("27,112,0"));
+    escribe_ajuste(dispositivo::AbrirTickets, QStringLiteral("Si"));
+    ejecuta(base_datos(), QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON \"Lineas Tickets de Venta\" "
+                                         "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    escanea(QStringLiteral("2002"));
+    g().responde(Respuesta::Si);  // ¿Finalizar el ticket?
+    entrega(QStringLiteral("5"));
+    ASSERT_EQ(g().textos().size(), 2);
+    EXPECT_EQ(g().textos()[0], "¿Finalizar el ticket?");
+    EXPECT_TRUE(g().textos()[1].startsWith(QStringLiteral("Se ha producido el error nº "))) << g().textos()[1].toStdString();
+    EXPECT_TRUE(v->Anadiendo());
+    EXPECT_EQ(v->EstadoTicket(), "Abierto");
+    EXPECT_EQ(celda(1, columna_ticket::Articulo), "2002");
+    EXPECT_EQ(filas("Cabecera Tickets de Venta"), 0);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("1001")), 20);
+    EXPECT_TRUE(com3.recibido(0).isEmpty());  // no drawer for a sale not recorded
+}
+
 // ---------------------------------------------------------------- nothing typed is dropped unseen
 
 TEST_F(TicketVenta, CerrarConUnTicketEnCursoPregunta)
