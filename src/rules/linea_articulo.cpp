@@ -5,6 +5,7 @@
 #include "data/catalogo.h"
 #include "data/consulta.h"
 #include "data/valores.h"
+#include "rules/codigos_barras.h"
 #include "rules/descuentos.h"
 #include "rules/ofertas.h"
 #include "rules/redondeo.h"
@@ -46,20 +47,6 @@ bool es_articulo_bascula(QSqlDatabase db, const QString& codigo)
     Sentencia s(db, sql_articulo(nombre_sql(QStringLiteral("Articulo Bascula"))));
     s.enlaza({codigo});
     return s.siguiente() && de_valor_sql(s.valor(0), TipoCampo::Booleano).toBool();
-}
-
-// The lowest article that has the code as an extra barcode.
-std::optional<QString> articulo_de_barras(QSqlDatabase db, const QString& codigo)
-{
-    static const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1 LIMIT 1")
-                                   .arg(nombre_sql(QStringLiteral("Articulo")),
-                                        nombre_sql(QStringLiteral("Articulos por Codigos de Barras")),
-                                        nombre_sql(QStringLiteral("Codigo Barras")));
-    Sentencia s(db, sql);
-    s.enlaza({codigo});
-    if (!s.siguiente())
-        return std::nullopt;
-    return s.valor(0).toString();
 }
 
 int decimales_principal()
@@ -137,17 +124,10 @@ CodigoResuelto resuelve_codigo(QSqlDatabase db, const QString& codigo, const For
         }
         return r;
     }
-    if (const auto ref = referencia_de(db, codigo)) {
-        r.articulo = *ref;
+    const QString articulo = articulo_de_codigo(db, codigo);
+    if (!articulo.isEmpty()) {
+        r.articulo = articulo;
         r.existe = true;
-        return r;
-    }
-    if (const auto art = articulo_de_barras(db, codigo)) {
-        r.articulo = *art;
-        if (const auto ref = referencia_de(db, *art)) {
-            r.articulo = *ref;
-            r.existe = true;
-        }
     }
     return r;
 }

@@ -56,8 +56,8 @@ struct CodigoResuelto {
 };
 
 // Resolves a typed code: a scale label of `balanza` (its reference part), else the article of
-// that "Referencia", else the lowest "Articulo" with that extra barcode. A code that is neither
-// comes back unchanged with `existe` false; a scale label whose reference part is no article
+// that "Referencia", else the lowest existing article with that extra barcode
+// (codigos_barras.h). A code that is neither comes back unchanged with `existe` false; a scale label whose reference part is no article
 // comes back as that part, not found, its price lost. Throws ErrorTPV when the label layout
 // cannot be applied to a code of its length (see etiqueta_balanza.h) and on database failures.
 CodigoResuelto resuelve_codigo(QSqlDatabase db, const QString& codigo, const FormatoBalanza& balanza);

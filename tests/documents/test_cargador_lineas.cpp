@@ -274,11 +274,11 @@ TEST_F(Cargador, ACodeThatMatchesNoArticleAnsweredNoLeavesTheLineEmptyButItsQuan
     EXPECT_EQ(lineas(), QStringList{QStringLiteral("||2|||")});
     EXPECT_FALSE(cargador->alta_pendiente());
     EXPECT_EQ(rejilla->columna(), columna_ticket::Articulo);
-    // A barcode of an article that does not exist asks for the article it names.
+    // A barcode of an article that does not exist offers the code scanned.
     guion->responde(Respuesta::No);
     escanea(QStringLiteral("999"));
     EXPECT_EQ(guion->mostrados.last().texto,
-              QStringLiteral("El artículo con referencia ZZ no existe.\n¿Desea darlo de alta?"));
+              QStringLiteral("El artículo con referencia 999 no existe.\n¿Desea darlo de alta?"));
 }
 
 TEST_F(Cargador, ACodeThatMatchesNoArticleAnsweredYesOpensTheArticleWindow)

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCodigo{"an extra barcode", "8400000000017", false, "A1", true},
         CasoCodigo{"an EAN-13 not starting with an identifier, labels on", "8400000000017", true, "A1", true},
         CasoCodigo{"a barcode of two articles: the lower code", "777", false, "C3", true},
-        CasoCodigo{"a barcode of an article that does not exist", "999", false, "ZZ", false},
+        CasoCodigo{"a barcode of an article that does not exist is no code", "999", false, "999", false},
         CasoCodigo{"nothing matches", "XYZ", false, "XYZ", false},
         CasoCodigo{"an empty code", "", true, "", false},
         CasoCodigo{"a label of the identifier 23", "2300000001500", true, "23", true, 1.5},
