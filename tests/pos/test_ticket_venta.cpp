@@ -230,6 +230,38 @@ TEST_F(TicketVenta, LaEntradaTicketsPideLaCajaYAbreLaVentanaEnElla)
     EXPECT_TRUE(ventana_->Anadiendo());
 }
 
+TEST_F(TicketVenta, AbiertaSobreUnNumeroMuestraEseTicketONoLoEncuentra)
+{
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    ctrl(Qt::Key_G);
+    pulsa(Qt::Key_F2);
+    procesa();
+    escanea(QStringLiteral("2002"));
+    ctrl(Qt::Key_G);
+    ASSERT_EQ(filas("Cabecera Tickets de Venta"), 2);
+    v->parentWidget()->close();
+    procesa();
+    struct Caso {
+        const char* numero;
+        int mostrado;
+        QStringList mensajes;
+    } casos[] = {
+        {"1", 1, {}},
+        {"9", 2, {"No se encontró el Ticket de Venta con número 9"}},  // the last ticket stays shown
+    };
+    for (const Caso& c : casos) {
+        g().mostrados.clear();
+        v = abre_tickets({{QStringLiteral("CodigoBusqueda"), QString::fromUtf8(c.numero)}});
+        EXPECT_EQ(g().textos(), c.mensajes) << c.numero;
+        EXPECT_EQ(v->numero_mostrado(), c.mostrado) << c.numero;
+        EXPECT_FALSE(v->Anadiendo()) << c.numero;  // no new ticket is started
+        EXPECT_EQ(v->EstadoTicket(), "Cerrado");
+        v->parentWidget()->close();
+        procesa();
+    }
+}
+
 // ---------------------------------------------------------------- a whole sale
 
 TEST_F(TicketVenta, UnaVentaEnteraConCambioCajonYStock)
