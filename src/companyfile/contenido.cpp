@@ -84,10 +84,24 @@ QString indices_ajenos(QSqlDatabase db)
         if (!declarado)
             return QStringLiteral("contiene el índice ") + cita(nombre) + QStringLiteral(", que el programa no crea");
     }
-    QSqlQuery p = ejecuta(db, QStringLiteral("SELECT l.name FROM sqlite_master AS m, pragma_index_list(m.name) AS l "
+    // A partial index is whole only when it is the catalogue's own partial index, word for word:
+    // its condition is evaluated on every write, so none other is let in.
+    QSqlQuery p = ejecuta(db, QStringLiteral("SELECT l.name, m.name, i.sql FROM sqlite_master AS m, "
+                                             "pragma_index_list(m.name) AS l JOIN sqlite_master AS i "
+                                             "ON i.type = 'index' AND i.name = l.name "
                                              "WHERE m.type = 'table' AND l.partial <> 0"));
-    if (p.next())
-        return QStringLiteral("el índice %1 es parcial").arg(cita(p.value(0).toString()));
+    while (p.next()) {
+        const QString nombre = p.value(0).toString();
+        const Tabla* t = catalogo().tabla(p.value(1).toString());
+        bool propio = false;
+        if (t)
+            for (const Indice& i : t->indices)
+                propio = propio || (!i.condicion.isEmpty() &&
+                                    nombre.compare(nombre_indice_sql(t->nombre, i.nombre), Qt::CaseInsensitive) == 0 &&
+                                    p.value(2).toString().simplified() == sql_crea_indice(*t, i).simplified());
+        if (!propio)
+            return QStringLiteral("el índice %1 es parcial").arg(cita(nombre));
+    }
     QSqlQuery x = ejecuta(db, QStringLiteral("SELECT m.name FROM sqlite_master AS m, pragma_index_xinfo(m.name) AS x "
                                              "WHERE m.type = 'index' AND x.key = 1 AND x.cid = -2"));
     if (x.next())

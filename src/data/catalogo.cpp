@@ -101,6 +101,14 @@ DeclaraTabla& DeclaraTabla::indice(const QString& nombre, const QStringList& cam
     return *this;
 }
 
+DeclaraTabla& DeclaraTabla::indice_parcial(const QString& nombre, const QStringList& campos,
+                                           const QString& condicion)
+{
+    indice(nombre, campos);
+    t_.indices.last().condicion = condicion;
+    return *this;
+}
+
 DeclaraTabla& DeclaraTabla::fichero(const QString& nombreFichero)
 {
     t_.fichero = nombreFichero;

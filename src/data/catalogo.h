@@ -30,6 +30,10 @@ struct Indice {
     QStringList campos;    // in order; a leading '-' marks a descending field
     bool primario = false; // only the first index of a table may be primary
     bool unico = false;
+    // A partial index: the condition its rows meet (SQL over the table's own fields, fixed text
+    // of the declarations, never outside input); empty for an index of every row. A partial
+    // index answers only the queries whose condition holds it, so no window orders by one.
+    QString condicion;
 };
 
 struct Tabla {
@@ -68,6 +72,9 @@ public:
     // The key is always the table's first index (declared later, it is put first).
     DeclaraTabla& clave(const QString& nombre, const QStringList& campos);
     DeclaraTabla& indice(const QString& nombre, const QStringList& campos, bool unico = false);
+    // An index of only the rows that meet `condicion` (see Indice::condicion); declared after the
+    // table's other indexes, so that their positions stay.
+    DeclaraTabla& indice_parcial(const QString& nombre, const QStringList& campos, const QString& condicion);
     DeclaraTabla& fichero(const QString& nombreFichero);
 
 private:

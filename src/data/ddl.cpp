@@ -136,6 +136,9 @@ void compara_tabla(const TablaFichero* tf, const Tabla& t, DiferenciasFichero& d
         const bool unico = ix.unico || ix.primario;
         if (encontrado->unico != unico)
             dif << (unico ? QStringLiteral("no es único, se espera único") : QStringLiteral("es único, se espera que no"));
+        const bool parcial = !ix.condicion.isEmpty();
+        if (encontrado->parcial != parcial)
+            dif << (parcial ? QStringLiteral("no es parcial, se espera parcial") : QStringLiteral("es parcial, se espera que no"));
         if (!dif.isEmpty())
             d.indices_distintos.append({t.nombre, ix.nombre, dif.join(QStringLiteral("; "))});
     }
@@ -207,7 +210,8 @@ QString sql_crea_indice(const Tabla& t, const Indice& i)
     }
     return QStringLiteral("CREATE ") + ((i.unico || i.primario) ? QStringLiteral("UNIQUE ") : QString()) +
            QStringLiteral("INDEX ") + nombre_sql(nombre_indice_sql(t.nombre, i.nombre)) + QStringLiteral(" ON ") +
-           nombre_sql(t.nombre) + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
+           nombre_sql(t.nombre) + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')') +
+           (i.condicion.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.condicion);
 }
 
 // ---- creating ----------------------------------------------------------------------------
@@ -325,12 +329,12 @@ QList<ColumnaFichero> columnas_fichero(QSqlDatabase db, const QString& tabla, co
 QList<IndiceFichero> indices_fichero(QSqlDatabase db, const QString& tabla, const QString& esquema)
 {
     // The list of the table's indexes once, then their order of making from the schema table.
-    QHash<QString, bool> unicos;
+    QHash<QString, QPair<bool, bool>> unicos;  // name -> unique, partial
     {
-        Sentencia q(db, QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?, ?)"));
+        Sentencia q(db, QStringLiteral("SELECT name, \"unique\", partial FROM pragma_index_list(?, ?)"));
         q.enlaza({tabla, esquema_o_main(esquema)});
         while (q.siguiente())
-            unicos.insert(q.valor(0).toString(), q.valor(1).toInt() != 0);
+            unicos.insert(q.valor(0).toString(), {q.valor(1).toInt() != 0, q.valor(2).toInt() != 0});
     }
     QList<IndiceFichero> r;
     if (unicos.isEmpty())
@@ -347,7 +351,8 @@ QList<IndiceFichero> indices_fichero(QSqlDatabase db, const QString& tabla, cons
             IndiceFichero i;
             i.nombre_sql = nombre;
             i.nombre = sin_prefijo(tabla, nombre);
-            i.unico = *it;
+            i.unico = it->first;
+            i.parcial = it->second;
             r.append(i);
         }
     }
@@ -421,13 +426,13 @@ EsquemaFichero lee_esquema(QSqlDatabase db, const QString& esquema)
     for (TablaFichero& t : e.tablas)
         pon_intercalaciones(db, t.nombre, esquema, t.columnas);
     // Indexes: which are unique, from each table's list; their order of making; their fields.
-    QHash<QString, bool> unicos;
+    QHash<QString, QPair<bool, bool>> unicos;  // name -> unique, partial
     {
-        Sentencia q(db, QStringLiteral("SELECT l.name, l.\"unique\" FROM ") + m +
+        Sentencia q(db, QStringLiteral("SELECT l.name, l.\"unique\", l.partial FROM ") + m +
                             QStringLiteral(" AS m, pragma_index_list(m.name, ?) AS l WHERE m.type = 'table'") + NoEsInterna);
         q.enlaza(0, esq);
         while (q.siguiente())
-            unicos.insert(q.valor(0).toString(), q.valor(1).toInt() != 0);
+            unicos.insert(q.valor(0).toString(), {q.valor(1).toInt() != 0, q.valor(2).toInt() != 0});
     }
     {
         Sentencia q(db, QStringLiteral("SELECT m.tbl_name, m.name FROM ") + m +
@@ -441,7 +446,8 @@ EsquemaFichero lee_esquema(QSqlDatabase db, const QString& esquema)
             IndiceFichero i;
             i.nombre_sql = nombre;
             i.nombre = sin_prefijo(t->nombre, nombre);
-            i.unico = *u;
+            i.unico = u->first;
+            i.parcial = u->second;
             t->indices.append(i);
         }
     }

@@ -7,7 +7,8 @@
 // name orders, look-ups, filters, sorts), and a unique key on text refuses "abc" beside "ABC".
 // Dates are ISO text and compare as plain text.
 //
-// Indexes: the catalogue's, in order; the key (first index) unique. An SQLite index name
+// Indexes: the catalogue's, in order; the key (first index) unique; a partial one with its
+// condition ("WHERE ..."). An SQLite index name
 // belongs to the whole file, so each index is stored as "<table>.<index>" ("Articulos.ART_REF");
 // `indices_fichero` gives the logical names back. A Contador that is the whole key is the
 // table's INTEGER PRIMARY KEY, numbered by the engine.
@@ -55,6 +56,7 @@ struct IndiceFichero {
     QString nombre_sql;  // the name in the file
     QStringList campos;  // in order, a leading '-' for a descending field
     bool unico = false;
+    bool parcial = false;  // it holds only the rows that meet a condition
 };
 
 // One table of the file with its columns and indexes (the indexes in the order the file made

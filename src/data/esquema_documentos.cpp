@@ -198,6 +198,9 @@ void declara_documentos(Catalogo& c)
         t.indice("CTIV_CAJ", {"Caja"})
             .indice("CTIV_DEP", {"Dependiente"});
         indice_total(t, "TIV");
+        // The deferred tickets alone, a handful among every sale: their list seeks here instead
+        // of reading every ticket.
+        t.indice_parcial("CTIV_APL", {"Numero"}, QStringLiteral("\"Aplazado\" <> 0"));
     }
     declara_lineas(c, "Tickets de Venta", "TIV");
 
