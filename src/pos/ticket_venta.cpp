@@ -121,6 +121,8 @@ frmTicketVentas::frmTicketVentas(QWidget* padre) : QWidget(padre)
 {
     setObjectName(QStringLiteral("frmTicketVentas"));
     setWindowTitle(NombreDocumento);
+    // With every control disabled (no ticket stored) the window itself keeps the keys.
+    setFocusPolicy(Qt::StrongFocus);
     vigia_ = std::make_unique<VigiaActivacion>(this, [this] { al_activar(); });
     construye();
 }
@@ -608,6 +610,14 @@ void frmTicketVentas::inhabilita_todo()
     // The commands that need no ticket stay.
     for (const char* c : {"añadir", "ayuda", "salir", "cajon"})
         botones_.value(QString::fromUtf8(c))->setEnabled(true);
+    if (isVisible())
+        setFocus(Qt::OtherFocusReason);
+}
+
+void frmTicketVentas::keyPressEvent(QKeyEvent* e)
+{
+    if (!tecla_ventana(this, e))
+        QWidget::keyPressEvent(e);
 }
 
 void frmTicketVentas::limpia_todo()

@@ -425,6 +425,123 @@ TEST_F(TicketVenta, UnGuardadoQueFallaNoDejaNadaYElTicketSigueEnPantalla)
     EXPECT_TRUE(com3.recibido(0).isEmpty());  // no drawer for a sale not recorded
 }
 
+TEST_F(TicketVenta, CamposDeCabeceraDescuentoYEntregaEnLaOtraMoneda)
+{
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    cantidad(0, QStringLiteral("10"));
+    ASSERT_EQ(v->etiImportes(1)->text(), "12,10");
+    auto escribe_campo = [&](int campo, const QString& texto) {
+        activa();
+        enfoca(v->bdCampo(campo));
+        v->bdCampo(campo)->selectAll();
+        if (texto.isEmpty())
+            pulsa(Qt::Key_Backspace);
+        teclea(texto);
+        tab();
+    };
+    struct Caso {
+        int campo;
+        const char* tecleado;
+        const char* porcentaje, *importe, *total;
+    } casos[] = {
+        {20, "10", "10,00", "1,21", "10,89"},
+        {21, "2.42", "20,00", "2,42", "9,68"},  // "." is the decimal comma
+        {20, "", "", "0,00", "12,10"},
+        {20, "5a", "5,00", "0,61", "11,50"},    // letters are not taken; the total comes from the bases
+    };
+    for (const Caso& c : casos) {
+        escribe_campo(c.campo, QString::fromUtf8(c.tecleado));
+        EXPECT_EQ(v->bdCampo(20)->text(), c.porcentaje) << c.tecleado;
+        EXPECT_EQ(v->bdCampo(21)->text(), c.importe) << c.tecleado;
+        EXPECT_EQ(v->etiImportes(8)->text(), c.total) << c.tecleado;
+        EXPECT_EQ(v->bdCampo(22)->text(), c.total) << c.tecleado;  // the amount given follows the total
+        EXPECT_EQ(v->etiNombre(0)->text(), "TOTAL");
+    }
+    // F9 in the amount given: the amount in pesetas, asked again until it is a number.
+    activa();
+    enfoca(v->bdCampo(22));
+    g().escribe(QStringLiteral("mil"));
+    g().escribe(QStringLiteral("2000"));
+    pulsa(Qt::Key_F9);
+    procesa();
+    EXPECT_EQ(g().textos(), QStringList{"Solo se permiten importes numéricos."});
+    EXPECT_EQ(g().mostrados[0].texto, "Entrega en Pesetas: ");
+    EXPECT_EQ(v->bdCampo(22)->text(), "12,02");
+    EXPECT_EQ(v->etiEuro(22)->text(), "2.000");
+    // The number field takes digits only.
+    enfoca(v->bdCampo(0));
+    v->bdCampo(0)->selectAll();
+    teclea(QStringLiteral("7x8"));
+    EXPECT_EQ(v->bdCampo(0)->text(), "78");
+}
+
+TEST_F(TicketVenta, NavegacionImpresionYCajon)
+{
+    PuertoSerie com3(QStringLiteral("COM 3"));
+    ASSERT_TRUE(com3.valido());
+    escribe_ajuste(dispositivo::PuertoCajon, QStringLiteral("COM 3"));
+    escribe_ajuste(dispositivo::Texto, QStringLiteral("27,112,0"));
+    inserta(TablaFormatos, {{QStringLiteral("Codigo"), 3}, {QStringLiteral("Descripcion"), QStringLiteral("Ticket")},
+                            {QStringLiteral("Fichero"), QStringLiteral("Tickets de Venta")}, {QStringLiteral("Ticket"), true}});
+    frmTicketVentas* v = abre_tickets();
+    for (const char* codigo : {"1001", "2002", "3003"}) {
+        escanea(QString::fromUtf8(codigo));
+        ctrl(Qt::Key_G);
+        pulsa(Qt::Key_F2);
+        procesa();
+    }
+    // A ticket being entered is not printed.
+    ctrl(Qt::Key_I);
+    EXPECT_EQ(g().textos(), QStringList{"No existe ningun Ticket de Venta activo.\nDebe de guardar el Ticket de Venta que se está creando."});
+    ctrl(Qt::Key_C);  // back to the last stored one
+    EXPECT_EQ(v->numero_mostrado(), 3);
+    struct Paso {
+        int tecla;
+        Qt::KeyboardModifiers mods;
+        int mostrado;
+    } pasos[] = {
+        {Qt::Key_Left, Qt::ControlModifier, 2},
+        {Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, 1},
+        {Qt::Key_Left, Qt::ControlModifier, 1},  // stays on the first
+        {Qt::Key_Left, Qt::ShiftModifier, 1},    // Shift alone does nothing here
+        {Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, 3},
+        {Qt::Key_Right, Qt::ControlModifier, 3},  // stays on the last
+    };
+    for (const Paso& p : pasos) {
+        activa();
+        ventana_->gridArticulos()->vista()->setFocus(Qt::OtherFocusReason);
+        pulsa(p.tecla, p.mods);
+        procesa();
+        EXPECT_EQ(v->numero_mostrado(), p.mostrado) << p.tecla << " " << int(p.mods);
+    }
+    // F8 opens the drawer whatever the ticket; the closed ticket shown is printed.
+    g().mostrados.clear();
+    pulsa(Qt::Key_F8);
+    procesa();
+    EXPECT_EQ(com3.recibido(3).toHex(), QByteArray("1b7000"));
+    EXPECT_TRUE(g().mostrados.isEmpty());
+}
+
+TEST_F(TicketVenta, BorrarElUnicoTicketVaciaLaVentanaYElSiguienteEsElUno)
+{
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    ctrl(Qt::Key_G);
+    g().responde(Respuesta::Si);
+    ctrl(Qt::Key_M);
+    EXPECT_EQ(filas("Cabecera Tickets de Venta"), 0);
+    EXPECT_FALSE(v->HayRegistros());
+    EXPECT_EQ(v->bdCampo(0)->text(), "");
+    EXPECT_FALSE(v->gridArticulos()->isEnabled());
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("1001")), 20);
+    pulsa(Qt::Key_F2);
+    procesa();
+    EXPECT_TRUE(v->Anadiendo());
+    EXPECT_EQ(v->bdCampo(0)->text(), "1");
+    EXPECT_TRUE(v->gridArticulos()->isEnabled());
+}
+
 // ---------------------------------------------------------------- nothing typed is dropped unseen
 
 TEST_F(TicketVenta, CerrarConUnTicketEnCursoPregunta)
