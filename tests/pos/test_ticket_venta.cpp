@@ -127,6 +127,22 @@ protected:
         return ventana_;
     }
 
+    // The cash drawer on a pseudo-terminal as "COM 3", opened by `texto`.
+    std::unique_ptr<PuertoSerie> cajon(const char* texto)
+    {
+        auto com3 = std::make_unique<PuertoSerie>(QStringLiteral("COM 3"));
+        EXPECT_TRUE(com3->valido());
+        escribe_ajuste(dispositivo::PuertoCajon, QStringLiteral("COM 3"));
+        escribe_ajuste(dispositivo::Texto, QString::fromUtf8(texto));
+        return com3;
+    }
+    // The ticket print format 3.
+    static void formato_ticket()
+    {
+        inserta(TablaFormatos, {{QStringLiteral("Codigo"), 3}, {QStringLiteral("Descripcion"), QStringLiteral("Ticket")},
+                                {QStringLiteral("Fichero"), QStringLiteral("Tickets de Venta")}, {QStringLiteral("Ticket"), true},
+                                {QStringLiteral("Ancho"), 40}, {QStringLiteral("Alto"), 0}});
+    }
     // The main window active again, as the operator finds it after a modal dialog.
     void activa()
     {
@@ -266,10 +282,7 @@ TEST_F(TicketVenta, AbiertaSobreUnNumeroMuestraEseTicketONoLoEncuentra)
 
 TEST_F(TicketVenta, UnaVentaEnteraConCambioCajonYStock)
 {
-    PuertoSerie com3(QStringLiteral("COM 3"));
-    ASSERT_TRUE(com3.valido());
-    escribe_ajuste(dispositivo::PuertoCajon, QStringLiteral("COM 3"));
-    escribe_ajuste(dispositivo::Texto, QStringLiteral("27,112,0,60,240"));
+    const auto com3 = cajon("27,112,0,60,240");
     escribe_ajuste(dispositivo::AbrirTickets, QStringLiteral("Si"));
     frmTicketVentas* v = abre_tickets();
 
@@ -295,7 +308,7 @@ TEST_F(TicketVenta, UnaVentaEnteraConCambioCajonYStock)
     EXPECT_EQ(v->etiImportes(9)->text(), "5,76");
     EXPECT_EQ(v->etiNombre(0)->text(), "CAMBIO");
     EXPECT_EQ(v->etiNombre(2)->text(), "5,76 eu.");
-    EXPECT_EQ(com3.recibido(5).toHex(), QByteArray::fromRawData("\x1b\x70\x00\x3c\xf0", 5).toHex());
+    EXPECT_EQ(com3->recibido(5).toHex(), QByteArray::fromRawData("\x1b\x70\x00\x3c\xf0", 5).toHex());
 
     const QVariantMap c = cabecera(1);
     EXPECT_EQ(c.value(QStringLiteral("Caja")).toInt(), 1);
@@ -374,9 +387,7 @@ TEST_F(TicketVenta, ElTicketTerminadoSaleEnLaImpresoraDeTickets)
     ASSERT_TRUE(com4.valido());
     escribe_ajuste(dispositivo::TicketPuerto, QStringLiteral("COM 4"));
     escribe_ajuste(dispositivo::ImprimirTickets, QStringLiteral("Si"));
-    inserta(TablaFormatos, {{QStringLiteral("Codigo"), 3}, {QStringLiteral("Descripcion"), QStringLiteral("Ticket")},
-                            {QStringLiteral("Fichero"), QStringLiteral("Tickets de Venta")}, {QStringLiteral("Ticket"), true},
-                            {QStringLiteral("Ancho"), 40}, {QStringLiteral("Alto"), 0}});
+    formato_ticket();
     int linea = 0;
     for (const auto& [banda, campo, h] : {std::tuple{"Detalle", "Descripcion", 1}, {"Detalle", "Importe", 30}, {"Pie", "Total", 30}})
         inserta(TablaElementos, {{QStringLiteral("Codigo"), 3}, {QStringLiteral("Ubicacion"), QString::fromUtf8(banda)},
@@ -402,10 +413,7 @@ TEST_F(TicketVenta, ElTicketTerminadoSaleEnLaImpresoraDeTickets)
 
 TEST_F(TicketVenta, UnGuardadoQueFallaNoDejaNadaYElTicketSigueEnPantalla)
 {
-    PuertoSerie com3(QStringLiteral("COM 3"));
-    ASSERT_TRUE(com3.valido());
-    escribe_ajuste(dispositivo::PuertoCajon, QStringLiteral("COM 3"));
-    escribe_ajuste(dispositivo::Texto, QStringLiteral("27,112,0"));
+    const auto com3 = cajon("27,112,0");
     escribe_ajuste(dispositivo::AbrirTickets, QStringLiteral("Si"));
     ejecuta(base_datos(), QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON \"Lineas Tickets de Venta\" "
                                          "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
@@ -422,7 +430,7 @@ TEST_F(TicketVenta, UnGuardadoQueFallaNoDejaNadaYElTicketSigueEnPantalla)
     EXPECT_EQ(celda(1, columna_ticket::Articulo), "2002");
     EXPECT_EQ(filas("Cabecera Tickets de Venta"), 0);
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("1001")), 20);
-    EXPECT_TRUE(com3.recibido(0).isEmpty());  // no drawer for a sale not recorded
+    EXPECT_TRUE(com3->recibido(0).isEmpty());  // no drawer for a sale not recorded
 }
 
 TEST_F(TicketVenta, CamposDeCabeceraDescuentoYEntregaEnLaOtraMoneda)
@@ -478,12 +486,8 @@ TEST_F(TicketVenta, CamposDeCabeceraDescuentoYEntregaEnLaOtraMoneda)
 
 TEST_F(TicketVenta, NavegacionImpresionYCajon)
 {
-    PuertoSerie com3(QStringLiteral("COM 3"));
-    ASSERT_TRUE(com3.valido());
-    escribe_ajuste(dispositivo::PuertoCajon, QStringLiteral("COM 3"));
-    escribe_ajuste(dispositivo::Texto, QStringLiteral("27,112,0"));
-    inserta(TablaFormatos, {{QStringLiteral("Codigo"), 3}, {QStringLiteral("Descripcion"), QStringLiteral("Ticket")},
-                            {QStringLiteral("Fichero"), QStringLiteral("Tickets de Venta")}, {QStringLiteral("Ticket"), true}});
+    const auto com3 = cajon("27,112,0");
+    formato_ticket();
     frmTicketVentas* v = abre_tickets();
     for (const char* codigo : {"1001", "2002", "3003"}) {
         escanea(QString::fromUtf8(codigo));
@@ -519,7 +523,7 @@ TEST_F(TicketVenta, NavegacionImpresionYCajon)
     g().mostrados.clear();
     pulsa(Qt::Key_F8);
     procesa();
-    EXPECT_EQ(com3.recibido(3).toHex(), QByteArray("1b7000"));
+    EXPECT_EQ(com3->recibido(3).toHex(), QByteArray("1b7000"));
     EXPECT_TRUE(g().mostrados.isEmpty());
 }
 
