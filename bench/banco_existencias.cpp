@@ -19,7 +19,8 @@ QString texto(sqlite3_stmt* s, int col)
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col)));
 }
 
-// The lines of the benchmark's document, picked from the generated data.
+}  // namespace
+
 std::vector<LineaStock> lineas_documento(QSqlDatabase db)
 {
     std::vector<LineaStock> r;
@@ -38,86 +39,78 @@ std::vector<LineaStock> lineas_documento(QSqlDatabase db)
     return r;
 }
 
-// The same moves written directly against the engine.
-struct StockPlano {
-    Plano& p;
-    sqlite3_stmt* articulo;
-    sqlite3_stmt* escribe;
-    sqlite3_stmt* componentes;
-    sqlite3_stmt* talla;
-    sqlite3_stmt* escribe_talla;
-    sqlite3_stmt* nueva_talla;
+StockPlano::StockPlano(Plano& pl)
+    : p(pl),
+    articulo(p.prepara("SELECT rowid, \"Stock\", \"Compuesto\", \"No Actualizar Stock\" FROM \"Articulos\" "
+                       "WHERE \"Referencia\" = ?1")),
+    escribe(p.prepara("UPDATE \"Articulos\" SET \"Stock\" = ?1 WHERE rowid = ?2")),
+    componentes(p.prepara("SELECT \"Referencia\", \"Cantidad\" FROM \"Articulos Compuestos\" WHERE \"Articulo\" = ?1 "
+                          "ORDER BY \"Linea\"")),
+    talla(p.prepara("SELECT rowid, \"Cantidad\" FROM \"Articulos por Tallas\" WHERE \"Articulo\" = ?1 "
+                    "AND \"Talla\" = ?2 AND \"Color\" = ?3 ORDER BY \"Linea\" LIMIT 1")),
+    escribe_talla(p.prepara("UPDATE \"Articulos por Tallas\" SET \"Cantidad\" = ?1 WHERE rowid = ?2")),
+    nueva_talla(p.prepara("INSERT INTO \"Articulos por Tallas\" (\"Articulo\", \"Linea\", \"Talla\", \"Color\", "
+                          "\"Cantidad\", \"Notas\") SELECT ?1, IFNULL(MAX(\"Linea\"), 0) + 1, ?2, ?3, ?4, '' "
+                          "FROM \"Articulos por Tallas\" WHERE \"Articulo\" = ?1"))
+{
+}
 
-    explicit StockPlano(Plano& pl)
-        : p(pl),
-          articulo(p.prepara("SELECT rowid, \"Stock\", \"Compuesto\", \"No Actualizar Stock\" FROM \"Articulos\" "
-                             "WHERE \"Referencia\" = ?1")),
-          escribe(p.prepara("UPDATE \"Articulos\" SET \"Stock\" = ?1 WHERE rowid = ?2")),
-          componentes(p.prepara("SELECT \"Referencia\", \"Cantidad\" FROM \"Articulos Compuestos\" WHERE \"Articulo\" = ?1 "
-                                "ORDER BY \"Linea\"")),
-          talla(p.prepara("SELECT rowid, \"Cantidad\" FROM \"Articulos por Tallas\" WHERE \"Articulo\" = ?1 "
-                          "AND \"Talla\" = ?2 AND \"Color\" = ?3 ORDER BY \"Linea\" LIMIT 1")),
-          escribe_talla(p.prepara("UPDATE \"Articulos por Tallas\" SET \"Cantidad\" = ?1 WHERE rowid = ?2")),
-          nueva_talla(p.prepara("INSERT INTO \"Articulos por Tallas\" (\"Articulo\", \"Linea\", \"Talla\", \"Color\", "
-                                "\"Cantidad\", \"Notas\") SELECT ?1, IFNULL(MAX(\"Linea\"), 0) + 1, ?2, ?3, ?4, '' "
-                                "FROM \"Articulos por Tallas\" WHERE \"Articulo\" = ?1"))
-    {
-    }
-
-    // Adds `cantidad` (negative to take) to one article's stock; true when it is composite.
-    bool suma_articulo(const QString& codigo, double cantidad, bool& mueve)
-    {
-        enlaza(articulo, {codigo});
-        mueve = paso(articulo) && sqlite3_column_int(articulo, 3) == 0;
-        if (!mueve) {
-            sqlite3_reset(articulo);
-            return false;
-        }
-        const qint64 fila = sqlite3_column_int64(articulo, 0);
-        const double stock = sqlite3_column_double(articulo, 1);
-        const bool compuesto = sqlite3_column_int(articulo, 2) != 0;
+// Adds `cantidad` (negative to take) to one article's stock; true when it is composite.
+bool StockPlano::suma_articulo(const QString& codigo, double cantidad, bool& mueve)
+{
+    enlaza(articulo, {codigo});
+    mueve = paso(articulo) && sqlite3_column_int(articulo, 3) == 0;
+    if (!mueve) {
         sqlite3_reset(articulo);
-        enlaza(escribe, {stock + cantidad, fila});
-        paso(escribe);
-        return compuesto;
+        return false;
     }
+    const qint64 fila = sqlite3_column_int64(articulo, 0);
+    const double stock = sqlite3_column_double(articulo, 1);
+    const bool compuesto = sqlite3_column_int(articulo, 2) != 0;
+    sqlite3_reset(articulo);
+    enlaza(escribe, {stock + cantidad, fila});
+    paso(escribe);
+    return compuesto;
+}
 
-    void mueve(const std::vector<LineaStock>& lineas, double signo, bool confirma)
-    {
-        p.ejecuta("BEGIN IMMEDIATE");
-        for (const LineaStock& l : lineas) {
-            bool mueve = false;
-            if (suma_articulo(l.articulo, signo * l.cantidad, mueve)) {
-                std::vector<std::pair<QString, double>> comps;
-                enlaza(componentes, {l.articulo});
-                while (paso(componentes))
-                    comps.emplace_back(texto(componentes, 0), sqlite3_column_double(componentes, 1));
-                sqlite3_reset(componentes);
-                for (const auto& [c, u] : comps) {
-                    bool m = false;
-                    suma_articulo(c, signo * u * l.cantidad, m);
-                }
-            }
-            if (!mueve || (l.talla.isEmpty() && l.color.isEmpty()))
-                continue;
-            enlaza(talla, {l.articulo, l.talla, l.color});
-            if (paso(talla)) {
-                const qint64 fila = sqlite3_column_int64(talla, 0);
-                const double cantidad = sqlite3_column_double(talla, 1);
-                sqlite3_reset(talla);
-                enlaza(escribe_talla, {cantidad + signo * l.cantidad, fila});
-                paso(escribe_talla);
-            } else {
-                sqlite3_reset(talla);
-                enlaza(nueva_talla, {l.articulo, l.talla, l.color, signo * l.cantidad});
-                paso(nueva_talla);
+void StockPlano::mueve(const std::vector<LineaStock>& lineas, double signo, bool confirma)
+{
+    p.ejecuta("BEGIN IMMEDIATE");
+    mueve_en(lineas, signo);
+    p.ejecuta(confirma ? "COMMIT" : "ROLLBACK");
+}
+
+void StockPlano::mueve_en(const std::vector<LineaStock>& lineas, double signo)
+{
+    for (const LineaStock& l : lineas) {
+        bool mueve = false;
+        if (suma_articulo(l.articulo, signo * l.cantidad, mueve)) {
+            std::vector<std::pair<QString, double>> comps;
+            enlaza(componentes, {l.articulo});
+            while (paso(componentes))
+                comps.emplace_back(texto(componentes, 0), sqlite3_column_double(componentes, 1));
+            sqlite3_reset(componentes);
+            for (const auto& [c, u] : comps) {
+                bool m = false;
+                suma_articulo(c, signo * u * l.cantidad, m);
             }
         }
-        p.ejecuta(confirma ? "COMMIT" : "ROLLBACK");
+        if (!mueve || (l.talla.isEmpty() && l.color.isEmpty()))
+            continue;
+        enlaza(talla, {l.articulo, l.talla, l.color});
+        if (paso(talla)) {
+            const qint64 fila = sqlite3_column_int64(talla, 0);
+            const double cantidad = sqlite3_column_double(talla, 1);
+            sqlite3_reset(talla);
+            enlaza(escribe_talla, {cantidad + signo * l.cantidad, fila});
+            paso(escribe_talla);
+        } else {
+            sqlite3_reset(talla);
+            enlaza(nueva_talla, {l.articulo, l.talla, l.color, signo * l.cantidad});
+            paso(nueva_talla);
+        }
     }
-};
-
-}  // namespace
+}
 
 Pareja movimiento_stock(QSqlDatabase db, Plano& p, bool confirma)
 {

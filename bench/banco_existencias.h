@@ -4,15 +4,44 @@
 // same file.
 
 #include "plano.h"
+#include "rules/existencias.h"
 
 #include <QSqlDatabase>
 #include <functional>
+#include <vector>
 
 namespace tpv::banco {
 
 struct Pareja {
     std::function<void()> nuestro;
     std::function<void()> plano;
+};
+
+// The lines of the benchmark's 10-line document, picked from the generated data: sized
+// articles, composites and plain articles.
+std::vector<LineaStock> lineas_documento(QSqlDatabase db);
+
+// The stock moves of document lines written directly against the engine: each article's
+// "Stock", its components' and its size row (created when missing), as the stock service moves
+// them.
+class StockPlano {
+public:
+    explicit StockPlano(Plano& p);
+    // Inside a transaction the caller opened; `signo` -1 takes, +1 gives back.
+    void mueve_en(const std::vector<LineaStock>& lineas, double signo);
+    // In a write transaction of its own, committed or (`confirma` false) rolled back.
+    void mueve(const std::vector<LineaStock>& lineas, double signo, bool confirma);
+
+private:
+    bool suma_articulo(const QString& codigo, double cantidad, bool& mueve);
+
+    Plano& p;
+    sqlite3_stmt* articulo;
+    sqlite3_stmt* escribe;
+    sqlite3_stmt* componentes;
+    sqlite3_stmt* talla;
+    sqlite3_stmt* escribe_talla;
+    sqlite3_stmt* nueva_talla;
 };
 
 // A document of 10 lines (sized articles, composites, plain articles) taking its stock and, on

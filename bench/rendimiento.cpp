@@ -13,6 +13,7 @@
 #include "plano.h"
 #include "banco_existencias.h"
 #include "banco_totales.h"
+#include "banco_tickets.h"
 #include "banco_campos.h"
 #include "banco_ventana_tickets.h"
 
@@ -471,6 +472,15 @@ void rondas(const QString& ruta)
               [&] { guarda_ticket_plano(p, cabecera, linea, siguiente++); },
               [&] { guarda_ticket_plano(p, cabecera, linea, siguiente++); }, Meta::informativa());
         p.ejecuta("PRAGMA synchronous = FULL");
+        const banco::ParejaTickets tickets = banco::guardado_tickets(db, p);
+        anota("saving a new 10-line ticket with its stock", tickets.nuevo.nuestro, tickets.nuevo.plano);
+        // The goal is on the save itself; this shows the work without the disk, where the kept total
+        // (the totals engine, beside plain SQLite's one sum) weighs most.
+        anota("  the same, rolled back (no wait for the disk)", tickets.nuevo_sin_confirmar.nuestro,
+              tickets.nuevo_sin_confirmar.plano, Meta::informativa());
+        anota("saving a stored 10-line ticket again (stock back, retaken)", tickets.cambio.nuestro,
+              tickets.cambio.plano);
+        tickets.limpia();
         Transaccion tr(db);
         ejecuta(db, QStringLiteral("DELETE FROM \"Lineas Tickets de Venta\" WHERE \"Numero\" >= 900000000"));
         ejecuta(db, QStringLiteral("DELETE FROM \"Cabecera Tickets de Venta\" WHERE \"Numero\" >= 900000000"));

@@ -22,6 +22,10 @@
 // of that save and the till that saves it, as a new ticket; its currency stays (its amounts are
 // never restamped into another currency).
 //
+// Amounts of money (cost, price, the amount given) are written in double precision although
+// their columns are single-precision ones, so that their cents stay (300000,01); quantities,
+// discounts and rates keep the 7 digits of a single.
+//
 // The setting "Tickets"/"UltimoDependiente" is the window's to write; nothing here touches the
 // settings store.
 
@@ -130,8 +134,9 @@ struct ResultadoGuardado {
 // otherwise the stored ticket `cabecera.numero` is rewritten. `ahora` is the moment of the save.
 // `como_se_leyo`, when given, is the ticket as the window read it: when the stored one differs
 // (another till changed it meanwhile) nothing is written and ErrorTicketCambiado is thrown.
-// On success `ticket` holds what was stored (number, date, time, currency, till, "Linea" of each
-// line; empty rows dropped). Refusals (invoiced, no longer stored, changed) and failures throw
+// On success `ticket` holds what was stored, exactly as `lee_ticket` reads it back (number, date,
+// time, currency, till, "Linea" of each line, empty rows dropped, single-precision fields to
+// their 7 digits): the `como_se_leyo` of its next save. Refusals (invoiced, no longer stored, changed) and failures throw
 // ErrorTPV with everything rolled back.
 ResultadoGuardado guarda_ticket(QSqlDatabase db, Ticket& ticket, bool nuevo,
                                 const QDateTime& ahora = QDateTime::currentDateTime(),

@@ -173,6 +173,8 @@ TEST_F(Tickets, LoGuardadoSeLeeIgualYLasFilasVaciasNoSeGuardan)
         {"an empty grid stores a header and no lines", {}, {}},
         {"the empty line row alone", {linea("", 0)}, {}},
         {"a row with a quantity but neither article nor description", {linea("A", 1), linea("", 3), linea("T", 2)}, {1, 3}},
+        {"a quantity of more digits than a single holds comes back as stored; amounts keep their cents",
+         {linea("A", 1.0 / 3, 123456.78)}, {1}},
         {"a description alone is a line", {[] { auto l = linea("", 0); l.descripcion = QStringLiteral("Nota"); return l; }()}, {1}},
     };
     for (const auto& c : casos) {
@@ -182,6 +184,7 @@ TEST_F(Tickets, LoGuardadoSeLeeIgualYLasFilasVaciasNoSeGuardan)
         t.cabecera.cuenta = true;
         t.cabecera.descuento_pp = 2.5;
         t.cabecera.aplazado = true;
+        t.cabecera.entrega = 300000.01;
         const std::int32_t n = guarda_ticket(base_datos(), t, true, Ahora).numero;
         const std::optional<Ticket> leido = lee_ticket(base_datos(), n);
         ASSERT_TRUE(leido);
@@ -192,6 +195,10 @@ TEST_F(Tickets, LoGuardadoSeLeeIgualYLasFilasVaciasNoSeGuardan)
         EXPECT_EQ(lineas, c.lineas);
         EXPECT_EQ(leido->cabecera.fecha, Ahora.date());
         EXPECT_EQ(leido->cabecera.hora, QTime(10, 30, 15));
+        EXPECT_EQ(leido->cabecera.entrega, 300000.01);
+        for (const LineaTicketGuardada& l : leido->lineas)
+            if (l.precio > 100000)
+                EXPECT_EQ(l.precio, 123456.78);
         EXPECT_TRUE(leido->cabecera.cuenta);
         EXPECT_TRUE(leido->cabecera.aplazado);
         EXPECT_FALSE(leido->cabecera.facturado);
