@@ -12,6 +12,7 @@
 
 #include "plano.h"
 #include "banco_existencias.h"
+#include "banco_lineas.h"
 #include "banco_totales.h"
 #include "banco_tickets.h"
 #include "banco_campos.h"
@@ -431,6 +432,8 @@ void rondas(const QString& ruta)
     {
         const banco::Pareja codigos = banco::busqueda_codigos_barras(db, p);
         anota("100 extra barcodes typed for document lines", codigos.nuestro, codigos.plano);
+        const banco::Pareja escaneo = banco::escaneo_lineas(db, p);
+        anota("100 codes scanned into ticket lines (resolve, load, cells)", escaneo.nuestro, escaneo.plano);
         const banco::Pareja stock = banco::movimiento_stock(db, p, true);
         anota("stock of a 10-line document (synchronous FULL)", stock.nuestro, stock.plano);
         const banco::Pareja trabajo = banco::movimiento_stock(db, p, false);

@@ -221,7 +221,7 @@ bool CargadorLineas::alta_rapida(const QString& codigo)
                              QChar(10) + QStringLiteral("¿Desea darlo de alta?");
     if (mensaje(pregunta, Icono::Pregunta, Botones::SiNo, QStringLiteral("Artículos")) != Respuesta::Si)
         return false;
-    QWidget* w = abre_alta_rapida(VentanaArticulos, codigo, rejilla_->window());
+    QWidget* w = abre_alta_rapida(VentanaArticulos, codigo, ventana_de(rejilla_));
     Q_EMIT alta_abierta(w, codigo);
     return true;
 }

@@ -10,9 +10,13 @@
 //    its texts (`textos_articulo`: the window forwards them to its labels and the pole display),
 //    warns when the stock would fall below its minimum, adds the offer's message line below it,
 //    and chooses the next cell. A repeated article is added to the first earlier line of it
-//    instead (not a scale label, not with "OpcionesTPV"/"NoAcumularCantidades" "Si", only when
-//    the entry line is the last one), and that line is priced again for its new quantity. A code
-//    that matches no article beeps and offers the article's quick creation.
+//    instead (only when the entry line is the last one; never a scale label nor an article sold
+//    by scale label, whose lines each keep their label's price; never with
+//    "OpcionesTPV"/"NoAcumularCantidades" "Si"): the step, or the quantity typed beforehand on
+//    the entry line, is added and that line is priced again for its new quantity; the entry line
+//    is left empty. A code that matches no article beeps and offers the article's quick
+//    creation. An article that cannot be sold (its tax type does not exist) is reported and
+//    leaves the entry line empty but for its quantity, so that no code is saved without price.
 //  - `busca_stock`: a quantity typed is raised to the minimum sale quantity, the line is priced
 //    again for it (the offer rule), and the stock warning is given.
 //  - `elimina_linea`: the line goes; the last line becomes current.

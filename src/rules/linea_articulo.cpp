@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/variables.h"
 #include "data/catalogo.h"
+#include "data/columnas.h"
 #include "data/consulta.h"
 #include "data/valores.h"
 #include "rules/codigos_barras.h"
@@ -11,6 +12,7 @@
 #include "rules/redondeo.h"
 
 #include <QHash>
+
 
 namespace tpv {
 
@@ -135,36 +137,76 @@ CodigoResuelto resuelve_codigo(QSqlDatabase db, const QString& codigo, const For
 std::optional<ArticuloLinea> lee_articulo_linea(QSqlDatabase db, const QString& referencia,
                                                 const PoliticaArticulo& politica)
 {
-    const Tabla* t = catalogo().tabla(Articulos);
-    Sentencia s(db, sql_articulo(QStringLiteral("*")));
+    // The fields line entry reads, each only when the file has it (an older file lacks some).
+    static const QStringList Campos = [] {
+        QStringList c{Referencia,
+                      QStringLiteral("Descripcion"),
+                      QStringLiteral("Descripcion Corta"),
+                      QStringLiteral("Tipo Impuesto"),
+                      QStringLiteral("Oferta"),
+                      CampoGrupoDescuento,
+                      QStringLiteral("Minimo Vender"),
+                      QStringLiteral("No Avisar Stock"),
+                      QStringLiteral("Preguntar Precio"),
+                      QStringLiteral("Modificar Descripcion"),
+                      QStringLiteral("Articulo Bascula"),
+                      QStringLiteral("Stock"),
+                      QStringLiteral("Stock Minimo")};
+        for (int n = 1; n <= 9; ++n)
+            c << QStringLiteral("PVP %1").arg(n);
+        return c;
+    }();
+    // The statement is made once per connection and cost field, and again when the file's
+    // columns change (a structure upgrade).
+    struct Lectura {
+        QStringList columnas;
+        QString sql;
+        std::vector<const Campo*> campos;  // null for a field the file lacks
+    };
+    thread_local QHash<QString, Lectura> lecturas;
+    const QStringList cols = columnas(db, Articulos);
+    Lectura& l = lecturas[db.connectionName() + QLatin1Char('\n') + politica.campo_coste];
+    if (l.sql.isEmpty() || l.columnas != cols) {
+        const Tabla* t = catalogo().tabla(Articulos);
+        l = {cols, {}, {}};
+        QStringList nombres;
+        for (const QString& n : Campos + QStringList{politica.campo_coste}) {
+            const Campo* c = t ? t->campo(n) : nullptr;
+            const bool hay = c && cols.contains(n, Qt::CaseInsensitive);
+            if (hay)
+                nombres << nombre_sql(c->nombre);
+            l.campos.push_back(hay ? c : nullptr);
+        }
+        l.sql = sql_articulo(nombres.join(QStringLiteral(", ")));
+    }
+    const std::vector<const Campo*>& campos = l.campos;
+    Sentencia s(db, l.sql);
     s.enlaza({referencia});
     if (!s.siguiente())
         return std::nullopt;
-    QHash<QString, QVariant> v;
-    for (int i = 0; i < s.columnas(); ++i) {
-        const QString nombre = s.nombre_columna(i);
-        const Campo* c = t ? t->campo(nombre) : nullptr;
-        v.insert(nombre.toLower(), c ? de_valor_sql(s.valor(i), c->tipo) : s.valor(i));
-    }
-    const auto campo = [&](const QString& n) { return v.value(n.toLower()); };
-    const auto numero = [&](const QString& n) { return decimal(campo(n)); };
+    std::vector<QVariant> v(campos.size());
+    for (size_t i = 0, col = 0; i < campos.size(); ++i)
+        if (campos[i])
+            v[i] = de_valor_sql(s.valor(int(col++)), campos[i]->tipo);
+    size_t i = 0;
+    const auto siguiente = [&]() -> const QVariant& { return v[i++]; };
     ArticuloLinea a;
-    a.referencia = campo(Referencia).toString();
-    a.descripcion = campo(QStringLiteral("Descripcion")).toString();
-    a.descripcion_corta = campo(QStringLiteral("Descripcion Corta")).toString();
-    a.coste = numero(politica.campo_coste);
-    for (int n = 1; n <= 9; ++n)
-        a.pvp[size_t(n - 1)] = numero(QStringLiteral("PVP %1").arg(n));
-    a.tipo_impuesto = campo(QStringLiteral("Tipo Impuesto")).toInt();
-    a.oferta = campo(QStringLiteral("Oferta")).toInt();
-    a.tabla_descuento = campo(CampoGrupoDescuento).toInt();
-    a.minimo_vender = numero(QStringLiteral("Minimo Vender"));
-    a.avisar_stock = !campo(QStringLiteral("No Avisar Stock")).toBool();
-    a.preguntar_precio = campo(QStringLiteral("Preguntar Precio")).toBool();
-    a.modificar_descripcion = campo(QStringLiteral("Modificar Descripcion")).toBool();
-    a.bascula = campo(QStringLiteral("Articulo Bascula")).toBool();
-    a.stock = numero(QStringLiteral("Stock"));
-    a.stock_minimo = numero(QStringLiteral("Stock Minimo"));
+    a.referencia = siguiente().toString();
+    a.descripcion = siguiente().toString();
+    a.descripcion_corta = siguiente().toString();
+    a.tipo_impuesto = siguiente().toInt();
+    a.oferta = siguiente().toInt();
+    a.tabla_descuento = siguiente().toInt();
+    a.minimo_vender = decimal(siguiente());
+    a.avisar_stock = !siguiente().toBool();
+    a.preguntar_precio = siguiente().toBool();
+    a.modificar_descripcion = siguiente().toBool();
+    a.bascula = siguiente().toBool();
+    a.stock = decimal(siguiente());
+    a.stock_minimo = decimal(siguiente());
+    for (int n = 0; n < 9; ++n)
+        a.pvp[size_t(n)] = decimal(siguiente());
+    a.coste = decimal(siguiente());
     return a;
 }
 

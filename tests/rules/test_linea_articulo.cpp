@@ -104,6 +104,27 @@ TEST_F(LineaArticulo, ReadsTheArticlesLineFields)
     EXPECT_FALSE(lee_articulo_linea(base_datos(), QStringLiteral("ZZ")).has_value());
 }
 
+TEST_F(LineaArticulo, AnOlderFileWithoutAFieldReadsItAsEmpty)
+{
+    const QString ruta = prueba::crea_empresa_prueba(QStringLiteral("02.MDB"));
+    prueba::inserta_filas(ruta, QStringLiteral("Articulos"),
+                          {{{QStringLiteral("Referencia"), QStringLiteral("V1")},
+                            {QStringLiteral("Descripcion"), QStringLiteral("Vieja")},
+                            {QStringLiteral("Modificar Descripcion"), true},
+                            {QStringLiteral("PVP 1"), 3}}});
+    {
+        ConexionPrivada c(ruta);
+        EXPECT_TRUE(lee_articulo_linea(c, QStringLiteral("V1"))->modificar_descripcion);
+    }
+    prueba::quita_campo(ruta, QStringLiteral("Articulos"), QStringLiteral("Modificar Descripcion"));
+    ConexionPrivada c(ruta);
+    const auto a = lee_articulo_linea(c, QStringLiteral("V1"));
+    ASSERT_TRUE(a.has_value());
+    EXPECT_FALSE(a->modificar_descripcion);
+    EXPECT_EQ(a->descripcion, QStringLiteral("Vieja"));
+    EXPECT_DOUBLE_EQ(a->pvp[0], 3);
+}
+
 struct CasoLinea {
     const char* que;
     const char* articulo;
