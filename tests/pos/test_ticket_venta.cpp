@@ -18,6 +18,7 @@
 #include "rules/formatos_impresion.h"
 #include "rules/verificador.h"
 #include "output/impresion_documento.h"
+#include "shell/buscar.h"
 #include "shell/comandos.h"
 #include "shell/contrasenas.h"
 #include "shell/pregunta_contrasena.h"
@@ -544,6 +545,68 @@ TEST_F(TicketVenta, BorrarElUnicoTicketVaciaLaVentanaYElSiguienteEsElUno)
     EXPECT_TRUE(v->Anadiendo());
     EXPECT_EQ(v->bdCampo(0)->text(), "1");
     EXPECT_TRUE(v->gridArticulos()->isEnabled());
+}
+
+TEST_F(TicketVenta, F4EnElArticuloBuscaUnoOVarios)
+{
+    abre_tickets();
+    auto f4 = [&] {
+        activa();
+        ventana_->gridArticulos()->vista()->setFocus(Qt::OtherFocusReason);
+        pulsa(Qt::Key_F4);
+        procesa();
+    };
+    // One article chosen: into the editor, loaded with Enter as if typed.
+    busqueda(QStringLiteral("3003"), QStringLiteral("Aceite oliva"));
+    f4();
+    ASSERT_TRUE(ventana_->gridArticulos()->editor_abierto());
+    EXPECT_EQ(ventana_->gridArticulos()->editor()->text(), "3003");
+    pulsa(Qt::Key_Return);
+    procesa();
+    EXPECT_EQ(celda(0, columna_ticket::Articulo), "3003");
+    EXPECT_EQ(celda(0, columna_ticket::Precio), "6,05");
+    // Several ticked: one line each, in the order of the list.
+    g().en_modal([](QDialog& d) {
+        auto* b = qobject_cast<frmBuscar*>(&d);
+        b->Eleccion = true;
+        b->Resultado1 = QStringLiteral("1001");
+        vp().CodigosSeleccionados = {QStringLiteral("1001"), QStringLiteral("2002")};
+        return int(QDialog::Accepted);
+    });
+    f4();
+    EXPECT_EQ(celda(1, columna_ticket::Articulo), "1001");
+    EXPECT_EQ(celda(2, columna_ticket::Articulo), "2002");
+    EXPECT_EQ(ventana_->etiImportes(8)->text(), "7,87");
+    EXPECT_EQ(lineas_rejilla(), 3);
+    // Cancelled: nothing.
+    ventana_->gridArticulos()->ir_a(2, 0);
+    busqueda({}, {}, false);
+    f4();
+    EXPECT_EQ(lineas_rejilla(), 3);
+    EXPECT_EQ(celda(2, columna_ticket::Articulo), "2002");
+}
+
+TEST_F(TicketVenta, ElVisorMuestraElArticuloElTotalYElCambio)
+{
+    PuertoSerie com5(QStringLiteral("COM 5"));
+    ASSERT_TRUE(com5.valido());
+    escribe_ajuste(dispositivo::PuertoVisor, QStringLiteral("COM 5"));
+    escribe_ajuste(dispositivo::ActivarVisor, QStringLiteral("Si"));
+    frmTicketVentas* v = abre_tickets();
+    EXPECT_TRUE(v->VisorActivo());
+    EXPECT_TRUE(com5.recibido(10).contains("Gracias"));
+    escanea(QStringLiteral("1001"));
+    EXPECT_TRUE(com5.recibido(10).contains("Leche entera"));
+    g().responde(Respuesta::Si);
+    g().responde(Respuesta::No);
+    entrega(QStringLiteral("2"));
+    const QByteArray fin = com5.recibido(10);
+    EXPECT_TRUE(fin.contains("CAMBIO")) << fin.toStdString();
+    EXPECT_TRUE(fin.contains("0,79 eu.")) << fin.toStdString();
+    // Leaving blanks the display.
+    v->salir();
+    procesa();
+    EXPECT_FALSE(com5.recibido(1).contains("CAMBIO"));
 }
 
 // ---------------------------------------------------------------- nothing typed is dropped unseen
