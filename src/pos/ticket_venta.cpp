@@ -59,9 +59,8 @@ namespace tpv {
 
 namespace {
 
-// Settings of the window that no other part reads.
+// Settings that only this window reads or writes.
 constexpr ClaveAjuste UltimoDependiente{"Tickets", "UltimoDependiente"};
-constexpr ClaveAjuste ActivarVisor{"OpcionesTPV", "ActivarVisor"};
 
 constexpr int NivelTickets = 2;  // "Informes, Modificaciones y Eliminar Tickets"
 
@@ -464,7 +463,7 @@ void frmTicketVentas::prepara_documento()
     lee_cliente_tickets();
     tarifaCliente_ = tarifaTickets_;
     grupoDescuento_ = grupoTickets_;
-    visorActivo_ = ajuste_si(ActivarVisor);
+    visorActivo_ = ajuste_si(dispositivo::ActivarVisor);
     if (visorActivo_)
         visor_inicializa();
     monedaPrincipal_ = lee_ajuste(ajuste::TextoMonedaPrincipal);

@@ -609,6 +609,32 @@ TEST_F(TicketVenta, ElVisorMuestraElArticuloElTotalYElCambio)
     EXPECT_FALSE(com5.recibido(1).contains("CAMBIO"));
 }
 
+TEST_F(TicketVenta, ConImpresionInmediataCadaLineaTerminadaSaleAlMomento)
+{
+    PuertoSerie com4(QStringLiteral("COM 4"));
+    ASSERT_TRUE(com4.valido());
+    escribe_ajuste(dispositivo::TicketPuerto, QStringLiteral("COM 4"));
+    escribe_ajuste(dispositivo::TicketInmediato, QStringLiteral("Si"));
+    formato_ticket();
+    inserta(TablaElementos, {{QStringLiteral("Codigo"), 3}, {QStringLiteral("Ubicacion"), QStringLiteral("Detalle")},
+                             {QStringLiteral("Linea"), 1}, {QStringLiteral("Campo"), QStringLiteral("Descripcion")},
+                             {QStringLiteral("Horizontal"), 1}, {QStringLiteral("Vertical"), 1}, {QStringLiteral("Tamaño"), 10},
+                             {QStringLiteral("Fuente"), QStringLiteral("DejaVu Sans")}, {QStringLiteral("Color"), QStringLiteral("Negro")}});
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));  // finished as the next line opens
+    EXPECT_TRUE(v->CabeceraImpresa());
+    espera_tickets_enviados();
+    EXPECT_TRUE(com4.recibido(5).contains("Leche entera"));
+    escanea(QStringLiteral("3003"));
+    espera_tickets_enviados();
+    const QByteArray segunda = com4.recibido(5);
+    EXPECT_TRUE(segunda.contains("Aceite oliva")) << segunda.toStdString();
+    EXPECT_FALSE(segunda.contains("Leche entera")) << segunda.toStdString();
+    pulsa(Qt::Key_F2);  // nothing: a ticket is being entered
+    procesa();
+    EXPECT_TRUE(v->CabeceraImpresa());
+}
+
 // ---------------------------------------------------------------- nothing typed is dropped unseen
 
 TEST_F(TicketVenta, CerrarConUnTicketEnCursoPregunta)
