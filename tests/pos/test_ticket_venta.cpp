@@ -137,12 +137,27 @@ protected:
         escribe_ajuste(dispositivo::Texto, QString::fromUtf8(texto));
         return com3;
     }
-    // The ticket print format 3.
-    static void formato_ticket()
+    // The ticket print format 3, with these elements (band, field, column) on line 1 of their band.
+    static void formato_ticket(std::initializer_list<std::tuple<const char*, const char*, int>> elementos = {})
     {
         inserta(TablaFormatos, {{QStringLiteral("Codigo"), 3}, {QStringLiteral("Descripcion"), QStringLiteral("Ticket")},
                                 {QStringLiteral("Fichero"), QStringLiteral("Tickets de Venta")}, {QStringLiteral("Ticket"), true},
                                 {QStringLiteral("Ancho"), 40}, {QStringLiteral("Alto"), 0}});
+        int linea = 0;
+        for (const auto& [banda, campo, h] : elementos)
+            inserta(TablaElementos, {{QStringLiteral("Codigo"), 3}, {QStringLiteral("Ubicacion"), QString::fromUtf8(banda)},
+                                     {QStringLiteral("Linea"), ++linea}, {QStringLiteral("Campo"), QString::fromUtf8(campo)},
+                                     {QStringLiteral("Horizontal"), h}, {QStringLiteral("Vertical"), 1},
+                                     {QStringLiteral("Tamaño"), 10}, {QStringLiteral("Fuente"), QStringLiteral("DejaVu Sans")},
+                                     {QStringLiteral("Color"), QStringLiteral("Negro")}});
+    }
+    // The receipt printer on a pseudo-terminal as "COM 4".
+    static std::unique_ptr<PuertoSerie> impresora_tickets()
+    {
+        auto com4 = std::make_unique<PuertoSerie>(QStringLiteral("COM 4"));
+        EXPECT_TRUE(com4->valido());
+        escribe_ajuste(dispositivo::TicketPuerto, QStringLiteral("COM 4"));
+        return com4;
     }
     // The main window active again, as the operator finds it after a modal dialog.
     void activa()
@@ -384,18 +399,9 @@ TEST_F(TicketVenta, CadaCodigoEscaneadoLlegaASuArticulo)
 
 TEST_F(TicketVenta, ElTicketTerminadoSaleEnLaImpresoraDeTickets)
 {
-    PuertoSerie com4(QStringLiteral("COM 4"));
-    ASSERT_TRUE(com4.valido());
-    escribe_ajuste(dispositivo::TicketPuerto, QStringLiteral("COM 4"));
+    const auto com4 = impresora_tickets();
     escribe_ajuste(dispositivo::ImprimirTickets, QStringLiteral("Si"));
-    formato_ticket();
-    int linea = 0;
-    for (const auto& [banda, campo, h] : {std::tuple{"Detalle", "Descripcion", 1}, {"Detalle", "Importe", 30}, {"Pie", "Total", 30}})
-        inserta(TablaElementos, {{QStringLiteral("Codigo"), 3}, {QStringLiteral("Ubicacion"), QString::fromUtf8(banda)},
-                                 {QStringLiteral("Linea"), ++linea}, {QStringLiteral("Campo"), QString::fromUtf8(campo)},
-                                 {QStringLiteral("Horizontal"), h}, {QStringLiteral("Vertical"), 1},
-                                 {QStringLiteral("Tamaño"), 10}, {QStringLiteral("Fuente"), QStringLiteral("DejaVu Sans")},
-                                 {QStringLiteral("Color"), QStringLiteral("Negro")}});
+    formato_ticket({{"Detalle", "Descripcion", 1}, {"Detalle", "Importe", 30}, {"Pie", "Total", 30}});
     frmTicketVentas* v = abre_tickets();
     EXPECT_EQ(v->entradas_impresion(), QStringList{"3 - Ticket"});
     escanea(QStringLiteral("1001"));
@@ -404,7 +410,7 @@ TEST_F(TicketVenta, ElTicketTerminadoSaleEnLaImpresoraDeTickets)
     g().responde(Respuesta::No);
     entrega(QStringLiteral("10"));
     espera_tickets_enviados();
-    const QByteArray recibo = com4.recibido(20);
+    const QByteArray recibo = com4->recibido(20);
     const qsizetype leche = recibo.indexOf("Leche entera");
     const qsizetype aceite = recibo.indexOf("Aceite oliva");
     EXPECT_GE(leche, 0) << recibo.toStdString();
@@ -611,23 +617,17 @@ TEST_F(TicketVenta, ElVisorMuestraElArticuloElTotalYElCambio)
 
 TEST_F(TicketVenta, ConImpresionInmediataCadaLineaTerminadaSaleAlMomento)
 {
-    PuertoSerie com4(QStringLiteral("COM 4"));
-    ASSERT_TRUE(com4.valido());
-    escribe_ajuste(dispositivo::TicketPuerto, QStringLiteral("COM 4"));
+    const auto com4 = impresora_tickets();
     escribe_ajuste(dispositivo::TicketInmediato, QStringLiteral("Si"));
-    formato_ticket();
-    inserta(TablaElementos, {{QStringLiteral("Codigo"), 3}, {QStringLiteral("Ubicacion"), QStringLiteral("Detalle")},
-                             {QStringLiteral("Linea"), 1}, {QStringLiteral("Campo"), QStringLiteral("Descripcion")},
-                             {QStringLiteral("Horizontal"), 1}, {QStringLiteral("Vertical"), 1}, {QStringLiteral("Tamaño"), 10},
-                             {QStringLiteral("Fuente"), QStringLiteral("DejaVu Sans")}, {QStringLiteral("Color"), QStringLiteral("Negro")}});
+    formato_ticket({{"Detalle", "Descripcion", 1}});
     frmTicketVentas* v = abre_tickets();
     escanea(QStringLiteral("1001"));  // finished as the next line opens
     EXPECT_TRUE(v->CabeceraImpresa());
     espera_tickets_enviados();
-    EXPECT_TRUE(com4.recibido(5).contains("Leche entera"));
+    EXPECT_TRUE(com4->recibido(5).contains("Leche entera"));
     escanea(QStringLiteral("3003"));
     espera_tickets_enviados();
-    const QByteArray segunda = com4.recibido(5);
+    const QByteArray segunda = com4->recibido(5);
     EXPECT_TRUE(segunda.contains("Aceite oliva")) << segunda.toStdString();
     EXPECT_FALSE(segunda.contains("Leche entera")) << segunda.toStdString();
     pulsa(Qt::Key_F2);  // nothing: a ticket is being entered
