@@ -815,6 +815,11 @@ bool frmTicketVentas::pregunta_guardar()
 {
     if (!anadiendo_ && !modificado_)
         return false;
+    // A new ticket without a line holds nothing to keep: it goes without a question.
+    if (anadiendo_ && !hay_lineas()) {
+        anadiendo_ = false;
+        return false;
+    }
     const Respuesta r = mensaje(QStringLiteral("El ") + singular_documento(NombreDocumento) +
                                     QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
                                 Icono::Pregunta, Botones::SiNoCancelar, windowTitle());

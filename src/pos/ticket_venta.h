@@ -9,9 +9,10 @@
 // the finish of a sale pos/finalizacion_ticket.h, which this window serves through its
 // interface.
 //
-// What the operator types is never dropped unseen: leaving a new or changed ticket (another
-// ticket, navigation, search, print, closing the window, typing the number of a stored ticket
-// over a ticket with lines) asks whether to save it, and Cancel keeps it on screen as it was.
+// What the operator types is never dropped unseen: leaving a changed ticket, or a new one that
+// has lines (another ticket, navigation, search, print, the deferred list, closing the window,
+// typing the number of a stored ticket) asks whether to save it, and Cancel keeps it on screen as
+// it was. A new ticket without a line is left without a question.
 // A stored ticket that is changed asks the level-2 access password at every save, as a deletion
 // does; an invoiced ticket can be neither changed nor deleted. A deferred ticket stays deferred
 // when it is shown again: showing it opens it for completing, and it becomes a closed sale only

@@ -760,7 +760,7 @@ TEST_F(TicketVenta, UnTicketAplazadoSigueAplazadoHastaQueSeTermina)
         lista->setCurrentIndex(lista->model()->index(0, 0));
         return int(QDialog::Accepted);
     });
-    g().responde(Respuesta::No);  // the new ticket 3 is empty: dropped
+    // The new ticket 3 has no line: it goes without a question.
     pulsa(Qt::Key_F6);
     procesa();
     EXPECT_EQ(v->numero_mostrado(), 1);
