@@ -635,6 +635,40 @@ TEST_F(TicketVenta, ConImpresionInmediataCadaLineaTerminadaSaleAlMomento)
     EXPECT_TRUE(v->CabeceraImpresa());
 }
 
+TEST_F(TicketVenta, ClienteExentoSinImpuestoYTipoDeImpuestoQueNoExiste)
+{
+    articulo(QStringLiteral("5005"), QStringLiteral("Sin tipo"), 2.0, 2.0, 5);
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET \"Tipo Impuesto\" = 99 WHERE \"Referencia\" = '5005'"));
+    struct Caso {
+        const char* impuestos;  // of the ticket customer
+        const char* codigo;
+        const char* precio;     // "" nothing loaded
+        const char* iva;
+        bool aviso;
+    } casos[] = {
+        {"I", "1001", "1,21", "21", false},
+        {"E", "1001", "1,00", "0", false},  // an exempt customer pays no tax
+        {"I", "5005", "", "", true},        // refused, never taxed at a made-up rate
+        {"E", "5005", "", "", true},
+    };
+    for (const Caso& c : casos) {
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"Clientes\" SET \"Impuestos\" = ? WHERE \"Codigo\" = 1"),
+                {QString::fromUtf8(c.impuestos)});
+        g().mostrados.clear();
+        frmTicketVentas* v = abre_tickets();
+        escanea(QString::fromUtf8(c.codigo));
+        EXPECT_EQ(celda(0, columna_ticket::Precio), c.precio) << c.impuestos << c.codigo;
+        EXPECT_EQ(celda(0, columna_ticket::Iva), c.iva) << c.impuestos << c.codigo;
+        EXPECT_EQ(g().mostrados.size(), c.aviso ? 1 : 0) << c.impuestos << c.codigo;
+        if (c.aviso && !g().mostrados.isEmpty())
+            EXPECT_TRUE(g().mostrados[0].texto.contains(QStringLiteral("99"))) << g().mostrados[0].texto.toStdString();
+        if (!c.aviso)
+            g().responde(Respuesta::No);  // the ticket with its line, dropped on closing
+        v->parentWidget()->close();
+        procesa();
+    }
+}
+
 // ---------------------------------------------------------------- nothing typed is dropped unseen
 
 TEST_F(TicketVenta, CerrarConUnTicketEnCursoPregunta)
