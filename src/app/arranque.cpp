@@ -29,7 +29,7 @@ void conecta_subsistemas(frmTPV* principal)
     conecta_seleccion_empresa(principal);
     registra_ventanas_maestros();
     registra_ventanas_tpv();
-    registra_ventana_tickets();
+    registra_ventana_tickets(principal);
     registra_ventana_empresas(principal);
     registra_ventanas_opciones();
     principal->comandos().conecta(ComandoCopiasSeguridad, [](frmTPV&) { muestra_copias_seguridad(); });

@@ -1827,10 +1827,10 @@ std::optional<std::int32_t> elige_ticket_aplazado(QWidget* padre)
 
 // ============================================================================ registry
 
-void registra_ventana_tickets()
+void registra_ventana_tickets(frmTPV* p)
 {
     registra_ventana(QStringLiteral("frmTicketVentas"), [] { return new frmTicketVentas(ventana_principal()); });
-    if (frmTPV* p = ventana_principal())
+    if (p)
         p->comandos().conecta(ComandoTickets, [](frmTPV& principal) {
             const std::int32_t caja = elige_caja();
             principal.abre_ventana(QStringLiteral("frmTicketVentas"),

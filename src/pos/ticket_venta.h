@@ -52,6 +52,7 @@ class QToolButton;
 namespace tpv {
 
 class CargadorLineas;
+class frmTPV;
 class RejillaBases;
 class RejillaLineas;
 class VigiaActivacion;
@@ -290,6 +291,6 @@ std::optional<std::int32_t> elige_ticket_aplazado(QWidget* padre);
 
 // Registers "frmTicketVentas" and plugs the main window's Tickets entry: the till-opening
 // dialog, then a new ticket window on the till chosen.
-void registra_ventana_tickets();
+void registra_ventana_tickets(frmTPV* principal);
 
 }  // namespace tpv

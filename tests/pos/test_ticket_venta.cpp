@@ -74,7 +74,7 @@ protected:
                  {QStringLiteral("Codigo Barras"), QStringLiteral("8410000000017")}});
         escribe_ajuste(UltimoDependiente, QStringLiteral("3"));
         escribe_ajuste(dispositivo::ImprimirTickets, QStringLiteral("No"));
-        registra_ventana_tickets();
+        registra_ventana_tickets(principal.get());
     }
     void TearDown() override
     {
