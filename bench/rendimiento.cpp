@@ -16,6 +16,7 @@
 #include "banco_totales.h"
 #include "banco_tickets.h"
 #include "banco_campos.h"
+#include "banco_ventana_tickets.h"
 
 #include "companyfile/actualizacion.h"
 #include "companyfile/apertura.h"
@@ -598,6 +599,9 @@ int main(int argc, char** argv)
         {
             Plano p(ruta);
             ventana_articulos(p);
+            // Widgets built and painted beside the engine's reads: the goal is the time.
+            const banco::Pareja t = banco::apertura_ventana_tickets(p);
+            anota("opening the ticket window on every ticket (last one shown)", t.nuestro, t.plano, Meta::en_ms(60));
         }
         cierra_base_datos();
 

@@ -9,6 +9,7 @@
 #include "masters/registro_maestros.h"
 #include "options/registro_opciones.h"
 #include "pos/registro_tpv.h"
+#include "pos/ticket_venta.h"
 #include "shell/auxiliares.h"
 #include "shell/buscar.h"
 #include "shell/contrasenas.h"
@@ -29,6 +30,7 @@ void conecta_subsistemas(frmTPV* principal)
     conecta_seleccion_empresa(principal);
     registra_ventanas_maestros();
     registra_ventanas_tpv();
+    registra_ventana_tickets(principal);
     registra_ventana_empresas(principal);
     registra_ventanas_opciones();
     registra_ventanas_documentos();

@@ -134,6 +134,8 @@ void RejillaLineas::abre_editor(int tecla)
     const ColumnaLinea& c = modelo_->columna(i.column());
     fila_editor_ = i.row();
     columna_editor_ = i.column();
+    // Emptied first, so that opening on the same text as the last edit still tells the window.
+    editor_->clear();
     abierto_ = true;
     editor_->setMaxLength(c.longitud > 0 ? c.longitud : 32767);
     if (tecla >= 0 && tecla <= EspacioTecla) {
@@ -211,6 +213,14 @@ bool RejillaLineas::eventFilter(QObject* objeto, QEvent* evento)
 
 bool RejillaLineas::tecla_rejilla(QKeyEvent* k)
 {
+    // Keys that reach the grid while the editor is open (a scanner types faster than the focus
+    // moves: the first key opened the editor, the next ones were already on their way to the
+    // grid) belong to the editor, in the order they came.
+    if (abierto_ && editor_->isVisible()) {
+        QKeyEvent copia(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()));
+        QCoreApplication::sendEvent(editor_, &copia);
+        return true;
+    }
     const int c = columna();
     if (c < 0)
         return false;

@@ -9,7 +9,9 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Screenshots taken by hand (TPV_CAPTURAS) need the real display; everything else is headless.
+    if (qEnvironmentVariableIsEmpty("TPV_CAPTURAS"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     tpv::instala_reglas_sql();
     tpv::prueba::usa_coste_minimo(true);

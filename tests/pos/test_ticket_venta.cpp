@@ -1,0 +1,1071 @@
+// The ticket window against a small company: whole sales typed and scanned (the scanner at full
+// speed), payment and change, the drawer, the stock moved; deferring and taking up; deleting and
+// changing stored tickets behind the level-2 password; invoiced tickets refused; nothing typed
+// dropped unseen (closing, typing a stored number, Cancel); the ticket customer's tariff on every
+// new ticket; whole-ticket refund; the main window's Tickets entry.
+
+#include "pos/dialogo_prueba.h"
+
+#include "base/ajustes.h"
+#include "base/variables.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "documents/dialogo_imprimir.h"
+#include "documents/rejilla_lineas.h"
+#include "output/claves_dispositivos.h"
+#include "output/impresion_documento.h"
+#include "output/puertos_prueba.h"
+#include "pos/inicio_ticket.h"
+#include "pos/ticket_venta.h"
+#include "rules/formatos_impresion.h"
+#include "rules/verificador.h"
+#include "shell/buscar.h"
+#include "shell/comandos.h"
+#include "shell/contrasenas.h"
+#include "shell/pregunta_contrasena.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTreeView>
+
+using namespace tpv;
+using namespace tpv::prueba;
+
+namespace {
+
+constexpr ClaveAjuste UltimoDependiente{"Tickets", "UltimoDependiente"};
+const QString Pregunta = QStringLiteral("El Ticket de Venta actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+
+class TicketVenta : public FichaPrueba {
+protected:
+    void SetUp() override
+    {
+        FichaPrueba::SetUp();
+        euros_y_pesetas();
+        vp().DecimalesCantidades = 2;
+        vp().DecimalesDescuento = 2;
+        vp().DecimalesTotal = 2;
+        vp().ClienteTickets = 1;
+        vp().ClienteTarjeta = 2;
+        vp().TicketsRapidos = false;
+        inserta_parte(QStringLiteral("Clientes"), 1, QStringLiteral("Clientes Contado"));
+        inserta_parte(QStringLiteral("Clientes"), 2, QStringLiteral("Clientes Tarjeta"));
+        inserta_parte(QStringLiteral("Clientes"), 7, QStringLiteral("Bar Pepe"),
+                      {{QStringLiteral("Tarifa"), 2}, {QStringLiteral("Descuento PP"), 5}});
+        inserta_parte(QStringLiteral("Cajas"), 1, QStringLiteral("Caja Principal"));
+        inserta_parte(QStringLiteral("Dependientes"), 3, QStringLiteral("Ana"));
+        inserta(QStringLiteral("Tipos de Impuestos"),
+                {{QStringLiteral("Codigo"), 1}, {QStringLiteral("Nombre"), QStringLiteral("General")}, {QStringLiteral("IVA"), 21}});
+        inserta(QStringLiteral("Tabla Descuentos"), {});
+        articulo(QStringLiteral("1001"), QStringLiteral("Leche entera"), 1.0, 1.2, 20);
+        articulo(QStringLiteral("2002"), QStringLiteral("Pan de barra"), 0.5, 0.6, 50);
+        articulo(QStringLiteral("3003"), QStringLiteral("Aceite oliva"), 5.0, 6.0, 8);
+        inserta(QStringLiteral("Articulos por Codigos de Barras"),
+                {{QStringLiteral("Articulo"), QStringLiteral("2002")}, {QStringLiteral("Linea"), 1},
+                 {QStringLiteral("Codigo Barras"), QStringLiteral("8410000000017")}});
+        escribe_ajuste(UltimoDependiente, QStringLiteral("3"));
+        escribe_ajuste(dispositivo::ImprimirTickets, QStringLiteral("No"));
+        registra_ventana_tickets(principal.get());
+    }
+    void TearDown() override
+    {
+        // Nothing left to ask about on the way out.
+        for (int i = 0; ventana_ && ventana_->hay_cambios() && i < 3; ++i)
+            ventana_->cancela_registro();
+        FichaPrueba::TearDown();
+    }
+
+    static void articulo(const QString& ref, const QString& nombre, double pvp1, double pvp2, double stock)
+    {
+        inserta(QStringLiteral("Articulos"), {{QStringLiteral("Referencia"), ref},
+                                              {QStringLiteral("Descripcion"), nombre},
+                                              {QStringLiteral("Descripcion Corta"), nombre},
+                                              {QStringLiteral("PVP 1"), pvp1},
+                                              {QStringLiteral("PVP 2"), pvp2},
+                                              {QStringLiteral("Tipo Impuesto"), 1},
+                                              {QStringLiteral("Stock"), stock},
+                                              {QStringLiteral("No Avisar Stock"), true}});
+    }
+    static double stock(const QString& ref)
+    {
+        return primera_fila(QStringLiteral("SELECT \"Stock\" FROM \"Articulos\" WHERE \"Referencia\" = ?"), {ref})
+            .value(QStringLiteral("Stock"))
+            .toDouble();
+    }
+    static QVariantMap cabecera(int numero)
+    {
+        return primera_fila(QStringLiteral("SELECT * FROM \"Cabecera Tickets de Venta\" WHERE \"Numero\" = ?"), {numero});
+    }
+    static QStringList lineas(int numero)
+    {
+        QStringList r;
+        QSqlQuery q = ejecuta(base_datos(),
+                              QStringLiteral("SELECT \"Linea\", \"Articulo\", \"Cantidad\", \"Precio\" FROM \"Lineas Tickets de Venta\" "
+                                             "WHERE \"Numero\" = ? ORDER BY \"Linea\""),
+                              {numero});
+        while (q.next())
+            r << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toInt()).arg(q.value(1).toString()).arg(q.value(2).toDouble()).arg(q.value(3).toDouble());
+        return r;
+    }
+
+    frmTicketVentas* abre_tickets(const Miembros& miembros = {{QStringLiteral("CajaActual"), 1}})
+    {
+        QWidget* w = crea_ventana(QStringLiteral("frmTicketVentas"));
+        ventana_ = qobject_cast<frmTicketVentas*>(w);
+        EXPECT_NE(ventana_, nullptr);
+        escribe_miembros(w, miembros);
+        principal->muestra_hija(w);
+        procesa();
+        return ventana_;
+    }
+
+    // The cash drawer on a pseudo-terminal as "COM 3", opened by `texto`.
+    std::unique_ptr<PuertoSerie> cajon(const char* texto)
+    {
+        auto com3 = std::make_unique<PuertoSerie>(QStringLiteral("COM 3"));
+        EXPECT_TRUE(com3->valido());
+        escribe_ajuste(dispositivo::PuertoCajon, QStringLiteral("COM 3"));
+        escribe_ajuste(dispositivo::Texto, QString::fromUtf8(texto));
+        return com3;
+    }
+    // The ticket print format 3, with these elements (band, field, column) on line 1 of their band.
+    static void formato_ticket(std::initializer_list<std::tuple<const char*, const char*, int>> elementos = {})
+    {
+        inserta(TablaFormatos, {{QStringLiteral("Codigo"), 3}, {QStringLiteral("Descripcion"), QStringLiteral("Ticket")},
+                                {QStringLiteral("Fichero"), QStringLiteral("Tickets de Venta")}, {QStringLiteral("Ticket"), true},
+                                {QStringLiteral("Ancho"), 40}, {QStringLiteral("Alto"), 0}});
+        int linea = 0;
+        for (const auto& [banda, campo, h] : elementos)
+            inserta(TablaElementos, {{QStringLiteral("Codigo"), 3}, {QStringLiteral("Ubicacion"), QString::fromUtf8(banda)},
+                                     {QStringLiteral("Linea"), ++linea}, {QStringLiteral("Campo"), QString::fromUtf8(campo)},
+                                     {QStringLiteral("Horizontal"), h}, {QStringLiteral("Vertical"), 1},
+                                     {QStringLiteral("Tamaño"), 10}, {QStringLiteral("Fuente"), QStringLiteral("DejaVu Sans")},
+                                     {QStringLiteral("Color"), QStringLiteral("Negro")}});
+    }
+    // The receipt printer on a pseudo-terminal as "COM 4".
+    static std::unique_ptr<PuertoSerie> impresora_tickets()
+    {
+        auto com4 = std::make_unique<PuertoSerie>(QStringLiteral("COM 4"));
+        EXPECT_TRUE(com4->valido());
+        escribe_ajuste(dispositivo::TicketPuerto, QStringLiteral("COM 4"));
+        return com4;
+    }
+    // The main window active again, as the operator finds it after a modal dialog.
+    void activa()
+    {
+        QApplication::setActiveWindow(principal.get());
+        procesa();
+    }
+    // A code typed into the entry line's code cell and confirmed with Enter.
+    void escanea(const QString& codigo)
+    {
+        activa();
+        RejillaLineas* r = ventana_->gridArticulos();
+        r->vista()->setFocus(Qt::OtherFocusReason);
+        procesa();
+        teclea(codigo);
+        pulsa(Qt::Key_Return);
+        procesa();
+    }
+    // A new quantity for line `fila` (from 0).
+    void cantidad(int fila, const QString& texto)
+    {
+        activa();
+        RejillaLineas* r = ventana_->gridArticulos();
+        r->ir_a(fila, columna_ticket::Cantidad);
+        r->vista()->setFocus(Qt::OtherFocusReason);
+        procesa();
+        teclea(texto);
+        pulsa(Qt::Key_Return);
+        procesa();
+    }
+    QString celda(int fila, int columna) const { return ventana_->gridArticulos()->modelo()->texto(fila, columna); }
+    int lineas_rejilla() const { return ventana_->gridArticulos()->modelo()->rowCount(); }
+    // The amount handed over typed and Enter pressed: the finish runs.
+    void entrega(const QString& importe)
+    {
+        activa();
+        enfoca(ventana_->bdCampo(22));
+        ventana_->bdCampo(22)->selectAll();
+        teclea(importe);
+        pulsa(Qt::Key_Return);
+        procesa();
+    }
+    void ctrl(int tecla)
+    {
+        pulsa(tecla, Qt::ControlModifier);
+        procesa();
+    }
+
+    // The next password prompt answered with `clave`, or cancelled.
+    void contrasena(const std::optional<QString>& clave)
+    {
+        g().en_modal([clave](QDialog& d) {
+            auto* p = qobject_cast<frmPreguntaContrasena*>(&d);
+            EXPECT_NE(p, nullptr);
+            if (!p || !clave)
+                return int(QDialog::Rejected);
+            p->texRespuesta()->setText(*clave);
+            p->btnAceptar()->click();
+            return int(QDialog::Accepted);
+        });
+    }
+
+    QPointer<frmTicketVentas> ventana_;
+};
+
+// ---------------------------------------------------------------- opening
+
+TEST_F(TicketVenta, AbreEnUnaTablaVaciaYEmpiezaElTicketUno)
+{
+    frmTicketVentas* v = abre_tickets();
+    EXPECT_EQ(v->windowTitle(), "Tickets de Venta");
+    EXPECT_TRUE(v->Anadiendo());
+    EXPECT_EQ(v->bdCampo(0)->text(), "1");
+    EXPECT_TRUE(v->bdCampo(0)->isEnabled());
+    EXPECT_EQ(v->EstadoTicket(), "Abierto");
+    EXPECT_EQ(v->etiNombre(4)->text(), "Ana");
+    EXPECT_EQ(v->etiNombre(8)->text(), "1 - Caja Principal");
+    EXPECT_EQ(v->etiNombre(9)->text(), "1 - Clientes Contado");
+    EXPECT_EQ(v->etiNombre(0)->text(), "Gracias");
+    EXPECT_EQ(v->etiNombre(2)->text(), "Siguiente cliente");
+    EXPECT_EQ(v->etiNombre(1)->text(), "Euros");
+    EXPECT_TRUE(v->boton(QStringLiteral("guardar"))->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(4));
+}
+
+TEST_F(TicketVenta, LaEntradaTicketsPideLaCajaYAbreLaVentanaEnElla)
+{
+    escribe_ajuste(ajuste::UltimaCaja, QStringLiteral("1"));
+    guion->en_modal([](QDialog& d) {
+        EXPECT_NE(qobject_cast<frmInicioTicket*>(&d), nullptr);
+        return int(QDialog::Accepted);
+    });
+    principal->actualiza_disponibles();
+    principal->ejecuta_entrada(ComandoTickets);
+    procesa();
+    QMdiSubWindow* s = principal->area()->activeSubWindow();
+    ASSERT_NE(s, nullptr);
+    ventana_ = qobject_cast<frmTicketVentas*>(s->widget());
+    ASSERT_NE(ventana_, nullptr);
+    EXPECT_EQ(ventana_->CajaActual, 1);
+    EXPECT_EQ(ventana_->etiNombre(8)->text(), "1 - Caja Principal");
+    EXPECT_TRUE(ventana_->Anadiendo());
+}
+
+TEST_F(TicketVenta, AbiertaSobreUnNumeroMuestraEseTicketONoLoEncuentra)
+{
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    ctrl(Qt::Key_G);
+    pulsa(Qt::Key_F2);
+    procesa();
+    escanea(QStringLiteral("2002"));
+    ctrl(Qt::Key_G);
+    ASSERT_EQ(filas("Cabecera Tickets de Venta"), 2);
+    v->parentWidget()->close();
+    procesa();
+    struct Caso {
+        const char* numero;
+        int mostrado;
+        QStringList mensajes;
+    } casos[] = {
+        {"1", 1, {}},
+        {"9", 2, {"No se encontró el Ticket de Venta con número 9"}},  // the last ticket stays shown
+    };
+    for (const Caso& c : casos) {
+        g().mostrados.clear();
+        v = abre_tickets({{QStringLiteral("CodigoBusqueda"), QString::fromUtf8(c.numero)}});
+        EXPECT_EQ(g().textos(), c.mensajes) << c.numero;
+        EXPECT_EQ(v->numero_mostrado(), c.mostrado) << c.numero;
+        EXPECT_FALSE(v->Anadiendo()) << c.numero;  // no new ticket is started
+        EXPECT_EQ(v->EstadoTicket(), "Cerrado");
+        v->parentWidget()->close();
+        procesa();
+    }
+}
+
+// ---------------------------------------------------------------- a whole sale
+
+TEST_F(TicketVenta, UnaVentaEnteraConCambioCajonYStock)
+{
+    const auto com3 = cajon("27,112,0,60,240");
+    escribe_ajuste(dispositivo::AbrirTickets, QStringLiteral("Si"));
+    frmTicketVentas* v = abre_tickets();
+
+    escanea(QStringLiteral("1001"));           // article code
+    escanea(QStringLiteral("8410000000017"));  // extra barcode of 2002
+    EXPECT_EQ(celda(0, columna_ticket::Articulo), "1001");
+    EXPECT_EQ(celda(0, columna_ticket::Precio), "1,21");
+    EXPECT_EQ(celda(1, columna_ticket::Articulo), "2002");
+    EXPECT_EQ(celda(1, columna_ticket::Precio), "0,61");
+    EXPECT_EQ(lineas_rejilla(), 3);  // and the empty entry line
+    EXPECT_EQ(v->etiNombre(0)->text(), "Pan de barra");
+    cantidad(0, QStringLiteral("3"));
+    EXPECT_EQ(celda(0, columna_ticket::Cantidad), "3,00");
+    EXPECT_EQ(celda(0, columna_ticket::Importe), "3,63");
+    EXPECT_EQ(v->etiImportes(8)->text(), "4,24");
+
+    g().responde(Respuesta::Si);  // ¿Finalizar el ticket?
+    g().responde(Respuesta::No);  // ¿Seguir haciendo tickets?
+    entrega(QStringLiteral("10"));
+    EXPECT_EQ(g().textos(), (QStringList{"¿Finalizar el ticket?", "¿Seguir haciendo tickets?"}));
+    EXPECT_EQ(v->EstadoTicket(), "Cerrado");
+    EXPECT_FALSE(v->Anadiendo());
+    EXPECT_EQ(v->etiImportes(9)->text(), "5,76");
+    EXPECT_EQ(v->etiNombre(0)->text(), "CAMBIO");
+    EXPECT_EQ(v->etiNombre(2)->text(), "5,76 eu.");
+    EXPECT_EQ(com3->recibido(5).toHex(), QByteArray::fromRawData("\x1b\x70\x00\x3c\xf0", 5).toHex());
+
+    const QVariantMap c = cabecera(1);
+    EXPECT_EQ(c.value(QStringLiteral("Caja")).toInt(), 1);
+    EXPECT_EQ(c.value(QStringLiteral("Dependiente")).toInt(), 3);
+    EXPECT_EQ(c.value(QStringLiteral("Cliente")).toInt(), 1);
+    EXPECT_EQ(c.value(QStringLiteral("Aplazado")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(c.value(QStringLiteral("Entrega")).toDouble(), 10.0);
+    EXPECT_EQ(lineas(1), (QStringList{"1 1001 3 1.21", "2 2002 1 0.61"}));
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("1001")), 17);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("2002")), 49);
+    EXPECT_EQ(lee_ajuste(UltimoDependiente), "3");
+}
+
+TEST_F(TicketVenta, ElLectorATodaVelocidadNoPierdeNiCambiaCaracteres)
+{
+    abre_tickets();
+    RejillaLineas* r = ventana_->gridArticulos();
+    r->vista()->setFocus(Qt::OtherFocusReason);
+    procesa();
+    // Every key of three codes, each with its Enter, queued before the first is handled: they all
+    // reach the widget that had the focus when they were typed.
+    const QStringList codigos{QStringLiteral("1001"), QStringLiteral("8410000000017"), QStringLiteral("3003")};
+    QWidget* destino = QApplication::focusWidget();
+    for (const QString& codigo : codigos) {
+        for (QChar ch : codigo) {
+            QCoreApplication::postEvent(destino, new QKeyEvent(QEvent::KeyPress, ch.unicode(), Qt::NoModifier, QString(ch)));
+            QCoreApplication::postEvent(destino, new QKeyEvent(QEvent::KeyRelease, ch.unicode(), Qt::NoModifier, QString(ch)));
+        }
+        QCoreApplication::postEvent(destino, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+    }
+    procesa();
+    ASSERT_EQ(lineas_rejilla(), 4);
+    EXPECT_EQ(celda(0, columna_ticket::Articulo), "1001");
+    EXPECT_EQ(celda(1, columna_ticket::Articulo), "2002");
+    EXPECT_EQ(celda(2, columna_ticket::Articulo), "3003");
+    EXPECT_EQ(celda(3, columna_ticket::Articulo), "");
+    EXPECT_EQ(ventana_->etiImportes(8)->text(), "7,87");
+}
+
+TEST_F(TicketVenta, CadaCodigoEscaneadoLlegaASuArticulo)
+{
+    escribe_ajuste(dispositivo::ActivarBascula, QStringLiteral("Si"));
+    for (const auto& [clave, valor] : {std::pair{dispositivo::Longitud1Bascula, "13"}, {dispositivo::Digito2Bascula, "1"},
+                                       {dispositivo::Longitud2Bascula, "2"}, {dispositivo::Digito3Bascula, "8"},
+                                       {dispositivo::Longitud3Bascula, "5"}, {dispositivo::DecimalesBascula, "2"},
+                                       {dispositivo::Id1Bascula, "23"}})
+        escribe_ajuste(clave, QString::fromUtf8(valor));
+    escribe_ajuste(ajuste::UsarRefProveedor, QStringLiteral("Si"));
+    articulo(QStringLiteral("23"), QStringLiteral("Queso al corte"), 10.0, 10.0, 5);
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET \"Referencia Proveedor\" = 'PRV-9' WHERE \"Referencia\" = '3003'"));
+    struct Caso {
+        const char* escaneado;
+        const char* articulo;
+        const char* precio;
+    } casos[] = {
+        {"1001", "1001", "1,21"},            // article code
+        {"8410000000017", "2002", "0,61"},   // extra barcode
+        {"PRV-9", "3003", "6,05"},           // supplier's reference
+        {"2300000001505", "23", "1,50"},     // scale label: its own line at its own price
+        {"2300000002504", "23", "2,50"},     // a second weighing of the same article
+    };
+    abre_tickets();
+    for (const Caso& c : casos)
+        escanea(QString::fromUtf8(c.escaneado));
+    ASSERT_EQ(lineas_rejilla(), int(std::size(casos)) + 1);
+    for (int f = 0; f < int(std::size(casos)); ++f) {
+        EXPECT_EQ(celda(f, columna_ticket::Articulo), casos[f].articulo) << casos[f].escaneado;
+        EXPECT_EQ(celda(f, columna_ticket::Precio), casos[f].precio) << casos[f].escaneado;
+        EXPECT_EQ(celda(f, columna_ticket::Cantidad), "1,00") << casos[f].escaneado;
+    }
+}
+
+TEST_F(TicketVenta, ElTicketTerminadoSaleEnLaImpresoraDeTickets)
+{
+    const auto com4 = impresora_tickets();
+    escribe_ajuste(dispositivo::ImprimirTickets, QStringLiteral("Si"));
+    formato_ticket({{"Detalle", "Descripcion", 1}, {"Detalle", "Importe", 30}, {"Pie", "Total", 30}});
+    frmTicketVentas* v = abre_tickets();
+    EXPECT_EQ(v->entradas_impresion(), QStringList{"3 - Ticket"});
+    escanea(QStringLiteral("1001"));
+    escanea(QStringLiteral("3003"));
+    g().responde(Respuesta::Si);
+    g().responde(Respuesta::No);
+    entrega(QStringLiteral("10"));
+    espera_tickets_enviados();
+    const QByteArray recibo = com4->recibido(20);
+    const qsizetype leche = recibo.indexOf("Leche entera");
+    const qsizetype aceite = recibo.indexOf("Aceite oliva");
+    EXPECT_GE(leche, 0) << recibo.toStdString();
+    EXPECT_GT(aceite, leche) << recibo.toStdString();
+    EXPECT_GT(recibo.indexOf("7,26"), aceite) << recibo.toStdString();
+}
+
+TEST_F(TicketVenta, UnGuardadoQueFallaNoDejaNadaYElTicketSigueEnPantalla)
+{
+    const auto com3 = cajon("27,112,0");
+    escribe_ajuste(dispositivo::AbrirTickets, QStringLiteral("Si"));
+    ejecuta(base_datos(), QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON \"Lineas Tickets de Venta\" "
+                                         "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    escanea(QStringLiteral("2002"));
+    g().responde(Respuesta::Si);  // ¿Finalizar el ticket?
+    entrega(QStringLiteral("5"));
+    ASSERT_EQ(g().textos().size(), 2);
+    EXPECT_EQ(g().textos()[0], "¿Finalizar el ticket?");
+    EXPECT_TRUE(g().textos()[1].startsWith(QStringLiteral("Se ha producido el error nº "))) << g().textos()[1].toStdString();
+    EXPECT_TRUE(v->Anadiendo());
+    EXPECT_EQ(v->EstadoTicket(), "Abierto");
+    EXPECT_EQ(celda(1, columna_ticket::Articulo), "2002");
+    EXPECT_EQ(filas("Cabecera Tickets de Venta"), 0);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("1001")), 20);
+    EXPECT_TRUE(com3->recibido(0).isEmpty());  // no drawer for a sale not recorded
+}
+
+TEST_F(TicketVenta, CamposDeCabeceraDescuentoYEntregaEnLaOtraMoneda)
+{
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    cantidad(0, QStringLiteral("10"));
+    ASSERT_EQ(v->etiImportes(1)->text(), "12,10");
+    auto escribe_campo = [&](int campo, const QString& texto) {
+        activa();
+        enfoca(v->bdCampo(campo));
+        v->bdCampo(campo)->selectAll();
+        if (texto.isEmpty())
+            pulsa(Qt::Key_Backspace);
+        teclea(texto);
+        tab();
+    };
+    struct Caso {
+        int campo;
+        const char* tecleado;
+        const char* porcentaje, *importe, *total;
+    } casos[] = {
+        {20, "10", "10,00", "1,21", "10,89"},
+        {21, "2.42", "20,00", "2,42", "9,68"},  // "." is the decimal comma
+        {20, "", "", "0,00", "12,10"},
+        {20, "5a", "5,00", "0,61", "11,49"},    // letters are not taken; the total is the sum less the discount shown
+    };
+    for (const Caso& c : casos) {
+        escribe_campo(c.campo, QString::fromUtf8(c.tecleado));
+        EXPECT_EQ(v->bdCampo(20)->text(), c.porcentaje) << c.tecleado;
+        EXPECT_EQ(v->bdCampo(21)->text(), c.importe) << c.tecleado;
+        EXPECT_EQ(v->etiImportes(8)->text(), c.total) << c.tecleado;
+        EXPECT_EQ(v->bdCampo(22)->text(), c.total) << c.tecleado;  // the amount given follows the total
+        EXPECT_EQ(v->etiNombre(0)->text(), "TOTAL");
+    }
+    // F9 in the amount given: the amount in pesetas, asked again until it is a number.
+    activa();
+    enfoca(v->bdCampo(22));
+    g().escribe(QStringLiteral("mil"));
+    g().escribe(QStringLiteral("2000"));
+    pulsa(Qt::Key_F9);
+    procesa();
+    EXPECT_EQ(g().textos(), QStringList{"Solo se permiten importes numéricos."});
+    EXPECT_EQ(g().mostrados[0].texto, "Entrega en Pesetas: ");
+    EXPECT_EQ(v->bdCampo(22)->text(), "12,02");
+    EXPECT_EQ(v->etiEuro(22)->text(), "2.000");
+    // The number field takes digits only.
+    enfoca(v->bdCampo(0));
+    v->bdCampo(0)->selectAll();
+    teclea(QStringLiteral("7x8"));
+    EXPECT_EQ(v->bdCampo(0)->text(), "78");
+}
+
+TEST_F(TicketVenta, NavegacionImpresionYCajon)
+{
+    const auto com3 = cajon("27,112,0");
+    formato_ticket();
+    frmTicketVentas* v = abre_tickets();
+    for (const char* codigo : {"1001", "2002", "3003"}) {
+        escanea(QString::fromUtf8(codigo));
+        ctrl(Qt::Key_G);
+        pulsa(Qt::Key_F2);
+        procesa();
+    }
+    // A ticket being entered is not printed.
+    ctrl(Qt::Key_I);
+    EXPECT_EQ(g().textos(), QStringList{"No existe ningun Ticket de Venta activo.\nDebe de guardar el Ticket de Venta que se está creando."});
+    ctrl(Qt::Key_C);  // back to the last stored one
+    EXPECT_EQ(v->numero_mostrado(), 3);
+    struct Paso {
+        int tecla;
+        Qt::KeyboardModifiers mods;
+        int mostrado;
+    } pasos[] = {
+        {Qt::Key_Left, Qt::ControlModifier, 2},
+        {Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, 1},
+        {Qt::Key_Left, Qt::ControlModifier, 1},  // stays on the first
+        {Qt::Key_Left, Qt::ShiftModifier, 1},    // Shift alone does nothing here
+        {Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, 3},
+        {Qt::Key_Right, Qt::ControlModifier, 3},  // stays on the last
+    };
+    for (const Paso& p : pasos) {
+        activa();
+        ventana_->gridArticulos()->vista()->setFocus(Qt::OtherFocusReason);
+        pulsa(p.tecla, p.mods);
+        procesa();
+        EXPECT_EQ(v->numero_mostrado(), p.mostrado) << p.tecla << " " << int(p.mods);
+    }
+    // An entry of the print button's menu on a stored ticket: the print dialog over it, with that
+    // format.
+    QStringList impresion;
+    g().en_modal([&](QDialog& d) {
+        auto* p = qobject_cast<frmImprimirDocumentos*>(&d);
+        EXPECT_NE(p, nullptr);
+        if (p)
+            impresion << p->tabla << QString::number(p->CodigoFormato) << p->CodigoRegistro << p->etiFormato2()->text();
+        return int(QDialog::Rejected);
+    });
+    QAction* entrada = nullptr;
+    for (QMenu* m : v->findChildren<QMenu*>())
+        if (!m->actions().isEmpty() && m->actions().first()->text() == "3 - Ticket")
+            entrada = m->actions().first();
+    ASSERT_NE(entrada, nullptr);
+    entrada->trigger();
+    procesa();
+    EXPECT_EQ(impresion, QStringList({"Cabecera Tickets de Venta", "3", "3", "3 - Ticket"}));
+    // F8 opens the drawer whatever the ticket; the closed ticket shown is printed.
+    g().mostrados.clear();
+    pulsa(Qt::Key_F8);
+    procesa();
+    EXPECT_EQ(com3->recibido(3).toHex(), QByteArray("1b7000"));
+    EXPECT_TRUE(g().mostrados.isEmpty());
+}
+
+TEST_F(TicketVenta, BorrarElUnicoTicketVaciaLaVentanaYElSiguienteEsElUno)
+{
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    ctrl(Qt::Key_G);
+    g().responde(Respuesta::Si);
+    ctrl(Qt::Key_M);
+    EXPECT_EQ(filas("Cabecera Tickets de Venta"), 0);
+    EXPECT_FALSE(v->HayRegistros());
+    EXPECT_EQ(v->bdCampo(0)->text(), "");
+    EXPECT_FALSE(v->gridArticulos()->isEnabled());
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("1001")), 20);
+    pulsa(Qt::Key_F2);
+    procesa();
+    EXPECT_TRUE(v->Anadiendo());
+    EXPECT_EQ(v->bdCampo(0)->text(), "1");
+    EXPECT_TRUE(v->gridArticulos()->isEnabled());
+}
+
+TEST_F(TicketVenta, F4EnElArticuloBuscaUnoOVarios)
+{
+    abre_tickets();
+    auto f4 = [&] {
+        activa();
+        ventana_->gridArticulos()->vista()->setFocus(Qt::OtherFocusReason);
+        pulsa(Qt::Key_F4);
+        procesa();
+    };
+    // One article chosen: into the editor, loaded with Enter as if typed.
+    busqueda(QStringLiteral("3003"), QStringLiteral("Aceite oliva"));
+    f4();
+    ASSERT_TRUE(ventana_->gridArticulos()->editor_abierto());
+    EXPECT_EQ(ventana_->gridArticulos()->editor()->text(), "3003");
+    pulsa(Qt::Key_Return);
+    procesa();
+    EXPECT_EQ(celda(0, columna_ticket::Articulo), "3003");
+    EXPECT_EQ(celda(0, columna_ticket::Precio), "6,05");
+    // Several ticked: one line each, in the order of the list.
+    g().en_modal([](QDialog& d) {
+        auto* b = qobject_cast<frmBuscar*>(&d);
+        b->Eleccion = true;
+        b->Resultado1 = QStringLiteral("1001");
+        vp().CodigosSeleccionados = {QStringLiteral("1001"), QStringLiteral("2002")};
+        return int(QDialog::Accepted);
+    });
+    f4();
+    EXPECT_EQ(celda(1, columna_ticket::Articulo), "1001");
+    EXPECT_EQ(celda(2, columna_ticket::Articulo), "2002");
+    EXPECT_EQ(ventana_->etiImportes(8)->text(), "7,87");
+    EXPECT_EQ(lineas_rejilla(), 3);
+    // Cancelled: nothing.
+    ventana_->gridArticulos()->ir_a(2, 0);
+    busqueda({}, {}, false);
+    f4();
+    EXPECT_EQ(lineas_rejilla(), 3);
+    EXPECT_EQ(celda(2, columna_ticket::Articulo), "2002");
+}
+
+TEST_F(TicketVenta, ElVisorMuestraElArticuloElTotalYElCambio)
+{
+    PuertoSerie com5(QStringLiteral("COM 5"));
+    ASSERT_TRUE(com5.valido());
+    escribe_ajuste(dispositivo::PuertoVisor, QStringLiteral("COM 5"));
+    escribe_ajuste(dispositivo::ActivarVisor, QStringLiteral("Si"));
+    frmTicketVentas* v = abre_tickets();
+    EXPECT_TRUE(v->VisorActivo());
+    EXPECT_TRUE(com5.recibido(10).contains("Gracias"));
+    escanea(QStringLiteral("1001"));
+    EXPECT_TRUE(com5.recibido(10).contains("Leche entera"));
+    g().responde(Respuesta::Si);
+    g().responde(Respuesta::No);
+    entrega(QStringLiteral("2"));
+    const QByteArray fin = com5.recibido(10);
+    EXPECT_TRUE(fin.contains("CAMBIO")) << fin.toStdString();
+    EXPECT_TRUE(fin.contains("0,79 eu.")) << fin.toStdString();
+    // Leaving blanks the display.
+    v->salir();
+    procesa();
+    EXPECT_FALSE(com5.recibido(1).contains("CAMBIO"));
+}
+
+TEST_F(TicketVenta, ConImpresionInmediataCadaLineaTerminadaSaleAlMomento)
+{
+    const auto com4 = impresora_tickets();
+    escribe_ajuste(dispositivo::TicketInmediato, QStringLiteral("Si"));
+    formato_ticket({{"Detalle", "Descripcion", 1}});
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));  // finished as the next line opens
+    EXPECT_TRUE(v->CabeceraImpresa());
+    espera_tickets_enviados();
+    EXPECT_TRUE(com4->recibido(5).contains("Leche entera"));
+    escanea(QStringLiteral("3003"));
+    espera_tickets_enviados();
+    const QByteArray segunda = com4->recibido(5);
+    EXPECT_TRUE(segunda.contains("Aceite oliva")) << segunda.toStdString();
+    EXPECT_FALSE(segunda.contains("Leche entera")) << segunda.toStdString();
+    pulsa(Qt::Key_F2);  // nothing: a ticket is being entered
+    procesa();
+    EXPECT_TRUE(v->CabeceraImpresa());
+}
+
+TEST_F(TicketVenta, ClienteExentoSinImpuestoYTipoDeImpuestoQueNoExiste)
+{
+    articulo(QStringLiteral("5005"), QStringLiteral("Sin tipo"), 2.0, 2.0, 5);
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET \"Tipo Impuesto\" = 99 WHERE \"Referencia\" = '5005'"));
+    struct Caso {
+        const char* impuestos;  // of the ticket customer
+        const char* codigo;
+        const char* precio;     // "" nothing loaded
+        const char* iva;
+        bool aviso;
+    } casos[] = {
+        {"I", "1001", "1,21", "21", false},
+        {"E", "1001", "1,00", "0", false},  // an exempt customer pays no tax
+        {"I", "5005", "", "", true},        // refused, never taxed at a made-up rate
+        {"E", "5005", "", "", true},
+    };
+    for (const Caso& c : casos) {
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"Clientes\" SET \"Impuestos\" = ? WHERE \"Codigo\" = 1"),
+                {QString::fromUtf8(c.impuestos)});
+        g().mostrados.clear();
+        frmTicketVentas* v = abre_tickets();
+        escanea(QString::fromUtf8(c.codigo));
+        EXPECT_EQ(celda(0, columna_ticket::Precio), c.precio) << c.impuestos << c.codigo;
+        EXPECT_EQ(celda(0, columna_ticket::Iva), c.iva) << c.impuestos << c.codigo;
+        EXPECT_EQ(g().mostrados.size(), c.aviso ? 1 : 0) << c.impuestos << c.codigo;
+        if (c.aviso && !g().mostrados.isEmpty())
+            EXPECT_TRUE(g().mostrados[0].texto.contains(QStringLiteral("99"))) << g().mostrados[0].texto.toStdString();
+        if (!c.aviso)
+            g().responde(Respuesta::No);  // the ticket with its line, dropped on closing
+        v->parentWidget()->close();
+        procesa();
+    }
+}
+
+// ---------------------------------------------------------------- nothing typed is dropped unseen
+
+TEST_F(TicketVenta, CerrarConUnTicketEnCursoPregunta)
+{
+    struct Caso {
+        Respuesta respuesta;
+        bool abierta;  // the window is still there
+        int guardados;
+    } casos[] = {{Respuesta::Cancelar, true, 0}, {Respuesta::No, false, 0}, {Respuesta::Si, false, 1}};
+    for (const Caso& c : casos) {
+        frmTicketVentas* v = abre_tickets();
+        escanea(QStringLiteral("1001"));
+        QPointer<QWidget> marco = v->parentWidget();
+        g().mostrados.clear();
+        g().responde(c.respuesta);
+        marco->close();
+        procesa();
+        EXPECT_EQ(g().textos(), QStringList{Pregunta});
+        EXPECT_EQ(!marco.isNull() && marco->isVisible(), c.abierta);
+        EXPECT_EQ(filas("Cabecera Tickets de Venta"), c.guardados);
+        if (c.abierta) {
+            EXPECT_TRUE(v->Anadiendo());
+            EXPECT_EQ(celda(0, columna_ticket::Articulo), "1001");
+            g().responde(Respuesta::No);
+            marco->close();
+            procesa();
+        }
+        ventana_ = nullptr;
+    }
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("1001")), 19);  // only the ticket saved took stock
+}
+
+TEST_F(TicketVenta, CancelarLaPreguntaDejaElTicketComoEstaba)
+{
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    ctrl(Qt::Key_G);
+    pulsa(Qt::Key_F2);
+    procesa();
+    escanea(QStringLiteral("2002"));
+    g().mostrados.clear();
+    for (int tecla : {Qt::Key_Left, Qt::Key_B, Qt::Key_D, Qt::Key_I}) {
+        if (tecla == Qt::Key_Left || tecla == Qt::Key_B)
+            g().responde(Respuesta::Cancelar);
+        ctrl(tecla);
+        EXPECT_TRUE(v->Anadiendo()) << tecla;
+        EXPECT_EQ(v->EstadoTicket(), "Abierto");
+        EXPECT_EQ(celda(0, columna_ticket::Articulo), "2002");
+    }
+    // Ctrl+D does nothing while adding; Ctrl+I prints nothing without a ticket format.
+    EXPECT_EQ(g().textos(), (QStringList{Pregunta, Pregunta}));
+    EXPECT_EQ(filas("Cabecera Tickets de Venta"), 1);
+}
+
+TEST_F(TicketVenta, TeclearElNumeroDeUnTicketGuardado)
+{
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    ctrl(Qt::Key_G);  // closed and saved without payment: ticket 1
+    ASSERT_EQ(filas("Cabecera Tickets de Venta"), 1);
+    struct Caso {
+        bool con_lineas;
+        std::optional<Respuesta> respuesta;  // nullopt: not asked
+        bool muestra_1;
+        int guardados;
+    } casos[] = {
+        {false, std::nullopt, true, 1},
+        {true, Respuesta::Cancelar, false, 1},
+        {true, Respuesta::No, true, 1},
+        {true, Respuesta::Si, true, 2},
+    };
+    for (const Caso& c : casos) {
+        pulsa(Qt::Key_F2);
+        procesa();
+        ASSERT_TRUE(v->Anadiendo());
+        const QString propuesto = v->bdCampo(0)->text();
+        if (c.con_lineas)
+            escanea(QStringLiteral("2002"));
+        g().mostrados.clear();
+        if (c.respuesta)
+            g().responde(*c.respuesta);
+        enfoca(v->bdCampo(0));
+        v->bdCampo(0)->selectAll();
+        teclea(QStringLiteral("1"));
+        tab();
+        EXPECT_EQ(g().textos(), c.respuesta ? QStringList{Pregunta} : QStringList{}) << c.con_lineas;
+        EXPECT_EQ(v->numero_mostrado() == 1 && !v->Anadiendo(), c.muestra_1);
+        if (!c.muestra_1) {
+            EXPECT_EQ(v->bdCampo(0)->text(), propuesto);
+            EXPECT_EQ(celda(0, columna_ticket::Articulo), "2002");
+            ctrl(Qt::Key_C);
+        }
+        EXPECT_EQ(filas("Cabecera Tickets de Venta"), c.guardados);
+    }
+}
+
+// ---------------------------------------------------------------- deferred tickets
+
+TEST_F(TicketVenta, UnTicketAplazadoSigueAplazadoHastaQueSeTermina)
+{
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    g().responde(Respuesta::Si);  // ¿Aplazar el ticket?
+    pulsa(Qt::Key_F7);
+    procesa();
+    EXPECT_EQ(g().textos(), (QStringList{"¿Aplazar el ticket?", "Ticket número 1 aplazado"}));
+    EXPECT_EQ(cabecera(1).value(QStringLiteral("Aplazado")).toInt(), 1);
+    EXPECT_TRUE(v->Anadiendo());  // the next ticket, with no question
+    EXPECT_EQ(v->bdCampo(0)->text(), "2");
+
+    // Second one, deferred too: still no question about the first.
+    escanea(QStringLiteral("2002"));
+    g().mostrados.clear();
+    g().responde(Respuesta::Si);
+    pulsa(Qt::Key_F7);
+    procesa();
+    EXPECT_EQ(g().textos(), (QStringList{"¿Aplazar el ticket?", "Ticket número 2 aplazado"}));
+
+    // Taken up from the list: open for completing, not asked about when left.
+    g().en_modal([](QDialog& d) {
+        auto* lista = d.findChild<QTreeView*>(QStringLiteral("lstAplazados"));
+        EXPECT_EQ(lista->model()->rowCount(), 2);
+        lista->setCurrentIndex(lista->model()->index(0, 0));
+        return int(QDialog::Accepted);
+    });
+    // The new ticket 3 has no line: it goes without a question.
+    pulsa(Qt::Key_F6);
+    procesa();
+    EXPECT_EQ(v->numero_mostrado(), 1);
+    EXPECT_EQ(v->EstadoTicket(), "Aplazado");
+    EXPECT_FALSE(v->Modificado());
+    EXPECT_TRUE(v->boton(QStringLiteral("guardar"))->isEnabled());
+    g().mostrados.clear();
+    ctrl(Qt::Key_Right);
+    EXPECT_EQ(g().textos(), QStringList{});
+    EXPECT_EQ(v->numero_mostrado(), 2);
+    EXPECT_EQ(v->EstadoTicket(), "Aplazado");
+    EXPECT_EQ(cabecera(1).value(QStringLiteral("Aplazado")).toInt(), 1);
+
+    // Finished: a closed sale, no password asked.
+    escribe_contrasena(2, crea_verificador(QStringLiteral("clave")));
+    g().responde(Respuesta::Si);
+    g().responde(Respuesta::No);
+    entrega(QStringLiteral("5"));
+    EXPECT_EQ(g().textos(), (QStringList{"¿Finalizar el ticket?", "¿Seguir haciendo tickets?"}));
+    EXPECT_EQ(cabecera(2).value(QStringLiteral("Aplazado")).toInt(), 0);
+    EXPECT_EQ(v->EstadoTicket(), "Cerrado");
+}
+
+TEST_F(TicketVenta, AplazarUnTicketQueNoSePuedeGuardarNoDiceAplazado)
+{
+    escribe_ajuste(UltimoDependiente, QString());
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    g().responde(Respuesta::Si);
+    pulsa(Qt::Key_F7);
+    procesa();
+    EXPECT_EQ(g().textos(), (QStringList{"¿Aplazar el ticket?", "Dependiente:. Campo a rellenar obligatorio."}));
+    EXPECT_EQ(v->EstadoTicket(), "Abierto");
+    EXPECT_TRUE(v->Anadiendo());
+    EXPECT_EQ(filas("Cabecera Tickets de Venta"), 0);
+}
+
+// ---------------------------------------------------------------- stored tickets: change, delete
+
+TEST_F(TicketVenta, CambiarUnTicketGuardadoPideLaContrasenaCadaVez)
+{
+    escribe_contrasena(2, crea_verificador(QStringLiteral("clave")));
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    ctrl(Qt::Key_G);
+    ASSERT_EQ(filas("Cabecera Tickets de Venta"), 1);
+    const QString fecha = cabecera(1).value(QStringLiteral("Fecha")).toString();
+
+    struct Caso {
+        const char* cantidad;
+        std::optional<QString> clave;
+        bool guardado;
+    } casos[] = {{"2", QStringLiteral("mala"), false}, {"2", std::nullopt, false}, {"2", QStringLiteral("clave"), true},
+                 {"4", QStringLiteral("clave"), true}};
+    for (const Caso& c : casos) {
+        cantidad(0, QString::fromUtf8(c.cantidad));
+        ASSERT_TRUE(v->Modificado());
+        g().mostrados.clear();
+        contrasena(c.clave);
+        ctrl(Qt::Key_G);
+        ASSERT_FALSE(g().mostrados.isEmpty());
+        EXPECT_EQ(g().mostrados[0].tipo, DialogoMostrado::Tipo::Modal) << c.cantidad;
+        EXPECT_EQ(v->Modificado(), !c.guardado);
+        if (!c.guardado) {
+            EXPECT_EQ(g().textos(), QStringList{"Contraseña incorrecta. Acceso denegado."});
+            EXPECT_EQ(celda(0, columna_ticket::Cantidad), "2,00");  // what was typed stays
+        }
+        ctrl(Qt::Key_C);
+    }
+    EXPECT_EQ(lineas(1), QStringList{"1 1001 4 1.21"});
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("1001")), 16);
+    EXPECT_EQ(cabecera(1).value(QStringLiteral("Fecha")).toString(), fecha);
+}
+
+TEST_F(TicketVenta, UnTicketFacturadoNoSeCambiaNiSeElimina)
+{
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    ctrl(Qt::Key_G);
+    pulsa(Qt::Key_F2);
+    procesa();
+    escanea(QStringLiteral("2002"));
+    ctrl(Qt::Key_G);
+    ASSERT_EQ(filas("Cabecera Tickets de Venta"), 2);
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Cabecera Tickets de Venta\" SET \"Facturado\" = 1 WHERE \"Numero\" = 1"));
+    inserta(QStringLiteral("Tickets en Facturas de Venta"),
+            {{QStringLiteral("Numero Factura"), 12}, {QStringLiteral("Numero Ticket"), 2}});
+
+    for (int n : {1, 2}) {
+        v->PrimeraVez = false;
+        ctrl(n == 1 ? Qt::Key_Left : Qt::Key_Right);
+        ASSERT_EQ(v->numero_mostrado(), n);
+        cantidad(0, QStringLiteral("5"));
+        g().mostrados.clear();
+        ctrl(Qt::Key_G);
+        EXPECT_EQ(g().textos(), QStringList{"Imposible modificar un ticket ya facturado."}) << n;
+        EXPECT_TRUE(v->Modificado());
+        ctrl(Qt::Key_C);
+        g().mostrados.clear();
+        ctrl(Qt::Key_M);
+        ASSERT_EQ(g().textos().size(), 1) << n;
+        EXPECT_TRUE(g().textos()[0].startsWith(n == 1 ? QStringLiteral("Imposible eliminar")
+                                                      : QStringLiteral("Este ticket está incluído en la factura de venta nº 12")))
+            << g().textos()[0].toStdString();
+    }
+    EXPECT_EQ(filas("Cabecera Tickets de Venta"), 2);
+    EXPECT_EQ(lineas(1), QStringList{"1 1001 1 1.21"});
+}
+
+TEST_F(TicketVenta, EliminarConLaContrasenaDevuelveElStock)
+{
+    escribe_contrasena(2, crea_verificador(QStringLiteral("clave")));
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    ctrl(Qt::Key_G);
+    pulsa(Qt::Key_F2);
+    procesa();
+    escanea(QStringLiteral("3003"));
+    cantidad(0, QStringLiteral("2"));
+    ctrl(Qt::Key_G);
+    ASSERT_EQ(v->numero_mostrado(), 2);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("3003")), 6);
+
+    contrasena(QStringLiteral("clave"));
+    g().responde(Respuesta::Si);
+    ctrl(Qt::Key_M);
+    ASSERT_EQ(g().textos().size(), 1);
+    EXPECT_EQ(g().textos()[0], "Confirma la eliminación  del Ticket de Venta\n nº 2");
+    EXPECT_EQ(filas("Cabecera Tickets de Venta"), 1);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("3003")), 8);
+    EXPECT_EQ(v->numero_mostrado(), 1);
+
+    // A ticket being entered is not deleted.
+    pulsa(Qt::Key_F2);
+    procesa();
+    g().mostrados.clear();
+    ctrl(Qt::Key_M);
+    EXPECT_TRUE(g().mostrados.isEmpty());
+}
+
+// ---------------------------------------------------------------- customer, tariff, refunds
+
+TEST_F(TicketVenta, LaTarifaDelClienteDeTicketsValeParaCadaTicketNuevo)
+{
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Clientes\" SET \"Tarifa\" = 2 WHERE \"Codigo\" = 1"));
+    frmTicketVentas* v = abre_tickets();
+    for (int ticket : {1, 2}) {
+        EXPECT_EQ(v->TarifaCliente(), 2) << ticket;
+        escanea(QStringLiteral("1001"));
+        EXPECT_EQ(celda(0, columna_ticket::Precio), "1,45") << ticket;  // "PVP 2" 1,20 + 21 %
+        ctrl(Qt::Key_G);
+        pulsa(Qt::Key_F2);
+        procesa();
+    }
+}
+
+TEST_F(TicketVenta, CambioDeClienteYAbonoDelTicketEntero)
+{
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    g().en_modal([](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("bdCampo1"))->setText(QStringLiteral("7"));
+        d.findChild<QPushButton*>(QStringLiteral("btnAceptar"))->click();
+        return d.result();
+    });
+    pulsa(Qt::Key_F5, Qt::ControlModifier);
+    procesa();
+    EXPECT_EQ(v->etiNombre(9)->text(), "7 - Bar Pepe");
+    EXPECT_EQ(v->TarifaCliente(), 2);
+    EXPECT_EQ(v->bdCampo(20)->text(), "5,00");
+    EXPECT_EQ(celda(0, columna_ticket::Precio), "1,21");  // lines already there keep their price
+    escanea(QStringLiteral("3003"));
+    EXPECT_EQ(celda(1, columna_ticket::Precio), "7,26");  // "PVP 2" 6,00 + 21 %
+
+    pulsa(Qt::Key_F8, Qt::ControlModifier);
+    procesa();
+    EXPECT_EQ(celda(0, columna_ticket::Cantidad), "-1,00");
+    EXPECT_EQ(celda(1, columna_ticket::Cantidad), "-1,00");
+    EXPECT_EQ(celda(2, columna_ticket::Cantidad), "");
+    EXPECT_TRUE(v->etiImportes(8)->text().startsWith(QLatin1Char('-')));
+    ctrl(Qt::Key_G);
+    EXPECT_EQ(cabecera(1).value(QStringLiteral("Cliente")).toInt(), 7);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("1001")), 21);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("3003")), 9);
+
+    // A closed ticket takes neither.
+    g().mostrados.clear();
+    pulsa(Qt::Key_F5, Qt::ControlModifier);
+    pulsa(Qt::Key_F8, Qt::ControlModifier);
+    procesa();
+    EXPECT_EQ(g().textos(), (QStringList{"Imposible cambiar el cliente a un ticket cerrado.",
+                                         "Imposible hacer abono a un ticket cerrado."}));
+}
+
+TEST_F(TicketVenta, TeclasDeLineaRepetirAbonarYSuprimir)
+{
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    escanea(QStringLiteral("3003"));
+    pulsa(Qt::Key_F3);  // repeats the line above the empty entry line
+    procesa();
+    pulsa(Qt::Key_F10);
+    procesa();
+    QStringList codigos, cantidades;
+    for (int f = 0; f < lineas_rejilla(); ++f) {
+        codigos << celda(f, columna_ticket::Articulo);
+        cantidades << celda(f, columna_ticket::Cantidad);
+    }
+    EXPECT_EQ(codigos, (QStringList{"1001", "3003", "3003", "3003", ""}));
+    EXPECT_EQ(cantidades, (QStringList{"1,00", "1,00", "1,00", "-1,00", ""}));
+    v->gridArticulos()->ir_a(0, 0);
+    pulsa(Qt::Key_F11);
+    procesa();
+    EXPECT_EQ(celda(0, columna_ticket::Articulo), "3003");
+    EXPECT_EQ(lineas_rejilla(), 4);
+    EXPECT_EQ(v->etiImportes(8)->text(), "6,05");
+}
+
+}  // namespace
+
+namespace {
+
+// Not a check: with TPV_CAPTURAS naming a folder, and a real display (Xvfb), the screen of a
+// ticket being entered and of the finished ticket saved there for a look by eye
+// (--gtest_also_run_disabled_tests --gtest_filter='*Capturas*').
+TEST_F(TicketVenta, DISABLED_Capturas)
+{
+    const QString carpeta = qEnvironmentVariable("TPV_CAPTURAS");
+    if (carpeta.isEmpty())
+        GTEST_SKIP();
+    principal->showMaximized();
+    procesa();
+    frmTicketVentas* v = abre_tickets();
+    v->parentWidget()->showMaximized();
+    procesa();
+    for (const char* c : {"1001", "8410000000017", "3003", "1001"})
+        escanea(QString::fromUtf8(c));
+    cantidad(2, QStringLiteral("2"));
+    enfoca(v->gridArticulos()->vista());
+    v->gridArticulos()->ir_a(3, 0);
+    procesa();
+    auto captura = [&](const char* nombre) {
+        procesa();
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"), carpeta + QLatin1Char('/') + QLatin1String(nombre)});
+    };
+    captura("ticket_en_curso.png");
+    g().responde(Respuesta::Si);
+    g().responde(Respuesta::No);
+    entrega(QStringLiteral("50"));
+    captura("ticket_terminado.png");
+}
+
+}  // namespace
