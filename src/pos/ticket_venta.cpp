@@ -9,6 +9,7 @@
 #include "documents/dialogo_imprimir.h"
 #include "documents/rejilla_bases.h"
 #include "documents/rejilla_lineas.h"
+#include "masters/moneda_secundaria.h"
 #include "masters/piezas_ficha.h"
 #include "masters/tarifa_descuento.h"
 #include "output/claves_dispositivos.h"
@@ -26,6 +27,7 @@
 #include "shell/comandos.h"
 #include "shell/contrasenas.h"
 #include "shell/formularios.h"
+#include "shell/medidas.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"
 
@@ -127,7 +129,11 @@ frmTicketVentas::frmTicketVentas(QWidget* padre) : QWidget(padre)
     construye();
 }
 
-frmTicketVentas::~frmTicketVentas() = default;
+frmTicketVentas::~frmTicketVentas()
+{
+    // The focus moves while the controls are destroyed: the hints no longer follow it.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 void frmTicketVentas::construye()
 {
@@ -173,6 +179,7 @@ void frmTicketVentas::construye()
     panel_->setObjectName(QStringLiteral("PanelTicket"));
     panel_->setSizeGripEnabled(false);
     capa->addWidget(panel_);
+    construye_pistas();
 
     // The grid's rules are this window's; the loader writes the article lines.
     conecta_reglas_ticket(rejilla_, this, &banderas_);
@@ -184,7 +191,10 @@ void frmTicketVentas::construye()
     connect(cargador_.get(), &CargadorLineas::totales_pedidos, this, [this] { calcula_totales(); });
     connect(cargador_.get(), &CargadorLineas::alta_abierta, this, [this] { altaArticuloPendiente_ = true; });
     connect(rejilla_, &RejillaLineas::editor_cambiado, this, [this] { marca_modificado(); });
-    connect(rejilla_, &RejillaLineas::pista_cambiada, this, [this](const QString& p) { pon_pista(p); });
+    connect(rejilla_, &RejillaLineas::pista_cambiada, this, [this](const QString& p) {
+        pon_pista(p);
+        pista_de_foco(QApplication::focusWidget());
+    });
     connect(rejilla_, &RejillaLineas::linea_terminada, this, [this] { comprueba_impresion_inmediata(); });
     connect(rejilla_, &RejillaLineas::intro_fin_linea, this, [this] { btnNuevo_->setFocus(Qt::OtherFocusReason); });
     connect(rejilla_, &RejillaLineas::busqueda_pedida, this, [this](int f, int c) { busqueda_rejilla(f, c); });
@@ -361,7 +371,22 @@ QWidget* frmTicketVentas::construye_pie()
         auto* l = valor(marco, QStringLiteral("etiEuro%1").arg(i), Qt::AlignRight | Qt::AlignVCenter);
         euros_.insert(i, l);
         l->setVisible(vp().MonedaDual && (i == 8 || !iva));
+        for (auto* pics : {&picEuro_, &picPts_}) {
+            auto* p = new QLabel(marco);
+            p->setObjectName((pics == &picEuro_ ? QStringLiteral("picEuro%1") : QStringLiteral("picPts%1")).arg(i));
+            p->setAlignment(Qt::AlignCenter);
+            p->setMinimumWidth(px(480));
+            agranda(p, 1.3);
+            pics->insert(i, p);
+        }
         return l;
+    };
+    auto pictures = [&](int i) {
+        auto* h = new QHBoxLayout;
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(picEuro(i));
+        h->addWidget(picPts(i));
+        return h;
     };
     auto* rotTotal = rotulo(QStringLiteral("TOTAL:"), marco);
     agranda(rotTotal, 2.0);
@@ -371,6 +396,7 @@ QWidget* frmTicketVentas::construye_pie()
     der->addWidget(rotTotal, 0, 0);
     der->addWidget(etiImportes(8), 0, 1);
     der->addWidget(euro(8), 0, 2);
+    der->addLayout(pictures(8), 0, 3);
     auto* rotEntrega = rotulo(QStringLiteral("Entrega:"), marco);
     rotEntrega->setObjectName(QStringLiteral("etiCampo22"));
     agranda(rotEntrega, 1.4);
@@ -381,14 +407,21 @@ QWidget* frmTicketVentas::construye_pie()
     agranda(entrega, 1.6);
     der->addWidget(entrega, 1, 1);
     der->addWidget(euro(22), 1, 2);
+    der->addLayout(pictures(22), 1, 3);
     auto* rotCambio = rotulo(QStringLiteral("Cambio:"), marco);
     rotCambio->setObjectName(QStringLiteral("etiCampo9"));
     agranda(rotCambio, 1.8);
     agranda(etiImportes(9), 2.2);
     etiImportes(9)->setStyleSheet(QStringLiteral("color: #8a1010;"));
-    der->addWidget(rotCambio, 2, 0);
-    der->addWidget(etiImportes(9), 2, 1);
+    // With the tax labels shown the change has no other-currency amount beside it, and it sits
+    // further left, under the amounts of the tax.
+    auto* cambio = new QHBoxLayout;
+    cambio->setContentsMargins(0, 0, iva ? px(1300) : 0, 0);
+    cambio->addWidget(rotCambio);
+    cambio->addWidget(etiImportes(9), 1);
+    der->addLayout(cambio, 2, 0, 1, 2);
     der->addWidget(euro(9), 2, 2);
+    der->addLayout(pictures(9), 2, 3);
     formaPago_ = new QComboBox(marco);
     formaPago_->setObjectName(QStringLiteral("comFormaPago"));
     connect(formaPago_, &QComboBox::activated, this, [this] { campo_cambiado(-1); });
@@ -438,6 +471,7 @@ void frmTicketVentas::carga()
     tarifaCliente_ = 1;
     try {
         prepara_documento();
+        muestra_pictures(vp().MonedaPrincipal);
         cargado_ = true;
         finalizarPendiente_ = altaArticuloPendiente_ = buscandoArticulo_ = false;
         QSqlDatabase db = asegura_base_datos();
@@ -705,6 +739,7 @@ void frmTicketVentas::muestra_registro()
         tarifaCliente_ = tarifa;
     cuenta_->setChecked(c.cuenta);
     bdCampo(PorcentajeDto)->setText(formatea(QVariant(c.descuento_pp), Descuento));
+    muestra_pictures(c.moneda);
 
     ModeloLineas* m = rejilla_->modelo();
     int filas = 1;
@@ -956,6 +991,7 @@ void frmTicketVentas::nuevo_registro()
     propuesto_ = siguiente_numero_ticket(db);
     bdCampo(Numero)->setText(QString::number(propuesto_));
     etiNombre(1)->setText(vp().MonedaPrincipal == 1 ? monedaSecundaria_ : monedaPrincipal_);
+    muestra_pictures(vp().MonedaPrincipal);
     const QString dep = lee_ajuste(UltimoDependiente);
     bdCampo(Dependiente)->setText(dep);
     etiNombre(4)->setText(descripcion_codigo(QStringLiteral("Dependientes"), a_largo(dep), QStringLiteral("Nombre"), false, true));
@@ -1474,10 +1510,111 @@ void frmTicketVentas::campo_enfocado(int indice)
 {
     if (QLineEdit* c = bdCampo(indice))
         QTimer::singleShot(0, c, [c] { c->selectAll(); });
-    if (indice == Dependiente)
-        pon_pista(PistaDependiente);
-    else if (indice == Entrega)
-        pon_pista(QStringLiteral("  F9 Entrega en ") + (en_pesetas() ? monedaPrincipal_ : monedaSecundaria_));
+    pista_de_foco(bdCampo(indice));
+}
+
+namespace {
+
+// The key-hint timer of each column of the line grid.
+int timer_de_columna(int columna)
+{
+    switch (columna) {
+    case columna_ticket::Articulo:
+        return 9;
+    case columna_ticket::Talla:
+    case columna_ticket::Color:
+        return 13;
+    case columna_ticket::Precio:
+        return 10;
+    case columna_ticket::Dto:
+        return 11;
+    default:
+        return 12;
+    }
+}
+
+}  // namespace
+
+void frmTicketVentas::construye_pistas()
+{
+    for (int i : {4, 9, 10, 11, 12, 13, 22}) {
+        auto* t = new QTimer(this);
+        t->setObjectName(QStringLiteral("timerBuscar%1").arg(i));
+        t->setInterval(250);
+        connect(t, &QTimer::timeout, this, [this, i] { pon_pista(texto_pista(i)); });
+        timers_.insert(i, t);
+    }
+    // A hint follows the focus: it is written again while its field or the grid has the focus,
+    // so that a message written over it in between does not stay, and stops when the focus
+    // leaves (also for another window); the last hint stays shown until another replaces it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) { pista_de_foco(ahora); });
+}
+
+QString frmTicketVentas::texto_pista(int indice) const
+{
+    const ModeloLineas* m = rejilla_->modelo();
+    switch (indice) {
+    case 4:
+        return PistaDependiente;
+    case 22:
+        return QStringLiteral("  F9 Entrega en ") + (en_pesetas() ? monedaPrincipal_ : monedaSecundaria_);
+    case 9:
+        return m->columna(columna_ticket::Articulo).pista;
+    case 13:
+        return m->columna(columna_ticket::Talla).pista;
+    case 10:
+        return m->columna(columna_ticket::Precio).pista;
+    case 11:
+        return m->columna(columna_ticket::Dto).pista;
+    case 12:
+        return m->columna(columna_ticket::Descripcion).pista;
+    default:
+        return {};
+    }
+}
+
+void frmTicketVentas::pista_activa(int indice)
+{
+    for (auto it = timers_.cbegin(); it != timers_.cend(); ++it) {
+        if (it.key() != indice)
+            it.value()->stop();
+        else if (!it.value()->isActive()) {
+            it.value()->start();
+            pon_pista(texto_pista(indice));
+        }
+    }
+}
+
+void frmTicketVentas::pista_de_foco(QWidget* foco)
+{
+    if (!foco || !isAncestorOf(foco))
+        pista_activa(0);
+    else if (foco == bdCampo(Dependiente))
+        pista_activa(4);
+    else if (foco == bdCampo(Entrega))
+        pista_activa(22);
+    else if (rejilla_->isAncestorOf(foco))
+        pista_activa(timer_de_columna(rejilla_->columna()));
+    else
+        pista_activa(0);
+}
+
+void frmTicketVentas::muestra_pictures(int moneda)
+{
+    // The amounts beside the pictures are in the other currency of the ticket: for a ticket in
+    // the company's main currency the secondary one, drawn with the picture the general options
+    // chose; for a ticket in the secondary currency the main one, drawn with its own sign.
+    const int principal = vp().MonedaPrincipal;
+    const QString signo = moneda == principal ? simbolo_moneda_secundaria(principal == 1)
+                                              : simbolo_moneda(principal == 1 ? 2 : 1);
+    const bool iva = ajuste_si(ajuste::MostrarIVA);
+    for (int i : {8, 22, 9}) {
+        const bool visible = vp().MonedaDual && (i == 8 || !iva);
+        for (QLabel* p : {picEuro(i), picPts(i)})
+            p->setText(signo);
+        picEuro(i)->setVisible(visible && moneda == 1);
+        picPts(i)->setVisible(visible && moneda != 1);
+    }
 }
 
 void frmTicketVentas::deja_numero()

@@ -49,6 +49,7 @@ class QMenu;
 class QPushButton;
 class QStatusBar;
 class QToolBar;
+class QTimer;
 class QToolButton;
 
 namespace tpv {
@@ -175,6 +176,11 @@ public:
     QLabel* etiNombre(int i) const { return nombres_.at(size_t(i)); }
     QLabel* etiImportes(int i) const { return importes_.at(size_t(i)); }
     QLabel* etiEuro(int i) const { return euros_.value(i); }
+    // The currency pictures beside the other-currency amounts of indexes 8, 22 and 9.
+    QLabel* picEuro(int i) const { return picEuro_.value(i); }
+    QLabel* picPts(int i) const { return picPts_.value(i); }
+    // The key-hint timers of indexes 4, 9 to 13 and 22.
+    QTimer* timerBuscar(int i) const { return timers_.value(i); }
     QComboBox* comFormaPago() const { return formaPago_; }
     QCheckBox* chkCuenta() const { return cuenta_; }
     RejillaLineas* gridArticulos() const { return rejilla_; }
@@ -223,6 +229,13 @@ private:
     void celda_dejada_extra(int fila, int columna);
     void busqueda_rejilla(int fila, int columna);
     void pon_pista(const QString& pista);
+    void construye_pistas();
+    // Runs the key-hint timer `indice` alone (0: none), writing its hint at once.
+    void pista_activa(int indice);
+    void pista_de_foco(QWidget* foco);
+    QString texto_pista(int indice) const;
+    // The currency pictures for a ticket in currency `moneda`.
+    void muestra_pictures(int moneda);
     void pide_entrega_otra_moneda();
     bool en_pesetas() const;
     bool hay_lineas() const;
@@ -237,6 +250,9 @@ private:
     std::array<QLabel*, 10> importes_{};
     QHash<int, QLabel*> euros_;
     QHash<int, QLabel*> rotulos_;
+    QHash<int, QLabel*> picEuro_;
+    QHash<int, QLabel*> picPts_;
+    QHash<int, QTimer*> timers_;
     QComboBox* formaPago_ = nullptr;
     QCheckBox* cuenta_ = nullptr;
     RejillaLineas* rejilla_ = nullptr;
