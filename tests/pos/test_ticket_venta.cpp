@@ -22,6 +22,7 @@
 #include "shell/buscar.h"
 #include "shell/comandos.h"
 #include "shell/contrasenas.h"
+#include "shell/medidas.h"
 #include "shell/pregunta_contrasena.h"
 
 #include <QAction>
@@ -36,6 +37,9 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTableView>
 #include <QTreeView>
 
@@ -1031,6 +1035,136 @@ TEST_F(TicketVenta, TeclasDeLineaRepetirAbonarYSuprimir)
     EXPECT_EQ(celda(0, columna_ticket::Articulo), "3003");
     EXPECT_EQ(lineas_rejilla(), 4);
     EXPECT_EQ(v->etiImportes(8)->text(), "6,05");
+}
+
+// ---------------------------------------------------------------- other currency and hints
+
+TEST_F(TicketVenta, LosDibujosDeMonedaSiguenLaMonedaDelTicketYElIVA)
+{
+    // Ticket 1 stored in pesetas on this euro company: its other-currency amounts are euros.
+    inserta(QStringLiteral("Cabecera Tickets de Venta"),
+            {{QStringLiteral("Numero"), 1}, {QStringLiteral("Fecha"), QStringLiteral("2026-12-01")}, {QStringLiteral("Moneda"), 1},
+             {QStringLiteral("Cliente"), 1}, {QStringLiteral("Caja"), 1}, {QStringLiteral("Dependiente"), 3}});
+    struct Caso {
+        bool dual;
+        const char* iva;
+        const char* imagen;
+        const char* abierto;  // the ticket shown: empty for a new one
+        const char* euro;     // visible picEuro of 8, 22, 9 ("1" shown, "0" hidden)
+        const char* pts;
+        const char* signo;
+    } casos[] = {
+        {true, "", "", "", "000", "111", "Pts"},      // a euro ticket: the peseta pictures
+        {true, "Si", "", "", "000", "100", "Pts"},    // the tax labels in place of those of 22 and 9
+        {true, "", "3", "", "000", "111", "$"},       // the picture the general options chose
+        {true, "", "", "1", "111", "000", "€"},       // a peseta ticket: the euro pictures, the euro sign
+        {true, "Si", "3", "1", "100", "000", "€"},
+        {false, "", "", "", "000", "000", "Pts"},     // one currency: none
+    };
+    for (const Caso& c : casos) {
+        vp().MonedaDual = c.dual;
+        escribe_ajuste(ajuste::MostrarIVA, QString::fromUtf8(c.iva));
+        escribe_ajuste(ajuste::ImagenMonedaSecundaria, QString::fromUtf8(c.imagen));
+        frmTicketVentas* v = abre_tickets({{QStringLiteral("CajaActual"), 1}, {QStringLiteral("CodigoBusqueda"), QString::fromUtf8(c.abierto)}});
+        const QString caso = QStringLiteral("%1 %2 %3 %4").arg(c.dual).arg(c.iva, c.imagen, c.abierto);
+        EXPECT_EQ(v->Anadiendo(), *c.abierto == 0) << caso.toStdString();
+        QString euro, pts;
+        for (int i : {8, 22, 9}) {
+            euro += v->picEuro(i)->isVisibleTo(v) ? QLatin1Char('1') : QLatin1Char('0');
+            pts += v->picPts(i)->isVisibleTo(v) ? QLatin1Char('1') : QLatin1Char('0');
+            EXPECT_EQ(v->picEuro(i)->text(), QString::fromUtf8(c.signo)) << caso.toStdString() << i;
+            EXPECT_EQ(v->picPts(i)->text(), QString::fromUtf8(c.signo)) << caso.toStdString() << i;
+            // The amount in the other currency goes with its picture.
+            EXPECT_EQ(v->etiEuro(i)->isVisibleTo(v), c.dual && (i == 8 || *c.iva == 0)) << caso.toStdString() << i;
+        }
+        EXPECT_EQ(euro, c.euro) << caso.toStdString();
+        EXPECT_EQ(pts, c.pts) << caso.toStdString();
+        v->parentWidget()->close();
+        procesa();
+    }
+}
+
+TEST_F(TicketVenta, ConLasEtiquetasDeIVAElCambioSeCorreALaIzquierda)
+{
+    for (const char* iva : {"", "Si"}) {
+        escribe_ajuste(ajuste::MostrarIVA, QString::fromUtf8(iva));
+        frmTicketVentas* v = abre_tickets();
+        auto derecha = [v](QWidget* w) { return w->mapTo(v, QPoint(w->width(), 0)).x(); };
+        const QLabel* rotulo = v->findChild<QLabel*>(QStringLiteral("etiCampo9"));
+        ASSERT_NE(rotulo, nullptr);
+        EXPECT_EQ(rotulo->text(), "Cambio:");
+        // Under the total, or further left by the width the tax layout gives.
+        EXPECT_EQ(derecha(v->etiImportes(8)) - derecha(v->etiImportes(9)), *iva ? px(1300) : 0) << iva;
+        EXPECT_LT(rotulo->mapTo(v, QPoint(rotulo->width(), 0)).x(), v->etiImportes(9)->mapTo(v, QPoint(0, 0)).x() + 1) << iva;
+        EXPECT_EQ(v->etiImportes(5)->isVisibleTo(v), *iva != 0) << iva;
+        v->parentWidget()->close();
+        procesa();
+    }
+}
+
+TEST_F(TicketVenta, LaPistaDeTeclasSeReescribeMientrasSuCampoTieneElFoco)
+{
+    frmTicketVentas* v = abre_tickets();
+    activa();
+    auto activos = [v] {
+        QList<int> r;
+        for (int i : {4, 9, 10, 11, 12, 13, 22}) {
+            EXPECT_EQ(v->timerBuscar(i)->interval(), 250) << i;
+            if (v->timerBuscar(i)->isActive())
+                r << i;
+        }
+        return r;
+    };
+    // A message written over the hint gives way to it again at the timer's next turn.
+    auto reescrita = [v](const QString& pista) {
+        v->PanelTicket()->showMessage(QStringLiteral("otro mensaje"));
+        for (int i = 0; i < 200 && v->PanelTicket()->currentMessage() != pista; ++i)
+        {
+            QEventLoop espera;
+            QTimer::singleShot(20, &espera, &QEventLoop::quit);
+            espera.exec();
+        }
+        return v->PanelTicket()->currentMessage() == pista;
+    };
+    const QString articulo = QStringLiteral("  F4 Buscar Artículo   F9 Cantidad   F7 Aplazar Ticket   F12 Terminar Ticket ");
+    struct Caso {
+        const char* donde;
+        int campo;    // a header field, or -1 for the grid
+        int columna;  // of the grid
+        QList<int> activos;
+        QString pista;  // the hint shown; empty: the one before stays
+    } casos[] = {
+        {"dependiente", 4, 0, {4}, QStringLiteral("  F4 Buscar Dependientes   F7 Aplazar Ticket   F12 Terminar Ticket ")},
+        {"entrega", 22, 0, {22}, QStringLiteral("  F9 Entrega en Pesetas")},
+        {"artículo", -1, columna_ticket::Articulo, {9}, articulo},
+        {"precio", -1, columna_ticket::Precio, {10}, QStringLiteral("  F4 Buscar Tarifa   F7 Aplazar Ticket   F12 Terminar Ticket ")},
+        {"dto", -1, columna_ticket::Dto, {11}, QStringLiteral("  F4 Buscar Descuentos   F7 Aplazar Ticket   F12 Terminar Ticket ")},
+        {"talla", -1, columna_ticket::Talla, {13}, QStringLiteral("  F4 Buscar Talla y Color   F7 Aplazar Ticket   F12 Terminar Ticket ")},
+        {"cantidad", -1, columna_ticket::Cantidad, {12}, QStringLiteral("  F7 Aplazar Ticket   F12 Terminar Ticket ")},
+        {"descuento pp", 20, 0, {}, {}},  // no hint of its own: every timer stopped
+    };
+    for (const Caso& c : casos) {
+        if (c.campo >= 0) {
+            enfoca(v->bdCampo(c.campo));
+        } else {
+            v->gridArticulos()->ir_a(0, c.columna);
+            enfoca(v->gridArticulos()->vista());
+        }
+        procesa();
+        EXPECT_EQ(activos(), c.activos) << c.donde;
+        if (!c.pista.isEmpty())
+            EXPECT_TRUE(reescrita(c.pista)) << c.donde << " " << v->PanelTicket()->currentMessage().toStdString();
+    }
+    // The cell moved while the grid has the focus: the hint of the new column.
+    enfoca(v->gridArticulos()->vista());
+    v->gridArticulos()->ir_a(0, columna_ticket::Articulo);
+    procesa();
+    EXPECT_EQ(activos(), QList<int>{9});
+    // Leaving the window's controls stops every hint.
+    enfoca(v->bdCampo(4));
+    v->btnArtNuevo()->setFocus(Qt::TabFocusReason);
+    procesa();
+    EXPECT_EQ(activos(), QList<int>{});
 }
 
 }  // namespace
