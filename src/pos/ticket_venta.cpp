@@ -413,13 +413,18 @@ QWidget* frmTicketVentas::construye_pie()
     agranda(rotCambio, 1.8);
     agranda(etiImportes(9), 2.2);
     etiImportes(9)->setStyleSheet(QStringLiteral("color: #8a1010;"));
-    // With the tax labels shown the change has no other-currency amount beside it, and it sits
-    // further left, under the amounts of the tax.
-    auto* cambio = new QHBoxLayout;
-    cambio->setContentsMargins(0, 0, iva ? px(1300) : 0, 0);
-    cambio->addWidget(rotCambio);
-    cambio->addWidget(etiImportes(9), 1);
-    der->addLayout(cambio, 2, 0, 1, 2);
+    if (iva) {
+        // With the tax labels shown the change has no other-currency amount beside it, and it
+        // sits further left.
+        auto* cambio = new QHBoxLayout;
+        cambio->setContentsMargins(0, 0, px(1300), 0);
+        cambio->addWidget(rotCambio);
+        cambio->addWidget(etiImportes(9), 1);
+        der->addLayout(cambio, 2, 0, 1, 2);
+    } else {
+        der->addWidget(rotCambio, 2, 0);
+        der->addWidget(etiImportes(9), 2, 1);
+    }
     der->addWidget(euro(9), 2, 2);
     der->addLayout(pictures(9), 2, 3);
     formaPago_ = new QComboBox(marco);
