@@ -77,6 +77,11 @@ Valores con_formato(const QHash<QString, T>& n, F f)
 }
 
 // The names of sales agents, tills and shop assistants.
+// A document's total in the principal currency at the decimals of document totals, from the
+// columns "Numero", "Total Documento" and "Moneda" of `s` from `numero_col` on: the total its
+// header keeps, or the engine's when the header has none yet.
+double total_principal(const Ambito& a, const QString& tipo, const Sentencia& s, int numero_col);
+
 QList<Definicion> campos_representante();
 QList<Definicion> campos_caja();
 QList<Definicion> campos_dependiente();

@@ -109,23 +109,27 @@ Valores suma_comisiones(const PorRegistro& r)
 }
 
 // The document of each record with the latest (or earliest) "Fecha"; an empty date sorts first.
+// Its total in the principal currency comes with it, from the total its header keeps.
 struct Extremo {
     QDate fecha;
     std::int32_t numero = 0;
+    double total = 0;
 };
 
 QHash<QString, Extremo> extremo(const Ambito& a, const QString& tipo, const QString& campo, bool ultimo)
 {
     const QString c = QStringLiteral("h.") + q(campo);
     QHash<QString, Extremo> r;
-    // The bare "Numero" comes from the row that holds the maximum or minimum.
+    // The bare columns come from the row that holds the maximum or minimum.
     por_filas(a,
-              QStringLiteral("SELECT ") + c + QStringLiteral(", h.\"Numero\", ") +
+              QStringLiteral("SELECT ") + c +
+                  QStringLiteral(", h.\"Numero\", h.\"Total Documento\", h.\"Moneda\", ") +
                   (ultimo ? QStringLiteral("MAX") : QStringLiteral("MIN")) +
                   QStringLiteral("(COALESCE(h.\"Fecha\", '')) FROM ") + q(Cabecera + tipo) + QStringLiteral(" AS h") +
                   a.filtro(c) + QStringLiteral(" GROUP BY ") + c,
               [&](const QString& k, const Sentencia& s) {
-                  r.insert(k, {QDate::fromString(s.valor(2).toString().left(10), Qt::ISODate), std::int32_t(numero(s, 1))});
+                  r.insert(k, {QDate::fromString(s.valor(4).toString().left(10), Qt::ISODate), std::int32_t(numero(s, 1)),
+                               total_principal(a, tipo, s, 1)});
               });
     return r;
 }
@@ -138,9 +142,7 @@ Valores fecha_extremo(const Ambito& a, const QString& tipo, const QString& campo
 
 Valores total_extremo(const Ambito& a, const QString& tipo, const QString& campo, bool ultimo)
 {
-    return con_formato(extremo(a, tipo, campo, ultimo), [&](const Extremo& e) {
-        return importe(a_doble(componente_total(a.db, tipo, e.numero, QStringLiteral("Total"))));
-    });
+    return con_formato(extremo(a, tipo, campo, ultimo), [](const Extremo& e) { return importe(e.total); });
 }
 
 // "Saldo Actual": other names of the same table, each with its sign, at their shown cents.
