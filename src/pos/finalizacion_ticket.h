@@ -27,8 +27,6 @@
 #include <cstdint>
 #include <optional>
 
-class QWidget;
-
 namespace tpv {
 
 // The texts of one grid row as the ticket window shows them (articulo, descripcion, cantidad,
@@ -91,9 +89,8 @@ public:
     // The current row of the line grid, as shown.
     virtual LineaEnPantalla linea_actual() const = 0;
 
-    // The window's caption (title of every question) and the widget dialogs belong to.
+    // The window's caption (title of every question).
     virtual QString titulo() const = 0;
-    virtual QWidget* ventana() = 0;
 };
 
 // Shows "TOTAL" or "CAMBIO" and an amount as shown on the window's display labels, the amount

@@ -123,7 +123,6 @@ public:
     std::optional<std::int32_t> formato_impresion() const override;
     LineaEnPantalla linea_actual() const override;
     QString titulo() const override { return windowTitle(); }
-    QWidget* ventana() override { return this; }
 
     // ---- record operations
     void muestra_registro();

@@ -79,7 +79,6 @@ public:
     std::optional<std::int32_t> formato_impresion() const override { return formato; }
     LineaEnPantalla linea_actual() const override { return linea; }
     QString titulo() const override { return QStringLiteral("Tickets de Venta"); }
-    QWidget* ventana() override { return nullptr; }
 };
 
 const QByteArray Cajon = QByteArray("\x1b\x70\x30\r\n");
