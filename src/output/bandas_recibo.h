@@ -181,9 +181,9 @@ public:
             s.control(secuencia_ticket(TicketInicioDatos));
         for (const LineaTicket& l : salida)
             s.bytes(decora(l.texto, l.tamano, l.subrayado, l.color));
-        const QByteArray cortePapel = secuencia_ticket(TicketCortePapel);
-        if (corte && !cortePapel.isEmpty())
-            s.control(cortePapel);
+        // On a port file the cut is a line of its own, an empty one when no cut code is set.
+        if (corte)
+            s.control(secuencia_ticket(TicketCortePapel));
         if (serie_)
             s.control(secuencia_ticket(TicketFinDatos));
         envios_.append({s.datos(), false});

@@ -19,8 +19,9 @@
 //    of one detail row share one baseline; a detail row that would reach the footer goes to a
 //    new page, after "Continua en la siguiente pagina ....";
 //  - a receipt band sends every line up to its highest one; the lines of included delivery
-//    notes go where the rest of the receipt goes; the paper cut, when one is configured, ends
-//    every receipt unless the caller asked for none.
+//    notes go where the rest of the receipt goes; the paper cut ends every receipt unless the
+//    caller asked for none (on a port file a line of its own, an empty one when no cut code is
+//    set; on a serial port the bare code, nothing when none is set).
 
 #include <QSqlDatabase>
 #include <QString>

@@ -82,8 +82,9 @@ public:
 };
 
 const QByteArray Cajon = QByteArray("\x1b\x70\x30\r\n");
-const QByteArray Completo = "CAB 5\r\nCAMISA\r\nPIE\r\n";
-const QByteArray Pie = "PIE\r\n";
+// Without a paper-cut code a receipt on a port file still ends with the cut's empty line.
+const QByteArray Completo = "CAB 5\r\nCAMISA\r\nPIE\r\n\r\n";
+const QByteArray Pie = "PIE\r\n\r\n";
 
 class Finalizacion : public prueba::ConFormatos {
 protected:
