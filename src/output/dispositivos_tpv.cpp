@@ -60,11 +60,15 @@ int numero(ClaveAjuste c)
     return a_entero(lee_dispositivo(c));
 }
 
-// Runs one device output; its failure goes to the common error box.
+// Runs one output of `dispositivo`; its failure goes to the common error box, the device named.
 template <typename F>
-void informando(F&& salida)
+void informando(const QString& dispositivo, F&& salida)
 {
-    ejecuta_comando(std::forward<F>(salida));
+    try {
+        salida();
+    } catch (const std::exception& e) {
+        informa_error(fallo_dispositivo(dispositivo, e));
+    }
 }
 
 // Runs one device output; its failure is dropped (the port is left closed by the host).
@@ -211,7 +215,7 @@ void visor_escribe(const QString& texto, int linea)
 
 void visor_prueba()
 {
-    informando([] {
+    informando(NombreVisor, [] {
         inicializa_visor();
         EstadoVisor& e = estado_visor();
         e.puerto = puerto_visor(QStringLiteral("COM 2"));
@@ -226,7 +230,7 @@ void abre_cajon()
 {
     // A drawer on a port needs no printer queue: it is written whatever printers are installed.
     SalidaPuerto s(lee_ajuste(PuertoCajon));
-    informando([&] {
+    informando(NombreCajon, [&] {
         s.control(secuencia_ticket(Texto));
         s.envia(host_dispositivos().comTicket, configuracion_puerto(QString::fromLatin1(PrefijoCajon)));
     });
@@ -246,7 +250,7 @@ void prueba_impresora_tickets(const QDateTime& ahora)
         const QString nombrada = impresora_windows(modelo, proveedor_impresoras().impresoras());
         if (!nombrada.isEmpty())
             selecciona_impresora(nombrada);
-        informando([&] { prueba_en_impresora(l); });
+        informando(NombreImpresoraTickets, [&] { prueba_en_impresora(l); });
         selecciona_impresora(antes);
         return;
     }
@@ -254,7 +258,7 @@ void prueba_impresora_tickets(const QDateTime& ahora)
         informa(QStringLiteral("Impresora de tickets no conectada o fuera de línea."));
         return;
     }
-    informando([&] { prueba_en_puerto(l); });
+    informando(NombreImpresoraTickets, [&] { prueba_en_puerto(l); });
 }
 
 }  // namespace tpv

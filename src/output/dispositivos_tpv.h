@@ -2,7 +2,10 @@
 // The counter devices: the customer pole display, the cash drawer and the receipt printer's
 // test ticket. Each reads its settings ("OpcionesTPV") on every call and opens and closes its
 // port within the call. None passes a device failure to its caller: a failure stops that
-// output, leaves the port closed and the caller goes on.
+// output, leaves the port closed and the caller goes on. No write waits on a device for longer
+// than the device time limit (platform/host_dispositivos.h); a failure that is told names the
+// device and its port ("Cajón portamonedas. El dispositivo no acepta los datos en el puerto
+// LPT1 (/dev/lp0)").
 
 #include <QDateTime>
 #include <QString>

@@ -4,6 +4,7 @@
 // pseudo-terminal, the checks before printing, and one invoice printed to PDF and read back.
 #include "output/impresion_documento.h"
 
+#include "base/error.h"
 #include "base/variables.h"
 #include "output/canal_tickets.h"
 #include "output/claves_dispositivos.h"
@@ -572,6 +573,36 @@ TEST_F(Recibos, AReceiptGoesOutByteForByteOnAParallelAndASerialPort)
     }
     EXPECT_TRUE(guion->mostrados.isEmpty());
     EXPECT_TRUE(registro->empty());
+}
+
+// A printer that takes nothing: printing comes back at once, the receipt ends at its first
+// transmission the printer does not take, and the operator is told afterwards, once, with the
+// printer and its port named. The next receipt tries again and goes out whole.
+TEST_F(Recibos, APrinterThatTakesNothingIsToldAfterwardsWithItsPort)
+{
+    PuertoParalelo lpt1(QStringLiteral("LPT1"));
+    if (!lpt1.valido())
+        GTEST_SKIP() << "no FIFO to stand in for the printer";
+    escribe_ajuste(dispositivo::TicketPuerto, QStringLiteral("Impresora"));
+    const prueba::Restaura limite = prueba::sustituye(pon_espera_dispositivo, 200);
+    lpt1.atasca();
+    prueba::Guarda guarda([&] { lpt1.suelta(); });
+    imprime_documento(10, 5);
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+    espera_tickets_enviados();
+    guarda.cancela();
+    EXPECT_FALSE(guarda.salto()) << "the receipt waited for the printer";
+    EXPECT_EQ(guion->textos(), QStringList{texto_error(57, QStringLiteral("Impresora de tickets. El dispositivo no "
+                                                                          "acepta los datos en el puerto LPT1 (") +
+                                                               lpt1.ruta + QLatin1Char(')'))});
+
+    lpt1.suelta();
+    EXPECT_EQ(lpt1.recibido(0), QByteArray());
+    imprime_documento(10, 5);
+    espera_tickets_enviados();
+    const QByteArray e = esperado(false, true, b({29, 86, 0}), false, true);
+    EXPECT_EQ(lpt1.recibido(int(e.size())).toHex(' '), e.toHex(' '));
+    EXPECT_EQ(guion->mostrados.size(), 1);
 }
 
 // ---- layout helpers ----
