@@ -120,8 +120,8 @@ private:
 };
 
 // ---- sending without waiting ----
-// What goes to a counter port after the operator's action (receipts, lines printed at once)
-// is handed to a worker: one thread per
+// What goes to a counter port after the operator's action (receipts, lines printed at once,
+// the drawer after a sale) is handed to a worker: one thread per
 // queue sends it in the order it was handed over, so the window never waits for a device.
 // A failure is noted with its device's name and told to the operator afterwards, on the
 // window's thread, in the common error box; an output handed over without a device name fails
@@ -142,7 +142,8 @@ private:
     QThreadPool hilo_;
 };
 
-// The receipt printer's queue: receipts and lines printed at once.
+// The receipt printer's queue: receipts, lines printed at once and the drawer after a sale,
+// which may hang from the printer and must follow what was printed before it.
 ColaEnvios& cola_tickets();
 
 // Tells the operator now, in the common error box, every failure the workers noted that was

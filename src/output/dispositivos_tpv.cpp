@@ -193,6 +193,14 @@ void prueba_en_impresora(const LineasPrueba& l)
     s->fin();
 }
 
+// The drawer's opening sequence, and where it goes.
+SalidaPuerto salida_cajon()
+{
+    SalidaPuerto s(lee_ajuste(PuertoCajon));
+    s.control(secuencia_ticket(Texto));
+    return s;
+}
+
 }  // namespace
 
 void visor_inicializa()
@@ -229,10 +237,21 @@ void visor_prueba()
 void abre_cajon()
 {
     // A drawer on a port needs no printer queue: it is written whatever printers are installed.
-    SalidaPuerto s(lee_ajuste(PuertoCajon));
-    informando(NombreCajon, [&] {
-        s.control(secuencia_ticket(Texto));
-        s.envia(host_dispositivos().comTicket, configuracion_puerto(QString::fromLatin1(PrefijoCajon)));
+    informando(NombreCajon, [] {
+        salida_cajon().envia(host_dispositivos().comTicket, configuracion_puerto(QString::fromLatin1(PrefijoCajon)));
+    });
+}
+
+void abre_cajon_tras_tickets()
+{
+    informando(NombreCajon, [] {
+        const SalidaPuerto s = salida_cajon();
+        cola_tickets().encola(
+            [d = s.destino(configuracion_puerto(QString::fromLatin1(PrefijoCajon))), datos = s.datos()] {
+                QSerialPort com;
+                d.envia(com, datos);
+            },
+            NombreCajon);
     });
 }
 

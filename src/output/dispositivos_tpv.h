@@ -25,8 +25,13 @@ void visor_escribe(const QString& texto, int linea);
 // Initialises the display and shows two test lines; a failure is shown in the common error box.
 void visor_prueba();
 
-// Opens the cash drawer: "Texto" on "PuertoCajon". A failure is shown in the common error box.
+// Opens the cash drawer: "Texto" on "PuertoCajon", sent at once. A failure is shown in the
+// common error box.
 void abre_cajon();
+// The same after a sale: the drawer may hang from the receipt printer, so its bytes go behind
+// whatever the printer's worker still has to send (output/canal_tickets.h), and nothing waits
+// for them. A setting that names no port is told at once; a device that fails, afterwards.
+void abre_cajon_tras_tickets();
 
 // Prints the fixed sample receipt on the receipt printer (port, serial port or printer).
 // A failure is shown in the common error box.
