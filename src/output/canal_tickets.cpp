@@ -327,6 +327,12 @@ ColaEnvios& cola_tickets()
     return cola;
 }
 
+ColaEnvios& cola_visor()
+{
+    static ColaEnvios cola;
+    return cola;
+}
+
 void avisa_fallos_envios()
 {
     // One telling at a time: a failure noted while a box is open is told after it, in the same

@@ -121,11 +121,11 @@ private:
 
 // ---- sending without waiting ----
 // What goes to a counter port after the operator's action (receipts, lines printed at once,
-// the drawer after a sale) is handed to a worker: one thread per
-// queue sends it in the order it was handed over, so the window never waits for a device.
-// A failure is noted with its device's name and told to the operator afterwards, on the
-// window's thread, in the common error box; an output handed over without a device name fails
-// in silence.
+// the drawer after a sale, the pole display's messages) is handed to a worker: one thread per
+// queue sends it in the order it was handed over, so the window never waits for a device. A
+// failure is noted with its device's name and told to the operator afterwards, on the window's
+// thread, in the common error box; an output handed over without a device name fails in
+// silence.
 class ColaEnvios {
 public:
     ColaEnvios();
@@ -145,6 +145,8 @@ private:
 // The receipt printer's queue: receipts, lines printed at once and the drawer after a sale,
 // which may hang from the printer and must follow what was printed before it.
 ColaEnvios& cola_tickets();
+// The pole display's queue.
+ColaEnvios& cola_visor();
 
 // Tells the operator now, in the common error box, every failure the workers noted that was
 // not told yet (a failure repeated while it waits to be told is told once). Window's thread

@@ -402,4 +402,37 @@ TEST_F(Dispositivos, ADeviceThatTakesNothingIsToldWithItsNameAndPort)
     }
 }
 
+// What the ticket window writes on the display never waits for it: a display that stopped
+// gets the messages, in order, once it takes bytes again; its failures stay silent.
+TEST_F(Dispositivos, TheTicketWindowNeverWaitsForAStoppedDisplay)
+{
+    PuertoSerie com4(QStringLiteral("COM 4"));
+    if (!com4.valido())
+        GTEST_SKIP() << "no pseudo-terminal to stand in for the display";
+    pon(dispositivo::PuertoVisor, "COM 4");
+    visor_bpm(2, 20);
+    {
+        const Restaura limite = sustituye(pon_espera_dispositivo, 60000);
+        com4.atasca();
+        Guarda guarda([&] { com4.suelta(); });
+        visor_inicializa();
+        visor_escribe(QStringLiteral("Gracias"), 1);
+        visor_escribe(QStringLiteral("Hasta pronto"), 2);
+        guarda.cancela();
+        EXPECT_FALSE(guarda.salto()) << "the display's writes waited for it";
+        com4.suelta();
+        const QByteArray e = b({4, 1, 73, 55, 23, 4, 1, 67, 49, 88, 23}) + b({4, 1, 80, 49, 23}) + "Gracias" +
+                             QByteArray(13, ' ') + b({4, 1, 80, 69, 23}) + "Hasta pronto" + QByteArray(8, ' ');
+        EXPECT_EQ(com4.recibido(int(e.size())).toHex(' '), e.toHex(' '));
+        cola_visor().espera();
+    }
+
+    // Stopped for longer than the time limit: nothing is said.
+    const Restaura limite = sustituye(pon_espera_dispositivo, 200);
+    com4.atasca();
+    visor_escribe(QStringLiteral("Gracias"), 1);
+    cola_visor().espera();
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+}
+
 }  // namespace
