@@ -25,8 +25,6 @@ namespace tpv {
 
 namespace {
 
-const QString& TituloImpresoraTickets = NombreImpresoraTickets;
-
 int lee_estado_lp(int descriptor, int& estado)
 {
     return ::ioctl(descriptor, LPGETSTATUS, &estado) == 0 ? 0 : errno;
@@ -225,7 +223,7 @@ bool comprueba_impresora_tickets()
     if (es_puerto_serie(puerto))
         return true;
     auto aviso = [&](const QString& texto) {
-        mensaje(puerto + texto, Icono::Exclamacion, Botones::Aceptar, TituloImpresoraTickets);
+        mensaje(puerto + texto, Icono::Exclamacion, Botones::Aceptar, NombreImpresoraTickets);
     };
     // Only a logical port reaches a device; any other name is a port that cannot be opened.
     const QString ruta = puertos_logicos().contains(puerto) ? ruta_puerto(puerto) : QString();

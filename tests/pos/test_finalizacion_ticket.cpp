@@ -292,8 +292,9 @@ TEST_F(Finalizacion, AStalledPrinterNeitherHoldsTheFinishNorLosesTheSale)
     }
 
     // Standing still for longer: the sale is finished all the same, and afterwards the operator
-    // is told that neither the drawer nor the receipt went out, each with its port.
-    const prueba::Restaura limite = prueba::sustituye(pon_espera_dispositivo, 300);
+    // is told that neither the drawer nor the receipt went out, each with its port. (The limit
+    // is long enough for the finish to be over before the drawer's write gives up.)
+    const prueba::Restaura limite = prueba::sustituye(pon_espera_dispositivo, 1000);
     lpt1.atasca();
     TicketFalso t;
     guion->responde(Respuesta::Si);
