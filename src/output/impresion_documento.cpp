@@ -654,7 +654,7 @@ void imprime_documento(std::int32_t formato, std::int32_t numero, bool cabecera_
 
 void espera_tickets_enviados()
 {
-    cola_tickets().waitForDone();
+    cola_tickets().espera();
 }
 
 }  // namespace tpv

@@ -4,7 +4,9 @@
 // pseudo-terminal, the checks before printing, and one invoice printed to PDF and read back.
 #include "output/impresion_documento.h"
 
+#include "base/error.h"
 #include "base/variables.h"
+#include "output/canal_tickets.h"
 #include "output/claves_dispositivos.h"
 #include "output/formatos_prueba.h"
 #include "output/puertos_prueba.h"
@@ -23,6 +25,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace tpv {
@@ -505,8 +508,9 @@ protected:
         formato(11, QStringLiteral("Tickets de Venta"), true, sin_pie);
     }
 
-    // The receipt's transmissions as a port gets them.
-    static QByteArray esperado(bool serie, bool cabecera, bool corte, bool corto, bool con_pie)
+    // The receipt's transmissions as a port gets them; `corte`: the paper-cut code when one is
+    // sent, empty when the setting is.
+    static QByteArray esperado(bool serie, bool cabecera, std::optional<QByteArray> corte, bool corto, bool con_pie)
     {
         const QByteArray fin = serie ? "\n\r" : "\r\n";
         const QByteArray inicio = serie ? b({27, 64}) : QByteArray();
@@ -527,7 +531,7 @@ protected:
         if (con_pie)
             r += "Total:" + QByteArray(9, ' ') + "28,00" + fin + QByteArray(15, ' ') + "22,00" + fin;
         if (corte)
-            r += b({29, 86, 0}) + (serie ? QByteArray() : QByteArray("\r\n"));
+            r += *corte + (serie ? QByteArray() : QByteArray("\r\n"));
         r += cierre;
         return r;
     }
@@ -542,26 +546,63 @@ TEST_F(Recibos, AReceiptGoesOutByteForByteOnAParallelAndASerialPort)
     const struct {
         bool cabecera_impresa, sin_corte, continuacion;
         int formato;
+        const char* codigo_corte;
         const char* caso;
     } casos[] = {
-        {false, false, false, 10, "whole receipt"},
-        {false, true, false, 10, "no paper cut"},
-        {false, false, true, 10, "short heading"},
-        {true, false, false, 10, "only the footer is left"},
-        {false, false, false, 11, "no footer elements: still the cut"},
+        {false, false, false, 10, "29,86,0", "whole receipt"},
+        {false, true, false, 10, "29,86,0", "no paper cut"},
+        {false, false, true, 10, "29,86,0", "short heading"},
+        {true, false, false, 10, "29,86,0", "only the footer is left"},
+        {false, false, false, 11, "29,86,0", "no footer elements: still the cut"},
+        // The port file still gets the cut's line, empty; the serial port nothing.
+        {false, false, false, 10, "", "no paper-cut code"},
+        {true, false, false, 10, "", "no paper-cut code, only the footer"},
     };
     for (const bool serie : {false, true}) {
         escribe_ajuste(dispositivo::TicketPuerto, serie ? QStringLiteral("COM 1") : QStringLiteral("Impresora"));
         for (const auto& c : casos) {
+            escribe_ajuste(dispositivo::TicketCortePapel, QString::fromLatin1(c.codigo_corte));
             imprime_documento(c.formato, 5, c.cabecera_impresa, c.sin_corte, c.continuacion);
             espera_tickets_enviados();
-            const QByteArray e = esperado(serie, !c.cabecera_impresa, !c.sin_corte, c.continuacion, c.formato == 10);
+            const std::optional<QByteArray> corte =
+                c.sin_corte ? std::nullopt : std::optional(codigos_a_texto(QString::fromLatin1(c.codigo_corte)));
+            const QByteArray e = esperado(serie, !c.cabecera_impresa, corte, c.continuacion, c.formato == 10);
             const QByteArray recibido = serie ? com1.recibido(e.size()) : lpt1.recibido(e.size());
             EXPECT_EQ(recibido.toHex(' '), e.toHex(' ')) << c.caso << (serie ? " on COM 1" : " on LPT1");
         }
     }
     EXPECT_TRUE(guion->mostrados.isEmpty());
     EXPECT_TRUE(registro->empty());
+}
+
+// A printer that takes nothing: printing comes back at once, the receipt ends at its first
+// transmission the printer does not take, and the operator is told afterwards, once, with the
+// printer and its port named. The next receipt tries again and goes out whole.
+TEST_F(Recibos, APrinterThatTakesNothingIsToldAfterwardsWithItsPort)
+{
+    PuertoParalelo lpt1(QStringLiteral("LPT1"));
+    if (!lpt1.valido())
+        GTEST_SKIP() << "no FIFO to stand in for the printer";
+    escribe_ajuste(dispositivo::TicketPuerto, QStringLiteral("Impresora"));
+    const prueba::Restaura limite = prueba::sustituye(pon_espera_dispositivo, 200);
+    lpt1.atasca();
+    prueba::Guarda guarda([&] { lpt1.suelta(); });
+    imprime_documento(10, 5);
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+    espera_tickets_enviados();
+    guarda.cancela();
+    EXPECT_FALSE(guarda.salto()) << "the receipt waited for the printer";
+    EXPECT_EQ(guion->textos(), QStringList{texto_error(57, QStringLiteral("Impresora de tickets. El dispositivo no "
+                                                                          "acepta los datos en el puerto LPT1 (") +
+                                                               lpt1.ruta + QLatin1Char(')'))});
+
+    lpt1.suelta();
+    EXPECT_EQ(lpt1.recibido(0), QByteArray());
+    imprime_documento(10, 5);
+    espera_tickets_enviados();
+    const QByteArray e = esperado(false, true, b({29, 86, 0}), false, true);
+    EXPECT_EQ(lpt1.recibido(int(e.size())).toHex(' '), e.toHex(' '));
+    EXPECT_EQ(guion->mostrados.size(), 1);
 }
 
 // ---- layout helpers ----
