@@ -7,8 +7,12 @@ namespace tpv {
 
 // Upgrades the company file at `ruta` (on a connection of its own): adds the tables, fields and
 // indexes it lacks, widens what must be wider, imports the update print formats once and makes
-// the barcode face available. Reports a failure once and returns false: a file in use, damaged
-// or read-only in plain words (`informa_fallo_empresa`), any other with the common error box.
+// the barcode face available. The work runs in one write transaction taken before anything is
+// decided, so two instances opening one file at once upgrade it once: the second waits for the
+// first and then finds nothing left to do. Reports a failure once, in plain Spanish words, and
+// returns false: a file in use, damaged or read-only as the opening tells it
+// (`informa_fallo_empresa`); any other with what is wrong with the file and that a backup or a
+// repair is the way out. The engine's own text goes to the log only.
 bool actualiza_estructura(const QString& ruta);
 
 }  // namespace tpv

@@ -1,7 +1,7 @@
 // Instances on one data folder: the locks, with two holders in this process standing for two
 // instances; repair, restore and deletion refused while another instance has the company open;
 // runs killed half-way whose leftovers the next run removes; archives tampered with before a
-// restore.
+// restore; two instances opening one older file at once, as two processes.
 
 #include "companyfile/apertura.h"
 #include "companyfile/bloqueo.h"
@@ -9,8 +9,11 @@
 #include "companyfile/eliminacion.h"
 #include "companyfile/reparacion.h"
 #include "company/reparar_bd.h"
+#include "data/catalogo.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
+#include "data/ddl.h"
+#include "fichero_antiguo.h"
 #include "base/variables.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
@@ -265,6 +268,91 @@ void mata_a_medias(F&& operacion)
     ::waitpid(hijo, &estado, 0);
     ASSERT_EQ(n, 1) << "la operación terminó antes de llegar al punto";
     EXPECT_TRUE(WIFSIGNALED(estado));
+}
+
+// An instance of its own: a child process that waits for the start signal on `arranque`, runs
+// `trabajo` and writes what it gives into a pipe that the parent reads to its end.
+struct OtraInstancia {
+    pid_t pid = -1;
+    int salida = -1;
+};
+
+OtraInstancia lanza_instancia(int arranque, const std::function<QByteArray()>& trabajo)
+{
+    int tubo[2];
+    if (::pipe(tubo) != 0)
+        return {};
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        char c = 0;
+        QByteArray r;
+        if (::read(arranque, &c, 1) == 1) {
+            try {
+                r = trabajo();
+            } catch (const std::exception& e) {
+                r = QByteArray("excepción: ") + e.what();
+            }
+        }
+        (void)::write(tubo[1], r.constData(), size_t(r.size()));
+        ::_exit(0);
+    }
+    ::close(tubo[1]);
+    return {hijo, tubo[0]};
+}
+
+QByteArray espera_instancia(const OtraInstancia& i)
+{
+    QByteArray r;
+    char bloque[4096];
+    ssize_t n = 0;
+    while ((n = ::read(i.salida, bloque, sizeof bloque)) > 0)
+        r.append(bloque, n);
+    ::close(i.salida);
+    int estado = 0;
+    ::waitpid(i.pid, &estado, 0);
+    return r;
+}
+
+// Two instances open the same file of an earlier version at the same moment: the upgrade runs
+// once, the other instance waits for it and opens the upgraded file, and neither shows anything.
+TEST_F(Instancias, TwoInstancesOpeningAnOlderFileAtOnceUpgradeItOnce)
+{
+    ASSERT_TRUE(QFile::remove(ruta_));
+    prueba::crea_fichero_antiguo(ruta_);
+    // The update file, whose print formats go into the company once.
+    const QString actualizacion = carpeta_.fichero(QStringLiteral("ACT324.MDB"));
+    crea_fichero(actualizacion, catalogo());
+    prueba::inserta_filas(actualizacion, QStringLiteral("Formatos Impresion Documentos"),
+                          {{{QStringLiteral("Codigo"), 50}, {QStringLiteral("Descripcion"), QStringLiteral("Ticket 80")}}});
+    const int espera = fija_espera_ocupado_ms(60000);
+    vp().FicheroEmpresa.clear();
+
+    int arranque[2];
+    ASSERT_EQ(::pipe(arranque), 0);
+    const auto abre = [&] {
+        const bool abierta = abre_empresa(kEmpresa);
+        return QByteArray(abierta ? "abierta" : "no abierta") + '\n' + guion_->textos().join('\n').toUtf8();
+    };
+    const OtraInstancia una = lanza_instancia(arranque[0], abre);
+    const OtraInstancia otra = lanza_instancia(arranque[0], abre);
+    ASSERT_GT(una.pid, 0);
+    ASSERT_GT(otra.pid, 0);
+    ASSERT_EQ(::write(arranque[1], "xx", 2), 2);  // both at once
+    ::close(arranque[0]);
+    ::close(arranque[1]);
+    EXPECT_EQ(espera_instancia(una).toStdString(), "abierta\n");
+    EXPECT_EQ(espera_instancia(otra).toStdString(), "abierta\n");
+    fija_espera_ocupado_ms(espera);
+
+    ConexionPrivada con(ruta_);
+    EXPECT_EQ(compara_con_catalogo(con.db(), catalogo()).texto().toStdString(), "");
+    EXPECT_EQ(valor_unico(con.db(), QStringLiteral("SELECT count(*) FROM \"Actualizaciones\"")).toInt(), 1);
+    EXPECT_EQ(valor_unico(con.db(), QStringLiteral("SELECT \"Descripcion\" FROM \"Formatos Impresion Documentos\" "
+                                                   "WHERE \"Codigo\" = 50"))
+                  .toString(),
+              QStringLiteral("Ticket 80"));
+    EXPECT_EQ(valor_unico(con.db(), QStringLiteral("SELECT count(*) FROM \"Clientes\"")).toInt(), 3);
 }
 
 TEST_F(Instancias, ARepairKilledHalfWayIsToldAndTheNextRepairSucceeds)
