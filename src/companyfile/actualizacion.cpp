@@ -79,20 +79,21 @@ void asegura_codigo_barras()
         instala_fuente(QStringLiteral("3OF9"), QStringLiteral("3OF9.TTF"));
 }
 
+const QString CampoNif = QStringLiteral("NIF");
+const QString CampoNifProvisional = QStringLiteral("NIF2");
+
 // "NIF2" is the temporary name of a widening of "NIF" by an earlier version; a widening cut off
 // midway left it behind. With "NIF" still there, "NIF2" holds a copy (perhaps partial) and goes,
 // filling any "NIF" that is empty; without it, "NIF2" holds the values and becomes "NIF".
 void completa_ensanchamientos(QSqlDatabase db)
 {
     for (const Tabla* t : catalogo().del_fichero(QString())) {
-        if (!t->campo(QStringLiteral("NIF")) || t->campo(QStringLiteral("NIF2")))
+        const QString nif2 = columna_real(db, t->nombre, CampoNifProvisional);
+        if (nif2.isEmpty() || campo_de_provisional(*t, nif2).isEmpty())
             continue;
-        const QString nif2 = columna_real(db, t->nombre, QStringLiteral("NIF2"));
-        if (nif2.isEmpty())
-            continue;
-        const QString nif = columna_real(db, t->nombre, QStringLiteral("NIF"));
+        const QString nif = columna_real(db, t->nombre, CampoNif);
         if (nif.isEmpty()) {
-            renombra_campo(db, t->nombre, nif2, QStringLiteral("NIF"));
+            renombra_campo(db, t->nombre, nif2, CampoNif);
             continue;
         }
         ejecuta(db, QStringLiteral("UPDATE ") + nombre_sql(t->nombre) + QStringLiteral(" SET ") + nombre_sql(nif) +
@@ -106,11 +107,9 @@ void completa_ensanchamientos(QSqlDatabase db)
 bool quedan_ensanchamientos(const EsquemaFichero& esquema)
 {
     for (const Tabla* t : catalogo().del_fichero(QString())) {
-        if (!t->campo(QStringLiteral("NIF")) || t->campo(QStringLiteral("NIF2")))
-            continue;
         if (const TablaFichero* f = esquema.tabla(t->nombre))
             for (const ColumnaFichero& c : f->columnas)
-                if (c.nombre.compare(QLatin1String("NIF2"), Qt::CaseInsensitive) == 0)
+                if (!campo_de_provisional(*t, c.nombre).isEmpty())
                     return true;
     }
     return false;
@@ -133,8 +132,6 @@ QStringList tipos_sin_total(const EsquemaFichero& esquema)
     return r;
 }
 
-// Fills the kept totals of those types with the decimals of the file being upgraded (the
-// options in use may be another company's), putting the options in use back afterwards.
 void rellena_totales(QSqlDatabase db, const QStringList& tipos)
 {
     const OpcionesEmpresa antes = vp();
@@ -191,6 +188,20 @@ void informa_fallo_actualizacion(const ErrorTPV& e, const QString& ruta)
 
 }  // namespace
 
+QString campo_de_provisional(const Tabla& t, const QString& columna)
+{
+    if (columna.compare(CampoNifProvisional, Qt::CaseInsensitive) != 0 || !t.campo(CampoNif) ||
+        t.campo(CampoNifProvisional))
+        return {};
+    return CampoNif;
+}
+
+void rellena_totales_que_faltan(QSqlDatabase db, const EsquemaFichero& antes)
+{
+    if (const QStringList sinTotal = tipos_sin_total(antes); !sinTotal.isEmpty())
+        rellena_totales(db, sinTotal);
+}
+
 bool actualiza_estructura(const QString& ruta)
 {
     asegura_codigo_barras();
@@ -231,8 +242,7 @@ bool actualiza_estructura(const QString& ruta)
                 esquema = lee_esquema(db);
                 completa_ensanchamientos(db);
                 completa_fichero(db, catalogo(), QString(), true, true);
-                if (const QStringList sinTotal = tipos_sin_total(esquema); !sinTotal.isEmpty())
-                    rellena_totales(db, sinTotal);
+                rellena_totales_que_faltan(db, esquema);
 
                 if (actualizacion && falta_actualizacion_324(db, esquema)) {
                     Transaccion paso(db);

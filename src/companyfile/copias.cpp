@@ -2,8 +2,8 @@
 
 #include "companyfile/apertura.h"
 #include "companyfile/bloqueo.h"
-#include "companyfile/contenido.h"
 #include "companyfile/empresas.h"
+#include "companyfile/reconstruccion.h"
 #include "companyfile/reparacion.h"
 #include "companyfile/segundo_plano.h"
 #include "data/conexion.h"
@@ -25,7 +25,6 @@
 
 #include <csignal>
 #include <sys/prctl.h>
-#include <sys/stat.h>
 
 namespace tpv {
 
@@ -34,8 +33,6 @@ namespace {
 // A run that does not end in this time is stopped: the archiver never asks anything with -y,
 // so one that is still running is stuck.
 constexpr qint64 LimiteArchivadorMs = 30LL * 60 * 1000;
-
-const QByteArray CabeceraSQLite("SQLite format 3\0", 16);
 
 // The archiver's words for a failure: its output without the banner, on one line.
 QString resumen_salida(const QString& salida)
@@ -79,41 +76,21 @@ void comprueba_fichero_empresa(const QString& fichero)
         throw ErrorTPV(nerror::ArgumentoNoValido, QStringLiteral("\"%1\" no es un fichero de empresa").arg(fichero));
 }
 
-// The file extracted from an archive must be a sound company database before it may take the
-// company file's place.
-void comprueba_restaurado(const QString& ruta, const QString& archivo, const QString& fichero)
+// The refusal of the company file of an archive, with the reason.
+ErrorTPV copia_no_valida(const QString& archivo, const QString& fichero, const QString& causa)
+{
+    return ErrorTPV(nerror::BaseDatos, QStringLiteral("El fichero %1 de la copia de seguridad %2 no es una base de "
+                                                      "datos de empresa válida (%3)")
+                                           .arg(fichero, archivo, causa));
+}
+
+// The extraction has left the company file at `ruta`.
+void comprueba_extraido(const QString& ruta, const QString& archivo, const QString& fichero)
 {
     const QFileInfo info(ruta);
     if (!info.exists() && !info.isSymLink())
         throw ErrorTPV(nerror::FicheroNoEncontrado, QStringLiteral("La copia de seguridad %1 no contiene el fichero %2")
                                                         .arg(archivo, fichero));
-    const auto invalida = [&](const QString& detalle) {
-        return ErrorTPV(nerror::BaseDatos, QStringLiteral("El fichero %1 de la copia de seguridad %2 no es una base de "
-                                                          "datos de empresa válida (%3)")
-                                               .arg(fichero, archivo, detalle));
-    };
-    if (info.isSymLink() || !info.isFile())
-        throw invalida(QStringLiteral("no es un fichero normal"));
-    {
-        QFile f(ruta);
-        if (!f.open(QIODevice::ReadOnly) || f.read(CabeceraSQLite.size()) != CabeceraSQLite)
-            throw invalida(QStringLiteral("no es un fichero de base de datos"));
-    }
-    // The mode of a file the program makes, never the one the archive kept.
-    if (::chmod(QFile::encodeName(ruta).constData(), mode_t(modo_fichero_nuevo())) != 0)
-        throw invalida(QStringLiteral("no se le pueden dar los permisos de un fichero nuevo"));
-    QString detalle;
-    try {
-        ConexionPrivada con(ruta);
-        if (!comprueba_integridad(con.db()))
-            detalle = QStringLiteral("la comprobación de integridad ha fallado");
-        else
-            detalle = diferencia_con_programa(con.db());
-    } catch (const ErrorTPV& e) {
-        detalle = e.descripcion();
-    }
-    if (!detalle.isEmpty())
-        throw invalida(detalle);
 }
 
 // Removes the files of an earlier backup of the same company ("NN.ARJ", "NN.A01" ..., in any
@@ -310,17 +287,24 @@ void restaura_copia_seguridad(const QString& fichero, const QString& carpetaOrig
     FicheroProvisional provisional(FicheroProvisional::nombre_libre(carpeta_datos(), PrefijoRestauracion));
     provisional.crea_carpeta();
     const QString extraido = QDir(provisional.ruta()).filePath(fichero);
-    // The extraction, the checks and the file written to disk take many seconds on a large
-    // company: on the worker thread. The shared connection is the window thread's own.
+    const QString nuevo = QDir(provisional.ruta()).filePath(QStringLiteral("nuevo-") + fichero);
+    // The extraction, the new file made with the archived one's rows, its checks and the file
+    // written to disk take many seconds on a large company: on the worker thread. The shared
+    // connection is the window thread's own.
     en_segundo_plano([&] {
         arj.extrae(archivo, fichero, provisional.ruta());
-        comprueba_restaurado(extraido, archivo, fichero);
+        comprueba_extraido(extraido, archivo, fichero);
+        try {
+            reconstruye_fichero_copia(extraido, nuevo);
+        } catch (const ErrorTPV& e) {
+            throw copia_no_valida(archivo, fichero, e.descripcion());
+        }
     });
 
     cierra_base_datos();
     en_segundo_plano([&] {
         libera_fichero(ruta);
-        sustituye_fichero(extraido, ruta);
+        sustituye_fichero(nuevo, ruta);
     });
 }
 

@@ -10,12 +10,14 @@
 // write (its further volumes) are removed, so a restore never mixes two backups.
 //
 // A restore needs the company alone (no other instance may have it open: companyfile/bloqueo.h).
-// It extracts only the company file from the archive into a temporary folder, checks it (an
-// SQLite file that passes the integrity check, holds exactly what the program makes of the
-// catalogue, no trigger, view or index of its own, and has a "Datos Empresa" row), gives it the
-// mode of a file the program creates, and then puts it in the company file's place in one
-// rename, with the shared connection closed first. An archive without the company file, or with
-// anything else under its name, is refused and the company file stays as it was.
+// It extracts only the company file from the archive into a temporary folder and makes a new
+// company file beside it from the catalogue with the archived file's rows, copied by field name
+// (companyfile/reconstruccion.h): a backup of any earlier version restores, and nothing of the
+// archived file but its rows reaches the company. The new file, once checked (integrity, the
+// content check, exactly one "Datos Empresa" row), takes the company file's place in one
+// rename, with the shared connection closed first. An archive without the company file, with
+// anything else under its name, or with rows the company file has no place for, is refused in
+// words and the company file stays as it was.
 //
 // The temporary folders of both are held by their run; what a killed run left is removed by the
 // next run in the same folder.

@@ -1,11 +1,16 @@
 // Backup and restore of the open company with the real `arj`: one file and diskette volumes,
-// the restore that replaces the company, archives that are refused with the company file as
-// it was, a failing archiver reported as a failure, and the window "Copias de Seguridad".
+// the restore that replaces the company, backups of every earlier form of company file, archives
+// that are refused with the company file as it was, a failing archiver reported as a failure,
+// and the window "Copias de Seguridad".
 
+#include "companyfile/contenido.h"
 #include "companyfile/copias.h"
 #include "companyfile/reparacion.h"
+#include "data/catalogo.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
+#include "data/ddl.h"
+#include "fichero_antiguo.h"
 #include "support/empresa_prueba.h"
 #include "base/ajustes.h"
 #include "platform/dialogos.h"
@@ -255,6 +260,48 @@ TEST_F(Copias, TheBackupRemovesTheCompanysOlderVolumesAndNothingElse)
     borra_clientes();
     restaura_copia_seguridad(kEmpresa, destino_);
     EXPECT_EQ(clientes(), kClientes);
+}
+
+// A backup made by any earlier version restores: each form of company file the program ever
+// wrote, archived as those versions archived the file itself, comes back with every row, with the
+// structure of a file the program makes now and nothing of the old one's, and with its kept
+// totals worked out where its headers had none.
+TEST_F(Copias, ABackupOfEachFormTheProgramEverWroteRestores)
+{
+    const QString trabajo = carpeta_.fichero(QStringLiteral("trabajo"));
+    ASSERT_TRUE(QDir().mkpath(trabajo));
+    const QString modelo = carpeta_.fichero(QStringLiteral("modelo"));
+    crea_fichero(modelo, catalogo());
+    const QStringList estructura = prueba::estructura_fichero(modelo);
+    const QString fichero = QDir(trabajo).filePath(kEmpresa);
+    const QString archivo = QDir(destino_).filePath(QStringLiteral("01.ARJ"));
+
+    for (const prueba::FormaAnterior& forma : prueba::formas_anteriores()) {
+        SCOPED_TRACE(forma.nombre.toStdString());
+        QFile::remove(fichero);
+        forma.crea(fichero);
+        prueba::DatosFichero antes = prueba::datos_fichero(fichero);
+        // What a widening cut off midway kept in "NIF2" is the customer's "NIF".
+        for (auto& filas : antes)
+            for (QVariantMap& fila : filas)
+                if (fila.contains(QStringLiteral("nif2"))) {
+                    const QVariant nif2 = fila.take(QStringLiteral("nif2"));
+                    if (fila.value(QStringLiteral("nif")).isNull())
+                        fila.insert(QStringLiteral("nif"), nif2);
+                }
+        QFile::remove(archivo);
+        Archivador().comprime(archivo, kEmpresa, trabajo, Volumenes::Unico);
+
+        restaura_copia_seguridad(kEmpresa, destino_);
+
+        EXPECT_EQ(prueba::estructura_fichero(ruta_), estructura);
+        EXPECT_EQ(prueba::datos_perdidos(antes, prueba::datos_fichero(ruta_)).join('\n').toStdString(), "");
+        ConexionPrivada con(ruta_);
+        EXPECT_EQ(diferencia_con_programa(con.db()).toStdString(), "");
+        const QString factura = QStringLiteral(" FROM \"Cabecera Facturas de Venta\" WHERE \"Numero\" = 1");
+        if (valor_unico(con.db(), QStringLiteral("SELECT count(*)") + factura).toInt() == 1)
+            EXPECT_DOUBLE_EQ(valor_unico(con.db(), QStringLiteral("SELECT \"Total Documento\"") + factura).toDouble(), 10.5);
+    }
 }
 
 TEST_F(Copias, SwitchesFromTheEnvironmentNeverReachTheArchiver)

@@ -84,6 +84,7 @@ protected:
         return valor_unico(con.db(), QStringLiteral("SELECT count(*) FROM \"Clientes\"")).toLongLong();
     }
     static bool hay_arj() { return !Archivador::programa_sistema().isEmpty(); }
+    void archiva_con(const QStringList& sql);
 
     CarpetaTemporal carpeta_;
     GuionInstalado guion_;
@@ -401,49 +402,118 @@ TEST_F(Instancias, ABackupKilledHalfWayLeavesAFolderThatTheNextBackupRemoves)
 
 // ---- archives tampered with ------------------------------------------------------------------
 
-TEST_F(Instancias, ARestoredFileHoldsOnlyWhatTheProgramMakes)
+// An archive of the company file as it is with `sql` run on it: what another program, or a hand
+// with an SQL tool, may have made of a backup.
+void Instancias::archiva_con(const QStringList& sql)
+{
+    const QString trabajo = carpeta_.fichero(QStringLiteral("trabajo"));
+    ASSERT_TRUE(QDir().mkpath(trabajo));
+    const QString fichero = QDir(trabajo).filePath(kEmpresa);
+    QFile::remove(fichero);
+    ASSERT_TRUE(QFile::copy(ruta_, fichero));
+    prueba::ejecuta_sql(fichero, sql);
+    const QString archivo = QDir(copias_).filePath(QStringLiteral("01.ARJ"));
+    QFile::remove(archivo);
+    Archivador().comprime(archivo, kEmpresa, trabajo, Volumenes::Unico);
+}
+
+// What a restored file holds of the archive is its rows: triggers, views, indexes and checks of
+// the archived file never reach the company, which then saves as the program's own file does.
+TEST_F(Instancias, NothingOfAnArchiveButItsRowsReachesTheCompany)
 {
     if (!hay_arj())
         GTEST_SKIP() << "arj no está instalado";
-    const QString original = carpeta_.fichero(QStringLiteral("original"));
-    ASSERT_TRUE(QFile::copy(ruta_, original));
+    const QString modelo = carpeta_.fichero(QStringLiteral("modelo"));
+    crea_fichero(modelo, catalogo());
+    const QStringList estructura = prueba::estructura_fichero(modelo);
+    QFile::remove(modelo);
+    // "Clientes" made again with a check that refuses every customer but the two it has.
+    const Tabla& tabla = *catalogo().tabla(QStringLiteral("Clientes"));
+    QString conCondicion = sql_crea_tabla(tabla);
+    conCondicion.chop(1);
+    conCondicion += QStringLiteral(", CHECK (\"Codigo\" IN (1, 2)))");
+    QStringList reconstruida{QStringLiteral("ALTER TABLE \"Clientes\" RENAME TO \"Viejos\""), conCondicion,
+                             QStringLiteral("INSERT INTO \"Clientes\" SELECT * FROM \"Viejos\""),
+                             QStringLiteral("DROP TABLE \"Viejos\"")};
+    for (const Indice& i : tabla.indices)
+        reconstruida << sql_crea_indice(tabla, i);
     struct Caso {
         const char* nombre;
-        QString sql;
-        QString texto;  // part of the refusal
+        QStringList sql;
     };
     const Caso casos[] = {
         {"disparador",
-         QStringLiteral("CREATE TRIGGER borra AFTER INSERT ON \"Clientes\" BEGIN "
-                        "DELETE FROM \"Clientes\" WHERE \"Codigo\" <> NEW.\"Codigo\"; END"),
-         QStringLiteral("contiene el disparador \"borra\"")},
-        {"vista", QStringLiteral("CREATE VIEW todos AS SELECT * FROM \"Clientes\""),
-         QStringLiteral("contiene la vista \"todos\"")},
-        // A missing table is what a backup of an earlier version lacks: taken, and completed
-        // when opened. A column the program does not make is not.
-        {"campo de más", QStringLiteral("ALTER TABLE \"Zonas\" ADD COLUMN \"Extra\" TEXT"), QStringLiteral("Zonas")},
-        {"tabla de más", QStringLiteral("CREATE TABLE extra (a)"), QStringLiteral("contiene la tabla \"extra\"")},
-        {"índice propio", QStringLiteral("CREATE INDEX propio ON \"Clientes\" (\"Codigo\")"),
-         QStringLiteral("contiene el índice \"propio\"")},
-        {"sin registro de la empresa", QStringLiteral("DELETE FROM \"Datos Empresa\""),
-         QStringLiteral("\"Datos Empresa\" no tiene ningún registro")},
+         {QStringLiteral("CREATE TRIGGER borra AFTER INSERT ON \"Clientes\" BEGIN "
+                         "DELETE FROM \"Clientes\" WHERE \"Codigo\" <> NEW.\"Codigo\"; END")}},
+        {"vista", {QStringLiteral("CREATE VIEW todos AS SELECT * FROM \"Clientes\"")}},
+        {"índice propio", {QStringLiteral("CREATE UNIQUE INDEX propio ON \"Clientes\" (\"Razon Social\")")}},
+        {"índice del programa de otra forma",
+         {QStringLiteral("DROP INDEX \"Clientes.CLI_ZON\""),
+          QStringLiteral("CREATE INDEX \"Clientes.CLI_ZON\" ON \"Clientes\" (\"Zona\" DESC)")}},
+        {"condición que rechaza los clientes nuevos", reconstruida},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        archiva_con(c.sql);
+
+        EXPECT_EQ(descripcion_error([&] { restaura_copia_seguridad(kEmpresa, copias_); }), QString());
+
+        EXPECT_EQ(prueba::estructura_fichero(ruta_), estructura);
+        prueba::inserta_filas(ruta_, QStringLiteral("Clientes"),
+                              {{{QStringLiteral("Codigo"), 3}, {QStringLiteral("Razon Social"), QStringLiteral("Nuevo")}}});
+        EXPECT_EQ(clientes(), 3);
+        EXPECT_EQ(entradas(carpeta_.ruta()), QStringList({kEmpresa, QStringLiteral("copias"), QStringLiteral("trabajo")}));
+        ConexionPrivada con(ruta_);
+        ejecuta(con.db(), QStringLiteral("DELETE FROM \"Clientes\" WHERE \"Codigo\" = 3"));
+    }
+}
+
+// A restore that would lose rows, or change what they mean, is refused in words, and the company
+// stays as it was.
+TEST_F(Instancias, AnArchiveWithRowsTheCompanyHasNoPlaceForIsRefused)
+{
+    if (!hay_arj())
+        GTEST_SKIP() << "arj no está instalado";
+    struct Caso {
+        const char* nombre;
+        QStringList sql;
+        QString texto;  // the reason the refusal gives
+    };
+    const Caso casos[] = {
+        {"campo de más", {QStringLiteral("ALTER TABLE \"Zonas\" ADD COLUMN \"Extra\" TEXT")},
+         QStringLiteral("la tabla \"Zonas\" tiene el campo \"Extra\", que el programa no crea")},
+        {"tabla de más", {QStringLiteral("CREATE TABLE extra (a)")},
+         QStringLiteral("contiene la tabla \"extra\", que el programa no crea")},
+        {"tabla virtual", {QStringLiteral("CREATE VIRTUAL TABLE \"Textos\" USING fts5(a)")},
+         QStringLiteral("contiene la tabla virtual \"Textos\"")},
+        {"texto donde hay números",
+         {QStringLiteral("DROP INDEX \"Cabecera Facturas de Venta.CFAV_TOT\""),
+          QStringLiteral("ALTER TABLE \"Cabecera Facturas de Venta\" DROP COLUMN \"Total Documento\""),
+          QStringLiteral("ALTER TABLE \"Cabecera Facturas de Venta\" ADD COLUMN \"Total Documento\" TEXT")},
+         QStringLiteral("el campo \"Total Documento\" de la tabla \"Cabecera Facturas de Venta\" es de otro tipo (TEXT)")},
+        {"clave repetida",
+         {QStringLiteral("DROP INDEX \"Clientes.CLI_COD\""),
+          QStringLiteral("INSERT INTO \"Clientes\" (\"Codigo\", \"Razon Social\") VALUES (1, 'Repetido')")},
+         QStringLiteral("la tabla \"Clientes\" tiene registros repetidos en \"Codigo\"")},
+        {"sin registro de la empresa", {QStringLiteral("DELETE FROM \"Datos Empresa\"")},
+         QStringLiteral("la tabla \"Datos Empresa\" no tiene ningún registro")},
+        {"dos registros de la empresa",
+         {QStringLiteral("INSERT INTO \"Datos Empresa\" (\"Codigo\", \"Nombre\") VALUES (2, 'Otra Empresa')")},
+         QStringLiteral("la tabla \"Datos Empresa\" tiene 2 registros, y una empresa tiene uno solo")},
     };
     const QByteArray empresa = huella(ruta_);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        {
-            ConexionPrivada con(ruta_);
-            ejecuta(con.db(), c.sql);
-        }
-        hace_copia_seguridad(kEmpresa, copias_, Volumenes::Unico);
-        ASSERT_TRUE(QFile::remove(ruta_));
-        ASSERT_TRUE(QFile::copy(original, ruta_));
-        ASSERT_EQ(huella(ruta_), empresa);
+        archiva_con(c.sql);
 
         const QString e = descripcion_error([&] { restaura_copia_seguridad(kEmpresa, copias_); });
-        EXPECT_TRUE(e.contains(c.texto)) << e.toStdString();
+
+        EXPECT_EQ(e.toStdString(), QStringLiteral("El fichero 01.MDB de la copia de seguridad %1 no es una base de "
+                                                  "datos de empresa válida (%2)")
+                                       .arg(QDir(copias_).filePath(QStringLiteral("01.ARJ")), c.texto)
+                                       .toStdString());
         EXPECT_EQ(huella(ruta_), empresa);
-        EXPECT_EQ(entradas(carpeta_.ruta()), QStringList({kEmpresa, QStringLiteral("copias"), QStringLiteral("original")}));
+        EXPECT_EQ(entradas(carpeta_.ruta()), QStringList({kEmpresa, QStringLiteral("copias"), QStringLiteral("trabajo")}));
     }
 }
 
