@@ -220,6 +220,40 @@ QString archivo_copia(const QString& carpeta, const QString& fichero)
 
 namespace {
 
+// A copy of the company file at one moment, whatever other instances save meanwhile: the engine
+// writes it from one read transaction into `copia` (a new file), the rows just saved in the
+// journal among them. Nothing is written to the company file itself.
+void copia_instantanea(const QString& ruta, const QString& copia)
+{
+    try {
+        ConexionPrivada con(ruta);
+        compacta_en(con.db(), copia);
+    } catch (const ErrorTPV& e) {
+        throw ErrorTPV(e.numero(), QStringLiteral("No se ha podido copiar el fichero %1 (%2); no se ha hecho la copia "
+                                                  "de seguridad")
+                                       .arg(QFileInfo(ruta).fileName(), causa_en_palabras(e)));
+    }
+}
+
+// The archive as a restore reads it: its company file extracted into a folder of its own and
+// checked as a restore checks it.
+void comprueba_archivo(const Archivador& arj, const QString& archivo, const QString& fichero, const QString& carpeta)
+{
+    if (!QDir().mkpath(carpeta))
+        throw ErrorTPV(ErrorAccesoRuta, QStringLiteral("No se puede crear la carpeta ") + carpeta);
+    const QString extraido = QDir(carpeta).filePath(fichero);
+    try {
+        arj.extrae(archivo, fichero, carpeta);
+        comprueba_extraido(extraido, archivo, fichero);
+        comprueba_fichero_copia(extraido);
+    } catch (const ErrorTPV& e) {
+        throw ErrorTPV(ErrorArchivador, QStringLiteral("La copia de seguridad no ha superado la comprobación y no se ha "
+                                                       "guardado; la copia anterior se conserva (%1)")
+                                            .arg(e.descripcion()));
+    }
+    QDir(carpeta).removeRecursively();
+}
+
 // The backup itself, on the worker thread.
 QStringList copia_en_segundo_plano(const QString& fichero, const QString& carpetaDestino, Volumenes v,
                                    const Archivador& arj)
@@ -229,22 +263,35 @@ QStringList copia_en_segundo_plano(const QString& fichero, const QString& carpet
     const QString ruta = ruta_datos(fichero);
     if (!QFileInfo(ruta).isFile())
         throw ErrorTPV(nerror::FicheroNoEncontrado, QStringLiteral("No se encuentra el fichero ") + ruta);
-    {
-        // The journal back into the file, so that the file alone holds the whole company.
-        ConexionPrivada con(ruta);
-        vuelca_diario(con.db());
-    }
 
     const QDir destino(QDir(carpetaDestino).absolutePath());
     // What killed runs left in the folder goes first; this run's folder is held until its end.
     limpia_restos(destino.path());
     FicheroProvisional provisional(FicheroProvisional::nombre_libre(destino.path(), PrefijoCopia));
     provisional.crea_carpeta();
-    const QString nombre = QFileInfo(archivo_copia(destino.path(), fichero)).fileName();
     const QDir hecho(provisional.ruta());
-    arj.comprime(hecho.filePath(nombre), QFileInfo(ruta).fileName(), QFileInfo(ruta).absolutePath(), v);
+    const QString nombre = QFileInfo(archivo_copia(destino.path(), fichero)).fileName();
+
+    // The company file at one moment, in a folder of its own under its own name, checked as a
+    // restore will check it before it is archived.
+    const QString carpetaCopia = hecho.filePath(QStringLiteral("empresa"));
+    if (!QDir().mkpath(carpetaCopia))
+        throw ErrorTPV(ErrorAccesoRuta, QStringLiteral("No se puede crear la carpeta ") + carpetaCopia);
+    const QString copia = QDir(carpetaCopia).filePath(QFileInfo(ruta).fileName());
+    copia_instantanea(ruta, copia);
+    try {
+        comprueba_fichero_copia(copia);
+    } catch (const ErrorTPV& e) {
+        throw ErrorTPV(nerror::BaseDatos, QStringLiteral("No se ha hecho la copia de seguridad: el fichero %1 no se "
+                                                         "podría restaurar (%2)")
+                                              .arg(fichero, e.descripcion()));
+    }
+    arj.comprime(hecho.filePath(nombre), QFileInfo(copia).fileName(), carpetaCopia, v);
     if (!QFileInfo(hecho.filePath(nombre)).isFile())
         throw ErrorTPV(ErrorArchivador, QStringLiteral("El archivador no ha creado la copia ") + nombre);
+    QDir(carpetaCopia).removeRecursively();
+    comprueba_archivo(arj, hecho.filePath(nombre), QFileInfo(ruta).fileName(),
+                      hecho.filePath(QStringLiteral("comprobacion")));
 
     // The volumes first and the archive's first file last: the earlier backup stays whole
     // until its first file is replaced.

@@ -1,11 +1,15 @@
 #pragma once
 // Backup and restore of the open company's file with the outside archiver `arj`.
 //
-// A backup archives the company file (its journal written back into it first, so the archive
-// holds the whole company) into "NN.ARJ" of the chosen folder, NN being the company number,
-// as one file or as volumes of 1.44 MB or 720 KB ("NN.A01", "NN.A02" ...). The archive is made
-// in a folder of its own inside the chosen folder and takes the place of the earlier backup
-// only once the archiver has ended well, so a failed run leaves the earlier backup as it was.
+// A backup archives a copy of the company file into "NN.ARJ" of the chosen folder, NN being the
+// company number, as one file or as volumes of 1.44 MB or 720 KB ("NN.A01", "NN.A02" ...). The
+// copy is the engine's own of the whole company at one moment (VACUUM INTO, one read
+// transaction), so it is sound whatever other instances save meanwhile and holds everything saved
+// before it began; it is checked as a restore checks it before it is archived. The archive is
+// made in a folder of its own inside the chosen folder; once the archiver has ended well, its
+// company file is extracted into a folder of its own and checked the same way, and only then
+// does the archive take the place of the earlier backup: a failed or unsound run leaves the
+// earlier backup as it was and is never reported as done.
 // After a good run the files of an earlier backup of the same company that the new one did not
 // write (its further volumes) are removed, so a restore never mixes two backups.
 //
@@ -90,7 +94,8 @@ QString archivo_copia(const QString& carpeta, const QString& fichero);
 
 // Backs up the company file `fichero` (a bare name of the data folder) into `carpetaDestino`.
 // Returns the files of the archive in the folder ("01.ARJ", "01.A01" ...). Throws ErrorTPV on
-// any failure; the earlier archive of the folder is then untouched.
+// any failure, an archive that does not pass its check among them; the earlier archive of the
+// folder is then untouched.
 QStringList hace_copia_seguridad(const QString& fichero, const QString& carpetaDestino, Volumenes v,
                                  const Archivador& arj = Archivador());
 
