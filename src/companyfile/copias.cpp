@@ -344,6 +344,8 @@ void restaura_copia_seguridad(const QString& fichero, const QString& carpetaOrig
         try {
             reconstruye_fichero_copia(extraido, nuevo);
         } catch (const ErrorTPV& e) {
+            if (e.numero() == ErrorAccesoRuta)
+                throw;
             throw copia_no_valida(archivo, fichero, e.descripcion());
         }
     });

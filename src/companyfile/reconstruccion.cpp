@@ -5,6 +5,7 @@
 #include "companyfile/bloqueo.h"
 #include "companyfile/contenido.h"
 #include "companyfile/plantilla.h"
+#include "companyfile/reparacion.h"
 #include "data/adjunto.h"
 #include "data/catalogo.h"
 #include "data/conexion.h"
@@ -29,6 +30,14 @@ const QByteArray CabeceraSQLite("SQLite format 3\0", 16);
 [[noreturn]] void rechaza(const QString& causa)
 {
     throw ErrorTPV(nerror::BaseDatos, causa);
+}
+
+// The new file could not be written (the disk, the folder): said as such, not as a fault of the
+// backup.
+[[noreturn]] void falla_nuevo(const QString& nuevo, const ErrorTPV& e)
+{
+    throw ErrorTPV(ErrorAccesoRuta, QStringLiteral("No se ha podido escribir la empresa restaurada en %1 (%2)")
+                                        .arg(nuevo, causa_en_palabras(e)));
 }
 
 // A plain file that begins as an SQLite database does; a link is never followed.
@@ -142,7 +151,11 @@ void comprueba_fichero_copia(const QString& ruta)
 void reconstruye_fichero_copia(const QString& copia, const QString& nuevo)
 {
     comprueba_forma(copia);
-    crea_fichero(nuevo, catalogo());
+    try {
+        crea_fichero(nuevo, catalogo());
+    } catch (const ErrorTPV& e) {
+        falla_nuevo(nuevo, e);
+    }
     try {
         // The mode of a file the program makes, whatever the engine gives a new file.
         if (::chmod(QFile::encodeName(nuevo).constData(), mode_t(modo_fichero_nuevo())) != 0)
@@ -167,7 +180,14 @@ void reconstruye_fichero_copia(const QString& copia, const QString& nuevo)
         vuelca_diario(db);
     } catch (const ErrorTPV& e) {
         quita_fichero(nuevo);
-        rechaza(causa_en_palabras(e));
+        if (e.motor() == 0)
+            throw;
+        switch (fallo_fichero(e)) {
+        case FalloFichero::Ocupado:
+        case FalloFichero::SoloLectura:
+        case FalloFichero::Inaccesible: falla_nuevo(nuevo, e);
+        default: rechaza(causa_en_palabras(e));
+        }
     }
 }
 

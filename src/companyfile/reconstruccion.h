@@ -12,9 +12,11 @@
 // of file the program ever wrote restores this way; what has no place in the company file is
 // refused (companyfile/contenido.h).
 //
-// Refusals throw ErrorTPV whose description is the reason in plain words, for the caller to put
-// in its message ("la tabla \"Zonas\" tiene el campo \"Extra\", que el programa no crea"); the
-// engine's own text goes only to the log.
+// Refusals of the backup's file throw ErrorTPV 3001 whose description is the reason in plain
+// words, for the caller to put in its message ("la tabla \"Zonas\" tiene el campo \"Extra\", que
+// el programa no crea"); a new file that cannot be written (a full disk, a folder that cannot be
+// written) throws ErrorTPV 75 (ErrorAccesoRuta) with a message of its own. The engine's own text
+// goes only to the log.
 
 #include <QString>
 
@@ -28,7 +30,8 @@ void comprueba_fichero_copia(const QString& ruta);
 // Makes the new company file `nuevo` (which must not exist) from the catalogue with the rows of
 // the backup's file `copia`, after the checks of `comprueba_fichero_copia`; then checks the new
 // file (integrity, the content check, exactly one "Datos Empresa" row) and writes its journal
-// back, so that the file alone holds it. Throws ErrorTPV with the reason, `nuevo` removed then.
+// back, so that the file alone holds it. Throws ErrorTPV as above, `nuevo` removed then (but
+// when it was there before: then nothing is made).
 void reconstruye_fichero_copia(const QString& copia, const QString& nuevo);
 
 }  // namespace tpv

@@ -86,7 +86,6 @@ QString archivador_que_estropea(const QString& carpeta)
     const QString ruta = QDir(carpeta).filePath(QStringLiteral("arj-estropea.sh"));
     escribe_fichero(ruta, QStringLiteral("#!/bin/sh\n%1 \"$@\" || exit $?\n"
                                          "if [ \"$1\" = a ]; then\n"
-                                         "  for f in \"$@\"; do archivo=\"$f\"; done\n"
                                          "  for f in \"$@\"; do case \"$f\" in *.ARJ) archivo=\"$f\";; esac; done\n"
                                          "  largo=$(stat -c %s \"$archivo\")\n"
                                          "  dd if=/dev/zero of=\"$archivo\" bs=1 seek=$((largo / 2)) count=512 conv=notrunc "
