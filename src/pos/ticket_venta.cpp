@@ -1329,12 +1329,28 @@ void frmTicketVentas::busqueda_rejilla(int fila, int columna)
 void frmTicketVentas::aplaza_ticket()
 {
     const QString titulo = windowTitle();
+    if (!anadiendo_ && mostrado_ != 0) {
+        // A finished sale stays finished, changed or not: it is said so and everything stays
+        // on screen as it was.
+        QString motivo;
+        try {
+            motivo = motivo_no_aplazable(base_datos(), mostrado_);
+        } catch (const ErrorTPV& e) {
+            informa_error(e);
+            return;
+        }
+        if (!motivo.isEmpty()) {
+            informa(motivo, titulo);
+            foco_rejilla();
+            return;
+        }
+    }
     if (mensaje(QStringLiteral("¿Aplazar el ticket?"), Icono::Pregunta, Botones::SiNo, titulo) != Respuesta::Si) {
         foco_rejilla();
         return;
     }
     if (!anadiendo_ && !modificado_ && !aplazadoMostrado_) {
-        // A finished ticket only looked at is not deferred: there is nothing to store.
+        // No stored ticket to defer and none being entered: a new one starts.
         nuevo_registro();
         return;
     }

@@ -16,7 +16,8 @@
 // A stored ticket that is changed asks the level-2 access password at every save, as a deletion
 // does; an invoiced ticket can be neither changed nor deleted. A deferred ticket stays deferred
 // when it is shown again: showing it opens it for completing, and it becomes a closed sale only
-// when it is finished.
+// when it is finished. A finished ticket is never deferred (rules/tickets.h): F7 on a stored
+// finished ticket says so and leaves it on screen as it was, changes included.
 //
 // Public members (Qt properties, written by name before the window is shown): `NombreDocumento`,
 // `CajaActual` (the till new tickets are stamped with), `CodigoBusqueda` (the ticket to show),

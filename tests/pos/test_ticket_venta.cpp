@@ -856,6 +856,59 @@ TEST_F(TicketVenta, AplazarUnTicketQueNoSePuedeGuardarNoDiceAplazado)
     EXPECT_EQ(filas("Cabecera Tickets de Venta"), 0);
 }
 
+// A sale of 01-03-2005 at till 1, shown at till 2: F7 neither defers it nor drops what was
+// changed, and finishing the change keeps the sale's date, time and till.
+TEST_F(TicketVenta, UnTicketCerradoNoSeAplazaYConservaSuFechaYCaja)
+{
+    inserta_parte(QStringLiteral("Cajas"), 2, QStringLiteral("Caja Dos"));
+    Ticket venta;
+    venta.cabecera = {.numero = 1, .moneda = 2, .cliente = 1, .caja = 1, .dependiente = 3,
+                      .forma_pago = QStringLiteral("Efectivo"), .entrega = 5};
+    LineaTicketGuardada l;
+    l.articulo = QStringLiteral("1001");
+    l.descripcion = QStringLiteral("Leche entera");
+    l.cantidad = 1;
+    l.precio = 1.21;
+    l.iva = 21;
+    venta.lineas = {l};
+    guarda_ticket(base_datos(), venta, true, QDateTime(QDate(2005, 3, 1), QTime(9, 15, 0)));
+    const QVariantMap antes = cabecera(1);
+
+    frmTicketVentas* v = abre_tickets({{QStringLiteral("CajaActual"), 2}});
+    v->PrimeraVez = false;
+    ctrl(Qt::Key_Left);
+    ASSERT_EQ(v->numero_mostrado(), 1);
+    for (const char* cantidad_tecleada : {"", "3"}) {
+        SCOPED_TRACE(cantidad_tecleada);
+        if (*cantidad_tecleada)
+            cantidad(0, QString::fromUtf8(cantidad_tecleada));
+        const bool cambiado = *cantidad_tecleada != 0;
+        g().mostrados.clear();
+        pulsa(Qt::Key_F7);
+        procesa();
+        EXPECT_EQ(g().textos(), QStringList{"Imposible aplazar un ticket cerrado."});
+        EXPECT_EQ(v->numero_mostrado(), 1);
+        EXPECT_FALSE(v->Anadiendo());
+        EXPECT_EQ(v->Modificado(), cambiado);
+        EXPECT_EQ(v->EstadoTicket(), "Cerrado");
+        EXPECT_EQ(celda(0, columna_ticket::Cantidad), cambiado ? "3,00" : "1,00");
+        EXPECT_EQ(cabecera(1), antes);
+        EXPECT_EQ(lineas(1), QStringList{"1 1001 1 1.21"});
+    }
+
+    g().mostrados.clear();
+    g().responde(Respuesta::Si);  // ¿Finalizar el ticket?
+    g().responde(Respuesta::No);  // ¿Seguir haciendo tickets?
+    entrega(QStringLiteral("5"));
+    EXPECT_EQ(g().textos(), (QStringList{"¿Finalizar el ticket?", "¿Seguir haciendo tickets?"}));
+    EXPECT_EQ(lineas(1), QStringList{"1 1001 3 1.21"});
+    const QVariantMap despues = cabecera(1);
+    for (const char* campo : {"Fecha", "Hora", "Caja", "Aplazado"})
+        EXPECT_EQ(despues.value(QString::fromUtf8(campo)), antes.value(QString::fromUtf8(campo))) << campo;
+    EXPECT_EQ(v->etiNombre(6)->text(), "01-03-2005");
+    EXPECT_EQ(v->etiNombre(8)->text(), "1 - Caja Principal");
+}
+
 // ---------------------------------------------------------------- stored tickets: change, delete
 
 TEST_F(TicketVenta, CambiarUnTicketGuardadoPideLaContrasenaCadaVez)
