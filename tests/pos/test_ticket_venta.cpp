@@ -41,7 +41,9 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QTableView>
+#include <QTest>
 #include <QTreeView>
+#include <functional>
 
 using namespace tpv;
 using namespace tpv::prueba;
@@ -723,6 +725,49 @@ TEST_F(TicketVenta, CerrarConUnTicketEnCursoPregunta)
         ventana_ = nullptr;
     }
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("1001")), 19);  // only the ticket saved took stock
+}
+
+// Ctrl+S is also the main menu's "Salir": pressed as the operator does (through the shortcuts),
+// wherever the focus is in the window, it is the window's own exit, with its question about the
+// ticket being entered, and the program goes on.
+TEST_F(TicketVenta, CtrlSEsLaSalidaDeLaVentanaYNoLaDelPrograma)
+{
+    int salidas = 0;
+    QObject::connect(principal.get(), &frmTPV::saliendo, [&salidas] { ++salidas; });
+    struct Caso {
+        const char* nombre;
+        std::function<QWidget*(frmTicketVentas*)> foco;
+    } casos[] = {
+        {"the line grid", [](frmTicketVentas* v) { return v->gridArticulos()->vista(); }},
+        {"the amount given", [](frmTicketVentas* v) { return v->bdCampo(22); }},
+        {"the payment list", [](frmTicketVentas* v) { return v->comFormaPago(); }},
+        {"the on-account box", [](frmTicketVentas* v) { return v->chkCuenta(); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        frmTicketVentas* v = abre_tickets();
+        escanea(QStringLiteral("1001"));
+        QPointer<QWidget> marco = v->parentWidget();
+        QWidget* foco = c.foco(v);
+        enfoca(foco);
+        ASSERT_EQ(QApplication::focusWidget(), foco);
+        for (Respuesta r : {Respuesta::Cancelar, Respuesta::No}) {
+            g().mostrados.clear();
+            g().responde(r);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+            procesa();
+            EXPECT_EQ(g().textos(), QStringList{Pregunta});
+            EXPECT_EQ(!marco.isNull() && marco->isVisible(), r == Respuesta::Cancelar);
+            if (r == Respuesta::Cancelar) {
+                EXPECT_TRUE(v->Anadiendo());
+                EXPECT_EQ(celda(0, columna_ticket::Articulo), "1001");
+            }
+        }
+        EXPECT_TRUE(principal->isVisible());
+        EXPECT_EQ(salidas, 0);
+        EXPECT_EQ(filas("Cabecera Tickets de Venta"), 0);
+        ventana_ = nullptr;
+    }
 }
 
 TEST_F(TicketVenta, CancelarLaPreguntaDejaElTicketComoEstaba)
