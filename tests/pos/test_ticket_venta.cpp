@@ -448,6 +448,41 @@ TEST_F(TicketVenta, UnGuardadoQueFallaNoDejaNadaYElTicketSigueEnPantalla)
     EXPECT_TRUE(com3->recibido(0).isEmpty());  // no drawer for a sale not recorded
 }
 
+// Another till in the middle of its save holds the company file beyond the wait: the operator
+// reads why in Spanish and the ticket stays as typed, to be finished once the other is done.
+TEST_F(TicketVenta, ConLaEmpresaOcupadaPorOtroPuestoElTicketSigueEnPantalla)
+{
+    const QString ocupada = QStringLiteral("La empresa está ocupada por otro puesto; vuelva a intentarlo.");
+    EsperaCorta espera;
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    escanea(QStringLiteral("2002"));
+    {
+        EscritorRetenido otro_puesto(ruta_prueba(QStringLiteral("01.MDB")), false);
+        g().responde(Respuesta::Si);  // ¿Finalizar el ticket?
+        entrega(QStringLiteral("5"));
+        EXPECT_EQ(g().textos(), (QStringList{"¿Finalizar el ticket?", ocupada}));
+        g().mostrados.clear();
+        ctrl(Qt::Key_G);
+        EXPECT_EQ(g().textos(), QStringList{ocupada});
+        EXPECT_TRUE(v->Anadiendo());
+        EXPECT_EQ(v->EstadoTicket(), "Abierto");
+        EXPECT_EQ(celda(0, columna_ticket::Articulo), "1001");
+        EXPECT_EQ(celda(1, columna_ticket::Articulo), "2002");
+        EXPECT_EQ(v->bdCampo(22)->text(), "5,00");
+        EXPECT_EQ(filas("Cabecera Tickets de Venta"), 0);
+        EXPECT_DOUBLE_EQ(stock(QStringLiteral("1001")), 20);
+    }
+    // The other till is done: the same ticket is finished as it stands.
+    g().mostrados.clear();
+    g().responde(Respuesta::Si);  // ¿Finalizar el ticket?
+    g().responde(Respuesta::No);  // ¿Seguir haciendo tickets?
+    entrega(QStringLiteral("5"));
+    EXPECT_EQ(g().textos(), (QStringList{"¿Finalizar el ticket?", "¿Seguir haciendo tickets?"}));
+    EXPECT_EQ(lineas(1), (QStringList{"1 1001 1 1.21", "2 2002 1 0.61"}));
+    EXPECT_EQ(v->EstadoTicket(), "Cerrado");
+}
+
 TEST_F(TicketVenta, CamposDeCabeceraDescuentoYEntregaEnLaOtraMoneda)
 {
     frmTicketVentas* v = abre_tickets();
