@@ -1,6 +1,11 @@
 #pragma once
 // Running SQL: every value goes in as a bound parameter ("?" in the text, in order), every
-// failure comes out as ErrorTPV 3001 with the engine's text.
+// failure comes out as ErrorTPV 3001 with the engine's text, and the engine's result code kept.
+// The one exception is a file another connection holds beyond the wait (another till saving;
+// "busy" or "locked" in any statement, the beginning of a transaction or its commit): it comes
+// out as nerror::EmpresaOcupada with its Spanish text (base/error.h), whatever statement it was.
+
+#include "base/error.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -14,6 +19,10 @@ struct sqlite3_stmt;
 
 namespace tpv {
 
+// The ErrorTPV of a failure the engine reported with result code `motor` (see above): the
+// company busy, or nerror::BaseDatos with `texto`. Every engine failure of the data layer is
+// made here.
+ErrorTPV error_motor(const QString& texto, int motor);
 // The ErrorTPV of a database failure ("context: driver text").
 [[noreturn]] void lanza_error_bd(const QSqlError& error, const QString& contexto = {});
 

@@ -22,6 +22,7 @@ const QString Lineas = QStringLiteral("Lineas Tickets de Venta");
 
 const QString TextoNoModificable = QStringLiteral("Imposible modificar un ticket ya facturado.");
 const QString TextoNoEliminable = QStringLiteral("Imposible eliminar un ticket ya facturado.");
+const QString TextoNoAplazable = QStringLiteral("Imposible aplazar un ticket cerrado.");
 
 // The columns of a row read with "SELECT *", by lower-case name: an older file that lacks a
 // field reads it as empty.
@@ -294,6 +295,15 @@ QString motivo_no_eliminable(QSqlDatabase db, std::int32_t numero)
     return {};
 }
 
+QString motivo_no_aplazable(QSqlDatabase db, std::int32_t numero)
+{
+    Sentencia s(db, QStringLiteral("SELECT \"Aplazado\" FROM \"Cabecera Tickets de Venta\" WHERE \"Numero\" = ?"));
+    s.enlaza(0, numero);
+    if (s.siguiente() && s.valor(0).toLongLong() == 0)
+        return TextoNoAplazable;
+    return {};
+}
+
 // ---------------------------------------------------------------- writing
 
 ResultadoGuardado guarda_ticket(QSqlDatabase db, Ticket& ticket, bool nuevo, const QDateTime& ahora,
@@ -336,6 +346,8 @@ ResultadoGuardado guarda_ticket(QSqlDatabase db, Ticket& ticket, bool nuevo, con
                                           "antes de cambiarlo.")
                                .arg(c.numero));
         const CabeceraTicket& g = guardado->cabecera;
+        if (!g.aplazado && c.aplazado)
+            throw ErrorTPV(ErrorTicketCerrado, TextoNoAplazable);
         c.moneda = g.moneda;  // its amounts stay in the currency they were typed in
         if (g.aplazado) {
             // A deferred ticket is a sale not yet made: it is dated by the save that makes it.
