@@ -1184,7 +1184,7 @@ void frmTicketVentas::ejecuta_boton(const QString& clave)
     else if (clave == QLatin1String("imprimir"))
         imprime();
     else if (clave == QLatin1String("cajon"))
-        abre_cajon();
+        abre_cajon_tras_tickets();
     else if (clave == QLatin1String("cliente"))
         cambia_cliente();
     else if (clave == QLatin1String("abono"))
@@ -1871,7 +1871,7 @@ bool frmTicketVentas::tecla_ventana(QObject* objeto, QKeyEvent* e)
         ver_aplazados();
         return true;
     case Qt::Key_F8:
-        abre_cajon();
+        abre_cajon_tras_tickets();
         return true;
     case Qt::Key_F12:
         prepara_finalizacion(*this);
