@@ -16,6 +16,7 @@
 #include "banco_totales.h"
 #include "banco_tickets.h"
 #include "banco_campos.h"
+#include "banco_busqueda.h"
 #include "banco_ventana_tickets.h"
 
 #include "companyfile/actualizacion.h"
@@ -368,6 +369,8 @@ void rondas(const QString& ruta)
                                                        "ORDER BY m.\"Referencia\", m.rowid");
         anota("\"Contiene\" \"a\" (nearly every article), first screen", [&] { primera_pantalla(m, articulos); },
               [&] { primeras_filas(contieneA, ModeloBusqueda::TamanoPagina); });
+        for (const auto& [operacion, par] : banco::contiene_palabras(db, p))
+            anota(operacion, par.nuestro, par.plano);
     }
     {
         ModeloBusqueda m;

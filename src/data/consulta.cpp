@@ -229,12 +229,42 @@ void Sentencia::enlaza(const QVariantList& valores)
 bool Sentencia::siguiente()
 {
     viva();
+    if (agotada_)
+        return false;
+    // The engine asks every so many steps of its program whether to go on: only while this run
+    // steps, so that no other statement of the connection is ever bounded by it.
+    constexpr int PasosEntrePreguntas = 256;
+    if (limite_ > 0)
+        sqlite3_progress_handler(h_, PasosEntrePreguntas, &Sentencia::sobrepasa, this);
     const int r = sqlite3_step(st_);
+    if (limite_ > 0)
+        sqlite3_progress_handler(h_, 0, nullptr, nullptr);
     if (r == SQLITE_ROW)
         return true;
     if (r == SQLITE_DONE)
         return false;
+    if (r == SQLITE_INTERRUPT && agotada_) {
+        sqlite3_reset(st_);
+        return false;
+    }
     falla();
+}
+
+void Sentencia::limita_filas(qint64 filas)
+{
+    viva();
+    limite_ = filas;
+    if (filas > 0)
+        sqlite3_stmt_status(st_, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);  // counted from now on
+}
+
+int Sentencia::sobrepasa(void* sentencia)
+{
+    auto* s = static_cast<Sentencia*>(sentencia);
+    if (sqlite3_stmt_status(s->st_, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0) <= s->limite_)
+        return 0;
+    s->agotada_ = true;
+    return 1;
 }
 
 int Sentencia::ejecuta()

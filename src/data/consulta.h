@@ -57,6 +57,13 @@ public:
     // Runs to the next row: true on a row, false at the end (a statement that returns no rows
     // runs whole at the first call).
     bool siguiente();
+    // Bounds the rows the run may go through from now on in its passes over tables and indexes
+    // (rows read whether they match or not, not those sought by key): once past `filas`,
+    // `siguiente` gives false and `agotada()` true, and the run cannot go on. What lets a plan be
+    // tried and given up for another before it costs more than the other would. 0 lifts the
+    // bound.
+    void limita_filas(qint64 filas);
+    bool agotada() const { return agotada_; }
     // Runs a statement that returns no rows; the rows it changed.
     int ejecuta();
 
@@ -75,9 +82,13 @@ private:
     [[noreturn]] void falla() const;
     void viva() const;  // throws when the connection has let the statement go
 
+    static int sobrepasa(void* sentencia);
+
     sqlite3* h_ = nullptr;
     sqlite3_stmt* st_ = nullptr;  // nullptr once the connection has closed
     bool propia_ = false;         // prepared for this run only, not kept
+    qint64 limite_ = 0;           // rows the run may go through; 0 without a bound
+    bool agotada_ = false;
 };
 
 // Lets go every statement of the connection, kept or running (done before it closes); a run

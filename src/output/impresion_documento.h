@@ -18,8 +18,10 @@
 //  - the footer works the document's totals out once; its tax slots are shown in the
 //    principal currency like its totals; "Cambio" is worked out in the ticket's own currency;
 //  - a right-aligned element ends at its "Horizontal", measured in its own font; the elements
-//    of one detail row share one baseline; a detail row that would reach the footer goes to a
-//    new page, after "Continua en la siguiente pagina ....";
+//    of one detail row share one baseline; a detail row is as high as its largest font and
+//    begins at the bottom of the row above it (the first of a page at "Alto Cabecera"); a
+//    detail row that would reach the footer goes to a new page, after "Continua en la
+//    siguiente pagina ....";
 //  - a receipt band sends every line up to its highest one; the lines of included delivery
 //    notes go where the rest of the receipt goes; the paper cut ends every receipt unless the
 //    caller asked for none (on a port file a line of its own, an empty one when no cut code is

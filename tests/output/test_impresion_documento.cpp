@@ -20,6 +20,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -98,10 +99,41 @@ protected:
     {
         return QStringLiteral("%1 @ %2 ; %3").arg(texto).arg(x, 0, 'f', 3).arg(y, 0, 'f', 3);
     }
+    // Document `numero` printed through format `codigo` to a PDF file and read back by
+    // `pdftotext` with option `modo`; nothing when poppler-utils is not installed.
+    std::optional<QString> leido_en_pdf(int codigo, int numero, const QString& modo) const
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            return std::nullopt;
+        const QString pdf = carpeta.fichero(QStringLiteral("documento.pdf"));
+        {
+            auto fabrica = prueba::sustituye(instala_fabrica_superficie,
+                                             [pdf] { return std::make_unique<ImpresionQt>(QString(), pdf); });
+            imprime_documento(codigo, numero);
+        }
+        QProcess p;
+        p.start(pdftotext, {modo, pdf, QStringLiteral("-")});
+        if (!p.waitForFinished(30000))
+            return QString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
 
 };
 
 const double Fila = 10 * 28.0 / 567.0;  // the pitch of a 10-point row
+
+// The height above the baseline of DejaVu Sans at `tamano` points, in centimetres, at the
+// resolution the engine measures with.
+double ascenso(int tamano)
+{
+    QImage i(1, 1, QImage::Format_Mono);
+    i.setDotsPerMeterX(qRound(1200 / 0.0254));
+    i.setDotsPerMeterY(qRound(1200 / 0.0254));
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(tamano);
+    return QFontMetricsF(f, &i).ascent() / i.logicalDpiY() * 2.54;
+}
 
 TEST_F(Impresion, AnInvoiceOnAPageFormatPlacesHeaderRowsAndFooter)
 {
@@ -236,14 +268,6 @@ TEST_F(Impresion, ElementsOfOneRowStandOnOneBaseline)
             {{Banda::Detalle, "Descripcion", 1, 0}, {Banda::Detalle, "Articulo", 8, 0, {{"Tamaño", 20}}}});
     imprime_documento(3, 1);
     ASSERT_EQ(textos().size(), 2);
-    auto ascenso = [](int tamano) {
-        QImage i(1, 1, QImage::Format_Mono);
-        i.setDotsPerMeterX(qRound(1200 / 0.0254));
-        i.setDotsPerMeterY(qRound(1200 / 0.0254));
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setPointSizeF(tamano);
-        return QFontMetricsF(f, &i).ascent() / i.logicalDpiY() * 2.54;
-    };
     double y[2];
     int k = 0;
     for (const LlamadaImpresion& l : *registro)
@@ -282,6 +306,74 @@ TEST_F(Impresion, IncludedDeliveryNotesPrintAsASummaryOrInDetail)
             vistos << l.texto;
     // The title runs past the amount's column, which is left out.
     EXPECT_EQ(vistos, (QStringList{titulo, QStringLiteral("CINTURON      15,00")}));
+}
+
+// Rows of different heights: detail elements of 8 and 14 points, and an included delivery note
+// shown line by line, whose title row has only the 8-point description. Each row begins at the
+// bottom of the one above it, on the recording surface and in the PDF alike; the row that
+// would pass the footer begins the next page at the header's height.
+TEST_F(Impresion, EachRowBeginsWhereThePreviousOneEnds)
+{
+    documento(QStringLiteral("Albaranes de Venta"), 12, {{"B", "BOTAS", 2, 40, 16}, {"K", "CALCETINES", 3, 4, 16}});
+    documento(QStringLiteral("Facturas de Venta"), 31,
+              {{"C", "CINTURON", 1, 15, 16}, {"ALBARAN12", "", 0, 0}, {"G", "GORRA", 1, 9, 16}});
+    formato(14, QStringLiteral("Facturas de Venta"), false,
+            {{Banda::Detalle, "Descripcion", 1, 0, {{"Tamaño", 8}}},
+             {Banda::Detalle, "Importe", 15, 0, {{"Tamaño", 14}}}},
+            {{"Detalle", true}, {"Alto", 15.0}, {"Alto Pie", 2.5}});  // the footer from 12,5 cm
+    imprime_documento(14, 31);
+
+    const double p8 = 8 * 28.0 / 567.0, p14 = 14 * 28.0 / 567.0;
+    const double d = ascenso(14) - ascenso(8);  // the 8-point text on the 14-point baseline
+    const QString titulo = QStringLiteral("Albarán nº 12 del 14-12-2004");
+    const double botas = 9.5 + p14 + p8, calcetines = botas + p14;
+    EXPECT_EQ(textos(), (QStringList{
+                            en("CINTURON", 1, 9.5 + d), en("15,00", 15, 9.5),
+                            en(titulo, 1, 9.5 + p14),
+                            en("BOTAS", 1, botas + d), en("80,00", 15, botas),
+                            en("CALCETINES", 1, calcetines + d), en("12,00", 15, calcetines),
+                            en("Continua en la siguiente pagina ....", 19 - 8, calcetines + p14 + 2),
+                            en("GORRA", 1, 9.5 + d), en("9,00", 15, 9.5),
+                        }));
+
+    // The same in a PDF, read back word by word with the box of each: no row reaches into the
+    // row below it.
+    const std::optional<QString> leido = leido_en_pdf(14, 31, QStringLiteral("-bbox"));
+    if (!leido)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const QString& xml = *leido;
+    // The row of each word, and its page.
+    const QHash<QString, int> filas{{"CINTURON", 0}, {"15,00", 0}, {"Albarán", 1}, {"14-12-2004", 1},
+                                    {"BOTAS", 2},    {"80,00", 2}, {"CALCETINES", 3}, {"12,00", 3},
+                                    {"GORRA", 4},    {"9,00", 4}};
+    struct Caja {
+        int pagina = -1;
+        double arriba = 1e9, abajo = -1e9;
+    };
+    std::array<Caja, 5> cajas;
+    int pagina = 0;
+    static const char* const patron = R"re(<page |<word xMin="[^"]*" yMin="([^"]*)" xMax="[^"]*" yMax="([^"]*)">([^<]*)</word>)re";
+    static const QRegularExpression palabra(QString::fromLatin1(patron));
+    for (auto it = palabra.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++pagina;
+            continue;
+        }
+        const auto f = filas.constFind(m.captured(3));
+        if (f == filas.cend())
+            continue;
+        Caja& c = cajas[size_t(*f)];
+        c.pagina = pagina;
+        c.arriba = std::min(c.arriba, m.captured(1).toDouble());
+        c.abajo = std::max(c.abajo, m.captured(2).toDouble());
+    }
+    EXPECT_EQ(cajas[0].pagina, 1);
+    EXPECT_EQ(cajas[3].pagina, 1);
+    EXPECT_EQ(cajas[4].pagina, 2);
+    for (size_t k = 1; k < cajas.size(); ++k)
+        if (cajas[k].pagina == cajas[k - 1].pagina)
+            EXPECT_GE(cajas[k].arriba, cajas[k - 1].abajo) << "row " << k << " in:\n" << xml.toStdString();
 }
 
 TEST_F(Impresion, WhatStopsAPrintBeforeItStarts)
@@ -649,9 +741,6 @@ TEST(LineaTicket, MemoTextsBreakAfterABlankAndCutWordsLongerThanTheLine)
 
 TEST_F(Impresion, AnInvoicePrintedToPdfHoldsItsLinesAndTotals)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     documento(QStringLiteral("Facturas de Venta"), 41,
               {{"CAM", "CAMISA AZUL", 2, 12.5, 16}, {"PAN", "PANTALON", 1, 30, 7}});
     formato(12, QStringLiteral("Facturas de Venta"), false,
@@ -660,14 +749,10 @@ TEST_F(Impresion, AnInvoicePrintedToPdfHoldsItsLinesAndTotals)
              {Banda::Detalle, "Importe", 12, 0},
              {Banda::Pie, "Texto Fijo", 1, 1, {{"Texto", "TOTAL"}}},
              {Banda::Pie, "Total", 12, 1}});
-    const QString pdf = carpeta.fichero(QStringLiteral("factura.pdf"));
-    auto fabrica = prueba::sustituye(instala_fabrica_superficie,
-                                     [pdf] { return std::make_unique<ImpresionQt>(QString(), pdf); });
-    imprime_documento(12, 41);
-    QProcess p;
-    p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    const std::optional<QString> leido = leido_en_pdf(12, 41, QStringLiteral("-layout"));
+    if (!leido)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const QString& texto = *leido;
     for (const char* t : {"FACTURA", "CAMISA AZUL", "25,00", "PANTALON", "30,00", "TOTAL", "61,10"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << " in:\n" << texto.toStdString();
 }
