@@ -1,6 +1,7 @@
 #include "masters/formas_pago.h"
 
 #include "masters/controles_ficha.h"
+#include "masters/referencias_ficha.h"
 #include "masters/relacionados.h"
 
 #include "rules/conversiones.h"
@@ -57,6 +58,7 @@ DescripcionFicha descripcion_formas_pago()
 {
     DescripcionFicha d = descripcion("frmFormasPago", TituloFormasPago, QStringLiteral("forma de pago "), true);
     d.protegidos = {0};
+    d.referencias = referencias_ficha({QStringLiteral("Forma de Pago")}, texto_referencias(d.palabra(2), true));
     d.ayuda = 2007;
     d.paginas = {QStringLiteral("Datos &Generales"), QStringLiteral("&Clientes"), QStringLiteral("&Proveedores")};
     d.paginas_registro = 1;

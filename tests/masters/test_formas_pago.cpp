@@ -1,7 +1,7 @@
 // The payment-method window: the instalment fields that follow "Num. Pagos:", the 100 % rule on
 // the percentages as shown, more than 12 instalments refused, the same checks when duplicating,
 // the name as third field (deletion question, search, refresh in name order), code 0 protected,
-// quick creation, and the customers and suppliers pages waiting for their lists.
+// the warning before deleting a method in use, quick creation, and the customers and suppliers pages waiting for their lists.
 
 #include "support/ficha_prueba.h"
 
@@ -265,6 +265,34 @@ TEST_F(FormasPago, TheNameIsTheThirdFieldForDeletionSearchAndRefresh)
     pulsa(Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(v->texto(2), "Zeta");
     EXPECT_EQ(g().mostrados.size(), 3);
+}
+
+TEST_F(FormasPago, DeletingAMethodInUseSaysWhichCustomersSuppliersAndDocumentsPayByIt)
+{
+    forma(0, "Contado", {{0, 100}});
+    forma(3, "Giro", {{30, 100}});
+    for (int c : {1, 2, 3})
+        inserta_parte(QStringLiteral("Clientes"), c, QStringLiteral("Cliente %1").arg(c), {{"Forma de Pago", 3}});
+    inserta_parte(QStringLiteral("Proveedores"), 1, QStringLiteral("Suministros"), {{"Forma de Pago", 3}});
+    inserta(QStringLiteral("Cabecera Facturas de Venta"), {{"Numero", 1}, {"Forma de Pago", 3}});
+    inserta(QStringLiteral("Cabecera Pedidos a Proveedores"), {{"Numero", 1}, {"Forma de Pago", 3}});
+    // A ticket's "Forma de Pago" is how it was paid, no method.
+    inserta(QStringLiteral("Cabecera Tickets de Venta"), {{"Numero", 1}, {"Forma de Pago", "3"}});
+    frmFormasPago* v = ventana();
+    ASSERT_EQ(v->texto(0), "3");
+    g().responde(Respuesta::No);
+    pulsa(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(g().textos(),
+              QStringList{QStringLiteral("Esta forma de pago figura en 3 clientes, 1 proveedor y 2 documentos (Facturas de "
+                                         "Venta: 1, Pedidos a Proveedores: 1).\nSi la elimina, esos clientes, ese proveedor "
+                                         "y esos documentos quedarán sin forma de pago.\n\nConfirma la eliminación de la "
+                                         "forma de pago \n3 - Giro")});
+    EXPECT_EQ(g().ultimo()->icono, Icono::Exclamacion);
+    EXPECT_FALSE(fila(Tabla, 3).isEmpty());
+    g().responde(Respuesta::Si);
+    v->elimina_registro();
+    EXPECT_TRUE(fila(Tabla, 3).isEmpty());
+    EXPECT_EQ(fila(QStringLiteral("Clientes"), 2).value("Forma de Pago").toInt(), 3);
 }
 
 TEST_F(FormasPago, QuickCreationFocusesTheInstalmentsAndClosesAfterTheSave)
