@@ -229,6 +229,10 @@ struct DescripcionFicha {
     std::function<void(FicheroMaestro& ventana)> al_iniciar;
     // A new record, after the texts and choices of `nuevo` and `defecto` were put in.
     std::function<void(FicheroMaestro& ventana)> al_nuevo;
+    // When a save or a duplicate begins to check what is on screen, before any check of a field:
+    // what leaving a field would have done to the others is done here, for a command given with
+    // the focus still in it (a payment method empties the instalments beyond its number).
+    std::function<void(FicheroMaestro& ventana)> al_comprobar;
     // Before a save or a duplicate writes anything: a refusal stops it, and what was typed stays.
     std::function<std::optional<Rechazo>(const FicheroMaestro& ventana)> antes_de_guardar;
     // Before the deletion question, with the stored code of the record shown: a refusal

@@ -737,6 +737,8 @@ bool FicheroMaestro::guarda_registro()
             enfoca_campo(0);
             return;
         }
+        if (d_.al_comprobar)
+            d_.al_comprobar(*this);
         if (!campos_validos())
             return;
         if (!anadiendo_ && d_.nivel_modificar >= 0 && !comprueba_acceso(d_.nivel_modificar, d_.titulo))
@@ -1124,6 +1126,8 @@ void FicheroMaestro::duplica_registro()
             return;
         if (campo_obligatorio(bdCampo(1), etiCampo(1), d_.titulo))
             return;
+        if (d_.al_comprobar)
+            d_.al_comprobar(*this);
         if (!campos_validos() || rechaza_guardar())
             return;
         const ControlFicha* codigo = d_.control(0);
