@@ -35,7 +35,8 @@ inline constexpr int SinRegistroActual = 3021;
 inline constexpr int BaseDatos = 3001;         // any failure reported by the database engine
 }  // namespace nerror
 
-// "Se ha producido el error nº N." + line feed + description + ".".
+// "Se ha producido el error nº N." + line feed + description + ".", with no second full stop for
+// a description that ends a sentence already (in ".", "?", "!" or "…").
 QString texto_error(int numero, const QString& descripcion);
 
 }  // namespace tpv
