@@ -28,8 +28,8 @@ enum class ClaseCampo {
     Memo,          // several lines, no length limit; Enter breaks the line
     Largo,         // 32-bit whole number, plain digits; empty or unreadable text stores 0
     Entero,        // 16-bit whole number; empty or unreadable text stores 0
-    EnteroUno,     // 16-bit whole number from 1 (a count, a tariff): an empty text stores 1; a
-                   // typed 0 is refused by the save, never turned into 1 unseen
+    EnteroUno,     // 16-bit whole number from 1 (a count, a tariff): 0, typed or shown, and an
+                   // empty or unreadable text store 1, whatever the row held before
     CodigoPostal,  // 32-bit whole number shown with five digits ("08001", 0 and none as "00000")
     Numero,        // a rate or measure, read in double: whole values grouped ("1.500"), others in
                    // general form ("2,5"), reformatted so when the field is left. A column kept in
