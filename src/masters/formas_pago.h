@@ -5,9 +5,9 @@
 // percentage (field 2k + 2). Only the instalments up to "Num. Pagos" can be typed in; the others
 // are emptied, also by a save or a duplicate given with the focus still in "Num. Pagos:". A
 // method is stored (saved or duplicated) only with at most 12 instalments whose percentages, as
-// shown, add up to 100,00. Method 0 cannot be deleted; deleting another first
-// tells the customers, suppliers and documents that name it. Tabs 1 and 2 list the customers and
-// the suppliers that pay by the method shown.
+// shown, add up to 100,00. Method 0 cannot be deleted; deleting another first tells the
+// customers, suppliers and documents that name it. Tabs 1 and 2 list the customers and the
+// suppliers that pay by the method shown.
 
 #include "masters/ficha_maestra.h"
 
