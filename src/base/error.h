@@ -42,8 +42,10 @@ inline constexpr int EmpresaOcupada = 3218;
 // What the operator is told of nerror::EmpresaOcupada, wherever it comes from.
 inline const QString TextoEmpresaOcupada = QStringLiteral("La empresa está ocupada por otro puesto; vuelva a intentarlo.");
 
-// "Se ha producido el error nº N." + line feed + description + "."; for nerror::EmpresaOcupada,
-// which is no fault to report but a moment to wait, `TextoEmpresaOcupada` alone.
+// "Se ha producido el error nº N." + line feed + description + ".", with no second full stop for
+// a description that ends a sentence already (in ".", "?", "!" or "…"); for
+// nerror::EmpresaOcupada, which is no fault to report but a moment to wait, `TextoEmpresaOcupada`
+// alone.
 QString texto_error(int numero, const QString& descripcion);
 
 }  // namespace tpv

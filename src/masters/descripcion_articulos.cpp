@@ -2,6 +2,7 @@
 
 #include "masters/controles_ficha.h"
 #include "masters/ficha_maestra.h"
+#include "masters/referencias_ficha.h"
 
 #include "base/variables.h"
 #include "data/conexion.h"
@@ -248,6 +249,11 @@ DescripcionFicha descripcion_articulos()
             l->setText(descripcion_codigo(QStringLiteral("Tipos de Impuestos"), 1, QStringLiteral("Nombre"), false, true));
     };
     d.borra_hijas = borra_filas_articulo;
+    // Document lines name the article by "Articulo", composites their components by
+    // "Referencia"; its own sizes, components and barcodes go with it.
+    d.referencias =
+        referencias_ficha({QStringLiteral("Articulo"), QStringLiteral("Referencia")},
+                          {QStringLiteral("Este artículo"), QStringLiteral("lo"), QStringLiteral("ese artículo")});
     return d;
 }
 

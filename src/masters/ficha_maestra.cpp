@@ -653,11 +653,12 @@ bool FicheroMaestro::campos_validos()
                 return false;
             }
         } else if (c.clase == ClaseCampo::EnteroUno) {
-            const int v = a_entero(t);
+            // 0 is stored as the first value, 1, whatever the row held.
+            const int v = a_entero(t) == 0 ? 1 : a_entero(t);
             const bool tope = c.maximo > c.minimo;
             const int minimo = tope ? std::max(c.minimo, 1) : 1;
-            // A value the row holds already (an imported 0) is written back as it is; only what
-            // the operator types is refused.
+            // A value out of range that the row holds already (an imported 12) is written back as
+            // it is; only what the operator types is refused.
             const QVariant guardado = anadiendo_ && !altaDeBorrado_ ? QVariant() : leido_.value(c.campo);
             const bool comoEstaba = guardado.isValid() && !guardado.isNull() && guardado.toInt() == v;
             if (!comoEstaba && (v < minimo || (tope && v > c.maximo))) {
@@ -737,6 +738,8 @@ bool FicheroMaestro::guarda_registro()
             enfoca_campo(0);
             return;
         }
+        if (d_.al_comprobar)
+            d_.al_comprobar(*this);
         if (!campos_validos())
             return;
         if (!anadiendo_ && d_.nivel_modificar >= 0 && !comprueba_acceso(d_.nivel_modificar, d_.titulo))
@@ -1124,6 +1127,8 @@ void FicheroMaestro::duplica_registro()
             return;
         if (campo_obligatorio(bdCampo(1), etiCampo(1), d_.titulo))
             return;
+        if (d_.al_comprobar)
+            d_.al_comprobar(*this);
         if (!campos_validos() || rechaza_guardar())
             return;
         const ControlFicha* codigo = d_.control(0);

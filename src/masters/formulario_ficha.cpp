@@ -566,9 +566,11 @@ QVariant FormularioFicha::valor(const ControlFicha& c) const
         return a_largo(t);
     case ClaseCampo::Entero:
         return int(a_entero(t));
-    case ClaseCampo::EnteroUno:
-        // Empty: its first value. A typed 0 stays 0 here; the save refuses it.
-        return t.trimmed().isEmpty() ? 1 : int(a_entero(t));
+    case ClaseCampo::EnteroUno: {
+        // 0 (also from an empty or unreadable text) is its first value.
+        const int v = a_entero(t);
+        return v == 0 ? 1 : v;
+    }
     case ClaseCampo::Numero:
     case ClaseCampo::Importe:
         return lee_numero(t);
