@@ -262,7 +262,9 @@ TEST_F(Stock, UnFalloAMitadDejaTodoComoEstaba)
     articulo("KIT2", 0, true);
     componente("KIT2", 1, "A", 1);
     componente("KIT2", 2, "ROTO", 1);
-    articulo("ENORME", 1.7e308);
+    // A stock beyond what the program stores, as another program may have left it.
+    articulo("ENORME", 0);
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET \"Stock\" = 1.7e308 WHERE \"Referencia\" = 'ENORME'"));
 
     const std::vector<LineaStock> antes{{QStringLiteral("CAMISA"), 2, QStringLiteral("XL"), {}},
                                         {QStringLiteral("SIMPLE"), 1, {}, {}},
