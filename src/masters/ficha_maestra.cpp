@@ -142,16 +142,6 @@ bool razon_real(Qt::FocusReason r)
     throw ErrorTPV(nerror::SinRegistroActual, QStringLiteral("No hay registro activo"));
 }
 
-// The money fields of a description: kept in double precision by its table.
-QStringList importes(const DescripcionFicha& d)
-{
-    QStringList r;
-    for (const ControlFicha& c : d.controles)
-        if (c.es_campo() && c.clase == ClaseCampo::Importe)
-            r << c.campo;
-    return r;
-}
-
 // The digits a whole-number code field takes; 0 for a text code or a field without a limit.
 int cifras_codigo(const DescripcionFicha& d)
 {
@@ -196,7 +186,7 @@ const QStringList& barra_completa()
 FicheroMaestro::FicheroMaestro(DescripcionFicha descripcion, QWidget* padre)
     : QWidget(padre), d_(std::move(descripcion)), f_(*this, d_), vigia_(this, [this] { al_activar(); })
 {
-    origen_ = d_.origen ? d_.origen() : std::make_unique<OrigenTabla>(d_.tabla(), importes(d_), cifras_codigo(d_));
+    origen_ = d_.origen ? d_.origen() : std::make_unique<OrigenTabla>(d_.tabla(), cifras_codigo(d_));
     // A value outside its field's range never reaches the file, also when the save comes with
     // the focus still in the field; the window's own check comes after.
     d_.antes_de_guardar = [propio = std::move(d_.antes_de_guardar)](const FicheroMaestro& v) -> std::optional<Rechazo> {
@@ -421,13 +411,12 @@ void FicheroMaestro::conversion_riesgo(int indice)
         etiqueta->setText(formatea(QVariant(valor * relacion), int(TipoFormato::Pesetas)));
 }
 
-QString FicheroMaestro::forma_numero(const ControlFicha& c, const QString& t) const
+QString FicheroMaestro::forma_numero(const ControlFicha& c, const QVariant& valor) const
 {
-    const double valor = lee_numero(t);
     // A rate kept in single precision shows the digits the column keeps; money keeps its cents.
     if (c.clase == ClaseCampo::Numero && origen_->tipo(c.campo) == TipoCampo::Simple)
-        return formatea(QVariant(static_cast<float>(valor)));
-    return formatea(QVariant(valor));
+        return formatea_simple(valor);
+    return formatea(valor);
 }
 
 void FicheroMaestro::carga_imagen(const QString& ruta, bool informar)
@@ -1582,7 +1571,7 @@ bool FicheroMaestro::salida_fija(const ControlFicha& c, int indice)
     case AlSalir::Numero: {
         const QString t = texto(indice);
         if (!t.isEmpty())
-            pon_texto(indice, forma_numero(c, t));
+            pon_texto(indice, forma_numero(c, QVariant(lee_numero(t))));
         break;
     }
     case AlSalir::Fecha:

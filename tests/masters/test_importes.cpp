@@ -67,6 +67,18 @@ TEST_P(Importes, TypedValuesAreShownAndStoredWithTheirCents)
     EXPECT_TRUE(g().mostrados.isEmpty()) << g().textos().join('|').toStdString();
 }
 
+// What another part of the program stored comes to the window as the decimal it is: the risk
+// with its cents, a rate of more digits at the 7 a rate shows.
+TEST_P(Importes, AStoredAmountIsShownWithItsCents)
+{
+    inserta_parte(tabla(), 1, QStringLiteral("Uno"),
+                  {{QStringLiteral("Riesgo"), 300000.01}, {QStringLiteral("Descuento PP"), 100.0 / 3}});
+    EXPECT_DOUBLE_EQ(guardado("Riesgo"), 300000.01);
+    FicheroMaestro* v = abre_ventana();
+    EXPECT_EQ(v->texto(43), QStringLiteral("300000,01"));
+    EXPECT_EQ(v->texto(22), QStringLiteral("33,33333"));
+}
+
 TEST_P(Importes, TheConvertedRiskIsComputedInDoublePrecision)
 {
     inserta_parte(tabla(), 1, QStringLiteral("Uno"));

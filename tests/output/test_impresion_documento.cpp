@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace tpv {
@@ -94,6 +95,23 @@ protected:
     static QString en(const QString& texto, double x, double y)
     {
         return QStringLiteral("%1 @ %2 ; %3").arg(texto).arg(x, 0, 'f', 3).arg(y, 0, 'f', 3);
+    }
+    // The document printed through a format to a PDF file, as pdftotext reads it back; nothing
+    // when pdftotext (poppler-utils) is not installed.
+    std::optional<QString> texto_en_pdf(int formato, std::int32_t numero) const
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            return std::nullopt;
+        const QString pdf = carpeta.fichero(QStringLiteral("documento.pdf"));
+        auto fabrica = prueba::sustituye(instala_fabrica_superficie,
+                                         [pdf] { return std::make_unique<ImpresionQt>(QString(), pdf); });
+        imprime_documento(formato, numero);
+        QProcess p;
+        p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        if (!p.waitForFinished(30000))
+            return QString();
+        return QString::fromUtf8(p.readAllStandardOutput());
     }
 
 };
@@ -608,9 +626,6 @@ TEST(LineaTicket, MemoTextsBreakAfterABlankAndCutWordsLongerThanTheLine)
 
 TEST_F(Impresion, AnInvoicePrintedToPdfHoldsItsLinesAndTotals)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     documento(QStringLiteral("Facturas de Venta"), 41,
               {{"CAM", "CAMISA AZUL", 2, 12.5, 16}, {"PAN", "PANTALON", 1, 30, 7}});
     formato(12, QStringLiteral("Facturas de Venta"), false,
@@ -619,16 +634,29 @@ TEST_F(Impresion, AnInvoicePrintedToPdfHoldsItsLinesAndTotals)
              {Banda::Detalle, "Importe", 12, 0},
              {Banda::Pie, "Texto Fijo", 1, 1, {{"Texto", "TOTAL"}}},
              {Banda::Pie, "Total", 12, 1}});
-    const QString pdf = carpeta.fichero(QStringLiteral("factura.pdf"));
-    auto fabrica = prueba::sustituye(instala_fabrica_superficie,
-                                     [pdf] { return std::make_unique<ImpresionQt>(QString(), pdf); });
-    imprime_documento(12, 41);
-    QProcess p;
-    p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    const std::optional<QString> texto = texto_en_pdf(12, 41);
+    if (!texto)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     for (const char* t : {"FACTURA", "CAMISA AZUL", "25,00", "PANTALON", "30,00", "TOTAL", "61,10"})
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << " in:\n" << texto.toStdString();
+        EXPECT_TRUE(texto->contains(QString::fromUtf8(t))) << t << " in:\n" << texto->toStdString();
+}
+
+// A ticket line of 300.000,01 prints with its cents, in its price, its amount and the total (a
+// single-precision reading of the price printed 300.000,00).
+TEST_F(Impresion, ATicketLinePrintedToPdfKeepsItsCents)
+{
+    documento(QStringLiteral("Tickets de Venta"), 8, {{"CAJA", "CAJA FUERTE", 1, 300000.01, 16}});
+    formato(13, QStringLiteral("Tickets de Venta"), false,
+            {{Banda::Detalle, "Descripcion", 1, 0},
+             {Banda::Detalle, "Precio", 8, 0},
+             {Banda::Detalle, "Importe", 14, 0},
+             {Banda::Pie, "Texto Fijo", 1, 1, {{"Texto", "TOTAL"}}},
+             {Banda::Pie, "Total", 14, 1}});
+    const std::optional<QString> texto = texto_en_pdf(13, 8);
+    if (!texto)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    EXPECT_EQ(texto->count(QStringLiteral("300.000,01")), 3) << texto->toStdString();
+    EXPECT_FALSE(texto->contains(QStringLiteral("300.000,00"))) << texto->toStdString();
 }
 
 }  // namespace
