@@ -6,6 +6,7 @@
 #include "data/catalogo.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
+#include "data/escritor.h"
 #include "base/ajustes.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
@@ -114,10 +115,20 @@ bool solo_digitos(const QString& t)
     return true;
 }
 
-// The refusal of a value outside the field's range; nothing when it is inside or empty.
-std::optional<QString> fuera_de_rango(const ControlFicha& c, const QString& texto)
+// The refusal of a value outside the field's range, or of a number its column (of type `tipo`)
+// cannot keep, in the writer's words; nothing when it is inside or empty.
+std::optional<QString> fuera_de_rango(const ControlFicha& c, const QString& texto, std::optional<TipoCampo> tipo)
 {
-    if (!c.rango || texto.trimmed().isEmpty())
+    if (texto.trimmed().isEmpty())
+        return std::nullopt;
+    if (tipo && (c.clase == ClaseCampo::Numero || c.clase == ClaseCampo::Importe)) {
+        try {
+            valor_para_campo(Campo{c.campo, *tipo}, lee_numero(texto));
+        } catch (const ErrorTPV& e) {
+            return e.descripcion() + QLatin1Char('.');
+        }
+    }
+    if (!c.rango)
         return std::nullopt;
     const RangoValores& r = *c.rango;
     const double v = lee_numero(texto);
@@ -192,7 +203,7 @@ FicheroMaestro::FicheroMaestro(DescripcionFicha descripcion, QWidget* padre)
     d_.antes_de_guardar = [propio = std::move(d_.antes_de_guardar)](const FicheroMaestro& v) -> std::optional<Rechazo> {
         for (const ControlFicha& c : v.descripcion().controles)
             if (c.es_campo())
-                if (const std::optional<QString> m = fuera_de_rango(c, v.texto(c.indice)))
+                if (const std::optional<QString> m = fuera_de_rango(c, v.texto(c.indice), v.origen_->tipo(c.campo)))
                     return Rechazo{*m, c.indice};
         return propio ? propio(v) : std::nullopt;
     };
@@ -1495,7 +1506,7 @@ bool FicheroMaestro::sale_campo(int indice)
         return true;
     if (!salida_fija(*c, indice))
         return false;
-    if (const std::optional<QString> m = fuera_de_rango(*c, texto(indice))) {
+    if (const std::optional<QString> m = fuera_de_rango(*c, texto(indice), origen_->tipo(c->campo))) {
         informa(*m, d_.titulo);
         if (QWidget* w = bdCampo(indice)) {
             w->setFocus(Qt::OtherFocusReason);
