@@ -50,11 +50,23 @@ Escritor::Escritor(QSqlDatabase db, const QString& tabla, const QString& esquema
     }
 }
 
+QVariant valor_para_campo(const Campo& campo, const QVariant& valor)
+{
+    try {
+        return a_valor_sql(valor, campo.tipo);
+    } catch (const ErrorTPV& e) {
+        if (e.numero() != nerror::Desbordamiento)
+            throw;
+        throw ErrorTPV(nerror::Desbordamiento, QStringLiteral("El campo \"%1\" admite números entre %2")
+                                                   .arg(campo.nombre, rango_tipo(campo.tipo)));
+    }
+}
+
 QVariant Escritor::convierte(const QString& campo, const QVariant& v) const
 {
     if (catalogada_)
         if (const Campo* c = tabla_.campo(campo))
-            return a_valor_sql(v, c->tipo);
+            return valor_para_campo(*c, v);
     return a_valor_sql(v);
 }
 

@@ -94,8 +94,9 @@ void calcula_pvp_sin_iva(FicheroMaestro& v)
 {
     const double con = valor(v, CampoPvpIva);
     const double t = iva_de_tipo(v.texto(3));
-    // "PVP 1" is kept in single precision: it shows the seven significant digits it keeps.
-    v.pon_texto(15, formatea(QVariant(static_cast<float>(con / (t / 100.0 + 1.0)))));
+    // "PVP 1" is kept in single precision: it shows the seven significant digits such a field
+    // shows, and its cents.
+    v.pon_texto(15, formatea_simple(QVariant(con / (t / 100.0 + 1.0))));
 }
 
 void borra_filas_articulo(QSqlDatabase db, const QVariant& codigo)

@@ -34,8 +34,8 @@ enum class ClaseCampo {
     Numero,        // a rate or measure, read in double: whole values grouped ("1.500"), others in
                    // general form ("2,5"), reformatted so when the field is left. A column kept in
                    // single precision shows the at most 7 significant digits it keeps.
-    Importe,       // an amount of money: read, kept and stored in double whatever the column's
-                   // type, so that its cents stay ("300000,01"); shown as Numero
+    Importe,       // an amount of money: read, kept and stored as the decimal typed, so that its
+                   // cents stay ("300000,01"); shown as Numero but with every digit it has
     Fecha,         // "dd-mm-yyyy"; empty is the empty date; a text that is no date stops the save
 };
 

@@ -65,7 +65,7 @@ void habilita_si(QWidget* w, bool si)
 
 double lee_numero(const QString& texto)
 {
-    return a_doble(texto.startsWith(QLatin1String("--")) ? texto.mid(2) : texto);
+    return a_numero(texto);
 }
 
 namespace {
@@ -515,7 +515,7 @@ void FormularioFicha::muestra(const ControlFicha& c, const QVariant& valor)
             t = valor.isNull() ? QString() : valor.toString();
             break;
         default:
-            t = formatea(valor);
+            t = v_.forma_numero(c, valor);
             break;
         }
     }

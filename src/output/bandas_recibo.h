@@ -51,7 +51,7 @@ struct Registro {
 
     bool tiene(const QString& c) const { return valores.contains(c); }
     QVariant valor(const QString& c) const { return valores.value(c); }
-    QString texto(const QString& c) const { return formatea(valores.value(c)); }
+    QString texto(const QString& c) const { return formatea_campo(valores.value(c), tipos.value(c, TipoCampo::Texto)); }
     double numero(const QString& c) const { return valores.value(c).toDouble(); }
     bool si(const QString& c) const { return valores.value(c).toLongLong() != 0; }
     bool memo(const QString& c) const { return tipos.value(c, TipoCampo::Texto) == TipoCampo::Memo; }

@@ -398,15 +398,10 @@ Valores fecha_ultima(const Ambito& a, const Origen& o, const QStringList& tipos)
 // The article records with their stock, prices and tax rate.
 struct Ficha {
     double stock = 0;
-    double ultimo_precio = 0;  // the single-precision fields at the 7 digits they show
+    double ultimo_precio = 0;
     double pvp1 = 0;
     double iva = 0;
 };
-
-double simple(double x)
-{
-    return QString::number(static_cast<float>(x), 'g', 7).toDouble();
-}
 
 QHash<QString, Ficha> fichas(const Ambito& a)
 {
@@ -416,7 +411,7 @@ QHash<QString, Ficha> fichas(const Ambito& a)
                              "FROM \"Articulos\" AS a LEFT JOIN \"Tipos de Impuestos\" AS t ON t.\"Codigo\" = a.\"Tipo Impuesto\"") +
                   a.filtro(QStringLiteral("a.\"Referencia\"")),
               [&](const QString& k, const Sentencia& s) {
-                  r.insert(k, {numero(s, 1), simple(numero(s, 2)), simple(numero(s, 3)), simple(numero(s, 4))});
+                  r.insert(k, {numero(s, 1), numero(s, 2), numero(s, 3), numero(s, 4)});
               });
     return r;
 }

@@ -2,7 +2,6 @@
 
 #include "base/error.h"
 #include "base/variables.h"
-#include "data/catalogo.h"
 #include "data/consulta.h"
 #include "data/escritor.h"
 #include "data/valores.h"
@@ -94,30 +93,6 @@ std::vector<LineaStock> lineas_stock(const std::vector<LineaTicketGuardada>& lin
     return r;
 }
 
-// The catalogue's table with its amounts of money in double precision: a single-precision column
-// keeps 7 significant digits, and 300000,01 must not become 300000.
-Tabla con_importes(const QString& tabla, std::initializer_list<const char*> importes)
-{
-    Tabla t = *catalogo().tabla(tabla);
-    for (const char* nombre : importes)
-        for (Campo& c : t.campos)
-            if (c.nombre == QLatin1String(nombre))
-                c.tipo = TipoCampo::Doble;
-    return t;
-}
-
-const Tabla& tabla_cabecera()
-{
-    static const Tabla t = con_importes(Cabecera, {"Entrega"});
-    return t;
-}
-
-const Tabla& tabla_lineas()
-{
-    static const Tabla t = con_importes(Lineas, {"Coste", "Precio"});
-    return t;
-}
-
 bool fila_vacia(const LineaTicketGuardada& l)
 {
     return l.articulo.trimmed().isEmpty() && l.descripcion.trimmed().isEmpty();
@@ -139,7 +114,7 @@ void escribe_cabecera(QSqlDatabase db, const CabeceraTicket& c, bool nuevo)
                    {QStringLiteral("Observaciones"), QString()},
                    {QStringLiteral("Descuento PP"), c.descuento_pp},
                    {QStringLiteral("Aplazado"), c.aplazado}};
-    Escritor e(db, tabla_cabecera());
+    Escritor e(db, Cabecera);
     if (nuevo) {
         v.append({QStringLiteral("Facturado"), false});
         e.inserta(v);
@@ -150,7 +125,7 @@ void escribe_cabecera(QSqlDatabase db, const CabeceraTicket& c, bool nuevo)
 
 void escribe_lineas(QSqlDatabase db, std::int32_t numero, const std::vector<LineaTicketGuardada>& lineas)
 {
-    Escritor e(db, tabla_lineas());
+    Escritor e(db, Lineas);
     for (const LineaTicketGuardada& l : lineas)
         e.inserta(ListaValores{{QStringLiteral("Numero"), numero},
                                {QStringLiteral("Linea"), l.linea},

@@ -27,9 +27,8 @@
 // The save refuses it (`motivo_no_aplazable`, thrown as ErrorTicketCerrado) whatever asks for
 // it.
 //
-// Amounts of money (cost, price, the amount given) are written in double precision although
-// their columns are single-precision ones, so that their cents stay (300000,01); quantities,
-// discounts and rates keep the 7 digits of a single.
+// Amounts of money (cost, price, the amount given) keep their cents (300000,01), as every number
+// the value layer stores (data/valores.h).
 //
 // The setting "Tickets"/"UltimoDependiente" is the window's to write; nothing here touches the
 // settings store.

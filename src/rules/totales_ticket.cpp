@@ -91,7 +91,7 @@ TotalesTicket calcula_totales_ticket(const std::vector<LineaTicket>& lineas, con
         b.base = mostrado(tramo.base);
         b.cuota = mostrado(tramo.cuota);
         b.texto_base = importe(tramo.base);
-        b.texto_tipo = formatea(QVariant(float(tipo)));
+        b.texto_tipo = formatea_simple(QVariant(tipo));
         b.texto_cuota = importe(b.cuota);
         t.bases.push_back(b);
     }

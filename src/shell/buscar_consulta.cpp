@@ -18,7 +18,6 @@
 #include <QDir>
 #include <array>
 #include <deque>
-#include <charconv>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -110,19 +109,6 @@ TipoCampo tipo_campo(QSqlDatabase db, const Tabla& t, const QString& campo)
 bool es_texto(TipoCampo t)
 {
     return t == TipoCampo::Texto || t == TipoCampo::Memo;
-}
-
-// A single-precision value as the decimal it shows (7 significant digits), for arithmetic.
-double decimal(const QVariant& v)
-{
-    if (v.typeId() != QMetaType::Float)
-        return v.toDouble();
-    char texto[32];
-    const auto escrito = std::to_chars(texto, texto + sizeof texto, static_cast<double>(v.toFloat()),
-                                       std::chars_format::general, 7);
-    double d = 0;
-    std::from_chars(texto, escrito.ptr, d);
-    return d;
 }
 
 [[noreturn]] void cota_no_valida(const QString& texto)
@@ -504,7 +490,7 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
         const TipoCampo tipo = tipo_campo(db, t, real);
         const int i = sel.anade(campo_m(real));
         celdas << [i, tipo](const QVariantList& f, const QHash<qint64, QVariant>&) {
-            return formatea(de_valor_sql(f[i], tipo));
+            return formatea_campo(de_valor_sql(f[i], tipo), tipo);
         };
         ordenes << campo_m(real);
         camposOrden << real;
@@ -522,11 +508,11 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
             if (e.clase == Clase::Cantidad)
                 celdas << [i, tipo](const QVariantList& f, const QHash<qint64, QVariant>&) {
                     const QVariant v = de_valor_sql(f[i], tipo);
-                    return v.isNull() ? QString() : formatea(QVariant(decimal(v)), TipoFormato::Cantidades);
+                    return v.isNull() ? QString() : formatea(v, TipoFormato::Cantidades);
                 };
             else
                 celdas << [i, tipo](const QVariantList& f, const QHash<qint64, QVariant>&) {
-                    return formatea(de_valor_sql(f[i], tipo));
+                    return formatea_campo(de_valor_sql(f[i], tipo), tipo);
                 };
             ordenes << expr;
             camposOrden << real;
@@ -547,8 +533,8 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
             celdas << [ip, iv, tipoPvp, tipoIva](const QVariantList& f, const QHash<qint64, QVariant>&) {
                 if (f[ip].isNull())
                     return QString();
-                const double precio = decimal(de_valor_sql(f[ip], tipoPvp));
-                const double tasa = f[iv].isNull() ? 0.0 : decimal(de_valor_sql(f[iv], tipoIva));
+                const double precio = de_valor_sql(f[ip], tipoPvp).toDouble();
+                const double tasa = f[iv].isNull() ? 0.0 : de_valor_sql(f[iv], tipoIva).toDouble();
                 return formatea(QVariant(precio + precio * tasa / 100.0), vp().MonedaPrincipal);
             };
             ordenes << QStringLiteral("(COALESCE(%1, 0) * (1 + COALESCE(%2, 0) / 100.0))").arg(pvp, iva);
@@ -608,7 +594,7 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
             const TipoCampo tipo = tipo_campo(db, t, e.campo);
             celdas << [ii, im, tipo](const QVariantList& f, const QHash<qint64, QVariant>&) {
                 const QVariant v = de_valor_sql(f[ii], tipo);
-                return v.isNull() ? QString() : formatea(QVariant(decimal(v)), f[im].toInt());
+                return v.isNull() ? QString() : formatea(v, f[im].toInt());
             };
             ordenes << importe;
             camposOrden << campo_fichero(db, t.nombre, e.campo);

@@ -180,7 +180,7 @@ TEST_F(Articulos, PricesWithTaxBothWaysAndTheAdjustmentFromTheMargin)
     EXPECT_EQ(v->texto(15), "50");
     escribe(v, CampoPvpIva, QStringLiteral("10"));
     tab();
-    EXPECT_EQ(v->texto(15), "8,620689");
+    EXPECT_EQ(v->texto(15), "8,62069");  // the quotient to 7 significant digits, rounded on its decimal value
     escribe(v, 15, v->texto(15));
     tab();
     EXPECT_EQ(v->texto(CampoPvpIva), "10,00");

@@ -749,12 +749,29 @@ TEST_F(Impresion, AnInvoicePrintedToPdfHoldsItsLinesAndTotals)
              {Banda::Detalle, "Importe", 12, 0},
              {Banda::Pie, "Texto Fijo", 1, 1, {{"Texto", "TOTAL"}}},
              {Banda::Pie, "Total", 12, 1}});
-    const std::optional<QString> leido = leido_en_pdf(12, 41, QStringLiteral("-layout"));
-    if (!leido)
+    const std::optional<QString> texto = leido_en_pdf(12, 41, QStringLiteral("-layout"));
+    if (!texto)
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    const QString& texto = *leido;
     for (const char* t : {"FACTURA", "CAMISA AZUL", "25,00", "PANTALON", "30,00", "TOTAL", "61,10"})
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << " in:\n" << texto.toStdString();
+        EXPECT_TRUE(texto->contains(QString::fromUtf8(t))) << t << " in:\n" << texto->toStdString();
+}
+
+// A ticket line of 300.000,01 prints with its cents, in its price, its amount and the total (a
+// single-precision reading of the price printed 300.000,00).
+TEST_F(Impresion, ATicketLinePrintedToPdfKeepsItsCents)
+{
+    documento(QStringLiteral("Tickets de Venta"), 8, {{"CAJA", "CAJA FUERTE", 1, 300000.01, 16}});
+    formato(13, QStringLiteral("Tickets de Venta"), false,
+            {{Banda::Detalle, "Descripcion", 1, 0},
+             {Banda::Detalle, "Precio", 8, 0},
+             {Banda::Detalle, "Importe", 14, 0},
+             {Banda::Pie, "Texto Fijo", 1, 1, {{"Texto", "TOTAL"}}},
+             {Banda::Pie, "Total", 14, 1}});
+    const std::optional<QString> texto = leido_en_pdf(13, 8, QStringLiteral("-layout"));
+    if (!texto)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    EXPECT_EQ(texto->count(QStringLiteral("300.000,01")), 3) << texto->toStdString();
+    EXPECT_FALSE(texto->contains(QStringLiteral("300.000,00"))) << texto->toStdString();
 }
 
 }  // namespace
