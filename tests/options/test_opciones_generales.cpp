@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -193,6 +195,23 @@ TEST_F(OpcionesGenerales, LaRelacionSeTecleaComoNumeroYNuncaQuedaEnCeroONegativa
     EXPECT_TRUE(w.isVisible());
     relacion->setText("2");
     EXPECT_TRUE(w.close());
+}
+
+TEST_F(OpcionesGenerales, UnClicEnUnaCajaDejaSuTextoEnteroElegidoYLoTecleadoLoSustituye)
+{
+    frmOpcionesGenerales w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.tabFichero->setCurrentIndex(1);
+    for (int i : {7, 11}) {
+        QLineEdit* caja = w.bdCampo(i);
+        const QString antes = caja->text();
+        w.chkRegional->setFocus(Qt::OtherFocusReason);
+        QTest::mouseClick(caja, Qt::LeftButton, Qt::NoModifier, QPoint(3, caja->height() / 2));
+        EXPECT_EQ(caja->selectedText(), antes) << i;
+        QTest::keyClicks(caja, "15");
+        EXPECT_EQ(caja->text(), "15") << i;
+    }
 }
 
 TEST_F(OpcionesGenerales, LasContrasenasPidenLaDeNivelTresCadaVez)
