@@ -343,13 +343,14 @@ QVariant RejillaArticulo::valor_guardado(const ColumnaRejilla& columna, const QS
 void RejillaArticulo::edita_celda(int linea, int columna, const QString& texto, bool con_intro)
 {
     const QString nuevo = texto_celda(d_.columnas.at(size_t(columna)), texto);
-    if (nuevo != celda(linea, columna))
+    const bool cambiada = nuevo != celda(linea, columna);
+    if (cambiada)
         marca_modificado();
     pon_celda(linea, columna, nuevo);
-    celda_editada(linea, columna, con_intro);
+    celda_editada(linea, columna, con_intro, cambiada);
 }
 
-void RejillaArticulo::celda_editada(int, int, bool) {}
+void RejillaArticulo::celda_editada(int, int, bool, bool) {}
 
 void RejillaArticulo::marca_modificado()
 {

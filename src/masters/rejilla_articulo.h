@@ -113,8 +113,9 @@ public:
     void confirma_edicion();
 
 protected:
-    // A cell was written by the operator (`con_intro`: committed with Enter).
-    virtual void celda_editada(int linea, int columna, bool con_intro);
+    // A cell was written by the operator (`con_intro`: committed with Enter; `cambiada`: its text
+    // is not what the cell held).
+    virtual void celda_editada(int linea, int columna, bool con_intro, bool cambiada);
     // The lines were shown again (totals).
     virtual void lineas_mostradas() {}
     // Checks the lines before a save; false refuses the save (the window has told the operator).
