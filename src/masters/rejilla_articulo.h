@@ -42,6 +42,7 @@ struct ColumnaRejilla {
     Tipo tipo = Tipo::Texto;
     int longitud = 0;  // maximum length of the typed text
     int ancho = 1000;  // width in fifteenths of a pixel (shell/medidas.h)
+    int cifras = 0;    // digits the column shows whole however narrow `ancho` is (codes)
 };
 
 struct DescripcionRejilla {
@@ -139,11 +140,14 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     bool colocada_ = false;  // placed when first shown
     bool hay_texto(int linea) const;
     void pinta_botones();
+    // The grid asks for room for all its columns as they are now.
+    void ajusta_ancho_rejilla();
     void limpia_rejilla();
 
     DescripcionRejilla d_;

@@ -70,7 +70,7 @@ DescripcionRejilla codigos_barras()
             QStringLiteral("Otros Códigos de Barras"),
             QStringLiteral("Los códigos de barras del artículo actual han sufrido modificaciones. ¿Desea guardar los cambios?"),
             Articulo,
-            {{QStringLiteral("Código Barras"), QStringLiteral("Codigo Barras"), Tipo::Texto, 13, 1500},
+            {{QStringLiteral("Código Barras"), QStringLiteral("Codigo Barras"), Tipo::Texto, 13, 1500, 13},
              {QStringLiteral("Descripcion"), QStringLiteral("Descripcion"), Tipo::Texto, 40, 3000},
              {QStringLiteral("Notas"), QStringLiteral("Notas"), Tipo::Texto, 40, 2400}}};
 }
@@ -83,7 +83,7 @@ DescripcionRejilla compuestos()
             QStringLiteral("Composición"),
             QStringLiteral("El artículo compuesto actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
             QStringLiteral("articulo compuesto "),
-            {{QStringLiteral("Referencia"), QStringLiteral("Referencia"), Tipo::Texto, 13, 1500},
+            {{QStringLiteral("Referencia"), QStringLiteral("Referencia"), Tipo::Texto, 13, 1500, 13},
              {QStringLiteral("Descripción"), QStringLiteral("Descripcion"), Tipo::Texto, 40, 2800},
              {QStringLiteral("Cantidad"), QStringLiteral("Cantidad"), Tipo::Cantidad, 14, 1000},
              {QStringLiteral("Precio"), QStringLiteral("Precio"), Tipo::Importe, 14, 1000},
