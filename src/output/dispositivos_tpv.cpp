@@ -27,11 +27,12 @@ EstadoVisor& estado_visor()
     return e;
 }
 
-// The port of the display: the setting when it is a serial port; otherwise `sin_puerto`.
+// The port of the display: the setting when it is a serial port or a device path; otherwise
+// `sin_puerto`.
 QString puerto_visor(const QString& sin_puerto)
 {
     const QString p = lee_ajuste(PuertoVisor);
-    return es_puerto_serie(p) ? p : sin_puerto;
+    return es_puerto_serie(p) || es_ruta_dispositivo(p) ? p : sin_puerto;
 }
 
 // The display's messages of one call, each one write.

@@ -4,8 +4,8 @@
 // port for each output. None passes a device failure to its caller: a failure stops that
 // output, leaves the port closed and the caller goes on. No write waits on a device for longer
 // than the device time limit (platform/host_dispositivos.h); a failure that is told names the
-// device and its port ("Cajón portamonedas. El dispositivo no acepta los datos en el puerto
-// LPT1 (/dev/lp0)").
+// device, its path and why ("Cajón portamonedas. No se puede abrir /dev/usb/lp0: permiso
+// denegado").
 
 #include <QDateTime>
 #include <QString>
@@ -14,7 +14,7 @@ namespace tpv {
 
 // Pole display. Every message is one write: a command frame ("VisorInicioDatos", the command,
 // "VisorFinDatos") or a text of exactly the line's width. The display's port is "COM 1" ..
-// "COM 6"; any other setting means "COM 2". Its serial settings are those of the last
+// "COM 6" or a device path; any other setting means "COM 2". Its serial settings are those of the last
 // initialisation ("9600,N,8,1" before the first).
 //
 // Selects the character set and clears the display. Silent on failure: the ticket window calls

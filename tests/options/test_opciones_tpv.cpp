@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -388,12 +389,16 @@ TEST_F(OpcionesTPV, LosBotonesDePruebaLleganALosDispositivos)
 
 TEST_F(OpcionesTPV, CadaPuertoLogicoSeLlevaAUnDispositivoDelEquipo)
 {
+    const QString fichero = carpeta.fichero("fichero");
+    prueba::escribe_fichero(fichero, "datos");
     escribe_ajuste(SeccionPuertos, "LPT2", "/dev/usb/lp1");
-    escribe_ajuste(SeccionPuertos, "COM 2", "/home/alguien/fichero");  // no device: not offered
+    escribe_ajuste(SeccionPuertos, "COM 2", fichero);         // an ordinary file: no device, not offered
+    escribe_ajuste(SeccionPuertos, "COM 3", "/dev/ttyUSB7");  // not plugged in now: kept
     {
         frmOpcionesTPV w;
         EXPECT_EQ(w.comRuta("LPT2")->currentText(), "/dev/usb/lp1");
         EXPECT_EQ(w.comRuta("COM 2")->currentText(), ruta_puerto_defecto("COM 2"));
+        EXPECT_EQ(w.comRuta("COM 3")->currentText(), "/dev/ttyUSB7");
         EXPECT_FALSE(w.comRuta("COM 1")->isEditable());
         QStringList ofrecidos;
         for (int i = 0; i < w.comRuta("COM 1")->count(); ++i)
@@ -404,8 +409,105 @@ TEST_F(OpcionesTPV, CadaPuertoLogicoSeLlevaAUnDispositivoDelEquipo)
     }
     EXPECT_EQ(lee_ajuste(SeccionPuertos, "COM 1"), "/dev/ttyUSB0");
     EXPECT_EQ(ruta_puerto("COM 1"), "/dev/ttyUSB0");
+    EXPECT_EQ(lee_ajuste(SeccionPuertos, "COM 3"), "/dev/ttyUSB7");
     EXPECT_FALSE(hay_ajuste({"Puertos", "LPT2"}));
     EXPECT_FALSE(hay_ajuste({"Puertos", "COM 2"}));
+}
+
+QStringList entradas(const QComboBox* lista)
+{
+    QStringList r;
+    for (int i = 0; i < lista->count(); ++i)
+        r << lista->itemText(i);
+    return r;
+}
+
+// Types into an editable list as the operator does: what it held is replaced.
+void escribe_puerto(QComboBox* lista, const QString& texto)
+{
+    lista->lineEdit()->selectAll();
+    lista->lineEdit()->del();
+    teclea(lista->lineEdit(), texto);
+}
+
+TEST_F(OpcionesTPV, LasListasDePuertosOfrecenLosDispositivosUsbYGuardanUnaRutaEscrita)
+{
+    const QStringList usb{"/dev/ttyUSB0", "/dev/usb/lp0", "/dev/usb/lp1"};  // not /dev/ttyS0: that is COM 1
+    {
+        frmOpcionesTPV w;
+        EXPECT_EQ(entradas(w.comTicketPuerto), QStringList({"LPT1", "LPT2", "COM 1", "COM 2", "COM 3", "COM 4", "COM 5",
+                                                            "COM 6"}) + usb);
+        EXPECT_EQ(entradas(w.comPuerto), entradas(w.comTicketPuerto));
+        EXPECT_EQ(entradas(w.comVisor), QStringList({"COM 1", "COM 2", "COM 3", "COM 4", "COM 5", "COM 6"}) + usb);
+        // A path typed by hand is a port; a serial one ("/dev/tty...") enables the serial fields.
+        const struct {
+            QComboBox* lista;
+            int serie;  // first serial field; 0: none
+            const char* texto;
+            bool habilitados;
+        } casos[] = {
+            {w.comTicketPuerto, 51, "/dev/ttyACM0", true},
+            {w.comTicketPuerto, 51, "/dev/usb/lp3", false},
+            {w.comPuerto, 41, "/dev/serial/by-id/usb-Cajon-if00", true},
+            {w.comPuerto, 41, "/dev/usb/lp0", false},
+            {w.comVisor, 0, "/dev/ttyACM1", true},
+        };
+        for (const auto& c : casos) {
+            escribe_puerto(c.lista, QString::fromUtf8(c.texto));
+            for (int i = c.serie; c.serie && i < c.serie + 4; ++i)
+                EXPECT_EQ(w.bdCampo(i)->isEnabled(), c.habilitados) << c.texto << " " << i;
+        }
+        escribe_puerto(w.comTicketPuerto, " /dev/ttyACM0 ");
+        elige(w.comPuerto, "/dev/usb/lp1");
+        EXPECT_FALSE(w.bdCampo(41)->isEnabled());
+        w.btnAceptar->click();
+    }
+    EXPECT_EQ(lee_ajuste(TicketPuerto), "/dev/ttyACM0");
+    EXPECT_EQ(lee_ajuste(PuertoCajon), "/dev/usb/lp1");
+    EXPECT_EQ(lee_ajuste(PuertoVisor), "/dev/ttyACM1");
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+
+    // Opened again with none of them plugged in, each still shows and is written as it was.
+    dispositivos_ofrecidos() = [] { return QStringList{}; };
+    {
+        frmOpcionesTPV w;
+        EXPECT_EQ(w.comTicketPuerto->currentText(), "/dev/ttyACM0");
+        EXPECT_TRUE(w.bdCampo(51)->isEnabled());
+        EXPECT_EQ(w.comPuerto->currentText(), "/dev/usb/lp1");
+        EXPECT_FALSE(w.bdCampo(41)->isEnabled());
+        EXPECT_EQ(w.comVisor->currentText(), "/dev/ttyACM1");
+    }
+    EXPECT_EQ(lee_ajuste(TicketPuerto), "/dev/ttyACM0");
+    EXPECT_EQ(lee_ajuste(PuertoCajon), "/dev/usb/lp1");
+    EXPECT_EQ(lee_ajuste(PuertoVisor), "/dev/ttyACM1");
+}
+
+TEST_F(OpcionesTPV, UnPuertoMalEscritoSeDiceYSeConservaElQueHabia)
+{
+    const QString fichero = carpeta.fichero("notas.txt");
+    prueba::escribe_fichero(fichero, "no tocar");
+    escribe_ajuste(TicketPuerto, "COM 3");
+    escribe_ajuste(PuertoCajon, "/dev/usb/lp0");
+    {
+        frmOpcionesTPV w;
+        escribe_puerto(w.comTicketPuerto, "COM7");
+        escribe_puerto(w.comPuerto, fichero);
+        escribe_puerto(w.comVisor, "");
+        w.btnAceptar->click();
+    }
+    EXPECT_EQ(guion->textos(),
+              QStringList({"Impresora de tickets. \"COM7\" no es ninguno de los puertos ni la ruta de un dispositivo "
+                           "(/dev/...): se conserva \"COM 3\".",
+                           "Cajón portamonedas. \"" + fichero +
+                               "\" es un fichero o una carpeta, no un dispositivo: se conserva \"/dev/usb/lp0\".",
+                           "Visor. \"\" no es ninguno de los puertos ni la ruta de un dispositivo (/dev/...): se "
+                           "conserva \"COM 1\"."}));
+    EXPECT_EQ(lee_ajuste(TicketPuerto), "COM 3");
+    EXPECT_EQ(lee_ajuste(PuertoCajon), "/dev/usb/lp0");
+    EXPECT_EQ(lee_ajuste(PuertoVisor), "COM 1");
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "no tocar");
 }
 
 class OpcionesTPVEmpresa : public prueba::EmpresaAbierta {};

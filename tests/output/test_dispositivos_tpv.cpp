@@ -275,13 +275,47 @@ TEST_F(Dispositivos, TheTestTicketOnASerialPortHasStartEndAndBareCodes)
     EXPECT_FALSE(host_dispositivos().comImpresora.isOpen());
 }
 
+// A port typed as a device path needs no mapping: the drawer on a FIFO gets its sequence as a
+// device file does, the test ticket on the slave of a pseudo-terminal comes in its serial
+// form, and so does the display's test.
+TEST_F(Dispositivos, APortTypedAsAPathIsWrittenByItsKind)
+{
+    PuertoParalelo lp(QStringLiteral("LPT2"));
+    PuertoSerie tty(QStringLiteral("COM 6"));
+    if (!lp.valido() || !tty.valido())
+        GTEST_SKIP() << "no FIFO or pseudo-terminal to stand in for the devices";
+    borra_ajuste(SeccionPuertos, QStringLiteral("LPT2"));
+    borra_ajuste(SeccionPuertos, QStringLiteral("COM 6"));
+    escribe_ajuste(dispositivo::PuertoCajon, lp.ruta);
+    pon(dispositivo::Texto, "27,112,0,25,250");
+    abre_cajon();
+    EXPECT_EQ(lp.recibido(7).toHex(), b({27, 112, 0, 25, 250, 13, 10}).toHex());
+
+    escribe_ajuste(dispositivo::TicketPuerto, tty.ruta);
+    pon(dispositivo::TicketModelo, "Epson TM-U200");
+    pon(dispositivo::TicketNumeroColumnas, "40");
+    guarda_familia(Familias[0]);
+    const QByteArray e = muestra(Familias[0], true, 40);
+    prueba_impresora_tickets(Ahora);
+    EXPECT_EQ(tty.recibido(e.size()).toHex(), e.toHex());
+
+    escribe_ajuste(dispositivo::PuertoVisor, tty.ruta);
+    visor_bpm(1, 16);
+    visor_prueba();
+    const QByteArray visor = b({4, 1, 73, 55, 23, 4, 1, 67, 49, 88, 23}) + "Texto Prueba Lin";
+    EXPECT_EQ(tty.recibido(visor.size()).toHex(), visor.toHex());
+    EXPECT_FALSE(host_dispositivos().comImpresora.isOpen());
+}
+
 TEST_F(Dispositivos, APortThatFailsTheCheckPrintsNothing)
 {
     escribe_ajuste(SeccionPuertos, QStringLiteral("LPT1"), carpeta.fichero(QStringLiteral("lp0")));
     pon(dispositivo::TicketModelo, "Epson TM-U200");
     pon(dispositivo::TicketPuerto, "LPT1");
     prueba_impresora_tickets(Ahora);
-    EXPECT_EQ(guion->textos(), (QStringList{QStringLiteral("LPT1. Error de apertura del puerto -1"),
+    EXPECT_EQ(guion->textos(), (QStringList{QStringLiteral("Impresora de tickets. No se puede abrir ") +
+                                                carpeta.fichero(QStringLiteral("lp0")) +
+                                                QStringLiteral(" (LPT1): el dispositivo no existe o no está conectado"),
                                             QStringLiteral("Impresora de tickets no conectada o fuera de línea.")}));
     EXPECT_FALSE(QFile::exists(carpeta.fichero(QStringLiteral("lp0"))));
 }
@@ -342,7 +376,6 @@ TEST_F(Dispositivos, ADeviceThatTakesNothingIsToldWithItsNameAndPort)
     pon(dispositivo::PuertoVisor, "COM 4");
     visor_bpm(2, 20);
     enum class Parada { Impresora, SinLector, Visor };
-    const QString no_acepta = QStringLiteral("El dispositivo no acepta los datos en el puerto ");
     const struct {
         const char* caso;
         std::function<void()> prueba;
@@ -352,26 +385,27 @@ TEST_F(Dispositivos, ADeviceThatTakesNothingIsToldWithItsNameAndPort)
     } casos[] = {
         {"the drawer, the printer off line", abre_cajon, Parada::Impresora,
          [&](const QString& lp, const QString&) {
-             return QStringList{texto_error(57, QStringLiteral("Cajón portamonedas. ") + no_acepta + lp)};
+             return QStringList{texto_error(57, QStringLiteral("Cajón portamonedas. ") + no_acepta(lp, "LPT1"))};
          }},
         {"the drawer, nobody there", abre_cajon, Parada::SinLector,
          [&](const QString& lp, const QString&) {
-             return QStringList{texto_error(68, QStringLiteral("Cajón portamonedas. No se puede abrir el puerto ") + lp +
-                                                    QStringLiteral(": el dispositivo no está disponible"))};
+             return QStringList{texto_error(68, QStringLiteral("Cajón portamonedas. No se puede abrir ") + lp +
+                                                    QStringLiteral(" (LPT1): el dispositivo no está disponible"))};
          }},
         {"the test ticket, the printer off line", [] { prueba_impresora_tickets(Ahora); }, Parada::Impresora,
          [&](const QString& lp, const QString&) {
-             return QStringList{texto_error(57, QStringLiteral("Impresora de tickets. ") + no_acepta + lp)};
+             return QStringList{texto_error(57, QStringLiteral("Impresora de tickets. ") + no_acepta(lp, "LPT1"))};
          }},
         {"the test ticket, nobody there: the port check says so", [] { prueba_impresora_tickets(Ahora); },
          Parada::SinLector,
-         [&](const QString&, const QString&) {
-             return QStringList{QStringLiteral("LPT1. Error de apertura del puerto -1"),
+         [&](const QString& lp, const QString&) {
+             return QStringList{QStringLiteral("Impresora de tickets. No se puede abrir ") + lp +
+                                    QStringLiteral(" (LPT1): el dispositivo no está disponible"),
                                 QStringLiteral("Impresora de tickets no conectada o fuera de línea.")};
          }},
         {"the display test, the display stopped", visor_prueba, Parada::Visor,
          [&](const QString&, const QString& com) {
-             return QStringList{texto_error(57, QStringLiteral("Visor. ") + no_acepta + com)};
+             return QStringList{texto_error(57, QStringLiteral("Visor. ") + no_acepta(com, "COM 4"))};
          }},
     };
     for (const auto& c : casos) {
@@ -393,9 +427,7 @@ TEST_F(Dispositivos, ADeviceThatTakesNothingIsToldWithItsNameAndPort)
         c.prueba();
         guarda.cancela();
         EXPECT_FALSE(guarda.salto()) << c.caso << ": it waited for the device";
-        EXPECT_EQ(guion->textos(), c.textos(QStringLiteral("LPT1 (") + lpt1.ruta + QLatin1Char(')'),
-                                            QStringLiteral("COM 4 (") + com4.ruta + QLatin1Char(')')))
-            << c.caso;
+        EXPECT_EQ(guion->textos(), c.textos(lpt1.ruta, com4.ruta)) << c.caso;
         EXPECT_FALSE(host_dispositivos().comVisor.isOpen()) << c.caso;
         EXPECT_FALSE(host_dispositivos().comTicket.isOpen()) << c.caso;
         EXPECT_FALSE(host_dispositivos().comImpresora.isOpen()) << c.caso;
