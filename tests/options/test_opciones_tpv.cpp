@@ -4,6 +4,7 @@
 #include "options/modelos_dispositivos.h"
 #include "options/opciones_tpv.h"
 #include "output/puertos_prueba.h"
+#include "output/canal_tickets.h"
 #include "output/claves_dispositivos.h"
 #include "platform/host_dispositivos.h"
 #include "platform/impresoras.h"
@@ -105,8 +106,8 @@ TEST_F(OpcionesTPV, SinNadaGuardadoMuestraLosValoresDeInicioYLosEscribeTodosAlCe
             EXPECT_EQ(lista->currentText(), QString::fromUtf8(texto)) << lista->objectName().toStdString();
         EXPECT_EQ(w.comFormato1->currentIndex(), -1);
         const std::pair<int, const char*> campos[] = {
-            {50, "40"}, {51, "9600"}, {52, "1"},  {53, "8"},  {54, "N"},  {55, ""},       {57, ""},
-            {58, "27,33,49"}, {63, "27,33,01"}, {40, "27,112,48"}, {41, "9600"}, {44, "N"}, {3, "13"},
+            {50, "40"}, {51, "9600"}, {52, "1"},  {53, "8"},  {54, "N"},  {55, ""},       {57, "29,86,66,0"},
+            {58, "27,33,49"}, {63, "27,33,01"}, {40, "27,112,0,25,250"}, {41, "9600"}, {44, "N"}, {3, "13"},
             {4, "1"},   {5, "2"},    {6, "8"},  {7, "5"},  {8, "2"},  {9, "23"},     {10, "24"},
             {11, ""},   {18, ""},    {31, "9600"}, {34, "N"}, {35, "4,1"}, {38, "2"}, {39, "20"}, {73, "80,69"},
         };
@@ -235,6 +236,43 @@ TEST_F(OpcionesTPV, CadaModeloDeCajonYDeVisorLlenaSusCampos)
     }
     for (int i : {41, 42, 43, 44, 31, 32, 33, 34})
         EXPECT_EQ(w.bdCampo(i)->text(), QStringLiteral("x%1").arg(i)) << i;
+}
+
+// What the presets send is what the devices expect: every printer cuts its paper, and a drawer
+// opened through an ESC/POS printer gets the whole pulse, ESC p m t1 t2, so that the printer
+// swallows nothing that follows it.
+TEST_F(OpcionesTPV, LosModelosMandanLoQueEsperanLosDispositivos)
+{
+    for (const ModeloDeImpresora& m : ModelosImpresoraTickets)
+        EXPECT_FALSE(codigos_a_texto(QString::fromUtf8(m.campos[3])).isEmpty()) << m.nombre << ": no paper cut";
+    for (const ModeloDeCajon& m : ModelosCajon) {
+        const QByteArray apertura = codigos_a_texto(QString::fromUtf8(m.apertura));
+        if (apertura.startsWith("\x1b\x70"))
+            EXPECT_EQ(apertura.size(), 5) << m.nombre;
+    }
+
+    prueba::PuertoParalelo lpt("LPT1");
+    prueba::PuertoSerie com("COM 1");
+    if (!lpt.valido() || !com.valido())
+        GTEST_SKIP() << "no FIFO or pseudo-terminal to stand in for the devices";
+    frmOpcionesTPV w;
+    const struct {
+        const char* modelo;
+        QByteArray bytes;  // what "&Probar Cajón" sends
+    } casos[] = {
+        {"Impresora Epson", QByteArray("\x1b\x70\x00\x19\xfa\r\n", 7)},
+        {"Serie Epson", QByteArray("\x1b\x70\x00\x19\xfa", 5)},
+        {"Personalizado", QByteArray("\x1b\x70\x00\x19\xfa\r\n", 7)},
+    };
+    for (const auto& c : casos) {
+        elige(w.comModelo, "IBM");
+        elige(w.comModelo, QString::fromUtf8(c.modelo));
+        w.btnProbar->click();
+        const QByteArray recibido = w.comPuerto->currentText() == "LPT1" ? lpt.recibido(int(c.bytes.size()))
+                                                                          : com.recibido(int(c.bytes.size()));
+        EXPECT_EQ(recibido.toHex(), c.bytes.toHex()) << c.modelo;
+    }
+    EXPECT_TRUE(guion->textos().isEmpty()) << guion->textos().join("|").toStdString();
 }
 
 TEST_F(OpcionesTPV, LosValoresQueNingunaEntradaLlevaSeEscribenComoSeMuestran)

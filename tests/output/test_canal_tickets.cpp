@@ -42,8 +42,11 @@ TEST(CodigosATexto, DecimalCodesBecomeBytes)
 TEST(SecuenciaTicket, ANeverStoredCodeReadsTheStartingModelsAnEmptiedOneStaysEmpty)
 {
     reinicia_estado();
-    EXPECT_EQ(secuencia_ticket(dispositivo::Texto).toHex(), QByteArray("\x1B\x70\x30").toHex());
+    // The drawer's whole pulse (ESC p 0 25 250) and the printer's cut (GS V 66 0).
+    EXPECT_EQ(secuencia_ticket(dispositivo::Texto).toHex(), QByteArray("\x1B\x70\x00\x19\xFA", 5).toHex());
     EXPECT_EQ(secuencia_ticket(dispositivo::TicketActivaGrande).toHex(), QByteArray("\x1B\x21\x31").toHex());
+    EXPECT_EQ(secuencia_ticket(dispositivo::TicketCortePapel).toHex(), QByteArray("\x1D\x56\x42\x00", 4).toHex());
+    escribe_ajuste(dispositivo::TicketCortePapel, QString());
     EXPECT_TRUE(secuencia_ticket(dispositivo::TicketCortePapel).isEmpty());
     escribe_ajuste(dispositivo::Texto, QString());
     EXPECT_TRUE(secuencia_ticket(dispositivo::Texto).isEmpty());

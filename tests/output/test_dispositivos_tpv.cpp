@@ -62,7 +62,7 @@ TEST_F(Dispositivos, TheDrawerGetsItsSequenceBareOnSerialWithALineEndOnParallel)
     } casos[] = {
         {"Impresora", "27,112,48", &lpt1, b({27, 112, 48, 13, 10})},
         {"LPT2", "27,112,0,10,100", &lpt2, b({27, 112, 0, 10, 100, 13, 10})},
-        {"LPT1", nullptr, &lpt1, b({27, 112, 48, 13, 10})},  // a fresh settings file keeps the preset
+        {"LPT1", nullptr, &lpt1, b({27, 112, 0, 25, 250, 13, 10})},  // a fresh settings file keeps the preset
         {"LPT1", "", &lpt1, b({13, 10})},
         {"COM 3", "27,112,0,60,240", nullptr, b({27, 112, 0, 60, 240})},
         {"COM 3", "0,0,0,0,0,0,0,0,0,0", nullptr, QByteArray(10, '\0')},
