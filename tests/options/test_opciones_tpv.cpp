@@ -422,7 +422,9 @@ TEST_F(OpcionesTPV, LosBotonesDePruebaLleganALosDispositivos)
     elige(w.comTicketPuerto, "LPT2");
     w.btnProbarImpresora->click();
     EXPECT_TRUE(lpt.recibido(1).endsWith("\r\n"));
-    EXPECT_TRUE(guion->textos().isEmpty()) << guion->textos().join("|").toStdString();
+    // Only the display's test tells its result: the drawer and the receipt show theirs.
+    ASSERT_EQ(guion->textos().size(), 1) << guion->textos().join("|").toStdString();
+    EXPECT_TRUE(guion->textos()[0].startsWith("Visor. Enviado el texto de prueba a " + com.ruta + " (COM 4): "));
 }
 
 TEST_F(OpcionesTPV, CadaPuertoLogicoSeLlevaAUnDispositivoDelEquipo)

@@ -132,7 +132,14 @@ TEST_F(Dispositivos, ThePoleDisplayGetsFramesAndTextsOfItsWidth)
     } casos[] = {
         {2, "Gracias", 1, linea1 + "Gracias" + QByteArray(13, ' ')},
         {2, "Siguiente cliente", 2, linea2 + "Siguiente cliente   "},
-        {2, "Articulo de nombre largo", 1, linea1 + "Articulo de nombre l"},
+        // Longer than the line: cut where a word ends, never inside one.
+        {2, "Articulo de nombre largo", 1, linea1 + "Articulo de nombre  "},
+        {2, "15,00 eu. (2.496 pts.)", 2, linea2 + "15,00 eu. (2.496    "},
+        {2, "PVP: 1.234,56 eu. 205.413 pts.", 2, linea2 + "PVP: 1.234,56 eu.   "},
+        {2, "Tornillo galvanizado", 1, linea1 + "Tornillo galvanizado"},  // exactly the width
+        {2, "Tornillo galvanizado M8", 1, linea1 + "Tornillo galvanizado"},
+        {2, "DESATASCADORPROFESIONAL 2L", 1, linea1 + "DESATASCADORPROFESIO"},  // one word longer than the line
+        {2, "  DESATASCADORPROFESIONAL", 1, linea1 + "  DESATASCADORPROFES"},
         {2, "  TOTAL 12,50 €", 1, linea1 + "  TOTAL 12,50 \x80     "},
         {2, " ", 2, linea2 + QByteArray(20, ' ')},
         {1, "CAMBIO", 2, linea1 + "CAMBIO" + QByteArray(14, ' ')},  // one line: line 2 lands on line 1
@@ -161,19 +168,29 @@ TEST_F(Dispositivos, TheDisplayTestShowsItsLinesCutToTheWidth)
         {"COM2", 1, 16, inicio + "Texto Prueba Lin"},
         {"", 2, 0, inicio},
     };
+    // Each test tells it was sent, and where.
+    const QString enviado = QStringLiteral("Visor. Enviado el texto de prueba a ") + com2.ruta +
+                            QStringLiteral(" (COM 2): si el visor no lo muestra, revise el puerto, su velocidad y los "
+                                           "códigos de control.");
     for (const auto& c : casos) {
         pon(dispositivo::PuertoVisor, c.puerto);
         visor_bpm(c.lineas, c.caracteres);
+        guion->mostrados.clear();
         visor_prueba();
         EXPECT_EQ(com2.recibido(c.bytes.size()).toHex(), c.bytes.toHex()) << c.puerto;
+        EXPECT_EQ(guion->textos(), QStringList{enviado}) << c.puerto;
     }
-    EXPECT_TRUE(guion->mostrados.isEmpty());
 
-    // Its port missing: one error box; the writes of the ticket window stay silent.
-    escribe_ajuste(SeccionPuertos, QStringLiteral("COM 5"), carpeta.fichero(QStringLiteral("ttyS4")));
+    // Its port missing: one error box that names the display, its path and why, and nothing
+    // said of a test sent; the writes of the ticket window stay silent.
+    const QString falta = carpeta.fichero(QStringLiteral("ttyS4"));
+    escribe_ajuste(SeccionPuertos, QStringLiteral("COM 5"), falta);
     pon(dispositivo::PuertoVisor, "COM 5");
+    guion->mostrados.clear();
     visor_prueba();
-    EXPECT_EQ(guion->mostrados.size(), 1);
+    EXPECT_EQ(guion->textos(), QStringList{texto_error(68, QStringLiteral("Visor. No se puede abrir ") + falta +
+                                                               QStringLiteral(" (COM 5): el dispositivo no existe o "
+                                                                              "no está conectado"))});
     visor_inicializa();
     visor_escribe(QStringLiteral("Gracias"), 1);
     EXPECT_EQ(guion->mostrados.size(), 1);
@@ -304,6 +321,8 @@ TEST_F(Dispositivos, APortTypedAsAPathIsWrittenByItsKind)
     visor_prueba();
     const QByteArray visor = b({4, 1, 73, 55, 23, 4, 1, 67, 49, 88, 23}) + "Texto Prueba Lin";
     EXPECT_EQ(tty.recibido(visor.size()).toHex(), visor.toHex());
+    ASSERT_EQ(guion->textos().size(), 1);
+    EXPECT_TRUE(guion->textos()[0].startsWith("Visor. Enviado el texto de prueba a " + tty.ruta + ": "));
     EXPECT_FALSE(host_dispositivos().comImpresora.isOpen());
 }
 
