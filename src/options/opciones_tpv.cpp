@@ -466,7 +466,7 @@ void frmOpcionesTPV::carga()
     comTicketPuerto->setCurrentIndex(0);
     for (const auto& m : ModelosImpresoraTickets)
         comTicketModelo->addItem(QString::fromUtf8(m.nombre));
-    for (const QString& impresora : proveedor_impresoras().impresoras())
+    for (const QString& impresora : impresoras_disponibles())
         comTicketModelo->addItem(QString::fromLatin1(PrefijoImpresoraSistema) + QStringLiteral(". ") + impresora);
     comTicketModelo->setCurrentIndex(0);
     if (const QString modelo = lee_ajuste(TicketModelo); !modelo.isEmpty())

@@ -311,7 +311,7 @@ void prueba_impresora_tickets(const QDateTime& ahora)
         }
         // On the printer the model names, when it is installed; else on the current one.
         const QString antes = impresora_actual();
-        const QString nombrada = impresora_windows(modelo, proveedor_impresoras().impresoras());
+        const QString nombrada = impresora_windows(modelo, impresoras_disponibles());
         if (!nombrada.isEmpty())
             selecciona_impresora(nombrada);
         informando(NombreImpresoraTickets, [&] { prueba_en_impresora(l); });

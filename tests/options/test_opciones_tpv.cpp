@@ -275,6 +275,31 @@ TEST_F(OpcionesTPV, LosModelosMandanLoQueEsperanLosDispositivos)
     EXPECT_TRUE(guion->textos().isEmpty()) << guion->textos().join("|").toStdString();
 }
 
+// The receipt printer may be any printer of the program's list: the installed ones and the PDF
+// file, which is there with no printer installed too.
+TEST_F(OpcionesTPV, LosModelosTerminanEnLasImpresorasYElPdf)
+{
+    auto modelos = [](const frmOpcionesTPV& w) {
+        QStringList r;
+        for (int i = int(ModelosImpresoraTickets.size()); i < w.comTicketModelo->count(); ++i)
+            r << w.comTicketModelo->itemText(i);
+        return r;
+    };
+    {
+        frmOpcionesTPV w;
+        EXPECT_EQ(modelos(w), QStringList({"[Windows]. Caja", "[Windows]. PDF (archivo)"}));
+    }
+    instala_proveedor_impresoras(std::make_unique<ImpresorasFijas>());
+    escribe_ajuste(TicketModelo, "[Windows]. PDF (archivo)");
+    {
+        frmOpcionesTPV w;
+        EXPECT_EQ(modelos(w), QStringList{"[Windows]. PDF (archivo)"});
+        EXPECT_EQ(w.comTicketModelo->currentText(), "[Windows]. PDF (archivo)");
+        EXPECT_FALSE(w.frameTicket->isEnabled());
+    }
+    EXPECT_EQ(lee_ajuste(TicketModelo), "[Windows]. PDF (archivo)");
+}
+
 TEST_F(OpcionesTPV, LosValoresQueNingunaEntradaLlevaSeEscribenComoSeMuestran)
 {
     struct Caso {

@@ -372,13 +372,23 @@ TEST_F(Dispositivos, TheTestTicketOnAPrinterChangesFontsAndSendsNoCodes)
     EXPECT_TRUE(guion->mostrados.isEmpty());
 }
 
-TEST_F(Dispositivos, TheTestTicketOnAPrinterNeedsOneInstalled)
+// With no printer installed the receipt printer may be the PDF file: the sample goes there, its
+// name asked.
+TEST_F(Dispositivos, TheTestTicketOnThePdfFile)
 {
     Restaura ninguna = sustituye(instala_proveedor_impresoras, std::make_unique<ImpresorasFijas>());
-    pon(dispositivo::TicketModelo, "[Windows]. Caja en ipp://x");
+    Restaura propia = sustituye(instala_fabrica_superficie, FabricaSuperficie());
+    pon(dispositivo::TicketModelo, "[Windows]. PDF (archivo)");
+    const QString pdf = carpeta.fichero(QStringLiteral("prueba.pdf"));
+    guion->elige_fichero(pdf);
     prueba_impresora_tickets(Ahora);
-    EXPECT_EQ(guion->textos(), QStringList{QStringLiteral("No existe ninguna impresora instalada en este equipo.")});
-    EXPECT_TRUE(registro->empty());
+    ASSERT_EQ(guion->mostrados.size(), 1);
+    EXPECT_EQ(guion->mostrados[0].tipo, DialogoMostrado::Tipo::GuardarFichero);
+    const std::optional<QString> texto = texto_pdf(pdf);
+    if (!texto)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    for (const char* t : {"Tavorino", "Fecha: 09-03-2026", "Referencia 4", "** TICKET DE PRUEBA **"})
+        EXPECT_TRUE(texto->contains(QString::fromUtf8(t))) << t << "\n" << texto->toStdString();
 }
 
 // ---- A device that takes nothing ----

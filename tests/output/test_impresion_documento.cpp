@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -398,14 +399,17 @@ TEST_F(Impresion, WhatStopsAPrintBeforeItStarts)
                                             QStringLiteral("Impresora de tickets no conectada o fuera de línea.")}));
     EXPECT_FALSE(QFile::exists(carpeta.fichero(QStringLiteral("lp0"))));
 
+    // No printer installed stops nothing: the page and the receipt through a printer that is
+    // gone go to the current printer, the PDF file.
     guion->mostrados.clear();
     auto sin = prueba::sustituye(instala_proveedor_impresoras, std::make_unique<ImpresorasFijas>());
     imprime_documento(6, 1);
     escribe_ajuste(dispositivo::TicketModelo, QStringLiteral("[Windows]. TICKETS-1 en USB001"));
     imprime_documento(7, 1);
-    EXPECT_EQ(guion->textos(), (QStringList{QStringLiteral("No existe ninguna impresora instalada en este equipo."),
-                                            QStringLiteral("No existe ninguna impresora instalada en este equipo.")}));
-    EXPECT_TRUE(registro->empty());
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+    EXPECT_EQ(std::count_if(registro->begin(), registro->end(),
+                            [](const LlamadaImpresion& l) { return l.tipo == LlamadaImpresion::Tipo::Fin; }),
+              2);
 }
 
 TEST_F(Impresion, AReceiptOnAWindowsPrinterUsesThatPrinterAndGivesTheCurrentOneBack)
