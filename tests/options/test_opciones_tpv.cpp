@@ -6,6 +6,7 @@
 #include "output/puertos_prueba.h"
 #include "output/canal_tickets.h"
 #include "output/claves_dispositivos.h"
+#include "platform/errores.h"
 #include "platform/host_dispositivos.h"
 #include "platform/impresoras.h"
 #include "support/dialogos_guion.h"
@@ -452,6 +453,51 @@ TEST_F(OpcionesTPV, LosBotonesDePruebaLleganALosDispositivos)
     EXPECT_TRUE(guion->textos()[0].startsWith("Visor. Enviado el texto de prueba a " + com.ruta + " (COM 4): "));
 }
 
+QStringList entradas(const QComboBox* lista)
+{
+    QStringList r;
+    for (int i = 0; i < lista->count(); ++i)
+        r << lista->itemText(i);
+    return r;
+}
+
+// Types into an editable list as the operator does: what it held is replaced.
+void escribe_puerto(QComboBox* lista, const QString& texto)
+{
+    lista->lineEdit()->selectAll();
+    lista->lineEdit()->del();
+    teclea(lista->lineEdit(), texto);
+}
+
+// Each test button that fails says which device, on which path and why; the drawer's speaks of
+// the drawer alone.
+TEST_F(OpcionesTPV, CadaPruebaQueFallaDiceElDispositivoLaRutaYPorQue)
+{
+    const QString falta = carpeta.fichero("usb-lp9");
+    const QString causa = QStringLiteral(": el dispositivo no existe o no está conectado");
+    const struct {
+        QComboBox* frmOpcionesTPV::*lista;
+        QPushButton* frmOpcionesTPV::*boton;
+        QStringList textos;
+    } casos[] = {
+        {&frmOpcionesTPV::comPuerto, &frmOpcionesTPV::btnProbar,
+         {texto_error(68, "Cajón portamonedas. No se puede abrir " + falta + causa)}},
+        {&frmOpcionesTPV::comTicketPuerto, &frmOpcionesTPV::btnProbarImpresora,
+         {"Impresora de tickets. No se puede abrir " + falta + causa,
+          "Impresora de tickets no conectada o fuera de línea."}},
+        {&frmOpcionesTPV::comVisor, &frmOpcionesTPV::btnVisor, {texto_error(68, "Visor. No se puede abrir " + falta + causa)}},
+    };
+    frmOpcionesTPV w;
+    elige(w.comTicketModelo, "Epson TM-U200");
+    for (const auto& c : casos) {
+        escribe_puerto(w.*c.lista, falta);
+        guion->mostrados.clear();
+        (w.*c.boton)->click();
+        EXPECT_EQ(guion->textos(), c.textos) << (w.*c.boton)->text().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(falta));
+}
+
 TEST_F(OpcionesTPV, CadaPuertoLogicoSeLlevaAUnDispositivoDelEquipo)
 {
     const QString fichero = carpeta.fichero("fichero");
@@ -477,22 +523,6 @@ TEST_F(OpcionesTPV, CadaPuertoLogicoSeLlevaAUnDispositivoDelEquipo)
     EXPECT_EQ(lee_ajuste(SeccionPuertos, "COM 3"), "/dev/ttyUSB7");
     EXPECT_FALSE(hay_ajuste({"Puertos", "LPT2"}));
     EXPECT_FALSE(hay_ajuste({"Puertos", "COM 2"}));
-}
-
-QStringList entradas(const QComboBox* lista)
-{
-    QStringList r;
-    for (int i = 0; i < lista->count(); ++i)
-        r << lista->itemText(i);
-    return r;
-}
-
-// Types into an editable list as the operator does: what it held is replaced.
-void escribe_puerto(QComboBox* lista, const QString& texto)
-{
-    lista->lineEdit()->selectAll();
-    lista->lineEdit()->del();
-    teclea(lista->lineEdit(), texto);
 }
 
 TEST_F(OpcionesTPV, LasListasDePuertosOfrecenLosDispositivosUsbYGuardanUnaRutaEscrita)
