@@ -159,7 +159,7 @@ private:
     QStringList expresiones_;
 };
 
-using TextoCelda = std::function<QString(const QVariantList&, const QHash<qint64, QVariant>&)>;
+using TextoCelda = std::function<QString(const QVariantList&)>;
 
 // Above every character under the collation: a text that begins with t sorts below t + this.
 constexpr char32_t MayorCaracter = 0x10FFFF;
@@ -416,7 +416,7 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
         const QString real = campo_fichero(db, t.nombre, nombre);
         const TipoCampo tipo = tipo_campo(db, t, real);
         const int i = sel.anade(campo_m(real));
-        celdas << [i, tipo](const QVariantList& f, const QHash<qint64, QVariant>&) {
+        celdas << [i, tipo](const QVariantList& f) {
             return formatea(de_valor_sql(f[i], tipo));
         };
         ordenes << campo_m(real);
@@ -432,12 +432,12 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
             const TipoCampo tipo = real.isEmpty() ? TipoCampo::Texto : tipo_campo(db, t, real);
             const int i = sel.anade(expr);
             if (e.clase == Clase::Cantidad)
-                celdas << [i, tipo](const QVariantList& f, const QHash<qint64, QVariant>&) {
+                celdas << [i, tipo](const QVariantList& f) {
                     const QVariant v = de_valor_sql(f[i], tipo);
                     return v.isNull() ? QString() : formatea(QVariant(decimal(v)), TipoFormato::Cantidades);
                 };
             else
-                celdas << [i, tipo](const QVariantList& f, const QHash<qint64, QVariant>&) {
+                celdas << [i, tipo](const QVariantList& f) {
                     return formatea(de_valor_sql(f[i], tipo));
                 };
             ordenes << expr;
@@ -455,7 +455,7 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
             const int iv = sel.anade(iva);
             const TipoCampo tipoPvp = tipo_campo(db, t, QStringLiteral("PVP 1"));
             const TipoCampo tipoIva = tipo_campo(db, tipos, QStringLiteral("IVA"));
-            celdas << [ip, iv, tipoPvp, tipoIva](const QVariantList& f, const QHash<qint64, QVariant>&) {
+            celdas << [ip, iv, tipoPvp, tipoIva](const QVariantList& f) {
                 if (f[ip].isNull())
                     return QString();
                 const double precio = decimal(de_valor_sql(f[ip], tipoPvp));
@@ -471,7 +471,7 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
             const int ic = sel.anade(u.codigo);
             const int in = sel.anade(u.nombre);
             const int ie = sel.anade(u.existe);
-            celdas << [ic, in, ie](const QVariantList& f, const QHash<qint64, QVariant>&) {
+            celdas << [ic, in, ie](const QVariantList& f) {
                 return texto_tercero(de_valor_sql(f[ic], TipoCampo::Largo), f[ie].toInt() != 0,
                                      de_valor_sql(f[in], TipoCampo::Texto));
             };
@@ -482,29 +482,22 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
             const QString numero = campo_m(campo_fichero(db, t.nombre, t.campos.first().nombre));
             const int in = sel.anade(numero);
             const QString tipo = tipo_documento_cabecera(t.nombre);
-            const bool ordenaPorTotal = orden == static_cast<int>(ordenes.size());
-            if (ordenaPorTotal) {
-                // Ordering by the total reads the total kept in each row. Its values are the
-                // first of the listing's (no other select expression holds a "?"), and the order
-                // names the result column, so that no "?" stands after the condition.
-                const int it = sel.anade(sql_total_cabecera(db, tipo, m, valoresSeleccion) +
-                                         QStringLiteral(" AS total_documento"));
-                celdas << [it, in, db, tipo](const QVariantList& f, const QHash<qint64, QVariant>&) {
-                    const bool sinGuardar = f[it].isNull() && vp().MonedaPrincipal >= 1 && vp().MonedaPrincipal <= 2;
-                    return texto_total(sinGuardar ? total_sin_guardar(db, tipo, f[in].toLongLong()) : f[it]);
-                };
-                ordenes << QStringLiteral("total_documento");
+            // The total kept in each row, read by the listing's own query. Its values are the first
+            // of the listing's (no other select expression holds a "?"), and the order names the
+            // result column, so that no "?" stands after the condition. A header whose total was
+            // never kept is totalled by the engine when its row is shown.
+            const int it = sel.anade(sql_total_cabecera(db, tipo, m, valoresSeleccion) +
+                                     QStringLiteral(" AS total_documento"));
+            celdas << [it, in, db, tipo](const QVariantList& f) {
+                const bool sinGuardar = f[it].isNull() && vp().MonedaPrincipal >= 1 && vp().MonedaPrincipal <= 2;
+                return texto_total(sinGuardar ? total_sin_guardar(db, tipo, f[in].toLongLong()) : f[it]);
+            };
+            if (orden == static_cast<int>(ordenes.size())) {
                 ordenTotal = true;
                 columnaTotal = it;
                 columnaNumero = in;
-            } else {
-                r.tipo_documento = tipo;
-                r.columna_numero = in;
-                celdas << [in](const QVariantList& f, const QHash<qint64, QVariant>& totales) {
-                    return texto_total(totales.value(f[in].toLongLong()));
-                };
-                ordenes << QStringLiteral("NULL");
             }
+            ordenes << QStringLiteral("total_documento");
             break;
         }
         case Clase::Importe: {
@@ -513,7 +506,7 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
             const int ii = sel.anade(importe);
             const int im = sel.anade(real.isEmpty() ? QStringLiteral("NULL") : campo_m(real));
             const TipoCampo tipo = tipo_campo(db, t, e.campo);
-            celdas << [ii, im, tipo](const QVariantList& f, const QHash<qint64, QVariant>&) {
+            celdas << [ii, im, tipo](const QVariantList& f) {
                 const QVariant v = de_valor_sql(f[ii], tipo);
                 return v.isNull() ? QString() : formatea(QVariant(decimal(v)), f[im].toInt());
             };
@@ -561,11 +554,11 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
         for (const QVariant& v : valores_distintos(db, t.nombre, moneda))
             r.partes.push_back({parte, valoresSeleccion + QVariantList{v}});
     }
-    r.textos = [celdas](const QVariantList& fila, const QHash<qint64, QVariant>& totales) {
+    r.textos = [celdas](const QVariantList& fila) {
         QStringList textos;
         textos.reserve(celdas.size());
         for (const TextoCelda& c : celdas)
-            textos << c(fila, totales);
+            textos << c(fila);
         return textos;
     };
     return r;
@@ -578,7 +571,6 @@ ModeloBusqueda::ModeloBusqueda(QObject* padre) : QAbstractTableModel(padre) {}
 ModeloBusqueda::~ModeloBusqueda()
 {
     consulta_.reset();
-    totales_.reset();
 }
 
 void ModeloBusqueda::prepara(const QList<ColumnaLista>& columnas, bool seleccionMultiple)
@@ -598,7 +590,6 @@ bool ModeloBusqueda::lista(const PeticionBusqueda& p)
 {
     if (origen_ && peticion_.tabla != p.tabla) {
         consulta_.reset();  // the queries go before their connection
-        totales_.reset();
         origen_.reset();
     }
     peticion_ = p;
@@ -615,7 +606,6 @@ void ModeloBusqueda::sort(int columna, Qt::SortOrder orden)
 void ModeloBusqueda::termina()
 {
     consulta_.reset();
-    totales_.reset();
 }
 
 void ModeloBusqueda::vacia()
@@ -633,7 +623,6 @@ bool ModeloBusqueda::ejecuta(int orden, bool descendente, bool conservaMarcas)
     const QStringList marcas = conservaMarcas ? marcadas() : QStringList();
     beginResetModel();
     consulta_.reset();
-    totales_.reset();
     filas_.clear();
     pendientes_ = marcas;
     ninguno_ = false;
@@ -673,7 +662,6 @@ void ModeloBusqueda::lee_pagina()
     if (!consulta_)
         return;
     std::vector<QVariantList> leidas;
-    auto totales = std::make_shared<QHash<qint64, QVariant>>();
     std::vector<Fila> nuevas;
     const bool bien = ejecuta_comando([&] {
         while (static_cast<int>(leidas.size()) < TamanoPagina) {
@@ -690,22 +678,12 @@ void ModeloBusqueda::lee_pagina()
             }
             leidas.push_back(std::move(fila));
         }
-        if (plan_.columna_numero >= 0 && !leidas.empty()) {
-            QList<qint64> numeros;
-            numeros.reserve(static_cast<qsizetype>(leidas.size()));
-            for (const QVariantList& f : leidas)
-                numeros << f[plan_.columna_numero].toLongLong();
-            if (!totales_)
-                totales_ = std::make_unique<TotalesPorPagina>(origen_->db(), plan_.tipo_documento, TamanoPagina);
-            *totales = totales_->calcula(numeros);
-        }
     });
     if (!bien)
         consulta_.reset();  // a failure ends the listing; the rows read before it stay
     for (QVariantList& f : leidas) {
         Fila fila;
         fila.valores = std::move(f);
-        fila.totales = totales;
         if (!pendientes_.isEmpty() && !textos(fila).isEmpty() && pendientes_.removeOne(textos(fila).first()))
             fila.marcada = true;
         nuevas.push_back(std::move(fila));
@@ -722,7 +700,7 @@ void ModeloBusqueda::lee_pagina()
 const QStringList& ModeloBusqueda::textos(const Fila& f) const
 {
     if (!f.escrita) {
-        f.textos = plan_.textos(f.valores, f.totales ? *f.totales : QHash<qint64, QVariant>());
+        f.textos = plan_.textos(f.valores);
         f.escrita = true;
     }
     return f.textos;
