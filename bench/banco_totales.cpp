@@ -7,7 +7,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
+#include <vector>
 
 namespace tpv::banco {
 
@@ -75,10 +78,15 @@ Pareja tickets_por_total(QSqlDatabase, Plano& p)
             columnaTotal = i;
     auto modelo = std::make_shared<ModeloBusqueda>();
     modelo->prepara(columnas, false);
-    sqlite3_stmt* orden = p.prepara(
-        "SELECT m.\"Numero\", m.\"Fecha\", m.\"Cliente\", jt.\"Razon Social\", m.\"Total Documento\" "
-        "FROM \"Cabecera Tickets de Venta\" AS m LEFT JOIN \"Clientes\" AS jt ON jt.\"Codigo\" = m.\"Cliente\" "
-        "ORDER BY m.\"Total Documento\", m.\"Numero\" LIMIT 200");
+    // The program's own plan, written by hand: each currency's tickets in the order of the index
+    // on the currency and the kept total, merged on the total in the principal currency.
+    const std::string columnasPlano = "SELECT m.\"Numero\", m.\"Fecha\", m.\"Cliente\", jt.\"Razon Social\", "
+                                      "jt.rowid IS NOT NULL, " + total_principal("m") + ", m.rowid "
+                                      "FROM \"Cabecera Tickets de Venta\" AS m LEFT JOIN \"Clientes\" AS jt "
+                                      "ON jt.\"Codigo\" = m.\"Cliente\" WHERE m.\"Moneda\" = ";
+    const std::string ordenPlano = " ORDER BY m.\"Total Documento\", m.\"Numero\", m.rowid LIMIT 200";
+    std::vector<sqlite3_stmt*> monedas{p.prepara(columnasPlano + "1" + ordenPlano),
+                                       p.prepara(columnasPlano + "2" + ordenPlano)};
     return {[modelo, peticion, columnaTotal] {
                 modelo->lista(peticion);
                 modelo->sort(columnaTotal, Qt::AscendingOrder);
@@ -87,7 +95,30 @@ Pareja tickets_por_total(QSqlDatabase, Plano& p)
                         leido += static_cast<std::uint64_t>(modelo->texto(f, c).size());
                 modelo->termina();
             },
-            [orden] { lee_todo(orden); }};
+            [monedas] {
+                struct Fila {
+                    double total;
+                    qint64 numero, rowid;
+                };
+                std::vector<Fila> filas;
+                std::size_t primera = 0;  // rows of the first currency
+                for (sqlite3_stmt* s : monedas) {
+                    if (s == monedas.back())
+                        primera = filas.size();
+                    while (paso(s)) {
+                        lee_fila(s, leido);
+                        filas.push_back({sqlite3_column_double(s, 5), sqlite3_column_int64(s, 0),
+                                         sqlite3_column_int64(s, 6)});
+                    }
+                    sqlite3_reset(s);
+                }
+                // The two runs merged; the first 200 are the screen's.
+                std::inplace_merge(filas.begin(), filas.begin() + static_cast<std::ptrdiff_t>(primera),
+                                   filas.end(), [](const Fila& a, const Fila& b) {
+                                       return std::tie(a.total, a.numero, a.rowid) < std::tie(b.total, b.numero, b.rowid);
+                                   });
+                leido += filas.empty() ? 0 : static_cast<std::uint64_t>(filas.front().numero);
+            }};
 }
 
 namespace {
