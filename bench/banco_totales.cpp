@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -64,7 +65,12 @@ Pareja totales_todos_tickets(QSqlDatabase db, Plano& p)
             [suma] { lee_todo(suma); }};
 }
 
-Pareja tickets_por_total(QSqlDatabase, Plano& p)
+namespace {
+
+// The first screen of the search list of every ticket sorted by the list column whose heading
+// holds `cabecera`, through the list model: what a click on the heading of the list shown waits
+// for.
+std::function<void()> tickets_ordenados(const QString& cabecera)
 {
     PeticionBusqueda peticion;
     peticion.tabla = QStringLiteral("Cabecera Tickets de Venta");
@@ -72,29 +78,41 @@ Pareja tickets_por_total(QSqlDatabase, Plano& p)
     peticion.campo2 = QStringLiteral("Fecha");
     peticion.modo = ModoListado::Todos;
     const QList<ColumnaLista> columnas = disposicion_busqueda(peticion.tabla, peticion.campo1, peticion.campo2).columnas;
-    int columnaTotal = -1;
+    int columna = -1;
     for (int i = 0; i < columnas.size(); ++i)
-        if (columnas[i].cabecera.contains(QStringLiteral("Total")))
-            columnaTotal = i;
+        if (columnas[i].cabecera.contains(cabecera))
+            columna = i;
     auto modelo = std::make_shared<ModeloBusqueda>();
     modelo->prepara(columnas, false);
+    modelo->lista(peticion);
+    modelo->termina();
+    return [modelo, columna] {
+        modelo->sort(columna, Qt::AscendingOrder);
+        for (int f = 0; f < std::min(25, modelo->rowCount()); ++f)
+            for (int c = 0; c < modelo->columnCount(); ++c)
+                leido += static_cast<std::uint64_t>(modelo->texto(f, c).size());
+        modelo->termina();
+    };
+}
+
+// What the tickets' list shows, read by plain SQLite.
+const std::string ColumnasTickets = "SELECT m.\"Numero\", m.\"Fecha\", m.\"Cliente\", jt.\"Razon Social\", "
+                                    "jt.rowid IS NOT NULL, ";
+const std::string OrigenTickets = " FROM \"Cabecera Tickets de Venta\" AS m LEFT JOIN \"Clientes\" AS jt "
+                                  "ON jt.\"Codigo\" = m.\"Cliente\"";
+
+}  // namespace
+
+Pareja tickets_por_total(QSqlDatabase, Plano& p)
+{
     // The program's own plan, written by hand: each currency's tickets in the order of the index
     // on the currency and the kept total, merged on the total in the principal currency.
-    const std::string columnasPlano = "SELECT m.\"Numero\", m.\"Fecha\", m.\"Cliente\", jt.\"Razon Social\", "
-                                      "jt.rowid IS NOT NULL, " + total_principal("m") + ", m.rowid "
-                                      "FROM \"Cabecera Tickets de Venta\" AS m LEFT JOIN \"Clientes\" AS jt "
-                                      "ON jt.\"Codigo\" = m.\"Cliente\" WHERE m.\"Moneda\" = ";
+    const std::string columnasPlano =
+        ColumnasTickets + total_principal("m") + ", m.rowid" + OrigenTickets + " WHERE m.\"Moneda\" = ";
     const std::string ordenPlano = " ORDER BY m.\"Total Documento\", m.\"Numero\", m.rowid LIMIT 200";
     std::vector<sqlite3_stmt*> monedas{p.prepara(columnasPlano + "1" + ordenPlano),
                                        p.prepara(columnasPlano + "2" + ordenPlano)};
-    return {[modelo, peticion, columnaTotal] {
-                modelo->lista(peticion);
-                modelo->sort(columnaTotal, Qt::AscendingOrder);
-                for (int f = 0; f < std::min(25, modelo->rowCount()); ++f)
-                    for (int c = 0; c < modelo->columnCount(); ++c)
-                        leido += static_cast<std::uint64_t>(modelo->texto(f, c).size());
-                modelo->termina();
-            },
+    return {tickets_ordenados(QStringLiteral("Total")),
             [monedas] {
                 struct Fila {
                     double total;
@@ -119,6 +137,14 @@ Pareja tickets_por_total(QSqlDatabase, Plano& p)
                                    });
                 leido += filas.empty() ? 0 : static_cast<std::uint64_t>(filas.front().numero);
             }};
+}
+
+Pareja tickets_por_cliente(QSqlDatabase, Plano& p)
+{
+    // The customer's index, which ends with the number, read in order.
+    sqlite3_stmt* orden = p.prepara(ColumnasTickets + total_principal("m") + OrigenTickets +
+                                    " ORDER BY m.\"Cliente\", m.\"Numero\", m.rowid LIMIT 200");
+    return {tickets_ordenados(QStringLiteral("Cliente")), [orden] { lee_todo(orden); }};
 }
 
 namespace {

@@ -486,6 +486,8 @@ void rondas(const QString& ruta)
         anota("totals of every ticket at once", todos.nuestro, todos.plano);
         const banco::Pareja orden = banco::tickets_por_total(db, p);
         anota("search list of every ticket sorted by total, first screen", orden.nuestro, orden.plano, Meta::en_ms(100));
+        const banco::Pareja cliente = banco::tickets_por_cliente(db, p);
+        anota("search list of every ticket sorted by customer, first screen", cliente.nuestro, cliente.plano);
         const banco::Pareja beneficio = banco::beneficio_todos_tickets(db, p);
         // Shown, not held to the ratio: beside the totals pass, the calculated-field frame turns every
         // ticket's figures into display texts keyed by text and reads them back, which the plain
