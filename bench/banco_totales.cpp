@@ -1,14 +1,17 @@
 #include "banco_totales.h"
 
+#include "base/variables.h"
 #include "data/consulta.h"
 #include "rules/campos_calculados.h"
 #include "rules/totales.h"
 #include "shell/buscar_consulta.h"
 
+#include <QDate>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -145,6 +148,22 @@ Pareja tickets_por_cliente(QSqlDatabase, Plano& p)
     sqlite3_stmt* orden = p.prepara(ColumnasTickets + total_principal("m") + OrigenTickets +
                                     " ORDER BY m.\"Cliente\", m.\"Numero\", m.rowid LIMIT 200");
     return {tickets_ordenados(QStringLiteral("Cliente")), [orden] { lee_todo(orden); }};
+}
+
+Pareja suma_mes_tickets(QSqlDatabase db, Plano& p)
+{
+    const QDate desde(2025, 5, 1), hasta(2025, 5, 31);
+    // The same range of the date index, each kept total in the principal currency at the cents the
+    // lists show.
+    sqlite3_stmt* suma = p.prepara("SELECT COUNT(*), TOTAL(redondea(" + total_principal("m") + ", " +
+                                   std::to_string(vp().DecimalesTotal) +
+                                   ")) FROM \"Cabecera Tickets de Venta\" AS m WHERE m.\"Fecha\" >= '2025-05-01' "
+                                   "AND m.\"Fecha\" < '2025-06-01'");
+    return {[db, desde, hasta] {
+                const SumaDocumentos s = suma_totales_periodo(db, QStringLiteral("Tickets de Venta"), desde, hasta);
+                leido += static_cast<std::uint64_t>(s.documentos + s.total.toLongLong());
+            },
+            [suma] { lee_todo(suma); }};
 }
 
 namespace {

@@ -488,6 +488,8 @@ void rondas(const QString& ruta)
         anota("search list of every ticket sorted by total, first screen", orden.nuestro, orden.plano, Meta::en_ms(100));
         const banco::Pareja cliente = banco::tickets_por_cliente(db, p);
         anota("search list of every ticket sorted by customer, first screen", cliente.nuestro, cliente.plano);
+        const banco::Pareja mes = banco::suma_mes_tickets(db, p);
+        anota("a month's ticket sums from the kept totals", mes.nuestro, mes.plano);
         const banco::Pareja beneficio = banco::beneficio_todos_tickets(db, p);
         // Shown, not held to the ratio: beside the totals pass, the calculated-field frame turns every
         // ticket's figures into display texts keyed by text and reads them back, which the plain
