@@ -246,6 +246,19 @@ QString Sentencia::nombre_columna(int i) const
     return st_ ? QString::fromUtf8(sqlite3_column_name(st_, i)) : QString();
 }
 
+QList<int> Sentencia::posiciones(const QStringList& nombres) const
+{
+    QList<int> r(nombres.size(), -1);
+    const int n = columnas();
+    for (int i = 0; i < n; ++i) {
+        const QString c = nombre_columna(i);
+        for (qsizetype k = 0; k < nombres.size(); ++k)
+            if (r[k] < 0 && c.compare(nombres[k], Qt::CaseInsensitive) == 0)
+                r[k] = i;
+    }
+    return r;
+}
+
 bool Sentencia::es_nulo(int i) const
 {
     return !st_ || sqlite3_column_type(st_, i) == SQLITE_NULL;
