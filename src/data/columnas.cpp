@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QMutex>
 
+#include <atomic>
+
 namespace tpv {
 
 namespace {
@@ -22,6 +24,8 @@ QHash<QString, QStringList>& cache()
 }
 
 const QChar Separador(0x1F);
+
+std::atomic<quint64> generacion{1};
 
 QString prefijo(const QString& conexion, const QString& esquema)
 {
@@ -62,10 +66,16 @@ bool tiene_columna(const QSqlDatabase& db, const QString& tabla, const QString& 
     return !columna_real(db, tabla, campo, esquema).isEmpty();
 }
 
+quint64 generacion_columnas()
+{
+    return generacion.load(std::memory_order_acquire);
+}
+
 void olvida_columnas()
 {
     QMutexLocker l(&cerrojo());
     cache().clear();
+    ++generacion;
 }
 
 void olvida_columnas(const QSqlDatabase& db)
@@ -74,6 +84,7 @@ void olvida_columnas(const QSqlDatabase& db)
     QMutexLocker l(&cerrojo());
     for (auto it = cache().begin(); it != cache().end();)
         it = it.key().startsWith(p) ? cache().erase(it) : std::next(it);
+    ++generacion;
 }
 
 void olvida_columnas(const QString& nombreConexion, const QString& esquema)
@@ -83,6 +94,7 @@ void olvida_columnas(const QString& nombreConexion, const QString& esquema)
     QMutexLocker l(&cerrojo());
     for (auto it = cache().begin(); it != cache().end();)
         it = it.key().startsWith(p) ? cache().erase(it) : std::next(it);
+    ++generacion;
 }
 
 }  // namespace tpv

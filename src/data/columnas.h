@@ -20,6 +20,11 @@ bool tiene_columna(const QSqlDatabase& db, const QString& tabla, const QString& 
 QString columna_real(const QSqlDatabase& db, const QString& tabla, const QString& campo,
                      const QString& esquema = {});
 
+// A number that changes whenever a column list is forgotten (any of the calls below): what was
+// worked out from the lists read before it (the shapes of a writer's statements) is checked
+// against the file's columns again once it has changed.
+quint64 generacion_columnas();
+
 void olvida_columnas();                             // everything
 void olvida_columnas(const QSqlDatabase& db);       // one connection
 void olvida_columnas(const QString& nombreConexion, const QString& esquema);  // one attached file

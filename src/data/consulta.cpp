@@ -248,13 +248,20 @@ QString Sentencia::nombre_columna(int i) const
 
 QList<int> Sentencia::posiciones(const QStringList& nombres) const
 {
-    QList<int> r(nombres.size(), -1);
+    QStringList cols;
     const int n = columnas();
-    for (int i = 0; i < n; ++i) {
-        const QString c = nombre_columna(i);
-        for (qsizetype k = 0; k < nombres.size(); ++k)
-            if (r[k] < 0 && c.compare(nombres[k], Qt::CaseInsensitive) == 0)
-                r[k] = i;
+    cols.reserve(n);
+    for (int i = 0; i < n; ++i)
+        cols << nombre_columna(i);
+    QList<int> r;
+    r.reserve(nombres.size());
+    for (const QString& nombre : nombres) {
+        // Spelt as the file spells it nearly always; in another case now and then.
+        int i = static_cast<int>(cols.indexOf(nombre));
+        for (int k = 0; i < 0 && k < n; ++k)
+            if (cols[k].compare(nombre, Qt::CaseInsensitive) == 0)
+                i = k;
+        r << i;
     }
     return r;
 }

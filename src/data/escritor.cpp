@@ -19,6 +19,7 @@ struct FormaEscritura {
     QStringList columnas;   // the file's columns it was worked out against
     QStringList campos;     // the fields as given
     bool actualizacion = false;
+    quint64 generacion = 0;  // of the column lists when `columnas` was last found to hold
     QList<int> presentes;   // places in `campos` of the fields the file has, in order
     QStringList omitidos;   // the others
     QString sql;            // "INSERT ... VALUES (...)", or "UPDATE ... SET a = ?, b = ? WHERE "
@@ -52,7 +53,7 @@ ListaValores a_lista(const QVariantMap& m)
 constexpr int MaximoFormas = 500;
 thread_local QHash<QString, std::shared_ptr<const FormaEscritura>> formas;
 
-std::shared_ptr<const FormaEscritura> nueva_forma(const QStringList& columnasFichero, const QStringList& campos,
+std::shared_ptr<FormaEscritura> nueva_forma(const QStringList& columnasFichero, const QStringList& campos,
                                                   const QString& destino, bool actualizacion)
 {
     auto f = std::make_shared<FormaEscritura>();
@@ -119,9 +120,10 @@ QVariant Escritor::convierte(const QString& campo, const QVariant& v) const
 
 const FormaEscritura& Escritor::forma(const ListaValores& valores, bool actualizacion)
 {
-    const QStringList cols = columnas(db_, tabla_.nombre, esquema_);
-    const auto mismos_campos = [&](const FormaEscritura& f) {
-        if (f.campos.size() != valores.size())
+    // Read before the file's columns: a list forgotten meanwhile is read again at the next call.
+    const quint64 generacion = generacion_columnas();
+    const auto vigente = [&](const FormaEscritura& f) {
+        if (f.generacion != generacion || f.actualizacion != actualizacion || f.campos.size() != valores.size())
             return false;
         for (qsizetype i = 0; i < valores.size(); ++i)
             if (f.campos[i] != valores[i].first)
@@ -129,7 +131,7 @@ const FormaEscritura& Escritor::forma(const ListaValores& valores, bool actualiz
         return true;
     };
     // The lines of a document are written one after another in the same shape.
-    if (!forma_ || forma_->actualizacion != actualizacion || forma_->columnas != cols || !mismos_campos(*forma_)) {
+    if (!forma_ || !vigente(*forma_)) {
         QStringList campos;
         campos.reserve(valores.size());
         for (const auto& [campo, valor] : valores)
@@ -138,10 +140,17 @@ const FormaEscritura& Escritor::forma(const ListaValores& valores, bool actualiz
         const QString clave = db_.connectionName() + s + esquema_ + s + destino_ + s +
                               (actualizacion ? QLatin1Char('U') : QLatin1Char('I')) + s + campos.join(s);
         auto it = formas.find(clave);
-        if (it == formas.end() || (*it)->columnas != cols) {
+        if (it == formas.end() || (*it)->generacion != generacion) {
+            // Some column list was forgotten since: the shape stands if this table's columns are
+            // as they were.
+            const QStringList cols = columnas(db_, tabla_.nombre, esquema_);
+            std::shared_ptr<FormaEscritura> f = it != formas.end() && (*it)->columnas == cols
+                                                    ? std::make_shared<FormaEscritura>(**it)
+                                                    : nueva_forma(cols, campos, destino_, actualizacion);
+            f->generacion = generacion;
             if (it == formas.end() && formas.size() >= MaximoFormas)
                 formas.clear();
-            it = formas.insert(clave, nueva_forma(cols, campos, destino_, actualizacion));
+            it = formas.insert(clave, std::move(f));
         }
         forma_ = *it;
         campos_.clear();

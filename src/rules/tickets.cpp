@@ -113,6 +113,21 @@ const Tabla& tabla_lineas()
     return t;
 }
 
+// The ticket's total as the engine gives it for the stored ticket, from the header and lines as
+// they read back: a ticket brings in no delivery note, so the engine's in-memory form needs no
+// other row.
+double total_guardado(const Ticket& t)
+{
+    CabeceraTotales c;
+    c.moneda = t.cabecera.moneda;
+    c.descuento_pp = t.cabecera.descuento_pp;
+    QList<LineaTotales> lineas;
+    lineas.reserve(static_cast<qsizetype>(t.lineas.size()));
+    for (const LineaTicketGuardada& l : t.lineas)
+        lineas.append({l.articulo, l.cantidad, l.precio, l.descuento, l.iva, 0.0});  // "RE" is written 0
+    return totales_de_lineas(QString::fromLatin1(TipoTickets), c, lineas).total;
+}
+
 bool fila_vacia(const LineaTicketGuardada& l)
 {
     return l.articulo.trimmed().isEmpty() && l.descripcion.trimmed().isEmpty();
@@ -365,10 +380,11 @@ ResultadoGuardado guarda_ticket(QSqlDatabase db, Ticket& ticket, bool nuevo, con
         borra_lineas(db, c.numero);
     escribe_lineas(db, c.numero, t.lineas);
     Existencias(db).mueve_documento(QString::fromLatin1(TipoTickets), antes, lineas_stock(t.lineas));
-    guarda_total_documento(db, QString::fromLatin1(TipoTickets), c.numero);
     // What was stored, as a later read gives it (single-precision fields hold 7 digits), so that
-    // the caller can compare it with the stored ticket before its next save.
+    // the caller can compare it with the stored ticket before its next save; the kept total from
+    // those same values.
     std::optional<Ticket> guardado = lee_ticket(db, c.numero);
+    guarda_total_documento(db, QString::fromLatin1(TipoTickets), c.numero, total_guardado(*guardado));
     tr.confirma();
 
     ticket = std::move(*guardado);

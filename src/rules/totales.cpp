@@ -594,17 +594,36 @@ QString suma_precio_horas(QSqlDatabase db, std::int32_t clave, const QString& ta
 
 // ---------------------------------------------------------------- the kept total
 
+namespace {
+
+// True when the type's header keeps a total in this file.
+bool guarda_total(const QSqlDatabase& db, const QString& tipo)
+{
+    return es_tipo_documento(tipo) && tiene_columna(db, PrefijoCabecera + tipo, QLatin1String(CampoTotalDocumento));
+}
+
+void escribe_total(const QSqlDatabase& db, const QString& tipo, std::int32_t numero, double total)
+{
+    Sentencia s(db, sql_guarda_total(PrefijoCabecera + tipo));
+    s.enlaza({total, numero});
+    s.ejecuta();
+}
+
+}  // namespace
+
 void guarda_total_documento(QSqlDatabase db, const QString& tipo, std::int32_t numero)
 {
-    const QString cabecera = PrefijoCabecera + tipo;
-    if (!es_tipo_documento(tipo) || !tiene_columna(db, cabecera, QLatin1String(CampoTotalDocumento)))
+    if (!guarda_total(db, tipo))
         return;
     const TotalesDocumento t = calcula_totales_documento(db, tipo, numero);
-    if (!t.existe)
-        return;
-    Sentencia s(db, sql_guarda_total(cabecera));
-    s.enlaza({t.total, numero});
-    s.ejecuta();
+    if (t.existe)
+        escribe_total(db, tipo, numero, t.total);
+}
+
+void guarda_total_documento(QSqlDatabase db, const QString& tipo, std::int32_t numero, double total)
+{
+    if (guarda_total(db, tipo))
+        escribe_total(db, tipo, numero, total);
 }
 
 void recorre_totales(QSqlDatabase db, const QString& tipo,

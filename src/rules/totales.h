@@ -210,6 +210,9 @@ QString suma_precio_horas(QSqlDatabase db, std::int32_t clave, const QString& ta
 // Writes "Total Documento" of the header from the engine (nothing when there is no header, or
 // the file lacks the field). Runs inside the caller's transaction; throws on failure.
 void guarda_total_documento(QSqlDatabase db, const QString& tipo, std::int32_t numero);
+// The same with the total already worked out by the engine (`totales_de_lineas` over the header
+// and lines just stored, as they read back), for a save that has them in hand.
+void guarda_total_documento(QSqlDatabase db, const QString& tipo, std::int32_t numero, double total);
 // Writes "Total Documento" of every header of one document type, or of every type, in one
 // transaction; the structure upgrade and the generator call them. Return the headers written.
 qint64 guarda_totales_tipo(QSqlDatabase db, const QString& tipo);
