@@ -1,6 +1,7 @@
 #pragma once
 // The columns a file's table really has, read once per connection and kept: writers skip the
-// fields an older file lacks, readers ask before reading a field that may be missing.
+// fields an older file lacks, readers ask before reading a field that may be missing. A list
+// asked for again by the same thread, spelt the same way, is one look-up without a lock.
 // The list is forgotten when the connection closes and after every structure change made
 // through this layer (ddl.h); code that changes a table by other means calls `olvida_columnas`.
 
