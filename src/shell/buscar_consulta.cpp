@@ -148,8 +148,13 @@ QVariant valor_cota(const QString& texto, TipoCampo tipo)
 // The select list being built: each expression gets its position in the result row.
 class Seleccion {
 public:
+    // An expression already selected is read once (the document number serves its column and
+    // its total); one with values to bind is always its own.
     int anade(const QString& expresion)
     {
+        if (!expresion.contains(QLatin1Char('?')))
+            if (const qsizetype i = expresiones_.indexOf(expresion); i >= 0)
+                return static_cast<int>(i);
         expresiones_ << expresion;
         return static_cast<int>(expresiones_.size()) - 1;
     }
