@@ -17,6 +17,7 @@
 #include "banco_totales.h"
 #include "banco_tickets.h"
 #include "banco_campos.h"
+#include "banco_busqueda.h"
 #include "banco_ventana_tickets.h"
 
 #include "companyfile/actualizacion.h"
@@ -416,6 +417,8 @@ void rondas(const QString& ruta)
                                                        "ORDER BY m.\"Referencia\", m.rowid");
         anota("\"Contiene\" \"a\" (nearly every article), first screen", [&] { primera_pantalla(m, articulos); },
               [&] { primeras_filas(contieneA, ModeloBusqueda::TamanoPagina); });
+        for (const auto& [operacion, par] : banco::contiene_palabras(db, p))
+            anota(operacion, par.nuestro, par.plano);
     }
     {
         ModeloBusqueda m;

@@ -33,9 +33,19 @@ inline constexpr int ArgumentoNoValido = 5;    // invalid procedure call or argu
 inline constexpr int FicheroNoEncontrado = 53;
 inline constexpr int SinRegistroActual = 3021;
 inline constexpr int BaseDatos = 3001;         // any failure reported by the database engine
+// The company file is held by another connection (another till's save) beyond the wait: the
+// engine's "busy" or "locked", told apart so that callers can keep what is on screen and let
+// the operator try again.
+inline constexpr int EmpresaOcupada = 3218;
 }  // namespace nerror
 
-// "Se ha producido el error nº N." + line feed + description + ".".
+// What the operator is told of nerror::EmpresaOcupada, wherever it comes from.
+inline const QString TextoEmpresaOcupada = QStringLiteral("La empresa está ocupada por otro puesto; vuelva a intentarlo.");
+
+// "Se ha producido el error nº N." + line feed + description + ".", with no second full stop for
+// a description that ends a sentence already (in ".", "?", "!" or "…"); for
+// nerror::EmpresaOcupada, which is no fault to report but a moment to wait, `TextoEmpresaOcupada`
+// alone.
 QString texto_error(int numero, const QString& descripcion);
 
 }  // namespace tpv

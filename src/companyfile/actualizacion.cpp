@@ -11,7 +11,9 @@
 // and a file that has everything is not touched: its structure is read once (tables, columns,
 // indexes) and compared with the catalogue in memory, and nothing is written or locked.
 //
-// All of it is one transaction: a failure leaves the file as it was and is reported once.
+// All of it is one transaction, taken (BEGIN IMMEDIATE) before the structure is read for the work:
+// a failure leaves the file as it was and is reported once, and a second instance opening the
+// same file meanwhile waits for the first one's transaction and then reads what it stored.
 // Inside it, when the company has no record of the update "Actualizacion324" and the update
 // file lies in the data folder, its print formats are imported; that import is a step of its
 // own, whose failure is reported apart and leaves no record, so it is tried again at the next
@@ -30,6 +32,7 @@
 #include "data/escritor.h"
 #include "data/valores.h"
 #include "base/ajustes.h"
+#include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/reloj_arena.h"
 #include "platform/impresoras.h"
@@ -76,20 +79,21 @@ void asegura_codigo_barras()
         instala_fuente(QStringLiteral("3OF9"), QStringLiteral("3OF9.TTF"));
 }
 
+const QString CampoNif = QStringLiteral("NIF");
+const QString CampoNifProvisional = QStringLiteral("NIF2");
+
 // "NIF2" is the temporary name of a widening of "NIF" by an earlier version; a widening cut off
 // midway left it behind. With "NIF" still there, "NIF2" holds a copy (perhaps partial) and goes,
 // filling any "NIF" that is empty; without it, "NIF2" holds the values and becomes "NIF".
 void completa_ensanchamientos(QSqlDatabase db)
 {
     for (const Tabla* t : catalogo().del_fichero(QString())) {
-        if (!t->campo(QStringLiteral("NIF")) || t->campo(QStringLiteral("NIF2")))
+        const QString nif2 = columna_real(db, t->nombre, CampoNifProvisional);
+        if (nif2.isEmpty() || campo_de_provisional(*t, nif2).isEmpty())
             continue;
-        const QString nif2 = columna_real(db, t->nombre, QStringLiteral("NIF2"));
-        if (nif2.isEmpty())
-            continue;
-        const QString nif = columna_real(db, t->nombre, QStringLiteral("NIF"));
+        const QString nif = columna_real(db, t->nombre, CampoNif);
         if (nif.isEmpty()) {
-            renombra_campo(db, t->nombre, nif2, QStringLiteral("NIF"));
+            renombra_campo(db, t->nombre, nif2, CampoNif);
             continue;
         }
         ejecuta(db, QStringLiteral("UPDATE ") + nombre_sql(t->nombre) + QStringLiteral(" SET ") + nombre_sql(nif) +
@@ -103,11 +107,9 @@ void completa_ensanchamientos(QSqlDatabase db)
 bool quedan_ensanchamientos(const EsquemaFichero& esquema)
 {
     for (const Tabla* t : catalogo().del_fichero(QString())) {
-        if (!t->campo(QStringLiteral("NIF")) || t->campo(QStringLiteral("NIF2")))
-            continue;
         if (const TablaFichero* f = esquema.tabla(t->nombre))
             for (const ColumnaFichero& c : f->columnas)
-                if (c.nombre.compare(QLatin1String("NIF2"), Qt::CaseInsensitive) == 0)
+                if (!campo_de_provisional(*t, c.nombre).isEmpty())
                     return true;
     }
     return false;
@@ -130,8 +132,6 @@ QStringList tipos_sin_total(const EsquemaFichero& esquema)
     return r;
 }
 
-// Fills the kept totals of those types with the decimals of the file being upgraded (the
-// options in use may be another company's), putting the options in use back afterwards.
 void rellena_totales(QSqlDatabase db, const QStringList& tipos)
 {
     const OpcionesEmpresa antes = vp();
@@ -164,7 +164,43 @@ bool falta_actualizacion_324(QSqlDatabase db, const EsquemaFichero& esquema)
         .isNull();
 }
 
+// True when the structure of the file lacks something of the catalogue or keeps a widening cut off
+// midway.
+bool necesita_cambios(const EsquemaFichero& esquema)
+{
+    return quedan_ensanchamientos(esquema) || hay_que_completar(compara_esquema(esquema, catalogo()), true, true);
+}
+
+// A failed upgrade told in plain words: a file in use, damaged or read-only as the opening tells
+// it; any other failure with what is wrong with which file and what the operator can do.
+void informa_fallo_actualizacion(const ErrorTPV& e, const QString& ruta)
+{
+    if (!texto_fallo_empresa(e, ruta).isEmpty()) {
+        informa_fallo_empresa(e, ruta);
+        return;
+    }
+    mensaje(QStringLiteral("No se ha podido poner al día la estructura del fichero %1: %2. El fichero se conserva "
+                           "tal como estaba y la empresa no se ha abierto. Recupere la empresa de una copia de "
+                           "seguridad o repare la base de datos.")
+                .arg(QFileInfo(ruta).fileName().toUpper(), causa_en_palabras(e)),
+            Icono::Exclamacion);
+}
+
 }  // namespace
+
+QString campo_de_provisional(const Tabla& t, const QString& columna)
+{
+    if (columna.compare(CampoNifProvisional, Qt::CaseInsensitive) != 0 || !t.campo(CampoNif) ||
+        t.campo(CampoNifProvisional))
+        return {};
+    return CampoNif;
+}
+
+void rellena_totales_que_faltan(QSqlDatabase db, const EsquemaFichero& antes)
+{
+    if (const QStringList sinTotal = tipos_sin_total(antes); !sinTotal.isEmpty())
+        rellena_totales(db, sinTotal);
+}
 
 bool actualiza_estructura(const QString& ruta)
 {
@@ -178,18 +214,18 @@ bool actualiza_estructura(const QString& ruta)
         try {
             ConexionPrivada con(ruta);
             const QSqlDatabase db = con.db();
+            const QString rutaActualizacion = QDir(carpeta_datos()).filePath(FicheroActualizacion);
+            const bool hayActualizacion = QFileInfo(rutaActualizacion).isFile();
 
             // What the file needs, from its structure read once: a file that has everything is
             // only read, and takes no write lock.
-            const EsquemaFichero esquema = lee_esquema(db);
-            const bool cambiaEstructura = quedan_ensanchamientos(esquema) ||
-                                          hay_que_completar(compara_esquema(esquema, catalogo()), true, true);
+            EsquemaFichero esquema = lee_esquema(db);
+            const bool cambiaEstructura = necesita_cambios(esquema);
 
-            // The update file is attached before the transaction and let go after it: the
-            // engine refuses to detach a file that a transaction has read.
+            // The update file is attached before the transaction and let go after it: the engine
+            // refuses to detach a file that a transaction has read.
             std::optional<FicheroAdjunto> actualizacion;
-            const QString rutaActualizacion = QDir(carpeta_datos()).filePath(FicheroActualizacion);
-            if (QFileInfo(rutaActualizacion).isFile() && falta_actualizacion_324(db, esquema)) {
+            if (hayActualizacion && falta_actualizacion_324(db, esquema)) {
                 try {
                     actualizacion.emplace(db, rutaActualizacion);
                 } catch (const ErrorTPV& e) {
@@ -198,13 +234,17 @@ bool actualiza_estructura(const QString& ruta)
             }
 
             if (cambiaEstructura || actualizacion) {
+                // The write lock is taken before anything is decided. Another instance opening the
+                // same file at the same time waits here until its upgrade is stored, and then
+                // finds done what that one did: the structure is read again under the lock.
                 Transaccion tr(db);
+                olvida_columnas(db);
+                esquema = lee_esquema(db);
                 completa_ensanchamientos(db);
                 completa_fichero(db, catalogo(), QString(), true, true);
-                if (const QStringList sinTotal = tipos_sin_total(esquema); !sinTotal.isEmpty())
-                    rellena_totales(db, sinTotal);
+                rellena_totales_que_faltan(db, esquema);
 
-                if (actualizacion) {
+                if (actualizacion && falta_actualizacion_324(db, esquema)) {
                     Transaccion paso(db);
                     try {
                         copia_tabla(db, *actualizacion, TablaFormatos);
@@ -228,8 +268,8 @@ bool actualiza_estructura(const QString& ruta)
                     escribe_panel(1, QString());
                 }
                 tr.confirma();
+                actualizacion.reset();  // detached; a refusal now is only logged, the work is stored
             }
-            actualizacion.reset();  // detached; a refusal now is only logged, the work is stored
         } catch (const ErrorTPV& e) {
             fallo = e;
         } catch (const std::exception& e) {
@@ -240,13 +280,16 @@ bool actualiza_estructura(const QString& ruta)
     escribe_panel(1, QString());
 
     if (fallo) {
-        informa_fallo_empresa(*fallo, ruta);
+        informa_fallo_actualizacion(*fallo, ruta);
         return false;
     }
     if (importado)
         escribe_ajuste(ajuste::Actualizacion324, QStringLiteral("Si"));
     if (falloImportacion)
-        informa_error(*falloImportacion);
+        informa_error(falloImportacion->numero(),
+                      QStringLiteral("No se han podido importar los formatos de impresión de %1 (%2); se intentará "
+                                     "de nuevo la próxima vez que se abra la empresa")
+                          .arg(FicheroActualizacion, causa_en_palabras(*falloImportacion)));
     return true;
 }
 

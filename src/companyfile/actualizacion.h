@@ -1,14 +1,35 @@
 #pragma once
 // Structure upgrade: brings a company file of an earlier version to the current structure.
 
+#include <QSqlDatabase>
 #include <QString>
 
 namespace tpv {
 
+struct EsquemaFichero;
+struct Tabla;
+
 // Upgrades the company file at `ruta` (on a connection of its own): adds the tables, fields and
 // indexes it lacks, widens what must be wider, imports the update print formats once and makes
-// the barcode face available. Reports a failure once and returns false: a file in use, damaged
-// or read-only in plain words (`informa_fallo_empresa`), any other with the common error box.
+// the barcode face available. The work runs in one write transaction taken before anything is
+// decided, so two instances opening one file at once upgrade it once: the second waits for the
+// first and then finds nothing left to do. Reports a failure once, in plain Spanish words, and
+// returns false: a file in use, damaged or read-only as the opening tells it
+// (`informa_fallo_empresa`); any other with what is wrong with the file and that a backup or a
+// repair is the way out. The engine's own text goes to the log only.
 bool actualiza_estructura(const QString& ruta);
+
+// ---- what earlier versions left, which the restore of their backups takes the same way ----------
+
+// A widening of an earlier version cut off midway leaves the values of a field under its
+// temporary name ("NIF2" for "NIF"): the field of `t` that the file's column `columna` stands for,
+// empty for any other column. Where both are there, the field keeps its values and takes the
+// temporary one's where it has none.
+QString campo_de_provisional(const Tabla& t, const QString& columna);
+
+// The kept totals of the document types whose headers lacked them in `antes` (the structure of a
+// file of an earlier version), worked out in the connection's own file with that file's decimals
+// (the options in use may be another company's; they are put back afterwards).
+void rellena_totales_que_faltan(QSqlDatabase db, const EsquemaFichero& antes);
 
 }  // namespace tpv

@@ -48,8 +48,15 @@ RegistroEmpresa lee_registro_empresa(const QString& ruta);
 // está dañado ..." and the like, one text for each way a file can fail (FalloFichero); empty
 // when the failure says nothing about the file (a faulty statement, a constraint).
 QString texto_fallo_empresa(const ErrorTPV& e, const QString& fichero);
-// Shows that text, or the common error box when there is none.
+// Shows that text, or the common error box when there is none (in Spanish words when the failure
+// is the database engine's).
 void informa_fallo_empresa(const std::exception& e, const QString& fichero);
+
+// The cause of a failure in plain Spanish, to follow a colon in a message about a file: the
+// program's own description as it stands; for a failure of the database engine what it means
+// ("la tabla \"Clientes\" tiene registros repetidos en \"Codigo\"", "el fichero está dañado"), never
+// the engine's own English text, which goes to the log.
+QString causa_en_palabras(const ErrorTPV& e);
 
 // "Tavorino TPV. Empresa: " + code + " - " + name.
 QString titulo_empresa(const QVariant& codigo, const QVariant& nombre);

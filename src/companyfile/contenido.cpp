@@ -1,5 +1,6 @@
 #include "companyfile/contenido.h"
 
+#include "companyfile/actualizacion.h"
 #include "data/catalogo.h"
 #include "data/consulta.h"
 #include "data/ddl.h"
@@ -128,7 +129,97 @@ QString estructura_distinta(QSqlDatabase db)
     return QStringLiteral("no tiene la estructura del programa: ") + texto;
 }
 
+// The kind of value a declared column type keeps, by the engine's rules of affinity: numbers
+// (INTEGER, REAL, NUMERIC), text, or anything (no type, BLOB).
+enum class Clase { Numero, Texto, Cualquiera };
+
+Clase clase_de(QString tipo)
+{
+    tipo = tipo.toUpper();
+    if (tipo.contains(QLatin1String("INT")))
+        return Clase::Numero;
+    if (tipo.contains(QLatin1String("CHAR")) || tipo.contains(QLatin1String("CLOB")) ||
+        tipo.contains(QLatin1String("TEXT")))
+        return Clase::Texto;
+    if (tipo.isEmpty() || tipo.contains(QLatin1String("BLOB")))
+        return Clase::Cualquiera;
+    return Clase::Numero;
+}
+
+QString esquema_sql(const QString& esquema)
+{
+    return nombre_sql(esquema.isEmpty() ? QStringLiteral("main") : esquema);
+}
+
+// The fields of one of the program's tables in the backup's file.
+QString campos_sin_sitio(QSqlDatabase db, const QString& esquema, const Tabla& t, const QString& nombre)
+{
+    QSqlQuery c = ejecuta(db, QStringLiteral("SELECT name, type, hidden FROM pragma_table_xinfo(?, ?) ORDER BY cid"),
+                          {nombre, esquema.isEmpty() ? QStringLiteral("main") : esquema});
+    while (c.next()) {
+        const QString campo = c.value(0).toString();
+        if (c.value(2).toInt() != 0)
+            return QStringLiteral("la tabla %1 tiene la columna calculada %2").arg(cita(nombre), cita(campo));
+        const Campo* declarado = t.campo(campo);
+        if (!declarado) {
+            if (!campo_de_provisional(t, campo).isEmpty())
+                continue;
+            return QStringLiteral("la tabla %1 tiene el campo %2, que el programa no crea").arg(cita(nombre), cita(campo));
+        }
+        const Clase enCopia = clase_de(c.value(1).toString());
+        const Clase enPrograma = clase_de(tipo_sql(*declarado));
+        if (enCopia != Clase::Cualquiera && enCopia != enPrograma)
+            return QStringLiteral("el campo %1 de la tabla %2 es de otro tipo (%3)")
+                .arg(cita(campo), cita(nombre), c.value(1).toString());
+    }
+    return {};
+}
+
 }  // namespace
+
+QString impide_restaurar(QSqlDatabase db, const QString& esquema)
+{
+    const QString esq = esquema.isEmpty() ? QStringLiteral("main") : esquema;
+    bool conEmpresa = false;
+    {
+        QSqlQuery q = ejecuta(db, QStringLiteral("SELECT name, type FROM pragma_table_list WHERE schema = ? "
+                                                 "ORDER BY name"),
+                              {esq});
+        while (q.next()) {
+            const QString nombre = q.value(0).toString();
+            const QString tipo = q.value(1).toString();
+            // The engine's own (its schema, counters and statistics) hold nothing of the company.
+            if (nombre.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+                continue;
+            const Tabla* t = catalogo().tabla(nombre);
+            const bool delPrograma = t && t->fichero.isEmpty();
+            // A view with a name of its own holds no rows: it goes with the rest of the file's SQL.
+            if (tipo == QLatin1String("view") && !delPrograma)
+                continue;
+            if (tipo == QLatin1String("virtual"))
+                return QStringLiteral("contiene la tabla virtual ") + cita(nombre);
+            if (!delPrograma)
+                return QStringLiteral("contiene la tabla ") + cita(nombre) + QStringLiteral(", que el programa no crea");
+            if (tipo != QLatin1String("table"))
+                return QStringLiteral("%1 no es una tabla").arg(cita(nombre));
+            if (const QString r = campos_sin_sitio(db, esquema, *t, nombre); !r.isEmpty())
+                return r;
+            conEmpresa = conEmpresa || nombre.compare(TablaEmpresa, Qt::CaseInsensitive) == 0;
+        }
+    }
+    if (!conEmpresa)
+        return QStringLiteral("no tiene la tabla \"Datos Empresa\"");
+    const qint64 registros =
+        valor_unico(db, QStringLiteral("SELECT count(*) FROM ") + esquema_sql(esquema) + QLatin1Char('.') +
+                            nombre_sql(TablaEmpresa))
+            .toLongLong();
+    if (registros == 0)
+        return QStringLiteral("la tabla \"Datos Empresa\" no tiene ningún registro");
+    if (registros > 1)
+        return QStringLiteral("la tabla \"Datos Empresa\" tiene %1 registros, y una empresa tiene uno solo")
+            .arg(registros);
+    return {};
+}
 
 QString diferencia_con_programa(QSqlDatabase db)
 {

@@ -1,10 +1,11 @@
 #pragma once
 // What a company file may hold: the tables the catalogue declares for it, with their fields and
 // indexes as declared, and nothing else the engine can keep in a file (triggers, views, virtual
-// tables, indexes or columns of its own). A file from outside (an archive being restored) is
-// taken only when it holds exactly that, or less of it (a backup made by an earlier version,
-// which the structure upgrade completes when it is opened): SQL kept in a file runs on every
-// save.
+// tables, indexes or columns of its own): SQL kept in a file runs on every save. A file from
+// outside (the file of a backup) never becomes the company file itself: its rows go into a file
+// made from the catalogue (companyfile/reconstruccion.h), which must then hold exactly what the
+// program makes; what the backup's file holds is looked at only for rows that would have no place
+// there.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -16,5 +17,20 @@ namespace tpv {
 // file is what the program makes and its "Datos Empresa" has a row. Throws ErrorTPV when the
 // file cannot be read.
 QString diferencia_con_programa(QSqlDatabase db);
+
+// What keeps the company file of a backup (the connection's own file, or the one attached under
+// `esquema`) from being restored, in words; empty when every row it holds has its place in the
+// file the program makes. A restore builds a new file from the catalogue and copies the rows
+// into it by field name, so what the backup's file keeps besides rows (indexes, triggers, views,
+// checks, defaults, collations, widths) never reaches the company and is not looked at. What is
+// refused is what would be lost or would change meaning on the way:
+// - a table the program does not make (of a later version, or of another program), a virtual
+//   table, or something else than a table under the name of one of the program's;
+// - a field the program does not make ("NIF2", the temporary name of a widening that an earlier
+//   version cut off midway, has its place: it stands for "NIF"), a field computed by the engine,
+//   or text where the program keeps numbers and the other way round;
+// - a file without "Datos Empresa", or whose "Datos Empresa" has not exactly one row.
+// Throws ErrorTPV when the file cannot be read.
+QString impide_restaurar(QSqlDatabase db, const QString& esquema = {});
 
 }  // namespace tpv

@@ -2,8 +2,8 @@
 
 #include "companyfile/apertura.h"
 #include "companyfile/bloqueo.h"
-#include "companyfile/contenido.h"
 #include "companyfile/empresas.h"
+#include "companyfile/reconstruccion.h"
 #include "companyfile/reparacion.h"
 #include "companyfile/segundo_plano.h"
 #include "data/conexion.h"
@@ -25,7 +25,6 @@
 
 #include <csignal>
 #include <sys/prctl.h>
-#include <sys/stat.h>
 
 namespace tpv {
 
@@ -34,8 +33,6 @@ namespace {
 // A run that does not end in this time is stopped: the archiver never asks anything with -y,
 // so one that is still running is stuck.
 constexpr qint64 LimiteArchivadorMs = 30LL * 60 * 1000;
-
-const QByteArray CabeceraSQLite("SQLite format 3\0", 16);
 
 // The archiver's words for a failure: its output without the banner, on one line.
 QString resumen_salida(const QString& salida)
@@ -79,41 +76,21 @@ void comprueba_fichero_empresa(const QString& fichero)
         throw ErrorTPV(nerror::ArgumentoNoValido, QStringLiteral("\"%1\" no es un fichero de empresa").arg(fichero));
 }
 
-// The file extracted from an archive must be a sound company database before it may take the
-// company file's place.
-void comprueba_restaurado(const QString& ruta, const QString& archivo, const QString& fichero)
+// The refusal of the company file of an archive, with the reason.
+ErrorTPV copia_no_valida(const QString& archivo, const QString& fichero, const QString& causa)
+{
+    return ErrorTPV(nerror::BaseDatos, QStringLiteral("El fichero %1 de la copia de seguridad %2 no es una base de "
+                                                      "datos de empresa válida (%3)")
+                                           .arg(fichero, archivo, causa));
+}
+
+// The extraction has left the company file at `ruta`.
+void comprueba_extraido(const QString& ruta, const QString& archivo, const QString& fichero)
 {
     const QFileInfo info(ruta);
     if (!info.exists() && !info.isSymLink())
         throw ErrorTPV(nerror::FicheroNoEncontrado, QStringLiteral("La copia de seguridad %1 no contiene el fichero %2")
                                                         .arg(archivo, fichero));
-    const auto invalida = [&](const QString& detalle) {
-        return ErrorTPV(nerror::BaseDatos, QStringLiteral("El fichero %1 de la copia de seguridad %2 no es una base de "
-                                                          "datos de empresa válida (%3)")
-                                               .arg(fichero, archivo, detalle));
-    };
-    if (info.isSymLink() || !info.isFile())
-        throw invalida(QStringLiteral("no es un fichero normal"));
-    {
-        QFile f(ruta);
-        if (!f.open(QIODevice::ReadOnly) || f.read(CabeceraSQLite.size()) != CabeceraSQLite)
-            throw invalida(QStringLiteral("no es un fichero de base de datos"));
-    }
-    // The mode of a file the program makes, never the one the archive kept.
-    if (::chmod(QFile::encodeName(ruta).constData(), mode_t(modo_fichero_nuevo())) != 0)
-        throw invalida(QStringLiteral("no se le pueden dar los permisos de un fichero nuevo"));
-    QString detalle;
-    try {
-        ConexionPrivada con(ruta);
-        if (!comprueba_integridad(con.db()))
-            detalle = QStringLiteral("la comprobación de integridad ha fallado");
-        else
-            detalle = diferencia_con_programa(con.db());
-    } catch (const ErrorTPV& e) {
-        detalle = e.descripcion();
-    }
-    if (!detalle.isEmpty())
-        throw invalida(detalle);
 }
 
 // Removes the files of an earlier backup of the same company ("NN.ARJ", "NN.A01" ..., in any
@@ -243,6 +220,40 @@ QString archivo_copia(const QString& carpeta, const QString& fichero)
 
 namespace {
 
+// A copy of the company file at one moment, whatever other instances save meanwhile: the engine
+// writes it from one read transaction into `copia` (a new file), the rows just saved in the
+// journal among them. Nothing is written to the company file itself.
+void copia_instantanea(const QString& ruta, const QString& copia)
+{
+    try {
+        ConexionPrivada con(ruta);
+        compacta_en(con.db(), copia);
+    } catch (const ErrorTPV& e) {
+        throw ErrorTPV(e.numero(), QStringLiteral("No se ha podido copiar el fichero %1 (%2); no se ha hecho la copia "
+                                                  "de seguridad")
+                                       .arg(QFileInfo(ruta).fileName(), causa_en_palabras(e)));
+    }
+}
+
+// The archive as a restore reads it: its company file extracted into a folder of its own and
+// checked as a restore checks it.
+void comprueba_archivo(const Archivador& arj, const QString& archivo, const QString& fichero, const QString& carpeta)
+{
+    if (!QDir().mkpath(carpeta))
+        throw ErrorTPV(ErrorAccesoRuta, QStringLiteral("No se puede crear la carpeta ") + carpeta);
+    const QString extraido = QDir(carpeta).filePath(fichero);
+    try {
+        arj.extrae(archivo, fichero, carpeta);
+        comprueba_extraido(extraido, archivo, fichero);
+        comprueba_fichero_copia(extraido);
+    } catch (const ErrorTPV& e) {
+        throw ErrorTPV(ErrorArchivador, QStringLiteral("La copia de seguridad no ha superado la comprobación y no se ha "
+                                                       "guardado; la copia anterior se conserva (%1)")
+                                            .arg(e.descripcion()));
+    }
+    QDir(carpeta).removeRecursively();
+}
+
 // The backup itself, on the worker thread.
 QStringList copia_en_segundo_plano(const QString& fichero, const QString& carpetaDestino, Volumenes v,
                                    const Archivador& arj)
@@ -252,22 +263,35 @@ QStringList copia_en_segundo_plano(const QString& fichero, const QString& carpet
     const QString ruta = ruta_datos(fichero);
     if (!QFileInfo(ruta).isFile())
         throw ErrorTPV(nerror::FicheroNoEncontrado, QStringLiteral("No se encuentra el fichero ") + ruta);
-    {
-        // The journal back into the file, so that the file alone holds the whole company.
-        ConexionPrivada con(ruta);
-        vuelca_diario(con.db());
-    }
 
     const QDir destino(QDir(carpetaDestino).absolutePath());
     // What killed runs left in the folder goes first; this run's folder is held until its end.
     limpia_restos(destino.path());
     FicheroProvisional provisional(FicheroProvisional::nombre_libre(destino.path(), PrefijoCopia));
     provisional.crea_carpeta();
-    const QString nombre = QFileInfo(archivo_copia(destino.path(), fichero)).fileName();
     const QDir hecho(provisional.ruta());
-    arj.comprime(hecho.filePath(nombre), QFileInfo(ruta).fileName(), QFileInfo(ruta).absolutePath(), v);
+    const QString nombre = QFileInfo(archivo_copia(destino.path(), fichero)).fileName();
+
+    // The company file at one moment, in a folder of its own under its own name, checked as a
+    // restore will check it before it is archived.
+    const QString carpetaCopia = hecho.filePath(QStringLiteral("empresa"));
+    if (!QDir().mkpath(carpetaCopia))
+        throw ErrorTPV(ErrorAccesoRuta, QStringLiteral("No se puede crear la carpeta ") + carpetaCopia);
+    const QString copia = QDir(carpetaCopia).filePath(QFileInfo(ruta).fileName());
+    copia_instantanea(ruta, copia);
+    try {
+        comprueba_fichero_copia(copia);
+    } catch (const ErrorTPV& e) {
+        throw ErrorTPV(nerror::BaseDatos, QStringLiteral("No se ha hecho la copia de seguridad: el fichero %1 no se "
+                                                         "podría restaurar (%2)")
+                                              .arg(fichero, e.descripcion()));
+    }
+    arj.comprime(hecho.filePath(nombre), QFileInfo(copia).fileName(), carpetaCopia, v);
     if (!QFileInfo(hecho.filePath(nombre)).isFile())
         throw ErrorTPV(ErrorArchivador, QStringLiteral("El archivador no ha creado la copia ") + nombre);
+    QDir(carpetaCopia).removeRecursively();
+    comprueba_archivo(arj, hecho.filePath(nombre), QFileInfo(ruta).fileName(),
+                      hecho.filePath(QStringLiteral("comprobacion")));
 
     // The volumes first and the archive's first file last: the earlier backup stays whole
     // until its first file is replaced.
@@ -310,17 +334,26 @@ void restaura_copia_seguridad(const QString& fichero, const QString& carpetaOrig
     FicheroProvisional provisional(FicheroProvisional::nombre_libre(carpeta_datos(), PrefijoRestauracion));
     provisional.crea_carpeta();
     const QString extraido = QDir(provisional.ruta()).filePath(fichero);
-    // The extraction, the checks and the file written to disk take many seconds on a large
-    // company: on the worker thread. The shared connection is the window thread's own.
+    const QString nuevo = QDir(provisional.ruta()).filePath(QStringLiteral("nuevo-") + fichero);
+    // The extraction, the new file made with the archived one's rows, its checks and the file
+    // written to disk take many seconds on a large company: on the worker thread. The shared
+    // connection is the window thread's own.
     en_segundo_plano([&] {
         arj.extrae(archivo, fichero, provisional.ruta());
-        comprueba_restaurado(extraido, archivo, fichero);
+        comprueba_extraido(extraido, archivo, fichero);
+        try {
+            reconstruye_fichero_copia(extraido, nuevo);
+        } catch (const ErrorTPV& e) {
+            if (e.numero() == ErrorAccesoRuta)
+                throw;
+            throw copia_no_valida(archivo, fichero, e.descripcion());
+        }
     });
 
     cierra_base_datos();
     en_segundo_plano([&] {
         libera_fichero(ruta);
-        sustituye_fichero(extraido, ruta);
+        sustituye_fichero(nuevo, ruta);
     });
 }
 

@@ -1,21 +1,27 @@
 #pragma once
 // Backup and restore of the open company's file with the outside archiver `arj`.
 //
-// A backup archives the company file (its journal written back into it first, so the archive
-// holds the whole company) into "NN.ARJ" of the chosen folder, NN being the company number,
-// as one file or as volumes of 1.44 MB or 720 KB ("NN.A01", "NN.A02" ...). The archive is made
-// in a folder of its own inside the chosen folder and takes the place of the earlier backup
-// only once the archiver has ended well, so a failed run leaves the earlier backup as it was.
+// A backup archives a copy of the company file into "NN.ARJ" of the chosen folder, NN being the
+// company number, as one file or as volumes of 1.44 MB or 720 KB ("NN.A01", "NN.A02" ...). The
+// copy is the engine's own of the whole company at one moment (VACUUM INTO, one read
+// transaction), so it is sound whatever other instances save meanwhile and holds everything saved
+// before it began; it is checked as a restore checks it before it is archived. The archive is
+// made in a folder of its own inside the chosen folder; once the archiver has ended well, its
+// company file is extracted into a folder of its own and checked the same way, and only then
+// does the archive take the place of the earlier backup: a failed or unsound run leaves the
+// earlier backup as it was and is never reported as done.
 // After a good run the files of an earlier backup of the same company that the new one did not
 // write (its further volumes) are removed, so a restore never mixes two backups.
 //
 // A restore needs the company alone (no other instance may have it open: companyfile/bloqueo.h).
-// It extracts only the company file from the archive into a temporary folder, checks it (an
-// SQLite file that passes the integrity check, holds exactly what the program makes of the
-// catalogue, no trigger, view or index of its own, and has a "Datos Empresa" row), gives it the
-// mode of a file the program creates, and then puts it in the company file's place in one
-// rename, with the shared connection closed first. An archive without the company file, or with
-// anything else under its name, is refused and the company file stays as it was.
+// It extracts only the company file from the archive into a temporary folder and makes a new
+// company file beside it from the catalogue with the archived file's rows, copied by field name
+// (companyfile/reconstruccion.h): a backup of any earlier version restores, and nothing of the
+// archived file but its rows reaches the company. The new file, once checked (integrity, the
+// content check, exactly one "Datos Empresa" row), takes the company file's place in one
+// rename, with the shared connection closed first. An archive without the company file, with
+// anything else under its name, or with rows the company file has no place for, is refused in
+// words and the company file stays as it was.
 //
 // The temporary folders of both are held by their run; what a killed run left is removed by the
 // next run in the same folder.
@@ -88,7 +94,8 @@ QString archivo_copia(const QString& carpeta, const QString& fichero);
 
 // Backs up the company file `fichero` (a bare name of the data folder) into `carpetaDestino`.
 // Returns the files of the archive in the folder ("01.ARJ", "01.A01" ...). Throws ErrorTPV on
-// any failure; the earlier archive of the folder is then untouched.
+// any failure, an archive that does not pass its check among them; the earlier archive of the
+// folder is then untouched.
 QStringList hace_copia_seguridad(const QString& fichero, const QString& carpetaDestino, Volumenes v,
                                  const Archivador& arj = Archivador());
 

@@ -1,14 +1,17 @@
 #include "data/adjunto.h"
 
 #include "data/columnas.h"
+#include "data/conexion.h"
 #include "data/consulta.h"
 #include "data/valores.h"
 #include "base/error.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 #include <QtDebug>
 #include <atomic>
+#include <sqlite3.h>
 
 namespace tpv {
 
@@ -22,7 +25,7 @@ bool acepta_fichero_adjunto(const QString& ruta)
     return nombre.size() == 6 && nombre.endsWith(QLatin1String(".MDB")) && !nombre.left(2).contains(QLatin1Char('.'));
 }
 
-FicheroAdjunto::FicheroAdjunto(QSqlDatabase db, const QString& ruta) : db_(std::move(db))
+FicheroAdjunto::FicheroAdjunto(QSqlDatabase db, const QString& ruta, bool soloLectura) : db_(std::move(db))
 {
     if (!acepta_fichero_adjunto(ruta))
         throw ErrorTPV(nerror::ArgumentoNoValido, QStringLiteral("\"%1\" no es un fichero de empresa").arg(ruta));
@@ -31,9 +34,18 @@ FicheroAdjunto::FicheroAdjunto(QSqlDatabase db, const QString& ruta) : db_(std::
         throw ErrorTPV(nerror::FicheroNoEncontrado, QStringLiteral("No se encuentra el fichero ") + ruta);
     static std::atomic<int> contador{0};
     const QString alias = QStringLiteral("adj_%1").arg(++contador);
-    ejecuta(db_, QStringLiteral("ATTACH DATABASE ? AS ") + nombre_sql(alias), {info.absoluteFilePath()});
+    // Read only through a URI: the system's engine takes URIs in ATTACH. One that did not would
+    // find no file under that name (it names a folder "file:" that is not there) and refuse.
+    const QString destino = soloLectura ? QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                                              QStringLiteral("?mode=ro")
+                                        : info.absoluteFilePath();
+    ejecuta(db_, QStringLiteral("ATTACH DATABASE ? AS ") + nombre_sql(alias), {destino});
     alias_ = alias;
     ruta_ = info.absoluteFilePath();
+    if (soloLectura && sqlite3_db_readonly(manejador_sqlite(db_), alias.toUtf8().constData()) != 1) {
+        separa();
+        throw ErrorTPV(nerror::BaseDatos, QStringLiteral("No se puede abrir solo para lectura el fichero ") + ruta);
+    }
 }
 
 FicheroAdjunto::~FicheroAdjunto()

@@ -164,8 +164,7 @@ QSqlDatabase abre_conexion(const QString& nombre, const QString& ruta, Acceso ac
         db.close();
     }
     quita_conexion(nombre);
-    throw ErrorTPV(nerror::BaseDatos, QStringLiteral("No se puede abrir ") + ruta + QStringLiteral(": ") + descripcion,
-                   motor);
+    throw error_motor(QStringLiteral("No se puede abrir ") + ruta + QStringLiteral(": ") + descripcion, motor);
 }
 
 }  // namespace
@@ -179,6 +178,9 @@ int espera_ocupado_ms()
 
 int fija_espera_ocupado_ms(int ms)
 {
+    if (hay_base_datos())
+        if (sqlite3* h = manejador_sqlite(base_datos()))
+            sqlite3_busy_timeout(h, ms);
     return espera_ocupado().exchange(ms);
 }
 

@@ -23,7 +23,8 @@
 // (`Sentencia`, consulta.h) first, which the engine needs before it closes a file.
 //
 // Failures are thrown as ErrorTPV (3001 with the engine's text and result code; 53 for a missing
-// file). `fallo_fichero` tells what a failure says about the file itself.
+// file; a file held by another connection as consulta.h says). `fallo_fichero` tells what a
+// failure says about the file itself.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -36,11 +37,13 @@ struct sqlite3;
 namespace tpv {
 
 inline constexpr const char* NombreBaseDatos = "BaseDatos";
-// How long a connection waits for a file that another connection is writing, before the engine
-// gives up with "database is locked".
-inline constexpr int EsperaOcupadoMs = 5000;
+// How long a connection waits for a file that another connection is writing (another till's
+// save, a cash close, a stock run), before the engine gives up and the operator is told the
+// company is busy (nerror::EmpresaOcupada, consulta.h).
+inline constexpr int EsperaOcupadoMs = 30000;
 int espera_ocupado_ms();
-// Changes the wait for the connections opened from now on; returns the previous one (tests).
+// Changes the wait for the shared connection and for the connections opened from now on;
+// returns the previous one (tests, from the thread of the shared connection).
 int fija_espera_ocupado_ms(int ms);
 
 // How a connection may use its file.

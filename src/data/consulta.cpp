@@ -15,6 +15,15 @@
 
 namespace tpv {
 
+ErrorTPV error_motor(const QString& texto, int motor)
+{
+    switch (motor & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return ErrorTPV(nerror::EmpresaOcupada, TextoEmpresaOcupada, motor);
+    default: return ErrorTPV(nerror::BaseDatos, texto, motor);
+    }
+}
+
 void lanza_error_bd(const QSqlError& error, const QString& contexto)
 {
     QString texto = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
@@ -22,7 +31,7 @@ void lanza_error_bd(const QSqlError& error, const QString& contexto)
         texto = QStringLiteral("Error de la base de datos");
     if (!contexto.isEmpty())
         texto = contexto + QStringLiteral(": ") + texto;
-    throw ErrorTPV(nerror::BaseDatos, texto, error.nativeErrorCode().toInt());
+    throw error_motor(texto, error.nativeErrorCode().toInt());
 }
 
 QSqlQuery ejecuta(QSqlDatabase db, const QString& sql, const QVariantList& valores)
@@ -82,9 +91,8 @@ sqlite3_stmt* prepara(sqlite3* h, const QString& sql, bool guardada)
                                      guardada ? SQLITE_PREPARE_PERSISTENT : 0, &st, nullptr);
     if (r != SQLITE_OK || !st) {
         sqlite3_finalize(st);
-        throw ErrorTPV(nerror::BaseDatos,
-                       r == SQLITE_OK ? QStringLiteral("La sentencia está vacía") : QString::fromUtf8(sqlite3_errmsg(h)),
-                       r);
+        throw error_motor(r == SQLITE_OK ? QStringLiteral("La sentencia está vacía") : QString::fromUtf8(sqlite3_errmsg(h)),
+                          r);
     }
     return st;
 }
@@ -177,7 +185,7 @@ void Sentencia::falla() const
     const QString texto = QString::fromUtf8(sqlite3_errmsg(h));
     const int motor = sqlite3_extended_errcode(h);
     sqlite3_reset(st_);
-    throw ErrorTPV(nerror::BaseDatos, texto, motor);
+    throw error_motor(texto, motor);
 }
 
 void Sentencia::enlaza(int posicion, const QVariant& v)
@@ -221,12 +229,42 @@ void Sentencia::enlaza(const QVariantList& valores)
 bool Sentencia::siguiente()
 {
     viva();
+    if (agotada_)
+        return false;
+    // The engine asks every so many steps of its program whether to go on: only while this run
+    // steps, so that no other statement of the connection is ever bounded by it.
+    constexpr int PasosEntrePreguntas = 256;
+    if (limite_ > 0)
+        sqlite3_progress_handler(h_, PasosEntrePreguntas, &Sentencia::sobrepasa, this);
     const int r = sqlite3_step(st_);
+    if (limite_ > 0)
+        sqlite3_progress_handler(h_, 0, nullptr, nullptr);
     if (r == SQLITE_ROW)
         return true;
     if (r == SQLITE_DONE)
         return false;
+    if (r == SQLITE_INTERRUPT && agotada_) {
+        sqlite3_reset(st_);
+        return false;
+    }
     falla();
+}
+
+void Sentencia::limita_filas(qint64 filas)
+{
+    viva();
+    limite_ = filas;
+    if (filas > 0)
+        sqlite3_stmt_status(st_, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);  // counted from now on
+}
+
+int Sentencia::sobrepasa(void* sentencia)
+{
+    auto* s = static_cast<Sentencia*>(sentencia);
+    if (sqlite3_stmt_status(s->st_, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0) <= s->limite_)
+        return 0;
+    s->agotada_ = true;
+    return 1;
 }
 
 int Sentencia::ejecuta()

@@ -1,6 +1,11 @@
 #pragma once
 // Running SQL: every value goes in as a bound parameter ("?" in the text, in order), every
-// failure comes out as ErrorTPV 3001 with the engine's text.
+// failure comes out as ErrorTPV 3001 with the engine's text, and the engine's result code kept.
+// The one exception is a file another connection holds beyond the wait (another till saving;
+// "busy" or "locked" in any statement, the beginning of a transaction or its commit): it comes
+// out as nerror::EmpresaOcupada with its Spanish text (base/error.h), whatever statement it was.
+
+#include "base/error.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -16,6 +21,10 @@ struct sqlite3_stmt;
 
 namespace tpv {
 
+// The ErrorTPV of a failure the engine reported with result code `motor` (see above): the
+// company busy, or nerror::BaseDatos with `texto`. Every engine failure of the data layer is
+// made here.
+ErrorTPV error_motor(const QString& texto, int motor);
 // The ErrorTPV of a database failure ("context: driver text").
 [[noreturn]] void lanza_error_bd(const QSqlError& error, const QString& contexto = {});
 
@@ -50,6 +59,13 @@ public:
     // Runs to the next row: true on a row, false at the end (a statement that returns no rows
     // runs whole at the first call).
     bool siguiente();
+    // Bounds the rows the run may go through from now on in its passes over tables and indexes
+    // (rows read whether they match or not, not those sought by key): once past `filas`,
+    // `siguiente` gives false and `agotada()` true, and the run cannot go on. What lets a plan be
+    // tried and given up for another before it costs more than the other would. 0 lifts the
+    // bound.
+    void limita_filas(qint64 filas);
+    bool agotada() const { return agotada_; }
     // Runs a statement that returns no rows; the rows it changed.
     int ejecuta();
 
@@ -72,9 +88,13 @@ private:
     [[noreturn]] void falla() const;
     void viva() const;  // throws when the connection has let the statement go
 
+    static int sobrepasa(void* sentencia);
+
     sqlite3* h_ = nullptr;
     sqlite3_stmt* st_ = nullptr;  // nullptr once the connection has closed
     bool propia_ = false;         // prepared for this run only, not kept
+    qint64 limite_ = 0;           // rows the run may go through; 0 without a bound
+    bool agotada_ = false;
 };
 
 // Lets go every statement of the connection, kept or running (done before it closes); a run

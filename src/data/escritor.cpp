@@ -110,11 +110,23 @@ Escritor::Escritor(QSqlDatabase db, const QString& tabla, const QString& esquema
     }
 }
 
+QVariant valor_para_campo(const Campo& campo, const QVariant& valor)
+{
+    try {
+        return a_valor_sql(valor, campo.tipo);
+    } catch (const ErrorTPV& e) {
+        if (e.numero() != nerror::Desbordamiento)
+            throw;
+        throw ErrorTPV(nerror::Desbordamiento, QStringLiteral("El campo \"%1\" admite números entre %2")
+                                                   .arg(campo.nombre, rango_tipo(campo.tipo)));
+    }
+}
+
 QVariant Escritor::convierte(const QString& campo, const QVariant& v) const
 {
     if (catalogada_)
         if (const Campo* c = tabla_.campo(campo))
-            return a_valor_sql(v, c->tipo);
+            return valor_para_campo(*c, v);
     return a_valor_sql(v);
 }
 
@@ -165,7 +177,7 @@ void Escritor::enlaza(Sentencia& s, const FormaEscritura& f, const ListaValores&
 {
     for (qsizetype k = 0; k < f.presentes.size(); ++k) {
         const QVariant& v = valores[f.presentes[k]].second;
-        s.enlaza(static_cast<int>(k), campos_[k] ? a_valor_sql(v, campos_[k]->tipo) : a_valor_sql(v));
+        s.enlaza(static_cast<int>(k), campos_[k] ? valor_para_campo(*campos_[k], v) : a_valor_sql(v));
     }
 }
 

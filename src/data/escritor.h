@@ -23,6 +23,12 @@
 
 namespace tpv {
 
+// A value converted for a field's column (valores.h). A number the field cannot keep (a whole
+// number out of its type's range, a real one beyond ±MaximoReal) is refused with ErrorTPV 6
+// naming the field and its range: El campo "Riesgo" admite números entre
+// -9.999.999.999.999,99 y 9.999.999.999.999,99. Every write by field name goes through here.
+QVariant valor_para_campo(const Campo& campo, const QVariant& valor);
+
 // Field/value pairs in the order given.
 using ListaValores = QList<QPair<QString, QVariant>>;
 

@@ -20,7 +20,7 @@ void declara_articulos(Catalogo& c)
     // Prices and purchase prices are in the company's main currency; sale prices exclude tax.
     // Columns in the order the article window writes them (older files have "Preguntar Precio",
     // "Articulo Bascula" and "Modificar Descripcion" appended). "ART_FAM" and "ART_TIM" serve
-    // the family and tax-type lists and the statistics.
+    // the family and tax-type lists and the statistics; "ART_OFE" the articles of an offer.
     {
         DeclaraTabla t = c.declara("Articulos");
         t.texto("Referencia", 13)
@@ -64,7 +64,8 @@ void declara_articulos(Catalogo& c)
             .indice("ART_DES", {"Descripcion"})
             .indice("ART_ZRPRO", {"Referencia Proveedor"})
             .indice("ART_FAM", {"Familia", "Referencia"})
-            .indice("ART_TIM", {"Tipo Impuesto", "Referencia"});
+            .indice("ART_TIM", {"Tipo Impuesto", "Referencia"})
+            .indice("ART_OFE", {"Oferta", "Referencia"});
     }
 
     // Stock of each size and colour of an article, with its price rule (older files have the
@@ -84,6 +85,7 @@ void declara_articulos(Catalogo& c)
         .indice("TAL_TYC", {"Articulo", "Talla", "Color"});
 
     // Components of a composite article: units of each in one unit of the composite.
+    // "COM_REF" finds the composites that hold an article as a component.
     c.declara("Articulos Compuestos")
         .texto("Articulo", 13)
         .largo("Linea")
@@ -91,7 +93,8 @@ void declara_articulos(Catalogo& c)
         .texto("Descripcion", 40)
         .simple("Cantidad")
         .simple("Precio")
-        .clave("COM_ART", {"Articulo", "Linea"});
+        .clave("COM_ART", {"Articulo", "Linea"})
+        .indice("COM_REF", {"Referencia", "Articulo"});
 
     // Extra barcodes of an article; nothing makes a barcode unique. "CBA_COD" serves the line
     // entry, which looks a scanned code up and takes the first article in ascending order.

@@ -78,6 +78,16 @@ void indice_total(DeclaraTabla& t, const QString& sigla)
     t.indice("C" + sigla + "_TOT", {"Moneda", "Total Documento", "Numero"});
 }
 
+// The payment method, and the agent of a sales document, that the header names: a deletion of
+// that master counts its documents here. Declared last, so that the earlier ones keep their
+// positions.
+void indices_citas(DeclaraTabla& t, const QString& sigla, bool representante)
+{
+    if (representante)
+        t.indice("C" + sigla + "_REP", {"Representante"});
+    t.indice("C" + sigla + "_FPA", {"Forma de Pago"});
+}
+
 // Text widths of the sales headers below are the entry limits of the document windows ("Notas"
 // and "Transportista" take 40, wider than the invoicing window's 17); "Documento" takes the
 // longest mark written on it ("En ContaPlus con fecha " and a date, "En " + type + " nº " +
@@ -110,6 +120,7 @@ void declara_documento_venta(Catalogo& c, const QString& tipo, const QString& si
     if (conPedidoServido)
         t.indice("C" + sigla + "_PSE", {"Pedido Servido"});
     indice_total(t, sigla);
+    indices_citas(t, sigla, true);
     declara_lineas(c, tipo, sigla);
 }
 
@@ -137,6 +148,7 @@ void declara_factura_venta(Catalogo& c, const QString& tipo, const QString& sigl
     if (factura)
         t.indice("C" + sigla + "_PSE", {"Pedido Servido"});
     indice_total(t, sigla);
+    indices_citas(t, sigla, false);
     declara_lineas(c, tipo, sigla);
 }
 
@@ -168,6 +180,7 @@ void declara_documento_compra(Catalogo& c, const QString& tipo, const QString& s
     if (conPedidoRecibido)
         t.indice("C" + sigla + "_PRE", {"Pedido Recibido"});
     indice_total(t, sigla);
+    indices_citas(t, sigla, false);
     declara_lineas(c, tipo, sigla, conObra);
 }
 

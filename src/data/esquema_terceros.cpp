@@ -61,8 +61,8 @@ void datos_comerciales(DeclaraTabla& t, bool cliente)
 void declara_terceros(Catalogo& c)
 {
     // "NIF" at position 13, where the upgrade keeps it. "Impuestos" holds E, I or R and "Portes"
-    // D or P. The zone and payment-method indexes end in the code, so the customers of one come
-    // in code order without sorting them.
+    // D or P. The zone, payment-method and agent indexes end in the code, so the customers of one
+    // come in code order without sorting them.
     {
         DeclaraTabla t = c.declara("Clientes");
         t.largo("Codigo").texto("Razon Social", 40).texto("Titular", 40);
@@ -78,7 +78,8 @@ void declara_terceros(Catalogo& c)
         t.clave("CLI_COD", {"Codigo"})
             .indice("CLI_NOM", {"Razon Social"})
             .indice("CLI_ZON", {"Zona", "Codigo"})
-            .indice("CLI_FPA", {"Forma de Pago", "Codigo"});
+            .indice("CLI_FPA", {"Forma de Pago", "Codigo"})
+            .indice("CLI_REP", {"Representante", "Codigo"});
     }
 
     // The customer's twin: "Tipo Proveedor" and "Codigo Cliente" instead of the zone, the agent,

@@ -17,7 +17,7 @@ struct TablaRecibos {
 
 // One row per instalment. The number is the first field and the due date the second, for the
 // search window and the date order; the rest follows the treasury window's layout. "Estado"
-// holds "Pagado" or "Pendiente".
+// holds "Pagado" or "Pendiente". The party and till indexes find the instalments of one.
 void declara_recibos(Catalogo& c, const TablaRecibos& r)
 {
     const QString sigla = QString::fromLatin1(r.sigla);
@@ -51,7 +51,8 @@ void declara_recibos(Catalogo& c, const TablaRecibos& r)
         .clave(sigla + "_NUM", {QString::fromLatin1(r.numero)})
         .indice(sigla + "_VEN", {"Vencimiento"})
         .indice(sigla + (referencia == QLatin1String("Factura") ? "_FAC" : "_PTR"), {referencia})
-        .indice(sigla + "_" + tercero.left(3).toUpper(), {tercero});
+        .indice(sigla + "_" + tercero.left(3).toUpper(), {tercero})
+        .indice(sigla + "_CAJ", {"Caja"});
 }
 
 void declara_movimientos(Catalogo& c, const QString& tabla, const QString& numero, const QString& sigla)
@@ -66,7 +67,8 @@ void declara_movimientos(Catalogo& c, const QString& tabla, const QString& numer
         .texto("Descripcion", 40)
         .memo("Observaciones")
         .clave(sigla + "_NUM", {numero})
-        .indice(sigla + "_FEC", {"Fecha"});
+        .indice(sigla + "_FEC", {"Fecha"})
+        .indice(sigla + "_CAJ", {"Caja"});
 }
 
 }  // namespace

@@ -5,8 +5,42 @@
 #include "data/valores.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace tpv {
+
+namespace {
+
+enum class Clase { Numero, Texto, Otra };
+
+Clase clase(TipoCampo t)
+{
+    switch (t) {
+    case TipoCampo::Texto:
+    case TipoCampo::Memo:
+        return Clase::Texto;
+    case TipoCampo::Booleano:
+    case TipoCampo::Fecha:
+        return Clase::Otra;
+    default:
+        return Clase::Numero;
+    }
+}
+
+QString sin_signo(const QString& campo)
+{
+    return campo.startsWith(QLatin1Char('-')) ? campo.mid(1) : campo;
+}
+
+// The first field of the table's key when the key has more than one: the rows are counted by
+// its values. "" for a key of one field, whose rows are counted one by one.
+QString primero_de_clave(const Tabla& t)
+{
+    const Indice* k = t.clave();
+    return k && k->campos.size() > 1 ? sin_signo(k->campos.first()) : QString();
+}
+
+}  // namespace
 
 qint64 Referencias::total() const
 {
@@ -16,53 +50,74 @@ qint64 Referencias::total() const
     return n;
 }
 
-QList<const Tabla*> tablas_que_citan(const Catalogo& c, const QString& campo)
+QList<Cita> citas(const Catalogo& c, const QString& campo, TipoCampo tipo)
 {
-    QList<const Tabla*> r;
+    QList<Cita> r;
     for (const Tabla* t : c.del_fichero(QString())) {
-        for (const Indice& i : t->indices)
-            if (!i.campos.isEmpty() && i.campos.first().compare(campo, Qt::CaseInsensitive) == 0) {
-                r << t;
-                break;
-            }
+        const Campo* f = t->campo(campo);
+        if (!f || clase(f->tipo) != clase(tipo) || clase(tipo) == Clase::Otra)
+            continue;
+        const Indice* k = t->clave();
+        if (k && !k->campos.isEmpty() && sin_signo(k->campos.first()).compare(campo, Qt::CaseInsensitive) == 0)
+            continue;
+        r << Cita{t, f->nombre};
     }
     return r;
 }
 
-Referencias cuenta_referencias(QSqlDatabase db, const QList<const Tabla*>& candidatas, const QString& campo,
-                               const QVariant& codigo)
+Referencias cuenta_referencias(QSqlDatabase db, const QList<Cita>& lugares, const QVariant& codigo)
 {
     Referencias r;
-    QList<const Tabla*> tablas;
+    QList<const Cita*> usadas;
     QStringList partes;
     QVariantList valores;
-    for (const Tabla* t : candidatas) {
-        const QString real = columna_real(db, t->nombre, campo);
+    for (const Cita& cita : lugares) {
+        const Tabla* t = cita.tabla;
+        const QString real = t ? columna_real(db, t->nombre, cita.campo) : QString();
         if (real.isEmpty())
             continue;
-        const Campo* definido = t->campo(campo);
-        partes << QStringLiteral("SELECT %1, COUNT(*) FROM %2 WHERE %3 = ?")
-                      .arg(tablas.size())
-                      .arg(nombre_sql(t->nombre), nombre_sql(real));
+        const QString clave = columna_real(db, t->nombre, primero_de_clave(*t));
+        const QString tabla = nombre_sql(t->nombre);
+        const QString donde = QStringLiteral(" FROM %1 WHERE %2 = ?").arg(tabla, nombre_sql(real));
+        const int i = int(usadas.size());
+        if (cita.lista && !clave.isEmpty())
+            // One row per value of the key's first field: the rows of the compound are added up.
+            partes << QStringLiteral("SELECT %1, 1, %2").arg(i).arg(nombre_sql(clave)) + donde +
+                          QStringLiteral(" GROUP BY ") + nombre_sql(clave);
+        else if (!clave.isEmpty())
+            partes << QStringLiteral("SELECT %1, COUNT(DISTINCT %2), NULL").arg(i).arg(nombre_sql(clave)) + donde;
+        else
+            partes << QStringLiteral("SELECT %1, COUNT(*), NULL").arg(i) + donde;
+        const Campo* definido = t->campo(cita.campo);
         valores << (definido ? a_valor_sql(codigo, definido->tipo) : a_valor_sql(codigo));
-        tablas << t;
+        usadas << &cita;
     }
     if (partes.isEmpty())
         return r;
     Sentencia s(db, partes.join(QStringLiteral(" UNION ALL ")));
     s.enlaza(valores);
-    QList<qint64> filas(tablas.size(), 0);
-    while (s.siguiente())
-        filas[s.valor(0).toInt()] = s.valor(1).toLongLong();
-    for (int i = 0; i < tablas.size(); ++i)
-        if (filas.at(i) > 0)
-            r.tablas << ReferenciasTabla{tablas.at(i)->nombre, filas.at(i)};
+    QList<ReferenciasTabla> filas(usadas.size());
+    while (s.siguiente()) {
+        ReferenciasTabla& f = filas[int(s.entero(0))];
+        f.filas += s.entero(1);
+        if (!s.es_nulo(2))
+            f.claves << s.valor(2).toString();
+    }
+    for (int i = 0; i < usadas.size(); ++i) {
+        ReferenciasTabla& f = filas[i];
+        if (f.filas <= 0)
+            continue;
+        f.tabla = usadas.at(i)->tabla->nombre;
+        std::sort(f.claves.begin(), f.claves.end(),
+                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        r.tablas << f;
+    }
     return r;
 }
 
-Referencias cuenta_referencias(QSqlDatabase db, const QString& campo, const QVariant& codigo)
+Referencias cuenta_referencias(QSqlDatabase db, const QString& campo, TipoCampo tipo, const QVariant& codigo)
 {
-    return cuenta_referencias(db, tablas_que_citan(catalogo(), campo), campo, codigo);
+    return cuenta_referencias(db, citas(catalogo(), campo, tipo), codigo);
 }
 
 }  // namespace tpv

@@ -1,11 +1,11 @@
 #include "data/valores.h"
 
 #include "base/error.h"
+#include "base/formato_numerico.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
-#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -25,7 +25,47 @@ namespace {
     throw ErrorTPV(nerror::Desbordamiento, QStringLiteral("Desbordamiento (") + valor.toString() + QLatin1Char(')'));
 }
 
+// Digits grouped in threes with the program's own separators, as every number the operator reads.
+QString agrupado(qint64 n)
+{
+    QString digitos = QString::number(n < 0 ? -n : n);
+    for (qsizetype i = digitos.size() - 3; i > 0; i -= 3)
+        digitos.insert(i, formato_numerico().miles);
+    return n < 0 ? QLatin1Char('-') + digitos : digitos;
+}
+
+QString entre(const QString& minimo, const QString& maximo)
+{
+    return minimo + QStringLiteral(" y ") + maximo;
+}
+
 }  // namespace
+
+bool real_representable(double valor)
+{
+    return std::isfinite(valor) && std::fabs(valor) <= MaximoReal;
+}
+
+QString rango_tipo(TipoCampo tipo)
+{
+    switch (tipo) {
+    case TipoCampo::Byte:
+        return entre(agrupado(0), agrupado(255));
+    case TipoCampo::Entero:
+        return entre(agrupado(std::numeric_limits<qint16>::min()), agrupado(std::numeric_limits<qint16>::max()));
+    case TipoCampo::Largo:
+    case TipoCampo::Contador:
+        return entre(agrupado(std::numeric_limits<qint32>::min()), agrupado(std::numeric_limits<qint32>::max()));
+    case TipoCampo::Simple:
+    case TipoCampo::Doble:
+    case TipoCampo::Moneda: {
+        const QString maximo = agrupado(static_cast<qint64>(MaximoReal)) + formato_numerico().decimal + QStringLiteral("99");
+        return entre(QLatin1Char('-') + maximo, maximo);
+    }
+    default:
+        return {};
+    }
+}
 
 bool es_numero(const QVariant& v)
 {
@@ -56,11 +96,21 @@ bool es_real(const QVariant& v)
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
 }
 
-// A number from a program value: numbers as they are, Booleans 0/1, text in the C form.
+// A single-precision value of the program (the exchange rate, what a_simple read) as the decimal
+// it shows: 166.386f stands for 166,386, not 166,38600158...
+double decimal_de_simple(float f)
+{
+    return QString::number(f, 'g', 7).toDouble();
+}
+
+// A number from a program value: a single as the decimal it shows, other numbers as they are,
+// Booleans 0/1, text in the C form.
 double como_numero(const QVariant& v)
 {
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? 1 : 0;
+    if (v.typeId() == QMetaType::Float)
+        return decimal_de_simple(v.toFloat());
     if (es_numero(v))
         return v.toDouble();
     if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
@@ -90,6 +140,16 @@ QVariant entero_en_rango(const QVariant& v, qint64 minimo, qint64 maximo)
     if (!std::isfinite(d) || d < static_cast<double>(minimo) || d > static_cast<double>(maximo))
         desborda(v);
     return QVariant(static_cast<qint64>(d));
+}
+
+// A real number for a Simple, Doble or Moneda column, refused beyond what a double keeps with
+// its cents.
+double real_en_rango(const QVariant& v)
+{
+    const double d = como_numero(v);
+    if (!real_representable(d))
+        desborda(v);
+    return d;
 }
 
 std::optional<bool> lee_booleano(const QVariant& v)
@@ -178,34 +238,16 @@ QVariant a_valor_sql(const QVariant& valor, TipoCampo tipo)
         if (es_texto_vacio(valor))
             return QVariant();
         return entero_en_rango(valor, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
-    case TipoCampo::Simple: {
+    case TipoCampo::Simple:
+    case TipoCampo::Doble:
         if (es_texto_vacio(valor))
             return QVariant();
-        const double d = como_numero(valor);
-        if (!std::isfinite(d) || std::fabs(d) > FLT_MAX)
-            desborda(valor);
-        // The decimal value a single shows (166.386f is kept as 166.386, not 166.38600158...).
-        return QString::number(static_cast<float>(d), 'g', 7).toDouble();
-    }
-    case TipoCampo::Doble: {
-        if (es_texto_vacio(valor))
-            return QVariant();
-        const double d = valor.typeId() == QMetaType::Float
-                             ? QString::number(valor.toFloat(), 'g', 7).toDouble()
-                             : como_numero(valor);
-        if (!std::isfinite(d))
-            desborda(valor);
-        return d;
-    }
+        return real_en_rango(valor);
     case TipoCampo::Moneda: {
         if (es_texto_vacio(valor))
             return QVariant();
-        double d = valor.typeId() == QMetaType::Float ? QString::number(valor.toFloat(), 'g', 7).toDouble()
-                                                       : como_numero(valor);
-        if (!std::isfinite(d) || std::fabs(d) > 922337203685477.0)
-            desborda(valor);
-        d = std::round(d * 10000.0) / 10000.0;
-        return d;
+        const double d = real_en_rango(valor);
+        return std::round(d * 10000.0) / 10000.0;
     }
     case TipoCampo::Booleano: {
         if (es_texto_vacio(valor))
@@ -259,7 +301,7 @@ QVariant a_valor_sql(const QVariant& valor)
     case QMetaType::Bool:
         return QVariant(qint64(valor.toBool() ? 1 : 0));
     case QMetaType::Float:
-        return QString::number(valor.toFloat(), 'g', 7).toDouble();
+        return decimal_de_simple(valor.toFloat());
     default:
         return valor;
     }
@@ -288,11 +330,7 @@ QVariant de_valor_sql(const QVariant& valor, TipoCampo tipo)
             return QVariant(static_cast<int>(n));
         return QVariant(n);
     }
-    case TipoCampo::Simple: {
-        bool ok = false;
-        const double d = valor.toDouble(&ok);
-        return ok ? QVariant(static_cast<float>(d)) : valor;
-    }
+    case TipoCampo::Simple:
     case TipoCampo::Doble:
     case TipoCampo::Moneda: {
         bool ok = false;

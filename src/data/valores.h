@@ -2,8 +2,9 @@
 // Values between the program and SQLite. Every value travels as a QVariant and enters SQL as a
 // bound parameter; these two functions are the one place where the stored form is decided:
 //   whole numbers (Byte, Entero, Largo, Contador)  INTEGER, range-checked for the type
-//   Simple, Doble, Moneda                          REAL (Simple kept to its 7 significant digits,
-//                                                  Moneda to 4 decimals)
+//   Simple, Doble, Moneda                          REAL: the decimal given, kept and handed back as
+//                                                  a double (Moneda to 4 decimals), within
+//                                                  ±MaximoReal
 //   Booleano                                       INTEGER 0/1; any non-zero reads as true
 //   Fecha                                          ISO text "yyyy-MM-dd", or "yyyy-MM-ddTHH:mm:ss"
 //                                                  when the time is not midnight
@@ -25,17 +26,34 @@ inline const QDate FechaVacia = QDate(1899, 12, 30);
 // The empty date, or a null or invalid QDate.
 inline bool es_fecha_vacia(const QDate& d) { return !d.isValid() || d == FechaVacia; }
 
-// Program value -> value to bind for a column of that type. Throws ErrorTPV 13 for a value that
-// does not convert (text in a number column) and 6 for a whole number out of the type's range.
+// The largest magnitude a real column (Simple, Doble, Moneda) takes: what a double keeps exactly
+// with its cents, 15 significant digits. Beyond it the cents of an amount are no longer kept, so
+// a larger number is refused rather than stored as another one (kept in single precision,
+// 99999999999999 came back as 100000000376832).
+inline constexpr double MaximoReal = 9999999999999.99;
+// True for a finite number within ±MaximoReal.
+bool real_representable(double valor);
+// The values a column of a number type takes, as the operator reads them with the program's
+// separators: "0 y 255", "-32.768 y 32.767", "-9.999.999.999.999,99 y 9.999.999.999.999,99";
+// empty for a type that is no number. The value layer knows no field names: the writer and the
+// windows put the field's name before it (escritor.h).
+QString rango_tipo(TipoCampo tipo);
+
+// Program value -> value to bind for a column of that type. A real column stores the double it
+// is given (a single-precision program value as the decimal it shows: 166.386f as 166,386).
+// Throws ErrorTPV 13 for a value that does not convert (text in a number column) and 6 for a
+// whole number out of the type's range or a real one beyond ±MaximoReal.
 QVariant a_valor_sql(const QVariant& valor, TipoCampo tipo);
 // Program value -> value to bind, by the value's own type: dates and date-times as ISO text
 // (the empty date as NULL), Booleans as 0/1, single-precision numbers as shown; everything else
 // unchanged. Used for parameters that belong to no known column.
 QVariant a_valor_sql(const QVariant& valor);
 
-// Stored value -> program value: int (qlonglong beyond 32 bits) for whole numbers, float for
-// Simple, double for Doble and Moneda, bool for Booleano, QDate (or QDateTime when a time is
-// stored) for Fecha, QString for texts; NULL -> a null QVariant.
+// Stored value -> program value: int (qlonglong beyond 32 bits) for whole numbers, double for
+// Simple, Doble and Moneda (the decimal stored: 1,03 comes back as 1,03, 300000,01 with its
+// cents; the 7 digits of a single are a matter of display, rules/conversiones.h), bool for
+// Booleano, QDate (or QDateTime when a time is stored) for Fecha, QString for texts; NULL -> a
+// null QVariant.
 QVariant de_valor_sql(const QVariant& valor, TipoCampo tipo);
 
 // True for a value of a number type (whole numbers of any width, single and double); false for

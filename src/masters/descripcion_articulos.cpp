@@ -2,6 +2,7 @@
 
 #include "masters/controles_ficha.h"
 #include "masters/ficha_maestra.h"
+#include "masters/referencias_ficha.h"
 
 #include "base/variables.h"
 #include "data/conexion.h"
@@ -93,8 +94,9 @@ void calcula_pvp_sin_iva(FicheroMaestro& v)
 {
     const double con = valor(v, CampoPvpIva);
     const double t = iva_de_tipo(v.texto(3));
-    // "PVP 1" is kept in single precision: it shows the seven significant digits it keeps.
-    v.pon_texto(15, formatea(QVariant(static_cast<float>(con / (t / 100.0 + 1.0)))));
+    // "PVP 1" is kept in single precision: it shows the seven significant digits such a field
+    // shows, and its cents.
+    v.pon_texto(15, formatea_simple(QVariant(con / (t / 100.0 + 1.0))));
 }
 
 void borra_filas_articulo(QSqlDatabase db, const QVariant& codigo)
@@ -248,6 +250,11 @@ DescripcionFicha descripcion_articulos()
             l->setText(descripcion_codigo(QStringLiteral("Tipos de Impuestos"), 1, QStringLiteral("Nombre"), false, true));
     };
     d.borra_hijas = borra_filas_articulo;
+    // Document lines name the article by "Articulo", composites their components by
+    // "Referencia"; its own sizes, components and barcodes go with it.
+    d.referencias =
+        referencias_ficha({QStringLiteral("Articulo"), QStringLiteral("Referencia")},
+                          {QStringLiteral("Este artículo"), QStringLiteral("lo"), QStringLiteral("ese artículo")});
     return d;
 }
 

@@ -28,14 +28,14 @@ enum class ClaseCampo {
     Memo,          // several lines, no length limit; Enter breaks the line
     Largo,         // 32-bit whole number, plain digits; empty or unreadable text stores 0
     Entero,        // 16-bit whole number; empty or unreadable text stores 0
-    EnteroUno,     // 16-bit whole number from 1 (a count, a tariff): an empty text stores 1; a
-                   // typed 0 is refused by the save, never turned into 1 unseen
+    EnteroUno,     // 16-bit whole number from 1 (a count, a tariff): 0, typed or shown, and an
+                   // empty or unreadable text store 1, whatever the row held before
     CodigoPostal,  // 32-bit whole number shown with five digits ("08001", 0 and none as "00000")
     Numero,        // a rate or measure, read in double: whole values grouped ("1.500"), others in
                    // general form ("2,5"), reformatted so when the field is left. A column kept in
                    // single precision shows the at most 7 significant digits it keeps.
-    Importe,       // an amount of money: read, kept and stored in double whatever the column's
-                   // type, so that its cents stay ("300000,01"); shown as Numero
+    Importe,       // an amount of money: read, kept and stored as the decimal typed, so that its
+                   // cents stay ("300000,01"); shown as Numero but with every digit it has
     Fecha,         // "dd-mm-yyyy"; empty is the empty date; a text that is no date stops the save
 };
 
@@ -229,6 +229,10 @@ struct DescripcionFicha {
     std::function<void(FicheroMaestro& ventana)> al_iniciar;
     // A new record, after the texts and choices of `nuevo` and `defecto` were put in.
     std::function<void(FicheroMaestro& ventana)> al_nuevo;
+    // When a save or a duplicate begins to check what is on screen, before any check of a field:
+    // what leaving a field would have done to the others is done here, for a command given with
+    // the focus still in it (a payment method empties the instalments beyond its number).
+    std::function<void(FicheroMaestro& ventana)> al_comprobar;
     // Before a save or a duplicate writes anything: a refusal stops it, and what was typed stays.
     std::function<std::optional<Rechazo>(const FicheroMaestro& ventana)> antes_de_guardar;
     // Before the deletion question, with the stored code of the record shown: a refusal

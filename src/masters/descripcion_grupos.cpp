@@ -1,6 +1,7 @@
 #include "masters/descripcion_grupos.h"
 
 #include "masters/controles_ficha.h"
+#include "masters/referencias_ficha.h"
 
 namespace tpv {
 
@@ -9,12 +10,15 @@ using namespace controles;
 namespace {
 
 // `tabla` the caption and table, `sustantivo` its noun with its blank, `cifras` the code's
-// width, `pagina` the caption of the page of the group's members.
+// width, `pagina` the caption of the page of the group's members, `cita` the field by which the
+// members (and anything else) name the group.
 DescripcionFicha grupo(const char* nombre, const char* tabla, const char* sustantivo, int cifras, int ayuda,
-                       const char* pagina)
+                       const char* pagina, const char* cita)
 {
     DescripcionFicha d = descripcion(nombre, QString::fromUtf8(tabla), QString::fromUtf8(sustantivo), true);
     d.protegidos = {0};
+    d.referencias =
+        referencias_ficha({QString::fromUtf8(cita)}, texto_referencias(QString::fromUtf8(sustantivo), true));
     d.ayuda = ayuda;
     d.paginas = {QStringLiteral("Datos &Generales"), QString::fromUtf8(pagina), QStringLiteral("&Estadisticas"),
                  QStringLiteral("&Acumulados")};
@@ -34,12 +38,12 @@ DescripcionFicha grupo(const char* nombre, const char* tabla, const char* sustan
 
 DescripcionFicha descripcion_familias()
 {
-    return grupo("frmFamilias", "Familias", "familia ", 4, 2005, "Artí&culos");
+    return grupo("frmFamilias", "Familias", "familia ", 4, 2005, "Artí&culos", "Familia");
 }
 
 DescripcionFicha descripcion_zonas()
 {
-    return grupo("frmZonas", "Zonas", "zona ", 2, 2009, "&Clientes");
+    return grupo("frmZonas", "Zonas", "zona ", 2, 2009, "&Clientes", "Zona");
 }
 
 }  // namespace tpv

@@ -3,6 +3,7 @@
 #include "masters/controles_ficha.h"
 #include "masters/ficha_maestra.h"
 #include "masters/formulario_ficha.h"
+#include "masters/referencias_ficha.h"
 
 #include "base/variables.h"
 #include "rules/conversiones.h"
@@ -14,8 +15,10 @@ using namespace controles;
 namespace {
 
 // Caption, words, pages and documents of the three windows. `femenino` gives the words of a
-// feminine noun ("la caja", "una caja", "la primera caja").
-DescripcionFicha comun(const char* nombre, const char* titulo, const char* sustantivo, bool femenino, int ayuda)
+// feminine noun ("la caja", "una caja", "la primera caja"); `cita` is the field by which
+// documents and other records name the record.
+DescripcionFicha comun(const char* nombre, const char* titulo, const char* sustantivo, bool femenino, int ayuda,
+                       const char* cita)
 {
     DescripcionFicha d;
     d.nombre = QString::fromUtf8(nombre);
@@ -35,6 +38,7 @@ DescripcionFicha comun(const char* nombre, const char* titulo, const char* susta
     d.mensaje_modificado = genero("El ", "La ") + n +
                            QStringLiteral("actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
     d.protegidos = {0};
+    d.referencias = referencias_ficha({QString::fromUtf8(cita)}, texto_referencias(n, femenino));
     d.ayuda = ayuda;
     d.paginas = {QStringLiteral("Datos &Generales"), QStringLiteral("&Estadísticas"), QStringLiteral("&Acumulados"),
                  QStringLiteral("&Documentos")};
@@ -122,7 +126,7 @@ ControlFicha observaciones(int indice, Posicion pos)
 
 DescripcionFicha descripcion_representantes()
 {
-    DescripcionFicha d = comun("frmRepresentantes", "Representantes", "representante ", false, 2004);
+    DescripcionFicha d = comun("frmRepresentantes", "Representantes", "representante ", false, 2004, "Representante");
     persona(d, "ImagenRepresentante");
     d.documentos = {QStringLiteral("[Todos]"), QStringLiteral("Facturas de Venta"),
                     QStringLiteral("Pagos a Representantes")};
@@ -144,7 +148,7 @@ DescripcionFicha descripcion_representantes()
 
 DescripcionFicha descripcion_dependientes()
 {
-    DescripcionFicha d = comun("frmDependientes", "Dependientes", "dependiente ", false, 3002);
+    DescripcionFicha d = comun("frmDependientes", "Dependientes", "dependiente ", false, 3002, "Dependiente");
     persona(d, "ImagenDependiente");
     d.documentos = {QStringLiteral("[Todos]"), QStringLiteral("Tickets de Venta"),
                     QStringLiteral("Pagos a Dependientes")};
@@ -165,7 +169,7 @@ DescripcionFicha descripcion_dependientes()
 
 DescripcionFicha descripcion_cajas()
 {
-    DescripcionFicha d = comun("frmCajas", "Cajas", "caja ", true, 6001);
+    DescripcionFicha d = comun("frmCajas", "Cajas", "caja ", true, 6001, "Caja");
     d.marcos = {{0, QString(), 0}};
     d.documentos = {QStringLiteral("[Todos]"),
                     QStringLiteral("Tickets de Venta"),

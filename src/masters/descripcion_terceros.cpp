@@ -108,9 +108,7 @@ DescripcionFicha comun(const QString& nombre, const QString& titulo, const QStri
                            QStringLiteral("actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
     d.protegidos = {0};
     d.nivel_modificar = 4;
-    d.referencias = referencias_documentos(QString::fromLatin1(campoDocumentos),
-                                           {QStringLiteral("Este ") + sustantivo.trimmed(), QStringLiteral("lo"),
-                                            sustantivo.trimmed()});
+    d.referencias = referencias_ficha({QString::fromLatin1(campoDocumentos)}, texto_referencias(sustantivo, false));
     d.paginas = {QStringLiteral("Datos &Generales"), QStringLiteral("Datos &Comerciales"), QStringLiteral("&Varios"),
                  QStringLiteral("&Estadísticas"),    QStringLiteral("&Acumulados"),        QStringLiteral("&Documentos")};
     d.marcos = {{0, QString()},

@@ -6,6 +6,7 @@
 #include "data/catalogo.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
+#include "data/escritor.h"
 #include "base/ajustes.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
@@ -114,10 +115,20 @@ bool solo_digitos(const QString& t)
     return true;
 }
 
-// The refusal of a value outside the field's range; nothing when it is inside or empty.
-std::optional<QString> fuera_de_rango(const ControlFicha& c, const QString& texto)
+// The refusal of a value outside the field's range, or of a number its column (of type `tipo`)
+// cannot keep, in the writer's words; nothing when it is inside or empty.
+std::optional<QString> fuera_de_rango(const ControlFicha& c, const QString& texto, std::optional<TipoCampo> tipo)
 {
-    if (!c.rango || texto.trimmed().isEmpty())
+    if (texto.trimmed().isEmpty())
+        return std::nullopt;
+    if (tipo && (c.clase == ClaseCampo::Numero || c.clase == ClaseCampo::Importe)) {
+        try {
+            valor_para_campo(Campo{c.campo, *tipo}, lee_numero(texto));
+        } catch (const ErrorTPV& e) {
+            return e.descripcion() + QLatin1Char('.');
+        }
+    }
+    if (!c.rango)
         return std::nullopt;
     const RangoValores& r = *c.rango;
     const double v = lee_numero(texto);
@@ -140,16 +151,6 @@ bool razon_real(Qt::FocusReason r)
 [[noreturn]] void sin_registro()
 {
     throw ErrorTPV(nerror::SinRegistroActual, QStringLiteral("No hay registro activo"));
-}
-
-// The money fields of a description: kept in double precision by its table.
-QStringList importes(const DescripcionFicha& d)
-{
-    QStringList r;
-    for (const ControlFicha& c : d.controles)
-        if (c.es_campo() && c.clase == ClaseCampo::Importe)
-            r << c.campo;
-    return r;
 }
 
 // The digits a whole-number code field takes; 0 for a text code or a field without a limit.
@@ -196,13 +197,13 @@ const QStringList& barra_completa()
 FicheroMaestro::FicheroMaestro(DescripcionFicha descripcion, QWidget* padre)
     : QWidget(padre), d_(std::move(descripcion)), f_(*this, d_), vigia_(this, [this] { al_activar(); })
 {
-    origen_ = d_.origen ? d_.origen() : std::make_unique<OrigenTabla>(d_.tabla(), importes(d_), cifras_codigo(d_));
+    origen_ = d_.origen ? d_.origen() : std::make_unique<OrigenTabla>(d_.tabla(), cifras_codigo(d_));
     // A value outside its field's range never reaches the file, also when the save comes with
     // the focus still in the field; the window's own check comes after.
     d_.antes_de_guardar = [propio = std::move(d_.antes_de_guardar)](const FicheroMaestro& v) -> std::optional<Rechazo> {
         for (const ControlFicha& c : v.descripcion().controles)
             if (c.es_campo())
-                if (const std::optional<QString> m = fuera_de_rango(c, v.texto(c.indice)))
+                if (const std::optional<QString> m = fuera_de_rango(c, v.texto(c.indice), v.origen_->tipo(c.campo)))
                     return Rechazo{*m, c.indice};
         return propio ? propio(v) : std::nullopt;
     };
@@ -421,13 +422,12 @@ void FicheroMaestro::conversion_riesgo(int indice)
         etiqueta->setText(formatea(QVariant(valor * relacion), int(TipoFormato::Pesetas)));
 }
 
-QString FicheroMaestro::forma_numero(const ControlFicha& c, const QString& t) const
+QString FicheroMaestro::forma_numero(const ControlFicha& c, const QVariant& valor) const
 {
-    const double valor = lee_numero(t);
     // A rate kept in single precision shows the digits the column keeps; money keeps its cents.
     if (c.clase == ClaseCampo::Numero && origen_->tipo(c.campo) == TipoCampo::Simple)
-        return formatea(QVariant(static_cast<float>(valor)));
-    return formatea(QVariant(valor));
+        return formatea_simple(valor);
+    return formatea(valor);
 }
 
 void FicheroMaestro::carga_imagen(const QString& ruta, bool informar)
@@ -653,11 +653,12 @@ bool FicheroMaestro::campos_validos()
                 return false;
             }
         } else if (c.clase == ClaseCampo::EnteroUno) {
-            const int v = a_entero(t);
+            // 0 is stored as the first value, 1, whatever the row held.
+            const int v = a_entero(t) == 0 ? 1 : a_entero(t);
             const bool tope = c.maximo > c.minimo;
             const int minimo = tope ? std::max(c.minimo, 1) : 1;
-            // A value the row holds already (an imported 0) is written back as it is; only what
-            // the operator types is refused.
+            // A value out of range that the row holds already (an imported 12) is written back as
+            // it is; only what the operator types is refused.
             const QVariant guardado = anadiendo_ && !altaDeBorrado_ ? QVariant() : leido_.value(c.campo);
             const bool comoEstaba = guardado.isValid() && !guardado.isNull() && guardado.toInt() == v;
             if (!comoEstaba && (v < minimo || (tope && v > c.maximo))) {
@@ -737,6 +738,8 @@ bool FicheroMaestro::guarda_registro()
             enfoca_campo(0);
             return;
         }
+        if (d_.al_comprobar)
+            d_.al_comprobar(*this);
         if (!campos_validos())
             return;
         if (!anadiendo_ && d_.nivel_modificar >= 0 && !comprueba_acceso(d_.nivel_modificar, d_.titulo))
@@ -1124,6 +1127,8 @@ void FicheroMaestro::duplica_registro()
             return;
         if (campo_obligatorio(bdCampo(1), etiCampo(1), d_.titulo))
             return;
+        if (d_.al_comprobar)
+            d_.al_comprobar(*this);
         if (!campos_validos() || rechaza_guardar())
             return;
         const ControlFicha* codigo = d_.control(0);
@@ -1506,7 +1511,7 @@ bool FicheroMaestro::sale_campo(int indice)
         return true;
     if (!salida_fija(*c, indice))
         return false;
-    if (const std::optional<QString> m = fuera_de_rango(*c, texto(indice))) {
+    if (const std::optional<QString> m = fuera_de_rango(*c, texto(indice), origen_->tipo(c->campo))) {
         informa(*m, d_.titulo);
         if (QWidget* w = bdCampo(indice)) {
             w->setFocus(Qt::OtherFocusReason);
@@ -1582,7 +1587,7 @@ bool FicheroMaestro::salida_fija(const ControlFicha& c, int indice)
     case AlSalir::Numero: {
         const QString t = texto(indice);
         if (!t.isEmpty())
-            pon_texto(indice, forma_numero(c, t));
+            pon_texto(indice, forma_numero(c, QVariant(lee_numero(t))));
         break;
     }
     case AlSalir::Fecha:

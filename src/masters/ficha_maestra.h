@@ -243,7 +243,7 @@ private:
     void conversion_riesgo(int indice);
     void carga_imagen(const QString& ruta, bool informar);
     // A number field's text in its display form, as its column keeps the value.
-    QString forma_numero(const ControlFicha& c, const QString& texto) const;
+    QString forma_numero(const ControlFicha& c, const QVariant& valor) const;
     // True when the toolbar holds the button (its key shortcut works).
     bool tiene_boton(const QString& clave) const { return botones_.contains(clave); }
 

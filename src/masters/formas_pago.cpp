@@ -1,6 +1,7 @@
 #include "masters/formas_pago.h"
 
 #include "masters/controles_ficha.h"
+#include "masters/referencias_ficha.h"
 #include "masters/relacionados.h"
 
 #include "rules/conversiones.h"
@@ -32,6 +33,14 @@ QString nombre_label23(int k)
     return QStringLiteral("Label23_%1").arg(k - 1);
 }
 
+// The instalments up to the number typed in "Num. Pagos:" open, the others emptied, as leaving
+// that field does; an empty number changes nothing.
+void sigue_numero_pagos(FicheroMaestro& v)
+{
+    if (!v.texto(CampoPagos).isEmpty())
+        habilita_pagos(v, a_entero(v.texto(CampoPagos)));
+}
+
 std::optional<Rechazo> comprueba_forma(const FicheroMaestro& v)
 {
     if (v.texto(CampoNombre).isEmpty())
@@ -39,14 +48,10 @@ std::optional<Rechazo> comprueba_forma(const FicheroMaestro& v)
     const int pagos = a_entero(v.texto(CampoPagos));
     if (pagos > MaximoPagos)
         return Rechazo{QStringLiteral("El número de pagos no puede ser mayor de 12."), CampoPagos};
-    if (pagos == 0)
-        return std::nullopt;
-    // Every percentage field takes part, as it stands: those beyond the number of instalments
-    // are empty.
     std::vector<double> porcentajes;
     for (int k = 1; k <= MaximoPagos; ++k)
         porcentajes.push_back(lee_numero(v.texto(campo_porcentaje(k))));
-    if (!suman_cien(porcentajes))
+    if (!porcentajes_validos(pagos, porcentajes))
         return Rechazo{QStringLiteral("Los porcentajes de los pagos han de sumar el 100%."), CampoPagos, true};
     return std::nullopt;
 }
@@ -57,6 +62,7 @@ DescripcionFicha descripcion_formas_pago()
 {
     DescripcionFicha d = descripcion("frmFormasPago", TituloFormasPago, QStringLiteral("forma de pago "), true);
     d.protegidos = {0};
+    d.referencias = referencias_ficha({QStringLiteral("Forma de Pago")}, texto_referencias(d.palabra(2), true));
     d.ayuda = 2007;
     d.paginas = {QStringLiteral("Datos &Generales"), QStringLiteral("&Clientes"), QStringLiteral("&Proveedores")};
     d.paginas_registro = 1;
@@ -67,9 +73,8 @@ DescripcionFicha descripcion_formas_pago()
     ControlFicha codigo = campo(0, "Codigo", "Código:", ClaseCampo::Largo, 2, Posicion{});
     codigo.al_salir = AlSalir::Codigo;
     ControlFicha pagos = campo(CampoPagos, "Numero Pagos", "Num. Pagos:", ClaseCampo::Entero, 2, Posicion{});
-    pagos.regla_salida = [](FicheroMaestro& v, int indice) {
-        if (!v.texto(indice).isEmpty())
-            habilita_pagos(v, a_entero(v.texto(indice)));
+    pagos.regla_salida = [](FicheroMaestro& v, int) {
+        sigue_numero_pagos(v);
         return true;
     };
     d.controles << codigo << pagos << texto(CampoNombre, "Nombre", "Nombre:", 40, Posicion{});
@@ -104,6 +109,8 @@ DescripcionFicha descripcion_formas_pago()
     d.al_mostrar = [](FicheroMaestro& v) {
         habilita_pagos(v, a_entero(v.texto(CampoPagos)));
     };
+    // A save with the focus still in "Num. Pagos:" stores no instalment the method no longer has.
+    d.al_comprobar = sigue_numero_pagos;
     d.antes_de_guardar = comprueba_forma;
     return d;
 }

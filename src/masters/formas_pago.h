@@ -3,9 +3,11 @@
 // on the master-record template. Its fields begin with the code, the number of instalments and
 // the name (field 2); then, for each instalment k of up to 12, its days (field 2k + 1) and its
 // percentage (field 2k + 2). Only the instalments up to "Num. Pagos" can be typed in; the others
-// are emptied. A method is stored (saved or duplicated) only with at most 12 instalments whose
-// percentages, as shown, add up to 100,00. Method 0 cannot be deleted. Tabs 1 and 2 list the
-// customers and the suppliers that pay by the method shown.
+// are emptied, also by a save or a duplicate given with the focus still in "Num. Pagos:". A
+// method is stored (saved or duplicated) only with at most 12 instalments whose percentages, as
+// shown, add up to 100,00. Method 0 cannot be deleted; deleting another first tells the
+// customers, suppliers and documents that name it. Tabs 1 and 2 list the customers and the
+// suppliers that pay by the method shown.
 
 #include "masters/ficha_maestra.h"
 

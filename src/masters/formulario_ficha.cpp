@@ -65,7 +65,7 @@ void habilita_si(QWidget* w, bool si)
 
 double lee_numero(const QString& texto)
 {
-    return a_doble(texto.startsWith(QLatin1String("--")) ? texto.mid(2) : texto);
+    return a_numero(texto);
 }
 
 namespace {
@@ -515,7 +515,7 @@ void FormularioFicha::muestra(const ControlFicha& c, const QVariant& valor)
             t = valor.isNull() ? QString() : valor.toString();
             break;
         default:
-            t = formatea(valor);
+            t = v_.forma_numero(c, valor);
             break;
         }
     }
@@ -566,9 +566,11 @@ QVariant FormularioFicha::valor(const ControlFicha& c) const
         return a_largo(t);
     case ClaseCampo::Entero:
         return int(a_entero(t));
-    case ClaseCampo::EnteroUno:
-        // Empty: its first value. A typed 0 stays 0 here; the save refuses it.
-        return t.trimmed().isEmpty() ? 1 : int(a_entero(t));
+    case ClaseCampo::EnteroUno: {
+        // 0 (also from an empty or unreadable text) is its first value.
+        const int v = a_entero(t);
+        return v == 0 ? 1 : v;
+    }
     case ClaseCampo::Numero:
     case ClaseCampo::Importe:
         return lee_numero(t);

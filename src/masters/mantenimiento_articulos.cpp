@@ -42,12 +42,6 @@ QString campo_articulo(QSqlDatabase db, const char* campo)
     return nombre_sql(campo_fichero(db, TablaArticulos, QString::fromUtf8(campo)));
 }
 
-// A single-precision value as the decimal it shows.
-double como_se_ve(const QVariant& simple)
-{
-    return simple.isNull() ? 0.0 : a_valor_sql(QVariant(simple.toFloat())).toDouble();
-}
-
 QVariant leido(const Sentencia& s, int i)
 {
     return s.es_nulo(i) ? QVariant() : s.valor(i);
@@ -139,7 +133,7 @@ const std::array<QString, ModeloMantenimiento::NumColumnas>& ModeloMantenimiento
         f.textos[Referencia] = f.referencia;
         f.textos[Descripcion] = f.descripcion.toString();
         f.textos[Stock] = formatea(QVariant(f.stock.toDouble()), TipoFormato::Cantidades);
-        f.textos[Precio] = formatea(QVariant(f.pvp.toFloat()));
+        f.textos[Precio] = formatea_simple(f.pvp.isNull() ? QVariant(0.0) : f.pvp);
         f.escrita = true;
         calcula_con_iva(f);
     }
@@ -149,15 +143,15 @@ const std::array<QString, ModeloMantenimiento::NumColumnas>& ModeloMantenimiento
 void ModeloMantenimiento::calcula_con_iva(const Fila& f) const
 {
     const double p = a_doble(f.textos[Precio]);
-    const double tasa = como_se_ve(f.iva);
+    const double tasa = f.iva.toDouble();
     f.textos[PrecioIVA] = formatea(QVariant(p + p * tasa / 100.0), vp().MonedaPrincipal);
 }
 
 void ModeloMantenimiento::calcula_sin_iva(Fila& f) const
 {
     const double g = a_doble(f.textos[PrecioIVA]);
-    // The stored price is single precision: it shows the digits a single keeps.
-    f.textos[Precio] = formatea(QVariant(static_cast<float>(g / (como_se_ve(f.iva) / 100.0 + 1.0))));
+    // The stored price is single precision: it shows the digits such a field shows, with its cents.
+    f.textos[Precio] = formatea_simple(QVariant(g / (f.iva.toDouble() / 100.0 + 1.0)));
 }
 
 QString ModeloMantenimiento::texto(int fila, int columna) const
@@ -177,7 +171,7 @@ bool ModeloMantenimiento::escribe(int fila, int columna, const QString& texto)
     switch (columna) {
     case Descripcion: nuevo = texto.left(40); break;
     case Stock: nuevo = formatea(QVariant(a_doble(texto)), TipoFormato::Cantidades); break;
-    default: nuevo = formatea(QVariant(static_cast<double>(a_simple(texto))), vp().MonedaPrincipal); break;
+    default: nuevo = formatea(QVariant(a_numero(texto)), vp().MonedaPrincipal); break;
     }
     // Leaving a price cell computes the other price again, even over the same amount.
     const auto antes = f.textos;
@@ -221,7 +215,7 @@ ModeloMantenimiento::Valores ModeloMantenimiento::nuevos(const Fila& f) const
     n.stock = f.textos[Stock] == antes[Stock] ? f.stock
                                               : a_valor_sql(QVariant(a_doble(f.textos[Stock])), TipoCampo::Doble);
     n.pvp = f.textos[Precio] == antes[Precio] ? f.pvp
-                                              : a_valor_sql(QVariant(a_simple(f.textos[Precio])), TipoCampo::Simple);
+                                              : a_valor_sql(QVariant(a_numero(f.textos[Precio])), TipoCampo::Simple);
     return n;
 }
 

@@ -1,6 +1,7 @@
 #include "masters/ofertas.h"
 
 #include "masters/controles_ficha.h"
+#include "masters/referencias_ficha.h"
 
 #include "base/variables.h"
 #include "rules/conversiones.h"
@@ -101,6 +102,8 @@ DescripcionFicha descripcion_ofertas()
 {
     DescripcionFicha d = descripcion("frmOfertas", TituloOfertas, QStringLiteral("oferta "), true);
     d.barra = barra_ofertas();
+    // Articles name their offer; one whose offer is gone is priced without it.
+    d.referencias = referencias_ficha({QStringLiteral("Oferta")}, texto_referencias(d.palabra(2), true));
     d.paginas = {QStringLiteral("Datos &Generales")};
     d.paginas_registro = 1;
     d.marcos = {{0, QString(), 0}, {0, QString(), 1}};

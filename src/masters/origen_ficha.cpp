@@ -24,15 +24,7 @@ namespace {
 
 // ============================================================================ a table
 
-OrigenTabla::OrigenTabla(const QString& tabla, const QStringList& importes, int cifras)
-    : tabla_(tabla_catalogo(tabla)), cifras_(cifras)
-{
-    // Money kept in a single-precision column would lose its cents above 7 digits
-    // (300000,01 would become 300000): such fields travel in double precision.
-    for (Campo& c : tabla_.campos)
-        if (c.tipo == TipoCampo::Simple && importes.contains(c.nombre, Qt::CaseInsensitive))
-            c.tipo = TipoCampo::Doble;
-}
+OrigenTabla::OrigenTabla(const QString& tabla, int cifras) : tabla_(tabla_catalogo(tabla)), cifras_(cifras) {}
 
 Cursor& OrigenTabla::cursor() const
 {

@@ -84,10 +84,9 @@ public:
 // file lacks.
 class OrigenTabla final : public OrigenFicha {
 public:
-    // `importes`: fields that hold money, read and written in double precision whatever the
-    // type the catalogue gives them, so that no cent is lost. `cifras`: the digits the window's
-    // code field takes (0 no limit): a proposed code never has more, nor is it a taken one.
-    OrigenTabla(const QString& tabla, const QStringList& importes, int cifras = 0);
+    // `cifras`: the digits the window's code field takes (0 no limit): a proposed code never has
+    // more, nor is it a taken one.
+    explicit OrigenTabla(const QString& tabla, int cifras = 0);
 
     void abre(int orden, bool alta) override;
     void cierra() override { cursor_.reset(); }

@@ -324,7 +324,8 @@ QString RejillaArticulo::texto_guardado(const ColumnaRejilla& columna, const QVa
     case Tipo::Importe:
         return formatea(valor.toDouble(), int(vp().MonedaPrincipal));
     case Tipo::Numero:
-        return formatea(valor.toDouble());
+        // A rate kept in single precision ("% Dif. Precio"): the digits such a field shows.
+        return formatea_simple(QVariant(valor.toDouble()));
     default:
         return valor.toString();
     }

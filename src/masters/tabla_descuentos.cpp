@@ -135,7 +135,7 @@ void frmTablaDescuentos::lee_registro()
         const int p = k % 10;
         const int a = k / 10;
         const QVariant v = fila_ ? fila_->celdas[std::size_t(10 * p + a)] : QVariant();
-        campo_[std::size_t(k)]->setText(v.isNull() ? QString() : formatea(QVariant(static_cast<float>(v.toDouble())), Descuento));
+        campo_[std::size_t(k)]->setText(v.isNull() ? QString() : formatea(QVariant(v.toDouble()), Descuento));
     }
     leyendo_ = false;
     modificado_ = false;
@@ -152,7 +152,7 @@ void frmTablaDescuentos::cambiado()
 void frmTablaDescuentos::formatea_caja(QLineEdit* caja)
 {
     if (!caja->text().isEmpty())
-        caja->setText(formatea(QVariant(a_simple(caja->text())), Descuento));
+        caja->setText(formatea(QVariant(a_numero(caja->text())), Descuento));
 }
 
 bool frmTablaDescuentos::actualizar()
@@ -163,9 +163,9 @@ bool frmTablaDescuentos::actualizar()
     ejecuta_comando([&] {
         if (!fila_)
             throw ErrorTPV(nerror::SinRegistroActual, QStringLiteral("No hay registro activo"));
-        std::array<float, CeldasDescuento> celdas{};
+        std::array<double, CeldasDescuento> celdas{};
         for (int k = 0; k < CeldasDescuento; ++k)
-            celdas[std::size_t(10 * (k % 10) + k / 10)] = a_simple(campo_[std::size_t(k)]->text());
+            celdas[std::size_t(10 * (k % 10) + k / 10)] = a_numero(campo_[std::size_t(k)]->text());
         switch (guarda_fila_descuentos(base_datos(), *fila_, celdas)) {
         case GuardadoDescuentos::Guardado:
             guardado = true;

@@ -273,7 +273,7 @@ void frmTarifaDescuento::carga_descuentos()
     for (int i = 1; i <= 5; ++i) {
         campo_descuento(g, i);  // a group outside 0..9 names no cell
         const QVariant v = tabla->celdas[std::size_t(g * 10 + i)];
-        const QString texto = v.isNull() ? QString() : formatea(QVariant(static_cast<float>(v.toDouble())), Descuento);
+        const QString texto = v.isNull() ? QString() : formatea(QVariant(v.toDouble()), Descuento);
         modelo_->appendRow(fila_lista({QString::number(i), texto}, cols));
     }
     if (a >= 1 && a <= 5)
@@ -297,10 +297,10 @@ void frmTarifaDescuento::carga_tallas()
                 r = tasa_articulo();
             exacto /= (*r / 100.0 + 1.0);
         }
-        const QVariant porcentaje = q.isNull(4) ? QVariant() : QVariant(static_cast<float>(q.value(4).toDouble()));
+        const QVariant porcentaje = de_valor_sql(q.value(4), TipoCampo::Simple);
         modelo_->appendRow(fila_lista({q.value(0).toString(), q.value(1).toString(),
                                        formatea(QVariant(q.value(2).toDouble()), Cantidades), en_moneda(exacto),
-                                       formatea(porcentaje), en_moneda(q.value(5).toDouble()), q.value(6).toString()},
+                                       formatea_simple(porcentaje), en_moneda(q.value(5).toDouble()), q.value(6).toString()},
                                       cols));
     }
 }
@@ -337,7 +337,6 @@ QString frmTarifaDescuento::precio_talla(int fila) const
     double base = valor_unico(base_datos(), QStringLiteral("SELECT \"PVP 1\" FROM \"Articulos\" WHERE \"Referencia\" = ?"),
                               {RefArticulo})
                       .toDouble();
-    base = static_cast<double>(static_cast<float>(base));
     if (PreciosTickets)
         base += base * tasa_articulo() / 100.0;
     if (porcentaje != 0)

@@ -89,18 +89,6 @@ QList<Elemento> lee_banda(QSqlDatabase db, std::int32_t codigo, Banda banda)
     return r;
 }
 
-// The port worker: one thread, so receipts go out in the order they were printed.
-QThreadPool& cola_tickets()
-{
-    static QThreadPool cola;
-    static const bool una = [] {
-        cola.setMaxThreadCount(1);
-        return true;
-    }();
-    (void)una;
-    return cola;
-}
-
 ImpresoraRecibo::ImpresoraRecibo(const QString& modelo) : antes_(impresora_actual())
 {
     const QString nombrada = impresora_windows(modelo, proveedor_impresoras().impresoras());

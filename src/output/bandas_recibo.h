@@ -1,9 +1,9 @@
 #pragma once
 // What the receipt printouts share: the records they read, the elements of a print format's
 // band, a band laid out in character lines, and the receipt printer's channel (a "[Windows]"
-// printer, or a port fed by one worker thread so that receipts, immediate lines and whatever
-// else goes to the printer leave in the order they were printed). Used by the document print
-// engine and by the immediate printing of a ticket.
+// printer, or a port fed by the receipt printer's worker, `cola_tickets`, so that receipts,
+// immediate lines and whatever else goes to the printer leave in the order they were printed).
+// Used by the document print engine and by the immediate printing of a ticket.
 
 #include "data/catalogo.h"
 #include "data/valores.h"
@@ -51,7 +51,7 @@ struct Registro {
 
     bool tiene(const QString& c) const { return valores.contains(c); }
     QVariant valor(const QString& c) const { return valores.value(c); }
-    QString texto(const QString& c) const { return formatea(valores.value(c)); }
+    QString texto(const QString& c) const { return formatea_campo(valores.value(c), tipos.value(c, TipoCampo::Texto)); }
     double numero(const QString& c) const { return valores.value(c).toDouble(); }
     bool si(const QString& c) const { return valores.value(c).toLongLong() != 0; }
     bool memo(const QString& c) const { return tipos.value(c, TipoCampo::Texto) == TipoCampo::Memo; }
@@ -129,9 +129,6 @@ private:
     QString antes_;
 };
 
-// The port worker: one thread, so receipts go out in the order they were printed.
-QThreadPool& cola_tickets();
-
 class SalidaTicket {
 public:
     // `driver`: the printer of a "[Windows]" model; none: the port of the settings.
@@ -142,11 +139,9 @@ public:
         puerto_ = puerto_logico(lee_ajuste(TicketPuerto));
         serie_ = es_puerto_serie(puerto_);
         try {
-            ruta_ = ruta_puerto(puerto_);
-            if (serie_)
-                configuracion_ = interpreta_configuracion(configuracion_puerto(QString::fromLatin1(PrefijoImpresora)));
+            destino_ = destino_puerto(puerto_, configuracion_puerto(QString::fromLatin1(PrefijoImpresora)));
         } catch (const std::exception&) {
-            ruta_.clear();  // a port that cannot be reached sends nothing
+            destino_.ruta.clear();  // a port that cannot be reached sends nothing
         }
     }
 
@@ -181,9 +176,9 @@ public:
             s.control(secuencia_ticket(TicketInicioDatos));
         for (const LineaTicket& l : salida)
             s.bytes(decora(l.texto, l.tamano, l.subrayado, l.color));
-        const QByteArray cortePapel = secuencia_ticket(TicketCortePapel);
-        if (corte && !cortePapel.isEmpty())
-            s.control(cortePapel);
+        // On a port file the cut is a line of its own, an empty one when no cut code is set.
+        if (corte)
+            s.control(secuencia_ticket(TicketCortePapel));
         if (serie_)
             s.control(secuencia_ticket(TicketFinDatos));
         envios_.append({s.datos(), false});
@@ -206,27 +201,25 @@ public:
         envios_.append({s.datos(), true});
     }
 
-    // Hands what the port is to get to the worker.
-    void termina()
+    // Hands what the port is to get to the worker. A failure there is told to the operator
+    // afterwards, naming the receipt printer and its port; `avisa` false drops it.
+    void termina(bool avisa = true)
     {
-        if (driver_ || envios_.isEmpty() || ruta_.isEmpty())
+        if (driver_ || envios_.isEmpty() || destino_.ruta.isEmpty())
             return;
-        cola_tickets().start([envios = envios_, ruta = ruta_, puerto = puerto_, serie = serie_,
-                              c = configuracion_] {
-            QSerialPort com;
-            for (const Envio& e : envios) {
-                if (e.pausa)
-                    QThread::msleep(PausaLineaMs);
-                try {
-                    if (serie)
-                        escribe_serie(com, ruta, e.datos, c, puerto);
-                    else
-                        escribe_dispositivo(ruta, e.datos, puerto);
-                } catch (const std::exception&) {
-                    // a device that fails loses that transmission; the next one tries again
+        cola_tickets().encola(
+            [envios = envios_, destino = destino_] {
+                QSerialPort com;
+                // The first transmission the printer does not take ends this printout: each
+                // of the rest would only wait out the time limit again, ahead of whatever
+                // follows it on the queue (the drawer of the next sale among them).
+                for (const Envio& e : envios) {
+                    if (e.pausa)
+                        QThread::msleep(PausaLineaMs);
+                    destino.envia(com, e.datos);
                 }
-            }
-        });
+            },
+            avisa ? NombreImpresoraTickets : QString());
         envios_.clear();
     }
 
@@ -256,9 +249,9 @@ private:
     }
 
     SuperficieImpresion* driver_ = nullptr;
-    QString puerto_, ruta_;
+    QString puerto_;
     bool serie_ = false;
-    ConfiguracionSerie configuracion_;
+    DestinoPuerto destino_;
     QList<Envio> envios_;
 };
 

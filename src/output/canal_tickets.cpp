@@ -5,10 +5,17 @@
 #include "rules/conversiones.h"
 
 #include "base/error.h"
+#include "platform/errores.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QScopeGuard>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <sys/ioctl.h>
@@ -17,8 +24,6 @@
 namespace tpv {
 
 namespace {
-
-const QString TituloImpresoraTickets = QStringLiteral("Impresora de tickets");
 
 int lee_estado_lp(int descriptor, int& estado)
 {
@@ -31,7 +36,45 @@ LectorEstadoPuerto& lector_estado()
     return l;
 }
 
+// The failures the workers noted and the window has not told yet.
+struct FallosEnvio {
+    QMutex cerrojo;
+    std::vector<ErrorTPV> pendientes;
+    bool pedido = false;  // the window's thread has been asked to tell them
+};
+
+FallosEnvio& fallos_envio()
+{
+    static FallosEnvio f;
+    return f;
+}
+
+void anota_fallo(const ErrorTPV& e)
+{
+    FallosEnvio& f = fallos_envio();
+    bool pide = false;
+    {
+        QMutexLocker cierra(&f.cerrojo);
+        const bool repetido = std::any_of(f.pendientes.begin(), f.pendientes.end(), [&](const ErrorTPV& p) {
+            return p.numero() == e.numero() && p.descripcion() == e.descripcion();
+        });
+        if (!repetido)
+            f.pendientes.push_back(e);
+        pide = !f.pedido;
+        f.pedido = true;
+    }
+    if (QCoreApplication* app = QCoreApplication::instance(); pide && app)
+        QMetaObject::invokeMethod(app, [] { avisa_fallos_envios(); }, Qt::QueuedConnection);
+}
+
 }  // namespace
+
+ErrorTPV fallo_dispositivo(const QString& dispositivo, const std::exception& e)
+{
+    if (const auto* t = dynamic_cast<const ErrorTPV*>(&e))
+        return ErrorTPV(t->numero(), dispositivo + QStringLiteral(". ") + t->descripcion(), t->motor());
+    return ErrorTPV(nerror::ArgumentoNoValido, dispositivo + QStringLiteral(". ") + QString::fromUtf8(e.what()));
+}
 
 QByteArray codigos_a_texto(const QString& codigos)
 {
@@ -180,7 +223,7 @@ bool comprueba_impresora_tickets()
     if (es_puerto_serie(puerto))
         return true;
     auto aviso = [&](const QString& texto) {
-        mensaje(puerto + texto, Icono::Exclamacion, Botones::Aceptar, TituloImpresoraTickets);
+        mensaje(puerto + texto, Icono::Exclamacion, Botones::Aceptar, NombreImpresoraTickets);
     };
     // Only a logical port reaches a device; any other name is a port that cannot be opened.
     const QString ruta = puertos_logicos().contains(puerto) ? ruta_puerto(puerto) : QString();
@@ -221,13 +264,101 @@ void SalidaPuerto::control(const QByteArray& bytes)
 
 void SalidaPuerto::envia(QSerialPort& com, const QString& configuracion)
 {
-    ConfiguracionSerie c;
-    if (serie())
-        c = interpreta_configuracion(configuracion);
-    if (!puertos_logicos().contains(puerto_))
+    destino(configuracion).envia(com, datos_);
+}
+
+DestinoPuerto SalidaPuerto::destino(const QString& configuracion) const
+{
+    return destino_puerto(puerto_, configuracion);
+}
+
+DestinoPuerto destino_puerto(const QString& puerto, const QString& configuracion)
+{
+    DestinoPuerto d;
+    d.puerto = puerto;
+    d.serie = es_puerto_serie(puerto);
+    if (d.serie)
+        d.configuracion = interpreta_configuracion(configuracion);
+    if (!puertos_logicos().contains(puerto))
         throw ErrorTPV(ErrorDispositivoNoDisponible,
-                       QStringLiteral("No se puede abrir el puerto \"") + puerto_ + QLatin1Char('"'));
-    host_dispositivos().envia(com, puerto_, datos_, c);
+                       QStringLiteral("No se puede abrir el puerto \"") + puerto + QLatin1Char('"'));
+    d.ruta = ruta_puerto(puerto);
+    return d;
+}
+
+void DestinoPuerto::envia(QSerialPort& com, const QByteArray& datos) const
+{
+    if (serie)
+        escribe_serie(com, ruta, datos, configuracion, puerto);
+    else
+        escribe_dispositivo(ruta, datos, puerto);
+}
+
+ColaEnvios::ColaEnvios()
+{
+    // The failures' store outlives every queue: a worker still sending at exit may note one.
+    fallos_envio();
+    hilo_.setMaxThreadCount(1);
+}
+
+void ColaEnvios::encola(std::function<void()> envio, const QString& dispositivo)
+{
+    hilo_.start([envio = std::move(envio), dispositivo] {
+        try {
+            envio();
+        } catch (const std::exception& e) {
+            if (!dispositivo.isEmpty())
+                anota_fallo(fallo_dispositivo(dispositivo, e));
+        }
+    });
+}
+
+void ColaEnvios::espera()
+{
+    hilo_.waitForDone();
+    avisa_fallos_envios();
+}
+
+ColaEnvios& cola_tickets()
+{
+    static ColaEnvios cola;
+    return cola;
+}
+
+ColaEnvios& cola_visor()
+{
+    static ColaEnvios cola;
+    return cola;
+}
+
+void avisa_fallos_envios()
+{
+    // One telling at a time: a failure noted while a box is open is told after it, in the same
+    // round, and one told in this round is not told again.
+    static bool avisando = false;
+    if (avisando)
+        return;
+    avisando = true;
+    const auto fin = qScopeGuard([] { avisando = false; });
+    QStringList dichos;
+    FallosEnvio& f = fallos_envio();
+    for (;;) {
+        std::vector<ErrorTPV> ahora;
+        {
+            QMutexLocker cierra(&f.cerrojo);
+            ahora.swap(f.pendientes);
+            f.pedido = false;
+        }
+        if (ahora.empty())
+            break;
+        for (const ErrorTPV& e : ahora) {
+            const QString texto = texto_error(e.numero(), e.descripcion());
+            if (dichos.contains(texto))
+                continue;
+            dichos << texto;
+            informa_error(e);
+        }
+    }
 }
 
 }  // namespace tpv

@@ -6,18 +6,29 @@
 //
 // Control sequences (`SecuenciaControl`) are texts of decimal byte values separated by commas:
 // "27,112,48" is the three bytes 27, 112, 48. Texts for a device are Windows-1252 bytes.
+//
+// Also here: the workers that send to the counter's ports without the window waiting.
 
 #include "base/ajustes.h"
+#include "base/error.h"
 #include "platform/host_dispositivos.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <functional>
 
 namespace tpv {
 
+// The counter devices by the names their failures are told with.
+inline const QString NombreImpresoraTickets = QStringLiteral("Impresora de tickets");
+inline const QString NombreCajon = QStringLiteral("Cajón portamonedas");
+inline const QString NombreVisor = QStringLiteral("Visor");
 
+// A device's failure as the operator reads it: the device's name, then the port's own text
+// ("Cajón portamonedas. No se puede abrir el puerto LPT1 (/dev/lp0): ...").
+ErrorTPV fallo_dispositivo(const QString& dispositivo, const std::exception& e);
 
 // The bytes of a control sequence. Each comma-separated piece reads as a whole number (an empty
 // or unreadable piece is 0, blanks around it are allowed); a value outside 0..255 adds nothing.
@@ -65,6 +76,23 @@ LectorEstadoPuerto instala_lector_estado(LectorEstadoPuerto nuevo);
 // printer) shows no fault.
 bool comprueba_impresora_tickets();
 
+// Where an output goes, worked out from the settings on the window's thread so that a worker
+// can send it without reading them: the logical port, its device path and, on a serial port,
+// its serial settings.
+struct DestinoPuerto {
+    QString puerto, ruta;
+    bool serie = false;
+    ConfiguracionSerie configuracion;
+
+    // Sends the bytes: through `com` when serial, else to the device file. Any thread; raises
+    // ErrorTPV.
+    void envia(QSerialPort& com, const QByteArray& datos) const;
+};
+// The destination of logical port `puerto`; `configuracion` is its serial settings text, read
+// only for a serial port. Settings the port cannot take, and a name that is no logical port,
+// raise ErrorTPV.
+DestinoPuerto destino_puerto(const QString& puerto, const QString& configuracion);
+
 // One output to a device port: the bytes are gathered and sent in one go. On a serial port text
 // lines end with 10, 13 and control sequences go bare; on any other port every item, text or
 // control sequence, ends with 13, 10.
@@ -83,10 +111,46 @@ public:
     // Sends everything through `com` when serial, with the settings text given; else to the
     // port's device file. Raises ErrorTPV on failure.
     void envia(QSerialPort& com, const QString& configuracion = QStringLiteral("9600,N,8,1"));
+    // Where `envia` would send, for a worker to send there (output/canal_tickets.h's queues).
+    DestinoPuerto destino(const QString& configuracion = QStringLiteral("9600,N,8,1")) const;
 
 private:
     QString puerto_;
     QByteArray datos_;
 };
+
+// ---- sending without waiting ----
+// What goes to a counter port after the operator's action (receipts, lines printed at once,
+// the drawer after a sale, the pole display's messages) is handed to a worker: one thread per
+// queue sends it in the order it was handed over, so the window never waits for a device. A
+// failure is noted with its device's name and told to the operator afterwards, on the window's
+// thread, in the common error box; an output handed over without a device name fails in
+// silence.
+class ColaEnvios {
+public:
+    ColaEnvios();
+    ColaEnvios(const ColaEnvios&) = delete;
+    ColaEnvios& operator=(const ColaEnvios&) = delete;
+
+    // Hands `envio` to the worker. `dispositivo`: the name its failure is told with; "" drops it.
+    void encola(std::function<void()> envio, const QString& dispositivo);
+    // Waits until everything handed over has been sent, then tells what failed. Window's
+    // thread only: nothing of the program's own calls it (the tests do).
+    void espera();
+
+private:
+    QThreadPool hilo_;
+};
+
+// The receipt printer's queue: receipts, lines printed at once and the drawer after a sale,
+// which may hang from the printer and must follow what was printed before it.
+ColaEnvios& cola_tickets();
+// The pole display's queue.
+ColaEnvios& cola_visor();
+
+// Tells the operator now, in the common error box, every failure the workers noted that was
+// not told yet (a failure repeated while it waits to be told is told once). Window's thread
+// only; a worker that notes a failure asks the window's thread to call it.
+void avisa_fallos_envios();
 
 }  // namespace tpv

@@ -34,25 +34,49 @@ QString puerto_visor(const QString& sin_puerto)
     return es_puerto_serie(p) ? p : sin_puerto;
 }
 
-void envia_visor(const QByteArray& bytes)
-{
-    HostDispositivos& host = host_dispositivos();
-    const EstadoVisor& e = estado_visor();
-    host.envia(host.comVisor, e.puerto, bytes, interpreta_configuracion(e.configuracion));
-}
+// The display's messages of one call, each one write.
+using MensajesVisor = QList<QByteArray>;
 
 QByteArray marco_visor(ClaveAjuste orden)
 {
     return secuencia_ticket(VisorInicioDatos) + secuencia_ticket(orden) + secuencia_ticket(VisorFinDatos);
 }
 
-void inicializa_visor()
+// Character set and clearing, with the port and serial settings they set.
+MensajesVisor inicio_visor()
 {
     EstadoVisor& e = estado_visor();
     e.puerto = puerto_visor(QStringLiteral("COM 2"));
     e.configuracion = configuracion_puerto(QString::fromLatin1(PrefijoVisor));
-    envia_visor(marco_visor(VisorJuegoCaracteres));
-    envia_visor(marco_visor(VisorBorrado));
+    return {marco_visor(VisorJuegoCaracteres), marco_visor(VisorBorrado)};
+}
+
+DestinoPuerto destino_visor()
+{
+    const EstadoVisor& e = estado_visor();
+    return destino_puerto(e.puerto, e.configuracion);
+}
+
+// Sends now through the display's component. Raises ErrorTPV.
+void envia_visor(const MensajesVisor& mensajes)
+{
+    const DestinoPuerto d = destino_visor();
+    for (const QByteArray& m : mensajes)
+        d.envia(host_dispositivos().comVisor, m);
+}
+
+// Hands the messages to the display's worker: the ticket window never waits for a display
+// that stopped taking bytes. Their failure is dropped; the first message that fails drops the
+// rest of the call.
+void encola_visor(const MensajesVisor& mensajes)
+{
+    cola_visor().encola(
+        [d = destino_visor(), mensajes] {
+            QSerialPort com;
+            for (const QByteArray& m : mensajes)
+                d.envia(com, m);
+        },
+        QString());
 }
 
 int numero(ClaveAjuste c)
@@ -60,11 +84,15 @@ int numero(ClaveAjuste c)
     return a_entero(lee_dispositivo(c));
 }
 
-// Runs one device output; its failure goes to the common error box.
+// Runs one output of `dispositivo`; its failure goes to the common error box, the device named.
 template <typename F>
-void informando(F&& salida)
+void informando(const QString& dispositivo, F&& salida)
 {
-    ejecuta_comando(std::forward<F>(salida));
+    try {
+        salida();
+    } catch (const std::exception& e) {
+        informa_error(fallo_dispositivo(dispositivo, e));
+    }
 }
 
 // Runs one device output; its failure is dropped (the port is left closed by the host).
@@ -189,11 +217,19 @@ void prueba_en_impresora(const LineasPrueba& l)
     s->fin();
 }
 
+// The drawer's opening sequence, and where it goes.
+SalidaPuerto salida_cajon()
+{
+    SalidaPuerto s(lee_ajuste(PuertoCajon));
+    s.control(secuencia_ticket(Texto));
+    return s;
+}
+
 }  // namespace
 
 void visor_inicializa()
 {
-    en_silencio(inicializa_visor);
+    en_silencio([] { encola_visor(inicio_visor()); });
 }
 
 void visor_escribe(const QString& texto, int linea)
@@ -204,31 +240,42 @@ void visor_escribe(const QString& texto, int linea)
         EstadoVisor& e = estado_visor();
         e.puerto = puerto_visor(e.puerto);
         const bool primera = linea == 1 || numero(VisorNumLineas) < 2;
-        envia_visor(marco_visor(primera ? VisorPosicionar1 : VisorPosicionar2));
-        envia_visor(codifica_dispositivo(t));
+        encola_visor({marco_visor(primera ? VisorPosicionar1 : VisorPosicionar2), codifica_dispositivo(t)});
     });
 }
 
 void visor_prueba()
 {
-    informando([] {
-        inicializa_visor();
+    informando(NombreVisor, [] {
+        envia_visor(inicio_visor());
         EstadoVisor& e = estado_visor();
         e.puerto = puerto_visor(QStringLiteral("COM 2"));
         const int ancho = std::max<int>(0, numero(VisorCaracteresLinea));
-        envia_visor(codifica_dispositivo(QStringLiteral("Texto Prueba Linea 1").left(ancho)));
+        MensajesVisor lineas{codifica_dispositivo(QStringLiteral("Texto Prueba Linea 1").left(ancho))};
         if (numero(VisorNumLineas) >= 2)
-            envia_visor(codifica_dispositivo(QStringLiteral("Texto Prueba Linea 2").left(ancho)));
+            lineas << codifica_dispositivo(QStringLiteral("Texto Prueba Linea 2").left(ancho));
+        envia_visor(lineas);
     });
 }
 
 void abre_cajon()
 {
     // A drawer on a port needs no printer queue: it is written whatever printers are installed.
-    SalidaPuerto s(lee_ajuste(PuertoCajon));
-    informando([&] {
-        s.control(secuencia_ticket(Texto));
-        s.envia(host_dispositivos().comTicket, configuracion_puerto(QString::fromLatin1(PrefijoCajon)));
+    informando(NombreCajon, [] {
+        salida_cajon().envia(host_dispositivos().comTicket, configuracion_puerto(QString::fromLatin1(PrefijoCajon)));
+    });
+}
+
+void abre_cajon_tras_tickets()
+{
+    informando(NombreCajon, [] {
+        const SalidaPuerto s = salida_cajon();
+        cola_tickets().encola(
+            [d = s.destino(configuracion_puerto(QString::fromLatin1(PrefijoCajon))), datos = s.datos()] {
+                QSerialPort com;
+                d.envia(com, datos);
+            },
+            NombreCajon);
     });
 }
 
@@ -246,7 +293,7 @@ void prueba_impresora_tickets(const QDateTime& ahora)
         const QString nombrada = impresora_windows(modelo, proveedor_impresoras().impresoras());
         if (!nombrada.isEmpty())
             selecciona_impresora(nombrada);
-        informando([&] { prueba_en_impresora(l); });
+        informando(NombreImpresoraTickets, [&] { prueba_en_impresora(l); });
         selecciona_impresora(antes);
         return;
     }
@@ -254,7 +301,7 @@ void prueba_impresora_tickets(const QDateTime& ahora)
         informa(QStringLiteral("Impresora de tickets no conectada o fuera de línea."));
         return;
     }
-    informando([&] { prueba_en_puerto(l); });
+    informando(NombreImpresoraTickets, [&] { prueba_en_puerto(l); });
 }
 
 }  // namespace tpv

@@ -38,8 +38,12 @@ struct RegistroHtml {
         const Campo* c = tabla ? tabla->campo(fila->fieldName(i)) : nullptr;
         return c ? de_valor_sql(fila->value(i), c->tipo) : fila->value(i);
     }
-    // The field as `formatea` shows it with no kind; empty without a record or field.
-    QString texto(const QString& campo) const { return formatea(valor(campo)); }
+    // The field as `formatea_campo` shows it with no kind; empty without a record or field.
+    QString texto(const QString& campo) const
+    {
+        const Campo* c = tabla ? tabla->campo(campo) : nullptr;
+        return c ? formatea_campo(valor(campo), c->tipo) : formatea(valor(campo));
+    }
     bool memo(const QString& campo) const
     {
         const Campo* c = tabla ? tabla->campo(campo) : nullptr;
@@ -563,7 +567,7 @@ private:
             const TramoImpuesto x = r->iva ? t.ranura_iva(r->ranura) : t.ranura_re(r->ranura);
             // Rates are kept in single precision.
             if (r->figura == ItemRanura::Tipo)
-                return formatea(QVariant(static_cast<float>(x.tipo)));
+                return formatea_simple(QVariant(x.tipo));
             return formatea(QVariant(r->figura == ItemRanura::Base ? x.base : x.cuota), t.moneda);
         });
     }

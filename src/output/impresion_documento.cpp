@@ -204,7 +204,9 @@ private:
     }
 
     // One detail row: the elements with their texts on one baseline, on a new page first when
-    // the row would reach the footer.
+    // the row would reach the footer. A row is as high as its largest font and begins where the
+    // row above it ends: rows differ in height (the title of an included delivery note has only
+    // the description's font), so no row can be placed from its own height alone.
     void fila_pagina(const QList<Elemento>& elementos, const QStringList& textos)
     {
         if (!superficie_)
@@ -217,9 +219,11 @@ private:
         if (alto == 0)
             alto = pitch(10);
         const double inicio = formato_.numero(QStringLiteral("Alto Cabecera"));
-        if (fila_ > 1 && inicio + fila_ * alto > limite())
+        double y = fila_ > 1 ? fondo_ : inicio;
+        if (fila_ > 1 && y + alto > limite()) {
             salto_pagina();
-        const double y = inicio + (fila_ - 1) * alto;
+            y = inicio;
+        }
         for (int i = 0; i < elementos.size(); ++i) {
             const Elemento& e = elementos[i];
             estilo(e);
@@ -654,7 +658,7 @@ void imprime_documento(std::int32_t formato, std::int32_t numero, bool cabecera_
 
 void espera_tickets_enviados()
 {
-    cola_tickets().waitForDone();
+    cola_tickets().espera();
 }
 
 }  // namespace tpv

@@ -78,7 +78,7 @@ public:
             return;
         SalidaTicket salida(windows_ ? superficie() : nullptr);
         salida.seccion(lineas, false);
-        salida.termina();
+        salida.termina(false);
     }
 
 private:

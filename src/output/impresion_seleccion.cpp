@@ -168,7 +168,7 @@ std::vector<std::int32_t> registros_busqueda(QSqlDatabase db, const QString& tab
         while (q.next()) {
             if (q.value(0).isNull())
                 continue;
-            QString valor = formatea(de_valor_sql(q.value(1), tipo));
+            QString valor = formatea_campo(de_valor_sql(q.value(1), tipo), tipo);
             if (!mayusculas)
                 valor = valor.toUpper();
             if (coincide(valor, buscado, modo))

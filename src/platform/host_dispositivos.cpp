@@ -4,11 +4,22 @@
 #include "platform/errores.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStringEncoder>
+#include <QThread>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <unistd.h>
 
 namespace tpv {
 
@@ -16,15 +27,142 @@ namespace {
 
 // Resolution at which printed text is measured.
 constexpr int PuntosPorPulgada = 1200;
-// How long a serial write may wait for the device to take its bytes.
-constexpr int EsperaSerieMs = 5000;
+
+std::atomic<int> limite_escritura{EsperaDispositivoMs};
 
 QString nombre_puerto(const QString& puerto, const QString& ruta)
 {
     return puerto.isEmpty() ? ruta : puerto + QStringLiteral(" (") + ruta + QLatin1Char(')');
 }
 
+// What the system said of a device, in the operator's language.
+QString causa_sistema(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return QStringLiteral("el dispositivo no existe");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("no hay permiso para usar el dispositivo");
+    case ENXIO:
+    case ENODEV:
+        return QStringLiteral("el dispositivo no está disponible");
+    case EBUSY:
+        return QStringLiteral("el dispositivo está ocupado");
+    case EIO:
+        return QStringLiteral("error de entrada/salida");
+    case ENOSPC:
+        return QStringLiteral("sin papel o sin espacio");
+    case EPIPE:
+        return QStringLiteral("el dispositivo se ha desconectado");
+    case EISDIR:
+        return QStringLiteral("la ruta es una carpeta, no un dispositivo");
+    default:
+        return QStringLiteral("error del sistema nº ") + QString::number(error);
+    }
+}
+
+QString causa_serie(const QSerialPort& com)
+{
+    switch (com.error()) {
+    case QSerialPort::DeviceNotFoundError:
+        return QStringLiteral("el dispositivo no existe");
+    case QSerialPort::PermissionError:
+        return QStringLiteral("no hay permiso para usar el puerto o ya está en uso");
+    case QSerialPort::OpenError:
+        return QStringLiteral("el puerto ya está abierto");
+    case QSerialPort::WriteError:
+        return QStringLiteral("error de escritura");
+    case QSerialPort::ResourceError:
+        return QStringLiteral("el dispositivo se ha desconectado");
+    case QSerialPort::UnsupportedOperationError:
+        return QStringLiteral("el puerto no admite esa configuración");
+    case QSerialPort::TimeoutError:
+        return QStringLiteral("el dispositivo no ha tomado los datos a tiempo");
+    default:
+        return QStringLiteral("error del puerto nº ") + QString::number(int(com.error()));
+    }
+}
+
+// Holds SIGPIPE back in this thread while it lives: a pipe standing in for a device whose
+// reader goes away makes the write fail with EPIPE instead of ending the program. A SIGPIPE
+// the writes raised is taken away before the thread's mask is put back.
+class SinSigpipe {
+public:
+    SinSigpipe()
+    {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pendientes;
+        sigpending(&pendientes);
+        ya_pendiente_ = sigismember(&pendientes, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &antes_);
+    }
+    ~SinSigpipe()
+    {
+        sigset_t pendientes;
+        sigpending(&pendientes);
+        if (!ya_pendiente_ && sigismember(&pendientes, SIGPIPE) == 1) {
+            const timespec nada{0, 0};
+            while (sigtimedwait(&pipe_, nullptr, &nada) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &antes_, nullptr);
+    }
+    SinSigpipe(const SinSigpipe&) = delete;
+    SinSigpipe& operator=(const SinSigpipe&) = delete;
+
+private:
+    sigset_t pipe_, antes_;
+    bool ya_pendiente_ = false;
+};
+
+// Writes every byte to the non-blocking descriptor before `limite`. Returns 0, the errno of a
+// failure, or ETIMEDOUT when the device stopped taking bytes.
+int escribe_todo(int fd, const QByteArray& datos, const QDeadlineTimer& limite)
+{
+    const SinSigpipe sin_sigpipe;
+    const char* p = datos.constData();
+    qint64 resto = datos.size();
+    // A driver that keeps no readiness says "ready" at once; after a ready that took nothing
+    // the next try waits a little instead of spinning.
+    bool listo_en_vano = false;
+    while (resto > 0) {
+        const ssize_t n = ::write(fd, p, size_t(resto));
+        if (n > 0) {
+            p += n;
+            resto -= n;
+            listo_en_vano = false;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            return errno;
+        if (limite.hasExpired())
+            return ETIMEDOUT;
+        if (listo_en_vano)
+            QThread::msleep(10);
+        pollfd espera{fd, POLLOUT, 0};
+        const int r = ::poll(&espera, 1, int(std::min<qint64>(limite.remainingTime(), 1000)));
+        if (r < 0 && errno != EINTR)
+            return errno;
+        listo_en_vano = r > 0;
+    }
+    return 0;
+}
+
 }  // namespace
+
+int espera_dispositivo()
+{
+    return limite_escritura.load();
+}
+
+int pon_espera_dispositivo(int ms)
+{
+    return limite_escritura.exchange(ms);
+}
 
 const QStringList& puertos_logicos()
 {
@@ -129,22 +267,31 @@ void escribe_serie(QSerialPort& com, const QString& ruta, const QByteArray& dato
     if (!com.open(QIODevice::WriteOnly))
         throw ErrorTPV(ErrorDispositivoNoDisponible, QStringLiteral("No se puede abrir el puerto ") +
                                                          nombre_puerto(puerto, ruta) + QStringLiteral(": ") +
-                                                         com.errorString());
+                                                         causa_serie(com));
     QString fallo;
+    bool con_causa = true;
     if (!com.setBaudRate(c.velocidad) || !com.setDataBits(c.datos) || !com.setParity(c.paridad) ||
         !com.setStopBits(c.parada) || !com.setFlowControl(c.flujo)) {
         fallo = QStringLiteral("No se puede configurar el puerto ");
     } else if (com.write(datos) != datos.size()) {
         fallo = QStringLiteral("No se puede escribir en el puerto ");
     } else {
-        while (com.bytesToWrite() > 0)
-            if (!com.waitForBytesWritten(EsperaSerieMs))
-                break;
-        if (com.bytesToWrite() > 0)
-            fallo = QStringLiteral("El dispositivo no acepta los datos en el puerto ");
+        // One limit for the whole output, however slowly the device takes its bytes.
+        const QDeadlineTimer limite(espera_dispositivo());
+        while (com.bytesToWrite() > 0 && !limite.hasExpired())
+            if (!com.waitForBytesWritten(int(std::max<qint64>(1, limite.remainingTime()))) &&
+                com.error() != QSerialPort::TimeoutError)
+                break;  // the port itself failed
+        if (com.bytesToWrite() > 0) {
+            con_causa = com.error() != QSerialPort::NoError && com.error() != QSerialPort::TimeoutError;
+            fallo = con_causa ? QStringLiteral("No se puede escribir en el puerto ")
+                              : QStringLiteral("El dispositivo no acepta los datos en el puerto ");
+        }
     }
     if (!fallo.isEmpty()) {
-        fallo += nombre_puerto(puerto, ruta) + QStringLiteral(": ") + com.errorString();
+        fallo += nombre_puerto(puerto, ruta);
+        if (con_causa)
+            fallo += QStringLiteral(": ") + causa_serie(com);
         com.clear(QSerialPort::Output);
         com.close();
         throw ErrorTPV(ErrorEntradaSalidaDispositivo, fallo);
@@ -163,19 +310,22 @@ HostDispositivos& host_dispositivos()
 
 void escribe_dispositivo(const QString& ruta, const QByteArray& datos, const QString& puerto)
 {
-    QFile f(ruta);
-    // ExistingOnly: a missing device is a failure, never a new file in its place.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered | QIODevice::ExistingOnly))
+    // Never created (no O_CREAT), and never waited for: a printer off line or a pipe with no
+    // reader must not hold the caller.
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
         throw ErrorTPV(ErrorDispositivoNoDisponible, QStringLiteral("No se puede abrir el puerto ") +
                                                          nombre_puerto(puerto, ruta) + QStringLiteral(": ") +
-                                                         f.errorString());
-    const qint64 escritos = f.write(datos);
-    const bool cerrado_bien = f.flush();
-    f.close();
-    if (escritos != datos.size() || !cerrado_bien)
+                                                         causa_sistema(errno));
+    const auto cierra = qScopeGuard([fd] { ::close(fd); });
+    const int error = escribe_todo(fd, datos, QDeadlineTimer(espera_dispositivo()));
+    if (error == ETIMEDOUT)
+        throw ErrorTPV(ErrorEntradaSalidaDispositivo,
+                       QStringLiteral("El dispositivo no acepta los datos en el puerto ") + nombre_puerto(puerto, ruta));
+    if (error != 0)
         throw ErrorTPV(ErrorEntradaSalidaDispositivo, QStringLiteral("No se puede escribir en el puerto ") +
                                                           nombre_puerto(puerto, ruta) + QStringLiteral(": ") +
-                                                          f.errorString());
+                                                          causa_sistema(error));
 }
 
 }  // namespace tpv

@@ -9,6 +9,10 @@
 // ports are written through QSerialPort in raw mode and flushed before every close; the
 // others are device files opened, written and closed for each output. Bytes travel as bytes;
 // text for a device is encoded as Windows-1252 first.
+//
+// No output waits on a device for longer than the device time limit (`espera_dispositivo`,
+// 5 s): a printer off line, out of paper or switched off, a display that stopped taking bytes
+// make the write fail with an ErrorTPV that names the logical port and its path, in Spanish.
 
 #include <QByteArray>
 #include <QImage>
@@ -24,6 +28,13 @@ inline const QString SeccionPuertos = QStringLiteral("Puertos");
 // Error numbers of device failures, as the common error box shows them.
 inline constexpr int ErrorDispositivoNoDisponible = 68;
 inline constexpr int ErrorEntradaSalidaDispositivo = 57;
+
+// How long one output may wait for its device to take the bytes, serial port or device file.
+inline constexpr int EsperaDispositivoMs = 5000;
+// The time limit in force, in milliseconds (EsperaDispositivoMs unless a test changed it).
+int espera_dispositivo();
+// Sets the time limit (tests shorten or lengthen it); returns the previous one.
+int pon_espera_dispositivo(int ms);
 
 // The logical port names, in the order the option windows offer them.
 const QStringList& puertos_logicos();
@@ -77,12 +88,16 @@ public:
 HostDispositivos& host_dispositivos();
 
 // Writes the bytes to the serial device at `ruta` through `com`: opened, set up, written,
-// flushed and closed. Any thread may call it with a port object of its own. Raises ErrorTPV.
+// flushed and closed. Any thread may call it with a port object of its own. Raises ErrorTPV;
+// bytes the device has not taken within the time limit are discarded and reported.
 void escribe_serie(QSerialPort& com, const QString& ruta, const QByteArray& datos,
                    const ConfiguracionSerie& configuracion, const QString& puerto = {});
 
-// Writes the bytes to a device file (or any file standing in for one): opened for appending,
-// written whole and closed. The file must exist already. Raises ErrorTPV on failure.
+// Writes the bytes to a device file (or any file standing in for one): opened for appending
+// without waiting (never created; a pipe with nobody reading it is a device not available),
+// written whole within the time limit and closed. Any thread may call it. Raises ErrorTPV:
+// ErrorDispositivoNoDisponible when it cannot be opened, ErrorEntradaSalidaDispositivo when
+// the device fails or does not take every byte in time.
 void escribe_dispositivo(const QString& ruta, const QByteArray& datos, const QString& puerto = {});
 
 }  // namespace tpv

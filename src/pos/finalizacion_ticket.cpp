@@ -97,10 +97,10 @@ FinTicket finaliza_ticket(TicketEnVentana& ticket)
     muestra_en_visor(ticket, QStringLiteral("CAMBIO"), ticket.texto_cambio());
 
     if (ajuste_si(dispositivo::AbrirTickets)) {
-        // The drawer may share the receipt printer's port: what was printed at once while the
-        // ticket was entered goes out first.
-        espera_tickets_enviados();
-        abre_cajon();
+        // The drawer may share the receipt printer's port: it goes out behind what was printed
+        // at once while the ticket was entered, on the printer's worker, so that the finish
+        // waits for neither device.
+        abre_cajon_tras_tickets();
         deja_pintar();
     }
 

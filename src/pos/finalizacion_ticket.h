@@ -19,6 +19,11 @@
 // stays shut and nothing is printed for a sale that was not recorded; the ticket keeps the
 // state it had before the finish and the focus goes back to the amount given.
 //
+// Nothing of the finish waits for a device: the drawer and the receipt on a port are handed to
+// the receipt printer's worker, in that order, behind whatever it still has to send. A device
+// that fails is told to the operator afterwards, naming it and its port; the sale is saved and
+// finished by then.
+//
 // Every dialog is titled with the window's caption and goes through the dialog service.
 
 #include "output/impresion_inmediata.h"
@@ -103,7 +108,7 @@ enum class FinTicket {
     NoConfirmado,  // "¿Finalizar el ticket?" answered No: nothing changed
     SinCliente,    // a real customer was needed and none was chosen: nothing saved
     NoGuardado,    // the save refused: the state put back, nothing shown, opened or printed
-    Cerrado,       // saved, change shown, drawer and receipt done; the closed ticket stays
+    Cerrado,       // saved, change shown, drawer and receipt handed over; the closed ticket stays
     Siguiente,     // as Cerrado, and the next ticket was started
 };
 

@@ -76,8 +76,7 @@ QString frmInicioTicket::saldo_caja(std::int32_t caja)
 {
     const QVariant v = valor_unico(base_datos(), QStringLiteral("SELECT \"Saldo Inicial\" FROM \"Cajas\" WHERE \"Codigo\" = ?"),
                                    {caja});
-    // The balance is kept in single precision; shown with the cents it has.
-    return en_moneda(v.isNull() ? 0.0 : static_cast<double>(static_cast<float>(v.toDouble())));
+    return en_moneda(v.isNull() ? 0.0 : v.toDouble());
 }
 
 void frmInicioTicket::carga()
@@ -104,7 +103,7 @@ void frmInicioTicket::muestra_caja()
 void frmInicioTicket::convierte_saldo()
 {
     // The rate as the decimal it is shown as (166,386).
-    const double v = a_simple(saldo_->text());
+    const double v = a_numero(saldo_->text());
     const double relacion = a_doble(formatea(QVariant(vp().RelacionMonedas)));
     if (relacion == 0.0)
         euro_->clear();
@@ -137,7 +136,7 @@ void frmInicioTicket::abre_caja()
     ejecuta_comando([this] {
         escribe_ajuste(ajuste::UltimaCaja, bdCampo1()->text());
         actualiza_campo(Cajas, a_largo(bdCampo1()->text()), QStringLiteral("Saldo Inicial"),
-                        QVariant(static_cast<double>(a_simple(saldo_->text()))));
+                        QVariant(a_numero(saldo_->text())));
     });
 }
 
@@ -162,7 +161,7 @@ bool frmInicioTicket::eventFilter(QObject* objeto, QEvent* evento)
         }
         // The amount left in its display form.
         if (evento->type() == QEvent::FocusOut && !saldo_->text().isEmpty())
-            saldo_->setText(en_moneda(a_simple(saldo_->text())));
+            saldo_->setText(en_moneda(a_numero(saldo_->text())));
     }
     return DialogoCodigo::eventFilter(objeto, evento);
 }

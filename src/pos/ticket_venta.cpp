@@ -864,17 +864,8 @@ bool frmTicketVentas::pregunta_guardar()
     const Respuesta r = mensaje(QStringLiteral("El ") + singular_documento(NombreDocumento) +
                                     QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
                                 Icono::Pregunta, Botones::SiNoCancelar, windowTitle());
-    if (r == Respuesta::Si) {
-        // Saving is not finishing: a deferred ticket stays deferred, any other is closed.
-        const QString antes = EstadoTicket();
-        if (antes != EstadoAplazado)
-            pon_estado(EstadoCerrado);
-        if (!guarda_registro()) {
-            pon_estado(antes);
-            return true;
-        }
-        return false;
-    }
+    if (r == Respuesta::Si)
+        return !guarda_cerrando(true);  // saving is not finishing: a deferred ticket stays deferred
     if (r == Respuesta::No) {
         anadiendo_ = modificado_ = false;
         return false;
@@ -951,6 +942,19 @@ bool frmTicketVentas::guarda_registro()
     mostrado_ = r.numero;
     muestra_registro();
     return true;
+}
+
+bool frmTicketVentas::guarda_cerrando(bool conservar_aplazado)
+{
+    const QString antes = EstadoTicket();
+    if (!conservar_aplazado || antes != EstadoAplazado)
+        pon_estado(EstadoCerrado);
+    if (guarda_registro())
+        return true;
+    // Not stored (refused, or the company busy): the ticket stays what it was, open for more
+    // lines.
+    pon_estado(antes);
+    return false;
 }
 
 void frmTicketVentas::cancela_registro()
@@ -1180,7 +1184,7 @@ void frmTicketVentas::ejecuta_boton(const QString& clave)
     else if (clave == QLatin1String("imprimir"))
         imprime();
     else if (clave == QLatin1String("cajon"))
-        abre_cajon();
+        abre_cajon_tras_tickets();
     else if (clave == QLatin1String("cliente"))
         cambia_cliente();
     else if (clave == QLatin1String("abono"))
@@ -1329,12 +1333,28 @@ void frmTicketVentas::busqueda_rejilla(int fila, int columna)
 void frmTicketVentas::aplaza_ticket()
 {
     const QString titulo = windowTitle();
+    if (!anadiendo_ && mostrado_ != 0) {
+        // A finished sale stays finished, changed or not: it is said so and everything stays
+        // on screen as it was.
+        QString motivo;
+        try {
+            motivo = motivo_no_aplazable(base_datos(), mostrado_);
+        } catch (const ErrorTPV& e) {
+            informa_error(e);
+            return;
+        }
+        if (!motivo.isEmpty()) {
+            informa(motivo, titulo);
+            foco_rejilla();
+            return;
+        }
+    }
     if (mensaje(QStringLiteral("¿Aplazar el ticket?"), Icono::Pregunta, Botones::SiNo, titulo) != Respuesta::Si) {
         foco_rejilla();
         return;
     }
     if (!anadiendo_ && !modificado_ && !aplazadoMostrado_) {
-        // A finished ticket only looked at is not deferred: there is nothing to store.
+        // No stored ticket to defer and none being entered: a new one starts.
         nuevo_registro();
         return;
     }
@@ -1645,13 +1665,8 @@ void frmTicketVentas::deja_numero()
             llenando_ = false;
             return;
         }
-        if (r == Respuesta::Si) {
-            pon_estado(EstadoCerrado);
-            if (!guarda_registro()) {
-                pon_estado(EstadoAbierto);
-                return;
-            }
-        }
+        if (r == Respuesta::Si && !guarda_cerrando(false))
+            return;
     }
     anadiendo_ = false;
     hayRegistros_ = true;
@@ -1759,8 +1774,7 @@ bool frmTicketVentas::tecla_ventana(QObject* objeto, QKeyEvent* e)
     if (ctrl) {
         switch (k) {
         case Qt::Key_G:
-            pon_estado(EstadoCerrado);
-            guarda_registro();
+            guarda_cerrando(false);
             return true;
         case Qt::Key_C: cancela_registro(); return true;
         case Qt::Key_D: nuevo_registro(); return true;
@@ -1857,7 +1871,7 @@ bool frmTicketVentas::tecla_ventana(QObject* objeto, QKeyEvent* e)
         ver_aplazados();
         return true;
     case Qt::Key_F8:
-        abre_cajon();
+        abre_cajon_tras_tickets();
         return true;
     case Qt::Key_F12:
         prepara_finalizacion(*this);

@@ -12,11 +12,14 @@
 // What the operator types is never dropped unseen: leaving a changed ticket, or a new one that
 // has lines (another ticket, navigation, search, print, the deferred list, closing the window,
 // typing the number of a stored ticket) asks whether to save it, and Cancel keeps it on screen as
-// it was. A new ticket without a line is left without a question.
+// it was. A new ticket without a line is left without a question. A save that is refused, or
+// that finds the company busy with another till's save, says why and leaves the ticket on
+// screen as typed, in the state it had.
 // A stored ticket that is changed asks the level-2 access password at every save, as a deletion
 // does; an invoiced ticket can be neither changed nor deleted. A deferred ticket stays deferred
 // when it is shown again: showing it opens it for completing, and it becomes a closed sale only
-// when it is finished.
+// when it is finished. A finished ticket is never deferred (rules/tickets.h): F7 on a stored
+// finished ticket says so and leaves it on screen as it was, changes included.
 //
 // Public members (Qt properties, written by name before the window is shown): `NombreDocumento`,
 // `CajaActual` (the till new tickets are stamped with), `CodigoBusqueda` (the ticket to show),
@@ -238,6 +241,8 @@ private:
     void pide_entrega_otra_moneda();
     bool en_pesetas() const;
     bool hay_lineas() const;
+    // Saves the ticket as closed (a deferred one stays deferred with `conservar_aplazado`); when
+    // nothing is stored its state is put back. True when it was stored.
     bool guarda_cerrando(bool conservar_aplazado);
     void deja_numero();
     // A move to the ticket `destino` gives from the one shown, after the save question.

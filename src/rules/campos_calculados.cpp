@@ -112,23 +112,30 @@ std::int32_t numero_documento(const QVariant& clave)
     return a_largo(clave.toString());
 }
 
-// A component of the totals engine, in the principal currency, read back from its text.
-Numeros componente(const Ambito& a, const QString& tipo, const QString& nombre)
+// One figure of each document's totals, given as display text in the principal currency and
+// read back: for the document whose number is the Ambito's key, or for every document from one
+// pass of the engine.
+Numeros cifra_totales(const Ambito& a, const QString& tipo, bool destacado,
+                      const std::function<QString(const TotalesDocumento&)>& texto)
 {
     Numeros n;
     if (a.clave) {
         const std::int32_t doc = numero_documento(*a.clave);
-        n.insert(QString::number(doc), a_doble(componente_total(a.db, tipo, doc, nombre)));
+        n.insert(QString::number(doc), a_doble(texto(calcula_totales_documento(a.db, tipo, doc, {}, destacado))));
         return n;
     }
-    // Every document's figure from one pass of the engine, shown as its component shows it.
     recorre_totales(
         a.db, tipo,
-        [&n, &nombre](std::int32_t doc, const TotalesDocumento& t) {
-            n.insert(QString::number(doc), a_doble(texto_componente(t, nombre)));
-        },
-        nombre == QLatin1String("Total Destacado"));
+        [&n, &texto](std::int32_t doc, const TotalesDocumento& t) { n.insert(QString::number(doc), a_doble(texto(t))); },
+        destacado);
     return n;
+}
+
+// A component of the totals engine, in the principal currency, read back from its text.
+Numeros componente(const Ambito& a, const QString& tipo, const QString& nombre)
+{
+    return cifra_totales(a, tipo, nombre == QLatin1String("Total Destacado"),
+                         [&nombre](const TotalesDocumento& t) { return texto_componente(t, nombre); });
 }
 
 QString sql_lineas(const QString& tipo, const QString& agregado, const Ambito& a, const QString& condicion = {})
@@ -172,10 +179,17 @@ Valores coste(const Ambito& a, const QString& tipo, bool con_albaranes)
     return con_formato(n, importe);
 }
 
+// What was sold, without its tax, less what it cost. Ticket prices include the tax, so a ticket's
+// takings are its taxable base and the amount of its tax-free lines.
 Valores beneficio(const Ambito& a, const QString& tipo)
 {
-    const QString base = tipo == Tickets ? QStringLiteral("Base Imponible") : QStringLiteral("Suma Neto");
-    return con_formato(combina(componente(a, tipo, base), valor_de(a, Cabecera + tipo, QStringLiteral("Coste")), -1), importe);
+    const Numeros ventas =
+        tipo == Tickets ? cifra_totales(a, tipo, false,
+                                        [](const TotalesDocumento& t) {
+                                            return texto_importe(t, t.base_imponible + t.base_exenta);
+                                        })
+                        : componente(a, tipo, QStringLiteral("Suma Neto"));
+    return con_formato(combina(ventas, valor_de(a, Cabecera + tipo, QStringLiteral("Coste")), -1), importe);
 }
 
 // Paid instalments of invoices or notes in a treasury table, summed as stored.
@@ -384,15 +398,10 @@ Valores fecha_ultima(const Ambito& a, const Origen& o, const QStringList& tipos)
 // The article records with their stock, prices and tax rate.
 struct Ficha {
     double stock = 0;
-    double ultimo_precio = 0;  // the single-precision fields at the 7 digits they show
+    double ultimo_precio = 0;
     double pvp1 = 0;
     double iva = 0;
 };
-
-double simple(double x)
-{
-    return QString::number(static_cast<float>(x), 'g', 7).toDouble();
-}
 
 QHash<QString, Ficha> fichas(const Ambito& a)
 {
@@ -402,7 +411,7 @@ QHash<QString, Ficha> fichas(const Ambito& a)
                              "FROM \"Articulos\" AS a LEFT JOIN \"Tipos de Impuestos\" AS t ON t.\"Codigo\" = a.\"Tipo Impuesto\"") +
                   a.filtro(QStringLiteral("a.\"Referencia\"")),
               [&](const QString& k, const Sentencia& s) {
-                  r.insert(k, {numero(s, 1), simple(numero(s, 2)), simple(numero(s, 3)), simple(numero(s, 4))});
+                  r.insert(k, {numero(s, 1), numero(s, 2), numero(s, 3), numero(s, 4)});
               });
     return r;
 }

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -87,6 +88,22 @@ QString formatea_real(double x, int cifras, std::optional<int> tipo)
     if (t == Tasa)
         return con_patron(x, cifras, 2, 6);
     return con_patron(x, cifras, 0, 0);
+}
+
+// The general form of a number kept in a single-precision field: at most 7 significant digits,
+// never fewer decimals than cents, rounded once on the decimal value.
+QString formatea_general_simple(double x)
+{
+    Decimal d = decimal_de(x, 15);
+    // The decimals that make 7 significant digits: those left after the whole digits, or after
+    // the zeros that lead the fraction of a number below 1.
+    int decimales = 7 - static_cast<int>(d.entero.size());
+    if (d.entero.empty()) {
+        const std::size_t cifra = d.fraccion.find_first_not_of('0');
+        decimales += cifra == std::string::npos ? 0 : static_cast<int>(cifra);
+    }
+    redondea(d, std::max(decimales, 2));
+    return escribe(d, d.fraccion.empty(), 0);
 }
 
 QString formatea_entero(qlonglong n, std::optional<int> tipo)
@@ -226,6 +243,21 @@ QString formatea(const QVariant& valor, std::optional<int> tipo)
     }
 }
 
+QString formatea_simple(const QVariant& valor, std::optional<int> tipo)
+{
+    if (valor.isNull() || (valor.typeId() != QMetaType::Double && valor.typeId() != QMetaType::Float))
+        return formatea(valor, tipo);
+    const double x = valor.typeId() == QMetaType::Float ? a_valor_sql(valor).toDouble() : valor.toDouble();
+    if (tipo || !std::isfinite(x))
+        return formatea(QVariant(x), tipo);
+    return formatea_general_simple(x);
+}
+
+QString formatea_campo(const QVariant& valor, TipoCampo campo, std::optional<int> tipo)
+{
+    return campo == TipoCampo::Simple ? formatea_simple(valor, tipo) : formatea(valor, tipo);
+}
+
 // ---------------------------------------------------------------- conversions of text
 
 double a_doble(const QString& texto)
@@ -241,6 +273,11 @@ float a_simple(const QString& texto)
     if (t.size() >= 2 && t.startsWith(QLatin1String("--")))
         t = t.mid(2);
     return lee_real<float>(t).value_or(0.0f);
+}
+
+double a_numero(const QString& texto)
+{
+    return a_doble(texto.startsWith(QLatin1String("--")) ? texto.mid(2) : texto);
 }
 
 std::int16_t a_entero(const QString& texto)

@@ -43,6 +43,19 @@ enum TipoFormato : int {
 //  - anything else (a byte ...): its digits.
 QString formatea(const QVariant& valor, std::optional<int> tipo = std::nullopt);
 
+// A number kept in a single-precision field ("Simple"), which the value layer hands over as the
+// decimal stored (valores.h):
+//  - with a kind, as `formatea` shows a double of that kind;
+//  - without one, as `formatea` shows it but in the general form with at most the 7
+//    significant digits such a field keeps, so that a rate, margin or measure shows as it always
+//    has (166,386; 33,3333333333 shows 33,33333), and never fewer decimals than cents, so that
+//    an amount of money kept in such a field shows its cents (300000,01; 12345678,99).
+// A value that is no real number is shown as `formatea` shows it.
+QString formatea_simple(const QVariant& valor, std::optional<int> tipo = std::nullopt);
+// A stored value of a field of type `campo`, as shown: a single-precision field through
+// `formatea_simple`, any other through `formatea`.
+QString formatea_campo(const QVariant& valor, TipoCampo campo, std::optional<int> tipo = std::nullopt);
+
 // Conversions of typed text. Blanks around the number are allowed, a sign before or after the
 // digits, the decimal separator marks the decimals and the thousands separator is skipped
 // wherever it stands ("1.250,5" is 1250,5; "1.5" is 15). An empty text gives 0.
@@ -50,6 +63,10 @@ QString formatea(const QVariant& valor, std::optional<int> tipo = std::nullopt);
 // The whole-number conversions round a fraction to the even neighbour ("2,5" -> 2, "3,5" -> 4).
 double a_doble(const QString& texto);
 float a_simple(const QString& texto);  // also: "-" gives 0, a leading "--" is dropped ("--5" is 5)
+// What the operator typed in the box of a real field, with the rules of a_simple ("-" gives 0, a
+// leading "--" is dropped) but read in double, so that it is the decimal typed: "300000,01"
+// keeps its cents, which a single would lose.
+double a_numero(const QString& texto);
 std::int16_t a_entero(const QString& texto);
 std::int32_t a_largo(const QString& texto);
 // Throws ErrorTPV 13 on unreadable text and 6 outside 0..255.

@@ -51,13 +51,13 @@ std::int32_t grupo_descuento(QSqlDatabase db, const QString& tabla, const QVaria
     return a_largo(formatea(s.valor(0)));
 }
 
-float celda_descuento(QSqlDatabase db, int grupo_parte, int grupo_articulo)
+double celda_descuento(QSqlDatabase db, int grupo_parte, int grupo_articulo)
 {
     const QString campo = campo_descuento(grupo_parte, grupo_articulo);
     Sentencia s(db, QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(nombre_sql(campo), nombre_sql(TablaDescuentos)));
     if (!s.siguiente() || s.es_nulo(0))
-        return 0.0f;
-    return static_cast<float>(s.valor(0).toDouble());
+        return 0.0;
+    return de_valor_sql(s.valor(0), TipoCampo::Simple).toDouble();
 }
 
 QString texto_descuento(QSqlDatabase db, int grupo_parte, int grupo_articulo)
@@ -91,7 +91,7 @@ std::optional<FilaDescuentos> lee_fila_descuentos(QSqlDatabase db)
 }
 
 GuardadoDescuentos guarda_fila_descuentos(QSqlDatabase db, FilaDescuentos& mostrada,
-                                          const std::array<float, CeldasDescuento>& celdas)
+                                          const std::array<double, CeldasDescuento>& celdas)
 {
     Transaccion tr(db);
     const std::optional<FilaDescuentos> ahora = lee_fila_descuentos(db);

@@ -31,7 +31,7 @@ std::int32_t grupo_descuento(QSqlDatabase db, const QString& tabla, const QVaria
 
 // The cell of the first row of the table, as stored; 0 for Null and when the table is empty.
 // Database failures (a file whose table lacks the cell) throw ErrorTPV 3001.
-float celda_descuento(QSqlDatabase db, int grupo_parte, int grupo_articulo);
+double celda_descuento(QSqlDatabase db, int grupo_parte, int grupo_articulo);
 // The cell as a line shows it: `formatea` with the discount decimals ("12,00"; "0,00" for 0).
 QString texto_descuento(QSqlDatabase db, int grupo_parte, int grupo_articulo);
 
@@ -62,6 +62,6 @@ enum class GuardadoDescuentos {
 // Writes the cells (index as above) over the row `mostrada` was read from, in one transaction,
 // only when the row is still as `mostrada` holds it. A field the file lacks is skipped.
 GuardadoDescuentos guarda_fila_descuentos(QSqlDatabase db, FilaDescuentos& mostrada,
-                                          const std::array<float, CeldasDescuento>& celdas);
+                                          const std::array<double, CeldasDescuento>& celdas);
 
 }  // namespace tpv

@@ -7,7 +7,6 @@
 #include "data/consulta.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace tpv {
@@ -46,20 +45,6 @@ double suma(double a, double b, Sentido s)
 double producto(double a, double b)
 {
     return exacto(a * b, decimales(a) + decimales(b));
-}
-
-// A value of a single-precision field: one that is exactly a float (what an older file holds)
-// stands for the shortest decimal that gives that float back (0,100000001490116 is 0,1).
-double de_simple(double x)
-{
-    const float f = static_cast<float>(x);
-    if (!std::isfinite(f) || static_cast<double>(f) != x)
-        return x;
-    char texto[32];
-    const auto fin = std::to_chars(texto, texto + sizeof texto, f);
-    double r = x;
-    std::from_chars(texto, fin.ptr, r);
-    return r;
 }
 
 // A stored number: NULL reads as 0; anything that is not a number is a failure.
@@ -218,7 +203,7 @@ void Existencias::mueve_talla_en(const QString& articulo, double cantidad, const
         s.enlaza({articulo, talla, color});
         if (s.siguiente()) {
             fila = s.valor(0).toLongLong();
-            stock = de_simple(numero(s.valor(1), "Cantidad"));
+            stock = numero(s.valor(1), "Cantidad");
         }
     }
     const double nuevo = suma(stock, cantidad, sentido);
@@ -254,7 +239,7 @@ void Existencias::mueve_componentes(const QString& articulo, double cantidad, Se
         Sentencia s(db_, SqlComponentes);
         s.enlaza(0, articulo);
         while (s.siguiente())
-            componentes.emplace_back(s.valor(0).toString(), de_simple(numero(s.valor(1), "Cantidad")));
+            componentes.emplace_back(s.valor(0).toString(), numero(s.valor(1), "Cantidad"));
     }
     for (const auto& [codigo, unidades] : componentes) {
         const std::optional<Articulo> c = lee_articulo(codigo);

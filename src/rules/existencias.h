@@ -11,9 +11,9 @@
 // Nothing is ever half-moved.
 //
 // Quantities keep the decimals they were written with: each result is brought back to the
-// decimals its operands have as the operator sees them, so ten additions of 0,1 give exactly 1,
-// and a single-precision value of an older file (0,1 held as 0,100000001490116) counts as the
-// 0,1 it stands for.
+// decimals its operands have as the operator sees them, so ten additions of 0,1 give exactly 1.
+// A stored quantity is the decimal the value layer keeps (data/valores.h), in single-precision
+// columns too.
 
 #include <QSqlDatabase>
 #include <QString>

@@ -68,9 +68,10 @@ bool es_si(const QString& texto)
     return texto == QLatin1String("Si");
 }
 
+// A position or size of the element, kept in single precision: the digits such a field shows.
 QString forma_simple(const QVariant& v)
 {
-    return formatea(QVariant(v.isNull() ? 0.0f : v.toFloat()));
+    return formatea_simple(v.isNull() ? QVariant(0.0) : v);
 }
 
 }  // namespace

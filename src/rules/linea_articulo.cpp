@@ -18,13 +18,6 @@ namespace tpv {
 
 namespace {
 
-// A stored number as the decimal it stands for: a single-precision field (5,2 kept as
-// 5,19999980926...) counts as the 5,2 it shows.
-double decimal(const QVariant& v)
-{
-    return v.typeId() == QMetaType::Float ? QString::number(v.toFloat(), 'g', 7).toDouble() : v.toDouble();
-}
-
 const QString Articulos = QStringLiteral("Articulos");
 const QString Referencia = QStringLiteral("Referencia");
 
@@ -79,9 +72,9 @@ Impuesto impuesto_de(QSqlDatabase db, const ArticuloLinea& a, const ParteLinea& 
     Impuesto i;
     if (parte.impuestos == QLatin1String("E"))
         return i;
-    i.iva = decimal(de_valor_sql(s.valor(0), TipoCampo::Simple));
+    i.iva = de_valor_sql(s.valor(0), TipoCampo::Simple).toDouble();
     if (parte.impuestos == QLatin1String("R"))
-        i.recargo = decimal(de_valor_sql(s.valor(1), TipoCampo::Simple));
+        i.recargo = de_valor_sql(s.valor(1), TipoCampo::Simple).toDouble();
     return i;
 }
 
@@ -197,16 +190,16 @@ std::optional<ArticuloLinea> lee_articulo_linea(QSqlDatabase db, const QString& 
     a.tipo_impuesto = siguiente().toInt();
     a.oferta = siguiente().toInt();
     a.tabla_descuento = siguiente().toInt();
-    a.minimo_vender = decimal(siguiente());
+    a.minimo_vender = siguiente().toDouble();
     a.avisar_stock = !siguiente().toBool();
     a.preguntar_precio = siguiente().toBool();
     a.modificar_descripcion = siguiente().toBool();
     a.bascula = siguiente().toBool();
-    a.stock = decimal(siguiente());
-    a.stock_minimo = decimal(siguiente());
+    a.stock = siguiente().toDouble();
+    a.stock_minimo = siguiente().toDouble();
     for (int n = 0; n < 9; ++n)
-        a.pvp[size_t(n)] = decimal(siguiente());
-    a.coste = decimal(siguiente());
+        a.pvp[size_t(n)] = siguiente().toDouble();
+    a.coste = siguiente().toDouble();
     return a;
 }
 

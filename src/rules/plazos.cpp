@@ -2,10 +2,22 @@
 
 #include "rules/redondeo.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
 
 namespace tpv {
+
+namespace {
+
+// A percentage as its single-precision field keeps it, at the 7 significant digits it shows.
+double como_simple(double porcentaje)
+{
+    return QString::number(static_cast<float>(porcentaje), 'g', 7).toDouble();
+}
+
+}  // namespace
 
 std::vector<double> reparte_plazos(double total, const std::vector<double>& porcentajes, int decimales)
 {
@@ -26,8 +38,16 @@ bool suman_cien(const std::vector<double>& porcentajes)
 {
     long long centesimas = 0;
     for (double p : porcentajes)
-        centesimas += std::llround(redondea(p, 2) * 100);
+        centesimas += std::llround(redondea(como_simple(p), 2) * 100);
     return centesimas == 10000;
+}
+
+bool porcentajes_validos(int numero_pagos, const std::vector<double>& porcentajes)
+{
+    if (numero_pagos <= 0)
+        return true;
+    const std::size_t n = std::min(std::size_t(numero_pagos), porcentajes.size());
+    return suman_cien(std::vector<double>(porcentajes.begin(), porcentajes.begin() + std::ptrdiff_t(n)));
 }
 
 std::vector<Plazo> calcula_plazos(const FormaPago& forma, const QDate& fecha, double total, int decimales,

@@ -21,8 +21,16 @@ std::vector<double> reparte_plazos(double total, const std::vector<double>& porc
 
 // True when the percentages, each taken in hundredths as it is shown, add up to exactly 100,00:
 // whole hundredths, so that neither the order nor binary fractions change the answer
-// (8,33 eleven times and 8,37 pass, and so do 16,66, 16,66 and four times 16,67).
+// (8,33 eleven times and 8,37 pass, and so do 16,66, 16,66 and four times 16,67). Each is first
+// taken as the single-precision value "Formas de Pago" keeps, read as the decimal it shows, so
+// the answer is the same whether a percentage comes as that single (16,665 as 16,66499...) or as
+// its decimal (16,665): either is 16,67.
 bool suman_cien(const std::vector<double>& porcentajes);
+
+// The check a payment method of `numero_pagos` instalments is saved with: none passes whatever
+// the percentages hold; otherwise the first `numero_pagos` of them (in instalment order) must
+// make 100,00 (`suman_cien`), and those of instalments the method will not have play no part.
+bool porcentajes_validos(int numero_pagos, const std::vector<double>& porcentajes);
 
 // The instalments of a payment method, as "Formas de Pago" keeps them.
 struct FormaPago {

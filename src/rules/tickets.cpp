@@ -2,7 +2,6 @@
 
 #include "base/error.h"
 #include "base/variables.h"
-#include "data/catalogo.h"
 #include "data/consulta.h"
 #include "data/escritor.h"
 #include "data/valores.h"
@@ -21,6 +20,7 @@ const QString Lineas = QStringLiteral("Lineas Tickets de Venta");
 
 const QString TextoNoModificable = QStringLiteral("Imposible modificar un ticket ya facturado.");
 const QString TextoNoEliminable = QStringLiteral("Imposible eliminar un ticket ya facturado.");
+const QString TextoNoAplazable = QStringLiteral("Imposible aplazar un ticket cerrado.");
 
 // The fields of rows read with "SELECT *", found by name once per statement and read by place in
 // every row: an older file that lacks a field reads it as empty. `campo` below is the place of
@@ -89,30 +89,6 @@ std::vector<LineaStock> lineas_stock(const std::vector<LineaTicketGuardada>& lin
     return r;
 }
 
-// The catalogue's table with its amounts of money in double precision: a single-precision column
-// keeps 7 significant digits, and 300000,01 must not become 300000.
-Tabla con_importes(const QString& tabla, std::initializer_list<const char*> importes)
-{
-    Tabla t = *catalogo().tabla(tabla);
-    for (const char* nombre : importes)
-        for (Campo& c : t.campos)
-            if (c.nombre == QLatin1String(nombre))
-                c.tipo = TipoCampo::Doble;
-    return t;
-}
-
-const Tabla& tabla_cabecera()
-{
-    static const Tabla t = con_importes(Cabecera, {"Entrega"});
-    return t;
-}
-
-const Tabla& tabla_lineas()
-{
-    static const Tabla t = con_importes(Lineas, {"Coste", "Precio"});
-    return t;
-}
-
 // The ticket's total as the engine gives it for the stored ticket, from the header and lines as
 // they read back: a ticket brings in no delivery note, so the engine's in-memory form needs no
 // other row.
@@ -149,7 +125,7 @@ void escribe_cabecera(QSqlDatabase db, const CabeceraTicket& c, bool nuevo)
                    {QStringLiteral("Observaciones"), QString()},
                    {QStringLiteral("Descuento PP"), c.descuento_pp},
                    {QStringLiteral("Aplazado"), c.aplazado}};
-    Escritor e(db, tabla_cabecera());
+    Escritor e(db, Cabecera);
     if (nuevo) {
         v.append({QStringLiteral("Facturado"), false});
         e.inserta(v);
@@ -160,7 +136,7 @@ void escribe_cabecera(QSqlDatabase db, const CabeceraTicket& c, bool nuevo)
 
 void escribe_lineas(QSqlDatabase db, std::int32_t numero, const std::vector<LineaTicketGuardada>& lineas)
 {
-    Escritor e(db, tabla_lineas());
+    Escritor e(db, Lineas);
     for (const LineaTicketGuardada& l : lineas)
         e.inserta(ListaValores{{QStringLiteral("Numero"), numero},
                                {QStringLiteral("Linea"), l.linea},
@@ -318,6 +294,15 @@ QString motivo_no_eliminable(QSqlDatabase db, std::int32_t numero)
     return {};
 }
 
+QString motivo_no_aplazable(QSqlDatabase db, std::int32_t numero)
+{
+    Sentencia s(db, QStringLiteral("SELECT \"Aplazado\" FROM \"Cabecera Tickets de Venta\" WHERE \"Numero\" = ?"));
+    s.enlaza(0, numero);
+    if (s.siguiente() && s.valor(0).toLongLong() == 0)
+        return TextoNoAplazable;
+    return {};
+}
+
 // ---------------------------------------------------------------- writing
 
 ResultadoGuardado guarda_ticket(QSqlDatabase db, Ticket& ticket, bool nuevo, const QDateTime& ahora,
@@ -360,6 +345,8 @@ ResultadoGuardado guarda_ticket(QSqlDatabase db, Ticket& ticket, bool nuevo, con
                                           "antes de cambiarlo.")
                                .arg(c.numero));
         const CabeceraTicket& g = guardado->cabecera;
+        if (!g.aplazado && c.aplazado)
+            throw ErrorTPV(ErrorTicketCerrado, TextoNoAplazable);
         c.moneda = g.moneda;  // its amounts stay in the currency they were typed in
         if (g.aplazado) {
             // A deferred ticket is a sale not yet made: it is dated by the save that makes it.

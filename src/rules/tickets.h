@@ -22,9 +22,13 @@
 // of that save and the till that saves it, as a new ticket; its currency stays (its amounts are
 // never restamped into another currency).
 //
-// Amounts of money (cost, price, the amount given) are written in double precision although
-// their columns are single-precision ones, so that their cents stay (300000,01); quantities,
-// discounts and rates keep the 7 digits of a single.
+// A finished ticket is never deferred: a deferred ticket is restamped when it is finished, so a
+// finished sale turned into a deferred one would lose the date and till it was recorded with.
+// The save refuses it (`motivo_no_aplazable`, thrown as ErrorTicketCerrado) whatever asks for
+// it.
+//
+// Amounts of money (cost, price, the amount given) keep their cents (300000,01), as every number
+// the value layer stores (data/valores.h).
 //
 // The setting "Tickets"/"UltimoDependiente" is the window's to write; nothing here touches the
 // settings store.
@@ -48,6 +52,7 @@ inline constexpr const char* TipoTickets = "Tickets de Venta";
 inline constexpr int ErrorTicketFacturado = 3201;   // the ticket is invoiced
 inline constexpr int ErrorTicketNoExiste = 3202;    // editing or deleting a ticket no longer stored
 inline constexpr int ErrorTicketCambiado = 3203;    // changed by another till since it was read
+inline constexpr int ErrorTicketCerrado = 3204;     // a finished ticket saved as deferred
 
 // One stored line. `linea` is the grid row it stands on (1 for the first line row): rows with
 // neither article nor description are not stored, and the rows after them keep their own row.
@@ -121,6 +126,9 @@ QString motivo_no_modificable(QSqlDatabase db, std::int32_t numero);
 // + ".", line feed, "Para poder eliminar este ticket ha de eliminar primero dicha factura.");
 // when it is only marked "Facturado", "Imposible eliminar un ticket ya facturado."; else empty.
 QString motivo_no_eliminable(QSqlDatabase db, std::int32_t numero);
+// Why the stored ticket cannot be deferred: "Imposible aplazar un ticket cerrado." when it is
+// stored as finished (not deferred); empty when it can (a deferred one, or one not stored).
+QString motivo_no_aplazable(QSqlDatabase db, std::int32_t numero);
 
 // ---------------------------------------------------------------- writing
 
@@ -136,8 +144,9 @@ struct ResultadoGuardado {
 // (another till changed it meanwhile) nothing is written and ErrorTicketCambiado is thrown.
 // On success `ticket` holds what was stored, exactly as `lee_ticket` reads it back (number, date,
 // time, currency, till, "Linea" of each line, empty rows dropped, single-precision fields to
-// their 7 digits): the `como_se_leyo` of its next save. Refusals (invoiced, no longer stored, changed) and failures throw
-// ErrorTPV with everything rolled back.
+// their 7 digits): the `como_se_leyo` of its next save. Refusals (invoiced, no longer stored,
+// changed, a finished ticket saved as deferred) and failures throw ErrorTPV with everything
+// rolled back.
 ResultadoGuardado guarda_ticket(QSqlDatabase db, Ticket& ticket, bool nuevo,
                                 const QDateTime& ahora = QDateTime::currentDateTime(),
                                 const std::optional<Ticket>& como_se_leyo = std::nullopt);

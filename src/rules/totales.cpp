@@ -78,7 +78,8 @@ struct Parcial {
     double pct_pp = -1;  // the header's percentage when it gave the amount, else -1
     QList<TramoImpuesto> iva;
     QList<TramoImpuesto> re;
-    double base_solo_re = 0;  // lines without IVA (exempt, or with RE only): base, no IVA slot
+    double base_solo_re = 0;  // lines with RE and no IVA: a base of their own, in no IVA slot
+    double base_exenta = 0;   // lines with neither IVA nor RE: outside the taxable base
 };
 
 void suma_tramo(QList<TramoImpuesto>& tramos, double tipo, double base)
@@ -238,8 +239,10 @@ public:
             p.dtos += dto;
             if (l.iva != 0)
                 suma_tramo(p.iva, l.iva, ticket ? redondea(neto, dm) / (1.0 + l.iva / 100.0) : neto);
+            else if (l.re != 0)
+                p.base_solo_re += neto;
             else
-                p.base_solo_re += neto;  // an exempt line is still part of the taxable base
+                p.base_exenta += neto;
             suma_tramo(p.re, l.re, neto);
         }
         pila_.removeLast();
@@ -291,6 +294,7 @@ public:
             t.importe_re += x.cuota;
         }
         t.base_imponible += descuenta(p.base_solo_re);
+        t.base_exenta = descuenta(p.base_exenta);
 
         const double neto = t.suma_neto + t.gastos + t.portes;
         t.total = ticket ? redondea(neto, dm)
@@ -322,6 +326,7 @@ private:
         for (const TramoImpuesto& x : a.re)
             suma_tramo(p.re, x.tipo, x.base * f);
         p.base_solo_re += a.base_solo_re * f;
+        p.base_exenta += a.base_exenta * f;
     }
 
     QSqlDatabase db_;
@@ -521,7 +526,12 @@ QString texto_componente(const TotalesDocumento& t, const QString& nombre)
 
 QString texto_comision(const TotalesDocumento& t)
 {
-    return en_moneda_principal(t.comision, t.moneda, vp().MonedaPrincipal);
+    return texto_importe(t, t.comision);
+}
+
+QString texto_importe(const TotalesDocumento& t, double importe)
+{
+    return en_moneda_principal(importe, t.moneda, vp().MonedaPrincipal);
 }
 
 QString componente_total(QSqlDatabase db, const QString& tipo, std::int32_t numero, const QString& nombre,

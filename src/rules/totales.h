@@ -14,7 +14,10 @@
 // of the document's currency and of each kind, where the figures are rounded. Every rate counts:
 // the first five of each kind are the slots that printing shows, but a document with more rates
 // still adds the tax of all of them. A base that carries RE but is no IVA base is added to the
-// tax base once. Quantities keep their decimals.
+// tax base once. A line with neither IVA nor RE is tax-free: it counts in the gross, the net and
+// the total, but not in the taxable base, nor in a commission taken on that base; its amount
+// after the prompt-payment discount is kept apart (`base_exenta`). Quantities keep their
+// decimals.
 //
 // The figures are in the document's own currency ("Moneda"); an included delivery note kept in
 // the other currency is converted into it before it is added. `componente_total` and
@@ -72,6 +75,7 @@ struct TotalesDocumento {
     double importe_dto_pp = 0;
     double suma_neto = 0;       // bruto - line discounts - prompt-payment amount
     double base_imponible = 0;  // the IVA bases, plus RE bases that are no IVA base
+    double base_exenta = 0;     // the net of the tax-free lines (no IVA, no RE), after every discount
     double gastos = 0;
     double portes = 0;
     double importe_iva = 0;  // not rounded
@@ -167,6 +171,8 @@ QString total_documento_moneda(QSqlDatabase db, const QString& tipo, std::int32_
 // `total_documento_moneda` shows it.
 QString texto_componente(const TotalesDocumento& t, const QString& nombre);
 QString texto_comision(const TotalesDocumento& t);
+// Any amount of the document `t` (in its own currency) as the components show theirs.
+QString texto_importe(const TotalesDocumento& t, double importe);
 
 // The set form of the engine: the totals of every document of type `tipo`, handed to `visita`
 // in key order, from one query over the headers and one over the lines (each in key order, the

@@ -78,13 +78,10 @@ TotalesTicket calcula_totales_ticket(const std::vector<LineaTicket>& lineas, con
     t.importe_pronto_pago = importe(d.importe_dto_pp);
     t.suma_neto = importe(d.suma_neto);
 
-    // Every rate's row: the engine's base and tax for it; the lines without tax have the part
-    // of the taxable base that no rate holds.
-    double exenta = d.base_imponible;
-    for (const TramoImpuesto& x : d.iva)
-        exenta -= x.base;
+    // Every rate's row: the engine's base and tax for it; the row of rate 0 shows what the
+    // tax-free lines add up to, which is no part of the taxable base below it.
     for (double tipo : tipos) {
-        TramoImpuesto tramo{tipo, exenta, 0};
+        TramoImpuesto tramo{tipo, d.base_exenta, 0};
         if (tipo != 0)
             for (const TramoImpuesto& x : d.iva)
                 if (mismo_tipo(x.tipo, tipo))
@@ -94,7 +91,7 @@ TotalesTicket calcula_totales_ticket(const std::vector<LineaTicket>& lineas, con
         b.base = mostrado(tramo.base);
         b.cuota = mostrado(tramo.cuota);
         b.texto_base = importe(tramo.base);
-        b.texto_tipo = formatea(QVariant(float(tipo)));
+        b.texto_tipo = formatea_simple(QVariant(tipo));
         b.texto_cuota = importe(b.cuota);
         t.bases.push_back(b);
     }

@@ -10,7 +10,8 @@
 // the engine computes it, in the ticket's currency; amounts are shown with the decimals of the
 // principal currency, the total and the change with the decimals of document totals. Every rate
 // that appears among the lines has a row, in the order the rates first appear (rate 0 too, with
-// the part of the base that carries no tax); there is no limit on how many there are.
+// the amount of the tax-free lines); there is no limit on how many there are. The sum of the
+// bases is the taxable base, as the stored ticket keeps it: the tax-free lines are not in it.
 
 #include <QString>
 #include <vector>

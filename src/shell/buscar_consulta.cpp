@@ -17,7 +17,7 @@
 
 #include <QDir>
 #include <array>
-#include <charconv>
+#include <deque>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -111,19 +111,6 @@ bool es_texto(TipoCampo t)
     return t == TipoCampo::Texto || t == TipoCampo::Memo;
 }
 
-// A single-precision value as the decimal it shows (7 significant digits), for arithmetic.
-double decimal(const QVariant& v)
-{
-    if (v.typeId() != QMetaType::Float)
-        return v.toDouble();
-    char texto[32];
-    const auto escrito = std::to_chars(texto, texto + sizeof texto, static_cast<double>(v.toFloat()),
-                                       std::chars_format::general, 7);
-    double d = 0;
-    std::from_chars(texto, escrito.ptr, d);
-    return d;
-}
-
 [[noreturn]] void cota_no_valida(const QString& texto)
 {
     throw ErrorTPV(nerror::TipoNoCoincide, QStringLiteral("No coinciden los tipos (\"%1\")").arg(texto));
@@ -179,34 +166,57 @@ bool encabeza_indice(const Tabla& t, const QString& campo)
     return false;
 }
 
-// A pattern no index can answer is tried on every row. When few rows match, reading the table in
-// its own order and sorting the matches is the least work (walking the list's index reads row by
-// row out of order, and reads them all before it gives up); when many match, the index walk
-// fills the first page after a few rows. A sample of the first rows in table order tells which,
-// and stops as soon as it has seen enough matches to choose the walk.
+// A pattern no index can answer is tried on every row, by one of two plans with the same rows in
+// the same order: walking the index of the list's order, which gives the first page as soon as it
+// has met a page of matches, or reading the table in its own order and sorting the matches, which
+// costs one pass over the table however many match. A row read through the walk costs some five
+// times one read in table order, so the walk is the quicker only while a page of matches stands
+// within the first part of its order.
+//
+// A sample of the table in its own order (not the first rows of an index, whose order may follow
+// the very text searched for) tells whether the pattern is common. When the sample meets no match
+// the table is read in its own order. Otherwise the walk goes first, with a budget of rows: when
+// it has not found a page of matches within it, the table is read in its own order instead. A
+// pattern the sample found common gets a budget worth a good part of the pass over the table; one
+// it found rare still gets a small one, since its matches may all stand early in the list's order.
 constexpr int FilasMuestra = 500;
 constexpr int CoincidenciasParaRecorrerLaTabla = 6 * ModeloBusqueda::TamanoPagina;
+// The share of the table a walk may read for its first page: a twelfth for a pattern the sample
+// found common, a forty-eighth for one it found rare.
+constexpr int PresupuestoComun = 12;
+constexpr int PresupuestoRaro = 48;
 
-bool pocas_coincidencias(QSqlDatabase db, const QString& tabla, const QStringList& usados, const QString& condicion,
-                         const QVariantList& valores)
+// What a sample of a large table tells about a condition.
+struct Muestra {
+    bool grande = false;    // the table has more rows than the sample: the plan matters
+    double filas = 0;       // about how many rows it has
+    int coincidencias = 0;  // matches in the sample, counted up to `bastantes`
+    int bastantes = 0;      // this many in the sample mean that many rows of the table match
+};
+
+// The sample of `tabla` for `condicion` (read through the alias "m" from the columns `usados`).
+Muestra muestra_tabla(QSqlDatabase db, const QString& tabla, const QStringList& usados, const QString& condicion,
+                      const QVariantList& valores)
 {
+    Muestra r;
     Sentencia filas(db, QStringLiteral("SELECT max(rowid) FROM ") + nombre_sql(tabla));
-    const double total = filas.siguiente() ? filas.valor(0).toDouble() : 0;
-    if (total <= FilasMuestra)
-        return false;  // a small table: either way is quick
-    // More matches than this in the sample mean more than the whole table should have.
-    const int bastantes = static_cast<int>(CoincidenciasParaRecorrerLaTabla * FilasMuestra / total) + 1;
+    r.filas = filas.siguiente() ? filas.valor(0).toDouble() : 0;
+    if (r.filas <= FilasMuestra)
+        return r;  // a small table: either way is quick
+    r.grande = true;
+    r.bastantes = static_cast<int>(CoincidenciasParaRecorrerLaTabla * FilasMuestra / r.filas) + 1;
     QStringList columnas;
     for (const QString& c : usados)
         columnas << nombre_sql(c);
-    Sentencia muestra(db, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM (SELECT %1 FROM %2 LIMIT %3) AS m "
-                                         "WHERE %4 LIMIT ?)")
+    Sentencia muestra(db, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM (SELECT %1 FROM %2 NOT INDEXED LIMIT %3) "
+                                         "AS m WHERE %4 LIMIT ?)")
                               .arg(columnas.join(QStringLiteral(", ")), nombre_sql(tabla))
                               .arg(FilasMuestra)
                               .arg(condicion));
     muestra.enlaza(valores);
-    muestra.enlaza(static_cast<int>(valores.size()), bastantes);
-    return muestra.siguiente() && muestra.valor(0).toInt() < bastantes;
+    muestra.enlaza(static_cast<int>(valores.size()), r.bastantes);
+    r.coincidencias = muestra.siguiente() ? muestra.valor(0).toInt() : 0;
+    return r;
 }
 
 // The distinct values of a column that leads an index, the NULL first when there is one: each
@@ -247,7 +257,9 @@ public:
     LecturaBusqueda(QSqlDatabase db, const ConsultaBusqueda& plan)
         : claves_{plan.clave_total, plan.clave_numero, plan.clave_rowid}, descendente_(plan.descendente)
     {
-        if (plan.partes.empty()) {
+        if (plan.partes.empty() && plan.presupuesto > 0) {
+            recorre_o_lee_en_su_orden(db, plan);
+        } else if (plan.partes.empty()) {
             partes_.push_back(std::make_unique<Sentencia>(db, plan.sql));
             partes_.back()->enlaza(plan.valores);
         } else {
@@ -261,9 +273,17 @@ public:
             avanza(i);
     }
 
+    // True when the rows come from walking the index of the list's order (a plan with a budget).
+    bool por_indice() const { return por_indice_; }
+
     // The next row in the list's order; false at the end.
     bool siguiente(QVariantList& fila)
     {
+        if (!adelantadas_.empty()) {
+            fila = std::move(adelantadas_.front());
+            adelantadas_.pop_front();
+            return true;
+        }
         int mejor = -1;
         for (std::size_t i = 0; i < filas_.size(); ++i)
             if (filas_[i] && (mejor < 0 || antes(*filas_[i], *filas_[mejor])))
@@ -276,6 +296,46 @@ public:
     }
 
 private:
+    // The walk reads ahead until it has a page, within its budget; when it runs out first, the
+    // rows it found are let go and the table is read in its own order, which gives them again in
+    // the same order with the rest.
+    void recorre_o_lee_en_su_orden(QSqlDatabase db, const ConsultaBusqueda& plan)
+    {
+        auto recorrido = std::make_unique<Sentencia>(db, plan.sql);
+        recorrido->enlaza(plan.valores);
+        recorrido->limita_filas(plan.presupuesto);
+        bool acabado = false;
+        while (static_cast<int>(adelantadas_.size()) < ModeloBusqueda::TamanoPagina) {
+            if (!recorrido->siguiente()) {
+                acabado = true;
+                break;
+            }
+            adelantadas_.push_back(fila_de(*recorrido));
+        }
+        if (recorrido->agotada()) {
+            adelantadas_.clear();
+            recorrido.reset();
+            partes_.push_back(std::make_unique<Sentencia>(db, plan.sql_por_tabla));
+            partes_.back()->enlaza(plan.valores);
+            return;
+        }
+        por_indice_ = true;
+        if (acabado)
+            return;  // every row is read already: the statement is not stepped again
+        recorrido->limita_filas(0);
+        partes_.push_back(std::move(recorrido));
+    }
+
+    static QVariantList fila_de(const Sentencia& q)
+    {
+        QVariantList fila;
+        const int columnas = q.columnas();
+        fila.reserve(columnas);
+        for (int c = 0; c < columnas; ++c)
+            fila << q.valor(c);
+        return fila;
+    }
+
     void avanza(std::size_t i)
     {
         Sentencia& q = *partes_[i];
@@ -283,12 +343,7 @@ private:
             filas_[i].reset();
             return;
         }
-        QVariantList fila;
-        const int columnas = q.columnas();
-        fila.reserve(columnas);
-        for (int c = 0; c < columnas; ++c)
-            fila << q.valor(c);
-        filas_[i] = std::move(fila);
+        filas_[i] = fila_de(q);
     }
     bool antes(const QVariantList& a, const QVariantList& b) const
     {
@@ -304,6 +359,8 @@ private:
     bool descendente_;
     std::vector<std::unique_ptr<Sentencia>> partes_;
     std::vector<std::optional<QVariantList>> filas_;
+    std::deque<QVariantList> adelantadas_;  // read ahead by a walk that kept within its budget
+    bool por_indice_ = false;
 };
 
 // ---------------------------------------------------------------- columns and captions
@@ -362,7 +419,11 @@ QSqlDatabase OrigenBusqueda::db() const
     return agenda_ ? agenda_->db() : asegura_base_datos();
 }
 
-CondicionListado condicion_listado(QSqlDatabase db, const PeticionBusqueda& p)
+namespace {
+
+// The condition of the request, and for a pattern that no index answers on a large table, what
+// the sample of the table told.
+CondicionListado condicion_con_muestra(QSqlDatabase db, const PeticionBusqueda& p, std::optional<Muestra>& muestra)
 {
     const Tabla& t = tabla_catalogo(p.tabla);
     auto campo_m = [&](const QString& real) { return QStringLiteral("m") + QLatin1Char('.') + nombre_sql(real); };
@@ -393,12 +454,23 @@ CondicionListado condicion_listado(QSqlDatabase db, const PeticionBusqueda& p)
             c.valores << p.texto << p.texto + QString::fromUcs4(&MayorCaracter, 1);
         } else {
             c.donde = QStringLiteral(" WHERE ");
-            c.por_tabla = pocas_coincidencias(db, t.nombre, usados, condicion, valores);
+            const Muestra m = muestra_tabla(db, t.nombre, usados, condicion, valores);
+            c.por_tabla = m.grande && m.coincidencias < m.bastantes;
+            if (m.grande)
+                muestra = m;
         }
         c.donde += condicion;
         c.valores << valores;
     }
     return c;
+}
+
+}  // namespace
+
+CondicionListado condicion_listado(QSqlDatabase db, const PeticionBusqueda& p)
+{
+    std::optional<Muestra> muestra;
+    return condicion_con_muestra(db, p, muestra);
 }
 
 ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, int orden, bool descendente)
@@ -411,6 +483,7 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
     QString uniones;
     QList<TextoCelda> celdas;
     QStringList ordenes;  // the value each list column sorts by
+    QStringList camposOrden;  // the field of the table it is, when it is one ("" otherwise)
     ConsultaBusqueda r;
     QVariantList valoresSeleccion;  // the values of the select list, bound before every other
     bool ordenTotal = false;
@@ -422,9 +495,10 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
         const TipoCampo tipo = tipo_campo(db, t, real);
         const int i = sel.anade(campo_m(real));
         celdas << [i, tipo](const QVariantList& f) {
-            return formatea(de_valor_sql(f[i], tipo));
+            return formatea_campo(de_valor_sql(f[i], tipo), tipo);
         };
         ordenes << campo_m(real);
+        camposOrden << real;
     }
 
     const Grupo g = grupo_de(t.nombre);
@@ -439,13 +513,14 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
             if (e.clase == Clase::Cantidad)
                 celdas << [i, tipo](const QVariantList& f) {
                     const QVariant v = de_valor_sql(f[i], tipo);
-                    return v.isNull() ? QString() : formatea(QVariant(decimal(v)), TipoFormato::Cantidades);
+                    return v.isNull() ? QString() : formatea(v, TipoFormato::Cantidades);
                 };
             else
                 celdas << [i, tipo](const QVariantList& f) {
-                    return formatea(de_valor_sql(f[i], tipo));
+                    return formatea_campo(de_valor_sql(f[i], tipo), tipo);
                 };
             ordenes << expr;
+            camposOrden << real;
             break;
         }
         case Clase::PrecioIVA: {
@@ -463,11 +538,12 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
             celdas << [ip, iv, tipoPvp, tipoIva](const QVariantList& f) {
                 if (f[ip].isNull())
                     return QString();
-                const double precio = decimal(de_valor_sql(f[ip], tipoPvp));
-                const double tasa = f[iv].isNull() ? 0.0 : decimal(de_valor_sql(f[iv], tipoIva));
+                const double precio = de_valor_sql(f[ip], tipoPvp).toDouble();
+                const double tasa = f[iv].isNull() ? 0.0 : de_valor_sql(f[iv], tipoIva).toDouble();
                 return formatea(QVariant(precio + precio * tasa / 100.0), vp().MonedaPrincipal);
             };
             ordenes << QStringLiteral("(COALESCE(%1, 0) * (1 + COALESCE(%2, 0) / 100.0))").arg(pvp, iva);
+            camposOrden << QString();
             break;
         }
         case Clase::Tercero: {
@@ -481,6 +557,7 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
                                      de_valor_sql(f[in], TipoCampo::Texto));
             };
             ordenes << u.codigo;
+            camposOrden << QString();
             break;
         }
         case Clase::Total: {
@@ -503,6 +580,7 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
                 columnaNumero = in;
             }
             ordenes << QStringLiteral("total_documento");
+            camposOrden << QString();
             break;
         }
         case Clase::Importe: {
@@ -513,20 +591,19 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
             const TipoCampo tipo = tipo_campo(db, t, e.campo);
             celdas << [ii, im, tipo](const QVariantList& f) {
                 const QVariant v = de_valor_sql(f[ii], tipo);
-                return v.isNull() ? QString() : formatea(QVariant(decimal(v)), f[im].toInt());
+                return v.isNull() ? QString() : formatea(v, f[im].toInt());
             };
             ordenes << importe;
+            camposOrden << campo_fichero(db, t.nombre, e.campo);
             break;
         }
         }
     }
 
     // The condition: none in the first listing of a window opened with Actualiza.
-    const CondicionListado cond = p.con_condicion ? condicion_listado(db, p) : CondicionListado{};
+    std::optional<Muestra> muestra;
+    const CondicionListado cond = p.con_condicion ? condicion_con_muestra(db, p, muestra) : CondicionListado{};
     const QString& donde = cond.donde;
-    // Every row sorted by its total: the table read in its own order, not through an index the
-    // engine would pick for the joins, which reads the rows scattered.
-    const bool porTabla = cond.por_tabla || (ordenTotal && donde.isEmpty());
     r.valores = valoresSeleccion + r.valores;
     r.valores << cond.valores;
 
@@ -537,9 +614,25 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
         orden_sql += QStringLiteral(", ") + ordenes[0] + sentido;
     orden_sql += QStringLiteral(", m.rowid") + sentido;
 
-    r.sql = QStringLiteral("SELECT ") + sel.sql() + QStringLiteral(" FROM ") + nombre_sql(t.nombre) +
-            QStringLiteral(" AS m") + (porTabla ? QStringLiteral(" NOT INDEXED") : QString()) + uniones + donde +
-            QStringLiteral(" ORDER BY ") + orden_sql;
+    // Every row sorted by its total: the table read in its own order, not through an index the
+    // engine would pick for the joins, which reads the rows scattered. A pattern no index answers:
+    // the plan the sample chose, unless walking the list's index, tried within its budget, says
+    // otherwise.
+    const bool porTabla = cond.por_tabla || (ordenTotal && donde.isEmpty());
+    auto listado = [&](bool enSuOrden) {
+        return QStringLiteral("SELECT ") + sel.sql() + QStringLiteral(" FROM ") + nombre_sql(t.nombre) +
+               QStringLiteral(" AS m") + (enSuOrden ? QStringLiteral(" NOT INDEXED") : QString()) + uniones + donde +
+               QStringLiteral(" ORDER BY ") + orden_sql;
+    };
+    if (muestra && muestra->coincidencias > 0 && !camposOrden[columna].isEmpty() &&
+        encabeza_indice(t, camposOrden[columna])) {
+        const int parte = muestra->coincidencias < muestra->bastantes ? PresupuestoRaro : PresupuestoComun;
+        r.presupuesto = std::max<qint64>(FilasMuestra, static_cast<qint64>(muestra->filas / parte));
+        r.sql = listado(false);
+        r.sql_por_tabla = listado(true);
+    } else {
+        r.sql = listado(porTabla);
+    }
     // Every row by its total, the list's own tie order being the number: read through the index
     // on the currency and the kept total, one query per currency, in place of sorting the table.
     const bool porIndice = ordenTotal && donde.isEmpty() && vp().MonedaPrincipal >= 1 && vp().MonedaPrincipal <= 2;
@@ -637,8 +730,10 @@ bool ModeloBusqueda::ejecuta(int orden, bool descendente, bool conservaMarcas)
             origen_ = std::make_unique<OrigenBusqueda>(peticion_.tabla);
         QSqlDatabase db = origen_->db();
         plan_ = construye_consulta(db, peticion_, orden, descendente);
+        recorrio_indice_ = false;
         try {
             consulta_ = std::make_unique<LecturaBusqueda>(db, plan_);
+            recorrio_indice_ = consulta_->por_indice();
         } catch (const ErrorTPV& e) {
             throw ErrorTPV(e.numero(), QStringLiteral("Buscar: ") + e.descripcion());
         }

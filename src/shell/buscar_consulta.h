@@ -111,11 +111,20 @@ struct ConsultaBusqueda {
     std::vector<Parte> partes;
     int clave_total = -1, clave_numero = -1, clave_rowid = -1;
     bool descendente = false;
+
+    // Set for a pattern that no index answers, on a large table, in an order an index gives:
+    // `sql` walks that index, and may go through `presupuesto` rows of the table to find its
+    // first page; when it does not find it there, the rows come from `sql_por_tabla` (the same
+    // values), which reads the table in its own order and sorts the matches: the same rows in
+    // the same order.
+    qint64 presupuesto = 0;
+    QString sql_por_tabla;
 };
 
 // The WHERE clause of the request's mode on its table, the table's columns read through the alias
-// "m" ("" for every row), with its values in order. `por_tabla`: few rows match a pattern no index
-// answers, so reading the table in its own order and sorting the matches is quicker. Throws
+// "m" ("" for every row), with its values in order. `por_tabla`: a sample of the table in its own
+// order found few rows matching a pattern no index answers, so reading the table in its own order
+// and sorting the matches is likely the quicker. Throws
 // ErrorTPV for a field that the catalogue or the file lacks and for a bound that does not suit
 // its field.
 struct CondicionListado {
@@ -158,6 +167,10 @@ public:
     QStringList marcadas() const;
     bool es_ninguno() const { return ninguno_; }
     bool leyendo() const { return consulta_ != nullptr; }
+    // True when the last listing walked the index of its order within its budget (see
+    // `ConsultaBusqueda::presupuesto`); false when it read the table in its own order or had no
+    // choice to make.
+    bool recorrio_indice() const { return recorrio_indice_; }
 
     int rowCount(const QModelIndex& padre = {}) const override;
     int columnCount(const QModelIndex& padre = {}) const override;
@@ -191,6 +204,7 @@ private:
     std::unique_ptr<OrigenBusqueda> origen_;
     std::unique_ptr<LecturaBusqueda> consulta_;
     ConsultaBusqueda plan_;
+    bool recorrio_indice_ = false;
 };
 
 }  // namespace tpv

@@ -23,6 +23,7 @@
 #include <QIcon>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -430,8 +431,30 @@ bool frmTPV::event(QEvent* e)
             insertar_ = !insertar_;
             paneles_[4]->setText(insertar_ ? QStringLiteral("INS") : QStringLiteral("SOB"));
         }
+        // A menu entry's key pressed in a child window reaches here unclaimed: it is claimed for
+        // the child, which sees it first as a key press; when the press comes back here nothing
+        // in the child took it, and the entry runs.
+        if (QAction* a = entrada_de_tecla_hija(*k)) {
+            k->accept();
+            if (e->type() == QEvent::KeyPress)
+                a->trigger();
+            return true;
+        }
     }
     return QMainWindow::event(e);
+}
+
+QAction* frmTPV::entrada_de_tecla_hija(const QKeyEvent& k) const
+{
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco || !area_->isAncestorOf(foco) || k.key() == Qt::Key_unknown)
+        return nullptr;
+    const QKeySequence tecla(QKeyCombination(k.modifiers() & ~Qt::KeypadModifier, Qt::Key(k.key())));
+    for (QAction* a : acciones_)
+        if (a->isEnabled() && a->isVisible() && !a->shortcut().isEmpty() &&
+            a->shortcut().matches(tecla) == QKeySequence::ExactMatch)
+            return a;
+    return nullptr;
 }
 
 bool frmTPV::eventFilter(QObject* o, QEvent* e)

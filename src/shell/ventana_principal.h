@@ -3,6 +3,13 @@
 // toolbar "toolAlquiler" and status bar "PanelMensaje", the company gate on activation and the
 // question asked before the program ends. Its menu entries and toolbar buttons run the commands
 // of its registry (shell/comandos.h).
+//
+// Keys of the menu entries (Ctrl+S "Salir") belong first to the child window that has the focus,
+// whatever window it is: the key is claimed for it before the menu's shortcut can fire, the
+// window sees it as any key press (through its own key handling, before its controls), and only
+// a press that nothing in the window takes runs the menu entry. So Ctrl+S closes the window
+// that has a "Salir" of its own, asking about what is being entered, and ends the program from
+// one that has not.
 
 #include "shell/comandos.h"
 #include "shell/registro_ventanas.h"
@@ -14,6 +21,7 @@
 class QAction;
 class QIcon;
 class QImage;
+class QKeyEvent;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -98,6 +106,8 @@ private:
     void construye_barra();
     void construye_estado();
     void actualiza_reloj();
+    // The enabled menu entry whose key `k` is, when the focus is in a child window; else nullptr.
+    QAction* entrada_de_tecla_hija(const QKeyEvent& k) const;
 
     QHash<QString, QAction*> acciones_;
     QHash<QString, QMenu*> menus_;

@@ -3,6 +3,8 @@
 #include "data/catalogo.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
+#include "data/ddl.h"
+#include "rules/totales.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -212,6 +214,141 @@ void crea_fichero_antiguo(const QString& ruta)
     }
     llena(db);
     ejecuta(db, "COMMIT");
+}
+
+void crea_fichero_actual(const QString& ruta)
+{
+    if (QFileInfo::exists(ruta))
+        throw std::runtime_error("the file exists already");
+    crea_fichero(ruta, catalogo());
+    ConexionPrivada con(ruta);
+    QSqlDatabase db = con.db();
+    ejecuta(db, "BEGIN");
+    inserta(db, "Datos Empresa",
+            {{"Codigo", 1}, {"Nombre", "Empresa Actual"}, {"Año", 2024}, {"NIF", "B87654321"}, {"Decimales Pesetas", 0},
+             {"Decimales Euros", 2}, {"Decimales Cantidades", 2}, {"Decimales Descuento", 2}, {"Moneda Principal", 2},
+             {"Dual", 1}, {"Cliente Tickets", 1}, {"Estado", "Pendiente"}});
+    inserta(db, "Tabla Descuentos", {{"C11", 5.0}, {"C00", 1.5}});
+    inserta(db, "Familias", {{"Codigo", 1}, {"Nombre", "Tornillería"}});
+    inserta(db, "Zonas", {{"Codigo", 3}, {"Nombre", "Norte"}});
+    inserta(db, "Formas de Pago", {{"Codigo", 1}, {"Numero Pagos", 1}, {"Nombre", "Contado"}, {"Porcentaje Pago 1", 100.0}});
+    inserta(db, "Tipos de Impuestos", {{"Codigo", 1}, {"Nombre", "General"}, {"IVA", 21.0}});
+    inserta(db, "Clientes", {{"Codigo", 1}, {"Razon Social", "García López, Ana"}, {"NIF", "12345678Z"}, {"Zona", 3},
+                              {"Forma de Pago", 1}});
+    inserta(db, "Clientes", {{"Codigo", 2}, {"Razon Social", "Muñoz e Hijos"}, {"NIF", "X1234567L"}, {"Zona", 3}});
+    inserta(db, "Clientes", {{"Codigo", 3}, {"Razon Social", "O'Brien"}});
+    inserta(db, "Proveedores", {{"Codigo", 1}, {"Razon Social", "Suministros Norte"}, {"NIF", "A87654321"},
+                                 {"Forma de Pago", 1}});
+    inserta(db, "Articulos", {{"Referencia", "A1"}, {"Descripcion", "Tornillo"}, {"Familia", 1}, {"Tipo Impuesto", 1},
+                               {"PVP 1", 5.25}});
+    inserta(db, "Cabecera Facturas de Venta",
+            {{"Numero", 1}, {"Fecha", "2024-03-01"}, {"Cliente", 1}, {"Moneda", 2}, {"Total Documento", 10.5}});
+    inserta(db, "Lineas Facturas de Venta",
+            {{"Numero", 1}, {"Linea", 1}, {"Articulo", "A1"}, {"Cantidad", 2.0}, {"Precio", 5.25}});
+    inserta(db, "Cabecera Tickets de Venta",
+            {{"Numero", 1}, {"Fecha", "2024-03-02"}, {"Cliente", 1}, {"Caja", 1}, {"Aplazado", 1}, {"Total Documento", 0.0}});
+    ejecuta(db, "COMMIT");
+}
+
+namespace {
+
+// The headers that keep their total.
+QList<const Tabla*> cabeceras_con_total()
+{
+    QList<const Tabla*> r;
+    for (const Tabla* t : catalogo().del_fichero(QString()))
+        if (t->nombre.startsWith("Cabecera ") && t->campo(QString::fromLatin1(CampoTotalDocumento)))
+            r << t;
+    return r;
+}
+
+// An index made again on `campos` alone, as earlier versions had it.
+QStringList indice_anterior(const QString& tabla, const QString& indice, const QStringList& campos)
+{
+    QStringList c;
+    for (const QString& f : campos)
+        c << q(f);
+    const QString nombre = q(tabla + '.' + indice);
+    return {"DROP INDEX " + nombre, "CREATE INDEX " + nombre + " ON " + q(tabla) + " (" + c.join(", ") + ")"};
+}
+
+// One step back in the history of the structure: what turns a file of one version into the file
+// of the version before it.
+struct PasoAtras {
+    const char* nombre;
+    std::function<QStringList()> sql;
+};
+
+const QList<PasoAtras>& historia()
+{
+    static const QList<PasoAtras> pasos = {
+        {"sin el índice de los tickets aplazados", [] { return QStringList{"DROP INDEX \"Cabecera Tickets de Venta.CTIV_APL\""}; }},
+        {"sin los índices del total",
+         [] {
+             QStringList r;
+             for (const Tabla* t : cabeceras_con_total())
+                 for (const Indice& i : t->indices)
+                     if (i.nombre.endsWith("_TOT"))
+                         r << "DROP INDEX " + q(t->nombre + '.' + i.nombre);
+             return r;
+         }},
+        {"con el total de valor por defecto 0",
+         [] {
+             QStringList r;
+             for (const Tabla* t : cabeceras_con_total()) {
+                 const QString tabla = q(t->nombre);
+                 r << "ALTER TABLE " + tabla + " ADD COLUMN \"Total (0)\" REAL DEFAULT 0"
+                   << "UPDATE " + tabla + " SET \"Total (0)\" = \"Total Documento\""
+                   << "ALTER TABLE " + tabla + " DROP COLUMN \"Total Documento\""
+                   << "ALTER TABLE " + tabla + " RENAME COLUMN \"Total (0)\" TO \"Total Documento\"";
+             }
+             return r;
+         }},
+        {"sin el total de los documentos",
+         [] {
+             QStringList r;
+             for (const Tabla* t : cabeceras_con_total())
+                 r << "ALTER TABLE " + q(t->nombre) + " DROP COLUMN \"Total Documento\"";
+             return r;
+         }},
+        {"con el índice de tipos de impuesto sin la clave",
+         [] { return indice_anterior("Articulos", "ART_TIM", {"Tipo Impuesto"}); }},
+        {"con los índices de familias, zonas y formas de pago sin la clave",
+         [] {
+             return indice_anterior("Articulos", "ART_FAM", {"Familia"}) + indice_anterior("Clientes", "CLI_ZON", {"Zona"}) +
+                    indice_anterior("Clientes", "CLI_FPA", {"Forma de Pago"}) +
+                    indice_anterior("Proveedores", "PRO_FPA", {"Forma de Pago"});
+         }},
+    };
+    return pasos;
+}
+
+}  // namespace
+
+QList<FormaAnterior> formas_anteriores()
+{
+    QList<FormaAnterior> r;
+    QStringList atras;  // the steps back so far
+    for (const PasoAtras& p : historia()) {
+        atras << p.sql();
+        r.append({QString::fromUtf8(p.nombre), [atras](const QString& ruta) {
+                      crea_fichero_actual(ruta);
+                      ejecuta_sql(ruta, atras);
+                  }});
+    }
+    r.append({"anterior a la actualización de estructura", [](const QString& ruta) { crea_fichero_antiguo(ruta); }});
+    r.append({"con \"NIF2\" a medio copiar junto a \"NIF\"", [](const QString& ruta) {
+                  crea_fichero_antiguo(ruta);
+                  ejecuta_sql(ruta, {"ALTER TABLE \"Clientes\" ADD COLUMN \"NIF2\" TEXT(15) COLLATE TPV",
+                                     "UPDATE \"Clientes\" SET \"NIF2\" = \"NIF\" WHERE \"Codigo\" = 1"});
+              }});
+    r.append({"con \"NIF\" borrado y \"NIF2\" sin renombrar", [](const QString& ruta) {
+                  crea_fichero_antiguo(ruta);
+                  ejecuta_sql(ruta, {"ALTER TABLE \"Dependientes\" ADD COLUMN \"NIF2\" TEXT(15) COLLATE TPV",
+                                     "UPDATE \"Dependientes\" SET \"NIF2\" = \"NIF\"",
+                                     "ALTER TABLE \"Dependientes\" DROP COLUMN \"NIF\""});
+              }});
+    return r;
 }
 
 void ejecuta_sql(const QString& ruta, const QStringList& sentencias)

@@ -13,12 +13,14 @@
 // ten characters wide, and the party index of each document header holds the party alone,
 // without the number. Every other table is as it is now.
 
+#include <QList>
 #include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 
 namespace tpv::prueba {
 
@@ -37,6 +39,25 @@ inline constexpr PosicionNif TablasNif[] = {
 // print format with two elements, a ticket and one header of each of the four changed
 // document tables.
 void crea_fichero_antiguo(const QString& ruta);
+
+// A company file of the present form with a few rows: the company record, a family, a zone, a
+// payment method and a tax type, customers and a supplier that name them, an article, a sales
+// invoice whose kept total is 10,5 (two units at 5,25, no tax) and a deferred ticket.
+void crea_fichero_actual(const QString& ruta);
+
+// One form of company file that an earlier version of the program wrote, and how to write it at
+// a path (which must not exist) with a few rows.
+struct FormaAnterior {
+    QString nombre;
+    std::function<void(const QString&)> crea;
+};
+// Every form the program wrote before the present one, newest first: the present file taken back
+// step by step through the history of its structure (without the deferred tickets' index, the
+// indexes of the kept total, with the kept total's old default, without the kept total, with the
+// indexes of tax types, families, zones and payment methods before they took the key), then the
+// file before the structure upgrade (`crea_fichero_antiguo`) and that file with a widening of
+// "NIF" cut off midway, in both ways.
+QList<FormaAnterior> formas_anteriores();
 
 // Plain SQL on a file (a private connection of the program's kind, for the text collation).
 void ejecuta_sql(const QString& ruta, const QStringList& sentencias);

@@ -302,7 +302,13 @@ TEST_F(Actualizacion, AFailureLeavesTheFileAsItWasAndIsReportedOnce)
 
     EXPECT_FALSE(actualiza_estructura(kEmpresa));
 
-    EXPECT_EQ(errores().size(), 1);
+    // Said once, in Spanish: what is wrong with which file, and the way out; none of the engine's
+    // own words.
+    EXPECT_EQ(guion_->textos(),
+              QStringList({QStringLiteral(
+                  "No se ha podido poner al día la estructura del fichero 01.MDB: la tabla \"Clientes\" tiene "
+                  "registros repetidos en \"Codigo\". El fichero se conserva tal como estaba y la empresa no se ha "
+                  "abierto. Recupere la empresa de una copia de seguridad o repare la base de datos.")}));
     EXPECT_EQ(estructura_fichero(ruta(kEmpresa)), estructura);
     EXPECT_EQ(datos_fichero(ruta(kEmpresa)), datos);
     EXPECT_EQ(lee_ajuste(ajuste::Actualizacion324), "");

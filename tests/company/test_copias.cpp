@@ -1,11 +1,16 @@
 // Backup and restore of the open company with the real `arj`: one file and diskette volumes,
-// the restore that replaces the company, archives that are refused with the company file as
-// it was, a failing archiver reported as a failure, and the window "Copias de Seguridad".
+// the restore that replaces the company, backups of every earlier form of company file, archives
+// that are refused with the company file as it was, a failing archiver reported as a failure,
+// and the window "Copias de Seguridad".
 
+#include "companyfile/contenido.h"
 #include "companyfile/copias.h"
 #include "companyfile/reparacion.h"
+#include "data/catalogo.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
+#include "data/ddl.h"
+#include "fichero_antiguo.h"
 #include "support/empresa_prueba.h"
 #include "base/ajustes.h"
 #include "platform/dialogos.h"
@@ -30,8 +35,11 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tpv {
@@ -69,6 +77,24 @@ QStringList restos(const QString& carpeta, const QStringList& propios)
     for (const QString& p : propios)
         r.removeAll(p);
     return r;
+}
+
+// A stand-in for a disk that spoils what is written to it: the real arj, then the archive it has
+// made with a run of its bytes overwritten, and a good exit status all the same.
+QString archivador_que_estropea(const QString& carpeta)
+{
+    const QString ruta = QDir(carpeta).filePath(QStringLiteral("arj-estropea.sh"));
+    escribe_fichero(ruta, QStringLiteral("#!/bin/sh\n%1 \"$@\" || exit $?\n"
+                                         "if [ \"$1\" = a ]; then\n"
+                                         "  for f in \"$@\"; do case \"$f\" in *.ARJ) archivo=\"$f\";; esac; done\n"
+                                         "  largo=$(stat -c %s \"$archivo\")\n"
+                                         "  dd if=/dev/zero of=\"$archivo\" bs=1 seek=$((largo / 2)) count=512 conv=notrunc "
+                                         "2>/dev/null\n"
+                                         "fi\nexit 0\n")
+                              .arg(Archivador::programa_sistema())
+                              .toUtf8());
+    QFile::setPermissions(ruta, QFile::permissions(ruta) | QFile::ExeOwner);
+    return ruta;
 }
 
 // One big company, made once: customers with notes of random text, so that the archive is
@@ -255,6 +281,141 @@ TEST_F(Copias, TheBackupRemovesTheCompanysOlderVolumesAndNothingElse)
     borra_clientes();
     restaura_copia_seguridad(kEmpresa, destino_);
     EXPECT_EQ(clientes(), kClientes);
+}
+
+// A backup made by any earlier version restores: each form of company file the program ever
+// wrote, archived as those versions archived the file itself, comes back with every row, with the
+// structure of a file the program makes now and nothing of the old one's, and with its kept
+// totals worked out where its headers had none.
+TEST_F(Copias, ABackupOfEachFormTheProgramEverWroteRestores)
+{
+    const QString trabajo = carpeta_.fichero(QStringLiteral("trabajo"));
+    ASSERT_TRUE(QDir().mkpath(trabajo));
+    const QString modelo = carpeta_.fichero(QStringLiteral("modelo"));
+    crea_fichero(modelo, catalogo());
+    const QStringList estructura = prueba::estructura_fichero(modelo);
+    const QString fichero = QDir(trabajo).filePath(kEmpresa);
+    const QString archivo = QDir(destino_).filePath(QStringLiteral("01.ARJ"));
+
+    for (const prueba::FormaAnterior& forma : prueba::formas_anteriores()) {
+        SCOPED_TRACE(forma.nombre.toStdString());
+        QFile::remove(fichero);
+        forma.crea(fichero);
+        prueba::DatosFichero antes = prueba::datos_fichero(fichero);
+        // What a widening cut off midway kept in "NIF2" is the customer's "NIF".
+        for (auto& filas : antes)
+            for (QVariantMap& fila : filas)
+                if (fila.contains(QStringLiteral("nif2"))) {
+                    const QVariant nif2 = fila.take(QStringLiteral("nif2"));
+                    if (fila.value(QStringLiteral("nif")).isNull())
+                        fila.insert(QStringLiteral("nif"), nif2);
+                }
+        QFile::remove(archivo);
+        Archivador().comprime(archivo, kEmpresa, trabajo, Volumenes::Unico);
+
+        restaura_copia_seguridad(kEmpresa, destino_);
+
+        EXPECT_EQ(prueba::estructura_fichero(ruta_), estructura);
+        EXPECT_EQ(prueba::datos_perdidos(antes, prueba::datos_fichero(ruta_)).join('\n').toStdString(), "");
+        ConexionPrivada con(ruta_);
+        EXPECT_EQ(diferencia_con_programa(con.db()).toStdString(), "");
+        const QString factura = QStringLiteral(" FROM \"Cabecera Facturas de Venta\" WHERE \"Numero\" = 1");
+        if (valor_unico(con.db(), QStringLiteral("SELECT count(*)") + factura).toInt() == 1)
+            EXPECT_DOUBLE_EQ(valor_unico(con.db(), QStringLiteral("SELECT \"Total Documento\"") + factura).toDouble(), 10.5);
+    }
+}
+
+// Another instance adds 300 customers, one transaction each, while the backup runs (its journal
+// written back into the file after every one, as a busy instance's is): whatever the copy caught
+// of it, the archive restores, sound, with every customer saved before the copy began.
+TEST_F(Copias, ABackupTakenWhileAnotherInstanceSavesHoldsAllThatWasSavedBeforeIt)
+{
+    constexpr int kNuevos = 300;
+    std::atomic<int> confirmados{0};
+    QString falloOtra;
+    std::thread otra([&] {
+        try {
+            ConexionPrivada con(ruta_);
+            ejecuta(con.db(), QStringLiteral("PRAGMA wal_autocheckpoint = 1"));
+            for (int i = 1; i <= kNuevos; ++i) {
+                Transaccion tr(con.db());
+                ejecuta(con.db(), QStringLiteral("INSERT INTO \"Clientes\" (\"Codigo\", \"Razon Social\") VALUES (?, ?)"),
+                        {kClientes + i, QStringLiteral("Nuevo %1").arg(i)});
+                tr.confirma();
+                confirmados = i;
+            }
+        } catch (const std::exception& e) {
+            falloOtra = QString::fromUtf8(e.what());
+        }
+    });
+    while (confirmados < 10 && falloOtra.isEmpty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const int antes = confirmados;  // saved before the copy began
+
+    QString falloCopia;
+    try {
+        hace_copia_seguridad(kEmpresa, destino_, Volumenes::Unico);
+    } catch (const ErrorTPV& e) {
+        falloCopia = e.descripcion();
+    }
+    otra.join();
+    ASSERT_EQ(falloOtra.toStdString(), "");
+    ASSERT_EQ(falloCopia.toStdString(), "");
+
+    borra_clientes();
+    restaura_copia_seguridad(kEmpresa, destino_);
+    ConexionPrivada con(ruta_);
+    EXPECT_TRUE(comprueba_integridad(con.db()));
+    EXPECT_EQ(diferencia_con_programa(con.db()).toStdString(), "");
+    EXPECT_EQ(valor_unico(con.db(), QStringLiteral("SELECT count(*) FROM \"Clientes\" WHERE \"Codigo\" <= ?"),
+                          {kClientes + antes})
+                  .toInt(),
+              kClientes + antes);
+}
+
+// A backup is done only when its archive restores: an archive spoilt as it was written, or a
+// company whose file a restore would refuse, is a failure in words, and the earlier backup stays.
+TEST_F(Copias, AnUnsoundBackupIsAFailureAndTheEarlierOneStays)
+{
+    hace_copia_seguridad(kEmpresa, destino_, Volumenes::Unico);
+    const QString archivo = QDir(destino_).filePath(QStringLiteral("01.ARJ"));
+    const QByteArray anterior = huella(archivo);
+    struct Caso {
+        const char* nombre;
+        QStringList sql;  // what the company file has
+        QString archivador;
+        QString texto;  // the beginning of the failure's description
+    };
+    const Caso casos[] = {
+        {"archivo estropeado al escribirlo", {}, archivador_que_estropea(carpeta_.ruta()),
+         QStringLiteral("La copia de seguridad no ha superado la comprobación y no se ha guardado; la copia anterior "
+                        "se conserva (El archivador ha terminado con el código ")},
+        {"empresa con una tabla que el programa no crea", {QStringLiteral("CREATE TABLE extra (a)")},
+         Archivador::programa_sistema(),
+         QStringLiteral("No se ha hecho la copia de seguridad: el fichero 01.MDB no se podría restaurar (contiene la "
+                        "tabla \"extra\", que el programa no crea)")},
+        {"empresa con dos registros de la empresa",
+         {QStringLiteral("INSERT INTO \"Datos Empresa\" (\"Codigo\", \"Nombre\") VALUES (2, 'Otra')")},
+         Archivador::programa_sistema(),
+         QStringLiteral("No se ha hecho la copia de seguridad: el fichero 01.MDB no se podría restaurar (la tabla "
+                        "\"Datos Empresa\" tiene 2 registros, y una empresa tiene uno solo)")},
+    };
+    const QString original = carpeta_.fichero(QStringLiteral("original"));
+    ASSERT_TRUE(QFile::copy(ruta_, original));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        prueba::ejecuta_sql(ruta_, c.sql);
+        try {
+            hace_copia_seguridad(kEmpresa, destino_, Volumenes::Unico, Archivador(c.archivador));
+            ADD_FAILURE() << "la copia no ha fallado";
+        } catch (const ErrorTPV& e) {
+            EXPECT_TRUE(e.descripcion().startsWith(c.texto)) << e.descripcion().toStdString();
+        }
+        EXPECT_EQ(huella(archivo), anterior);
+        EXPECT_EQ(restos(destino_, {QStringLiteral("01.ARJ")}), QStringList());
+        ASSERT_TRUE(QFile::remove(ruta_));
+        ASSERT_TRUE(QFile::copy(original, ruta_));
+    }
 }
 
 TEST_F(Copias, SwitchesFromTheEnvironmentNeverReachTheArchiver)

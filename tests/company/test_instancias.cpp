@@ -1,7 +1,7 @@
 // Instances on one data folder: the locks, with two holders in this process standing for two
 // instances; repair, restore and deletion refused while another instance has the company open;
 // runs killed half-way whose leftovers the next run removes; archives tampered with before a
-// restore.
+// restore; two instances opening one older file at once, as two processes.
 
 #include "companyfile/apertura.h"
 #include "companyfile/bloqueo.h"
@@ -9,8 +9,11 @@
 #include "companyfile/eliminacion.h"
 #include "companyfile/reparacion.h"
 #include "company/reparar_bd.h"
+#include "data/catalogo.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
+#include "data/ddl.h"
+#include "fichero_antiguo.h"
 #include "base/variables.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
@@ -81,6 +84,7 @@ protected:
         return valor_unico(con.db(), QStringLiteral("SELECT count(*) FROM \"Clientes\"")).toLongLong();
     }
     static bool hay_arj() { return !Archivador::programa_sistema().isEmpty(); }
+    void archiva_con(const QStringList& sql);
 
     CarpetaTemporal carpeta_;
     GuionInstalado guion_;
@@ -267,6 +271,91 @@ void mata_a_medias(F&& operacion)
     EXPECT_TRUE(WIFSIGNALED(estado));
 }
 
+// An instance of its own: a child process that waits for the start signal on `arranque`, runs
+// `trabajo` and writes what it gives into a pipe that the parent reads to its end.
+struct OtraInstancia {
+    pid_t pid = -1;
+    int salida = -1;
+};
+
+OtraInstancia lanza_instancia(int arranque, const std::function<QByteArray()>& trabajo)
+{
+    int tubo[2];
+    if (::pipe(tubo) != 0)
+        return {};
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        char c = 0;
+        QByteArray r;
+        if (::read(arranque, &c, 1) == 1) {
+            try {
+                r = trabajo();
+            } catch (const std::exception& e) {
+                r = QByteArray("excepción: ") + e.what();
+            }
+        }
+        (void)::write(tubo[1], r.constData(), size_t(r.size()));
+        ::_exit(0);
+    }
+    ::close(tubo[1]);
+    return {hijo, tubo[0]};
+}
+
+QByteArray espera_instancia(const OtraInstancia& i)
+{
+    QByteArray r;
+    char bloque[4096];
+    ssize_t n = 0;
+    while ((n = ::read(i.salida, bloque, sizeof bloque)) > 0)
+        r.append(bloque, n);
+    ::close(i.salida);
+    int estado = 0;
+    ::waitpid(i.pid, &estado, 0);
+    return r;
+}
+
+// Two instances open the same file of an earlier version at the same moment: the upgrade runs
+// once, the other instance waits for it and opens the upgraded file, and neither shows anything.
+TEST_F(Instancias, TwoInstancesOpeningAnOlderFileAtOnceUpgradeItOnce)
+{
+    ASSERT_TRUE(QFile::remove(ruta_));
+    prueba::crea_fichero_antiguo(ruta_);
+    // The update file, whose print formats go into the company once.
+    const QString actualizacion = carpeta_.fichero(QStringLiteral("ACT324.MDB"));
+    crea_fichero(actualizacion, catalogo());
+    prueba::inserta_filas(actualizacion, QStringLiteral("Formatos Impresion Documentos"),
+                          {{{QStringLiteral("Codigo"), 50}, {QStringLiteral("Descripcion"), QStringLiteral("Ticket 80")}}});
+    const int espera = fija_espera_ocupado_ms(60000);
+    vp().FicheroEmpresa.clear();
+
+    int arranque[2];
+    ASSERT_EQ(::pipe(arranque), 0);
+    const auto abre = [&] {
+        const bool abierta = abre_empresa(kEmpresa);
+        return QByteArray(abierta ? "abierta" : "no abierta") + '\n' + guion_->textos().join('\n').toUtf8();
+    };
+    const OtraInstancia una = lanza_instancia(arranque[0], abre);
+    const OtraInstancia otra = lanza_instancia(arranque[0], abre);
+    ASSERT_GT(una.pid, 0);
+    ASSERT_GT(otra.pid, 0);
+    ASSERT_EQ(::write(arranque[1], "xx", 2), 2);  // both at once
+    ::close(arranque[0]);
+    ::close(arranque[1]);
+    EXPECT_EQ(espera_instancia(una).toStdString(), "abierta\n");
+    EXPECT_EQ(espera_instancia(otra).toStdString(), "abierta\n");
+    fija_espera_ocupado_ms(espera);
+
+    ConexionPrivada con(ruta_);
+    EXPECT_EQ(compara_con_catalogo(con.db(), catalogo()).texto().toStdString(), "");
+    EXPECT_EQ(valor_unico(con.db(), QStringLiteral("SELECT count(*) FROM \"Actualizaciones\"")).toInt(), 1);
+    EXPECT_EQ(valor_unico(con.db(), QStringLiteral("SELECT \"Descripcion\" FROM \"Formatos Impresion Documentos\" "
+                                                   "WHERE \"Codigo\" = 50"))
+                  .toString(),
+              QStringLiteral("Ticket 80"));
+    EXPECT_EQ(valor_unico(con.db(), QStringLiteral("SELECT count(*) FROM \"Clientes\"")).toInt(), 3);
+}
+
 TEST_F(Instancias, ARepairKilledHalfWayIsToldAndTheNextRepairSucceeds)
 {
     const QString copia = carpeta_.fichero(FicheroReparacion);
@@ -313,49 +402,118 @@ TEST_F(Instancias, ABackupKilledHalfWayLeavesAFolderThatTheNextBackupRemoves)
 
 // ---- archives tampered with ------------------------------------------------------------------
 
-TEST_F(Instancias, ARestoredFileHoldsOnlyWhatTheProgramMakes)
+// An archive of the company file as it is with `sql` run on it: what another program, or a hand
+// with an SQL tool, may have made of a backup.
+void Instancias::archiva_con(const QStringList& sql)
+{
+    const QString trabajo = carpeta_.fichero(QStringLiteral("trabajo"));
+    ASSERT_TRUE(QDir().mkpath(trabajo));
+    const QString fichero = QDir(trabajo).filePath(kEmpresa);
+    QFile::remove(fichero);
+    ASSERT_TRUE(QFile::copy(ruta_, fichero));
+    prueba::ejecuta_sql(fichero, sql);
+    const QString archivo = QDir(copias_).filePath(QStringLiteral("01.ARJ"));
+    QFile::remove(archivo);
+    Archivador().comprime(archivo, kEmpresa, trabajo, Volumenes::Unico);
+}
+
+// What a restored file holds of the archive is its rows: triggers, views, indexes and checks of
+// the archived file never reach the company, which then saves as the program's own file does.
+TEST_F(Instancias, NothingOfAnArchiveButItsRowsReachesTheCompany)
 {
     if (!hay_arj())
         GTEST_SKIP() << "arj no está instalado";
-    const QString original = carpeta_.fichero(QStringLiteral("original"));
-    ASSERT_TRUE(QFile::copy(ruta_, original));
+    const QString modelo = carpeta_.fichero(QStringLiteral("modelo"));
+    crea_fichero(modelo, catalogo());
+    const QStringList estructura = prueba::estructura_fichero(modelo);
+    QFile::remove(modelo);
+    // "Clientes" made again with a check that refuses every customer but the two it has.
+    const Tabla& tabla = *catalogo().tabla(QStringLiteral("Clientes"));
+    QString conCondicion = sql_crea_tabla(tabla);
+    conCondicion.chop(1);
+    conCondicion += QStringLiteral(", CHECK (\"Codigo\" IN (1, 2)))");
+    QStringList reconstruida{QStringLiteral("ALTER TABLE \"Clientes\" RENAME TO \"Viejos\""), conCondicion,
+                             QStringLiteral("INSERT INTO \"Clientes\" SELECT * FROM \"Viejos\""),
+                             QStringLiteral("DROP TABLE \"Viejos\"")};
+    for (const Indice& i : tabla.indices)
+        reconstruida << sql_crea_indice(tabla, i);
     struct Caso {
         const char* nombre;
-        QString sql;
-        QString texto;  // part of the refusal
+        QStringList sql;
     };
     const Caso casos[] = {
         {"disparador",
-         QStringLiteral("CREATE TRIGGER borra AFTER INSERT ON \"Clientes\" BEGIN "
-                        "DELETE FROM \"Clientes\" WHERE \"Codigo\" <> NEW.\"Codigo\"; END"),
-         QStringLiteral("contiene el disparador \"borra\"")},
-        {"vista", QStringLiteral("CREATE VIEW todos AS SELECT * FROM \"Clientes\""),
-         QStringLiteral("contiene la vista \"todos\"")},
-        // A missing table is what a backup of an earlier version lacks: taken, and completed
-        // when opened. A column the program does not make is not.
-        {"campo de más", QStringLiteral("ALTER TABLE \"Zonas\" ADD COLUMN \"Extra\" TEXT"), QStringLiteral("Zonas")},
-        {"tabla de más", QStringLiteral("CREATE TABLE extra (a)"), QStringLiteral("contiene la tabla \"extra\"")},
-        {"índice propio", QStringLiteral("CREATE INDEX propio ON \"Clientes\" (\"Codigo\")"),
-         QStringLiteral("contiene el índice \"propio\"")},
-        {"sin registro de la empresa", QStringLiteral("DELETE FROM \"Datos Empresa\""),
-         QStringLiteral("\"Datos Empresa\" no tiene ningún registro")},
+         {QStringLiteral("CREATE TRIGGER borra AFTER INSERT ON \"Clientes\" BEGIN "
+                         "DELETE FROM \"Clientes\" WHERE \"Codigo\" <> NEW.\"Codigo\"; END")}},
+        {"vista", {QStringLiteral("CREATE VIEW todos AS SELECT * FROM \"Clientes\"")}},
+        {"índice propio", {QStringLiteral("CREATE UNIQUE INDEX propio ON \"Clientes\" (\"Razon Social\")")}},
+        {"índice del programa de otra forma",
+         {QStringLiteral("DROP INDEX \"Clientes.CLI_ZON\""),
+          QStringLiteral("CREATE INDEX \"Clientes.CLI_ZON\" ON \"Clientes\" (\"Zona\" DESC)")}},
+        {"condición que rechaza los clientes nuevos", reconstruida},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        archiva_con(c.sql);
+
+        EXPECT_EQ(descripcion_error([&] { restaura_copia_seguridad(kEmpresa, copias_); }), QString());
+
+        EXPECT_EQ(prueba::estructura_fichero(ruta_), estructura);
+        prueba::inserta_filas(ruta_, QStringLiteral("Clientes"),
+                              {{{QStringLiteral("Codigo"), 3}, {QStringLiteral("Razon Social"), QStringLiteral("Nuevo")}}});
+        EXPECT_EQ(clientes(), 3);
+        EXPECT_EQ(entradas(carpeta_.ruta()), QStringList({kEmpresa, QStringLiteral("copias"), QStringLiteral("trabajo")}));
+        ConexionPrivada con(ruta_);
+        ejecuta(con.db(), QStringLiteral("DELETE FROM \"Clientes\" WHERE \"Codigo\" = 3"));
+    }
+}
+
+// A restore that would lose rows, or change what they mean, is refused in words, and the company
+// stays as it was.
+TEST_F(Instancias, AnArchiveWithRowsTheCompanyHasNoPlaceForIsRefused)
+{
+    if (!hay_arj())
+        GTEST_SKIP() << "arj no está instalado";
+    struct Caso {
+        const char* nombre;
+        QStringList sql;
+        QString texto;  // the reason the refusal gives
+    };
+    const Caso casos[] = {
+        {"campo de más", {QStringLiteral("ALTER TABLE \"Zonas\" ADD COLUMN \"Extra\" TEXT")},
+         QStringLiteral("la tabla \"Zonas\" tiene el campo \"Extra\", que el programa no crea")},
+        {"tabla de más", {QStringLiteral("CREATE TABLE extra (a)")},
+         QStringLiteral("contiene la tabla \"extra\", que el programa no crea")},
+        {"tabla virtual", {QStringLiteral("CREATE VIRTUAL TABLE \"Textos\" USING fts5(a)")},
+         QStringLiteral("contiene la tabla virtual \"Textos\"")},
+        {"texto donde hay números",
+         {QStringLiteral("DROP INDEX \"Cabecera Facturas de Venta.CFAV_TOT\""),
+          QStringLiteral("ALTER TABLE \"Cabecera Facturas de Venta\" DROP COLUMN \"Total Documento\""),
+          QStringLiteral("ALTER TABLE \"Cabecera Facturas de Venta\" ADD COLUMN \"Total Documento\" TEXT")},
+         QStringLiteral("el campo \"Total Documento\" de la tabla \"Cabecera Facturas de Venta\" es de otro tipo (TEXT)")},
+        {"clave repetida",
+         {QStringLiteral("DROP INDEX \"Clientes.CLI_COD\""),
+          QStringLiteral("INSERT INTO \"Clientes\" (\"Codigo\", \"Razon Social\") VALUES (1, 'Repetido')")},
+         QStringLiteral("la tabla \"Clientes\" tiene registros repetidos en \"Codigo\"")},
+        {"sin registro de la empresa", {QStringLiteral("DELETE FROM \"Datos Empresa\"")},
+         QStringLiteral("la tabla \"Datos Empresa\" no tiene ningún registro")},
+        {"dos registros de la empresa",
+         {QStringLiteral("INSERT INTO \"Datos Empresa\" (\"Codigo\", \"Nombre\") VALUES (2, 'Otra Empresa')")},
+         QStringLiteral("la tabla \"Datos Empresa\" tiene 2 registros, y una empresa tiene uno solo")},
     };
     const QByteArray empresa = huella(ruta_);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        {
-            ConexionPrivada con(ruta_);
-            ejecuta(con.db(), c.sql);
-        }
-        hace_copia_seguridad(kEmpresa, copias_, Volumenes::Unico);
-        ASSERT_TRUE(QFile::remove(ruta_));
-        ASSERT_TRUE(QFile::copy(original, ruta_));
-        ASSERT_EQ(huella(ruta_), empresa);
+        archiva_con(c.sql);
 
         const QString e = descripcion_error([&] { restaura_copia_seguridad(kEmpresa, copias_); });
-        EXPECT_TRUE(e.contains(c.texto)) << e.toStdString();
+
+        EXPECT_EQ(e.toStdString(), QStringLiteral("El fichero 01.MDB de la copia de seguridad %1 no es una base de "
+                                                  "datos de empresa válida (%2)")
+                                       .arg(QDir(copias_).filePath(QStringLiteral("01.ARJ")), c.texto)
+                                       .toStdString());
         EXPECT_EQ(huella(ruta_), empresa);
-        EXPECT_EQ(entradas(carpeta_.ruta()), QStringList({kEmpresa, QStringLiteral("copias"), QStringLiteral("original")}));
+        EXPECT_EQ(entradas(carpeta_.ruta()), QStringList({kEmpresa, QStringLiteral("copias"), QStringLiteral("trabajo")}));
     }
 }
 

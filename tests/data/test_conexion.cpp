@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 
 namespace tpv {
@@ -236,6 +237,72 @@ TEST_F(Conexiones, AFileHeldByAWriterIsWaitedForThenRefusedAsBusy)
         EXPECT_EQ(al_leer(f.ruta), FalloFichero::Ocupado);
     }
     EXPECT_EQ(al_leer(f.ruta), FalloFichero::Ninguno);
+}
+
+// Another till in the middle of a save holds the file: whatever statement meets it after the
+// wait, the beginning of a transaction, a kept statement, one run once or a commit, it is the
+// company busy, in Spanish, with the engine's code kept for what it says about the file.
+TEST_F(Conexiones, AFileHeldByAnotherTillIsTheCompanyBusyWhereverItIsMet)
+{
+    prueba::EsperaCorta espera;
+    f.con.reset();
+    auto ocupada = [](const std::function<void()>& paso) {
+        try {
+            paso();
+            ADD_FAILURE() << "it went through";
+        } catch (const ErrorTPV& e) {
+            EXPECT_EQ(e.numero(), nerror::EmpresaOcupada);
+            EXPECT_EQ(e.descripcion(), TextoEmpresaOcupada);
+            EXPECT_EQ(fallo_fichero(e), FalloFichero::Ocupado);
+            EXPECT_EQ(texto_error(e.numero(), e.descripcion()),
+                      QStringLiteral("La empresa está ocupada por otro puesto; vuelva a intentarlo."));
+        }
+    };
+    const QString insercion = QStringLiteral(R"(INSERT INTO "Clientes" ("Codigo") VALUES (?))");
+    {
+        ConexionPrivada mia(f.ruta);
+        prueba::EscritorRetenido otro(f.ruta, false);
+        const struct {
+            const char* nombre;
+            std::function<void()> paso;
+        } casos[] = {
+            {"a transaction begun", [&] { Transaccion tr(mia); }},
+            {"a kept statement", [&] {
+                 Sentencia s(mia, insercion);
+                 s.enlaza(0, 1);
+                 s.ejecuta();
+             }},
+            {"a statement run once", [&] { ejecuta(mia, insercion, {2}); }},
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            ocupada(c.paso);
+            EXPECT_FALSE(en_transaccion(mia));
+        }
+    }
+
+    // The commit: with the rollback journal a reader keeps the writer from writing its pages.
+    ConexionPrivada mia(f.ruta);
+    ejecuta(mia, "PRAGMA journal_mode = DELETE");
+    {
+        QSqlDatabase lector = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lector"));
+        lector.setDatabaseName(f.ruta);
+        ASSERT_TRUE(lector.open());
+        QSqlQuery q(lector);
+        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && q.next());
+        {
+            Transaccion tr(mia);
+            ejecuta(mia, insercion, {3});
+            ocupada([&] { tr.confirma(); });
+        }
+        EXPECT_FALSE(en_transaccion(mia));
+        q.exec(QStringLiteral("ROLLBACK"));
+        q.finish();
+        lector.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("lector"));
+    EXPECT_EQ(valor_unico(mia, R"(SELECT count(*) FROM "Clientes")").toInt(), 0) << "nothing was written";
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST_F(CursorClientes, RecordValuesWithTheirType)
     ASSERT_TRUE(c.busca(10));
     EXPECT_EQ(c.valor("fecha alta"), QVariant(QDate(2003, 1, 31)));
     EXPECT_EQ(c["Activo"], QVariant(true));
-    EXPECT_EQ(c.valor("Descuento").typeId(), QMetaType::Float);
+    EXPECT_EQ(c.valor("Descuento"), QVariant(7.5));  // a single-precision field as the decimal stored
     EXPECT_TRUE(c.valor("Poblacion").isNull());
     EXPECT_TRUE(c.tiene_campo("NIF"));
     try {

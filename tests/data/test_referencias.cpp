@@ -1,5 +1,7 @@
-// The documents that still name a code: which tables of the catalogue count, the counts on a
-// small file, each count a range of an index, and an older file that lacks a table.
+// What still names a code: which tables of the catalogue count (by the field and the kind of
+// its value, never the record's own rows), the counts on a small file (documents, not their
+// lines; the composites of a component by code), each count a range of an index, and an older
+// file that lacks a table.
 
 #include "data/columnas.h"
 #include "data/conexion.h"
@@ -16,37 +18,80 @@
 namespace tpv {
 namespace {
 
-QStringList nombres(const QList<const Tabla*>& tablas)
+QStringList nombres(const QList<Cita>& citas)
 {
     QStringList r;
-    for (const Tabla* t : tablas)
-        r << t->nombre;
+    for (const Cita& c : citas)
+        r << c.tabla->nombre;
     return r;
 }
 
-TEST(TablasQueCitan, ThePartyFieldOfEveryHeaderAndTreasuryTableAndNothingElse)
+QStringList documentos(const char* prefijo, const QStringList& tipos)
 {
+    QStringList r;
+    for (const QString& t : tipos)
+        r << QString::fromUtf8(prefijo) + t;
+    return r;
+}
+
+const QStringList Ventas{"Facturas de Venta", "Notas de Venta", "Presupuestos de Venta", "Facturas ProForma",
+                         "Pedidos de Clientes", "Albaranes de Venta"};
+const QStringList Compras{"Pedidos a Proveedores", "Albaranes de Compra", "Facturas de Compra", "Notas de Compra"};
+
+// Every field by which a master is named, with the type of that master's code.
+const struct {
+    const char* campo;
+    TipoCampo tipo;
+} Citados[] = {
+    {"Cliente", TipoCampo::Largo},      {"Proveedor", TipoCampo::Largo},     {"Representante", TipoCampo::Largo},
+    {"Dependiente", TipoCampo::Largo},  {"Caja", TipoCampo::Largo},          {"Forma de Pago", TipoCampo::Largo},
+    {"Familia", TipoCampo::Largo},      {"Zona", TipoCampo::Largo},          {"Oferta", TipoCampo::Largo},
+    {"Tipo Impuesto", TipoCampo::Largo}, {"Articulo", TipoCampo::Texto},     {"Referencia", TipoCampo::Texto},
+};
+
+TEST(Citas, EveryTableThatNamesTheCodeByItsFieldAndNothingElse)
+{
+    const QStringList tesoreria{"Recibos de Clientes",     "Cobros de Notas de Venta", "Pagos a Proveedores",
+                                "Pagos de Notas de Compra", "Pagos a Representantes",   "Pagos a Dependientes"};
     const struct {
         const char* campo;
+        TipoCampo tipo;
         QStringList tablas;
     } casos[] = {
         {"Cliente",
-         {"Cabecera Tickets de Venta", "Cabecera Facturas de Venta", "Cabecera Notas de Venta",
-          "Cabecera Presupuestos de Venta", "Cabecera Facturas ProForma", "Cabecera Pedidos de Clientes",
-          "Cabecera Albaranes de Venta", "Recibos de Clientes", "Cobros de Notas de Venta"}},
-        {"Proveedor",
-         {"Cabecera Pedidos a Proveedores", "Cabecera Albaranes de Compra", "Cabecera Facturas de Compra",
-          "Cabecera Notas de Compra", "Pagos a Proveedores", "Pagos de Notas de Compra"}},
+         TipoCampo::Largo,
+         QStringList{"Cabecera Tickets de Venta", "Recibos de Clientes", "Cobros de Notas de Venta"} +
+             documentos("Cabecera ", Ventas)},
+        {"Proveedor", TipoCampo::Largo,
+         QStringList{"Pagos a Proveedores", "Pagos de Notas de Compra"} + documentos("Cabecera ", Compras)},
+        // Customers and every sales header; the payments to agents.
+        {"Representante", TipoCampo::Largo,
+         QStringList{"Clientes", "Pagos a Representantes"} + documentos("Cabecera ", Ventas)},
+        {"Dependiente", TipoCampo::Largo, {"Cabecera Tickets de Venta", "Pagos a Dependientes"}},
+        {"Caja", TipoCampo::Largo, QStringList{"Cabecera Tickets de Venta", "Ingresos", "Gastos"} + tesoreria},
+        // The tickets' "Forma de Pago" holds a text ("Efectivo"), no payment method's code.
+        {"Forma de Pago", TipoCampo::Largo,
+         QStringList{"Clientes", "Proveedores"} + documentos("Cabecera ", Ventas + Compras)},
+        {"Forma de Pago", TipoCampo::Texto, {"Cabecera Tickets de Venta"}},
+        {"Familia", TipoCampo::Largo, {"Articulos"}},
+        {"Zona", TipoCampo::Largo, {"Clientes"}},
+        {"Oferta", TipoCampo::Largo, {"Articulos"}},
+        // The lines of every document type; not the article's own sizes, components and barcodes.
+        {"Articulo", TipoCampo::Texto,
+         documentos("Lineas ", QStringList{"Tickets de Venta"} + Ventas + Compras)},
+        // The composites that hold the article as a component; not the article itself.
+        {"Referencia", TipoCampo::Texto, {"Articulos Compuestos"}},
+        {"Articulo", TipoCampo::Largo, {}},
+        {"No Existe", TipoCampo::Largo, {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.campo);
         QStringList esperadas = c.tablas;
-        QStringList halladas = nombres(tablas_que_citan(catalogo(), QString::fromUtf8(c.campo)));
+        QStringList halladas = nombres(citas(catalogo(), QString::fromUtf8(c.campo), c.tipo));
         esperadas.sort();
         halladas.sort();
         EXPECT_EQ(halladas, esperadas);
     }
-    EXPECT_TRUE(tablas_que_citan(catalogo(), QStringLiteral("No Existe")).isEmpty());
 }
 
 class ReferenciasEmpresa : public ::testing::Test {
@@ -86,28 +131,82 @@ TEST_F(ReferenciasEmpresa, CountsTheRowsOfEachTableThatHoldTheCode)
     // A supplier with the same code is another party.
     filas("Cabecera Facturas de Compra", "Numero", "Proveedor", {7});
 
-    const Referencias r = cuenta_referencias(db(), QStringLiteral("Cliente"), 7);
+    const Referencias r = cuenta_referencias(db(), QStringLiteral("Cliente"), TipoCampo::Largo, 7);
     EXPECT_EQ(mapa(r), (QMap<QString, qint64>{{"Cabecera Tickets de Venta", 3},
                                                {"Cabecera Facturas de Venta", 2},
                                                {"Recibos de Clientes", 1}}));
     EXPECT_EQ(r.total(), 6);
     // The code as the window holds it (text) finds the same rows.
-    EXPECT_EQ(cuenta_referencias(db(), QStringLiteral("Cliente"), QStringLiteral("7")).total(), 6);
-    EXPECT_EQ(mapa(cuenta_referencias(db(), QStringLiteral("Proveedor"), 7)),
+    EXPECT_EQ(cuenta_referencias(db(), QStringLiteral("Cliente"), TipoCampo::Largo, QStringLiteral("7")).total(), 6);
+    EXPECT_EQ(mapa(cuenta_referencias(db(), QStringLiteral("Proveedor"), TipoCampo::Largo, 7)),
               (QMap<QString, qint64>{{"Cabecera Facturas de Compra", 1}}));
-    EXPECT_TRUE(cuenta_referencias(db(), QStringLiteral("Cliente"), 10).tablas.isEmpty());
+    EXPECT_TRUE(cuenta_referencias(db(), QStringLiteral("Cliente"), TipoCampo::Largo, 10).tablas.isEmpty());
+}
+
+TEST_F(ReferenciasEmpresa, DocumentsAndCompositesAreCountedOnceAndTheCompositesByCode)
+{
+    // Three lines of two tickets, one of an invoice; "a" is the same article as "A".
+    const struct {
+        const char* tabla;
+        int numero;
+        int linea;
+        const char* articulo;
+    } lineas[] = {{"Lineas Tickets de Venta", 1, 1, "A"}, {"Lineas Tickets de Venta", 1, 2, "a"},
+                  {"Lineas Tickets de Venta", 2, 1, "A"}, {"Lineas Tickets de Venta", 3, 1, "B"},
+                  {"Lineas Facturas de Venta", 9, 4, "A"}};
+    for (const auto& l : lineas)
+        ejecuta(db(), QStringLiteral("INSERT INTO %1 (\"Numero\", \"Linea\", \"Articulo\") VALUES (?, ?, ?)")
+                          .arg(nombre_sql(QString::fromUtf8(l.tabla))),
+                {l.numero, l.linea, QString::fromUtf8(l.articulo)});
+    // "A" is a component of LOTE2 (twice) and of caja1; LOTE2 lists B too.
+    const struct {
+        const char* compuesto;
+        int linea;
+        const char* componente;
+    } componentes[] = {{"LOTE2", 1, "A"}, {"LOTE2", 2, "A"}, {"LOTE2", 3, "B"}, {"caja1", 1, "A"}};
+    for (const auto& c : componentes)
+        ejecuta(db(), QStringLiteral("INSERT INTO \"Articulos Compuestos\" (\"Articulo\", \"Linea\", \"Referencia\") "
+                                     "VALUES (?, ?, ?)"),
+                {QString::fromUtf8(c.compuesto), c.linea, QString::fromUtf8(c.componente)});
+
+    QList<Cita> lugares = citas(catalogo(), QStringLiteral("Articulo"), TipoCampo::Texto);
+    for (Cita c : citas(catalogo(), QStringLiteral("Referencia"), TipoCampo::Texto)) {
+        c.lista = true;
+        lugares << c;
+    }
+    const Referencias r = cuenta_referencias(db(), lugares, QStringLiteral("A"));
+    EXPECT_EQ(mapa(r), (QMap<QString, qint64>{{"Lineas Tickets de Venta", 2},
+                                               {"Lineas Facturas de Venta", 1},
+                                               {"Articulos Compuestos", 2}}));
+    ASSERT_EQ(r.tablas.size(), 3);
+    EXPECT_EQ(r.tablas.last().tabla, "Articulos Compuestos");  // in the order asked
+    EXPECT_EQ(r.tablas.last().claves, (QStringList{"caja1", "LOTE2"}));
+    EXPECT_TRUE(r.tablas.first().claves.isEmpty());
+    // Not asked to list them, the composites are only counted.
+    const Referencias sinLista =
+        cuenta_referencias(db(), QStringLiteral("Referencia"), TipoCampo::Texto, QStringLiteral("B"));
+    ASSERT_EQ(sinLista.tablas.size(), 1);
+    EXPECT_EQ(sinLista.tablas.first().filas, 1);
+    EXPECT_TRUE(sinLista.tablas.first().claves.isEmpty());
+    // The article's own components are no reference to it.
+    EXPECT_TRUE(cuenta_referencias(db(), lugares, QStringLiteral("LOTE2")).tablas.isEmpty());
 }
 
 TEST_F(ReferenciasEmpresa, EveryCountIsARangeOfAnIndex)
 {
-    for (const char* campo : {"Cliente", "Proveedor", "Representante", "Articulo"}) {
-        const QString nombre = QString::fromUtf8(campo);
-        const QList<const Tabla*> tablas = tablas_que_citan(catalogo(), nombre);
-        EXPECT_FALSE(tablas.isEmpty()) << campo;
-        for (const Tabla* t : tablas) {
-            SCOPED_TRACE((t->nombre + QLatin1Char('.') + nombre).toStdString());
-            QSqlQuery q = ejecuta(db(), QStringLiteral("EXPLAIN QUERY PLAN SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                                            .arg(nombre_sql(t->nombre), nombre_sql(nombre)),
+    for (const auto& citado : Citados) {
+        const QString nombre = QString::fromUtf8(citado.campo);
+        const QList<Cita> lugares = citas(catalogo(), nombre, citado.tipo);
+        EXPECT_FALSE(lugares.isEmpty()) << citado.campo;
+        for (const Cita& c : lugares) {
+            SCOPED_TRACE((c.tabla->nombre + QLatin1Char('.') + nombre).toStdString());
+            // Counted as the count runs it: by the key's first field when the key has more.
+            const QStringList clave = c.tabla->clave()->campos;
+            const QString cuenta = clave.size() > 1
+                                       ? QStringLiteral("COUNT(DISTINCT %1)").arg(nombre_sql(clave.first()))
+                                       : QStringLiteral("COUNT(*)");
+            QSqlQuery q = ejecuta(db(), QStringLiteral("EXPLAIN QUERY PLAN SELECT %1 FROM %2 WHERE %3 = ?")
+                                            .arg(cuenta, nombre_sql(c.tabla->nombre), nombre_sql(nombre)),
                                   {1});
             QString plan;
             while (q.next())
@@ -124,7 +223,7 @@ TEST_F(ReferenciasEmpresa, AnOlderFileWithoutATableCountsTheOthers)
     filas("Recibos de Clientes", "Numero Recibo", "Cliente", {4, 4});
     ejecuta(db(), QStringLiteral("DROP TABLE \"Cabecera Facturas de Venta\""));
     olvida_columnas(db());
-    const Referencias r = cuenta_referencias(db(), QStringLiteral("Cliente"), 4);
+    const Referencias r = cuenta_referencias(db(), QStringLiteral("Cliente"), TipoCampo::Largo, 4);
     EXPECT_EQ(mapa(r), (QMap<QString, qint64>{{"Cabecera Tickets de Venta", 1}, {"Recibos de Clientes", 2}}));
 }
 

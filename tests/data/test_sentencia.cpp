@@ -74,6 +74,51 @@ TEST(Sentencia, TheSameTextWithinItsOwnRunAndAfterASchemaChange)
     }
 }
 
+// A run bounded in the rows it goes through: a search that meets few matches gives up once past
+// its bound, one that meets its rows first goes on to the end once the bound is lifted, a kept
+// statement bounded again counts afresh, and other statements of the connection are never bounded.
+TEST(Sentencia, ARunBoundedInTheRowsItGoesThrough)
+{
+    prueba::FicheroPrueba f;
+    {
+        Transaccion tr(f.db());
+        for (int i = 1; i <= 5000; ++i) {
+            Sentencia s(f.db(), R"(INSERT INTO "Clientes" ("Codigo", "Razon Social") VALUES (?, ?))");
+            s.enlaza({i, i > 4000 ? QStringLiteral("tarde") : QStringLiteral("pronto")});
+            s.ejecuta();
+        }
+        tr.confirma();
+    }
+    // A condition no index answers: the code index is walked and every row tried.
+    const QString sql =
+        QStringLiteral(R"(SELECT "Codigo" FROM "Clientes" WHERE "Razon Social" || '' = ? ORDER BY "Codigo")");
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        Sentencia tarde(f.db(), sql);
+        tarde.enlaza(0, QStringLiteral("tarde"));
+        tarde.limita_filas(1000);
+        EXPECT_FALSE(tarde.siguiente());
+        EXPECT_TRUE(tarde.agotada());
+        EXPECT_FALSE(tarde.siguiente());  // given up for good
+
+        // Meanwhile the connection runs anything else unbounded.
+        EXPECT_EQ(valor_unico(f.db(), QStringLiteral(R"(SELECT count(*) FROM "Clientes" WHERE "Razon Social" || '' = 'tarde')"))
+                      .toInt(),
+                  1000);
+    }
+    Sentencia pronto(f.db(), sql);
+    pronto.enlaza(0, QStringLiteral("pronto"));
+    pronto.limita_filas(1000);
+    int filas = 0;
+    while (filas < 10 && pronto.siguiente())
+        ++filas;
+    pronto.limita_filas(0);
+    while (pronto.siguiente())
+        ++filas;
+    EXPECT_FALSE(pronto.agotada());
+    EXPECT_EQ(filas, 4000);
+}
+
 TEST(Sentencia, AConnectionWithKeptStatementsClosesItsFile)
 {
     prueba::FicheroPrueba f;

@@ -2,12 +2,15 @@
 
 #include "catalogo_prueba.h"
 #include "data/consulta.h"
+#include "data/escritor.h"
 #include "data/valores.h"
 #include "platform/errores.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace tpv {
 namespace {
@@ -35,8 +38,15 @@ TEST(Valores, ConversionWhenStored)
         {2.5, TipoCampo::Largo, qint64(2)},  // to the even neighbour
         {3.5, TipoCampo::Largo, qint64(4)},
         {QStringLiteral("42"), TipoCampo::Largo, qint64(42)},
+        // A single-precision value of the program stands for the decimal it shows; any other number
+        // is stored as given, in single-precision columns too.
         {166.386f, TipoCampo::Simple, 166.386},
         {166.386f, TipoCampo::Doble, 166.386},
+        {300000.01, TipoCampo::Simple, 300000.01},
+        {33.3333333333, TipoCampo::Simple, 33.3333333333},
+        {QStringLiteral("1.03"), TipoCampo::Simple, 1.03},
+        {9999999999999.99, TipoCampo::Simple, 9999999999999.99},
+        {-9999999999999.99, TipoCampo::Doble, -9999999999999.99},
         {1.23456789, TipoCampo::Moneda, 1.2346},
         {QStringLiteral("García"), TipoCampo::Texto, QStringLiteral("García")},
         {QStringLiteral(""), TipoCampo::Texto, QStringLiteral("")},
@@ -64,6 +74,13 @@ TEST(Valores, ConversionErrors)
         {40000, TipoCampo::Entero, nerror::Desbordamiento},
         {qint64(3000000000LL), TipoCampo::Largo, nerror::Desbordamiento},
         {1e39, TipoCampo::Simple, nerror::Desbordamiento},
+        // Beyond what a double keeps with its cents (15 significant digits), in every real type.
+        {99999999999999.0, TipoCampo::Simple, nerror::Desbordamiento},
+        {10000000000000.0, TipoCampo::Doble, nerror::Desbordamiento},
+        {-10000000000000.0, TipoCampo::Moneda, nerror::Desbordamiento},
+        {std::numeric_limits<double>::infinity(), TipoCampo::Doble, nerror::Desbordamiento},
+        {std::numeric_limits<double>::quiet_NaN(), TipoCampo::Simple, nerror::Desbordamiento},
+        {QStringLiteral("1e14"), TipoCampo::Simple, nerror::Desbordamiento},
         {QStringLiteral("abc"), TipoCampo::Largo, nerror::TipoNoCoincide},
         {QStringLiteral("15-03-2004"), TipoCampo::Fecha, nerror::TipoNoCoincide},
         {QStringLiteral("quizá"), TipoCampo::Booleano, nerror::TipoNoCoincide},
@@ -88,9 +105,12 @@ TEST(Valores, ReadingWhatWasStored)
     EXPECT_EQ(de_valor_sql(qint64(7), TipoCampo::Booleano), QVariant(true));  // any non-zero
     EXPECT_EQ(de_valor_sql(qint64(0), TipoCampo::Booleano), QVariant(false));
     EXPECT_TRUE(de_valor_sql(QVariant(), TipoCampo::Booleano).isNull());
-    const QVariant s = de_valor_sql(166.386, TipoCampo::Simple);
-    EXPECT_EQ(s.typeId(), QMetaType::Float);
-    EXPECT_EQ(s.toFloat(), 166.386f);
+    // A single-precision field hands over the decimal stored, whatever a single would keep.
+    for (const double d : {166.386, 1.03, 300000.01, 33.3333333333}) {
+        const QVariant s = de_valor_sql(d, TipoCampo::Simple);
+        EXPECT_EQ(s.typeId(), QMetaType::Double);
+        EXPECT_EQ(s.toDouble(), d);
+    }
     EXPECT_EQ(de_valor_sql(qint64(12), TipoCampo::Largo).typeId(), QMetaType::Int);
     EXPECT_EQ(de_valor_sql(qint64(12), TipoCampo::Texto), QVariant(QStringLiteral("12")));
 }
@@ -147,6 +167,84 @@ TEST(Valores, RoundTripThroughTheFile)
                           {QDate(2024, 2, 1), QDate(2024, 2, 29)})
                   .toInt(),
               1);
+}
+
+// Every real field of the program's catalogue (every price, cost and amount among them), written
+// by field name and read back through the value layer, is the decimal it was given: its cents
+// stay up to 99.999.999,99, and so does the largest amount the fields take.
+TEST(Valores, EveryRealFieldOfTheCatalogueKeepsItsCents)
+{
+    prueba::CarpetaTemporal carpeta;
+    const QString ruta = carpeta.fichero(QStringLiteral("01.MDB"));
+    crea_fichero(ruta, catalogo());
+    ConexionPrivada con(ruta);
+    const double importes[] = {0.01,      0.05,        0.45,        1.03,        2.05,       4.35,
+                               -0.01,     123456.78,   300000.01,   1234567.89,  12345678.91, 99999999.99,
+                               -99999999.99, 9999999999999.99};
+    QStringList vistos;
+    Transaccion tr(con.db());  // the sweep in one transaction, which waits for no disk
+    for (const Tabla* t : catalogo().del_fichero(QString())) {
+        const qint64 fila = Escritor(con.db(), *t).inserta(ListaValores{});
+        for (const Campo& c : t->campos) {
+            if (c.tipo != TipoCampo::Simple && c.tipo != TipoCampo::Doble && c.tipo != TipoCampo::Moneda)
+                continue;
+            vistos << c.nombre;
+            for (const double importe : importes) {
+                Escritor(con.db(), *t).actualiza_fila(fila, {{c.nombre, importe}});
+                const QVariant guardado = valor_unico(
+                    con.db(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(nombre_sql(c.nombre), nombre_sql(t->nombre)),
+                    {fila});
+                const QVariant leido = de_valor_sql(guardado, c.tipo);
+                EXPECT_EQ(leido.toDouble(), importe) << t->nombre.toStdString() << " / " << c.nombre.toStdString();
+                EXPECT_EQ(leido.typeId(), QMetaType::Double) << c.nombre.toStdString();
+            }
+        }
+    }
+    // Among them the money kept in single-precision columns.
+    for (const char* importe : {"PVP 1", "PVP 9", "Precio Medio Compra", "Ultimo Precio Compra", "Precio Exacto",
+                                "Importe Diferencia Precio", "Coste", "Precio", "Gastos", "Portes", "Entrega",
+                                "Riesgo", "Precio Hora", "Saldo Inicial", "Importe", "Total Documento"})
+        EXPECT_TRUE(vistos.contains(QString::fromUtf8(importe))) << importe;
+}
+
+// A number a real field cannot keep exactly ("Riesgo" typed as 99999999999999 came back as
+// 100000000376832) is refused by the writer, which names the field and its range; the row keeps
+// what it had.
+TEST(Valores, TheWriterRefusesANumberTheFieldCannotKeep)
+{
+    prueba::CarpetaTemporal carpeta;
+    const QString ruta = carpeta.fichero(QStringLiteral("01.MDB"));
+    crea_fichero(ruta, catalogo());
+    ConexionPrivada con(ruta);
+    Escritor e(con.db(), QStringLiteral("Clientes"));
+    e.inserta(QVariantMap{{QStringLiteral("Codigo"), 1}, {QStringLiteral("Riesgo"), 300000.01}});
+    struct Caso {
+        const char* campo;
+        QVariant valor;
+        const char* mensaje;
+    } casos[] = {
+        {"Riesgo", 99999999999999.0,
+         "El campo \"Riesgo\" admite números entre -9.999.999.999.999,99 y 9.999.999.999.999,99"},
+        {"Riesgo", QStringLiteral("-1e13"),
+         "El campo \"Riesgo\" admite números entre -9.999.999.999.999,99 y 9.999.999.999.999,99"},
+        {"Tarifa", 40000, "El campo \"Tarifa\" admite números entre -32.768 y 32.767"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        try {
+            e.actualiza(QVariantMap{{QStringLiteral("Codigo"), 1}}, QVariantMap{{QString::fromUtf8(c.campo), c.valor}});
+            ADD_FAILURE() << "stored";
+        } catch (const ErrorTPV& err) {
+            EXPECT_EQ(err.numero(), nerror::Desbordamiento);
+            EXPECT_EQ(err.descripcion(), QString::fromUtf8(c.mensaje));
+        }
+    }
+    EXPECT_EQ(valor_unico(con.db(), QStringLiteral("SELECT \"Riesgo\" FROM \"Clientes\" WHERE \"Codigo\" = 1")).toDouble(),
+              300000.01);
+    // The largest amount is taken.
+    e.actualiza(QVariantMap{{QStringLiteral("Codigo"), 1}}, QVariantMap{{QStringLiteral("Riesgo"), -9999999999999.99}});
+    EXPECT_EQ(valor_unico(con.db(), QStringLiteral("SELECT \"Riesgo\" FROM \"Clientes\" WHERE \"Codigo\" = 1")).toDouble(),
+              -9999999999999.99);
 }
 
 }  // namespace

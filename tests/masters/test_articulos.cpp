@@ -2,7 +2,8 @@
 // required fields, the prices in the main currency with the other currency beside them, the
 // first price with its tax and back, the price adjustment, the short description that follows
 // the description until typed by hand, the barcode of the code, deletion taking the article's
-// sizes, components and extra barcodes with it, and the article's own windows opened by name.
+// sizes, components and extra barcodes with it after telling the documents and composites that
+// name it, and the article's own windows opened by name.
 
 #include "support/ficha_prueba.h"
 
@@ -179,7 +180,7 @@ TEST_F(Articulos, PricesWithTaxBothWaysAndTheAdjustmentFromTheMargin)
     EXPECT_EQ(v->texto(15), "50");
     escribe(v, CampoPvpIva, QStringLiteral("10"));
     tab();
-    EXPECT_EQ(v->texto(15), "8,620689");
+    EXPECT_EQ(v->texto(15), "8,62069");  // the quotient to 7 significant digits, rounded on its decimal value
     escribe(v, 15, v->texto(15));
     tab();
     EXPECT_EQ(v->texto(CampoPvpIva), "10,00");
@@ -268,6 +269,53 @@ TEST_F(Articulos, DeletingAnArticleTakesItsOwnRowsAndANewOneWithItsCodeStartsCle
         EXPECT_EQ(cuenta(tabla, "A2"), 0) << tabla;
         EXPECT_EQ(cuenta(tabla, "A1"), 1) << tabla;
     }
+}
+
+TEST_F(Articulos, DeletingAnArticleSoldOrInCompositesSaysWhichFirst)
+{
+    articulo(QStringLiteral("A1"), QStringLiteral("Martillo"));
+    articulo(QStringLiteral("Z9"), QStringLiteral("Clavos"));
+    // Sold on two tickets (three lines) and bought on one invoice; a component of twelve
+    // composites, one of them listing it twice.
+    int linea = 0;
+    const auto componente = [](const QString& compuesto, int linea, const QString& referencia) {
+        inserta(QStringLiteral("Articulos Compuestos"),
+                {{"Articulo", compuesto}, {"Linea", linea}, {"Referencia", referencia}});
+    };
+    for (int ticket : {1, 1, 2})
+        inserta(QStringLiteral("Lineas Tickets de Venta"),
+                {{"Numero", ticket}, {"Linea", ++linea}, {"Articulo", QStringLiteral("A1")}});
+    inserta(QStringLiteral("Lineas Facturas de Compra"),
+            {{"Numero", 7}, {"Linea", 1}, {"Articulo", QStringLiteral("A1")}});
+    for (int k = 12; k >= 1; --k)
+        componente(QStringLiteral("LOTE%1").arg(k, 2, 10, QLatin1Char('0')), 1, QStringLiteral("A1"));
+    componente(QStringLiteral("LOTE03"), 2, QStringLiteral("A1"));
+    frmArticulos* v = ventana();
+    v->mueve_primero();
+    ASSERT_EQ(v->texto(0), "A1");
+    g().responde(Respuesta::No);
+    pulsa(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(g().textos().last(),
+              QStringLiteral("Este artículo figura en 12 artículos compuestos (LOTE01, LOTE02, LOTE03, LOTE04, LOTE05, "
+                             "LOTE06, LOTE07, LOTE08, LOTE09, LOTE10 y 2 más) y 3 documentos (Tickets de Venta: 2, "
+                             "Facturas de Compra: 1).\nSi lo elimina, esos artículos compuestos y esos documentos quedarán "
+                             "sin ese artículo.\n\nConfirma la eliminación del articulo \nA1 - Martillo"));
+    EXPECT_EQ(g().ultimo()->icono, Icono::Exclamacion);
+    EXPECT_TRUE(campo("A1", "Descripcion").isValid());
+
+    // Yes deletes it; the lines and the composites that list it stay.
+    g().responde(Respuesta::Si);
+    v->elimina_registro();
+    EXPECT_FALSE(campo("A1", "Descripcion").isValid());
+    EXPECT_EQ(cuenta("Lineas Tickets de Venta", "A1"), 3);
+    EXPECT_EQ(filas(QStringLiteral("Articulos Compuestos")), 13);
+
+    // A composite whose components are its own rows, named by nothing: the plain question.
+    ASSERT_EQ(v->texto(0), "Z9");
+    componente(QStringLiteral("Z9"), 1, QStringLiteral("B2"));
+    g().responde(Respuesta::No);
+    v->elimina_registro();
+    EXPECT_EQ(g().textos().last(), QStringLiteral("Confirma la eliminación del articulo \nZ9 - Clavos"));
 }
 
 TEST_F(Articulos, TheArticlesOwnWindowsOpenByNameForTheCodeShown)

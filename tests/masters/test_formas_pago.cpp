@@ -1,7 +1,8 @@
 // The payment-method window: the instalment fields that follow "Num. Pagos:", the 100 % rule on
-// the percentages as shown, more than 12 instalments refused, the same checks when duplicating,
+// the percentages as shown (only those of the instalments the method keeps, also when saved from
+// "Num. Pagos:"), more than 12 instalments refused, the same checks when duplicating,
 // the name as third field (deletion question, search, refresh in name order), code 0 protected,
-// quick creation, and the customers and suppliers pages waiting for their lists.
+// the warning before deleting a method in use, quick creation, and the customers and suppliers pages waiting for their lists.
 
 #include "support/ficha_prueba.h"
 
@@ -169,6 +170,52 @@ TEST_F(FormasPago, PercentagesMustMakeAHundredAsShownWhateverTheirOrder)
     EXPECT_EQ(filas(Tabla), 9);
 }
 
+TEST_F(FormasPago, ASaveInNumPagosCountsOnlyTheInstalmentsLeftAndStoresNoClosedOne)
+{
+    forma(1, "Tres plazos", {{30, 40}, {60, 30}, {90, 30}});
+    frmFormasPago* v = ventana();
+    // Three instalments lowered to two, saved with the focus still in "Num. Pagos:": the third
+    // is closed first, and 40 and 30 do not make 100.
+    escribe(v, 1, QStringLiteral("2"));
+    ASSERT_EQ(QApplication::focusWidget(), v->bdCampo(1));
+    pulsa(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(g().textos(), QStringList{MensajePorcentajes});
+    EXPECT_EQ(g().ultimo()->icono, Icono::Critico);
+    EXPECT_EQ(v->texto(7), "");
+    EXPECT_EQ(v->texto(8), "");
+    EXPECT_EQ(activos(v), repite(2, "DPE%") + repite(10, "----"));
+    EXPECT_TRUE(v->Modificado());
+    const QVariantMap guardada = fila(Tabla, 1);
+    EXPECT_EQ(guardada.value("Numero Pagos").toInt(), 3);
+    EXPECT_EQ(guardada.value("Porcentaje Pago 3").toDouble(), 30.0);
+
+    // Made valid and saved the same way, the closed instalment is stored empty.
+    g().mostrados.clear();
+    escribe(v, 6, QStringLiteral("60"));
+    escribe(v, 1, QStringLiteral("2"));
+    pulsa(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(g().mostrados.isEmpty());
+    EXPECT_FALSE(v->Modificado());
+    const QVariantMap nueva = fila(Tabla, 1);
+    EXPECT_EQ(nueva.value("Numero Pagos").toInt(), 2);
+    EXPECT_EQ(nueva.value("Porcentaje Pago 2").toDouble(), 60.0);
+    EXPECT_EQ(nueva.value("Dias Pago 3").toInt(), 0);
+    EXPECT_EQ(nueva.value("Porcentaje Pago 3").toDouble(), 0.0);
+    EXPECT_EQ(v->texto(7), "");
+
+    // A duplicate made the same way stores no closed instalment either.
+    forma(2, "Dos plazos", {{30, 50}, {60, 50}});
+    v->mueve_ultimo();
+    ASSERT_EQ(v->texto(0), "2");
+    escribe(v, 4, QStringLiteral("100"));
+    escribe(v, 1, QStringLiteral("1"));
+    g().escribe(QStringLiteral("9"));
+    v->duplica_registro();
+    EXPECT_EQ(fila(Tabla, 9).value("Numero Pagos").toInt(), 1);
+    EXPECT_EQ(fila(Tabla, 9).value("Dias Pago 2").toInt(), 0);
+    EXPECT_EQ(fila(Tabla, 9).value("Porcentaje Pago 2").toDouble(), 0.0);
+}
+
 TEST_F(FormasPago, SavingAndDuplicatingRunTheSameChecksInOrder)
 {
     forma(1, "Contado", {{0, 100}});
@@ -265,6 +312,34 @@ TEST_F(FormasPago, TheNameIsTheThirdFieldForDeletionSearchAndRefresh)
     pulsa(Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(v->texto(2), "Zeta");
     EXPECT_EQ(g().mostrados.size(), 3);
+}
+
+TEST_F(FormasPago, DeletingAMethodInUseSaysWhichCustomersSuppliersAndDocumentsPayByIt)
+{
+    forma(0, "Contado", {{0, 100}});
+    forma(3, "Giro", {{30, 100}});
+    for (int c : {1, 2, 3})
+        inserta_parte(QStringLiteral("Clientes"), c, QStringLiteral("Cliente %1").arg(c), {{"Forma de Pago", 3}});
+    inserta_parte(QStringLiteral("Proveedores"), 1, QStringLiteral("Suministros"), {{"Forma de Pago", 3}});
+    inserta(QStringLiteral("Cabecera Facturas de Venta"), {{"Numero", 1}, {"Forma de Pago", 3}});
+    inserta(QStringLiteral("Cabecera Pedidos a Proveedores"), {{"Numero", 1}, {"Forma de Pago", 3}});
+    // A ticket's "Forma de Pago" is how it was paid, no method.
+    inserta(QStringLiteral("Cabecera Tickets de Venta"), {{"Numero", 1}, {"Forma de Pago", "3"}});
+    frmFormasPago* v = ventana();
+    ASSERT_EQ(v->texto(0), "3");
+    g().responde(Respuesta::No);
+    pulsa(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(g().textos(),
+              QStringList{QStringLiteral("Esta forma de pago figura en 3 clientes, 1 proveedor y 2 documentos (Facturas de "
+                                         "Venta: 1, Pedidos a Proveedores: 1).\nSi la elimina, esos clientes, ese proveedor "
+                                         "y esos documentos quedarán sin forma de pago.\n\nConfirma la eliminación de la "
+                                         "forma de pago \n3 - Giro")});
+    EXPECT_EQ(g().ultimo()->icono, Icono::Exclamacion);
+    EXPECT_FALSE(fila(Tabla, 3).isEmpty());
+    g().responde(Respuesta::Si);
+    v->elimina_registro();
+    EXPECT_TRUE(fila(Tabla, 3).isEmpty());
+    EXPECT_EQ(fila(QStringLiteral("Clientes"), 2).value("Forma de Pago").toInt(), 3);
 }
 
 TEST_F(FormasPago, QuickCreationFocusesTheInstalmentsAndClosesAfterTheSave)

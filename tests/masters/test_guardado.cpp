@@ -1,8 +1,9 @@
 // Saving a record while another instance of the program works on the same company file (a
 // second connection stands for it): a row it changed or deleted since the record was shown is
 // never written over, a code it took at the same moment is refused with the window's message,
-// and the save refuses what a field cannot store (an impossible date, a typed tariff 0, a
-// reserved code) with the input kept. Control characters never reach a field.
+// and the save refuses what a field cannot store (an impossible date, a reserved code) with the
+// input kept, while a tariff or copies of 0 is stored as 1. Control characters never reach a
+// field.
 
 #include "support/ficha_prueba.h"
 
@@ -247,59 +248,53 @@ TEST_F(Guardado, AnImpossibleDateStopsTheSaveWithTheFocusInItsField)
     EXPECT_EQ(filas("Clientes"), 1);
 }
 
-TEST_F(Guardado, ATypedTariffOrCopiesOfZeroIsRefusedAndAStoredZeroIsKept)
+TEST_F(Guardado, ATariffOrCopiesOfZeroIsStoredAsOneWhateverTheRowHeld)
 {
-    inserta_parte("Clientes", 1, QStringLiteral("Uno"), {{"Tarifa", 0}, {"Copias", 3}});
-    FicheroMaestro* v = clientes();
-    // A stored 0 is shown and written back as it is: an unrelated change saves.
-    EXPECT_EQ(v->texto(20), "0");
-    escribe(v, 2, QStringLiteral("Titular"));
-    ASSERT_TRUE(v->guarda_registro());
-    EXPECT_EQ(fila("Clientes", 1).value("Tarifa").toInt(), 0);
-    EXPECT_TRUE(g().mostrados.isEmpty());
-
+    // Each field typed over a stored 0 and over a stored 3, then left empty, then a value.
     const struct {
         int campo;
+        const char* nombre;
+        int antes;
         const char* tecleado;
-        const char* mensaje;  // nullptr: stored
         int guardado;
     } casos[] = {
-        {23, "0", "Copias Impresora (1-9): el valor debe estar entre 1 y 9.", 3},
-        {20, "5", nullptr, 5},
-        {20, "0", "Tarifa (1-9): el valor debe estar entre 1 y 9.", 5},
-        {20, "", nullptr, 1},
-        {23, "", nullptr, 1},
+        {23, "Copias", 0, "0", 1}, {23, "Copias", 3, "0", 1}, {20, "Tarifa", 0, "0", 1}, {20, "Tarifa", 3, "0", 1},
+        {23, "Copias", 3, "", 1},  {20, "Tarifa", 3, "", 1},  {20, "Tarifa", 0, "5", 5},
     };
+    int codigo = 0;
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.tecleado);
-        g().mostrados.clear();
+        SCOPED_TRACE(QStringLiteral("%1 %2 over %3").arg(c.nombre, c.tecleado).arg(c.antes).toStdString());
+        inserta_parte("Clientes", ++codigo, QStringLiteral("Cliente"), {{c.nombre, c.antes}});
+        FicheroMaestro* v = clientes({{QStringLiteral("CodigoBusqueda"), QString::number(codigo)}});
+        ASSERT_EQ(v->texto(0), QString::number(codigo));
+        EXPECT_EQ(v->texto(c.campo), QString::number(c.antes));
         escribe(v, c.campo, QString::fromUtf8(c.tecleado));
-        enfoca(v->bdCampo(1));
         pulsa(Qt::Key_G, Qt::ControlModifier);
-        const char* campo = c.campo == 20 ? "Tarifa" : "Copias";
-        EXPECT_EQ(fila("Clientes", 1).value(campo).toInt(), c.guardado);
-        if (c.mensaje) {
-            EXPECT_EQ(g().textos(), QStringList{QString::fromUtf8(c.mensaje)});
-            EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(c.campo));
-            EXPECT_EQ(v->tabFichero()->currentIndex(), 1);
-            EXPECT_EQ(v->texto(c.campo), QString::fromUtf8(c.tecleado));
-            EXPECT_TRUE(v->Modificado());
-            v->cancela_registro();
-        } else {
-            EXPECT_TRUE(g().mostrados.isEmpty());
-            EXPECT_EQ(v->texto(c.campo), QString::number(c.guardado));
-        }
+        EXPECT_TRUE(g().mostrados.isEmpty()) << g().textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(v->Modificado());
+        EXPECT_EQ(fila("Clientes", codigo).value(c.nombre).toInt(), c.guardado);
+        EXPECT_EQ(v->texto(c.campo), QString::number(c.guardado));
+        v->parentWidget()->close();
+        procesa();
     }
 
-    // A new customer with a typed 0 neither.
-    g().mostrados.clear();
+    // A stored 0 left as shown is saved as 1 with any other change.
+    inserta_parte("Clientes", ++codigo, QStringLiteral("Importado"), {{"Tarifa", 0}, {"Copias", 0}});
+    FicheroMaestro* v = clientes({{QStringLiteral("CodigoBusqueda"), QString::number(codigo)}});
+    escribe(v, 2, QStringLiteral("Titular"));
+    ASSERT_TRUE(v->guarda_registro());
+    EXPECT_EQ(fila("Clientes", codigo).value("Tarifa").toInt(), 1);
+    EXPECT_EQ(fila("Clientes", codigo).value("Copias").toInt(), 1);
+
+    // A new customer too.
     pulsa(Qt::Key_D, Qt::ControlModifier);
+    const int nuevo = v->texto(0).toInt();
     escribe(v, 1, QStringLiteral("Nuevo"));
-    escribe(v, 20, QStringLiteral("0"));
+    escribe(v, 23, QStringLiteral("0"));
     pulsa(Qt::Key_G, Qt::ControlModifier);
-    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Tarifa (1-9): el valor debe estar entre 1 y 9.")});
-    EXPECT_TRUE(v->Anadiendo());
-    EXPECT_EQ(filas("Clientes"), 1);
+    EXPECT_TRUE(g().mostrados.isEmpty());
+    EXPECT_FALSE(v->Anadiendo());
+    EXPECT_EQ(fila("Clientes", nuevo).value("Copias").toInt(), 1);
 }
 
 TEST_F(Guardado, ACodeThatIsNoNumberIsNotCreatedAndTheProtectedCodeZeroIs)

@@ -8,6 +8,7 @@
 #include "data/consulta.h"
 #include "base/variables.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -64,6 +65,44 @@ TEST_P(Importes, TypedValuesAreShownAndStoredWithTheirCents)
         v->actualiza_fichero();
         EXPECT_EQ(v->texto(c.campo), QString::fromUtf8(c.mostrado));
     }
+    EXPECT_TRUE(g().mostrados.isEmpty()) << g().textos().join('|').toStdString();
+}
+
+// What another part of the program stored comes to the window as the decimal it is: the risk
+// with its cents, a rate of more digits at the 7 a rate shows.
+TEST_P(Importes, AStoredAmountIsShownWithItsCents)
+{
+    inserta_parte(tabla(), 1, QStringLiteral("Uno"),
+                  {{QStringLiteral("Riesgo"), 300000.01}, {QStringLiteral("Descuento PP"), 100.0 / 3}});
+    EXPECT_DOUBLE_EQ(guardado("Riesgo"), 300000.01);
+    FicheroMaestro* v = abre_ventana();
+    EXPECT_EQ(v->texto(43), QStringLiteral("300000,01"));
+    EXPECT_EQ(v->texto(22), QStringLiteral("33,33333"));
+}
+
+// A number the column cannot keep exactly is refused when the field is left and when the record
+// is saved, in the writer's words; the stored value stays.
+TEST_P(Importes, ANumberTheFieldCannotKeepIsRefused)
+{
+    inserta_parte(tabla(), 1, QStringLiteral("Uno"), {{QStringLiteral("Riesgo"), 1500}});
+    FicheroMaestro* v = abre_ventana();
+    const QString mensaje =
+        QStringLiteral("El campo \"Riesgo\" admite números entre -9.999.999.999.999,99 y 9.999.999.999.999,99.");
+    escribe(v, 43, QString());
+    linea(v, 43)->setText(QStringLiteral("99999999999999"));
+    tab();
+    EXPECT_EQ(g().textos(), QStringList{mensaje});
+    EXPECT_EQ(QApplication::focusWidget(), linea(v, 43));
+    g().mostrados.clear();
+    EXPECT_FALSE(v->guarda_registro());
+    EXPECT_EQ(g().textos(), QStringList{mensaje});
+    EXPECT_EQ(v->texto(43), QStringLiteral("99.999.999.999.999"));  // the input stays, in display form
+    EXPECT_DOUBLE_EQ(guardado("Riesgo"), 1500);
+    // The largest amount the field keeps is taken.
+    g().mostrados.clear();
+    linea(v, 43)->setText(QStringLiteral("9999999999999,99"));
+    ASSERT_TRUE(v->guarda_registro());
+    EXPECT_DOUBLE_EQ(guardado("Riesgo"), 9999999999999.99);
     EXPECT_TRUE(g().mostrados.isEmpty()) << g().textos().join('|').toStdString();
 }
 

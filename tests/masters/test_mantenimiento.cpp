@@ -169,6 +169,26 @@ TEST_F(Mantenimiento, EachPriceIsComputedFromTheOtherWithTheArticlesRate)
     EXPECT_FALSE(v->Modificado());
 }
 
+// "PVP 1" is kept in single precision and still keeps its cents: shown, computed from the price
+// with tax, typed and stored.
+TEST_F(Mantenimiento, APriceKeepsItsCents)
+{
+    articulo(QStringLiteral("A"), QStringLiteral("Caja fuerte"), 0, 300000.01);
+    articulo(QStringLiteral("B"), QStringLiteral("Vitrina"), 0, 1);
+    frmArticulosMantenimiento* v = ventana();
+    pulsa(Qt::Key_F5);
+    EXPECT_EQ(columna(3), (QStringList{"300000,01", "1"}));
+    EXPECT_EQ(columna(4), (QStringList{"348.000,01", "1,16"}));
+    teclea_celda(1, 3, QStringLiteral("12345678,99"));
+    EXPECT_EQ(v->modelo()->texto(1, 3), QStringLiteral("12.345.678,99"));
+    teclea_celda(0, 4, QStringLiteral("348000,02"));
+    EXPECT_EQ(v->modelo()->texto(0, 3), QStringLiteral("300000,02"));
+    pulsa(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(guardado(QStringLiteral("A"), QStringLiteral("PVP 1")).toDouble(), 300000.02);
+    EXPECT_EQ(guardado(QStringLiteral("B"), QStringLiteral("PVP 1")).toDouble(), 12345678.99);
+    EXPECT_TRUE(mostrados().isEmpty()) << mostrados().join("|").toStdString();
+}
+
 TEST_F(Mantenimiento, NumberCellsTakeOnlyWhatANumberHoldsAndTheCodeCannotBeEdited)
 {
     articulo(QStringLiteral("A"), QStringLiteral("Uno"), 5);

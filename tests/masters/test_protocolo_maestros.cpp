@@ -1,17 +1,21 @@
 // The record protocol every master window shares, run over each window's description: an
 // empty table, adding (the next code, the required name, a taken code), changing with the save
 // question, browsing in code and name order, search, duplicate, deletion with the protected
-// code, a missing code asked for, quick creation, Enter on the last field and the toolbar hints,
-// each with the window's own words in its messages.
+// code and with what else names the record, a missing code asked for, quick creation, Enter on
+// the last field and the toolbar hints, each with the window's own words in its messages.
 //
 // One row of `maestros` per window. To add a window: its registry name and table, its words as
 // its messages use them, its modified-record message, and a function that fills the fields of a
-// valid new record beyond code and name, with the values the stored row then holds.
+// valid new record beyond code and name, with the values the stored row then holds, and what
+// names a record elsewhere with the warning its deletion gives.
 
 #include "support/ficha_prueba.h"
 
 #include "base/variables.h"
 #include "data/catalogo.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "data/valores.h"
 #include "rules/conversiones.h"
 #include "shell/buscar.h"
 #include "shell/contrasenas.h"
@@ -20,6 +24,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabBar>
@@ -56,6 +61,13 @@ struct Maestro {
     // What the rows the tests write hold besides their code and name.
     QVariantMap otros = {};
     bool imprime_duplica = true;  // the window has the print and duplicate commands
+    // What names a record of the window elsewhere: the field, rows of other tables that hold the
+    // record's code in it, and the warning its deletion then gives before the question, or with
+    // `rechaza` the message that refuses the deletion.
+    const char* cita = nullptr;
+    QList<std::pair<const char*, QVariantMap>> citan = {};
+    const char* aviso = nullptr;
+    bool rechaza = false;
 };
 
 const Maestro maestros[] = {
@@ -72,7 +84,14 @@ const Maestro maestros[] = {
              escribe(3, QStringLiteral("Calle Mayor 1"));
              escribe(14, QStringLiteral("7,5"));
          },
-     .guardado = {{"Domicilio", "Calle Mayor 1"}, {"Comision", 7.5}, {"Aplicar Comision", "Total"}}},
+     .guardado = {{"Domicilio", "Calle Mayor 1"}, {"Comision", 7.5}, {"Aplicar Comision", "Total"}},
+     .cita = "Representante",
+     .citan = {{"Clientes", {{"Codigo", 1}, {"Razon Social", "Alfa"}}},
+               {"Clientes", {{"Codigo", 2}, {"Razon Social", "Bravo"}}},
+               {"Cabecera Presupuestos de Venta", {{"Numero", 1}}},
+               {"Pagos a Representantes", {{"Numero Pago", 1}}}},
+     .aviso = "Este representante figura en 2 clientes y 2 documentos (Presupuestos de Venta: 1, Pagos a "
+              "Representantes: 1).\nSi lo elimina, esos clientes y esos documentos quedarán sin representante."},
     {.ventana = "frmDependientes",
      .tabla = "Dependientes",
      .sustantivo = "dependiente ",
@@ -86,7 +105,11 @@ const Maestro maestros[] = {
              escribe(16, QStringLiteral("12,5"));
              escribe(17, QStringLiteral("28/1234567"));
          },
-     .guardado = {{"Precio Hora", 12.5}, {"Afiliacion", "28/1234567"}}},
+     .guardado = {{"Precio Hora", 12.5}, {"Afiliacion", "28/1234567"}},
+     .cita = "Dependiente",
+     .citan = {{"Cabecera Tickets de Venta", {{"Numero", 1}}}},
+     .aviso = "Este dependiente figura en 1 documento (Tickets de Venta: 1).\nSi lo elimina, ese documento quedará "
+              "sin dependiente."},
     {.ventana = "frmCajas",
      .tabla = "Cajas",
      .sustantivo = "caja ",
@@ -100,7 +123,14 @@ const Maestro maestros[] = {
              escribe(4, QStringLiteral("150,25"));
              escribe(2, QStringLiteral("Mostrador"));
          },
-     .guardado = {{"Saldo Inicial", 150.25}, {"Ubicacion", "Mostrador"}}},
+     .guardado = {{"Saldo Inicial", 150.25}, {"Ubicacion", "Mostrador"}},
+     .cita = "Caja",
+     .citan = {{"Cabecera Tickets de Venta", {{"Numero", 1}}},
+               {"Cabecera Tickets de Venta", {{"Numero", 2}}},
+               {"Recibos de Clientes", {{"Numero Recibo", 1}}},
+               {"Gastos", {{"Numero Gasto", 1}}}},
+     .aviso = "Esta caja figura en 4 documentos (Tickets de Venta: 2, Recibos de Clientes: 1, Gastos: 1).\nSi la "
+              "elimina, esos documentos quedarán sin caja."},
     {.ventana = "frmTiposImpuestos",
      .tabla = "Tipos de Impuestos",
      .sustantivo = "tipo de impuesto ",
@@ -116,7 +146,11 @@ const Maestro maestros[] = {
          },
      .guardado = {{"IVA", 21}, {"Recargo", 5.5}},
      .ancho_codigo = 2,
-     .protegido = 1},
+     .protegido = 1,
+     .cita = "Tipo Impuesto",
+     .citan = {{"Articulos", {{"Referencia", "A1"}}}},
+     .aviso = "Imposible eliminar el tipo de impuesto: lo usa 1 artículo.",
+     .rechaza = true},
     {.ventana = "frmFamilias",
      .tabla = "Familias",
      .sustantivo = "familia ",
@@ -127,7 +161,10 @@ const Maestro maestros[] = {
      .modificado = "La familia actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
      .rellena = [](FicheroMaestro*, const Escribe& escribe) { escribe(3, QStringLiteral("Ropa de temporada")); },
      .guardado = {{"Observaciones", "Ropa de temporada"}},
-     .ancho_codigo = 4},
+     .ancho_codigo = 4,
+     .cita = "Familia",
+     .citan = {{"Articulos", {{"Referencia", "A1"}}}},
+     .aviso = "Esta familia figura en 1 artículo.\nSi la elimina, ese artículo quedará sin familia."},
     {.ventana = "frmZonas",
      .tabla = "Zonas",
      .sustantivo = "zona ",
@@ -138,7 +175,11 @@ const Maestro maestros[] = {
      .modificado = "La zona actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
      .rellena = [](FicheroMaestro*, const Escribe& escribe) { escribe(3, QStringLiteral("Reparto los martes")); },
      .guardado = {{"Observaciones", "Reparto los martes"}},
-     .ancho_codigo = 2},
+     .ancho_codigo = 2,
+     .cita = "Zona",
+     .citan = {{"Clientes", {{"Codigo", 1}, {"Razon Social", "Alfa"}}},
+               {"Clientes", {{"Codigo", 2}, {"Razon Social", "Bravo"}}}},
+     .aviso = "Esta zona figura en 2 clientes.\nSi la elimina, esos clientes quedarán sin zona."},
     {.ventana = "frmOfertas",
      .tabla = "Ofertas",
      .sustantivo = "oferta ",
@@ -158,7 +199,11 @@ const Maestro maestros[] = {
      .protegido = std::nullopt,
      // With a message, so that its field, the last one, can be typed into.
      .otros = {{"Mensaje Oferta", true}, {"Texto Mensaje", "Aviso"}},
-     .imprime_duplica = false},
+     .imprime_duplica = false,
+     .cita = "Oferta",
+     .citan = {{"Articulos", {{"Referencia", "A1"}}}, {"Articulos", {{"Referencia", "B2"}}},
+               {"Articulos", {{"Referencia", "C3"}}}},
+     .aviso = "Esta oferta figura en 3 artículos.\nSi la elimina, esos artículos quedarán sin oferta."},
 };
 // The payment methods keep their name in the third field, after the number of instalments: their
 // own tests (test_formas_pago.cpp, test_siguiente.cpp) run the protocol on them.
@@ -436,6 +481,60 @@ TEST_P(ProtocoloMaestro, DeletionProtectsItsCodeAsksAndShowsANeighbour)
         EXPECT_EQ(filas(tabla()), 1);
         EXPECT_EQ(v->texto(0), QString::number(p));
     }
+}
+
+TEST_P(ProtocoloMaestro, DeletingARecordThatOthersNameSaysWhatNamesItBeforeTheQuestion)
+{
+    const int codigo = m().protegido.value_or(0) + 1;
+    inserta_parte(tabla(), codigo, QStringLiteral("Uno"), m().otros);
+    inserta_parte(tabla(), codigo + 1, QStringLiteral("Dos"), m().otros);
+    const QString cita = QString::fromUtf8(m().cita);
+    QMap<QString, int> citan;
+    for (const auto& [t, valores] : m().citan) {
+        QVariantMap f = valores;
+        f.insert(cita, codigo);
+        inserta(QString::fromUtf8(t), f);
+        ++citan[QString::fromUtf8(t)];
+    }
+    const QString pregunta = QStringLiteral("Confirma la eliminación ") + de() + noun() + QLatin1Char('\n');
+    FicheroMaestro* v = abre_ventana();
+    v->mueve_primero();
+    ASSERT_EQ(v->texto(0), QString::number(codigo));
+
+    if (m().rechaza) {
+        pulsa(Qt::Key_M, Qt::ControlModifier);
+        EXPECT_EQ(g().textos(), QStringList{QString::fromUtf8(m().aviso)});
+        EXPECT_EQ(g().ultimo()->icono, Icono::Informacion);
+        EXPECT_EQ(filas(tabla()), 2);
+        return;
+    }
+    // No keeps everything.
+    g().responde(Respuesta::No);
+    pulsa(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(g().textos().last(),
+              QString::fromUtf8(m().aviso) + QStringLiteral("\n\n") + pregunta + QString::number(codigo) + " - Uno");
+    EXPECT_EQ(g().ultimo()->icono, Icono::Exclamacion);
+    EXPECT_EQ(g().ultimo()->botones, Botones::SiNo);
+    EXPECT_EQ(filas(tabla()), 2);
+
+    // Yes deletes the record alone: what names it stays as it was.
+    g().responde(Respuesta::Si);
+    v->elimina_registro();
+    EXPECT_TRUE(fila(tabla(), codigo).isEmpty());
+    for (auto it = citan.cbegin(); it != citan.cend(); ++it)
+        EXPECT_EQ(valor_unico(base_datos(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                                                .arg(nombre_sql(it.key()), nombre_sql(cita)),
+                              {codigo})
+                      .toInt(),
+                  it.value())
+            << it.key().toStdString();
+
+    // A record nothing names gets the plain question.
+    ASSERT_EQ(v->texto(0), QString::number(codigo + 1));
+    g().responde(Respuesta::No);
+    v->elimina_registro();
+    EXPECT_EQ(g().textos().last(), pregunta + QString::number(codigo + 1) + " - Dos");
+    EXPECT_EQ(g().ultimo()->icono, Icono::Pregunta);
 }
 
 TEST_P(ProtocoloMaestro, DeletingTheOnlyRowEmptiesTheWindow)

@@ -330,6 +330,19 @@ TEST_F(Rejillas, CancelAndTheExitQuestion)
     EXPECT_EQ(guardadas(Barras, QStringLiteral("A1"), {"Codigo Barras"}), QStringList({"1|333"}));
 }
 
+// A stored size shows its prices with their cents and its "% Dif. Precio" at the 7 digits a rate
+// shows.
+TEST_F(Rejillas, SizesShowMoneyWithItsCentsAndARateAtItsDigits)
+{
+    inserta(Tallas, {{QStringLiteral("Articulo"), QStringLiteral("A1")}, {QStringLiteral("Linea"), 1},
+                     {QStringLiteral("Talla"), QStringLiteral("L")}, {QStringLiteral("Color"), QStringLiteral("Verde")},
+                     {QStringLiteral("Cantidad"), 1}, {QStringLiteral("Precio Exacto"), 300000.01},
+                     {QStringLiteral("Porcentaje Diferencia Precio"), 100.0 / 3},
+                     {QStringLiteral("Importe Diferencia Precio"), 12345678.99}});
+    auto* v = abre_rejilla<frmArticulosTallas>(QStringLiteral("frmArticulosTallas"));
+    EXPECT_EQ(vistas(v, 7), QStringList({"L|Verde|1,00|300.000,01|33,33333|12.345.678,99|"}));
+}
+
 TEST_F(Rejillas, SizesShowFormattedNumbersAndHandBackTheTotalOfTheStoredLines)
 {
     inserta(Tallas, {{QStringLiteral("Articulo"), QStringLiteral("A1")}, {QStringLiteral("Linea"), 4},

@@ -222,6 +222,44 @@ TEST_F(Selector, TallasYElPrecioQueLlevan)
     }
 }
 
+// The price of a size from "% Dif. Precio": on "PVP 1" as stored, a half cent going up (a
+// single-precision reading of 4,35 as 4,3499999 took 4,785 down to 4,78).
+TEST_F(Selector, ElPorcentajeDeLaTallaRedondeaSobreElDecimalGuardado)
+{
+    struct Caso {
+        const char* que;
+        double pvp;
+        double porcentaje;
+        const char* mostrado;  // the "% Dif. Precio" cell
+        const char* precio;
+    };
+    const Caso casos[] = {
+        {"4,35 + 10 %", 4.35, 10, "10", "4,79"},
+        {"2,05 + 50 %", 2.05, 50, "50", "3,08"},
+        {"2,05 - 50 %", 2.05, -50, "-50", "1,03"},
+        {"a rate of more digits shows the 7 a rate shows", 4.35, 100.0 / 3, "33,33333", "5,80"},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        const QString ref = QStringLiteral("B%1").arg(++n);
+        inserta(QStringLiteral("Articulos"), {{QStringLiteral("Referencia"), ref},
+                                              {QStringLiteral("Tipo Impuesto"), 1},
+                                              {QStringLiteral("PVP 1"), c.pvp}});
+        inserta(Tallas, {{QStringLiteral("Articulo"), ref},
+                         {QStringLiteral("Linea"), 1},
+                         {QStringLiteral("Talla"), QStringLiteral("M")},
+                         {QStringLiteral("Color"), QStringLiteral("Rojo")},
+                         {QStringLiteral("Porcentaje Diferencia Precio"), c.porcentaje}});
+        frmTarifaDescuento* v = abre_selector("3", ref);
+        EXPECT_EQ(v->celda(0, 4), QString::fromUtf8(c.mostrado));
+        resalta(v, 0);
+        v->elige();
+        EXPECT_EQ(v->Resultado3, QString::fromUtf8(c.precio));
+    }
+    EXPECT_TRUE(g().mostrados.isEmpty());
+}
+
 TEST_F(Selector, OrdenaPorValoresNumerosComoNumeros)
 {
     talla(1, "S", 10, 0, 0, 0);

@@ -1,6 +1,10 @@
 #pragma once
 // Stand-ins for the counter devices: a pseudo-terminal for a serial port and a FIFO for a
 // parallel port, each mapped to a logical port for the test's life, with what the device got.
+// Either can stand still, as a printer off line or a stopped display does: its buffer filled so
+// that a writer finds no room (`atasca`) until the test lets go (`suelta`); a FIFO can also
+// lose its reader, as a device that is not there. A `Guarda` lets go by itself when the code
+// under test would wait for the device for ever.
 
 #include "base/ajustes.h"
 #include "platform/host_dispositivos.h"
@@ -10,6 +14,13 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -17,6 +28,76 @@
 #include <unistd.h>
 
 namespace tpv::prueba {
+
+// Reads and drops exactly `n` bytes from `fd` (fewer when nothing comes for 2 s).
+inline void descarta(int fd, qint64 n)
+{
+    pollfd p{fd, POLLIN, 0};
+    char buf[4096];
+    while (n > 0 && ::poll(&p, 1, 2000) > 0 && (p.revents & POLLIN)) {
+        const ssize_t r = ::read(fd, buf, size_t(std::min<qint64>(n, sizeof buf)));
+        if (r <= 0)
+            break;
+        n -= r;
+    }
+}
+
+// Writes filler to the non-blocking `fd` until the other side takes no more, also after a
+// pause for it to make room. Returns how many bytes went in.
+inline qint64 llena(int fd)
+{
+    const QByteArray relleno(4096, 'x');
+    qint64 total = 0;
+    for (;;) {
+        for (qint64 trozo = relleno.size(); trozo > 0; trozo /= 2)
+            for (ssize_t n; (n = ::write(fd, relleno.constData(), size_t(trozo))) > 0;)
+                total += n;
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, 200) <= 0)
+            return total;
+    }
+}
+
+// Calls `suelta` on a thread of its own after `ms` milliseconds unless `cancela` comes first,
+// so that a call that waits for a stalled device for ever comes back and the test fails on
+// `salto()` instead of hanging.
+class Guarda {
+public:
+    explicit Guarda(std::function<void()> suelta, int ms = 20000)
+        : hilo_([this, suelta = std::move(suelta), ms] {
+              std::unique_lock<std::mutex> l(m_);
+              if (!cv_.wait_for(l, std::chrono::milliseconds(ms), [this] { return cancelada_; })) {
+                  salto_ = true;
+                  l.unlock();
+                  suelta();
+              }
+          })
+    {
+    }
+    ~Guarda() { cancela(); }
+    Guarda(const Guarda&) = delete;
+    Guarda& operator=(const Guarda&) = delete;
+
+    void cancela()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            cancelada_ = true;
+        }
+        cv_.notify_all();
+        if (hilo_.joinable())
+            hilo_.join();
+    }
+    // The guard had to let go: the call under test waited for the device.
+    bool salto() const { return salto_; }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool cancelada_ = false;
+    std::atomic<bool> salto_{false};
+    std::thread hilo_;
+};
 
 // Reads what is waiting on `fd`: until `esperados` bytes came (or 2 s pass with none), then
 // whatever follows at once, so that a byte too many is seen.
@@ -59,11 +140,28 @@ public:
     }
     bool valido() const { return esclavo_ >= 0; }
     QByteArray recibido(int esperados) { return lee_descriptor(maestro_, esperados); }
+
+    // Stands still: the terminal's queue filled, nobody reading it.
+    void atasca()
+    {
+        const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
+        relleno_ = fd >= 0 ? llena(fd) : 0;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    // Takes bytes again: the filler read away (once, from whichever thread comes first).
+    void suelta()
+    {
+        std::lock_guard<std::mutex> l(suelta_);
+        descarta(maestro_, std::exchange(relleno_, 0));
+    }
     QString ruta;
 
 private:
     int maestro_ = -1;
     int esclavo_ = -1;
+    std::mutex suelta_;
+    qint64 relleno_ = 0;
 };
 
 // A parallel device: a FIFO with a reader waiting, mapped to `puerto` ("LPT1", "LPT2").
@@ -84,11 +182,40 @@ public:
     }
     bool valido() const { return lector_ >= 0; }
     QByteArray recibido(int esperados) { return lee_descriptor(lector_, esperados); }
+
+    // Stands still: the pipe made as small as it goes and filled, its reader reading nothing.
+    void atasca()
+    {
+        const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0)
+            return;
+        ::fcntl(fd, F_SETPIPE_SZ, 4096);
+        relleno_ = llena(fd);
+        ::close(fd);
+    }
+    // Not there: nobody has the FIFO open for reading (a writer that does not wait gets ENXIO).
+    void quita_lector()
+    {
+        ::close(lector_);
+        lector_ = -1;
+    }
+    // Takes bytes again: the filler read away, or a reader back (once, from whichever thread
+    // comes first).
+    void suelta()
+    {
+        std::lock_guard<std::mutex> l(suelta_);
+        if (lector_ < 0)
+            lector_ = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NONBLOCK);
+        else
+            descarta(lector_, std::exchange(relleno_, 0));
+    }
     QString ruta;
 
 private:
     QTemporaryDir dir_;
     int lector_ = -1;
+    std::mutex suelta_;
+    qint64 relleno_ = 0;
 };
 
 }  // namespace tpv::prueba

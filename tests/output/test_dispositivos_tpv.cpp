@@ -1,6 +1,8 @@
 // The counter devices byte for byte: pole display and serial receipt printer on a
 // pseudo-terminal, cash drawer and parallel receipt printer on a FIFO, and the test ticket on a
-// page printer on the recording surface.
+// page printer on the recording surface; and each of them on a device that takes nothing.
+#include "base/error.h"
+#include "output/canal_tickets.h"
 #include "output/claves_dispositivos.h"
 #include "output/dispositivos_tpv.h"
 #include "output/familias_prueba.h"
@@ -11,6 +13,8 @@
 #include "support/globales.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace tpv;
 using namespace tpv::prueba;
@@ -322,6 +326,113 @@ TEST_F(Dispositivos, TheTestTicketOnAPrinterNeedsOneInstalled)
     prueba_impresora_tickets(Ahora);
     EXPECT_EQ(guion->textos(), QStringList{QStringLiteral("No existe ninguna impresora instalada en este equipo.")});
     EXPECT_TRUE(registro->empty());
+}
+
+// ---- A device that takes nothing ----
+
+// The drawer, the test ticket and the display test come back within the time limit and tell
+// which device failed on which port: a printer off line (a FIFO whose reader reads nothing),
+// nobody there (a FIFO without a reader), a display that stopped (a pseudo-terminal nobody reads).
+TEST_F(Dispositivos, ADeviceThatTakesNothingIsToldWithItsNameAndPort)
+{
+    const Restaura limite = sustituye(pon_espera_dispositivo, 200);
+    pon(dispositivo::TicketModelo, "Epson TM-U200");
+    pon(dispositivo::TicketPuerto, "LPT1");
+    pon(dispositivo::PuertoCajon, "LPT1");
+    pon(dispositivo::PuertoVisor, "COM 4");
+    visor_bpm(2, 20);
+    enum class Parada { Impresora, SinLector, Visor };
+    const QString no_acepta = QStringLiteral("El dispositivo no acepta los datos en el puerto ");
+    const struct {
+        const char* caso;
+        std::function<void()> prueba;
+        Parada parada;
+        // The texts shown, from the FIFO's and the pseudo-terminal's paths.
+        std::function<QStringList(const QString& lp, const QString& com)> textos;
+    } casos[] = {
+        {"the drawer, the printer off line", abre_cajon, Parada::Impresora,
+         [&](const QString& lp, const QString&) {
+             return QStringList{texto_error(57, QStringLiteral("Cajón portamonedas. ") + no_acepta + lp)};
+         }},
+        {"the drawer, nobody there", abre_cajon, Parada::SinLector,
+         [&](const QString& lp, const QString&) {
+             return QStringList{texto_error(68, QStringLiteral("Cajón portamonedas. No se puede abrir el puerto ") + lp +
+                                                    QStringLiteral(": el dispositivo no está disponible"))};
+         }},
+        {"the test ticket, the printer off line", [] { prueba_impresora_tickets(Ahora); }, Parada::Impresora,
+         [&](const QString& lp, const QString&) {
+             return QStringList{texto_error(57, QStringLiteral("Impresora de tickets. ") + no_acepta + lp)};
+         }},
+        {"the test ticket, nobody there: the port check says so", [] { prueba_impresora_tickets(Ahora); },
+         Parada::SinLector,
+         [&](const QString&, const QString&) {
+             return QStringList{QStringLiteral("LPT1. Error de apertura del puerto -1"),
+                                QStringLiteral("Impresora de tickets no conectada o fuera de línea.")};
+         }},
+        {"the display test, the display stopped", visor_prueba, Parada::Visor,
+         [&](const QString&, const QString& com) {
+             return QStringList{texto_error(57, QStringLiteral("Visor. ") + no_acepta + com)};
+         }},
+    };
+    for (const auto& c : casos) {
+        PuertoParalelo lpt1(QStringLiteral("LPT1"));
+        PuertoSerie com4(QStringLiteral("COM 4"));
+        if (!lpt1.valido() || !com4.valido())
+            GTEST_SKIP() << "no FIFO or pseudo-terminal to stand in for the devices";
+        if (c.parada == Parada::Impresora)
+            lpt1.atasca();
+        else if (c.parada == Parada::SinLector)
+            lpt1.quita_lector();
+        else
+            com4.atasca();
+        guion->mostrados.clear();
+        Guarda guarda([&] {
+            lpt1.suelta();
+            com4.suelta();
+        });
+        c.prueba();
+        guarda.cancela();
+        EXPECT_FALSE(guarda.salto()) << c.caso << ": it waited for the device";
+        EXPECT_EQ(guion->textos(), c.textos(QStringLiteral("LPT1 (") + lpt1.ruta + QLatin1Char(')'),
+                                            QStringLiteral("COM 4 (") + com4.ruta + QLatin1Char(')')))
+            << c.caso;
+        EXPECT_FALSE(host_dispositivos().comVisor.isOpen()) << c.caso;
+        EXPECT_FALSE(host_dispositivos().comTicket.isOpen()) << c.caso;
+        EXPECT_FALSE(host_dispositivos().comImpresora.isOpen()) << c.caso;
+    }
+}
+
+// What the ticket window writes on the display never waits for it: a display that stopped
+// gets the messages, in order, once it takes bytes again; its failures stay silent.
+TEST_F(Dispositivos, TheTicketWindowNeverWaitsForAStoppedDisplay)
+{
+    PuertoSerie com4(QStringLiteral("COM 4"));
+    if (!com4.valido())
+        GTEST_SKIP() << "no pseudo-terminal to stand in for the display";
+    pon(dispositivo::PuertoVisor, "COM 4");
+    visor_bpm(2, 20);
+    {
+        const Restaura limite = sustituye(pon_espera_dispositivo, 60000);
+        com4.atasca();
+        Guarda guarda([&] { com4.suelta(); });
+        visor_inicializa();
+        visor_escribe(QStringLiteral("Gracias"), 1);
+        visor_escribe(QStringLiteral("Hasta pronto"), 2);
+        guarda.cancela();
+        EXPECT_FALSE(guarda.salto()) << "the display's writes waited for it";
+        com4.suelta();
+        const QByteArray e = b({4, 1, 73, 55, 23, 4, 1, 67, 49, 88, 23}) + b({4, 1, 80, 49, 23}) + "Gracias" +
+                             QByteArray(13, ' ') + b({4, 1, 80, 69, 23}) + "Hasta pronto" + QByteArray(8, ' ');
+        EXPECT_EQ(com4.recibido(int(e.size())).toHex(' '), e.toHex(' '));
+        cola_visor().espera();
+    }
+
+    // Stopped for longer than the time limit: nothing is said.
+    const Restaura limite = sustituye(pon_espera_dispositivo, 200);
+    com4.atasca();
+    visor_escribe(QStringLiteral("Gracias"), 1);
+    cola_visor().espera();
+    EXPECT_TRUE(guion->mostrados.isEmpty());
 }
 
 }  // namespace

@@ -215,6 +215,19 @@ TEST_F(HtmlDocumento, PaginasExactas)
             << c.nombre;
 }
 
+// A ticket line of 300.000,01 shows its cents: its price, its amount and the total (a
+// single-precision reading of the price made them 300.000,00).
+TEST_F(HtmlDocumento, UnaLineaDeTicketConservaSusCentimos)
+{
+    inserta("Cabecera Tickets de Venta", {{"Numero", 30}, {"Fecha", "2004-03-05"}, {"Moneda", 2}, {"Caja", 1}});
+    inserta("Lineas Tickets de Venta", {{"Numero", 30}, {"Linea", 1}, {"Descripcion", "Caja fuerte"},
+                                        {"Cantidad", 1}, {"Precio", 300000.01}, {"IVA", 16}});
+    inserta("Campos Impresion Documentos", elemento(6, "Detalle", 3, "Precio", 12, 0));
+    const QString pagina = pagina_documento_html(base_datos(), 6, 30, medidas_html_prueba());
+    for (const QString& esperado : {div("12", "4", "300.000,01"), div("8", "4", "300.000,01"), div("8", "17", "300.000,01")})
+        EXPECT_TRUE(pagina.contains(esperado)) << esperado.toStdString() << " in\n" << pagina.toStdString();
+}
+
 TEST_F(HtmlDocumento, FicheroEnWindows1252)
 {
     const QString ruta = genera_documento_html(base_datos(), 1, 7, carpeta.ruta(), medidas_html_prueba());

@@ -4,7 +4,9 @@
 // pseudo-terminal, the checks before printing, and one invoice printed to PDF and read back.
 #include "output/impresion_documento.h"
 
+#include "base/error.h"
 #include "base/variables.h"
+#include "output/canal_tickets.h"
 #include "output/claves_dispositivos.h"
 #include "output/formatos_prueba.h"
 #include "output/puertos_prueba.h"
@@ -18,11 +20,13 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace tpv {
@@ -95,10 +99,41 @@ protected:
     {
         return QStringLiteral("%1 @ %2 ; %3").arg(texto).arg(x, 0, 'f', 3).arg(y, 0, 'f', 3);
     }
+    // Document `numero` printed through format `codigo` to a PDF file and read back by
+    // `pdftotext` with option `modo`; nothing when poppler-utils is not installed.
+    std::optional<QString> leido_en_pdf(int codigo, int numero, const QString& modo) const
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            return std::nullopt;
+        const QString pdf = carpeta.fichero(QStringLiteral("documento.pdf"));
+        {
+            auto fabrica = prueba::sustituye(instala_fabrica_superficie,
+                                             [pdf] { return std::make_unique<ImpresionQt>(QString(), pdf); });
+            imprime_documento(codigo, numero);
+        }
+        QProcess p;
+        p.start(pdftotext, {modo, pdf, QStringLiteral("-")});
+        if (!p.waitForFinished(30000))
+            return QString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
 
 };
 
 const double Fila = 10 * 28.0 / 567.0;  // the pitch of a 10-point row
+
+// The height above the baseline of DejaVu Sans at `tamano` points, in centimetres, at the
+// resolution the engine measures with.
+double ascenso(int tamano)
+{
+    QImage i(1, 1, QImage::Format_Mono);
+    i.setDotsPerMeterX(qRound(1200 / 0.0254));
+    i.setDotsPerMeterY(qRound(1200 / 0.0254));
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(tamano);
+    return QFontMetricsF(f, &i).ascent() / i.logicalDpiY() * 2.54;
+}
 
 TEST_F(Impresion, AnInvoiceOnAPageFormatPlacesHeaderRowsAndFooter)
 {
@@ -233,14 +268,6 @@ TEST_F(Impresion, ElementsOfOneRowStandOnOneBaseline)
             {{Banda::Detalle, "Descripcion", 1, 0}, {Banda::Detalle, "Articulo", 8, 0, {{"Tamaño", 20}}}});
     imprime_documento(3, 1);
     ASSERT_EQ(textos().size(), 2);
-    auto ascenso = [](int tamano) {
-        QImage i(1, 1, QImage::Format_Mono);
-        i.setDotsPerMeterX(qRound(1200 / 0.0254));
-        i.setDotsPerMeterY(qRound(1200 / 0.0254));
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setPointSizeF(tamano);
-        return QFontMetricsF(f, &i).ascent() / i.logicalDpiY() * 2.54;
-    };
     double y[2];
     int k = 0;
     for (const LlamadaImpresion& l : *registro)
@@ -279,6 +306,74 @@ TEST_F(Impresion, IncludedDeliveryNotesPrintAsASummaryOrInDetail)
             vistos << l.texto;
     // The title runs past the amount's column, which is left out.
     EXPECT_EQ(vistos, (QStringList{titulo, QStringLiteral("CINTURON      15,00")}));
+}
+
+// Rows of different heights: detail elements of 8 and 14 points, and an included delivery note
+// shown line by line, whose title row has only the 8-point description. Each row begins at the
+// bottom of the one above it, on the recording surface and in the PDF alike; the row that
+// would pass the footer begins the next page at the header's height.
+TEST_F(Impresion, EachRowBeginsWhereThePreviousOneEnds)
+{
+    documento(QStringLiteral("Albaranes de Venta"), 12, {{"B", "BOTAS", 2, 40, 16}, {"K", "CALCETINES", 3, 4, 16}});
+    documento(QStringLiteral("Facturas de Venta"), 31,
+              {{"C", "CINTURON", 1, 15, 16}, {"ALBARAN12", "", 0, 0}, {"G", "GORRA", 1, 9, 16}});
+    formato(14, QStringLiteral("Facturas de Venta"), false,
+            {{Banda::Detalle, "Descripcion", 1, 0, {{"Tamaño", 8}}},
+             {Banda::Detalle, "Importe", 15, 0, {{"Tamaño", 14}}}},
+            {{"Detalle", true}, {"Alto", 15.0}, {"Alto Pie", 2.5}});  // the footer from 12,5 cm
+    imprime_documento(14, 31);
+
+    const double p8 = 8 * 28.0 / 567.0, p14 = 14 * 28.0 / 567.0;
+    const double d = ascenso(14) - ascenso(8);  // the 8-point text on the 14-point baseline
+    const QString titulo = QStringLiteral("Albarán nº 12 del 14-12-2004");
+    const double botas = 9.5 + p14 + p8, calcetines = botas + p14;
+    EXPECT_EQ(textos(), (QStringList{
+                            en("CINTURON", 1, 9.5 + d), en("15,00", 15, 9.5),
+                            en(titulo, 1, 9.5 + p14),
+                            en("BOTAS", 1, botas + d), en("80,00", 15, botas),
+                            en("CALCETINES", 1, calcetines + d), en("12,00", 15, calcetines),
+                            en("Continua en la siguiente pagina ....", 19 - 8, calcetines + p14 + 2),
+                            en("GORRA", 1, 9.5 + d), en("9,00", 15, 9.5),
+                        }));
+
+    // The same in a PDF, read back word by word with the box of each: no row reaches into the
+    // row below it.
+    const std::optional<QString> leido = leido_en_pdf(14, 31, QStringLiteral("-bbox"));
+    if (!leido)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const QString& xml = *leido;
+    // The row of each word, and its page.
+    const QHash<QString, int> filas{{"CINTURON", 0}, {"15,00", 0}, {"Albarán", 1}, {"14-12-2004", 1},
+                                    {"BOTAS", 2},    {"80,00", 2}, {"CALCETINES", 3}, {"12,00", 3},
+                                    {"GORRA", 4},    {"9,00", 4}};
+    struct Caja {
+        int pagina = -1;
+        double arriba = 1e9, abajo = -1e9;
+    };
+    std::array<Caja, 5> cajas;
+    int pagina = 0;
+    static const char* const patron = R"re(<page |<word xMin="[^"]*" yMin="([^"]*)" xMax="[^"]*" yMax="([^"]*)">([^<]*)</word>)re";
+    static const QRegularExpression palabra(QString::fromLatin1(patron));
+    for (auto it = palabra.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++pagina;
+            continue;
+        }
+        const auto f = filas.constFind(m.captured(3));
+        if (f == filas.cend())
+            continue;
+        Caja& c = cajas[size_t(*f)];
+        c.pagina = pagina;
+        c.arriba = std::min(c.arriba, m.captured(1).toDouble());
+        c.abajo = std::max(c.abajo, m.captured(2).toDouble());
+    }
+    EXPECT_EQ(cajas[0].pagina, 1);
+    EXPECT_EQ(cajas[3].pagina, 1);
+    EXPECT_EQ(cajas[4].pagina, 2);
+    for (size_t k = 1; k < cajas.size(); ++k)
+        if (cajas[k].pagina == cajas[k - 1].pagina)
+            EXPECT_GE(cajas[k].arriba, cajas[k - 1].abajo) << "row " << k << " in:\n" << xml.toStdString();
 }
 
 TEST_F(Impresion, WhatStopsAPrintBeforeItStarts)
@@ -505,8 +600,9 @@ protected:
         formato(11, QStringLiteral("Tickets de Venta"), true, sin_pie);
     }
 
-    // The receipt's transmissions as a port gets them.
-    static QByteArray esperado(bool serie, bool cabecera, bool corte, bool corto, bool con_pie)
+    // The receipt's transmissions as a port gets them; `corte`: the paper-cut code when one is
+    // sent, empty when the setting is.
+    static QByteArray esperado(bool serie, bool cabecera, std::optional<QByteArray> corte, bool corto, bool con_pie)
     {
         const QByteArray fin = serie ? "\n\r" : "\r\n";
         const QByteArray inicio = serie ? b({27, 64}) : QByteArray();
@@ -527,7 +623,7 @@ protected:
         if (con_pie)
             r += "Total:" + QByteArray(9, ' ') + "28,00" + fin + QByteArray(15, ' ') + "22,00" + fin;
         if (corte)
-            r += b({29, 86, 0}) + (serie ? QByteArray() : QByteArray("\r\n"));
+            r += *corte + (serie ? QByteArray() : QByteArray("\r\n"));
         r += cierre;
         return r;
     }
@@ -542,26 +638,63 @@ TEST_F(Recibos, AReceiptGoesOutByteForByteOnAParallelAndASerialPort)
     const struct {
         bool cabecera_impresa, sin_corte, continuacion;
         int formato;
+        const char* codigo_corte;
         const char* caso;
     } casos[] = {
-        {false, false, false, 10, "whole receipt"},
-        {false, true, false, 10, "no paper cut"},
-        {false, false, true, 10, "short heading"},
-        {true, false, false, 10, "only the footer is left"},
-        {false, false, false, 11, "no footer elements: still the cut"},
+        {false, false, false, 10, "29,86,0", "whole receipt"},
+        {false, true, false, 10, "29,86,0", "no paper cut"},
+        {false, false, true, 10, "29,86,0", "short heading"},
+        {true, false, false, 10, "29,86,0", "only the footer is left"},
+        {false, false, false, 11, "29,86,0", "no footer elements: still the cut"},
+        // The port file still gets the cut's line, empty; the serial port nothing.
+        {false, false, false, 10, "", "no paper-cut code"},
+        {true, false, false, 10, "", "no paper-cut code, only the footer"},
     };
     for (const bool serie : {false, true}) {
         escribe_ajuste(dispositivo::TicketPuerto, serie ? QStringLiteral("COM 1") : QStringLiteral("Impresora"));
         for (const auto& c : casos) {
+            escribe_ajuste(dispositivo::TicketCortePapel, QString::fromLatin1(c.codigo_corte));
             imprime_documento(c.formato, 5, c.cabecera_impresa, c.sin_corte, c.continuacion);
             espera_tickets_enviados();
-            const QByteArray e = esperado(serie, !c.cabecera_impresa, !c.sin_corte, c.continuacion, c.formato == 10);
+            const std::optional<QByteArray> corte =
+                c.sin_corte ? std::nullopt : std::optional(codigos_a_texto(QString::fromLatin1(c.codigo_corte)));
+            const QByteArray e = esperado(serie, !c.cabecera_impresa, corte, c.continuacion, c.formato == 10);
             const QByteArray recibido = serie ? com1.recibido(e.size()) : lpt1.recibido(e.size());
             EXPECT_EQ(recibido.toHex(' '), e.toHex(' ')) << c.caso << (serie ? " on COM 1" : " on LPT1");
         }
     }
     EXPECT_TRUE(guion->mostrados.isEmpty());
     EXPECT_TRUE(registro->empty());
+}
+
+// A printer that takes nothing: printing comes back at once, the receipt ends at its first
+// transmission the printer does not take, and the operator is told afterwards, once, with the
+// printer and its port named. The next receipt tries again and goes out whole.
+TEST_F(Recibos, APrinterThatTakesNothingIsToldAfterwardsWithItsPort)
+{
+    PuertoParalelo lpt1(QStringLiteral("LPT1"));
+    if (!lpt1.valido())
+        GTEST_SKIP() << "no FIFO to stand in for the printer";
+    escribe_ajuste(dispositivo::TicketPuerto, QStringLiteral("Impresora"));
+    const prueba::Restaura limite = prueba::sustituye(pon_espera_dispositivo, 200);
+    lpt1.atasca();
+    prueba::Guarda guarda([&] { lpt1.suelta(); });
+    imprime_documento(10, 5);
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+    espera_tickets_enviados();
+    guarda.cancela();
+    EXPECT_FALSE(guarda.salto()) << "the receipt waited for the printer";
+    EXPECT_EQ(guion->textos(), QStringList{texto_error(57, QStringLiteral("Impresora de tickets. El dispositivo no "
+                                                                          "acepta los datos en el puerto LPT1 (") +
+                                                               lpt1.ruta + QLatin1Char(')'))});
+
+    lpt1.suelta();
+    EXPECT_EQ(lpt1.recibido(0), QByteArray());
+    imprime_documento(10, 5);
+    espera_tickets_enviados();
+    const QByteArray e = esperado(false, true, b({29, 86, 0}), false, true);
+    EXPECT_EQ(lpt1.recibido(int(e.size())).toHex(' '), e.toHex(' '));
+    EXPECT_EQ(guion->mostrados.size(), 1);
 }
 
 // ---- layout helpers ----
@@ -608,9 +741,6 @@ TEST(LineaTicket, MemoTextsBreakAfterABlankAndCutWordsLongerThanTheLine)
 
 TEST_F(Impresion, AnInvoicePrintedToPdfHoldsItsLinesAndTotals)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     documento(QStringLiteral("Facturas de Venta"), 41,
               {{"CAM", "CAMISA AZUL", 2, 12.5, 16}, {"PAN", "PANTALON", 1, 30, 7}});
     formato(12, QStringLiteral("Facturas de Venta"), false,
@@ -619,16 +749,29 @@ TEST_F(Impresion, AnInvoicePrintedToPdfHoldsItsLinesAndTotals)
              {Banda::Detalle, "Importe", 12, 0},
              {Banda::Pie, "Texto Fijo", 1, 1, {{"Texto", "TOTAL"}}},
              {Banda::Pie, "Total", 12, 1}});
-    const QString pdf = carpeta.fichero(QStringLiteral("factura.pdf"));
-    auto fabrica = prueba::sustituye(instala_fabrica_superficie,
-                                     [pdf] { return std::make_unique<ImpresionQt>(QString(), pdf); });
-    imprime_documento(12, 41);
-    QProcess p;
-    p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    const std::optional<QString> texto = leido_en_pdf(12, 41, QStringLiteral("-layout"));
+    if (!texto)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     for (const char* t : {"FACTURA", "CAMISA AZUL", "25,00", "PANTALON", "30,00", "TOTAL", "61,10"})
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << " in:\n" << texto.toStdString();
+        EXPECT_TRUE(texto->contains(QString::fromUtf8(t))) << t << " in:\n" << texto->toStdString();
+}
+
+// A ticket line of 300.000,01 prints with its cents, in its price, its amount and the total (a
+// single-precision reading of the price printed 300.000,00).
+TEST_F(Impresion, ATicketLinePrintedToPdfKeepsItsCents)
+{
+    documento(QStringLiteral("Tickets de Venta"), 8, {{"CAJA", "CAJA FUERTE", 1, 300000.01, 16}});
+    formato(13, QStringLiteral("Tickets de Venta"), false,
+            {{Banda::Detalle, "Descripcion", 1, 0},
+             {Banda::Detalle, "Precio", 8, 0},
+             {Banda::Detalle, "Importe", 14, 0},
+             {Banda::Pie, "Texto Fijo", 1, 1, {{"Texto", "TOTAL"}}},
+             {Banda::Pie, "Total", 14, 1}});
+    const std::optional<QString> texto = leido_en_pdf(13, 8, QStringLiteral("-layout"));
+    if (!texto)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    EXPECT_EQ(texto->count(QStringLiteral("300.000,01")), 3) << texto->toStdString();
+    EXPECT_FALSE(texto->contains(QStringLiteral("300.000,00"))) << texto->toStdString();
 }
 
 }  // namespace

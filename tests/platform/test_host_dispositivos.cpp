@@ -1,13 +1,20 @@
 // The device host: logical ports, Windows-1252 text, raw bytes to device files and serial
-// ports, and the measure of printed text.
+// ports, the time limit of a device that takes nothing, and the measure of printed text.
 #include "base/ajustes.h"
+#include "output/puertos_prueba.h"
 #include "platform/errores.h"
 #include "platform/host_dispositivos.h"
 #include "support/entorno.h"
+#include "support/globales.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -128,6 +135,97 @@ TEST_F(Envio, SerialPortsSendRawBytesAndCloseAfterwards)
     }
     ::close(maestro);
     EXPECT_EQ(leido.toHex(), visor.toHex());
+}
+
+// A device that takes nothing: the write comes back within the time limit with the port and
+// its path named, whether nobody is there (a FIFO without a reader), a printer stands still
+// (a FIFO whose reader reads nothing) or a serial device stopped (a pseudo-terminal nobody reads).
+TEST_F(Envio, ADeviceThatTakesNothingFailsWithinTheLimitNamingItsPort)
+{
+    PuertoParalelo lpt1(QStringLiteral("LPT1"));
+    PuertoParalelo lpt2(QStringLiteral("LPT2"));
+    PuertoSerie com3(QStringLiteral("COM 3"));
+    if (!lpt1.valido() || !lpt2.valido() || !com3.valido())
+        GTEST_SKIP() << "no FIFO or pseudo-terminal to stand in for the devices";
+    lpt1.quita_lector();
+    lpt2.atasca();
+    com3.atasca();
+    const Restaura limite = sustituye(pon_espera_dispositivo, 200);
+    const struct {
+        const char* puerto;
+        std::function<void()> suelta;
+        int numero;
+        QString texto;
+    } casos[] = {
+        {"LPT1", [&] { lpt1.suelta(); }, ErrorDispositivoNoDisponible,
+         "No se puede abrir el puerto LPT1 (" + lpt1.ruta + "): el dispositivo no está disponible"},
+        {"LPT2", [&] { lpt2.suelta(); }, ErrorEntradaSalidaDispositivo,
+         "El dispositivo no acepta los datos en el puerto LPT2 (" + lpt2.ruta + ")"},
+        {"COM 3", [&] { com3.suelta(); }, ErrorEntradaSalidaDispositivo,
+         "El dispositivo no acepta los datos en el puerto COM 3 (" + com3.ruta + ")"},
+    };
+    HostDispositivos& host = host_dispositivos();
+    for (const auto& c : casos) {
+        Guarda guarda(c.suelta);
+        try {
+            host.envia(host.comTicket, QString::fromUtf8(c.puerto), QByteArray("\x1b\x70\x30\r\n"));
+            ADD_FAILURE() << c.puerto << ": no error";
+        } catch (const ErrorTPV& e) {
+            EXPECT_EQ(e.numero(), c.numero) << c.puerto;
+            EXPECT_EQ(e.descripcion(), c.texto) << c.puerto;
+        }
+        guarda.cancela();
+        EXPECT_FALSE(guarda.salto()) << c.puerto << ": the write waited for the device";
+        EXPECT_FALSE(host.comTicket.isOpen()) << c.puerto;
+    }
+}
+
+// Within the limit a device may take its bytes as slowly as it likes: every byte arrives, in
+// order, through a pipe far smaller than the output; and a reader that goes away mid-output is
+// a failure of that write, not the end of the program.
+TEST_F(Envio, ASlowDeviceGetsEveryByteAndOneThatGoesAwayFailsTheWrite)
+{
+    PuertoParalelo lpt1(QStringLiteral("LPT1"));
+    if (!lpt1.valido())
+        GTEST_SKIP() << "no FIFO to stand in for the printer";
+    const Restaura limite = sustituye(pon_espera_dispositivo, 60000);
+    QByteArray datos;
+    for (int i = 0; i < 50000; ++i)
+        datos.append(char(i % 251));
+
+    lpt1.atasca();
+    QByteArray leido;
+    std::thread lector([&] {
+        lpt1.suelta();
+        leido = lpt1.recibido(int(datos.size()));
+    });
+    EXPECT_NO_THROW(escribe_dispositivo(lpt1.ruta, datos, QStringLiteral("LPT1")));
+    lector.join();
+    EXPECT_EQ(leido.size(), datos.size());
+    EXPECT_TRUE(leido == datos);
+
+    // The reader closes once the writer has the FIFO open and waits for room.
+    lpt1.atasca();
+    auto abiertos = [&] {
+        int n = 0;
+        for (const QFileInfo& f : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+            n += f.symLinkTarget() == lpt1.ruta;
+        return n;
+    };
+    std::thread se_va([&] {
+        for (int i = 0; i < 2000 && abiertos() < 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        lpt1.quita_lector();
+    });
+    try {
+        escribe_dispositivo(lpt1.ruta, datos, QStringLiteral("LPT1"));
+        ADD_FAILURE() << "no error";
+    } catch (const ErrorTPV& e) {
+        EXPECT_EQ(e.numero(), ErrorEntradaSalidaDispositivo);
+        EXPECT_EQ(e.descripcion(), "No se puede escribir en el puerto LPT1 (" + lpt1.ruta +
+                                       "): el dispositivo se ha desconectado");
+    }
+    se_va.join();
 }
 
 TEST(AnchoTexto, MeasuresThePrintedWidthInCentimetres)

@@ -2,11 +2,12 @@
 // and a small company: the questions and their order, the real customer a sale not fully paid
 // needs, a save that refuses stopping everything, the change on the display labels and the pole
 // display (pseudo-terminal), the drawer and the receipts as the printer's FIFO gets them (copies,
-// "ImprimirTickets", only the foot after immediate printing), the ways in, and the immediate
-// printing of the head and lines from the window.
+// "ImprimirTickets", only the foot after immediate printing), a printer that stands still, the
+// ways in, and the immediate printing of the head and lines from the window.
 #include "pos/finalizacion_ticket.h"
 
 #include "base/ajustes.h"
+#include "base/error.h"
 #include "base/variables.h"
 #include "output/claves_dispositivos.h"
 #include "output/familias_prueba.h"
@@ -82,8 +83,9 @@ public:
 };
 
 const QByteArray Cajon = QByteArray("\x1b\x70\x30\r\n");
-const QByteArray Completo = "CAB 5\r\nCAMISA\r\nPIE\r\n";
-const QByteArray Pie = "PIE\r\n";
+// Without a paper-cut code a receipt on a port file still ends with the cut's empty line.
+const QByteArray Completo = "CAB 5\r\nCAMISA\r\nPIE\r\n\r\n";
+const QByteArray Pie = "PIE\r\n\r\n";
 
 class Finalizacion : public prueba::ConFormatos {
 protected:
@@ -256,6 +258,55 @@ TEST_F(Finalizacion, TheDrawerWaitsForTheReceiptOfTheTicketBefore)
     const QByteArray lineas = "CAMISA\r\nCAMISA\r\nCAMISA\r\nCAMISA\r\n";
     const QByteArray e = Cajon + "CAB 5\r\n" + lineas + Pie + Cajon;
     EXPECT_EQ(lpt1.recibido(int(e.size())).toHex(' '), e.toHex(' '));
+}
+
+TEST_F(Finalizacion, AStalledPrinterNeitherHoldsTheFinishNorLosesTheSale)
+{
+    if (!lpt1.valido())
+        GTEST_SKIP() << "no FIFO to stand in for the printer";
+    escribe_ajuste(dispositivo::AbrirTickets, QStringLiteral("Si"));
+    escribe_ajuste(dispositivo::ImprimirTickets, QStringLiteral("Si"));
+    const QStringList guardado{QStringLiteral("estado Cerrado"), QStringLiteral("guardado"), Cambio};
+    {
+        // The printer (and the drawer behind it) stands still for less than the time limit:
+        // two sales are finished one after the other without waiting for it, and once it takes
+        // bytes again it gets both drawers and receipts, in order.
+        const prueba::Restaura limite = prueba::sustituye(pon_espera_dispositivo, 60000);
+        lpt1.atasca();
+        prueba::Guarda guarda([&] { lpt1.suelta(); });
+        for (int venta = 1; venta <= 2; ++venta) {
+            TicketFalso t;
+            guion->responde(Respuesta::Si);
+            guion->responde(Respuesta::No);
+            EXPECT_EQ(finaliza_ticket(t), FinTicket::Cerrado) << venta;
+            EXPECT_EQ(t.hechos, guardado) << venta;
+        }
+        guarda.cancela();
+        EXPECT_FALSE(guarda.salto()) << "the finish waited for the printer";
+        EXPECT_EQ(vistos(0), (QStringList{Finalizar, Seguir, Finalizar, Seguir}));
+        lpt1.suelta();
+        espera_tickets_enviados();
+        const QByteArray e = Cajon + Completo + Cajon + Completo;
+        EXPECT_EQ(lpt1.recibido(int(e.size())).toHex(' '), e.toHex(' '));
+        EXPECT_EQ(guion->mostrados.size(), 4);
+    }
+
+    // Standing still for longer: the sale is finished all the same, and afterwards the operator
+    // is told that neither the drawer nor the receipt went out, each with its port. (The limit
+    // is long enough for the finish to be over before the drawer's write gives up.)
+    const prueba::Restaura limite = prueba::sustituye(pon_espera_dispositivo, 1000);
+    lpt1.atasca();
+    TicketFalso t;
+    guion->responde(Respuesta::Si);
+    guion->responde(Respuesta::No);
+    const qsizetype desde = guion->mostrados.size();
+    EXPECT_EQ(finaliza_ticket(t), FinTicket::Cerrado);
+    EXPECT_EQ(t.hechos, guardado);
+    espera_tickets_enviados();
+    const QString no_acepta = QStringLiteral("El dispositivo no acepta los datos en el puerto LPT1 (") + lpt1.ruta +
+                              QLatin1Char(')');
+    EXPECT_EQ(vistos(desde), (QStringList{Finalizar, Seguir, texto_error(57, QStringLiteral("Cajón portamonedas. ") + no_acepta),
+                                          texto_error(57, QStringLiteral("Impresora de tickets. ") + no_acepta)}));
 }
 
 TEST_F(Finalizacion, TheChangeAndTheTotalOnTheLabelsAndThePoleDisplay)

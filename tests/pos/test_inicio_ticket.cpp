@@ -141,6 +141,22 @@ TEST_F(InicioTicket, OtraCajaMuestraSuSaldoSalvoSiSeTecleoUno)
     }
 }
 
+// The balance is kept in single precision and keeps its cents, shown and typed.
+TEST_F(InicioTicket, ElSaldoConservaSusCentimos)
+{
+    actualiza_campo(Cajas, 3, QStringLiteral("Saldo Inicial"), 300000.01);
+    escribe_ajuste(ajuste::UltimaCaja, QStringLiteral("3"));
+    frmInicioTicket* d = abre_dialogo();
+    EXPECT_EQ(vista(d), QStringList({"3", "Terraza", "300.000,01"}));
+    enfoca(d->bdCampo4());
+    d->bdCampo4()->selectAll();
+    teclea(QStringLiteral("12345678,99"));
+    d->btnAceptar()->click();
+    procesa();
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(saldo(3), 12345678.99);
+}
+
 TEST_F(InicioTicket, CajaInexistenteOVaciaRechazada)
 {
     for (const char* codigo : {"9", ""}) {

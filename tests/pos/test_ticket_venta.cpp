@@ -41,7 +41,9 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QTableView>
+#include <QTest>
 #include <QTreeView>
+#include <functional>
 
 using namespace tpv;
 using namespace tpv::prueba;
@@ -446,6 +448,41 @@ TEST_F(TicketVenta, UnGuardadoQueFallaNoDejaNadaYElTicketSigueEnPantalla)
     EXPECT_TRUE(com3->recibido(0).isEmpty());  // no drawer for a sale not recorded
 }
 
+// Another till in the middle of its save holds the company file beyond the wait: the operator
+// reads why in Spanish and the ticket stays as typed, to be finished once the other is done.
+TEST_F(TicketVenta, ConLaEmpresaOcupadaPorOtroPuestoElTicketSigueEnPantalla)
+{
+    const QString ocupada = QStringLiteral("La empresa está ocupada por otro puesto; vuelva a intentarlo.");
+    EsperaCorta espera;
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    escanea(QStringLiteral("2002"));
+    {
+        EscritorRetenido otro_puesto(ruta_prueba(QStringLiteral("01.MDB")), false);
+        g().responde(Respuesta::Si);  // ¿Finalizar el ticket?
+        entrega(QStringLiteral("5"));
+        EXPECT_EQ(g().textos(), (QStringList{"¿Finalizar el ticket?", ocupada}));
+        g().mostrados.clear();
+        ctrl(Qt::Key_G);
+        EXPECT_EQ(g().textos(), QStringList{ocupada});
+        EXPECT_TRUE(v->Anadiendo());
+        EXPECT_EQ(v->EstadoTicket(), "Abierto");
+        EXPECT_EQ(celda(0, columna_ticket::Articulo), "1001");
+        EXPECT_EQ(celda(1, columna_ticket::Articulo), "2002");
+        EXPECT_EQ(v->bdCampo(22)->text(), "5,00");
+        EXPECT_EQ(filas("Cabecera Tickets de Venta"), 0);
+        EXPECT_DOUBLE_EQ(stock(QStringLiteral("1001")), 20);
+    }
+    // The other till is done: the same ticket is finished as it stands.
+    g().mostrados.clear();
+    g().responde(Respuesta::Si);  // ¿Finalizar el ticket?
+    g().responde(Respuesta::No);  // ¿Seguir haciendo tickets?
+    entrega(QStringLiteral("5"));
+    EXPECT_EQ(g().textos(), (QStringList{"¿Finalizar el ticket?", "¿Seguir haciendo tickets?"}));
+    EXPECT_EQ(lineas(1), (QStringList{"1 1001 1 1.21", "2 2002 1 0.61"}));
+    EXPECT_EQ(v->EstadoTicket(), "Cerrado");
+}
+
 TEST_F(TicketVenta, CamposDeCabeceraDescuentoYEntregaEnLaOtraMoneda)
 {
     frmTicketVentas* v = abre_tickets();
@@ -725,6 +762,49 @@ TEST_F(TicketVenta, CerrarConUnTicketEnCursoPregunta)
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("1001")), 19);  // only the ticket saved took stock
 }
 
+// Ctrl+S is also the main menu's "Salir": pressed as the operator does (through the shortcuts),
+// wherever the focus is in the window, it is the window's own exit, with its question about the
+// ticket being entered, and the program goes on.
+TEST_F(TicketVenta, CtrlSEsLaSalidaDeLaVentanaYNoLaDelPrograma)
+{
+    int salidas = 0;
+    QObject::connect(principal.get(), &frmTPV::saliendo, [&salidas] { ++salidas; });
+    struct Caso {
+        const char* nombre;
+        std::function<QWidget*(frmTicketVentas*)> foco;
+    } casos[] = {
+        {"the line grid", [](frmTicketVentas* v) { return v->gridArticulos()->vista(); }},
+        {"the amount given", [](frmTicketVentas* v) { return v->bdCampo(22); }},
+        {"the payment list", [](frmTicketVentas* v) { return v->comFormaPago(); }},
+        {"the on-account box", [](frmTicketVentas* v) { return v->chkCuenta(); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        frmTicketVentas* v = abre_tickets();
+        escanea(QStringLiteral("1001"));
+        QPointer<QWidget> marco = v->parentWidget();
+        QWidget* foco = c.foco(v);
+        enfoca(foco);
+        ASSERT_EQ(QApplication::focusWidget(), foco);
+        for (Respuesta r : {Respuesta::Cancelar, Respuesta::No}) {
+            g().mostrados.clear();
+            g().responde(r);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+            procesa();
+            EXPECT_EQ(g().textos(), QStringList{Pregunta});
+            EXPECT_EQ(!marco.isNull() && marco->isVisible(), r == Respuesta::Cancelar);
+            if (r == Respuesta::Cancelar) {
+                EXPECT_TRUE(v->Anadiendo());
+                EXPECT_EQ(celda(0, columna_ticket::Articulo), "1001");
+            }
+        }
+        EXPECT_TRUE(principal->isVisible());
+        EXPECT_EQ(salidas, 0);
+        EXPECT_EQ(filas("Cabecera Tickets de Venta"), 0);
+        ventana_ = nullptr;
+    }
+}
+
 TEST_F(TicketVenta, CancelarLaPreguntaDejaElTicketComoEstaba)
 {
     frmTicketVentas* v = abre_tickets();
@@ -854,6 +934,59 @@ TEST_F(TicketVenta, AplazarUnTicketQueNoSePuedeGuardarNoDiceAplazado)
     EXPECT_EQ(v->EstadoTicket(), "Abierto");
     EXPECT_TRUE(v->Anadiendo());
     EXPECT_EQ(filas("Cabecera Tickets de Venta"), 0);
+}
+
+// A sale of 01-03-2005 at till 1, shown at till 2: F7 neither defers it nor drops what was
+// changed, and finishing the change keeps the sale's date, time and till.
+TEST_F(TicketVenta, UnTicketCerradoNoSeAplazaYConservaSuFechaYCaja)
+{
+    inserta_parte(QStringLiteral("Cajas"), 2, QStringLiteral("Caja Dos"));
+    Ticket venta;
+    venta.cabecera = {.numero = 1, .moneda = 2, .cliente = 1, .caja = 1, .dependiente = 3,
+                      .forma_pago = QStringLiteral("Efectivo"), .entrega = 5};
+    LineaTicketGuardada l;
+    l.articulo = QStringLiteral("1001");
+    l.descripcion = QStringLiteral("Leche entera");
+    l.cantidad = 1;
+    l.precio = 1.21;
+    l.iva = 21;
+    venta.lineas = {l};
+    guarda_ticket(base_datos(), venta, true, QDateTime(QDate(2005, 3, 1), QTime(9, 15, 0)));
+    const QVariantMap antes = cabecera(1);
+
+    frmTicketVentas* v = abre_tickets({{QStringLiteral("CajaActual"), 2}});
+    v->PrimeraVez = false;
+    ctrl(Qt::Key_Left);
+    ASSERT_EQ(v->numero_mostrado(), 1);
+    for (const char* cantidad_tecleada : {"", "3"}) {
+        SCOPED_TRACE(cantidad_tecleada);
+        if (*cantidad_tecleada)
+            cantidad(0, QString::fromUtf8(cantidad_tecleada));
+        const bool cambiado = *cantidad_tecleada != 0;
+        g().mostrados.clear();
+        pulsa(Qt::Key_F7);
+        procesa();
+        EXPECT_EQ(g().textos(), QStringList{"Imposible aplazar un ticket cerrado."});
+        EXPECT_EQ(v->numero_mostrado(), 1);
+        EXPECT_FALSE(v->Anadiendo());
+        EXPECT_EQ(v->Modificado(), cambiado);
+        EXPECT_EQ(v->EstadoTicket(), "Cerrado");
+        EXPECT_EQ(celda(0, columna_ticket::Cantidad), cambiado ? "3,00" : "1,00");
+        EXPECT_EQ(cabecera(1), antes);
+        EXPECT_EQ(lineas(1), QStringList{"1 1001 1 1.21"});
+    }
+
+    g().mostrados.clear();
+    g().responde(Respuesta::Si);  // ¿Finalizar el ticket?
+    g().responde(Respuesta::No);  // ¿Seguir haciendo tickets?
+    entrega(QStringLiteral("5"));
+    EXPECT_EQ(g().textos(), (QStringList{"¿Finalizar el ticket?", "¿Seguir haciendo tickets?"}));
+    EXPECT_EQ(lineas(1), QStringList{"1 1001 3 1.21"});
+    const QVariantMap despues = cabecera(1);
+    for (const char* campo : {"Fecha", "Hora", "Caja", "Aplazado"})
+        EXPECT_EQ(despues.value(QString::fromUtf8(campo)), antes.value(QString::fromUtf8(campo))) << campo;
+    EXPECT_EQ(v->etiNombre(6)->text(), "01-03-2005");
+    EXPECT_EQ(v->etiNombre(8)->text(), "1 - Caja Principal");
 }
 
 // ---------------------------------------------------------------- stored tickets: change, delete

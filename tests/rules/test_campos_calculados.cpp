@@ -205,6 +205,7 @@ TEST_F(CamposCalculados, DocumentHeaders)
     documento(Ticket, 2, {{"A", 1, 42.30, 0, 16, 20}}, {{QStringLiteral("Entrega"), 30}});
     documento(Ticket, 3, {{"A", 1, 42.30, 0, 16, 20}},
               {{QStringLiteral("Entrega"), 60}, {QStringLiteral("Cuenta"), true}});
+    documento(Ticket, 4, {{"A", 1, 11.60, 0, 16, 5}, {"B", 2, 1.50, 0, 0, 1}});  // a tax-free line
     documento(Factura, 7, {{"ALBARAN12", 9, 99, 0, 16, 99}, {"A", 2, 10, 0, 16, 3.5}});
     documento(Factura, 8, {{"A", 1, 100, 0, 16, 60}});
     cobro(QStringLiteral("Recibos de Clientes"), 1, 8, 100, "Pagado");
@@ -243,6 +244,7 @@ TEST_F(CamposCalculados, DocumentHeaders)
         {CabTicket, 3, "Total Cobrado", "60,00"},
         {CabTicket, 3, "Pendiente Cobro", "-17,70"},
         {CabTicket, 1, "Beneficio", "16,47"},  // base 36,47 - cost 20
+        {CabTicket, 4, "Beneficio", "6,00"},   // base 10,00 and 3,00 tax-free - cost 7
         // invoices: the cost of an included delivery note at its shown cents, plus 2 x 3,50
         {CabFactura, 7, "Coste", "15,50"},
         {CabFactura, 7, "Numero Lineas", "2,00"},
@@ -515,9 +517,10 @@ TEST_F(CamposCalculados, AgentsTillsAndShopAssistants)
         otros.insert(QStringLiteral("Aplicar Comision"), QString::fromUtf8(aplicar));
         return otros;
     };
-    // agent 1: total 121,00 on base 100,00, commission on the total and on the base
+    // agent 1: total 121,00 on base 100,00, commission on the total; total 171,00 on the same
+    // base (a tax-free line of 50,00), commission on the base
     documento(Factura, 1, {{"A", 1, 100, 0, 21}}, comision(1, "Total", fecha(1, 3, 2004)));
-    documento(Factura, 2, {{"A", 1, 100, 0, 21}}, comision(1, "Base Imponible", fecha(5, 3, 2004)));
+    documento(Factura, 2, {{"A", 1, 100, 0, 21}, {"B", 1, 50, 0, 0}}, comision(1, "Base Imponible", fecha(5, 3, 2004)));
     documento(NotaVenta, 1, {{"A", 1, 30, 0, 10}}, comision(1, "Base Imponible", fecha(2, 3, 2004)));
     // agent 3: an invoice in pesetas, 16.639 with a commission of 1.664
     QVariantMap pesetas = comision(3, "Total", fecha(1, 1, 2004));
@@ -584,7 +587,7 @@ TEST_F(CamposCalculados, AgentsTillsAndShopAssistants)
     comprueba({
         // agent 1: 12,10 + 10,00 on invoices, 3,00 on the note, 15 paid
         {R, 1, "Nº Total Facturas", "2"},
-        {R, 1, "Importe Total Facturas", "242,00"},
+        {R, 1, "Importe Total Facturas", "292,00"},
         {R, 1, "Importe Comisiones Facturas", "22,10"},
         {R, 1, "Nº Total Pagos", "1"},
         {R, 1, "Importe Total Pagos", "15,00"},
@@ -593,7 +596,7 @@ TEST_F(CamposCalculados, AgentsTillsAndShopAssistants)
         {R, 1, "Importe Comisiones Notas", "3,00"},
         {R, 1, "Saldo Actual", "10,10"},
         {R, 1, "Fecha Ultima Factura", "05-03-2004"},
-        {R, 1, "Importe Ultima Factura", "121,00"},
+        {R, 1, "Importe Ultima Factura", "171,00"},
         {R, 1, "Comision Ultima Factura", "10,00"},
         // nothing on agent 2
         {R, 2, "Nº Total Facturas", "0"},

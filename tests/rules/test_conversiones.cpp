@@ -144,6 +144,55 @@ TEST_F(Conversiones, ToSingle)
         EXPECT_FLOAT_EQ(a_simple(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
 }
 
+// What is typed in the box of a real field: the rules of a_simple, the decimal typed kept whole.
+TEST_F(Conversiones, ToNumberOfARealField)
+{
+    const struct {
+        const char* texto;
+        double esperado;
+    } casos[] = {
+        {"", 0}, {"-", 0}, {"--7,5", 7.5}, {"---5", -5}, {"abc", 0}, {"300000,01", 300000.01},
+        {"12.345.678,99", 12345678.99}, {"99999999999999", 99999999999999.0},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(a_numero(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
+}
+
+// A value of a single-precision field as shown: a rate, margin or measure at the 7 significant
+// digits such a field keeps, money with its cents, a kind as for any double.
+TEST_F(Conversiones, FormateaASinglePrecisionField)
+{
+    vp().DecimalesEuros = 2;
+    const CasoFormato casos[] = {
+        {166.386, std::nullopt, "166,386"},
+        {100.0 / 3, std::nullopt, "33,33333"},
+        {2.123456789, std::nullopt, "2,123457"},
+        {0.00123456789, std::nullopt, "0,001234568"},
+        {-0.5, std::nullopt, "-0,5"},
+        {21.0, std::nullopt, "21"},
+        {1500.0, std::nullopt, "1.500"},
+        {10 / 1.16, std::nullopt, "8,62069"},
+        {300000.01, std::nullopt, "300000,01"},
+        {12345678.99, std::nullopt, "12345678,99"},
+        {9999999999999.99, std::nullopt, "9999999999999,99"},
+        {1234567.999, std::nullopt, "1.234.568"},
+        {300000.01, Euros, "300.000,01"},
+        {4.785, Euros, "4,79"},
+        {QVariant(166.386f), std::nullopt, "166,386"},
+        {QVariant(), std::nullopt, ""},
+        {QVariant(QMetaType(QMetaType::Double)), Euros, ""},
+        {QStringLiteral("abc"), std::nullopt, "abc"},
+        {1250, std::nullopt, "1250"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(formatea_simple(c.valor, c.tipo), QString::fromUtf8(c.esperado))
+            << c.valor.typeName() << " " << c.valor.toString().toStdString() << " tipo " << c.tipo.value_or(-1);
+    // By the field's type: only a single-precision field is cut to its digits.
+    EXPECT_EQ(formatea_campo(QVariant(100.0 / 3), TipoCampo::Simple), "33,33333");
+    EXPECT_EQ(formatea_campo(QVariant(100.0 / 3), TipoCampo::Doble), "33,3333333333333");
+    EXPECT_EQ(formatea_campo(QStringLiteral("García"), TipoCampo::Texto), "García");
+}
+
 TEST_F(Conversiones, SettingsNumbersReadWithEitherDecimalMark)
 {
     const struct {

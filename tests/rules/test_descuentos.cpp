@@ -125,7 +125,7 @@ TEST_F(TablaDescuento, GrupoFueraDeRangoNoNombraCelda)
 // change, and never into an empty table.
 TEST_F(TablaDescuento, GuardaSoloSobreLaFilaLeida)
 {
-    std::array<float, CeldasDescuento> celdas{};
+    std::array<double, CeldasDescuento> celdas{};
     FilaDescuentos vacia;
     EXPECT_EQ(guarda_fila_descuentos(base_datos(), vacia, celdas), GuardadoDescuentos::SinFila);
     EXPECT_EQ(filas_tabla(), 0);

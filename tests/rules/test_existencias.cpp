@@ -230,15 +230,16 @@ TEST_F(Stock, UnaFilaCreadaEmpiezaLimpiaTrasLaUltimaLinea)
         EXPECT_EQ(fila.value(QString::fromUtf8(precio)).toDouble(), 0) << precio;
 }
 
-TEST_F(Stock, UnValorSimpleDeUnFicheroAntiguoCuentaComoElDecimalQueEs)
+TEST_F(Stock, UnValorSimpleCuentaComoElDecimalGuardado)
 {
-    // What a single-precision field of an older file holds for 0,1.
+    // Single-precision fields hold the decimal written: earlier versions wrote the 7 digits a
+    // single shows (0,1 and 0,3), and so does any value typed now.
     ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos por Tallas\" SET \"Cantidad\" = ? WHERE \"Articulo\" = 'CAMISA' "
                                          "AND \"Linea\" = 1"),
-            {static_cast<double>(0.1f)});
+            {0.1});
     ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos Compuestos\" SET \"Cantidad\" = ? WHERE \"Articulo\" = 'KIT' "
                                          "AND \"Linea\" = 1"),
-            {static_cast<double>(0.3f)});
+            {0.3});
     Existencias e(base_datos());
     e.mueve_talla(QStringLiteral("CAMISA"), 0.2, QStringLiteral("M"), QStringLiteral("Rojo"), Sentido::Mas);
     e.mueve_compuesto(QStringLiteral("KIT"), 3, Sentido::Menos);
@@ -262,7 +263,9 @@ TEST_F(Stock, UnFalloAMitadDejaTodoComoEstaba)
     articulo("KIT2", 0, true);
     componente("KIT2", 1, "A", 1);
     componente("KIT2", 2, "ROTO", 1);
-    articulo("ENORME", 1.7e308);
+    // A stock beyond what the program stores, as another program may have left it.
+    articulo("ENORME", 0);
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET \"Stock\" = 1.7e308 WHERE \"Referencia\" = 'ENORME'"));
 
     const std::vector<LineaStock> antes{{QStringLiteral("CAMISA"), 2, QStringLiteral("XL"), {}},
                                         {QStringLiteral("SIMPLE"), 1, {}, {}},

@@ -207,6 +207,37 @@ TEST_F(OfertaEnEmpresa, ReadsTheOfferAndTheArticlesTariffAndTax)
               QStringLiteral("Lleve 3, pague 2"));
 }
 
+// Prices, offers and rates are read as the decimals stored, so a half cent goes up as it does on
+// paper: a single-precision reading (2,05 as 2,0499999) took it down.
+TEST_F(OfertaEnEmpresa, AHalfCentRoundsOnTheStoredDecimal)
+{
+    inserta_parte(QStringLiteral("Tipos de Impuestos"), 2, QStringLiteral("Reducido"), {{QStringLiteral("IVA"), 10}});
+    inserta_parte(QStringLiteral("Ofertas"), 5, QStringLiteral("Mitad de precio"), {{QStringLiteral("Descuento"), 50}});
+    inserta_parte(QStringLiteral("Ofertas"), 6, QStringLiteral("Precio fijo"), {{QStringLiteral("Importe"), 0.45}});
+    struct Fila {
+        const char* que;
+        double pvp;
+        int oferta;
+        bool con_impuesto;
+        double precio;
+    };
+    const Fila filas[] = {
+        {"2,05 less 50 %", 2.05, 5, false, 1.03},
+        {"4,35 plus 10 % tax", 4.35, 0, true, 4.79},
+        {"a fixed price of 0,45 plus 10 % tax", 9, 6, true, 0.50},
+    };
+    int n = 0;
+    for (const Fila& f : filas) {
+        SCOPED_TRACE(f.que);
+        const QString ref = QStringLiteral("MEDIO%1").arg(++n);
+        inserta(QStringLiteral("Articulos"), {{QStringLiteral("Referencia"), ref},
+                                              {QStringLiteral("PVP 1"), f.pvp},
+                                              {QStringLiteral("Oferta"), f.oferta},
+                                              {QStringLiteral("Tipo Impuesto"), 2}});
+        EXPECT_DOUBLE_EQ(precio_con_oferta(base_datos(), ref, 0, dia(2, 3), 1, f.con_impuesto).precio, f.precio);
+    }
+}
+
 TEST_F(OfertaEnEmpresa, RefusesAMissingArticleOrTaxType)
 {
     EXPECT_THROW(precio_con_oferta(base_datos(), QStringLiteral("NOEXISTE"), 0, dia(2, 3), 1, false), ErrorTPV);

@@ -175,4 +175,50 @@ TEST(SumanCien, HundredthsAsShownWhateverTheOrder)
         EXPECT_EQ(suman_cien(c.porcentajes), c.pasa) << c.nombre;
 }
 
+TEST(SumanCien, TheSameWhetherEachPercentageComesAsItsSingleOrAsItsDecimal)
+{
+    const struct {
+        const char* nombre;
+        std::vector<double> porcentajes;
+        bool pasa;
+    } casos[] = {
+        {"thirds", {33.33, 33.33, 33.34}, true},
+        {"twelfths", repetido(11, 8.33, {8.37}), true},
+        {"elevenths", repetido(10, 9.09, {9.1}), true},
+        // Half a hundredth rounds away from zero as it shows, whichever form it comes in.
+        {"halves of a hundredth", {16.665, 16.665, 16.67, 16.67, 16.66, 16.66}, true},
+        {"half a hundredth up to the hundred", {33.335, 33.33, 33.33}, true},
+        {"half a hundredth over it", {33.335, 33.335, 33.33}, false},
+        {"thirds short of a hundredth", {33.33, 33.33, 33.33}, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::vector<double> simples;
+        for (double p : c.porcentajes)
+            simples.push_back(static_cast<double>(static_cast<float>(p)));
+        EXPECT_EQ(suman_cien(c.porcentajes), c.pasa);
+        EXPECT_EQ(suman_cien(simples), c.pasa);
+    }
+}
+
+TEST(PorcentajesValidos, OnlyTheInstalmentsTheMethodWillHaveCount)
+{
+    const struct {
+        const char* nombre;
+        int pagos;
+        std::vector<double> porcentajes;
+        bool pasa;
+    } casos[] = {
+        {"three lowered to two", 2, {40, 30, 30}, false},
+        {"three", 3, {40, 30, 30}, true},
+        {"two, with a closed third", 2, {50, 50, 30}, true},
+        {"one of twelve fields", 1, repetido(1, 100, repetido(11, 0)), true},
+        {"twelve empty fields", 12, repetido(12, 0), false},
+        {"none, whatever the fields hold", 0, {40, 30}, true},
+        {"none and no fields", 0, {}, true},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(porcentajes_validos(c.pagos, c.porcentajes), c.pasa) << c.nombre;
+}
+
 }  // namespace

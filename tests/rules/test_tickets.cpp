@@ -288,6 +288,53 @@ TEST_F(Tickets, EditarUnTicketCerradoConservaFechaHoraMonedaYCaja)
     }
 }
 
+// A sale of 01-03-2005 at till 1, changed at till 2 and saved as deferred, would be restamped
+// with the day and till of its finish: the save refuses it and nothing changes.
+TEST_F(Tickets, UnTicketCerradoNoSeAplaza)
+{
+    const QString motivo = QStringLiteral("Imposible aplazar un ticket cerrado.");
+    Ticket venta = ticket(0, {linea("A", 1)});
+    const std::int32_t n = guarda_ticket(base_datos(), venta, true, QDateTime(QDate(2005, 3, 1), QTime(9, 15, 0))).numero;
+    EXPECT_EQ(motivo_no_aplazable(base_datos(), n), motivo);
+    const QStringList antes = estado();
+
+    Ticket cambio = venta;
+    cambio.lineas = {linea("A", 3)};
+    cambio.cabecera.caja = 2;
+    cambio.cabecera.aplazado = true;
+    try {
+        guarda_ticket(base_datos(), cambio, false, Ahora, venta);
+        ADD_FAILURE() << "a finished ticket was stored as deferred";
+    } catch (const ErrorTPV& e) {
+        EXPECT_EQ(e.numero(), ErrorTicketCerrado);
+        EXPECT_EQ(e.descripcion(), motivo);
+    }
+    EXPECT_EQ(estado(), antes);
+    EXPECT_FALSE(en_transaccion(base_datos()));
+
+    // Saved as what it is, it keeps the moment and the till it was sold at.
+    cambio.cabecera.aplazado = false;
+    guarda_ticket(base_datos(), cambio, false, Ahora, venta);
+    const CabeceraTicket g = lee_ticket(base_datos(), n)->cabecera;
+    EXPECT_EQ(g.fecha, QDate(2005, 3, 1));
+    EXPECT_EQ(g.hora, QTime(9, 15, 0));
+    EXPECT_EQ(g.caja, 1);
+    EXPECT_FALSE(g.aplazado);
+    EXPECT_EQ(stock("A"), 7);
+
+    // A deferred ticket is still a sale in progress: deferred again, it takes that save's moment.
+    Ticket aplazado = ticket(0, {linea("A", 1)});
+    aplazado.cabecera.aplazado = true;
+    const std::int32_t m = guarda_nuevo(aplazado);
+    EXPECT_TRUE(motivo_no_aplazable(base_datos(), m).isEmpty());
+    aplazado = *lee_ticket(base_datos(), m);
+    aplazado.cabecera.caja = 2;
+    guarda_ticket(base_datos(), aplazado, false, Ahora.addDays(1));
+    EXPECT_EQ(lee_ticket(base_datos(), m)->cabecera.fecha, Ahora.date().addDays(1));
+    EXPECT_EQ(lee_ticket(base_datos(), m)->cabecera.caja, 2);
+    EXPECT_TRUE(motivo_no_aplazable(base_datos(), 999).isEmpty());
+}
+
 TEST_F(Tickets, UnTicketFacturadoNoSeCambiaNiSeElimina)
 {
     const QString cierre = QStringLiteral(

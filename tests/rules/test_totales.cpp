@@ -71,7 +71,8 @@ const QString AlbaranCompra = QStringLiteral("Albaranes de Compra");
 const QString FacturaCompra = QStringLiteral("Facturas de Compra");
 
 // The figures of one document: the worked examples, and the decisions that every rate counts, an
-// RE base is added once, and amounts above single precision keep their cent.
+// RE base is added once, a tax-free line stays out of the taxable base (but not out of the
+// total), and amounts above single precision keep their cent.
 TEST_F(Totales, CifrasDeUnDocumento)
 {
     struct Caso {
@@ -81,6 +82,7 @@ TEST_F(Totales, CifrasDeUnDocumento)
         QVariantMap cabecera;
         double bruto, dtos, dto_pp, neto, base, iva, re, total;
         int tasas_iva;
+        double exenta = 0;
     };
     const QString pp = QStringLiteral("Descuento PP");
     const std::vector<Caso> casos = {
@@ -94,12 +96,16 @@ TEST_F(Totales, CifrasDeUnDocumento)
         {"RE en parte de las lineas de un tipo", Factura, {{"A", 1, 100, 0, 16, 4}, {"B", 1, 50, 0, 16}}, {},
          150, 0, 0, 150, 150, 24, 4, 178, 1},
         {"RE sin IVA", Factura, {{"A", 1, 100, 0, 0, 4}}, {}, 100, 0, 0, 100, 100, 0, 4, 104, 0},
-        {"IVA 0 sin RE dentro de la base", Factura, {{"A", 1, 100, 0, 0}, {"B", 1, 10, 0, 16}}, {},
-         110, 0, 0, 110, 110, 1.6, 0, 111.6, 1},
+        {"IVA 0 sin RE fuera de la base", Factura, {{"A", 1, 100, 0, 0}, {"B", 1, 10, 0, 16}}, {},
+         110, 0, 0, 110, 10, 1.6, 0, 111.6, 1, 100},
+        {"linea exenta con pronto pago", Factura, {{"A", 1, 100, 0, 21}, {"B", 1, 50, 0, 0}}, {{pp, 10}},
+         150, 0, 15, 135, 90, 18.9, 0, 153.9, 1, 45},
+        {"ticket con una linea exenta", Ticket, {{"A", 1, 12.10, 0, 21}, {"B", 2, 1.25, 0, 0}}, {},
+         14.60, 0, 0, 14.60, 10, 2.10, 0, 14.60, 1, 2.50},
         {"importe por encima de la precision simple", Factura, {{"A", 3, 43690.67, 0, 16}}, {},
          131072.01, 0, 0, 131072.01, 131072.01, 20971.5216, 0, 152043.53, 1},
         {"cantidades con decimales", Factura, {{"A", 1.25, 2, 0, 0}, {"B", 0.333, 3, 0, 0}}, {},
-         3.49, 0, 0, 3.49, 3.49, 0, 0, 3.49, 0},
+         3.49, 0, 0, 3.49, 0, 0, 0, 3.49, 0, 3.49},
         {"pronto pago del ticket redondeado a su moneda", Ticket, {{"A", 1, 10.01, 0, 16}}, {{pp, 3}},
          10.01, 0, 0.30, 9.71, 10.01 / 1.16 - 0.26, (10.01 / 1.16 - 0.26) * 0.16, 0, 9.71, 1},
     };
@@ -115,6 +121,7 @@ TEST_F(Totales, CifrasDeUnDocumento)
         EXPECT_NEAR(t.importe_dto_pp, c.dto_pp, 1e-9);
         EXPECT_NEAR(t.suma_neto, c.neto, 1e-9);
         EXPECT_NEAR(t.base_imponible, c.base, 1e-9);
+        EXPECT_NEAR(t.base_exenta, c.exenta, 1e-9);
         EXPECT_NEAR(t.importe_iva, c.iva, 1e-9);
         EXPECT_NEAR(t.importe_re, c.re, 1e-9);
         EXPECT_DOUBLE_EQ(t.total, c.total);
@@ -148,6 +155,17 @@ TEST_F(Totales, ComisionSobreTotalOBase)
     EXPECT_DOUBLE_EQ(totales(Factura, 2).comision, 10);
     EXPECT_DOUBLE_EQ(totales(Factura, 3).comision, 5);
     EXPECT_EQ(total_documento_moneda(base_datos(), Factura, 1), QStringLiteral("12,10"));
+
+    // A tax-free line: in the total the commission may be taken on, never in the base.
+    documento(Factura, 4, {{"A", 1, 100, 0, 21}, {"B", 1, 50, 0, 0}},
+              {{aplicar, QStringLiteral("Base Imponible")}, {comision, 10}});
+    documento(Factura, 5, {{"A", 1, 100, 0, 21}, {"B", 1, 50, 0, 0}},
+              {{aplicar, QStringLiteral("Total")}, {comision, 10}});
+    EXPECT_EQ(componente_total(base_datos(), Factura, 4, QStringLiteral("Base Imponible")), QStringLiteral("100,00"));
+    EXPECT_EQ(total_documento_moneda(base_datos(), Factura, 4), QStringLiteral("10,00"));
+    EXPECT_EQ(componente_total(base_datos(), Factura, 5, QStringLiteral("Total")), QStringLiteral("171,00"));
+    EXPECT_EQ(total_documento_moneda(base_datos(), Factura, 5), QStringLiteral("17,10"));
+
     vp().MonedaPrincipal = 1;
     EXPECT_EQ(total_documento_moneda(base_datos(), Factura, 2), QStringLiteral("1.664"));
 }
@@ -405,8 +423,9 @@ TEST_F(Totales, SumaDeUnPeriodoDesdeLosTotalesGuardados)
 
 // The set form gives, document by document, what the engine gives one at a time: lines stored
 // out of their "Linea" order (the slot order and the line left out by "Total Destacado" follow
-// "Linea"), a header without lines, lines whose header is missing, delivery notes brought in,
-// more rates than the printed slots, and a failing reference that stops the pass.
+// "Linea"), tax-free lines (also in a delivery note brought in), a header without lines, lines
+// whose header is missing, delivery notes brought in, more rates than the printed slots, a
+// commission on the base, and a failing reference that stops the pass.
 TEST_F(Totales, FormaDeConjuntoComoUnoAUno)
 {
     const auto linea = [](const QString& tipo, int numero, int orden, const char* articulo, double cantidad,
@@ -419,12 +438,16 @@ TEST_F(Totales, FormaDeConjuntoComoUnoAUno)
                                                     {QStringLiteral("IVA"), iva}});
     };
     for (const QString& tipo : {Factura, Ticket}) {
-        for (int n : {1, 2, 4, 7})
-            inserta(QStringLiteral("Cabecera ") + tipo,
-                    {{QStringLiteral("Numero"), n}, {QStringLiteral("Moneda"), 2}, {QStringLiteral("Descuento PP"), n}});
+        for (int n : {1, 2, 4, 7}) {
+            QVariantMap h{{QStringLiteral("Numero"), n}, {QStringLiteral("Moneda"), 2}, {QStringLiteral("Descuento PP"), n}};
+            if (tipo == Factura)  // tickets carry no commission
+                h.insert({{QStringLiteral("Comision"), 10}, {QStringLiteral("Aplicar Comision"), QStringLiteral("Base Imponible")}});
+            inserta(QStringLiteral("Cabecera ") + tipo, h);
+        }
         linea(tipo, 1, 3, "C", 1, 30, 4);  // stored first, totalled last
         linea(tipo, 1, 1, "A", 2, 10.05, 16);
         linea(tipo, 1, 2, "B", 1.5, 7, 7);
+        linea(tipo, 1, 4, "Z", 3, 2.5, 0);  // tax-free
         linea(tipo, 3, 1, "X", 1, 1000, 16);  // no header 3
         linea(tipo, 4, 1, "ALBARAN9", 1, 1, 16);
         linea(tipo, 4, 2, "D", 1, 5, 16);
@@ -432,7 +455,7 @@ TEST_F(Totales, FormaDeConjuntoComoUnoAUno)
             linea(tipo, 7, k, "E", k, 1.1 * k, k);
         linea(tipo, 8, 1, "Y", 1, 1000, 16);  // no header 8, after the last one
     }
-    documento(AlbaranVenta, 9, {{"A", 3, 20, 10, 21}}, {{QStringLiteral("Descuento PP"), 5}});
+    documento(AlbaranVenta, 9, {{"A", 3, 20, 10, 21}, {"B", 2, 7, 0, 0}}, {{QStringLiteral("Descuento PP"), 5}});
 
     for (const QString& tipo : {Factura, Ticket})
         for (const bool destacado : {false, true}) {
@@ -447,6 +470,8 @@ TEST_F(Totales, FormaDeConjuntoComoUnoAUno)
                     EXPECT_EQ(t.suma_bruto, u.suma_bruto) << n;
                     EXPECT_EQ(t.importe_dto_pp, u.importe_dto_pp) << n;
                     EXPECT_EQ(t.base_imponible, u.base_imponible) << n;
+                    EXPECT_EQ(t.base_exenta, u.base_exenta) << n;
+                    EXPECT_EQ(t.comision, u.comision) << n;
                     EXPECT_EQ(t.importe_iva, u.importe_iva) << n;
                     EXPECT_EQ(t.total, u.total) << n;
                     ASSERT_EQ(t.iva.size(), u.iva.size()) << n;
@@ -469,7 +494,7 @@ TEST_F(Totales, FormaDeConjuntoComoUnoAUno)
             }
         },
         true);
-    EXPECT_DOUBLE_EQ(conjunto, 1.5 * 7 + 30);
+    EXPECT_DOUBLE_EQ(conjunto, 1.5 * 7 + 30 + 3 * 2.5);
 
     // A reference that comes back stops the whole pass with the engine's error.
     linea(Factura, 2, 1, "ALBARAN10", 1, 1, 0);

@@ -338,6 +338,98 @@ TEST_F(Buscar, ContieneLeeLaTablaEnSuOrdenCuandoCoincidenPocas)
                                [](const QString& a, const QString& c) { return a.toInt() < c.toInt(); }));
 }
 
+// "Contiene" on a table large enough for the plan to matter: a sample of the table in its own
+// order, then the walk of the list's index within its budget. A word common everywhere is walked;
+// one as common whose customers all stand at the end of the code order runs the walk out of its
+// budget and is read in table order; one the sample finds rare but whose customers all stand at
+// the start is walked all the same; one the sample never meets is read in table order without a
+// walk. Whatever the plan, the rows are those both plans give, in the list's order.
+TEST_F(Buscar, ContieneCambiaDePlanCuandoElRecorridoNoLlenaLaPagina)
+{
+    const int clientes = 6000;
+    auto nombre = [](int codigo) {
+        return codigo <= 220    ? QStringLiteral("Temprana %1").arg(codigo)
+               : codigo > 4500  ? QStringLiteral("Tardia %1").arg(codigo)
+               : codigo % 1000 == 0 ? QStringLiteral("Rara %1").arg(codigo)
+                                : QStringLiteral("Comun %1").arg(codigo);
+    };
+    {
+        Transaccion tr(base_datos());
+        for (int i = 1; i <= clientes; ++i) {  // stored out of code order
+            const int codigo = (i * 7919) % (clientes + 1);
+            cliente(codigo, nombre(codigo));
+        }
+        tr.confirma();
+    }
+    // Every row of a plan's query, first column.
+    auto lee = [](const QString& sql, const QVariantList& valores) {
+        Sentencia s(base_datos(), sql);
+        s.enlaza(valores);
+        QStringList r;
+        while (s.siguiente())
+            r << s.valor(0).toString();
+        return r;
+    };
+    auto plan = [](const QString& sql, const QVariantList& valores) {
+        QSqlQuery q = ejecuta(base_datos(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql, valores);
+        QString r;
+        while (q.next())
+            r += q.value(3).toString() + QLatin1Char('\n');
+        return r;
+    };
+    const struct {
+        const char* palabra;
+        bool con_recorrido;  // a walk is tried
+        bool recorre;        // and it found its page within its budget
+    } casos[] = {
+        {"comun", true, true},
+        {"tardia", true, false},
+        {"temprana", true, true},
+        {"rara", false, false},
+    };
+    frmBuscar& b = abre(QStringLiteral("Clientes"), QStringLiteral("Codigo"), QStringLiteral("Razon Social"), false);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.palabra);
+        QStringList esperado;
+        for (int codigo = 1; codigo <= clientes; ++codigo)
+            if (nombre(codigo).startsWith(QString::fromUtf8(c.palabra), Qt::CaseInsensitive))
+                esperado << QString::number(codigo);
+        busca(QStringLiteral("Razon Social"), b.optBusContiene(), QString::fromUtf8(c.palabra));
+        EXPECT_EQ(b.modelo_lista()->recorrio_indice(), c.recorre);
+        EXPECT_EQ(columna(0), esperado);
+
+        PeticionBusqueda p;
+        p.tabla = QStringLiteral("Clientes");
+        p.campo1 = QStringLiteral("Codigo");
+        p.campo2 = QStringLiteral("Razon Social");
+        p.campo_busqueda = QStringLiteral("Razon Social");
+        p.texto = QString::fromUtf8(c.palabra);
+        const ConsultaBusqueda q = construye_consulta(base_datos(), p);
+        EXPECT_EQ(q.presupuesto > 0, c.con_recorrido);
+        if (c.con_recorrido) {
+            // The walk follows the code index; the other plan reads the table and sorts.
+            EXPECT_FALSE(q.sql.contains(QStringLiteral("NOT INDEXED")));
+            EXPECT_FALSE(plan(q.sql, q.valores).contains(QStringLiteral("TEMP B-TREE")));
+            EXPECT_TRUE(plan(q.sql_por_tabla, q.valores).contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY")));
+            EXPECT_EQ(lee(q.sql, q.valores), esperado);
+            EXPECT_EQ(lee(q.sql_por_tabla, q.valores), esperado);
+        } else {
+            EXPECT_TRUE(q.sql.contains(QStringLiteral("NOT INDEXED")));
+            EXPECT_EQ(lee(q.sql, q.valores), esperado);
+        }
+    }
+
+    // The choice follows the list's order: by name, from the last, the late customers come
+    // first, and the walk of the name index finds them within its budget.
+    busca(QStringLiteral("Razon Social"), b.optBusContiene(), QStringLiteral("tardia"));
+    b.modelo_lista()->sort(1, Qt::DescendingOrder);
+    EXPECT_TRUE(b.modelo_lista()->recorrio_indice());
+    QStringList desc;
+    for (int codigo = clientes; codigo > 4500; --codigo)
+        desc << QString::number(codigo);
+    EXPECT_EQ(columna(0), desc);
+}
+
 TEST_F(Buscar, RangeFollowsTheFieldsType)
 {
     for (int i = 1; i <= 4; ++i)

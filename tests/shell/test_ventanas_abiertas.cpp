@@ -1,6 +1,6 @@
 // The main window and the windows open in it: leaving the program with record windows that hold
-// pending changes, "Cerrar todas", the Ventana menu (window list, cascade and tiles) and the
-// status bar once the last window has closed.
+// pending changes, "Cerrar todas", the Ventana menu (window list, cascade and tiles), the keys of
+// the menu entries pressed in a child window, and the status bar once the last window has closed.
 #include "base/variables.h"
 #include "platform/panel_mensaje.h"
 #include "platform/ventana_raiz.h"
@@ -12,10 +12,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace tpv;
@@ -221,6 +225,82 @@ TEST_F(VentanasAbiertas, TheSalirEntryLeavesThroughTheSameQuestions)
     EXPECT_TRUE(principal->ejecuta_entrada(QStringLiteral("mnuFicSalir")));
     EXPECT_EQ(guion->textos(), (QStringList{PreguntaSalir, FichaGuion::pregunta(QStringLiteral("Clientes"))}));
     EXPECT_TRUE(principal->isVisible()) << "still running";
+    EXPECT_EQ(salidas, 0);
+}
+
+// A child window with a text field and a list, which sees its controls' keys before they do and
+// may take Ctrl+S for itself, as the windows with a "Salir" of their own do.
+class VentanaConSalir : public QWidget {
+public:
+    explicit VentanaConSalir(bool propia) : propia_(propia)
+    {
+        auto* capa = new QVBoxLayout(this);
+        texto = new QLineEdit(this);
+        lista = new QComboBox(this);
+        lista->addItems({QStringLiteral("Efectivo"), QStringLiteral("Tarjeta")});
+        capa->addWidget(texto);
+        capa->addWidget(lista);
+        for (QWidget* w : findChildren<QWidget*>())
+            w->installEventFilter(this);
+    }
+    QLineEdit* texto;
+    QComboBox* lista;
+    int salidas = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (propia_ && e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_S && k->modifiers() == Qt::ControlModifier) {
+                ++salidas;
+                return true;
+            }
+        }
+        return QWidget::eventFilter(o, e);
+    }
+
+private:
+    bool propia_;
+};
+
+// Ctrl+S is the "Salir" entry's key: in a window that takes it, the window's own exit runs and
+// the program goes on; where nothing takes it, the entry asks whether to leave the program.
+TEST_F(VentanasAbiertas, AMenuKeyGoesFirstToTheChildWindowWithTheFocus)
+{
+    principal->show();
+    QApplication::setActiveWindow(principal.get());
+    struct Caso {
+        const char* nombre;
+        bool propia;
+        bool en_lista;
+    };
+    for (const Caso c : {Caso{"taken, in a text field", true, false}, Caso{"taken, in a list", true, true},
+                         Caso{"not taken", false, false}}) {
+        SCOPED_TRACE(c.nombre);
+        guion->mostrados.clear();
+        auto* v = new VentanaConSalir(c.propia);
+        principal->muestra_hija(v);
+        QWidget* foco = c.en_lista ? static_cast<QWidget*>(v->lista) : v->texto;
+        foco->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), foco);
+        if (!c.propia)
+            guion->responde(Respuesta::No);  // stay
+        QTest::keyClick(foco, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(v->salidas, c.propia ? 1 : 0);
+        EXPECT_EQ(guion->textos(), c.propia ? QStringList{} : QStringList{PreguntaSalir});
+        EXPECT_EQ(v->lista->currentIndex(), 0);
+        EXPECT_TRUE(principal->isVisible());
+        marco(v)->close();
+        procesa();
+    }
+    // With no child window the key is the menu's at once.
+    guion->mostrados.clear();
+    principal->setFocus();
+    guion->responde(Respuesta::No);
+    QTest::keyClick(principal.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(guion->textos(), QStringList{PreguntaSalir});
     EXPECT_EQ(salidas, 0);
 }
 
