@@ -284,6 +284,26 @@ QString Sentencia::nombre_columna(int i) const
     return st_ ? QString::fromUtf8(sqlite3_column_name(st_, i)) : QString();
 }
 
+QList<int> Sentencia::posiciones(const QStringList& nombres) const
+{
+    QStringList cols;
+    const int n = columnas();
+    cols.reserve(n);
+    for (int i = 0; i < n; ++i)
+        cols << nombre_columna(i);
+    QList<int> r;
+    r.reserve(nombres.size());
+    for (const QString& nombre : nombres) {
+        // Spelt as the file spells it nearly always; in another case now and then.
+        int i = static_cast<int>(cols.indexOf(nombre));
+        for (int k = 0; i < 0 && k < n; ++k)
+            if (cols[k].compare(nombre, Qt::CaseInsensitive) == 0)
+                i = k;
+        r << i;
+    }
+    return r;
+}
+
 bool Sentencia::es_nulo(int i) const
 {
     return !st_ || sqlite3_column_type(st_, i) == SQLITE_NULL;
