@@ -198,8 +198,10 @@ void Sentencia::enlaza(int posicion, const QVariant& v)
     } else {
         switch (v.typeId()) {
         case QMetaType::Bool: r = sqlite3_bind_int(st_, n, v.toBool() ? 1 : 0); break;
-        case QMetaType::Double:
-        case QMetaType::Float: r = sqlite3_bind_double(st_, n, v.toDouble()); break;
+        case QMetaType::Double: r = sqlite3_bind_double(st_, n, v.toDouble()); break;
+        // A single stands for the decimal it shows (166.386f is 166,386, not 166,38600158...),
+        // as the value layer stores it.
+        case QMetaType::Float: r = sqlite3_bind_double(st_, n, a_valor_sql(v).toDouble()); break;
         case QMetaType::QByteArray: {
             const QByteArray b = v.toByteArray();
             r = sqlite3_bind_blob(st_, n, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
