@@ -534,6 +534,43 @@ TEST_F(TicketVenta, CamposDeCabeceraDescuentoYEntregaEnLaOtraMoneda)
     EXPECT_EQ(v->bdCampo(0)->text(), "78");
 }
 
+TEST_F(TicketVenta, LosImportesSeMuestranSiempreConSusDecimales)
+{
+    frmTicketVentas* v = abre_tickets();
+    const auto importes = [v] {
+        QStringList r;
+        for (int i : {1, 2, 4, 5, 6, 8, 9})
+            r << v->etiImportes(i)->text();
+        return r << v->bdCampo(21)->text() << v->bdCampo(22)->text();
+    };
+    EXPECT_EQ(importes(), QStringList(9, QStringLiteral("0,00"))) << "a ticket without lines";
+    escanea(QStringLiteral("1001"));
+    const struct {
+        const char* entrega;
+        bool a_cuenta;
+        const char* cambio;
+        const char* en_pesetas;
+    } casos[] = {
+        {"1", false, "0,00", "0"},  // short: no change, with its decimals
+        {"5", false, "3,79", "631"},
+        {"5", true, "0,00", "0"},   // on account
+        {"1,21", false, "0,00", "0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.entrega) + (c.a_cuenta ? " a cuenta" : ""));
+        if (v->chkCuenta()->isChecked() != c.a_cuenta)
+            v->chkCuenta()->click();
+        activa();
+        enfoca(v->bdCampo(22));
+        v->bdCampo(22)->selectAll();
+        teclea(QString::fromUtf8(c.entrega));
+        tab();
+        EXPECT_EQ(v->etiImportes(9)->text(), c.cambio);
+        EXPECT_EQ(v->texto_cambio(), c.cambio);
+        EXPECT_EQ(v->etiEuro(9)->text(), c.en_pesetas);
+    }
+}
+
 TEST_F(TicketVenta, NavegacionImpresionYCajon)
 {
     const auto com3 = cajon("27,112,0");
