@@ -600,7 +600,9 @@ void frmTicketVentas::al_activar()
                             windowTitle());
                 }
             }
-        } else if (PrimeraVez) {
+        } else if (PrimeraVez && primera) {
+            // Only the window's first activation starts a ticket: coming back to the window keeps
+            // the ticket on show, stored or being entered.
             nuevo_registro();
         }
         if (cargador_->alta_pendiente() || altaArticuloPendiente_) {

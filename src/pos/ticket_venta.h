@@ -21,6 +21,10 @@
 // when it is finished. A finished ticket is never deferred (rules/tickets.h): F7 on a stored
 // finished ticket says so and leaves it on screen as it was, changes included.
 //
+// The first activation shows the ticket asked for (`CodigoBusqueda`) or starts a new one; coming
+// back to the window later (from another window of the area or another program) keeps the ticket
+// on show as it is, stored or being entered.
+//
 // Public members (Qt properties, written by name before the window is shown): `NombreDocumento`,
 // `CajaActual` (the till new tickets are stamped with), `CodigoBusqueda` (the ticket to show),
 // `PrimeraVez` and `CreandoAlta`.

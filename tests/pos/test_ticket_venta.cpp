@@ -302,6 +302,63 @@ TEST_F(TicketVenta, AbiertaSobreUnNumeroMuestraEseTicketONoLoEncuentra)
     }
 }
 
+TEST_F(TicketVenta, VolverALaVentanaConservaElTicketQueMuestra)
+{
+    // Two tickets stored by an earlier window: this one is the first of its run (`PrimeraVez`).
+    frmTicketVentas* v = abre_tickets();
+    for (const char* codigo : {"1001", "2002"}) {
+        escanea(QString::fromUtf8(codigo));
+        ctrl(Qt::Key_G);
+        pulsa(Qt::Key_F2);
+        procesa();
+    }
+    v->parentWidget()->close();
+    procesa();
+    v = abre_tickets();
+    ASSERT_TRUE(v->PrimeraVez);
+    ASSERT_TRUE(v->Anadiendo()) << "the first activation starts a ticket";
+    QMdiSubWindow* marco = qobject_cast<QMdiSubWindow*>(v->parentWidget());
+    QMdiSubWindow* otra = qobject_cast<QMdiSubWindow*>(clientes()->parentWidget());
+    ASSERT_NE(otra, nullptr);
+    // To the customer window and back again.
+    const auto vuelve = [&] {
+        principal->area()->setActiveSubWindow(otra);
+        procesa();
+        ASSERT_NE(principal->area()->activeSubWindow(), marco);
+        principal->area()->setActiveSubWindow(marco);
+        procesa();
+    };
+    struct Paso {
+        const char* que;
+        std::function<void()> antes;
+        bool anadiendo, modificado;
+        const char* numero;  // the ticket's number field
+        const char* codigo;  // line 1 afterwards
+        const char* cantidad;
+    } pasos[] = {
+        {"a new ticket with a line", [&] { escanea(QStringLiteral("3003")); }, true, false, "3", "3003", "1,00"},
+        {"a stored ticket shown", [&] {
+             g().responde(Respuesta::No);  // the new one is dropped
+             ctrl(Qt::Key_Left);
+         }, false, false, "1", "1001", "1,00"},
+        {"a stored ticket being changed", [&] { cantidad(0, QStringLiteral("4")); }, false, true, "1", "1001", "4,00"},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.que);
+        p.antes();
+        g().mostrados.clear();
+        vuelve();
+        vuelve();
+        EXPECT_TRUE(g().mostrados.isEmpty()) << g().textos().join('\n').toStdString();
+        EXPECT_EQ(v->Anadiendo(), p.anadiendo);
+        EXPECT_EQ(v->Modificado(), p.modificado);
+        EXPECT_EQ(v->bdCampo(0)->text(), p.numero);
+        EXPECT_EQ(celda(0, columna_ticket::Articulo), p.codigo);
+        EXPECT_EQ(celda(0, columna_ticket::Cantidad), p.cantidad);
+    }
+    EXPECT_EQ(filas("Cabecera Tickets de Venta"), 2);
+}
+
 // ---------------------------------------------------------------- a whole sale
 
 TEST_F(TicketVenta, UnaVentaEnteraConCambioCajonYStock)
