@@ -193,7 +193,9 @@ public:
     RejillaBases* gridBases() const { return bases_; }
     QToolBar* toolFichero() const { return barra_; }
     QAction* boton(const QString& clave) const { return botones_.value(clave); }
-    // The print formats' entries of the "imprimir" button, first the one used without asking.
+    // The print formats' entries of the "imprimir" button as the formats are now, each once,
+    // first the one used without asking ("OpcionesTPV"/"FormatoImpresora1"); the button's menu
+    // is filled with them each time it opens.
     QStringList entradas_impresion() const;
     QPushButton* btnArtNuevo() const { return btnNuevo_; }
     QPushButton* btnArtEliminar() const { return btnEliminar_; }
@@ -268,7 +270,7 @@ private:
     QToolBar* barra_ = nullptr;
     QHash<QString, QAction*> botones_;
     QMenu* menuImprimir_ = nullptr;
-    QStringList entradas_;
+    mutable QStringList entradas_;  // the print list as last read
     QPushButton* btnNuevo_ = nullptr;
     QPushButton* btnEliminar_ = nullptr;
     QPushButton* btnRepetir_ = nullptr;

@@ -689,6 +689,47 @@ TEST_F(TicketVenta, NavegacionImpresionYCajon)
     EXPECT_TRUE(g().mostrados.isEmpty());
 }
 
+TEST_F(TicketVenta, LaListaDeImpresionMuestraLosFormatosComoEstanYCadaUnoUnaVez)
+{
+    formato_ticket();  // 3 "Ticket"
+    escribe_ajuste(dispositivo::FormatoImpresora1, QStringLiteral("7 - Ticket corto"));
+    frmTicketVentas* v = abre_tickets();
+    EXPECT_EQ(v->entradas_impresion(), QStringList{"3 - Ticket"}) << "a preferred format that does not exist";
+    // Formats created while the window is open: one for tickets, the preferred one, and one
+    // for invoices.
+    for (const auto& [codigo, nombre, fichero] : {std::tuple{7, "Ticket corto", "Tickets de Venta"},
+                                                  {5, "Ticket largo", "Tickets de Venta"},
+                                                  {4, "Factura", "Facturas de Venta"}})
+        inserta(TablaFormatos, {{QStringLiteral("Codigo"), codigo}, {QStringLiteral("Descripcion"), QString::fromUtf8(nombre)},
+                                {QStringLiteral("Fichero"), QString::fromUtf8(fichero)}, {QStringLiteral("Ticket"), true},
+                                {QStringLiteral("Ancho"), 40}, {QStringLiteral("Alto"), 0}});
+    QMenu* menu = v->boton(QStringLiteral("imprimir"))->menu();
+    ASSERT_NE(menu, nullptr);
+    const QStringList esperadas{"7 - Ticket corto", "3 - Ticket", "5 - Ticket largo"};
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        menu->popup(v->mapToGlobal(QPoint(10, 10)));
+        procesa();
+        QStringList mostradas;
+        for (QAction* a : menu->actions())
+            mostradas << a->text();
+        menu->hide();
+        procesa();
+        EXPECT_EQ(mostradas, esperadas);
+    }
+    EXPECT_EQ(v->entradas_impresion(), esperadas);
+    EXPECT_EQ(v->formato_impresion(), 7) << "the preferred one prints without asking";
+    // A window opened with them all there lists them the same way.
+    v->parentWidget()->close();
+    procesa();
+    v = abre_tickets();
+    EXPECT_EQ(v->entradas_impresion(), esperadas);
+    QStringList menu_nueva;
+    for (QAction* a : v->boton(QStringLiteral("imprimir"))->menu()->actions())
+        menu_nueva << a->text();
+    EXPECT_EQ(menu_nueva, esperadas);
+}
+
 TEST_F(TicketVenta, BorrarElUnicoTicketVaciaLaVentanaYElSiguienteEsElUno)
 {
     frmTicketVentas* v = abre_tickets();
