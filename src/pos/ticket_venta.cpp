@@ -889,8 +889,9 @@ bool frmTicketVentas::guarda_registro()
         if (!aplazadoMostrado_ && !comprueba_acceso(NivelTickets, titulo, PreguntaAccesoOpcion, false))
             return false;
     }
-    if (rejilla_->editor_abierto())
-        rejilla_->cierra_editor(true);
+    // What is being typed goes in with the rest; a size or colour refused there stops the save.
+    if (rejilla_->editor_abierto() && !rejilla_->cierra_editor(true))
+        return false;
 
     Ticket t;
     CabeceraTicket& c = t.cabecera;
@@ -926,7 +927,11 @@ bool frmTicketVentas::guarda_registro()
         r = guarda_ticket(db, t, anadiendo_, QDateTime::currentDateTime(),
                           anadiendo_ ? std::optional<Ticket>() : leido_);
     } catch (const ErrorTPV& e) {
-        informa_error(e);
+        // A refused line is the operator's to mend, not a fault: said in the store's words.
+        if (e.numero() == ErrorTicketTalla)
+            informa(e.descripcion(), titulo);
+        else
+            informa_error(e);
         return false;
     }
     escribe_ajuste(UltimoDependiente, bdCampo(Dependiente)->text());
@@ -1204,6 +1209,11 @@ void frmTicketVentas::busca_stock(int fila, const QString& cantidad)
 {
     cargador_->pon_parte({tarifaCliente_, grupoDescuento_, impuestosCliente_});
     cargador_->busca_stock(fila, cantidad);
+}
+
+bool frmTicketVentas::comprueba_talla_color(int fila, int columna, const QString& texto)
+{
+    return cargador_->comprueba_talla_color(fila, columna, texto);
 }
 
 void frmTicketVentas::nuevo_articulo(bool al_final)

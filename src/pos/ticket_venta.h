@@ -106,6 +106,7 @@ public:
     // ---- ReglasLineas
     bool carga_articulo(int fila, const QString& codigo) override;
     void busca_stock(int fila, const QString& cantidad) override;
+    bool comprueba_talla_color(int fila, int columna, const QString& texto) override;
     void calcula_totales() override;
 
     // ---- TicketEnVentana (the finish of a sale reads and acts on the window through it)

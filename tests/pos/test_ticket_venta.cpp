@@ -462,6 +462,99 @@ TEST_F(TicketVenta, CadaCodigoEscaneadoLlegaASuArticulo)
     }
 }
 
+// ---------------------------------------------------------------- sizes and colours
+
+TEST_F(TicketVenta, ConTallasUnArticuloSinEllasNoTomaElCodigoSiguienteComoTalla)
+{
+    vp().PreguntarTalla = true;
+    articulo(QStringLiteral("HIL001"), QStringLiteral("Hilo"), 1.0, 1.0, 10);
+    articulo(QStringLiteral("AGU001"), QStringLiteral("Agujas"), 2.0, 2.0, 10);
+    abre_tickets();
+    escanea(QStringLiteral("HIL001"));
+    escanea(QStringLiteral("AGU001"));
+    ASSERT_EQ(lineas_rejilla(), 3);
+    for (int f = 0; f < 2; ++f) {
+        EXPECT_EQ(celda(f, columna_ticket::Talla), "") << f;
+        EXPECT_EQ(celda(f, columna_ticket::Color), "") << f;
+    }
+    EXPECT_EQ(ventana_->gridArticulos()->fila(), 2);
+    EXPECT_EQ(ventana_->gridArticulos()->columna(), columna_ticket::Articulo);
+    ctrl(Qt::Key_G);
+    EXPECT_TRUE(g().mostrados.isEmpty()) << g().textos().join('\n').toStdString();
+    EXPECT_EQ(lineas(1), (QStringList{"1 HIL001 1 1.21", "2 AGU001 1 2.42"}));
+    EXPECT_EQ(valor_unico(base_datos(), QStringLiteral("SELECT count(*) FROM \"Lineas Tickets de Venta\" "
+                                                       "WHERE \"Talla\" <> '' OR \"Color\" <> ''"))
+                  .toInt(),
+              0);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("HIL001")), 9);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("AGU001")), 9);
+    EXPECT_EQ(filas("Articulos por Tallas"), 0);
+}
+
+TEST_F(TicketVenta, UnaTallaQueElArticuloNoTieneSeRechazaYNoSeGuarda)
+{
+    vp().PreguntarTalla = true;
+    articulo(QStringLiteral("CAM001"), QStringLiteral("Camisa"), 10.0, 10.0, 10);
+    inserta(QStringLiteral("Articulos por Tallas"),
+            {{QStringLiteral("Articulo"), QStringLiteral("CAM001")}, {QStringLiteral("Linea"), 1},
+             {QStringLiteral("Talla"), QStringLiteral("M")}, {QStringLiteral("Color"), QStringLiteral("Rojo")},
+             {QStringLiteral("Cantidad"), 4}});
+    const auto cantidad_talla = [] {
+        return valor_unico(base_datos(), QStringLiteral("SELECT group_concat(\"Talla\" || '/' || \"Color\" || ' ' || "
+                                                        "printf('%g', \"Cantidad\")) FROM \"Articulos por Tallas\""))
+            .toString();
+    };
+    frmTicketVentas* v = abre_tickets();
+    RejillaLineas* r = v->gridArticulos();
+    escanea(QStringLiteral("CAM001"));
+    EXPECT_EQ(lineas_rejilla(), 1) << "its size comes next, on its line";
+    EXPECT_EQ(r->columna(), columna_ticket::Talla);
+    const QString noTiene = QStringLiteral("El artículo CAM001 no tiene la talla XL.");
+    escanea(QStringLiteral("XL"));
+    EXPECT_EQ(g().textos(), QStringList{noTiene});
+    EXPECT_EQ(celda(0, columna_ticket::Talla), "");
+    ASSERT_TRUE(r->editor_abierto());
+    EXPECT_EQ(r->editor()->text(), "XL");
+    // Saving with it still typed stops on it: nothing is stored.
+    g().mostrados.clear();
+    ctrl(Qt::Key_G);
+    EXPECT_EQ(g().textos(), QStringList{noTiene});
+    EXPECT_EQ(filas("Cabecera Tickets de Venta"), 0);
+    EXPECT_TRUE(v->Anadiendo());
+    EXPECT_EQ(v->EstadoTicket(), "Abierto");
+    EXPECT_EQ(cantidad_talla(), "M/Rojo 4");
+    // Corrected, the sale takes the stock of its size and colour.
+    g().mostrados.clear();
+    teclea(QStringLiteral("M"));
+    pulsa(Qt::Key_Return);
+    procesa();
+    EXPECT_EQ(r->columna(), columna_ticket::Color);
+    pulsa(Qt::Key_Return);  // the editor over the colour
+    teclea(QStringLiteral("Rojo"));
+    pulsa(Qt::Key_Return);
+    procesa();
+    ctrl(Qt::Key_G);
+    EXPECT_TRUE(g().mostrados.isEmpty()) << g().textos().join('\n').toStdString();
+    EXPECT_EQ(lineas(1), QStringList{"1 CAM001 1 12.1"});
+    EXPECT_EQ(cantidad_talla(), "M/Rojo 3");
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("CAM001")), 9);
+
+    // A ticket stored with a size its article lacks (as an older version could leave it) is not
+    // saved again so: the store says which line, and nothing moves.
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Lineas Tickets de Venta\" SET \"Talla\" = 'XL'"));
+    ctrl(Qt::Key_Right);  // shown again as it is stored
+    ASSERT_EQ(celda(0, columna_ticket::Talla), "XL");
+    cantidad(0, QStringLiteral("2"));
+    ASSERT_TRUE(v->Modificado());
+    g().mostrados.clear();
+    ctrl(Qt::Key_G);
+    EXPECT_EQ(g().textos(), QStringList{"Línea 1: " + noTiene});
+    EXPECT_TRUE(v->Modificado());
+    EXPECT_EQ(celda(0, columna_ticket::Cantidad), "2,00");
+    EXPECT_EQ(cantidad_talla(), "M/Rojo 3");
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("CAM001")), 9);
+}
+
 TEST_F(TicketVenta, ElTicketTerminadoSaleEnLaImpresoraDeTickets)
 {
     const auto com4 = impresora_tickets();
