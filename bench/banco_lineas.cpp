@@ -1,6 +1,7 @@
 #include "banco_lineas.h"
 
 #include "base/ajustes.h"
+#include "base/variables.h"
 #include "data/consulta.h"
 #include "documents/cargador_lineas.h"
 #include "documents/lineas_ticket.h"
@@ -39,6 +40,7 @@ struct LecturasPlanas {
     sqlite3_stmt* articulo;
     sqlite3_stmt* impuesto;
     sqlite3_stmt* oferta;
+    sqlite3_stmt* tallas;
     std::map<std::string, sqlite3_stmt*> celdas;
     std::uint64_t suma = 0;
 
@@ -55,7 +57,8 @@ struct LecturasPlanas {
                              "\"PVP 7\", \"PVP 8\", \"PVP 9\", \"Precio Medio Compra\" FROM \"Articulos\" "
                              "WHERE \"Referencia\" = ?1")),
           impuesto(p.prepara("SELECT \"IVA\", \"Recargo\" FROM \"Tipos de Impuestos\" WHERE \"Codigo\" = ?1")),
-          oferta(p.prepara("SELECT * FROM \"Ofertas\" WHERE \"Codigo\" = ?1"))
+          oferta(p.prepara("SELECT * FROM \"Ofertas\" WHERE \"Codigo\" = ?1")),
+          tallas(p.prepara("SELECT 1 FROM \"Articulos por Tallas\" WHERE \"Articulo\" = ?1 LIMIT 1"))
     {
     }
 
@@ -86,6 +89,12 @@ struct LecturasPlanas {
         const int grupo = sqlite3_column_int(articulo, 5);
         lee_fila(articulo, suma);
         sqlite3_reset(articulo);
+        // With sizes asked, whether the article has any (where the cursor goes next).
+        if (vp().PreguntarTalla) {
+            enlaza(tallas, {ref});
+            paso(tallas);
+            sqlite3_reset(tallas);
+        }
         enlaza(impuesto, {tipo});
         if (paso(impuesto))
             lee_fila(impuesto, suma);

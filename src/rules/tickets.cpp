@@ -6,6 +6,7 @@
 #include "data/escritor.h"
 #include "data/valores.h"
 #include "rules/existencias.h"
+#include "rules/linea_articulo.h"
 #include "rules/redondeo.h"
 #include "rules/totales.h"
 
@@ -107,6 +108,16 @@ double total_guardado(const Ticket& t)
 bool fila_vacia(const LineaTicketGuardada& l)
 {
     return l.articulo.trimmed().isEmpty() && l.descripcion.trimmed().isEmpty();
+}
+
+// Every line's size and colour is one its article has.
+void comprueba_tallas(QSqlDatabase db, const std::vector<LineaTicketGuardada>& lineas)
+{
+    for (const LineaTicketGuardada& l : lineas) {
+        const QString motivo = motivo_talla_color(db, l.articulo, l.talla, l.color);
+        if (!motivo.isEmpty())
+            throw ErrorTPV(ErrorTicketTalla, QStringLiteral("Línea %1: %2").arg(QString::number(l.linea), motivo));
+    }
 }
 
 void escribe_cabecera(QSqlDatabase db, const CabeceraTicket& c, bool nuevo)
@@ -362,6 +373,7 @@ ResultadoGuardado guarda_ticket(QSqlDatabase db, Ticket& ticket, bool nuevo, con
     }
     r.numero = c.numero;
 
+    comprueba_tallas(db, t.lineas);
     escribe_cabecera(db, c, nuevo);
     if (!nuevo)
         borra_lineas(db, c.numero);
