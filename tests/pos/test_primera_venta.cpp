@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTableView>
@@ -194,6 +195,13 @@ TEST_F(PrimeraVenta, ANewCompanySellsItsFirstTicketWithOnlyThePortChosen)
     EXPECT_EQ(ticket->EstadoTicket(), "Cerrado");
     EXPECT_EQ(ticket->etiImportes(9)->text(), "0,40");
     espera_tickets_enviados();
+    // With TPV_CAPTURAS naming a folder, the finished ticket's window is left there for a look.
+    if (const QString capturas = qEnvironmentVariable("TPV_CAPTURAS"); !capturas.isEmpty()) {
+        principal->resize(1024, 768);
+        ticket->parentWidget()->showMaximized();
+        procesa();
+        principal->grab().save(QDir(capturas).filePath(QStringLiteral("primera_venta.png")));
+    }
 
     // The receipt, as the printer gets it on its serial port: each line and its LF CR, the
     // total in large print, every amount with its cents.
