@@ -485,6 +485,9 @@ TEST_F(Items, TheHeaderPrintsTheCompanyThePartiesAndTheRecord)
     documento(QStringLiteral("Facturas de Venta"), 2, {}, {{"Cliente", 6}, {"Tipo Portes", "D"}});
     documento(QStringLiteral("Tickets de Venta"), 1, {}, {{"Hora", QDateTime(QDate(2004, 12, 14), QTime(10, 30, 15))}});
     inserta(QStringLiteral("Recibos de Clientes"), {{"Numero Recibo", 4}, {"Importe", 100.0}, {"Moneda", 2}});
+    documento(QStringLiteral("Tickets de Venta"), 2, {}, {{"Total Documento", 29.6}, {"Entrega", 30.0}});
+    documento(QStringLiteral("Tickets de Venta"), 3, {}, {{"Total Documento", 18.0}});
+    documento(QStringLiteral("Tickets de Venta"), 4, {}, {{"Total Documento", 1250.0}, {"Moneda", 1}});
     const QString facturas = QStringLiteral("Facturas de Venta");
     const CasoItem casos[] = {
         {facturas, false, "Nombre Empresa", 1, {"Mi Tienda"}},
@@ -511,6 +514,12 @@ TEST_F(Items, TheHeaderPrintsTheCompanyThePartiesAndTheRecord)
         {QStringLiteral("Recibos de Clientes"), false, "Importe", 4, {"100,00"}},
         {QStringLiteral("Recibos de Clientes"), false, "Importe en Euros", 4, {"16.639"}},
         {QStringLiteral("Recibos de Clientes"), false, "Importe en Letra", 4, {"#CIEN EUROS#"}},
+        // An amount the record keeps prints with the decimals of the record's currency.
+        {QStringLiteral("Tickets de Venta"), true, "Total Documento", 2, {"29,60"}},
+        {QStringLiteral("Tickets de Venta"), true, "Total Documento", 3, {"18,00"}},
+        {QStringLiteral("Tickets de Venta"), false, "Total Documento", 3, {"18,00"}},
+        {QStringLiteral("Tickets de Venta"), true, "Total Documento", 4, {"1.250"}},
+        {QStringLiteral("Tickets de Venta"), true, "Entrega", 2, {"30,00"}},
     };
     comprueba(casos, Banda::Cabecera);
     // Memo lines go one row below each other.
@@ -534,6 +543,8 @@ TEST_F(Items, TheFooterPrintsTotalsTaxSlotsAndTheChange)
     documento(tickets, 2, {{"A", "A", 2, 5, 16}, {"B", "B", 1, 2.5, 7}}, {{"Entrega", 10.0}});
     documento(tickets, 3, {{"A", "A", 2, 5, 16}, {"B", "B", 1, 2.5, 7}}, {{"Entrega", 20.0}, {"Cuenta", true}});
     documento(tickets, 4, {{"A", "A", 1, 10, 16}}, {{"Entrega", 1000.0}, {"Moneda", 1}});
+    documento(tickets, 5, {}, {{"Total Documento", 29.6}});
+    documento(tickets, 6, {}, {{"Total Documento", 18.0}});
     const QString facturas = QStringLiteral("Facturas de Venta");
     documento(facturas, 1, {{"A", "A", 1, 100, 16}, {"B", "B", 1, 100, 7}, {"C", "C", 1, 100, 16}, {"D", "D", 1, 100, 4}},
               {{"Descuento PP", 10.0}});
@@ -565,6 +576,14 @@ TEST_F(Items, TheFooterPrintsTotalsTaxSlotsAndTheChange)
         {facturas, false, "Total", 1, {"398,70"}},
         {facturas, false, "Numero", 1, {"1"}},
         {facturas, false, "Nombre Forma de Pago", 1, {}},
+        {tickets, true, "Total Documento", 5, {"29,60"}},
+        {tickets, true, "Total Documento", 6, {"18,00"}},
+        // A slot no rate uses prints nothing on a receipt either.
+        {tickets, true, "IVA 1", 1, {"16"}},
+        {tickets, true, "Base Imponible 2", 1, {"2,34"}},
+        {tickets, true, "IVA 3", 1, {}},
+        {tickets, true, "Base Imponible 3", 1, {}},
+        {tickets, true, "Importe IVA 3", 1, {}},
     };
     comprueba(casos, Banda::Pie);
 }
