@@ -29,6 +29,14 @@
 
 namespace tpv::prueba {
 
+// What the operator reads of a device that took nothing in time, after the device's name:
+// its path and logical port, and why.
+inline QString no_acepta(const QString& ruta, const QString& puerto)
+{
+    return QStringLiteral("No se puede escribir en ") + ruta + QStringLiteral(" (") + puerto +
+           QStringLiteral("): el dispositivo no acepta los datos (apagado, fuera de línea o sin papel)");
+}
+
 // Reads and drops exactly `n` bytes from `fd` (fewer when nothing comes for 2 s).
 inline void descarta(int fd, qint64 n)
 {

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -392,18 +393,23 @@ TEST_F(Impresion, WhatStopsAPrintBeforeItStarts)
     escribe_ajuste(dispositivo::TicketModelo, QStringLiteral("Epson TM-U200"));
     escribe_ajuste(dispositivo::TicketPuerto, QStringLiteral("Impresora"));
     imprime_documento(7, 1);
-    EXPECT_EQ(guion->textos(), (QStringList{QStringLiteral("LPT1. Error de apertura del puerto -1"),
+    EXPECT_EQ(guion->textos(), (QStringList{QStringLiteral("Impresora de tickets. No se puede abrir ") +
+                                                carpeta.fichero(QStringLiteral("lp0")) +
+                                                QStringLiteral(" (LPT1): el dispositivo no existe o no está conectado"),
                                             QStringLiteral("Impresora de tickets no conectada o fuera de línea.")}));
     EXPECT_FALSE(QFile::exists(carpeta.fichero(QStringLiteral("lp0"))));
 
+    // No printer installed stops nothing: the page and the receipt through a printer that is
+    // gone go to the current printer, the PDF file.
     guion->mostrados.clear();
     auto sin = prueba::sustituye(instala_proveedor_impresoras, std::make_unique<ImpresorasFijas>());
     imprime_documento(6, 1);
     escribe_ajuste(dispositivo::TicketModelo, QStringLiteral("[Windows]. TICKETS-1 en USB001"));
     imprime_documento(7, 1);
-    EXPECT_EQ(guion->textos(), (QStringList{QStringLiteral("No existe ninguna impresora instalada en este equipo."),
-                                            QStringLiteral("No existe ninguna impresora instalada en este equipo.")}));
-    EXPECT_TRUE(registro->empty());
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+    EXPECT_EQ(std::count_if(registro->begin(), registro->end(),
+                            [](const LlamadaImpresion& l) { return l.tipo == LlamadaImpresion::Tipo::Fin; }),
+              2);
 }
 
 TEST_F(Impresion, AReceiptOnAWindowsPrinterUsesThatPrinterAndGivesTheCurrentOneBack)
@@ -703,9 +709,8 @@ TEST_F(Recibos, APrinterThatTakesNothingIsToldAfterwardsWithItsPort)
     espera_tickets_enviados();
     guarda.cancela();
     EXPECT_FALSE(guarda.salto()) << "the receipt waited for the printer";
-    EXPECT_EQ(guion->textos(), QStringList{texto_error(57, QStringLiteral("Impresora de tickets. El dispositivo no "
-                                                                          "acepta los datos en el puerto LPT1 (") +
-                                                               lpt1.ruta + QLatin1Char(')'))});
+    EXPECT_EQ(guion->textos(),
+              QStringList{texto_error(57, QStringLiteral("Impresora de tickets. ") + prueba::no_acepta(lpt1.ruta, "LPT1"))});
 
     lpt1.suelta();
     EXPECT_EQ(lpt1.recibido(0), QByteArray());

@@ -204,7 +204,8 @@ TEST_F(PrimeraVenta, ANewCompanySellsItsFirstTicketWithOnlyThePortChosen)
     }
 
     // The receipt, as the printer gets it on its serial port: each line and its LF CR, the
-    // total in large print, every amount with its cents.
+    // total in large print, every amount with its cents, and the paper cut of the printer's
+    // model (GS V 66 0) bare at the end.
     const QVariantMap c = primera_fila(QStringLiteral("SELECT * FROM \"Cabecera Tickets de Venta\" WHERE \"Numero\" = 1"));
     const QString fecha = c.value(QStringLiteral("Fecha")).toDate().toString(QStringLiteral("dd-MM-yyyy"));
     const QString hora = c.value(QStringLiteral("Hora")).toDateTime().time().toString(QStringLiteral("HH:mm:ss"));
@@ -220,7 +221,7 @@ TEST_F(PrimeraVenta, ANewCompanySellsItsFirstTicketWithOnlyThePortChosen)
         QByteArray(25, ' ') + "30,00" + fin + "Cambio:" + QByteArray(29, ' ') + "0,40" + fin +
         "Forma de pago: Efectivo" + fin + fin + " %IVA                   Base       Cuota" + fin +
         "   21                  24,46        5,14" + fin + iva_vacio + iva_vacio + "IVA incluido" + fin + fin +
-        "         Gracias por su visita" + fin;
+        "         Gracias por su visita" + fin + QByteArray("\x1d\x56\x42\x00", 4);
     EXPECT_EQ(impresora.recibido(int(esperado.size())), esperado);
 
     // What was set: the port in "Dipositivos" and what the operator did at the counter.
