@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# ./tpv.sh ejecutar : installs what is missing, builds, prepares the data folder and starts TPV.
+# ./tpv.sh ejecutar : installs what is missing, builds the program and the data tool (not the
+#                    tests), prepares the data folder and starts TPV.
 # ./tpv.sh pruebas  : installs what is missing, builds and runs every test.
 # ./tpv.sh rendimiento : installs what is missing, builds, generates the company of realistic size
 #                    in datos-rendimiento/ when it is missing (about 40 s, once) and runs the
@@ -25,17 +26,19 @@ instala() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${faltan[@]}"
 }
 
+# Builds the targets named, or everything (program, data tool, tests, benchmark) when none is.
 compila() {
-    local nucleos
+    local nucleos objetivos=()
     nucleos=$(nproc 2>/dev/null || echo 2)
+    for o in "$@"; do objetivos+=(--target "$o"); done
     cmake -S "$raiz" -B "$raiz/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$raiz/build" -j "$nucleos"
+    cmake --build "$raiz/build" -j "$nucleos" "${objetivos[@]}"
 }
 
 case "${1:-}" in
 ejecutar)
     instala
-    compila
+    compila tpv tpv-datos
     datos="$raiz/datos"
     mkdir -p "$datos"
     "$raiz/build/src/tpv-datos" plantilla "$datos"
@@ -49,7 +52,7 @@ pruebas)
     ;;
 rendimiento)
     instala
-    compila
+    compila tpv-datos tpv-rendimiento
     datos="$raiz/datos-rendimiento"
     if [ ! -f "$datos/01.MDB" ]; then
         mkdir -p "$datos"

@@ -1,6 +1,7 @@
 #include "banco_lineas.h"
 
 #include "base/ajustes.h"
+#include "base/variables.h"
 #include "data/consulta.h"
 #include "documents/cargador_lineas.h"
 #include "documents/lineas_ticket.h"
@@ -39,6 +40,7 @@ struct LecturasPlanas {
     sqlite3_stmt* articulo;
     sqlite3_stmt* impuesto;
     sqlite3_stmt* oferta;
+    sqlite3_stmt* tallas;
     std::map<std::string, sqlite3_stmt*> celdas;
     std::uint64_t suma = 0;
 
@@ -46,9 +48,17 @@ struct LecturasPlanas {
         : p(pl),
           existe(p.prepara("SELECT \"Referencia\" FROM \"Articulos\" WHERE \"Referencia\" = ?1 LIMIT 1")),
           barras(p.prepara(detalle::sql_codigo_barras().toStdString())),
-          articulo(p.prepara("SELECT * FROM \"Articulos\" WHERE \"Referencia\" = ?1")),
+          // The fields line entry reads, each once: the names, the tax type, the offer and the
+          // discount group (at known places), the stock checks and the prices.
+          articulo(p.prepara("SELECT \"Referencia\", \"Descripcion\", \"Descripcion Corta\", \"Tipo Impuesto\", "
+                             "\"Oferta\", \"Tabla Descuento\", \"Minimo Vender\", \"No Avisar Stock\", "
+                             "\"Preguntar Precio\", \"Modificar Descripcion\", \"Articulo Bascula\", \"Stock\", "
+                             "\"Stock Minimo\", \"PVP 1\", \"PVP 2\", \"PVP 3\", \"PVP 4\", \"PVP 5\", \"PVP 6\", "
+                             "\"PVP 7\", \"PVP 8\", \"PVP 9\", \"Precio Medio Compra\" FROM \"Articulos\" "
+                             "WHERE \"Referencia\" = ?1")),
           impuesto(p.prepara("SELECT \"IVA\", \"Recargo\" FROM \"Tipos de Impuestos\" WHERE \"Codigo\" = ?1")),
-          oferta(p.prepara("SELECT * FROM \"Ofertas\" WHERE \"Codigo\" = ?1"))
+          oferta(p.prepara("SELECT * FROM \"Ofertas\" WHERE \"Codigo\" = ?1")),
+          tallas(p.prepara("SELECT 1 FROM \"Articulos por Tallas\" WHERE \"Articulo\" = ?1 LIMIT 1"))
     {
     }
 
@@ -74,18 +84,17 @@ struct LecturasPlanas {
             sqlite3_reset(articulo);
             return;
         }
+        const int tipo = sqlite3_column_int(articulo, 3);
+        const int num_oferta = sqlite3_column_int(articulo, 4);
+        const int grupo = sqlite3_column_int(articulo, 5);
         lee_fila(articulo, suma);
-        int tipo = 0, num_oferta = 0, grupo = 0;
-        for (int i = 0; i < sqlite3_column_count(articulo); ++i) {
-            const std::string n = sqlite3_column_name(articulo, i);
-            if (n == "Tipo Impuesto")
-                tipo = sqlite3_column_int(articulo, i);
-            else if (n == "Oferta")
-                num_oferta = sqlite3_column_int(articulo, i);
-            else if (n == "Tabla Descuento")
-                grupo = sqlite3_column_int(articulo, i);
-        }
         sqlite3_reset(articulo);
+        // With sizes asked, whether the article has any (where the cursor goes next).
+        if (vp().PreguntarTalla) {
+            enlaza(tallas, {ref});
+            paso(tallas);
+            sqlite3_reset(tallas);
+        }
         enlaza(impuesto, {tipo});
         if (paso(impuesto))
             lee_fila(impuesto, suma);

@@ -37,9 +37,10 @@ Ticket ticket_de(const std::vector<LineaStock>& lineas)
     return t;
 }
 
-// The same save written directly against the engine: the number, the header, the lines (deleted
-// first when the ticket is stored), the stock of the stored lines given back and of the new ones
-// taken, the total summed from the lines and kept in the header.
+// The same save written directly against the engine: each size and colour checked against the
+// article's, the number, the header, the lines (deleted first when the ticket is stored), the
+// stock of the stored lines given back and of the new ones taken, the total summed from the
+// lines and kept in the header.
 struct GuardadoPlano {
     Plano& p;
     StockPlano stock;
@@ -51,6 +52,7 @@ struct GuardadoPlano {
     sqlite3_stmt* linea;
     sqlite3_stmt* total;
     sqlite3_stmt* guarda_total;
+    sqlite3_stmt* talla_color;
 
     explicit GuardadoPlano(Plano& pl)
         : p(pl),
@@ -71,7 +73,9 @@ struct GuardadoPlano {
                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, 0)")),
           total(p.prepara("SELECT SUM(redondea(redondea(\"Cantidad\" * \"Precio\", 2) * (1 - \"Descuento\" / 100), 2)) "
                           "FROM \"Lineas Tickets de Venta\" WHERE \"Numero\" = ?1")),
-          guarda_total(p.prepara("UPDATE \"Cabecera Tickets de Venta\" SET \"Total Documento\" = ?2 WHERE \"Numero\" = ?1"))
+          guarda_total(p.prepara("UPDATE \"Cabecera Tickets de Venta\" SET \"Total Documento\" = ?2 WHERE \"Numero\" = ?1")),
+          talla_color(p.prepara("SELECT 1 FROM \"Articulos por Tallas\" WHERE \"Articulo\" = ?1 AND \"Talla\" = ?2 "
+                                "AND \"Color\" = ?3 LIMIT 1"))
     {
     }
 
@@ -81,6 +85,13 @@ struct GuardadoPlano {
     {
         const CabeceraTicket& c = t.cabecera;
         p.ejecuta("BEGIN IMMEDIATE");
+        for (const LineaTicketGuardada& l : t.lineas) {
+            if (l.talla.isEmpty() && l.color.isEmpty())
+                continue;
+            enlaza(talla_color, {l.articulo, l.talla, l.color});
+            paso(talla_color);
+            sqlite3_reset(talla_color);
+        }
         if (nuevo) {
             paso(ultimo);
             numero = sqlite3_column_int64(ultimo, 0);

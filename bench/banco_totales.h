@@ -16,6 +16,12 @@ Pareja totales_todos_tickets(QSqlDatabase db, Plano& p);
 // The first screen of the search list of every ticket sorted by total; plain SQLite ordering the
 // headers by their kept total.
 Pareja tickets_por_total(QSqlDatabase db, Plano& p);
+// The same sorted by customer (the number breaking ties); plain SQLite reading the headers in the
+// order of the customer's index.
+Pareja tickets_por_cliente(QSqlDatabase db, Plano& p);
+// The number and the sum of a month's tickets, from the totals their headers keep (the range
+// aggregate); plain SQLite's SUM over the same range of the date index.
+Pareja suma_mes_tickets(QSqlDatabase db, Plano& p);
 
 // The whole-table forms of calculated fields over document totals: "Beneficio" of every ticket
 // (tax base less cost), and "Importe Comisiones Facturas" of every sales agent; plain SQLite's

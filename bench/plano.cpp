@@ -1,5 +1,6 @@
 #include "plano.h"
 
+#include "base/variables.h"
 #include "data/comodines.h"
 #include "data/intercalacion.h"
 #include "rules/redondeo.h"
@@ -98,6 +99,16 @@ void lee_fila(sqlite3_stmt* s, std::uint64_t& suma)
         }
         }
     }
+}
+
+std::string total_principal(const std::string& alias)
+{
+    const std::string total = alias + ".\"Total Documento\"";
+    const std::string pesetas = alias + ".\"Moneda\" = 1";
+    const std::string relacion = QString::number(static_cast<double>(vp().RelacionMonedas), 'g', 7).toStdString();
+    if (vp().MonedaPrincipal == 1)
+        return "(CASE WHEN " + pesetas + " THEN " + total + " ELSE " + total + " * " + relacion + " END)";
+    return "(CASE WHEN " + pesetas + " THEN " + total + " / " + relacion + " ELSE " + total + " END)";
 }
 
 void abre_y_lee_empresa(const QString& ruta, std::uint64_t& suma)

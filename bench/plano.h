@@ -40,6 +40,9 @@ bool paso(sqlite3_stmt* s);
 // Reads every column of the current row as a C program would (type, then the number or the
 // text's bytes), folding them into `suma` so that nothing is optimised away.
 void lee_fila(sqlite3_stmt* s, std::uint64_t& suma);
+// The kept total ("Total Documento") of the header row `alias` in the open company's principal
+// currency, as a plain program writes it: the exchange rate a literal.
+std::string total_principal(const std::string& alias);
 // Opens the file, registers the functions, sets WAL and reads one row of "Datos Empresa";
 // closes it again. What opening a company costs the engine.
 void abre_y_lee_empresa(const QString& ruta, std::uint64_t& suma);

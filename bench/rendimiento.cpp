@@ -6,9 +6,10 @@
 //                                        missing and runs it; with a text, only the operations
 //                                        whose name holds it)
 //
-// Every figure is the median of several runs (7, or VECES=n in the environment, to profile one
-// operation) after one run to warm the caches. Saves write a few
-// rows with numbers far beyond the generated ones and take them away afterwards.
+// Ours and plain SQLite run by turns, run by run; every figure is the median of one side's runs
+// (7, or VECES=n in the environment, to profile one operation) after one run of each to warm the
+// caches. Saves write a few rows with numbers far beyond the generated ones and take them away
+// afterwards.
 
 #include "plano.h"
 #include "banco_existencias.h"
@@ -46,6 +47,8 @@
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace tpv;
@@ -56,18 +59,33 @@ namespace {
 const int Veces = qEnvironmentVariableIntValue("VECES") > 0 ? qEnvironmentVariableIntValue("VECES") : 7;
 
 
-double mediana_ms(int veces, const std::function<void()>& f)
+double cronometra(const std::function<void()>& f)
 {
-    f();  // caches warm, statements prepared
-    std::vector<double> t;
-    for (int i = 0; i < veces; ++i) {
-        QElapsedTimer r;
-        r.start();
-        f();
-        t.push_back(r.nsecsElapsed() / 1e6);
-    }
+    QElapsedTimer r;
+    r.start();
+    f();
+    return static_cast<double>(r.nsecsElapsed()) / 1e6;
+}
+
+double mediana(std::vector<double> t)
+{
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
+}
+
+// Ours and plain SQLite by turns, run by run, after one warm-up run of each (caches warm,
+// statements prepared): the median of each side. Whatever else the machine is doing meanwhile
+// falls on both sides alike.
+std::pair<double, double> por_turnos(int veces, const std::function<void()>& nuestro, const std::function<void()>& plano)
+{
+    nuestro();
+    plano();
+    std::vector<double> a, b;
+    for (int i = 0; i < veces; ++i) {
+        a.push_back(cronometra(nuestro));
+        b.push_back(cronometra(plano));
+    }
+    return {mediana(std::move(a)), mediana(std::move(b))};
 }
 
 // What an operation must keep to: at most `razon` times plain SQLite, or, where the engine alone
@@ -87,8 +105,7 @@ void anota(const char* operacion, const std::function<void()>& nuestro, const st
 {
     if (!QString::fromUtf8(operacion).contains(solo, Qt::CaseInsensitive))
         return;
-    const double a = mediana_ms(Veces, nuestro);
-    const double b = mediana_ms(Veces, plano);
+    const auto [a, b] = por_turnos(Veces, nuestro, plano);
     const double razon = b > 0 ? a / b : 0.0;
     QString nota;
     if (meta.razon > 0 && razon > meta.razon)
@@ -105,38 +122,54 @@ std::uint64_t suma = 0;  // what plain SQLite read, so that no read is optimised
 
 // ---------------------------------------------------------------- plain SQLite cursors
 
-// A keyset cursor written by hand: the next and previous row through one statement each.
+// A keyset cursor written by hand: the first row, then the next and the previous through one
+// statement each. It keeps the current key as a C program would: the code as a number; in name
+// order the name's bytes and the rowid, which breaks ties between equal names.
 struct CursorPlano {
     sqlite3_stmt* primero;
     sqlite3_stmt* siguiente;
     sqlite3_stmt* anterior;
     int columnaClave;  // position of the ordering field in the row (rowid is 0)
-    bool conRowid;     // a key that is not unique: the rowid breaks ties
-    QVariantList actual;
+    bool porNombre;    // a key that is not unique: the name and the rowid
+    std::function<void(sqlite3_stmt*)> ademas = {};  // what else the caller reads of each row
+
+    qint64 codigo = 0;
+    std::string nombre;
+    qint64 rowid = 0;
 
     void lee(sqlite3_stmt* s)
     {
-        if (!banco::paso(s))
-            return;
-        banco::lee_fila(s, suma);
-        actual = conRowid ? QVariantList{QString::fromUtf8(reinterpret_cast<const char*>(
-                                             sqlite3_column_text(s, columnaClave))),
-                                         QVariant(sqlite3_column_int64(s, 0))}
-                          : QVariantList{QVariant(sqlite3_column_int64(s, columnaClave))};
+        if (banco::paso(s)) {
+            banco::lee_fila(s, suma);
+            if (porNombre) {
+                nombre.assign(reinterpret_cast<const char*>(sqlite3_column_text(s, columnaClave)),
+                              static_cast<std::size_t>(sqlite3_column_bytes(s, columnaClave)));
+                rowid = sqlite3_column_int64(s, 0);
+            } else {
+                codigo = sqlite3_column_int64(s, columnaClave);
+            }
+            if (ademas)
+                ademas(s);
+        }
         sqlite3_reset(s);
+    }
+    void desde_actual(sqlite3_stmt* s)
+    {
+        if (porNombre) {
+            sqlite3_bind_text(s, 1, nombre.data(), static_cast<int>(nombre.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(s, 2, rowid);
+        } else {
+            sqlite3_bind_int64(s, 1, codigo);
+        }
+        lee(s);
     }
     void mueve(int adelante, int atras)
     {
-        sqlite3_reset(primero);
         lee(primero);
-        for (int i = 0; i < adelante; ++i) {
-            banco::enlaza(siguiente, actual);
-            lee(siguiente);
-        }
-        for (int i = 0; i < atras; ++i) {
-            banco::enlaza(anterior, actual);
-            lee(anterior);
-        }
+        for (int i = 0; i < adelante; ++i)
+            desde_actual(siguiente);
+        for (int i = 0; i < atras; ++i)
+            desde_actual(anterior);
     }
 };
 
@@ -235,6 +268,8 @@ void mantenimiento(QSqlDatabase db, Plano& p)
                 suma += static_cast<std::uint64_t>(m.texto(f, c).size());
     }, [&] { primeras_filas(pantalla, ModeloMantenimiento::TamanoPagina); });
 
+    // The program changes the first 1,000 articles and plain SQLite the 1,000 after them: run by
+    // turns, neither side may change the rows the other compares with what it listed.
     constexpr int Cambiadas = 1000;
     m.lista(todos);
     while (m.articulos() < Cambiadas && m.canFetchMore())
@@ -243,30 +278,43 @@ void mantenimiento(QSqlDatabase db, Plano& p)
     std::vector<Original> originales;
     {
         Sentencia s(db, QStringLiteral("SELECT \"Referencia\", \"Descripcion\", \"Stock\", \"PVP 1\" FROM \"Articulos\" "
-                                       "ORDER BY \"Referencia\" LIMIT %1").arg(Cambiadas));
+                                       "ORDER BY \"Referencia\" LIMIT %1").arg(2 * Cambiadas));
         while (s.siguiente())
             originales.push_back({s.valor(0).toString(), s.valor(1), s.valor(2), s.valor(3)});
     }
-    int vuelta = 0;
+    // Each side writes 7 and 8 by turns, starting from what its rows hold.
+    int nuestras = 0;
+    std::vector<double> stockPlano;
+    for (std::size_t i = Cambiadas; i < originales.size(); ++i)
+        stockPlano.push_back(originales[i].stock.toDouble());
+    int planas = 0;
     anota("bulk maintenance, saving 1,000 changed rows", [&] {
-        const QString stock = (++vuelta % 2) ? QStringLiteral("7") : QStringLiteral("8");
+        const QString stock = (++nuestras % 2) ? QStringLiteral("7") : QStringLiteral("8");
+        int cambiadas = 0;
         for (int f = 0; f < std::min(Cambiadas, m.articulos()); ++f)
-            m.escribe(f, ModeloMantenimiento::Stock, stock);
-        suma += static_cast<std::uint64_t>(m.guarda().guardados);
+            cambiadas += m.escribe(f, ModeloMantenimiento::Stock, stock) ? 1 : 0;
+        if (m.guarda().guardados != cambiadas)
+            throw std::runtime_error("el mantenimiento no guardó las filas cambiadas");
     }, [&] {
         static sqlite3_stmt* u = p.prepara(
             "UPDATE \"Articulos\" SET \"Descripcion\" = ?1, \"Stock\" = ?2, \"PVP 1\" = ?3 WHERE \"Referencia\" = ?4 AND "
             "\"Descripcion\" IS ?1 AND \"Stock\" IS ?5 AND \"PVP 1\" IS ?3");
-        const double antes = (vuelta % 2) ? 7 : 8;
-        const double ahora = (++vuelta % 2) ? 7 : 8;
+        const double ahora = (++planas % 2) ? 7 : 8;
+        int cambiadas = 0;
         p.ejecuta("BEGIN IMMEDIATE");
-        for (const Original& o : originales) {
-            banco::enlaza(u, {o.desc, ahora, o.pvp, o.ref, antes});
+        for (std::size_t i = 0; i < stockPlano.size(); ++i) {
+            const Original& o = originales[Cambiadas + i];
+            banco::enlaza(u, {o.desc, ahora, o.pvp, o.ref, stockPlano[i]});
             banco::paso(u);
-            suma += static_cast<std::uint64_t>(sqlite3_changes(p.h()));
+            if (sqlite3_changes(p.h()) > 0) {
+                stockPlano[i] = ahora;
+                ++cambiadas;
+            }
             sqlite3_reset(u);
         }
         p.ejecuta("COMMIT");
+        if (cambiadas != Cambiadas)
+            throw std::runtime_error("SQLite no guardó sus 1.000 filas");
     });
     Transaccion tr(db);
     for (const Original& o : originales)
@@ -288,7 +336,7 @@ void rondas(const QString& ruta)
         CursorPlano cp{p.prepara("SELECT rowid, * FROM \"Clientes\" ORDER BY \"Codigo\", rowid LIMIT 1"),
                        p.prepara("SELECT rowid, * FROM \"Clientes\" WHERE \"Codigo\" > ?1 ORDER BY \"Codigo\" LIMIT 1"),
                        p.prepara("SELECT rowid, * FROM \"Clientes\" WHERE \"Codigo\" < ?1 ORDER BY \"Codigo\" DESC LIMIT 1"),
-                       1, false, {}};
+                       1, false};
         anota("200 moves of the customer cursor, code order", [&] { mueve(c, 100, 100); }, [&] { cp.mueve(100, 100); });
     }
     {
@@ -299,7 +347,7 @@ void rondas(const QString& ruta)
                                  "ORDER BY \"Razon Social\", rowid LIMIT 1"),
                        p.prepara("SELECT rowid, * FROM \"Clientes\" WHERE (\"Razon Social\", rowid) < (?1, ?2) "
                                  "ORDER BY \"Razon Social\" DESC, rowid DESC LIMIT 1"),
-                       posNombre, true, {}};
+                       posNombre, true};
         anota("200 moves of the customer cursor, name order", [&] { mueve(c, 100, 100); }, [&] { cp.mueve(100, 100); });
 
         const QStringList nombres{QStringLiteral("garcia"), QStringLiteral("LOPEZ"), QStringLiteral("Muñoz"),
@@ -376,24 +424,14 @@ void rondas(const QString& ruta)
         ModeloBusqueda m;
         const PeticionBusqueda tickets = peticion("Cabecera Tickets de Venta", "Numero", "Fecha");
         m.prepara(disposicion_busqueda(tickets.tabla, tickets.campo1, tickets.campo2).columnas, false);
+        // The kept total read in the listing's own query, converted into the principal currency.
         sqlite3_stmt* lista = p.prepara(
-            "SELECT m.\"Numero\", m.\"Fecha\", m.\"Cliente\", jt.\"Razon Social\", jt.rowid IS NOT NULL "
-            "FROM \"Cabecera Tickets de Venta\" AS m LEFT JOIN \"Clientes\" AS jt ON jt.\"Codigo\" = m.\"Cliente\" "
+            "SELECT m.\"Numero\", m.\"Fecha\", m.\"Cliente\", jt.\"Razon Social\", jt.rowid IS NOT NULL, " +
+            banco::total_principal("m") +
+            " FROM \"Cabecera Tickets de Venta\" AS m LEFT JOIN \"Clientes\" AS jt ON jt.\"Codigo\" = m.\"Cliente\" "
             "ORDER BY m.\"Numero\", m.rowid");
-        // The page's totals: the program's own totals SQL, run by the plain engine.
-        QList<qint64> numeros;
-        for (qint64 n = 1; n <= ModeloBusqueda::TamanoPagina; ++n)
-            numeros << n;
-        QVariantList valores;
-        const QString sql = sql_totales_documentos(db, QStringLiteral("Tickets de Venta"), &numeros, valores);
-        sqlite3_stmt* totales = p.prepara(sql.toStdString());
-        anota("first screen of tickets with totals and names", [&] { primera_pantalla(m, tickets); }, [&] {
-            primeras_filas(lista, ModeloBusqueda::TamanoPagina);
-            banco::enlaza(totales, valores);
-            while (banco::paso(totales))
-                banco::lee_fila(totales, suma);
-            sqlite3_reset(totales);
-        });
+        anota("first screen of tickets with totals and names", [&] { primera_pantalla(m, tickets); },
+              [&] { primeras_filas(lista, ModeloBusqueda::TamanoPagina); });
     }
 
     // ---- related-records pages: the first screen of the largest group
@@ -451,6 +489,10 @@ void rondas(const QString& ruta)
         anota("totals of every ticket at once", todos.nuestro, todos.plano);
         const banco::Pareja orden = banco::tickets_por_total(db, p);
         anota("search list of every ticket sorted by total, first screen", orden.nuestro, orden.plano, Meta::en_ms(100));
+        const banco::Pareja cliente = banco::tickets_por_cliente(db, p);
+        anota("search list of every ticket sorted by customer, first screen", cliente.nuestro, cliente.plano);
+        const banco::Pareja mes = banco::suma_mes_tickets(db, p);
+        anota("a month's ticket sums from the kept totals", mes.nuestro, mes.plano);
         const banco::Pareja beneficio = banco::beneficio_todos_tickets(db, p);
         // Shown, not held to the ratio: beside the totals pass, the calculated-field frame turns every
         // ticket's figures into display texts keyed by text and reads them back, which the plain
@@ -508,7 +550,6 @@ void rondas(const QString& ruta)
 void ventana_articulos(Plano& p)
 {
     sqlite3_stmt* ultimo = p.prepara("SELECT rowid, * FROM \"Articulos\" ORDER BY \"Referencia\" DESC LIMIT 1");
-    sqlite3_stmt* nombre = p.prepara("SELECT \"Nombre\" FROM \"Familias\" WHERE \"Codigo\" = ?1");
     anota("opening the article window on the last article", [&] {
         frmArticulos v;
         v.show();
@@ -523,31 +564,52 @@ void ventana_articulos(Plano& p)
     frmArticulos v;
     v.show();
     QApplication::processEvents();
+    // The toolbar's button, pressed: the order it asks for is the one it shows.
+    v.boton(QStringLiteral("orden nombre"))->setChecked(true);
     v.ordena_nombre();
-    const int posNombre =
-        1 + static_cast<int>(catalogo().tabla(QStringLiteral("Articulos"))->posicion(QStringLiteral("Descripcion")));
+
+    const Tabla& articulos = *catalogo().tabla(QStringLiteral("Articulos"));
+    auto columna = [&](const char* campo) { return 1 + static_cast<int>(articulos.posicion(QString::fromUtf8(campo))); };
+    // The names the window looks up for the codes of the row it shows: family, tax type, the three
+    // suppliers and the offer.
+    struct Busqueda {
+        int columna;
+        sqlite3_stmt* nombre;
+    };
+    const std::vector<Busqueda> busquedas{
+        {columna("Familia"), p.prepara("SELECT \"Nombre\" FROM \"Familias\" WHERE \"Codigo\" = ?1")},
+        {columna("Tipo Impuesto"), p.prepara("SELECT \"Nombre\" FROM \"Tipos de Impuestos\" WHERE \"Codigo\" = ?1")},
+        {columna("Proveedor 1"), p.prepara("SELECT \"Razon Social\" FROM \"Proveedores\" WHERE \"Codigo\" = ?1")},
+        {columna("Proveedor 2"), p.prepara("SELECT \"Razon Social\" FROM \"Proveedores\" WHERE \"Codigo\" = ?1")},
+        {columna("Proveedor 3"), p.prepara("SELECT \"Razon Social\" FROM \"Proveedores\" WHERE \"Codigo\" = ?1")},
+        {columna("Oferta"), p.prepara("SELECT \"Nombre\" FROM \"Ofertas\" WHERE \"Codigo\" = ?1")},
+    };
     CursorPlano cp{p.prepara("SELECT rowid, * FROM \"Articulos\" ORDER BY \"Descripcion\", rowid LIMIT 1"),
                    p.prepara("SELECT rowid, * FROM \"Articulos\" WHERE (\"Descripcion\", rowid) > (?1, ?2) "
                              "ORDER BY \"Descripcion\", rowid LIMIT 1"),
                    p.prepara("SELECT rowid, * FROM \"Articulos\" WHERE (\"Descripcion\", rowid) < (?1, ?2) "
                              "ORDER BY \"Descripcion\" DESC, rowid DESC LIMIT 1"),
-                   posNombre, true, {}};
+                   columna("Descripcion"), true, [&](sqlite3_stmt* fila) {
+                       for (const Busqueda& b : busquedas) {
+                           sqlite3_bind_int64(b.nombre, 1, sqlite3_column_int64(fila, b.columna));
+                           if (banco::paso(b.nombre))
+                               banco::lee_fila(b.nombre, suma);
+                           sqlite3_reset(b.nombre);
+                       }
+                   }};
+    // Both sides walk the same rows: the window's first record in name order is plain SQLite's.
+    v.mueve_primero();
+    cp.mueve(0, 0);
+    if (v.texto(1).toUtf8().toStdString() != cp.nombre)
+        throw std::runtime_error("la ventana de artículos no se mueve por orden de nombre");
     anota("200 moves of the article window, name order", [&] {
         v.mueve_primero();
         for (int i = 0; i < 100; ++i)
             v.mueve_siguiente();
         for (int i = 0; i < 100; ++i)
             v.mueve_anterior();
-    }, [&] {
-        // The row and the name of its family, as the window reads them.
-        cp.mueve(100, 100);
-        for (int i = 0; i < 201; ++i) {
-            banco::enlaza(nombre, {QVariant(i % 50)});
-            if (banco::paso(nombre))
-                banco::lee_fila(nombre, suma);
-            sqlite3_reset(nombre);
-        }
-    }, Meta::en_ms(1000));  // a move fills every box of the window: the engine's read is the least of it
+    }, [&] { cp.mueve(100, 100); },
+          Meta::en_ms(1000));  // a move fills every box of the window: the engine's read is the least of it
 }
 }  // namespace
 

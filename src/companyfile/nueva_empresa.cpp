@@ -1,6 +1,7 @@
 #include "companyfile/nueva_empresa.h"
 
 #include "companyfile/bloqueo.h"
+#include "companyfile/datos_iniciales.h"
 #include "companyfile/espera.h"
 #include "companyfile/segundo_plano.h"
 
@@ -61,9 +62,24 @@ void asegura_fila_descuentos(QSqlDatabase db)
     Escritor(db, *t).inserta(fila);
 }
 
+// The template's rows of the tables a new company takes from the open company, and of the rows
+// that follow them: the open company's master files replace them whole, so that the new
+// company's record, which starts from the open company's, names the customers and tills it had.
+// The one row of the discount table is written over instead.
+void vacia_tablas_copiadas(QSqlDatabase db)
+{
+    QStringList tablas = tablas_nueva_empresa();
+    tablas << QStringLiteral("Articulos Compuestos") << QStringLiteral("Articulos por Tallas")
+           << QStringLiteral("Campos Impresion Documentos");
+    for (const QString& t : std::as_const(tablas))
+        if (t != TablaDescuentos)
+            ejecuta(db, QStringLiteral("DELETE FROM ") + nombre_sql(t));
+}
+
 // Fills the copy of the template at `ruta`: brought to the catalogue, the company record, the
-// master tables of the open company `abierta` (none when empty). One transaction; the journal is
-// written back into the file before it closes.
+// master tables of the open company `abierta`. With no company open the template's day-one rows
+// stay (those an older template lacks are written) and the record's customers and tills left at
+// 0 name them. One transaction; the journal is written back into the file before it closes.
 void rellena(const QString& ruta, int numero, const DatosEmpresa& datos, const QString& abierta)
 {
     ConexionPrivada con(ruta);
@@ -82,9 +98,17 @@ void rellena(const QString& ruta, int numero, const DatosEmpresa& datos, const Q
         // The template holds no company record; should it hold one, it is not the new company's.
         ejecuta(con.db(), QStringLiteral("DELETE FROM ") + nombre_sql(TablaDatosEmpresa));
         asegura_fila_descuentos(con.db());
+        if (origen)
+            vacia_tablas_copiadas(con.db());
+        else
+            escribe_datos_iniciales(con.db());
 
         QVariantMap fila = fila_datos_empresa(datos.campos);
         fila.insert(QStringLiteral("Codigo"), numero);
+        if (!origen)
+            for (auto it = empresa_inicial().cbegin(); it != empresa_inicial().cend(); ++it)
+                if (fila.value(it.key()).toLongLong() == 0)
+                    fila.insert(it.key(), it.value());
         const bool guardada = datos.clave.marcada && datos.clave.tecleada.isEmpty();
         fila.insert(CampoContrasenaEmpresa,
                     contrasena_a_guardar(datos.clave, guardada && origen ? contrasena_abierta(con.db(), *origen)

@@ -4,10 +4,13 @@
 //
 // The new file is the template "MODELO.MDB" of the data folder (made from the catalogue when it
 // is missing) with the company record written from the window and, when a company is open, the
-// open company's master files copied into it by field name; documents, treasury rows and the
-// open company's own record are never copied. With no company open (the first company of a
-// fresh installation) the master tables stay as the template has them: empty, but for the one
-// row of "Tabla Descuentos".
+// open company's master files copied into it by field name, in place of the template's rows of
+// those tables; documents, treasury rows and the open company's own record are never copied.
+// With no company open (the first company of a fresh installation) the master tables keep the
+// template's day-one rows (companyfile/datos_iniciales.h: tax types, payment methods, the
+// counter customers, a till, a shop assistant, print formats) and the record's "Cliente
+// Tickets", "Cliente Tarjeta", "Caja Recibos" and "Caja Pagos" left at 0 name them, so that the
+// company can sell at once.
 //
 // Everything runs on a temporary file of the data folder, in one transaction; the file takes
 // its name "NN.MDB" only once all of it is committed. A failure leaves no file behind, neither

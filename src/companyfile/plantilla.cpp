@@ -1,6 +1,7 @@
 #include "companyfile/plantilla.h"
 
 #include "companyfile/bloqueo.h"
+#include "companyfile/datos_iniciales.h"
 #include "data/catalogo.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
@@ -54,7 +55,8 @@ void genera_temporal(const QString& temporal, const QString& fichero)
         {
             ConexionPrivada con(temporal);
             if (fichero.isEmpty()) {
-                // The template's one row of the discount table: every field 0.
+                // The template's one row of the discount table, every field 0, and what a shop
+                // needs on its first day.
                 const Tabla* t = catalogo().tabla(TablaDescuentos);
                 if (!t)
                     throw ErrorTPV(nerror::BaseDatos, QStringLiteral("El catálogo no declara \"Tabla Descuentos\""));
@@ -63,6 +65,7 @@ void genera_temporal(const QString& temporal, const QString& fichero)
                     fila.insert(c.nombre, 0);
                 Transaccion tr(con.db());
                 Escritor(con.db(), *t).inserta(fila);
+                escribe_datos_iniciales(con.db());
                 tr.confirma();
             }
             vuelca_diario(con.db());
@@ -143,7 +146,7 @@ bool modelo_al_dia(const QString& ruta)
     try {
         ConexionPrivada con(ruta);
         return compara_con_catalogo(con.db(), catalogo(), QString()).vacia() && filas(con.db(), TablaEmpresa) == 0 &&
-               filas(con.db(), TablaDescuentos) == 1;
+               filas(con.db(), TablaDescuentos) == 1 && datos_iniciales_al_dia(con.db());
     } catch (const ErrorTPV&) {
         return false;
     }

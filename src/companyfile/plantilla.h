@@ -4,7 +4,8 @@
 // every company.
 //
 // "MODELO.MDB" holds every table of the company file with its fields and indexes, "Datos
-// Empresa" empty and "Tabla Descuentos" with its one row, every field 0. It is only ever
+// Empresa" empty, "Tabla Descuentos" with its one row, every field 0, and the rows a shop needs
+// on its first day (companyfile/datos_iniciales.h); every other table is empty. It is only ever
 // written whole, under a temporary name put in its place at the end, so a failure never leaves
 // a half-made template. "AGENDA.MDB" holds the agenda and the telephone book of every company:
 // once it exists it is never replaced, only completed in place with what it lacks.
@@ -29,7 +30,8 @@ void crea_modelo(const QString& ruta);
 void crea_agenda(const QString& ruta);
 
 // True when the file is what `crea_modelo` makes: the catalogue's structure exactly, "Datos
-// Empresa" empty, one row in "Tabla Descuentos". False for a missing or unreadable file.
+// Empresa" empty, one row in "Tabla Descuentos", the day-one rows exactly. False for a missing or
+// unreadable file, and for a template made before the day-one rows (it is made again).
 bool modelo_al_dia(const QString& ruta);
 // True when the agenda file has the catalogue's structure exactly (its rows are the users').
 bool agenda_al_dia(const QString& ruta);

@@ -22,6 +22,10 @@ QString sin_signo(const QString& campo)
 
 const Campo* Tabla::campo(const QString& nombreCampo) const
 {
+    // Names come as declared nearly always: that comparison first, the one without case after.
+    for (const Campo& c : campos)
+        if (c.nombre == nombreCampo)
+            return &c;
     for (const Campo& c : campos)
         if (c.nombre.compare(nombreCampo, Qt::CaseInsensitive) == 0)
             return &c;

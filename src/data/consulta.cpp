@@ -198,8 +198,10 @@ void Sentencia::enlaza(int posicion, const QVariant& v)
     } else {
         switch (v.typeId()) {
         case QMetaType::Bool: r = sqlite3_bind_int(st_, n, v.toBool() ? 1 : 0); break;
-        case QMetaType::Double:
-        case QMetaType::Float: r = sqlite3_bind_double(st_, n, v.toDouble()); break;
+        case QMetaType::Double: r = sqlite3_bind_double(st_, n, v.toDouble()); break;
+        // A single stands for the decimal it shows (166.386f is 166,386, not 166,38600158...),
+        // as the value layer stores it.
+        case QMetaType::Float: r = sqlite3_bind_double(st_, n, a_valor_sql(v).toDouble()); break;
         case QMetaType::QByteArray: {
             const QByteArray b = v.toByteArray();
             r = sqlite3_bind_blob(st_, n, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
@@ -282,6 +284,26 @@ int Sentencia::columnas() const
 QString Sentencia::nombre_columna(int i) const
 {
     return st_ ? QString::fromUtf8(sqlite3_column_name(st_, i)) : QString();
+}
+
+QList<int> Sentencia::posiciones(const QStringList& nombres) const
+{
+    QStringList cols;
+    const int n = columnas();
+    cols.reserve(n);
+    for (int i = 0; i < n; ++i)
+        cols << nombre_columna(i);
+    QList<int> r;
+    r.reserve(nombres.size());
+    for (const QString& nombre : nombres) {
+        // Spelt as the file spells it nearly always; in another case now and then.
+        int i = static_cast<int>(cols.indexOf(nombre));
+        for (int k = 0; i < 0 && k < n; ++k)
+            if (cols[k].compare(nombre, Qt::CaseInsensitive) == 0)
+                i = k;
+        r << i;
+    }
+    return r;
 }
 
 bool Sentencia::es_nulo(int i) const

@@ -10,7 +10,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -69,6 +71,10 @@ public:
 
     int columnas() const;
     QString nombre_columna(int i) const;
+    // The place of each of `nombres` among the statement's columns (compared without case), -1
+    // for one it lacks: rows of "SELECT *" from a file whose table may lack a field have their
+    // names looked up once per statement, and every row is read by place.
+    QList<int> posiciones(const QStringList& nombres) const;
     QVariant valor(int i) const;
     // The value as a number without going through QVariant, for passes over many rows: what
     // `valor(i).toDouble()` / `.toLongLong()` give (0 for NULL).

@@ -6,12 +6,29 @@
 #include "data/valores.h"
 #include "base/error.h"
 
+#include <QHash>
+
 namespace tpv {
+
+// An insert or an update of one list of fields into one table of a connection's file: which of
+// the fields the file has, as it spells them, which it lacks, and the statement's text. A save
+// writes the same shapes again and again (every line of every ticket), so each is worked out once
+// per connection and kept, and worked out again when the file's column list changes (a structure
+// upgrade, another file opened under the same connection name).
+struct FormaEscritura {
+    QStringList columnas;   // the file's columns it was worked out against
+    QStringList campos;     // the fields as given
+    bool actualizacion = false;
+    quint64 generacion = 0;  // of the column lists when `columnas` was last found to hold
+    QList<int> presentes;   // places in `campos` of the fields the file has, in order
+    QStringList omitidos;   // the others
+    QString sql;            // "INSERT ... VALUES (...)", or "UPDATE ... SET a = ?, b = ? WHERE "
+};
 
 namespace {
 
-// Runs one change on a statement kept on the connection (a save writes the same shapes again and
-// again); the rows it changed, and the rowid of the row it added.
+// Runs one change on a statement kept on the connection; the rows it changed, and the rowid of
+// the row it added.
 int escribe(const QSqlDatabase& db, const QString& sql, const QVariantList& params, qint64* rowid = nullptr)
 {
     Sentencia q(db, sql);
@@ -29,6 +46,49 @@ ListaValores a_lista(const QVariantMap& m)
     for (auto it = m.cbegin(); it != m.cend(); ++it)
         l.append({it.key(), it.value()});
     return l;
+}
+
+// The shapes of this thread's connections (a connection belongs to the thread that opened it).
+// Connections come and go, so past this many the kept shapes are let go and worked out again.
+constexpr int MaximoFormas = 500;
+thread_local QHash<QString, std::shared_ptr<const FormaEscritura>> formas;
+
+std::shared_ptr<FormaEscritura> nueva_forma(const QStringList& columnasFichero, const QStringList& campos,
+                                                  const QString& destino, bool actualizacion)
+{
+    auto f = std::make_shared<FormaEscritura>();
+    f->columnas = columnasFichero;
+    f->campos = campos;
+    f->actualizacion = actualizacion;
+    QStringList nombres;
+    for (int i = 0; i < campos.size(); ++i) {
+        QString real;
+        for (const QString& c : columnasFichero)
+            if (c.compare(campos[i], Qt::CaseInsensitive) == 0) {
+                real = c;
+                break;
+            }
+        if (real.isEmpty()) {
+            f->omitidos << campos[i];
+            continue;
+        }
+        f->presentes << i;
+        nombres << nombre_sql(real);
+    }
+    if (actualizacion) {
+        if (!nombres.isEmpty())
+            f->sql = QStringLiteral("UPDATE ") + destino + QStringLiteral(" SET ") +
+                     nombres.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ? WHERE ");
+    } else if (nombres.isEmpty()) {
+        f->sql = QStringLiteral("INSERT INTO ") + destino + QStringLiteral(" DEFAULT VALUES");
+    } else {
+        QStringList marcas;
+        for (qsizetype i = 0; i < nombres.size(); ++i)
+            marcas << QStringLiteral("?");
+        f->sql = QStringLiteral("INSERT INTO ") + destino + QStringLiteral(" (") + nombres.join(QStringLiteral(", ")) +
+                 QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return f;
 }
 
 }  // namespace
@@ -70,19 +130,55 @@ QVariant Escritor::convierte(const QString& campo, const QVariant& v) const
     return a_valor_sql(v);
 }
 
-QList<Escritor::Columna> Escritor::presentes(const ListaValores& valores)
+const FormaEscritura& Escritor::forma(const ListaValores& valores, bool actualizacion)
 {
-    omitidos_.clear();
-    QList<Columna> r;
-    for (const auto& [campo, valor] : valores) {
-        const QString real = columna_real(db_, tabla_.nombre, campo, esquema_);
-        if (real.isEmpty()) {
-            omitidos_ << campo;
-            continue;
+    // Read before the file's columns: a list forgotten meanwhile is read again at the next call.
+    const quint64 generacion = generacion_columnas();
+    const auto vigente = [&](const FormaEscritura& f) {
+        if (f.generacion != generacion || f.actualizacion != actualizacion || f.campos.size() != valores.size())
+            return false;
+        for (qsizetype i = 0; i < valores.size(); ++i)
+            if (f.campos[i] != valores[i].first)
+                return false;
+        return true;
+    };
+    // The lines of a document are written one after another in the same shape.
+    if (!forma_ || !vigente(*forma_)) {
+        QStringList campos;
+        campos.reserve(valores.size());
+        for (const auto& [campo, valor] : valores)
+            campos << campo;
+        const QChar s(0x1F);
+        const QString clave = db_.connectionName() + s + esquema_ + s + destino_ + s +
+                              (actualizacion ? QLatin1Char('U') : QLatin1Char('I')) + s + campos.join(s);
+        auto it = formas.find(clave);
+        if (it == formas.end() || (*it)->generacion != generacion) {
+            // Some column list was forgotten since: the shape stands if this table's columns are
+            // as they were.
+            const QStringList cols = columnas(db_, tabla_.nombre, esquema_);
+            std::shared_ptr<FormaEscritura> f = it != formas.end() && (*it)->columnas == cols
+                                                    ? std::make_shared<FormaEscritura>(**it)
+                                                    : nueva_forma(cols, campos, destino_, actualizacion);
+            f->generacion = generacion;
+            if (it == formas.end() && formas.size() >= MaximoFormas)
+                formas.clear();
+            it = formas.insert(clave, std::move(f));
         }
-        r.append({real, convierte(campo, valor)});
+        forma_ = *it;
+        campos_.clear();
+        for (int i : forma_->presentes)
+            campos_ << (catalogada_ ? tabla_.campo(forma_->campos[i]) : nullptr);
     }
-    return r;
+    omitidos_ = forma_->omitidos;
+    return *forma_;
+}
+
+void Escritor::enlaza(Sentencia& s, const FormaEscritura& f, const ListaValores& valores)
+{
+    for (qsizetype k = 0; k < f.presentes.size(); ++k) {
+        const QVariant& v = valores[f.presentes[k]].second;
+        s.enlaza(static_cast<int>(k), campos_[k] ? valor_para_campo(*campos_[k], v) : a_valor_sql(v));
+    }
 }
 
 QString Escritor::condicion_clave(const QVariantMap& clave, QVariantList& params)
@@ -109,24 +205,11 @@ QString Escritor::condicion_clave(const QVariantMap& clave, QVariantList& params
 
 qint64 Escritor::inserta(const ListaValores& valores)
 {
-    const QList<Columna> cols = presentes(valores);
-    QString sql = QStringLiteral("INSERT INTO ") + destino_;
-    QVariantList params;
-    if (cols.isEmpty()) {
-        sql += QStringLiteral(" DEFAULT VALUES");
-    } else {
-        QStringList nombres, marcas;
-        for (const Columna& c : cols) {
-            nombres << nombre_sql(c.nombre);
-            marcas << QStringLiteral("?");
-            params << c.valor;
-        }
-        sql += QStringLiteral(" (") + nombres.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-               marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
-    qint64 rowid = 0;
-    escribe(db_, sql, params, &rowid);
-    return rowid;
+    const FormaEscritura& f = forma(valores, false);
+    Sentencia s(db_, f.sql);
+    enlaza(s, f, valores);
+    s.ejecuta();
+    return s.ultimo_rowid();
 }
 
 qint64 Escritor::inserta(const QVariantMap& valores)
@@ -136,20 +219,14 @@ qint64 Escritor::inserta(const QVariantMap& valores)
 
 int Escritor::actualiza_donde(const ListaValores& valores, const QString& donde, const QVariantList& paramsDonde)
 {
-    const QList<Columna> cols = presentes(valores);
-    if (cols.isEmpty())
+    const FormaEscritura& f = forma(valores, true);
+    if (f.presentes.isEmpty())
         return 0;
-    QStringList asignaciones;
-    QVariantList params;
-    for (const Columna& c : cols) {
-        asignaciones << nombre_sql(c.nombre) + QStringLiteral(" = ?");
-        params << c.valor;
-    }
-    params << paramsDonde;
-    return escribe(db_,
-                   QStringLiteral("UPDATE ") + destino_ + QStringLiteral(" SET ") +
-                       asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + donde,
-                   params);
+    Sentencia s(db_, f.sql + donde);
+    enlaza(s, f, valores);
+    for (qsizetype i = 0; i < paramsDonde.size(); ++i)
+        s.enlaza(static_cast<int>(f.presentes.size() + i), paramsDonde[i]);
+    return s.ejecuta();
 }
 
 int Escritor::actualiza(const QVariantMap& clave, const ListaValores& valores)

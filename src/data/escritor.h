@@ -2,7 +2,9 @@
 // Writing rows: insert, update by key, delete, by field name. A field the open file's table
 // lacks (an older file, not yet upgraded) is skipped, known from the file's own column list
 // (columnas.h), instead of failing the whole row. Values are converted for their column's type
-// (valores.h) and always bound.
+// (valores.h) and always bound. Which fields of a list the file has, and the statement's text,
+// are worked out once per connection, table and list of fields, and again when the file's column
+// list changes: a save that writes many rows of one shape only converts and binds.
 //
 // The writer opens no transaction: it runs inside the caller's, so a save that changes several
 // rows wraps them in one `Transaccion` (consulta.h).
@@ -17,6 +19,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
+
 namespace tpv {
 
 // A value converted for a field's column (valores.h). A number the field cannot keep (a whole
@@ -27,6 +31,11 @@ QVariant valor_para_campo(const Campo& campo, const QVariant& valor);
 
 // Field/value pairs in the order given.
 using ListaValores = QList<QPair<QString, QVariant>>;
+
+// What writing one list of fields into one table of a connection's file needs, worked out once
+// (escritor.cpp).
+struct FormaEscritura;
+class Sentencia;
 
 class Escritor {
 public:
@@ -56,11 +65,12 @@ public:
     const QStringList& omitidos() const { return omitidos_; }
 
 private:
-    struct Columna {
-        QString nombre;  // as the file spells it
-        QVariant valor;  // converted
-    };
-    QList<Columna> presentes(const ListaValores& valores);
+    // The shape of an insert or an update of these fields (which the file has, the statement's
+    // text), kept per connection, table and list of fields until the file's columns change; sets
+    // `omitidos_`.
+    const FormaEscritura& forma(const ListaValores& valores, bool actualizacion);
+    // Binds the values of the fields the file has, converted, from the first "?" on.
+    void enlaza(Sentencia& s, const FormaEscritura& f, const ListaValores& valores);
     // UPDATE of the columns the file has, on the rows `donde` selects.
     int actualiza_donde(const ListaValores& valores, const QString& donde, const QVariantList& paramsDonde);
     QString condicion_clave(const QVariantMap& clave, QVariantList& params);
@@ -72,6 +82,10 @@ private:
     QString esquema_;
     QString destino_;
     QStringList omitidos_;
+    // The last shape this writer used, and the catalogue's field of each value it writes (types
+    // are this writer's table's, so they are looked up here, once per shape).
+    std::shared_ptr<const FormaEscritura> forma_;
+    QList<const Campo*> campos_;
 };
 
 }  // namespace tpv

@@ -61,13 +61,15 @@ void envio_e_importes(DeclaraTabla& t)
 // sort and filter on it without totalling again. Its index (`indice_total`) begins with the
 // currency: within one currency the order of the kept totals is the order of their amounts in the
 // principal currency, so the search list reads each currency's documents in order from it and
-// merges them.
+// merges them. The party's index ends with the number, the list's order among one party's
+// documents: the search list sorted by party reads it in order, where the party alone would leave
+// the documents of the counter customer (nearly every ticket) to be sorted by number.
 void indices_cabecera(DeclaraTabla& t, const QString& sigla, const QString& tercero)
 {
     t.doble("Total Documento", QVariant());
     t.clave("C" + sigla + "_NUM", {"Numero"})
         .indice("C" + sigla + "_FEC", {"Fecha"})
-        .indice("C" + sigla + (tercero == QLatin1String("Cliente") ? "_CLI" : "_PRO"), {tercero});
+        .indice("C" + sigla + (tercero == QLatin1String("Cliente") ? "_CLI" : "_PRO"), {tercero, "Numero"});
 }
 
 // Declared after every other index of the header, which keep their positions.

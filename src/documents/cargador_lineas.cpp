@@ -9,6 +9,7 @@
 #include "platform/errores.h"
 #include "rules/conversiones.h"
 #include "shell/codigos.h"
+#include "shell/formularios.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -63,7 +64,7 @@ QString CargadorLineas::texto(int fila, int columna) const
     return columna >= 0 ? rejilla_->modelo()->texto(fila, columna) : QString();
 }
 
-void CargadorLineas::pon_estado(const std::optional<ArticuloLinea>& a)
+void CargadorLineas::pon_estado(const std::optional<ArticuloLinea>& a, QSqlDatabase db)
 {
     estado_ = {};
     if (a) {
@@ -78,6 +79,19 @@ void CargadorLineas::pon_estado(const std::optional<ArticuloLinea>& a)
         banderas_->preguntar_precio = estado_.preguntar_precio;
         banderas_->modificar_descripcion = estado_.modificar_descripcion;
     }
+    pon_pide_talla(a && pide_talla(db, a->referencia));
+}
+
+bool CargadorLineas::pide_talla(QSqlDatabase db, const QString& articulo) const
+{
+    return vp().PreguntarTalla && col_.talla >= 0 && tiene_tallas(db, articulo);
+}
+
+void CargadorLineas::pon_pide_talla(bool si)
+{
+    estado_.pide_talla = si;
+    if (banderas_)
+        banderas_->pide_talla = si;
 }
 
 QString CargadorLineas::texto_precio(double precio, int moneda)
@@ -123,7 +137,7 @@ bool CargadorLineas::carga_articulo(int fila, const QString& codigo)
         // Everything is computed before a cell changes: a refused article leaves no half line.
         const LineaCargada l = carga_linea(db, *a, parte_, politica_, dada, dia, r.precio_balanza);
 
-        pon_estado(a);
+        pon_estado(a, db);
         escribe(fila, col_.descripcion, a->descripcion_corta);
         escribe(fila, col_.coste, importe(a->coste));
         escribe(fila, col_.talla, {});
@@ -143,7 +157,7 @@ bool CargadorLineas::carga_articulo(int fila, const QString& codigo)
         if (l.aviso_stock)
             avisa(*a);
         int siguiente = col_.cantidad;
-        if (vp().PreguntarTalla && col_.talla >= 0)
+        if (estado_.pide_talla)
             siguiente = col_.talla;
         else if (a->modificar_descripcion)
             siguiente = col_.descripcion;
@@ -239,8 +253,9 @@ void CargadorLineas::busca_stock(int fila, const QString& texto_cantidad)
     if (codigo.isEmpty())
         return;
     ejecuta_comando([&] {
-        const std::optional<ArticuloLinea> a = lee_articulo_linea(base_datos(), codigo, politica_);
-        pon_estado(a);
+        QSqlDatabase db = base_datos();
+        const std::optional<ArticuloLinea> a = lee_articulo_linea(db, codigo, politica_);
+        pon_estado(a, db);
         if (!a)
             return;
         double q = a_doble(texto_cantidad);
@@ -253,6 +268,28 @@ void CargadorLineas::busca_stock(int fila, const QString& texto_cantidad)
         if (avisa_stock(*a, q))
             avisa(*a);
     });
+}
+
+bool CargadorLineas::comprueba_talla_color(int fila, int columna, const QString& texto_celda)
+{
+    if (columna < 0 || (columna != col_.talla && columna != col_.color))
+        return true;
+    QString motivo;
+    const bool bien = ejecuta_comando([&] {
+        QSqlDatabase db = base_datos();
+        const QString articulo = texto(fila, col_.codigo);
+        motivo = columna == col_.talla ? motivo_talla(db, articulo, texto_celda)
+                                       : motivo_talla_color(db, articulo, texto(fila, col_.talla), texto_celda);
+        // The line being entered is this one now: Enter on its size goes on to its colour only
+        // when its article has sizes.
+        pon_pide_talla(pide_talla(db, articulo));
+    });
+    if (!bien)
+        return false;
+    if (motivo.isEmpty())
+        return true;
+    mensaje(motivo, Icono::Informacion, Botones::Aceptar, titulo_ventana(rejilla_));
+    return false;
 }
 
 void CargadorLineas::elimina_linea(int fila)

@@ -17,6 +17,11 @@
 //    is left empty. A code that matches no article beeps and offers the article's quick
 //    creation. An article that cannot be sold (its tax type does not exist) is reported and
 //    leaves the entry line empty but for its quantity, so that no code is saved without price.
+//    The cursor goes to the size only when the company asks sizes ("Preguntar Talla") and the
+//    article has them; an article without sizes goes on as if sizes were not asked, so that a
+//    code scanned next is never taken for its size;
+//  - `comprueba_talla_color`: a size or colour typed that the line's article lacks is refused
+//    with a message (rules/linea_articulo.h);
 //  - `busca_stock`: a quantity typed is raised to the minimum sale quantity, the line is priced
 //    again for it (the offer rule), and the stock warning is given.
 //  - `elimina_linea`: the line goes; the last line becomes current.
@@ -59,6 +64,7 @@ struct EstadoArticulo {
     bool modificar_descripcion = false;
     double stock = 0;
     double stock_minimo = 0;
+    bool pide_talla = false;  // sizes asked and the article has them
 };
 
 class CargadorLineas : public QObject {
@@ -84,6 +90,10 @@ public:
     bool carga_articulo(int fila, const QString& codigo);
     // The quantity typed into line `fila`.
     void busca_stock(int fila, const QString& cantidad);
+    // The size (column `talla`) or colour (column `color`) typed into line `fila`, with the size
+    // the line holds: false, after telling the operator, when the line's article lacks it (or
+    // the check could not be made).
+    bool comprueba_talla_color(int fila, int columna, const QString& texto);
     // Deletes line `fila` (-1: the current one); the last line becomes current, column 0.
     void elimina_linea(int fila = -1);
 
@@ -108,7 +118,11 @@ Q_SIGNALS:
 private:
     void escribe(int fila, int columna, const QString& texto);
     QString texto(int fila, int columna) const;
-    void pon_estado(const std::optional<ArticuloLinea>& a);
+    // The article of the line being entered; `db` tells whether it has sizes.
+    void pon_estado(const std::optional<ArticuloLinea>& a, QSqlDatabase db = {});
+    // Whether the company asks sizes and `articulo` has them.
+    bool pide_talla(QSqlDatabase db, const QString& articulo) const;
+    void pon_pide_talla(bool si);
     bool acumula(int fila, const ArticuloLinea& a);
     void sin_linea(int fila);
     void sin_articulo(int fila, const QString& codigo);

@@ -43,6 +43,9 @@ struct ColumnaLinea {
     bool f9 = false;  // F9 on the grid opens the editor and asks the quantity
     Intro intro = Intro::Edita;
     int siguiente = -1;  // the column Enter in the editor moves to; -1: the next one
+    // While it holds true, Enter in the editor moves past this column to the one after it (the
+    // size and colour of an article kept without them).
+    std::function<bool()> saltada;
     int cifras = 0;      // digits the column shows whole however narrow `ancho` is (codes)
 
     static std::function<bool()> siempre() { return [] { return true; }; }

@@ -344,7 +344,7 @@ void frmImprimirDocumentos::carga_impresoras()
     propiedades_->setEnabled(false);
     if (!hay_impresoras())
         return;
-    const QStringList lista = proveedor_impresoras().impresoras();
+    const QStringList lista = impresoras_disponibles();
     impresora_->addItems(lista);
     const QString actual = impresora_actual();
     impresora_->setCurrentIndex(std::max<int>(0, static_cast<int>(lista.lastIndexOf(actual))));
@@ -360,17 +360,21 @@ void frmImprimirDocumentos::impresora_elegida(int indice)
 void frmImprimirDocumentos::propiedades()
 {
     QPrinter impresora;
-    impresora.setPrinterName(impresora_actual());
+    if (impresora_actual() == ImpresoraPdf)
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+    else
+        impresora.setPrinterName(impresora_actual());
+    // Printing to a file stays one of the system dialog's choices: it is the PDF file here.
     QPrintDialog dialogo(&impresora, this);
-    dialogo.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialogo.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialogo.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialogo.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     if (dialogos().ejecuta(dialogo) != QDialog::Accepted)
         return;
     // The printer picked in the system's dialog becomes the current one, here as everywhere.
-    if (selecciona_impresora(impresora.printerName())) {
-        const int i = impresora_->findText(impresora.printerName());
+    const QString elegida = impresora.outputFormat() == QPrinter::PdfFormat ? ImpresoraPdf : impresora.printerName();
+    if (selecciona_impresora(elegida)) {
+        const int i = impresora_->findText(elegida);
         if (i >= 0)
             impresora_->setCurrentIndex(i);
     }

@@ -57,6 +57,7 @@ PoliticaLineas politica_lineas_ticket(const BanderasLinea* b)
              QStringLiteral("Talla"), siempre, 15};
     talla.pista = pista_talla;
     talla.f4 = true;
+    talla.saltada = [b] { return !(b && b->pide_talla); };
     C& color = cs[columna_ticket::Color];
     color = talla;
     color.titulo = tallas ? QStringLiteral("Color") : QStringLiteral(" ");

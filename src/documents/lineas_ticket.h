@@ -18,6 +18,9 @@ enum : int { Articulo, Descripcion, Coste, Talla, Color, Cantidad, Precio, Dto, 
 struct BanderasLinea {
     bool modificar_descripcion = false;
     bool preguntar_precio = false;
+    // The company asks sizes and colours ("Preguntar Talla") and the article has them: the cursor
+    // goes to its size, and Enter passes through size and colour; otherwise it skips both.
+    bool pide_talla = false;
 };
 
 // Read when the window is built: the company's size option (`PreguntarTalla`), the name of tax 1

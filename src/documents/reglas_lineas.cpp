@@ -1,7 +1,6 @@
 #include "documents/reglas_lineas.h"
 
 #include "base/ajustes.h"
-#include "base/variables.h"
 #include "documents/lineas_ticket.h"
 #include "documents/rejilla_lineas.h"
 #include "shell/codigos.h"
@@ -30,10 +29,15 @@ void conecta_reglas_ticket(RejillaLineas* rejilla, ReglasLineas* reglas, const B
             if (codigo.isEmpty() || motivo != Motivo::Intro || !reglas->carga_articulo(fila, codigo))
                 return;
             reglas->calcula_totales();
-            if (!vp().PreguntarTalla && !(banderas && banderas->preguntar_precio))
+            if (!(banderas && (banderas->pide_talla || banderas->preguntar_precio)))
                 rejilla->nueva_linea(true);
             return;
         }
+        case columna_ticket::Talla:
+        case columna_ticket::Color:
+            if (motivo != Motivo::Escape && !reglas->comprueba_talla_color(fila, columna, texto))
+                rejilla->rechaza_celda();
+            return;
         case columna_ticket::Cantidad:
             reglas->busca_stock(fila, texto);
             reglas->calcula_totales();

@@ -4,8 +4,11 @@
 // the order line entry needs.
 //  - the article code left with Enter loads the article; with "OpcionesTPV"/"UsarRefProveedor"
 //    "Si" a supplier's reference is first replaced by its article's code. A loaded article is
-//    followed by the totals and, when sizes are not in use and the article does not ask its
-//    price, by a new empty line at the end;
+//    followed by the totals and, unless its size is asked (the article has sizes and the company
+//    asks them) or it asks its price, by a new empty line at the end, so that the next code
+//    scanned goes to a line of its own;
+//  - a size or colour typed is checked against the article's: one it lacks is refused, and the
+//    cell stays open for correction;
 //  - the quantity is checked against the stock, then the totals follow;
 //  - the price, discount and tax rate recompute the totals;
 //  - lines repeated, refunded or removed recompute the totals.
@@ -26,6 +29,9 @@ public:
     // Loads the article into the line; false when nothing was loaded.
     virtual bool carga_articulo(int fila, const QString& codigo) = 0;
     virtual void busca_stock(int fila, const QString& cantidad) = 0;
+    // The size or colour (the column says which) typed into the line; false, with the operator
+    // told why, when its article lacks it.
+    virtual bool comprueba_talla_color(int fila, int columna, const QString& texto) = 0;
     virtual void calcula_totales() = 0;
 };
 

@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -111,12 +112,14 @@ bool RejillaLineas::editable(int c) const
     return regla && regla();
 }
 
-void RejillaLineas::cambio_celda(const QModelIndex& actual, const QModelIndex&)
+void RejillaLineas::cambio_celda(const QModelIndex&, const QModelIndex&)
 {
-    // Leaving a cell with the editor open stores what was typed in the cell left.
+    // Leaving a cell with the editor open stores what was typed in the cell left (or, refused,
+    // brings the current cell back to it).
     if (abierto_)
         termina(Motivo::Otro);
-    const QString p = actual.isValid() ? modelo_->columna(actual.column()).pista : QString();
+    const QModelIndex i = vista_->currentIndex();
+    const QString p = i.isValid() ? modelo_->columna(i.column()).pista : QString();
     if (p != pista_) {
         pista_ = p;
         Q_EMIT pista_cambiada(pista_);
@@ -163,28 +166,41 @@ void RejillaLineas::pon_texto_editor(const QString& texto)
     editor_->setFocus(Qt::OtherFocusReason);
 }
 
-void RejillaLineas::cierra_editor(bool escribe)
+bool RejillaLineas::cierra_editor(bool escribe)
 {
-    termina(escribe ? Motivo::Otro : Motivo::Escape);
+    return termina(escribe ? Motivo::Otro : Motivo::Escape);
 }
 
-void RejillaLineas::termina(Motivo motivo)
+bool RejillaLineas::termina(Motivo motivo)
 {
     if (!abierto_)
-        return;
+        return true;
     const QString texto = editor_->text();
     const int f = fila_editor_;
     const int c = columna_editor_;
+    const QString antes = modelo_->texto(f, c);
     abierto_ = false;
     editor_->hide();
     if (motivo != Motivo::Escape)
         modelo_->pon_texto(f, c, forma_escrita(modelo_->columna(c).forma, texto));
     vista_->setFocus(Qt::OtherFocusReason);
+    rechazada_ = false;
     Q_EMIT celda_dejada(f, c, texto, motivo);
+    if (rechazada_) {
+        rechazada_ = false;
+        avanzar_ = false;
+        modelo_->pon_texto(f, c, antes);
+        ir_a(f, c);
+        abre_editor(EspacioTecla);
+        editor_->setText(texto);
+        editor_->selectAll();
+        return false;
+    }
     if (motivo == Motivo::Intro && avanzar_)
         avanza();
     if (motivo == Motivo::Intro)
         avanzar_ = false;
+    return true;
 }
 
 void RejillaLineas::avanza()
@@ -192,8 +208,13 @@ void RejillaLineas::avanza()
     const int c = columna();
     if (c < 0 || c + 1 >= modelo_->columnCount())
         return;
-    const int destino = modelo_->columna(c).siguiente;
-    ir_a(fila(), destino >= 0 ? destino : c + 1);
+    int destino = modelo_->columna(c).siguiente;
+    if (destino < 0)
+        destino = c + 1;
+    while (destino + 1 < modelo_->columnCount() && modelo_->columna(destino).saltada &&
+           modelo_->columna(destino).saltada())
+        ++destino;
+    ir_a(fila(), destino);
 }
 
 bool RejillaLineas::eventFilter(QObject* objeto, QEvent* evento)
@@ -204,8 +225,17 @@ bool RejillaLineas::eventFilter(QObject* objeto, QEvent* evento)
         if (evento->type() == QEvent::FocusOut && abierto_ && !en_dialogo_) {
             // A popup or another window taking the focus is no leaving of the cell.
             const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
-            if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason && editor_->isVisible())
-                termina(Motivo::Otro);
+            if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason && editor_->isVisible() &&
+                !termina(Motivo::Otro)) {
+                // Refused: the control that is taking the focus gets it after this event; the
+                // editor takes it back once that is done.
+                QTimer::singleShot(0, editor_, [this] {
+                    if (abierto_) {
+                        editor_->setFocus(Qt::OtherFocusReason);
+                        editor_->selectAll();
+                    }
+                });
+            }
         }
         return false;
     }
@@ -268,7 +298,8 @@ bool RejillaLineas::tecla_editor(QKeyEvent* k)
     case Qt::Key_Up:
     case Qt::Key_Down: {
         const int paso = k->key() == Qt::Key_Up ? -1 : 1;
-        termina(Motivo::Otro);
+        if (!termina(Motivo::Otro))
+            return true;
         const int destino = fila() + paso;
         if (destino >= 0 && destino < modelo_->rowCount())
             ir_a(destino, columna());
@@ -321,11 +352,11 @@ void RejillaLineas::pide_cantidad()
 
 bool RejillaLineas::nueva_linea(bool al_final)
 {
+    if (!termina(Motivo::Otro))
+        return false;
     vista_->setFocus(Qt::OtherFocusReason);
     if (cerrado_ || modelo_->texto(fila(), modelo_->politica().columna_codigo).isEmpty())
         return false;
-    if (abierto_)
-        termina(Motivo::Otro);
     Q_EMIT linea_terminada(fila());
     const int nueva = al_final ? modelo_->rowCount() : fila() + 1;
     modelo_->inserta_linea(nueva);
@@ -336,11 +367,11 @@ bool RejillaLineas::nueva_linea(bool al_final)
 
 void RejillaLineas::copia_anterior(bool abono)
 {
+    if (!termina(Motivo::Otro))
+        return;
     vista_->setFocus(Qt::OtherFocusReason);
     if (cerrado_)
         return;
-    if (abierto_)
-        termina(Motivo::Otro);
     int destino = fila();
     if (!modelo_->vacia(destino))
         modelo_->inserta_linea(++destino);

@@ -14,6 +14,11 @@
 // F4 asks the window for the column's picker (`busqueda_pedida`); the window answers by putting
 // the chosen value into the editor (`pon_texto_editor`) or into cells. F9 asks the quantity.
 //
+// The window may refuse what was left in a cell (`rechaza_celda`, from its handler of
+// `celda_dejada`): the cell gets back what it held, the editor opens over it again with the
+// refused text for correction, and whatever was leaving the cell (Enter's move, a move to
+// another line or cell, a new line) does not happen.
+//
 // The window owns the rules: it loads the article, checks the stock and recomputes the totals
 // in its handler of `celda_dejada`, and prints a finished line from `linea_terminada`.
 
@@ -50,8 +55,11 @@ public:
     // A picker's answer: into the editor, opened over the current cell when it was closed.
     void pon_texto_editor(const QString& texto);
     // Closes the editor, writing its text back when `escribe`; the window is told as for Esc
-    // (not written) or a move (written).
-    void cierra_editor(bool escribe);
+    // (not written) or a move (written). False when the window refused the text: the editor is
+    // open again over its cell.
+    bool cierra_editor(bool escribe);
+    // Called from a handler of `celda_dejada`: the text left is refused (see the header).
+    void rechaza_celda() { rechazada_ = true; }
 
     // Set by Enter in the editor: the current cell moves on after the window's handling.
     bool avanzar() const { return avanzar_; }
@@ -93,7 +101,8 @@ protected:
 private:
     bool tecla_rejilla(QKeyEvent* k);
     bool tecla_editor(QKeyEvent* k);
-    void termina(Motivo motivo);
+    // Closes the editor and tells the window; false when the window refused the text.
+    bool termina(Motivo motivo);
     void avanza();
     void pide_cantidad();
     void copia_anterior(bool abono);
@@ -108,6 +117,7 @@ private:
     bool avanzar_ = false;
     bool cerrado_ = false;
     bool en_dialogo_ = false;
+    bool rechazada_ = false;
     int fila_editor_ = -1;
     int columna_editor_ = -1;
     QString pista_;

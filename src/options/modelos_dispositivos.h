@@ -35,29 +35,38 @@ inline constexpr std::array<int, 10> CamposModeloImpresora{50, 55, 56, 57, 58, 5
 inline constexpr std::array<int, 8> CamposModeloVisor{35, 36, 37, 71, 38, 39, 72, 73};
 inline constexpr int CampoAperturaCajon = 40;
 
+// The paper cut of each family: ESC/POS "GS V 66 0" (feed to the cutter, then a partial cut)
+// where the printer takes it, the older "ESC i" (partial cut) on the models that keep to it.
+#define TPV_CORTE_ESCPOS "29,86,66,0"
+#define TPV_CORTE_ESC_I "27,105"
 #define TPV_CODIGOS_EPSON "27,33,49", "27,33,1", "27,114,1", "27,114,0", "27,33,129", "27,33,01"
 inline constexpr std::array<ModeloDeImpresora, 8> ModelosImpresoraTickets{{
-    {"Epson TM-U200", "LPT1", {"40", "", "", "", TPV_CODIGOS_EPSON}},
-    {"Epson TM-U210", "LPT1", {"40", "", "", "", TPV_CODIGOS_EPSON}},
-    {"Epson TM-U300", "LPT1", {"40", "", "", "27,105", TPV_CODIGOS_EPSON}},
-    {"Samsung SRP-250", "LPT1", {"40", "", "", "", TPV_CODIGOS_EPSON}},
-    {"Samsung SRP-270", "LPT1", {"40", "", "", "27,105", TPV_CODIGOS_EPSON}},
-    {"BPM", "COM 1", {"40", "13", "", "", "14", "15", "19", "", "", ""}},
-    {"PosElite", "COM 1", {"40", "27,64", "", "27,105", "27,33,49", "27,33,1", "27,114,1", "27,114,0", "", ""}},
-    {"Personalizado", "LPT1", {"40", "", "", "", TPV_CODIGOS_EPSON}},
+    {"Epson TM-U200", "LPT1", {"40", "", "", TPV_CORTE_ESCPOS, TPV_CODIGOS_EPSON}},
+    {"Epson TM-U210", "LPT1", {"40", "", "", TPV_CORTE_ESCPOS, TPV_CODIGOS_EPSON}},
+    {"Epson TM-U300", "LPT1", {"40", "", "", TPV_CORTE_ESC_I, TPV_CODIGOS_EPSON}},
+    {"Samsung SRP-250", "LPT1", {"40", "", "", TPV_CORTE_ESCPOS, TPV_CODIGOS_EPSON}},
+    {"Samsung SRP-270", "LPT1", {"40", "", "", TPV_CORTE_ESC_I, TPV_CODIGOS_EPSON}},
+    {"BPM", "COM 1", {"40", "13", "", TPV_CORTE_ESCPOS, "14", "15", "19", "", "", ""}},
+    {"PosElite", "COM 1", {"40", "27,64", "", TPV_CORTE_ESC_I, "27,33,49", "27,33,1", "27,114,1", "27,114,0", "", ""}},
+    {"Personalizado", "LPT1", {"40", "", "", TPV_CORTE_ESCPOS, TPV_CODIGOS_EPSON}},
 }};
 #undef TPV_CODIGOS_EPSON
+#undef TPV_CORTE_ESC_I
+#undef TPV_CORTE_ESCPOS
 
+// A drawer hung from an ESC/POS printer opens with the printer's pulse, all five bytes of it:
+// ESC p m t1 t2 (pin 2, 50 ms on, 500 ms off). Three bytes alone would leave the printer
+// waiting for the pulse's times and swallowing the next two bytes it is sent.
 inline constexpr std::array<ModeloDeCajon, 9> ModelosCajon{{
-    {"Impresora Epson", "LPT1", "27,112,48"},
-    {"Serie Epson", "COM 1", "27,112,48"},
+    {"Impresora Epson", "LPT1", "27,112,0,25,250"},
+    {"Serie Epson", "COM 1", "27,112,0,25,250"},
     {"Impresora Samsung", "LPT1", "27,112,0,10,100"},
     {"Serie Samsung", "COM 1", "0,0,0,0,0,0,0,0,0,0"},
     {"BPM (Gigant Line)", "COM 1", "27,81,48"},
     {"IBM", "COM 1", "28,30,30,30,30"},
     {"Serie IGT", "COM 1", "127"},
     {"Serie PosElite", "COM 1", "27,112,0,60,240"},
-    {"Personalizado", "LPT1", "27,112,48"},
+    {"Personalizado", "LPT1", "27,112,0,25,250"},
 }};
 
 inline constexpr std::array<ModeloDeVisor, 3> ModelosVisor{{

@@ -4,6 +4,7 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "options/modelos_dispositivos.h"
+#include "output/canal_tickets.h"
 #include "output/claves_dispositivos.h"
 #include "output/dispositivos_tpv.h"
 #include "platform/dialogos.h"
@@ -146,17 +147,39 @@ QStringList puertos_visor()
     return puertos_impresora().mid(2);
 }
 
-bool es_paralelo(const QString& puerto)
-{
-    return puerto == QLatin1String("LPT1") || puerto == QLatin1String("LPT2") || puerto == QLatin1String("Impresora");
-}
-
 // Selects the entry that carries exactly the text; a text no entry carries changes nothing.
 void selecciona(QComboBox* lista, const QString& texto)
 {
     const int i = lista->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (i >= 0)
         lista->setCurrentIndex(i);
+}
+
+// A port written as a device file: the parallel ones, and a device path not named as serial.
+bool es_paralelo(const QString& texto)
+{
+    const QString puerto = texto.trimmed();
+    return puerto == QLatin1String("LPT1") || puerto == QLatin1String("LPT2") || puerto == QLatin1String("Impresora") ||
+           (es_ruta_dispositivo(puerto) && !es_puerto_serie(puerto));
+}
+
+// The entries of a port list: its logical ports, then the USB devices plugged in.
+QStringList entradas_puerto(const QStringList& logicos, const QStringList& dispositivos)
+{
+    QStringList r = logicos;
+    for (const QString& d : dispositivos)
+        if (es_dispositivo_usb(d) && !r.contains(d))
+            r << d;
+    return r;
+}
+
+// Selects a stored port: a device path that is not plugged in now is added, so that it stays.
+void selecciona_puerto(QComboBox* lista, const QString& puerto)
+{
+    if (es_ruta_dispositivo(puerto) && puede_ser_dispositivo(puerto) &&
+        lista->findText(puerto, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+        lista->addItem(puerto);
+    selecciona(lista, puerto);
 }
 
 const ClaveDispositivo& clave_de(int posicion)
@@ -228,6 +251,10 @@ void frmOpcionesTPV::construye()
         forma->addRow(l, e);
     };
     auto etiqueta_puerto = [this](QFormLayout* forma, int indice, QComboBox* lista) {
+        // A port list also takes a device path typed by hand.
+        lista->setEditable(true);
+        lista->setInsertPolicy(QComboBox::NoInsert);
+        lista->setToolTip(QStringLiteral("Elija un puerto o escriba la ruta del dispositivo (por ejemplo /dev/ttyACM0)"));
         auto* l = new QLabel(QStringLiteral("Puerto:"));
         l->setObjectName(QStringLiteral("etiCampo%1").arg(indice));
         etiquetas_[indice] = l;
@@ -396,9 +423,9 @@ void frmOpcionesTPV::construye()
     connect(comModelo, &QComboBox::currentIndexChanged, this, [this] { elige_modelo_cajon(comModelo->currentText()); });
     connect(comVisorModelo, &QComboBox::currentIndexChanged, this,
             [this] { elige_modelo_visor(comVisorModelo->currentText()); });
-    connect(comTicketPuerto, &QComboBox::currentIndexChanged, this,
-            [this] { regla_puerto(comTicketPuerto->currentText(), 51); });
-    connect(comPuerto, &QComboBox::currentIndexChanged, this, [this] { regla_puerto(comPuerto->currentText(), 41); });
+    // The port rules follow a port chosen and a path typed alike.
+    connect(comTicketPuerto, &QComboBox::currentTextChanged, this, [this](const QString& p) { regla_puerto(p, 51); });
+    connect(comPuerto, &QComboBox::currentTextChanged, this, [this](const QString& p) { regla_puerto(p, 41); });
 }
 
 QLineEdit* frmOpcionesTPV::bdCampo(int indice) const
@@ -431,12 +458,15 @@ void frmOpcionesTPV::carga()
         (this->*c.casilla)->setChecked(lee_ajuste(clave_de(posicion).clave) == Si);
     };
 
+    // The USB devices plugged in, which every port list offers beside its logical ports.
+    const QStringList dispositivos = dispositivos_ofrecidos()();
+
     // Receipt printer: ports, models (the stored one runs its preset), then the stored values.
-    comTicketPuerto->addItems(puertos_impresora());
+    comTicketPuerto->addItems(entradas_puerto(puertos_impresora(), dispositivos));
     comTicketPuerto->setCurrentIndex(0);
     for (const auto& m : ModelosImpresoraTickets)
         comTicketModelo->addItem(QString::fromUtf8(m.nombre));
-    for (const QString& impresora : proveedor_impresoras().impresoras())
+    for (const QString& impresora : impresoras_disponibles())
         comTicketModelo->addItem(QString::fromLatin1(PrefijoImpresoraSistema) + QStringLiteral(". ") + impresora);
     comTicketModelo->setCurrentIndex(0);
     if (const QString modelo = lee_ajuste(TicketModelo); !modelo.isEmpty())
@@ -462,11 +492,11 @@ void frmOpcionesTPV::carga()
     }
     comImprimirTickets->addItems({Si, QStringLiteral("No"), QStringLiteral("Preguntar")});
     selecciona(comImprimirTickets, valor(4));
-    selecciona(comTicketPuerto, valor(5));
+    selecciona_puerto(comTicketPuerto, valor(5));
     pon_campos(6, 18);
 
     // Cash drawer. "Impresora" is the first parallel port, which the list names "LPT1".
-    comPuerto->addItems(puertos_impresora());
+    comPuerto->addItems(entradas_puerto(puertos_impresora(), dispositivos));
     comPuerto->setCurrentIndex(0);
     for (const auto& m : ModelosCajon)
         comModelo->addItem(QString::fromUtf8(m.nombre));
@@ -478,7 +508,7 @@ void frmOpcionesTPV::carga()
     if (puertoCajon.isEmpty() || puertoCajon == QLatin1String("Impresora"))
         comPuerto->setCurrentIndex(0);
     else
-        selecciona(comPuerto, puertoCajon);
+        selecciona_puerto(comPuerto, puertoCajon);
     pon_campos(23, 26);
 
     // Scales.
@@ -486,7 +516,7 @@ void frmOpcionesTPV::carga()
     pon_campos(28, 43);
 
     // Pole display.
-    comVisor->addItems(puertos_visor());
+    comVisor->addItems(entradas_puerto(puertos_visor(), dispositivos));
     comVisor->setCurrentIndex(0);
     for (const auto& m : ModelosVisor)
         comVisorModelo->addItem(QString::fromUtf8(m.nombre));
@@ -494,22 +524,28 @@ void frmOpcionesTPV::carga()
     if (const QString modelo = lee_ajuste(VisorModelo); !modelo.isEmpty())
         selecciona(comVisorModelo, modelo);
     pon_casilla(45);
-    selecciona(comVisor, valor(46));
+    selecciona_puerto(comVisor, valor(46));
     pon_campos(47, 58);
 
-    // The devices each logical port may stand for: its default path, the path stored for it
-    // when that is a device of this machine, and every device the machine has.
-    const QStringList dispositivos = dispositivos_ofrecidos()();
+    // The devices each logical port may stand for: its default path, every device the machine
+    // has, and the path stored for it, plugged in or not (never an ordinary file or a folder).
     for (const QString& puerto : puertos_logicos()) {
         QComboBox* l = rutas_.value(puerto);
         QStringList opciones{ruta_puerto_defecto(puerto)};
         for (const QString& d : dispositivos)
             if (!opciones.contains(d))
                 opciones << d;
+        const QString guardada = lee_ajuste(SeccionPuertos, puerto).trimmed();
+        if (!guardada.isEmpty() && !opciones.contains(guardada) && puede_ser_dispositivo(guardada))
+            opciones << guardada;
         l->addItems(opciones);
         l->setCurrentIndex(0);
-        selecciona(l, lee_ajuste(SeccionPuertos, puerto));
+        selecciona(l, guardada);
     }
+
+    // What each port list shows now is what a port typed wrongly gives way to.
+    for (QComboBox* l : {comTicketPuerto, comPuerto, comVisor})
+        puertos_cargados_.insert(l, l->currentText());
 }
 
 void frmOpcionesTPV::guarda_opciones_tpv()
@@ -518,7 +554,9 @@ void frmOpcionesTPV::guarda_opciones_tpv()
         const Control& c = controles()[i];
         const ClaveDispositivo& clave = claves_dispositivos[i];
         QString valor;
-        if (c.lista)
+        if (c.lista && puertos_cargados_.contains(this->*c.lista))
+            valor = puerto_escrito(this->*c.lista);
+        else if (c.lista)
             valor = (this->*c.lista)->currentIndex() >= 0 ? (this->*c.lista)->currentText() : QString();
         else if (c.casilla)
             valor = (this->*c.casilla)->isChecked() ? Si : QStringLiteral("No");
@@ -536,6 +574,28 @@ void frmOpcionesTPV::guarda_opciones_tpv()
         else
             escribe_ajuste(SeccionPuertos, it.key(), ruta);
     }
+}
+
+QString frmOpcionesTPV::puerto_escrito(QComboBox* lista)
+{
+    const QString texto = lista->currentText().trimmed();
+    const QStringList logicos = lista == comVisor ? puertos_visor() : puertos_impresora();
+    if (logicos.contains(texto) || (es_ruta_dispositivo(texto) && puede_ser_dispositivo(texto)))
+        return texto;
+    // Nothing typed is taken for a port it is not: the operator is told, and the port shown
+    // when the window opened stays.
+    const QString antes = puertos_cargados_.value(lista);
+    const QString dispositivo = lista == comVisor   ? NombreVisor
+                                : lista == comPuerto ? NombreCajon
+                                                     : NombreImpresoraTickets;
+    const QString por_que = es_ruta_dispositivo(texto)
+                                ? QStringLiteral(" es un fichero o una carpeta, no un dispositivo")
+                                : QStringLiteral(" no es ninguno de los puertos ni la ruta de un dispositivo (/dev/...)");
+    mensaje(dispositivo + QStringLiteral(". \"") + texto + QLatin1Char('"') + por_que + QStringLiteral(": se conserva \"") +
+                antes + QStringLiteral("\"."),
+            Icono::Exclamacion);
+    lista->setEditText(antes);
+    return antes;
 }
 
 void frmOpcionesTPV::habilita_impresora_tickets(bool habilitado)

@@ -3,9 +3,15 @@
 // devices (receipt printer and printing of tickets, cash drawer, scale labels, pole display)
 // and which device file each logical port stands for on this machine. It reads the 59 device
 // keys of "OpcionesTPV" when it is built and writes all of them back whenever it closes,
-// however it closes, and before each of its three device tests. A port can only be one of the
-// logical ports, and a logical port only a device the machine has (or its default path), so
-// nothing set here can make the program write into an ordinary file.
+// however it closes, and before each of its three device tests.
+//
+// A device's port is one of the logical ports, a USB device the machine has (/dev/ttyUSB*,
+// /dev/ttyACM*, /dev/usb/lp*), or a device path typed by hand, which is stored as typed and
+// kept whether the device is plugged in or not; whether it is written as a serial port follows
+// its name (platform/host_dispositivos.h). A logical port stands for its default path, a device
+// the machine has or the path stored for it. An ordinary file or a folder is never taken for a
+// device, so nothing set here can make the program write into an ordinary file: a port typed
+// wrongly is told and the port shown before stays.
 
 #include <QDialog>
 #include <QHash>
@@ -37,7 +43,7 @@ struct PruebasDispositivos {
 // The tests in use: the device outputs, unless replaced.
 PruebasDispositivos& pruebas_dispositivos();
 // The device paths the "P&uertos" tab offers beside each port's default path: the machine's
-// serial and printer devices, unless replaced.
+// serial and printer devices, unless replaced. The port lists offer the USB ones among them.
 std::function<QStringList()>& dispositivos_ofrecidos();
 
 class frmOpcionesTPV : public QDialog {
@@ -105,12 +111,16 @@ private:
     void elige_modelo_visor(const QString& modelo);
     void regla_puerto(const QString& puerto, int primer_campo);
     void limita_identificadores();
+    // The port a port list stands for, as it is written: a logical port or a device path as
+    // typed; anything else is told and gives way to the port shown when the window opened.
+    QString puerto_escrito(QComboBox* lista);
     // Stores what the window shows, then runs the test.
     void ejecuta_prueba(const std::function<void()>& prueba);
 
     std::map<int, QLineEdit*> campos_;
     std::map<int, QLabel*> etiquetas_;
     QHash<QString, QComboBox*> rutas_;
+    QHash<QComboBox*, QString> puertos_cargados_;
     bool guardada_ = false;
 };
 

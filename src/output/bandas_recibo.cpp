@@ -91,7 +91,7 @@ QList<Elemento> lee_banda(QSqlDatabase db, std::int32_t codigo, Banda banda)
 
 ImpresoraRecibo::ImpresoraRecibo(const QString& modelo) : antes_(impresora_actual())
 {
-    const QString nombrada = impresora_windows(modelo, proveedor_impresoras().impresoras());
+    const QString nombrada = impresora_windows(modelo, impresoras_disponibles());
     if (!nombrada.isEmpty())
         selecciona_impresora(nombrada);
 }

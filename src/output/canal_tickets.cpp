@@ -223,15 +223,15 @@ bool comprueba_impresora_tickets()
     if (es_puerto_serie(puerto))
         return true;
     auto aviso = [&](const QString& texto) {
-        mensaje(puerto + texto, Icono::Exclamacion, Botones::Aceptar, NombreImpresoraTickets);
+        mensaje(texto, Icono::Exclamacion, Botones::Aceptar, NombreImpresoraTickets);
     };
-    // Only a logical port reaches a device; any other name is a port that cannot be opened.
-    const QString ruta = puertos_logicos().contains(puerto) ? ruta_puerto(puerto) : QString();
-    // Opened for writing without waiting for a reader, never created.
-    const int fd = ruta.isEmpty() ? -1 : ::open(QFile::encodeName(ruta).constData(),
-                                               O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        aviso(QStringLiteral(". Error de apertura del puerto ") + QString::number(-1));
+    // Opened for writing without waiting for a reader, never created; a name that is no port
+    // and a device that cannot be opened are told with the device, its path and why.
+    int fd = -1;
+    try {
+        fd = abre_dispositivo(ruta_puerto(puerto), puerto);
+    } catch (const ErrorTPV& e) {
+        aviso(NombreImpresoraTickets + QStringLiteral(". ") + e.descripcion());
         return false;
     }
     QList<FalloPuerto> fallos;
@@ -245,7 +245,7 @@ bool comprueba_impresora_tickets()
         fallos << FalloPuerto::EstadoIlegible;
     ::close(fd);
     for (FalloPuerto f : fallos)
-        aviso(texto_fallo_puerto(f));
+        aviso(puerto + texto_fallo_puerto(f));
     return fallos.isEmpty();
 }
 
@@ -279,9 +279,6 @@ DestinoPuerto destino_puerto(const QString& puerto, const QString& configuracion
     d.serie = es_puerto_serie(puerto);
     if (d.serie)
         d.configuracion = interpreta_configuracion(configuracion);
-    if (!puertos_logicos().contains(puerto))
-        throw ErrorTPV(ErrorDispositivoNoDisponible,
-                       QStringLiteral("No se puede abrir el puerto \"") + puerto + QLatin1Char('"'));
     d.ruta = ruta_puerto(puerto);
     return d;
 }

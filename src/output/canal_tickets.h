@@ -27,7 +27,7 @@ inline const QString NombreCajon = QStringLiteral("Cajón portamonedas");
 inline const QString NombreVisor = QStringLiteral("Visor");
 
 // A device's failure as the operator reads it: the device's name, then the port's own text
-// ("Cajón portamonedas. No se puede abrir el puerto LPT1 (/dev/lp0): ...").
+// ("Cajón portamonedas. No se puede abrir /dev/lp0 (LPT1): permiso denegado").
 ErrorTPV fallo_dispositivo(const QString& dispositivo, const std::exception& e);
 
 // The bytes of a control sequence. Each comma-separated piece reads as a whole number (an empty
@@ -70,10 +70,12 @@ using LectorEstadoPuerto = std::function<int(int descriptor, int& estado)>;
 LectorEstadoPuerto instala_lector_estado(LectorEstadoPuerto nuevo);
 
 // Checks the receipt printer's port ("OpcionesTPV"/"TicketPuerto"). A serial port passes
-// unchecked. Any other port must be a logical port whose device opens for writing (it is never
-// created) and whose status shows no fault; each finding is shown in its own warning box titled
-// "Impresora de tickets". A device that keeps no status (a file or pipe standing in for the
-// printer) shows no fault.
+// unchecked. Any other port must be a logical port or a device path whose device opens for
+// writing (it is never created) and whose status shows no fault; each finding is shown in its
+// own warning box titled "Impresora de tickets": a device that cannot be opened with its path
+// and why ("Impresora de tickets. No se puede abrir /dev/usb/lp0: permiso denegado"), each
+// fault of the status after the port ("LPT1. Sin papel"). A device that keeps no status (a file
+// or pipe standing in for the printer) shows no fault.
 bool comprueba_impresora_tickets();
 
 // Where an output goes, worked out from the settings on the window's thread so that a worker
@@ -88,9 +90,9 @@ struct DestinoPuerto {
     // ErrorTPV.
     void envia(QSerialPort& com, const QByteArray& datos) const;
 };
-// The destination of logical port `puerto`; `configuracion` is its serial settings text, read
-// only for a serial port. Settings the port cannot take, and a name that is no logical port,
-// raise ErrorTPV.
+// The destination of port `puerto` (logical or a device path); `configuracion` is its serial
+// settings text, read only for a serial port. Settings the port cannot take, and a name that
+// is no port, raise ErrorTPV.
 DestinoPuerto destino_puerto(const QString& puerto, const QString& configuracion);
 
 // One output to a device port: the bytes are gathered and sent in one go. On a serial port text

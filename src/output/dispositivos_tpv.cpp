@@ -27,11 +27,12 @@ EstadoVisor& estado_visor()
     return e;
 }
 
-// The port of the display: the setting when it is a serial port; otherwise `sin_puerto`.
+// The port of the display: the setting when it is a serial port or a device path; otherwise
+// `sin_puerto`.
 QString puerto_visor(const QString& sin_puerto)
 {
     const QString p = lee_ajuste(PuertoVisor);
-    return es_puerto_serie(p) ? p : sin_puerto;
+    return es_puerto_serie(p) || es_ruta_dispositivo(p) ? p : sin_puerto;
 }
 
 // The display's messages of one call, each one write.
@@ -232,11 +233,27 @@ void visor_inicializa()
     en_silencio([] { encola_visor(inicio_visor()); });
 }
 
+QString linea_visor(const QString& texto, int ancho)
+{
+    ancho = std::max(0, ancho);
+    if (texto.size() <= ancho)
+        return texto.leftJustified(ancho, QLatin1Char(' '));
+    // The longest start that ends where a word ends: the character after it is a blank, or the
+    // last one kept is.
+    qsizetype corte = ancho;
+    while (corte > 0 && texto.at(corte) != QLatin1Char(' ') && texto.at(corte - 1) != QLatin1Char(' '))
+        --corte;
+    // A first word longer than the whole line can never be shown whole: its start is better
+    // than an empty display.
+    if (texto.left(corte).trimmed().isEmpty())
+        corte = ancho;
+    return texto.left(corte).leftJustified(ancho, QLatin1Char(' '));
+}
+
 void visor_escribe(const QString& texto, int linea)
 {
     en_silencio([&] {
-        const int ancho = std::max<int>(0, numero(VisorCaracteresLinea));
-        const QString t = texto.size() > ancho ? texto.left(ancho) : texto.leftJustified(ancho, QLatin1Char(' '));
+        const QString t = linea_visor(texto, numero(VisorCaracteresLinea));
         EstadoVisor& e = estado_visor();
         e.puerto = puerto_visor(e.puerto);
         const bool primera = linea == 1 || numero(VisorNumLineas) < 2;
@@ -255,6 +272,10 @@ void visor_prueba()
         if (numero(VisorNumLineas) >= 2)
             lineas << codifica_dispositivo(QStringLiteral("Texto Prueba Linea 2").left(ancho));
         envia_visor(lineas);
+        // The port took every byte; whether the display shows them the operator sees.
+        const DestinoPuerto d = destino_visor();
+        informa(NombreVisor + QStringLiteral(". Enviado el texto de prueba a ") + nombre_puerto(d.puerto, d.ruta) +
+                QStringLiteral(": si el visor no lo muestra, revise el puerto, su velocidad y los códigos de control."));
     });
 }
 
@@ -290,7 +311,7 @@ void prueba_impresora_tickets(const QDateTime& ahora)
         }
         // On the printer the model names, when it is installed; else on the current one.
         const QString antes = impresora_actual();
-        const QString nombrada = impresora_windows(modelo, proveedor_impresoras().impresoras());
+        const QString nombrada = impresora_windows(modelo, impresoras_disponibles());
         if (!nombrada.isEmpty())
             selecciona_impresora(nombrada);
         informando(NombreImpresoraTickets, [&] { prueba_en_impresora(l); });

@@ -44,6 +44,15 @@ struct RegistroHtml {
         const Campo* c = tabla ? tabla->campo(campo) : nullptr;
         return c ? formatea_campo(valor(campo), c->tipo) : formatea(valor(campo));
     }
+    // The field printed by its name: an amount with the decimals of the record's currency
+    // `moneda`, anything else as `texto` shows it.
+    QString impreso(const QString& campo, int moneda) const
+    {
+        const QVariant v = valor(campo);
+        if (es_campo_importe(campo) && !v.isNull())
+            return formatea(QVariant(v.toDouble()), moneda);
+        return texto(campo);
+    }
     bool memo(const QString& campo) const
     {
         const Campo* c = tabla ? tabla->campo(campo) : nullptr;
@@ -207,7 +216,7 @@ QString detalle(QSqlDatabase db, const ElementoHtml& e, const RegistroHtml& l, i
     }
     if (const char* c = campo_articulo(n))
         return articulo().texto(QString::fromUtf8(c));
-    return l.texto(n);
+    return l.impreso(n, moneda);
 }
 
 // ---- the page
@@ -367,7 +376,7 @@ private:
     // else one element; the footer writes a value that reads as the number 0 empty.
     void campo_html(const ElementoHtml& e, float banda, bool pie)
     {
-        const QString valor = cabecera_.texto(e.campo);
+        const QString valor = cabecera_.impreso(e.campo, moneda());
         if (cabecera_.existe() && cabecera_.memo(e.campo)) {
             p_.escribe_texto_partido(e, valor, ancho_, banda);
             return;

@@ -312,7 +312,18 @@ private:
 
     QString campo_de_cabecera(const QString& nombre) const
     {
-        return cabecera_.existe && cabecera_.tiene(nombre) ? cabecera_.texto(nombre) : QString();
+        if (!cabecera_.existe || !cabecera_.tiene(nombre))
+            return {};
+        return de_registro(cabecera_, nombre, moneda());
+    }
+
+    // A field of a record by its name; an amount with the decimals of `moneda_registro`.
+    static QString de_registro(const Registro& r, const QString& nombre, int moneda_registro)
+    {
+        const QVariant v = r.valor(nombre);
+        if (es_campo_importe(nombre) && !v.isNull())
+            return formatea(QVariant(v.toDouble()), moneda_registro);
+        return r.texto(nombre);
     }
 
     QString item_cabecera(const Elemento& e, bool& memo) const
@@ -464,7 +475,7 @@ private:
         }
         if (const char* c = campo_articulo(n))
             return busca(db_, QStringLiteral("Articulos"), l.valor(QStringLiteral("Articulo"))).texto(QString::fromUtf8(c));
-        const QString t = l.texto(n);
+        const QString t = de_registro(l, n, moneda_linea);
         return ticket_ && n == QLatin1String("Descripcion") ? t.left(longitud_) : t;
     }
 
@@ -560,6 +571,10 @@ private:
         // The tax slots, in the principal currency like the totals.
         if (const auto r = item_ranura(n)) {
             const TramoImpuesto x = r->iva ? t.ranura_iva(r->ranura) : t.ranura_re(r->ranura);
+            // A slot the document does not use prints nothing, on a receipt too: only rates in
+            // use take a slot, so its zeros stand for no rate at all.
+            if (x.tipo == 0)
+                return {};
             if (r->figura == ItemRanura::Tipo)
                 return formatea(QVariant(x.tipo));
             return principal(r->figura == ItemRanura::Base ? x.base : x.cuota, mp);

@@ -121,6 +121,15 @@ const ItemTercero* item_tercero(const QString& item)
     return nullptr;
 }
 
+bool es_campo_importe(const QString& campo)
+{
+    static const char* const importes[] = {"Total Documento", "Entrega", "Gastos", "Portes", "Importe", "Coste", "Precio"};
+    for (const char* i : importes)
+        if (campo.compare(QLatin1String(i), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 const char* campo_tercero(const QString& item, const QString& tabla)
 {
     const ItemTercero* i = item_tercero(item);

@@ -33,6 +33,14 @@ const char* campo_tercero(const QString& item, const QString& tabla);
 // field of the article).
 const char* campo_articulo(const QString& item);
 
+// A field of a printed record that holds an amount of money in the record's own currency (its
+// "Moneda", or its document's for a line): the kept total of a document, what was handed over
+// for a ticket, the expenses and carriage of a header, the amount of a treasury record, the cost
+// and price of a line. A band that prints such a field by its name shows it with the decimals of
+// that currency, as it shows every amount ("Total Documento" 29,6 prints 29,60). Field names
+// are compared as the records name their fields, whatever the capitals.
+bool es_campo_importe(const QString& campo);
+
 // A tax-slot item of the footer: "Base Imponible k", "IVA k", "Importe IVA k", "RE k" or
 // "Importe RE k", k from 1 to 5.
 struct ItemRanura {

@@ -30,45 +30,13 @@ constexpr int PuntosPorPulgada = 1200;
 
 std::atomic<int> limite_escritura{EsperaDispositivoMs};
 
-QString nombre_puerto(const QString& puerto, const QString& ruta)
-{
-    return puerto.isEmpty() ? ruta : puerto + QStringLiteral(" (") + ruta + QLatin1Char(')');
-}
-
-// What the system said of a device, in the operator's language.
-QString causa_sistema(int error)
-{
-    switch (error) {
-    case ENOENT:
-        return QStringLiteral("el dispositivo no existe");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("no hay permiso para usar el dispositivo");
-    case ENXIO:
-    case ENODEV:
-        return QStringLiteral("el dispositivo no está disponible");
-    case EBUSY:
-        return QStringLiteral("el dispositivo está ocupado");
-    case EIO:
-        return QStringLiteral("error de entrada/salida");
-    case ENOSPC:
-        return QStringLiteral("sin papel o sin espacio");
-    case EPIPE:
-        return QStringLiteral("el dispositivo se ha desconectado");
-    case EISDIR:
-        return QStringLiteral("la ruta es una carpeta, no un dispositivo");
-    default:
-        return QStringLiteral("error del sistema nº ") + QString::number(error);
-    }
-}
-
 QString causa_serie(const QSerialPort& com)
 {
     switch (com.error()) {
     case QSerialPort::DeviceNotFoundError:
-        return QStringLiteral("el dispositivo no existe");
+        return QStringLiteral("el dispositivo no existe o no está conectado");
     case QSerialPort::PermissionError:
-        return QStringLiteral("no hay permiso para usar el puerto o ya está en uso");
+        return QStringLiteral("permiso denegado o el puerto está en uso");
     case QSerialPort::OpenError:
         return QStringLiteral("el puerto ya está abierto");
     case QSerialPort::WriteError:
@@ -172,8 +140,21 @@ const QStringList& puertos_logicos()
     return p;
 }
 
+bool es_ruta_dispositivo(const QString& puerto)
+{
+    return puerto.startsWith(QLatin1Char('/'));
+}
+
+bool es_puerto(const QString& puerto)
+{
+    return es_ruta_dispositivo(puerto) || puertos_logicos().contains(puerto);
+}
+
 bool es_puerto_serie(const QString& puerto)
 {
+    if (es_ruta_dispositivo(puerto))
+        return puerto.startsWith(QLatin1String("/dev/tty")) || puerto.startsWith(QLatin1String("/dev/pts/")) ||
+               puerto.startsWith(QLatin1String("/dev/serial/"));
     return puerto.startsWith(QLatin1String("COM ")) && puertos_logicos().contains(puerto);
 }
 
@@ -185,17 +166,72 @@ QString ruta_puerto_defecto(const QString& puerto)
         return QStringLiteral("/dev/lp1");
     if (puerto == QLatin1String("Impresora"))
         return QStringLiteral("/dev/usb/lp0");
-    if (es_puerto_serie(puerto))
+    if (puerto.startsWith(QLatin1String("COM ")) && puertos_logicos().contains(puerto))
         return QStringLiteral("/dev/ttyS") + QString::number(puerto.mid(4).toInt() - 1);
     return {};
 }
 
 QString ruta_puerto(const QString& puerto)
 {
+    if (es_ruta_dispositivo(puerto))
+        return puerto;
+    if (puerto.isEmpty())
+        throw ErrorTPV(ErrorDispositivoNoDisponible,
+                       QStringLiteral("No se puede abrir el puerto: no se ha elegido ninguno"));
     if (!puertos_logicos().contains(puerto))
-        throw ErrorTPV(ErrorDispositivoNoDisponible, QStringLiteral("Puerto desconocido: ") + puerto);
+        throw ErrorTPV(ErrorDispositivoNoDisponible, QStringLiteral("No se puede abrir \"") + puerto +
+                                                         QStringLiteral("\": no es ninguno de los puertos ni "
+                                                                        "la ruta de un dispositivo"));
     const QString ruta = lee_ajuste(SeccionPuertos, puerto).trimmed();
     return ruta.isEmpty() ? ruta_puerto_defecto(puerto) : ruta;
+}
+
+QString nombre_puerto(const QString& puerto, const QString& ruta)
+{
+    return puerto.isEmpty() || puerto == ruta ? ruta : ruta + QStringLiteral(" (") + puerto + QLatin1Char(')');
+}
+
+QString causa_sistema(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return QStringLiteral("el dispositivo no existe o no está conectado");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("permiso denegado");
+    case ENXIO:
+    case ENODEV:
+        return QStringLiteral("el dispositivo no está disponible");
+    case EBUSY:
+        return QStringLiteral("el dispositivo está ocupado");
+    case EIO:
+        return QStringLiteral("error de entrada/salida");
+    case ENOSPC:
+        return QStringLiteral("sin papel o sin espacio");
+    case EPIPE:
+        return QStringLiteral("el dispositivo se ha desconectado");
+    case EISDIR:
+        return QStringLiteral("la ruta es una carpeta, no un dispositivo");
+    case ENOTDIR:
+        return QStringLiteral("una parte de la ruta no es una carpeta");
+    case ETIMEDOUT:
+        return QStringLiteral("el dispositivo no acepta los datos (apagado, fuera de línea o sin papel)");
+    default:
+        return QStringLiteral("error del sistema nº ") + QString::number(error);
+    }
+}
+
+int abre_dispositivo(const QString& ruta, const QString& puerto)
+{
+    // Never created (no O_CREAT), and never waited for: a printer off line or a pipe with no
+    // reader must not hold the caller.
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        throw ErrorTPV(ErrorDispositivoNoDisponible, QStringLiteral("No se puede abrir ") + nombre_puerto(puerto, ruta) +
+                                                         QStringLiteral(": ") + causa_sistema(error));
+    }
+    return fd;
 }
 
 QByteArray codifica_dispositivo(const QString& texto)
@@ -265,16 +301,15 @@ void escribe_serie(QSerialPort& com, const QString& ruta, const QByteArray& dato
         com.close();
     com.setPortName(ruta);
     if (!com.open(QIODevice::WriteOnly))
-        throw ErrorTPV(ErrorDispositivoNoDisponible, QStringLiteral("No se puede abrir el puerto ") +
-                                                         nombre_puerto(puerto, ruta) + QStringLiteral(": ") +
-                                                         causa_serie(com));
+        throw ErrorTPV(ErrorDispositivoNoDisponible, QStringLiteral("No se puede abrir ") + nombre_puerto(puerto, ruta) +
+                                                         QStringLiteral(": ") + causa_serie(com));
     QString fallo;
-    bool con_causa = true;
+    QString causa;
     if (!com.setBaudRate(c.velocidad) || !com.setDataBits(c.datos) || !com.setParity(c.paridad) ||
         !com.setStopBits(c.parada) || !com.setFlowControl(c.flujo)) {
-        fallo = QStringLiteral("No se puede configurar el puerto ");
+        fallo = QStringLiteral("No se puede configurar ");
     } else if (com.write(datos) != datos.size()) {
-        fallo = QStringLiteral("No se puede escribir en el puerto ");
+        fallo = QStringLiteral("No se puede escribir en ");
     } else {
         // One limit for the whole output, however slowly the device takes its bytes.
         const QDeadlineTimer limite(espera_dispositivo());
@@ -283,15 +318,13 @@ void escribe_serie(QSerialPort& com, const QString& ruta, const QByteArray& dato
                 com.error() != QSerialPort::TimeoutError)
                 break;  // the port itself failed
         if (com.bytesToWrite() > 0) {
-            con_causa = com.error() != QSerialPort::NoError && com.error() != QSerialPort::TimeoutError;
-            fallo = con_causa ? QStringLiteral("No se puede escribir en el puerto ")
-                              : QStringLiteral("El dispositivo no acepta los datos en el puerto ");
+            fallo = QStringLiteral("No se puede escribir en ");
+            if (com.error() == QSerialPort::NoError || com.error() == QSerialPort::TimeoutError)
+                causa = causa_sistema(ETIMEDOUT);
         }
     }
     if (!fallo.isEmpty()) {
-        fallo += nombre_puerto(puerto, ruta);
-        if (con_causa)
-            fallo += QStringLiteral(": ") + causa_serie(com);
+        fallo += nombre_puerto(puerto, ruta) + QStringLiteral(": ") + (causa.isEmpty() ? causa_serie(com) : causa);
         com.clear(QSerialPort::Output);
         com.close();
         throw ErrorTPV(ErrorEntradaSalidaDispositivo, fallo);
@@ -310,20 +343,11 @@ HostDispositivos& host_dispositivos()
 
 void escribe_dispositivo(const QString& ruta, const QByteArray& datos, const QString& puerto)
 {
-    // Never created (no O_CREAT), and never waited for: a printer off line or a pipe with no
-    // reader must not hold the caller.
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        throw ErrorTPV(ErrorDispositivoNoDisponible, QStringLiteral("No se puede abrir el puerto ") +
-                                                         nombre_puerto(puerto, ruta) + QStringLiteral(": ") +
-                                                         causa_sistema(errno));
+    const int fd = abre_dispositivo(ruta, puerto);
     const auto cierra = qScopeGuard([fd] { ::close(fd); });
     const int error = escribe_todo(fd, datos, QDeadlineTimer(espera_dispositivo()));
-    if (error == ETIMEDOUT)
-        throw ErrorTPV(ErrorEntradaSalidaDispositivo,
-                       QStringLiteral("El dispositivo no acepta los datos en el puerto ") + nombre_puerto(puerto, ruta));
     if (error != 0)
-        throw ErrorTPV(ErrorEntradaSalidaDispositivo, QStringLiteral("No se puede escribir en el puerto ") +
+        throw ErrorTPV(ErrorEntradaSalidaDispositivo, QStringLiteral("No se puede escribir en ") +
                                                           nombre_puerto(puerto, ruta) + QStringLiteral(": ") +
                                                           causa_sistema(error));
 }

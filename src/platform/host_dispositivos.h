@@ -4,15 +4,26 @@
 // the measure of printed text and two picture holders. It is created on first use and lives
 // until the application ends, whatever windows come and go.
 //
-// Devices are reached by logical port names ("LPT1", "LPT2", "COM 1" .. "COM 6", "Impresora")
-// that map to device paths in the settings section "Puertos" (key = the logical name). Serial
-// ports are written through QSerialPort in raw mode and flushed before every close; the
-// others are device files opened, written and closed for each output. Bytes travel as bytes;
-// text for a device is encoded as Windows-1252 first.
+// A device setting names its port in one of two ways:
+//  - a logical port ("LPT1", "LPT2", "COM 1" .. "COM 6", "Impresora"), which maps to a device
+//    path in the settings section "Puertos" (key = the logical name), or to its default path;
+//  - a device path typed by the operator (any text that begins with "/"), used as it stands,
+//    whether the device is plugged in or not: a USB receipt printer or display that is not
+//    one of the logical ports ("/dev/ttyACM0", "/dev/usb/lp1").
+// A port is serial when it is "COM 1" .. "COM 6", or a path whose name says so: "/dev/tty..."
+// (ttyS, ttyUSB, ttyACM), "/dev/pts/..." (pseudo-terminals) and "/dev/serial/..." (the stable
+// links the system makes for serial devices). Any other port is a device file.
+//
+// Serial ports are written through QSerialPort in raw mode and flushed before every close;
+// the others are device files opened, written and closed for each output. Bytes travel as
+// bytes; text for a device is encoded as Windows-1252 first.
 //
 // No output waits on a device for longer than the device time limit (`espera_dispositivo`,
 // 5 s): a printer off line, out of paper or switched off, a display that stopped taking bytes
-// make the write fail with an ErrorTPV that names the logical port and its path, in Spanish.
+// make the write fail. Every failure is an ErrorTPV that names the device path (and the
+// logical port, where one was chosen) and says why in Spanish: "No se puede abrir /dev/lp0
+// (LPT1): permiso denegado", "No se puede abrir /dev/ttyACM0: el dispositivo no existe o no
+// está conectado".
 
 #include <QByteArray>
 #include <QImage>
@@ -38,14 +49,30 @@ int pon_espera_dispositivo(int ms);
 
 // The logical port names, in the order the option windows offer them.
 const QStringList& puertos_logicos();
-// True for "COM 1" .. "COM 6".
+// True for a device path typed as a port: a text that begins with "/".
+bool es_ruta_dispositivo(const QString& puerto);
+// True for a port a device can be reached by: a logical port or a device path.
+bool es_puerto(const QString& puerto);
+// True for "COM 1" .. "COM 6" and for a device path named as a serial device (see above).
 bool es_puerto_serie(const QString& puerto);
 // The device path a port has when the settings say nothing: "LPT1" /dev/lp0, "LPT2" /dev/lp1,
 // "COM 1" .. "COM 6" /dev/ttyS0 .. /dev/ttyS5, "Impresora" /dev/usb/lp0. "" for an unknown name.
 QString ruta_puerto_defecto(const QString& puerto);
-// The device path of a port: "Puertos"/<name> when set, else the default. An unknown name
-// raises ErrorTPV.
+// The device path of a port: a device path as it stands; for a logical port "Puertos"/<name>
+// when set, else the default. Any other text (none chosen, "COM7") raises ErrorTPV saying so.
 QString ruta_puerto(const QString& puerto);
+// How failures name a port: its device path, followed by the logical port where one was
+// chosen ("/dev/lp0 (LPT1)", "/dev/ttyACM0").
+QString nombre_puerto(const QString& puerto, const QString& ruta);
+// Why the system refused a device, in the operator's language, from the errno it gave
+// ("permiso denegado").
+QString causa_sistema(int error);
+
+// Opens a device file for writing without waiting and without creating it (a pipe with
+// nobody reading it is a device not available): the descriptor, to be closed by the caller.
+// `puerto` names it in the failure, an ErrorTPV ErrorDispositivoNoDisponible ("No se puede
+// abrir /dev/lp0 (LPT1): permiso denegado").
+int abre_dispositivo(const QString& ruta, const QString& puerto = {});
 
 // Text for a device, as Windows-1252 bytes ("€" 0x80, "ñ" 0xF1); characters the code page
 // lacks become "?".
@@ -77,9 +104,9 @@ public:
     double ancho_texto(const QString& texto, const QString& fuente, double tamano, bool negrita = false,
                        bool cursiva = false) const;
 
-    // Sends the bytes to the logical port: for a serial port through `com` (opened, set up,
-    // written, flushed and closed here); otherwise to the port's device file, which must exist.
-    // A failure raises ErrorTPV with a message that names the port and its path.
+    // Sends the bytes to the port (logical or a device path): for a serial port through `com`
+    // (opened, set up, written, flushed and closed here); otherwise to the port's device file,
+    // which must exist. A failure raises ErrorTPV with a message that names the port's path.
     void envia(QSerialPort& com, const QString& puerto, const QByteArray& datos,
                const ConfiguracionSerie& configuracion = {});
 };

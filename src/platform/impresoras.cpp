@@ -3,6 +3,8 @@
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -10,6 +12,7 @@
 #include <QPrinterInfo>
 
 #include <QPageSize>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <optional>
@@ -102,18 +105,27 @@ QString& impresora_elegida()
 }
 }  // namespace
 
+QStringList impresoras_disponibles()
+{
+    QStringList lista = proveedor_impresoras().impresoras();
+    if (!lista.contains(ImpresoraPdf))
+        lista << ImpresoraPdf;
+    return lista;
+}
+
 QString impresora_actual()
 {
-    const QStringList lista = proveedor_impresoras().impresoras();
+    const QStringList lista = impresoras_disponibles();
     const QString& elegida = impresora_elegida();
     if (!elegida.isEmpty() && lista.contains(elegida))
         return elegida;
-    return proveedor_impresoras().predeterminada();
+    const QString predeterminada = proveedor_impresoras().predeterminada();
+    return predeterminada.isEmpty() ? lista.first() : predeterminada;
 }
 
 bool selecciona_impresora(const QString& nombre)
 {
-    if (!nombre.isEmpty() && !proveedor_impresoras().impresoras().contains(nombre))
+    if (!nombre.isEmpty() && !impresoras_disponibles().contains(nombre))
         return false;
     impresora_elegida() = nombre;
     return true;
@@ -121,7 +133,7 @@ bool selecciona_impresora(const QString& nombre)
 
 bool hay_impresoras()
 {
-    return !proveedor_impresoras().impresoras().isEmpty();
+    return !impresoras_disponibles().isEmpty();
 }
 
 void aviso_sin_impresora()
@@ -359,10 +371,42 @@ void ImpresionGrabada::fin()
 }
 
 namespace {
+
+// The folder the last PDF file went to in this run: the next question opens there.
+QString& carpeta_pdf()
+{
+    static QString carpeta = [] {
+        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return documentos.isEmpty() ? QDir::homePath() : documentos;
+    }();
+    return carpeta;
+}
+
+// The PDF file a printout goes to, asked of the operator; "" when the question is cancelled.
+QString pide_fichero_pdf()
+{
+    QString fichero = dialogos().guardar_fichero(QStringLiteral("Imprimir en PDF"), carpeta_pdf(),
+                                                 QStringLiteral("Documentos PDF (*.pdf)"));
+    if (fichero.isEmpty())
+        return {};
+    if (QFileInfo(fichero).suffix().isEmpty())
+        fichero += QStringLiteral(".pdf");
+    carpeta_pdf() = QFileInfo(fichero).absolutePath();
+    return fichero;
+}
+
 std::unique_ptr<SuperficieImpresion> superficie_actual()
 {
-    return std::make_unique<ImpresionQt>(impresora_actual());
+    const QString actual = impresora_actual();
+    if (actual != ImpresoraPdf)
+        return std::make_unique<ImpresionQt>(actual);
+    const QString fichero = pide_fichero_pdf();
+    // Cancelled: the printout goes on drawing, into nothing.
+    if (fichero.isEmpty())
+        return std::make_unique<ImpresionGrabada>();
+    return std::make_unique<ImpresionQt>(QString(), fichero);
 }
+
 }  // namespace
 
 std::unique_ptr<SuperficieImpresion> nueva_superficie()

@@ -1,7 +1,8 @@
 #pragma once
 // Page printers: the list of installed printers (through a provider that tests replace), the
-// no-printer notice, the fonts a printout can use, and the printer surface every printout draws
-// on: a Qt backend on the system's printers (or a PDF file) and a recording backend for tests.
+// PDF file that every printer list offers beside them, the fonts a printout can use, and the
+// printer surface every printout draws on: a Qt backend on the system's printers (or a PDF
+// file) and a recording backend for tests.
 
 #include <QColor>
 #include <QFont>
@@ -47,15 +48,26 @@ private:
 
 ProveedorImpresoras& proveedor_impresoras();
 
-// The program's current printer: the system's default one until a printout or a print dialog
-// makes another current for the rest of the run. Selecting a name that is not installed leaves
-// the current one and returns false.
+// The entry of every printer list that prints into a PDF file (Qt's PDF output), so that a shop
+// with no printer installed can still print and keep its documents. Every printout made on it
+// asks for the file's name through the dialog service ("Imprimir en PDF"); a name without an
+// extension gets ".pdf", and a question cancelled prints nothing and says nothing.
+inline const QString ImpresoraPdf = QStringLiteral("PDF (archivo)");
+// The printers a printout can go to, in the order every printer list shows them: the installed
+// ones (the provider's), then the PDF file.
+QStringList impresoras_disponibles();
+
+// The program's current printer: the system's default one (the first installed printer when
+// the system names none, the PDF file when none is installed) until a printout or a print
+// dialog makes another current for the rest of the run. Selecting a name that is not in the
+// list leaves the current one and returns false.
 QString impresora_actual();
 bool selecciona_impresora(const QString& nombre);
 // Replaces the provider (tests); returns the previous one.
 std::unique_ptr<ProveedorImpresoras> instala_proveedor_impresoras(std::unique_ptr<ProveedorImpresoras> nuevo);
 
-// True when at least one printer is installed.
+// True when a printout has somewhere to go: always, since the PDF file is there with no
+// printer installed too.
 bool hay_impresoras();
 // The information box "No existe ninguna impresora instalada en este equipo.".
 void aviso_sin_impresora();
@@ -200,8 +212,10 @@ private:
     std::shared_ptr<RegistroImpresion> registro_;
 };
 
-// Where printouts are drawn: by default a new ImpresionQt on the current printer. Tests install
-// a factory of recording surfaces; returns the previous factory.
+// Where printouts are drawn: by default a new ImpresionQt on the current printer, or on the PDF
+// file the operator names when the current printer is `ImpresoraPdf` (a surface that draws
+// nowhere when the question is cancelled). Tests install a factory of recording surfaces;
+// returns the previous factory.
 using FabricaSuperficie = std::function<std::unique_ptr<SuperficieImpresion>()>;
 std::unique_ptr<SuperficieImpresion> nueva_superficie();
 FabricaSuperficie instala_fabrica_superficie(FabricaSuperficie nueva);

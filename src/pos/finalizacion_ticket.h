@@ -44,7 +44,7 @@ public:
     virtual ~TicketEnVentana() = default;
 
     // The total as shown (document-total decimals), the amount given as typed and the change
-    // as shown ("0" when short or on account).
+    // as shown (0 with its decimals when short or on account).
     virtual QString texto_total() const = 0;
     virtual QString texto_entregado() const = 0;
     virtual QString texto_cambio() const = 0;

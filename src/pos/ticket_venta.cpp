@@ -247,6 +247,7 @@ void frmTicketVentas::construye_barra()
     botones_.value(QStringLiteral("imprimir"))->setMenu(menuImprimir_);
     if (auto* b = qobject_cast<QToolButton*>(barra_->widgetForAction(botones_.value(QStringLiteral("imprimir")))))
         b->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(menuImprimir_, &QMenu::aboutToShow, this, [this] { carga_formatos(); });
     connect(menuImprimir_, &QMenu::triggered, this, [this](QAction* a) { imprime_registro(a->text()); });
 }
 
@@ -536,29 +537,22 @@ void frmTicketVentas::lee_cliente_tickets()
 
 void frmTicketVentas::carga_formatos()
 {
-    entradas_.clear();
     menuImprimir_->clear();
-    QSqlQuery q = ejecuta(base_datos(),
-                          QStringLiteral("SELECT \"Codigo\", \"Descripcion\" FROM \"%1\" WHERE \"Fichero\" = ? ORDER BY \"Codigo\"")
-                              .arg(TablaFormatos),
-                          {NombreDocumento});
-    while (q.next())
-        entradas_ << formatea(q.value(0)) + QStringLiteral(" - ") + formatea(q.value(1));
-    const QString primero = lee_ajuste(dispositivo::FormatoImpresora1);
-    if (!primero.isEmpty()) {
-        const std::int32_t codigo = codigo_de_lista(primero);
-        for (const QString& e : std::as_const(entradas_))
-            if (codigo_de_lista(e) == codigo) {
-                entradas_.prepend(e);
-                break;
-            }
-    }
-    for (const QString& e : std::as_const(entradas_))
+    for (const QString& e : entradas_impresion())
         menuImprimir_->addAction(e);
 }
 
 QStringList frmTicketVentas::entradas_impresion() const
 {
+    // Read afresh each time the list is used: a format created, changed or removed while the
+    // window is open is listed as it is now.
+    const QString primero = lee_ajuste(dispositivo::FormatoImpresora1);
+    try {
+        entradas_ = entradas_formatos(base_datos(), NombreDocumento,
+                                      primero.isEmpty() ? std::nullopt : std::optional(codigo_de_lista(primero)));
+    } catch (const std::exception&) {
+        // The company cannot be read now: the list as it was last read.
+    }
     return entradas_;
 }
 
@@ -600,7 +594,9 @@ void frmTicketVentas::al_activar()
                             windowTitle());
                 }
             }
-        } else if (PrimeraVez) {
+        } else if (PrimeraVez && primera) {
+            // Only the window's first activation starts a ticket: coming back to the window keeps
+            // the ticket on show, stored or being entered.
             nuevo_registro();
         }
         if (cargador_->alta_pendiente() || altaArticuloPendiente_) {
@@ -893,8 +889,9 @@ bool frmTicketVentas::guarda_registro()
         if (!aplazadoMostrado_ && !comprueba_acceso(NivelTickets, titulo, PreguntaAccesoOpcion, false))
             return false;
     }
-    if (rejilla_->editor_abierto())
-        rejilla_->cierra_editor(true);
+    // What is being typed goes in with the rest; a size or colour refused there stops the save.
+    if (rejilla_->editor_abierto() && !rejilla_->cierra_editor(true))
+        return false;
 
     Ticket t;
     CabeceraTicket& c = t.cabecera;
@@ -930,7 +927,11 @@ bool frmTicketVentas::guarda_registro()
         r = guarda_ticket(db, t, anadiendo_, QDateTime::currentDateTime(),
                           anadiendo_ ? std::optional<Ticket>() : leido_);
     } catch (const ErrorTPV& e) {
-        informa_error(e);
+        // A refused line is the operator's to mend, not a fault: said in the store's words.
+        if (e.numero() == ErrorTicketTalla)
+            informa(e.descripcion(), titulo);
+        else
+            informa_error(e);
         return false;
     }
     escribe_ajuste(UltimoDependiente, bdCampo(Dependiente)->text());
@@ -1114,7 +1115,7 @@ void frmTicketVentas::busca_registro()
 
 void frmTicketVentas::imprime()
 {
-    if (entradas_.isEmpty())
+    if (entradas_impresion().isEmpty())
         return;
     const QString nombre = singular_documento(NombreDocumento);
     if (anadiendo_) {
@@ -1208,6 +1209,11 @@ void frmTicketVentas::busca_stock(int fila, const QString& cantidad)
 {
     cargador_->pon_parte({tarifaCliente_, grupoDescuento_, impuestosCliente_});
     cargador_->busca_stock(fila, cantidad);
+}
+
+bool frmTicketVentas::comprueba_talla_color(int fila, int columna, const QString& texto)
+{
+    return cargador_->comprueba_talla_color(fila, columna, texto);
 }
 
 void frmTicketVentas::nuevo_articulo(bool al_final)
@@ -1510,9 +1516,10 @@ void frmTicketVentas::pon_lineas_visor(const QString& linea1, const QString& lin
 
 std::optional<std::int32_t> frmTicketVentas::formato_impresion() const
 {
-    if (entradas_.isEmpty())
+    const QStringList entradas = entradas_impresion();
+    if (entradas.isEmpty())
         return std::nullopt;
-    return codigo_de_lista(entradas_.first());
+    return codigo_de_lista(entradas.first());
 }
 
 LineaEnPantalla frmTicketVentas::linea_actual() const

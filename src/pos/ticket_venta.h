@@ -21,6 +21,10 @@
 // when it is finished. A finished ticket is never deferred (rules/tickets.h): F7 on a stored
 // finished ticket says so and leaves it on screen as it was, changes included.
 //
+// The first activation shows the ticket asked for (`CodigoBusqueda`) or starts a new one; coming
+// back to the window later (from another window of the area or another program) keeps the ticket
+// on show as it is, stored or being entered.
+//
 // Public members (Qt properties, written by name before the window is shown): `NombreDocumento`,
 // `CajaActual` (the till new tickets are stamped with), `CodigoBusqueda` (the ticket to show),
 // `PrimeraVez` and `CreandoAlta`.
@@ -102,6 +106,7 @@ public:
     // ---- ReglasLineas
     bool carga_articulo(int fila, const QString& codigo) override;
     void busca_stock(int fila, const QString& cantidad) override;
+    bool comprueba_talla_color(int fila, int columna, const QString& texto) override;
     void calcula_totales() override;
 
     // ---- TicketEnVentana (the finish of a sale reads and acts on the window through it)
@@ -189,7 +194,9 @@ public:
     RejillaBases* gridBases() const { return bases_; }
     QToolBar* toolFichero() const { return barra_; }
     QAction* boton(const QString& clave) const { return botones_.value(clave); }
-    // The print formats' entries of the "imprimir" button, first the one used without asking.
+    // The print formats' entries of the "imprimir" button as the formats are now, each once,
+    // first the one used without asking ("OpcionesTPV"/"FormatoImpresora1"); the button's menu
+    // is filled with them each time it opens.
     QStringList entradas_impresion() const;
     QPushButton* btnArtNuevo() const { return btnNuevo_; }
     QPushButton* btnArtEliminar() const { return btnEliminar_; }
@@ -264,7 +271,7 @@ private:
     QToolBar* barra_ = nullptr;
     QHash<QString, QAction*> botones_;
     QMenu* menuImprimir_ = nullptr;
-    QStringList entradas_;
+    mutable QStringList entradas_;  // the print list as last read
     QPushButton* btnNuevo_ = nullptr;
     QPushButton* btnEliminar_ = nullptr;
     QPushButton* btnRepetir_ = nullptr;

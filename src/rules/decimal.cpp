@@ -1,6 +1,6 @@
 #include "rules/decimal.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 
 namespace tpv::detalle {
@@ -14,10 +14,13 @@ Decimal decimal_de(double x, int cifras)
     }
     if (x == 0)
         return d;
+    // "d.ddddde+XX", as printf's "%.*e" writes it in the C locale (std::to_chars is that, without
+    // the locale and the argument list): only the digits and the exponent are read.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", cifras - 1, x);
-    // "d.ddddde+XX": only the digits and the exponent are read, so the C locale's decimal
-    // point does not matter.
+    const int precision = cifras >= 1 ? cifras - 1 : 6;  // printf's own for a negative precision
+    const std::to_chars_result fin =
+        std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::scientific, precision);
+    *fin.ptr = '\0';
     std::string digitos;
     const char* p = buf;
     for (; *p && *p != 'e' && *p != 'E'; ++p)

@@ -96,6 +96,25 @@ bool fichero_valido(const QString& fichero)
     return ficheros_formato().contains(fichero);
 }
 
+QStringList entradas_formatos(QSqlDatabase db, const QString& fichero, std::optional<std::int32_t> primero)
+{
+    static const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1")
+                                   .arg(nombre_sql(QStringLiteral("Codigo")), nombre_sql(QStringLiteral("Descripcion")),
+                                        nombre_sql(TablaFormatos), nombre_sql(QStringLiteral("Fichero")));
+    Sentencia s(db, sql);
+    s.enlaza({fichero});
+    QStringList r;
+    int elegido = -1;
+    while (s.siguiente()) {
+        if (primero && s.valor(0).toLongLong() == *primero && elegido < 0)
+            elegido = int(r.size());
+        r << formatea(s.valor(0)) + QStringLiteral(" - ") + formatea(s.valor(1));
+    }
+    if (elegido > 0)
+        r.move(elegido, 0);
+    return r;
+}
+
 QString tabla_impresa(const QString& fichero)
 {
     return es_tipo_documento(fichero) ? QStringLiteral("Cabecera ") + fichero : fichero;

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <cstdint>
+#include <optional>
 
 #include "rules/totales.h"
 
@@ -30,6 +31,14 @@ bool fichero_valido(const QString& fichero);
 QString tabla_impresa(const QString& fichero);
 // The formats whose lines of included delivery notes may print in detail.
 bool admite_detalle_albaranes(const QString& fichero);
+
+// The print list of a window that prints records of kind `fichero`: one entry per format of that
+// kind, "Codigo - Descripcion", in code order, as the formats are now (a format created while the
+// window is open is listed the next time). The format `primero` (the one a window prints with
+// without asking), when it is one of them, stands first instead of at its place; each format is
+// listed once.
+QStringList entradas_formatos(QSqlDatabase db, const QString& fichero,
+                              std::optional<std::int32_t> primero = std::nullopt);
 
 // The bands of a format, as stored in "Ubicacion".
 enum class Banda { Cabecera = 0, Detalle = 1, Pie = 2 };

@@ -247,4 +247,60 @@ double cantidad_minima(const ArticuloLinea& a, double cantidad)
     return a.minimo_vender != 0 && cantidad >= 0 && cantidad < a.minimo_vender ? a.minimo_vender : cantidad;
 }
 
+namespace {
+
+// A stored NULL size or colour counts as the empty one.
+const QString SqlHayTallas =
+    QStringLiteral("SELECT 1 FROM \"Articulos por Tallas\" WHERE \"Articulo\" = ? LIMIT 1");
+const QString SqlHayTalla = QStringLiteral(
+    "SELECT 1 FROM \"Articulos por Tallas\" WHERE \"Articulo\" = ?1 "
+    "AND (\"Talla\" = ?2 OR (\"Talla\" IS NULL AND ?2 = '')) LIMIT 1");
+const QString SqlHayTallaColor = QStringLiteral(
+    "SELECT 1 FROM \"Articulos por Tallas\" WHERE \"Articulo\" = ?1 "
+    "AND (\"Talla\" = ?2 OR (\"Talla\" IS NULL AND ?2 = '')) "
+    "AND (\"Color\" = ?3 OR (\"Color\" IS NULL AND ?3 = '')) LIMIT 1");
+
+bool hay_fila(QSqlDatabase db, const QString& sql, const QVariantList& valores)
+{
+    Sentencia s(db, sql);
+    s.enlaza(valores);
+    return s.siguiente();
+}
+
+QString sin_tallas(const QString& articulo)
+{
+    return QStringLiteral("El artículo %1 no tiene tallas ni colores.").arg(articulo);
+}
+
+}  // namespace
+
+bool tiene_tallas(QSqlDatabase db, const QString& articulo)
+{
+    return hay_fila(db, SqlHayTallas, {articulo});
+}
+
+QString motivo_talla(QSqlDatabase db, const QString& articulo, const QString& talla)
+{
+    if (talla.isEmpty() || hay_fila(db, SqlHayTalla, {articulo, talla}))
+        return {};
+    if (!tiene_tallas(db, articulo))
+        return sin_tallas(articulo);
+    return QStringLiteral("El artículo %1 no tiene la talla %2.").arg(articulo, talla);
+}
+
+QString motivo_talla_color(QSqlDatabase db, const QString& articulo, const QString& talla, const QString& color)
+{
+    if ((talla.isEmpty() && color.isEmpty()) || hay_fila(db, SqlHayTallaColor, {articulo, talla, color}))
+        return {};
+    if (!tiene_tallas(db, articulo))
+        return sin_tallas(articulo);
+    if (talla.isEmpty())
+        return QStringLiteral("El artículo %1 no tiene el color %2 sin talla.").arg(articulo, color);
+    if (!hay_fila(db, SqlHayTalla, {articulo, talla}))
+        return QStringLiteral("El artículo %1 no tiene la talla %2.").arg(articulo, talla);
+    if (color.isEmpty())
+        return QStringLiteral("El artículo %1 no tiene la talla %2 sin color.").arg(articulo, talla);
+    return QStringLiteral("El artículo %1 no tiene la talla %2 en el color %3.").arg(articulo, talla, color);
+}
+
 }  // namespace tpv

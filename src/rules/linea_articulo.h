@@ -124,4 +124,19 @@ bool avisa_stock(const ArticuloLinea& articulo, double cantidad);
 // A refund (a negative quantity) is left as typed.
 double cantidad_minima(const ArticuloLinea& articulo, double cantidad);
 
+// ---- sizes and colours
+// An article has sizes when it has rows in "Articulos por Tallas"; each row is one size and
+// colour it is kept in (either may be empty). A line of the article carries the size and colour
+// of one of its rows, or neither: anything else would move the stock of a size and colour the
+// article does not have (rules/existencias.h creates the row it misses). Sizes and colours
+// compare as the column's collation does (without case), as the stock service finds them.
+
+bool tiene_tallas(QSqlDatabase db, const QString& articulo);
+// Why `talla`, typed before its colour, cannot go on a line of `articulo`: empty when it is empty
+// or the size of one of the article's rows, whatever its colour.
+QString motivo_talla(QSqlDatabase db, const QString& articulo, const QString& talla);
+// Why a line of `articulo` cannot carry `talla` and `color`: empty when both are empty or one of
+// the article's rows has both.
+QString motivo_talla_color(QSqlDatabase db, const QString& articulo, const QString& talla, const QString& color);
+
 }  // namespace tpv

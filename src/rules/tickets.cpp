@@ -6,10 +6,10 @@
 #include "data/escritor.h"
 #include "data/valores.h"
 #include "rules/existencias.h"
+#include "rules/linea_articulo.h"
 #include "rules/redondeo.h"
 #include "rules/totales.h"
 
-#include <QHash>
 #include <limits>
 
 namespace tpv {
@@ -23,26 +23,23 @@ const QString TextoNoModificable = QStringLiteral("Imposible modificar un ticket
 const QString TextoNoEliminable = QStringLiteral("Imposible eliminar un ticket ya facturado.");
 const QString TextoNoAplazable = QStringLiteral("Imposible aplazar un ticket cerrado.");
 
-// The columns of a row read with "SELECT *", by lower-case name: an older file that lacks a
-// field reads it as empty.
+// The fields of rows read with "SELECT *", found by name once per statement and read by place in
+// every row: an older file that lacks a field reads it as empty. `campo` below is the place of
+// the field in the list given.
 class Fila {
 public:
-    explicit Fila(const Sentencia& s) : s_(s)
+    Fila(const Sentencia& s, const QStringList& campos) : s_(s), pos_(s.posiciones(campos)) {}
+    QVariant valor(int campo) const
     {
-        for (int i = 0; i < s.columnas(); ++i)
-            pos_.insert(s.nombre_columna(i).toLower(), i);
-    }
-    QVariant valor(const char* campo) const
-    {
-        const int i = pos_.value(QString::fromLatin1(campo).toLower(), -1);
+        const int i = pos_[campo];
         return i < 0 ? QVariant() : s_.valor(i);
     }
-    QString texto(const char* campo) const { return valor(campo).toString(); }
-    double numero(const char* campo) const { return valor(campo).toDouble(); }
-    std::int32_t entero(const char* campo) const { return static_cast<std::int32_t>(valor(campo).toLongLong()); }
-    bool booleano(const char* campo) const { return valor(campo).toLongLong() != 0; }
+    QString texto(int campo) const { return valor(campo).toString(); }
+    double numero(int campo) const { return pos_[campo] < 0 ? 0.0 : s_.real(pos_[campo]); }
+    std::int32_t entero(int campo) const { return pos_[campo] < 0 ? 0 : static_cast<std::int32_t>(s_.entero(pos_[campo])); }
+    bool booleano(int campo) const { return entero(campo) != 0; }
     // A stored date or date-time: its date part (invalid for the empty date) and its time.
-    QDateTime momento(const char* campo) const
+    QDateTime momento(int campo) const
     {
         const QVariant v = de_valor_sql(valor(campo), TipoCampo::Fecha);
         if (v.typeId() == QMetaType::QDateTime)
@@ -54,7 +51,7 @@ public:
 
 private:
     const Sentencia& s_;
-    QHash<QString, int> pos_;
+    QList<int> pos_;
 };
 
 std::optional<std::int32_t> numero_de(const QVariant& v)
@@ -93,9 +90,34 @@ std::vector<LineaStock> lineas_stock(const std::vector<LineaTicketGuardada>& lin
     return r;
 }
 
+// The ticket's total as the engine gives it for the stored ticket, from the header and lines as
+// they read back: a ticket brings in no delivery note, so the engine's in-memory form needs no
+// other row.
+double total_guardado(const Ticket& t)
+{
+    CabeceraTotales c;
+    c.moneda = t.cabecera.moneda;
+    c.descuento_pp = t.cabecera.descuento_pp;
+    QList<LineaTotales> lineas;
+    lineas.reserve(static_cast<qsizetype>(t.lineas.size()));
+    for (const LineaTicketGuardada& l : t.lineas)
+        lineas.append({l.articulo, l.cantidad, l.precio, l.descuento, l.iva, 0.0});  // "RE" is written 0
+    return totales_de_lineas(QString::fromLatin1(TipoTickets), c, lineas).total;
+}
+
 bool fila_vacia(const LineaTicketGuardada& l)
 {
     return l.articulo.trimmed().isEmpty() && l.descripcion.trimmed().isEmpty();
+}
+
+// Every line's size and colour is one its article has.
+void comprueba_tallas(QSqlDatabase db, const std::vector<LineaTicketGuardada>& lineas)
+{
+    for (const LineaTicketGuardada& l : lineas) {
+        const QString motivo = motivo_talla_color(db, l.articulo, l.talla, l.color);
+        if (!motivo.isEmpty())
+            throw ErrorTPV(ErrorTicketTalla, QStringLiteral("Línea %1: %2").arg(QString::number(l.linea), motivo));
+    }
 }
 
 void escribe_cabecera(QSqlDatabase db, const CabeceraTicket& c, bool nuevo)
@@ -154,43 +176,56 @@ void borra_lineas(QSqlDatabase db, std::int32_t numero)
 
 std::optional<Ticket> lee_ticket(QSqlDatabase db, std::int32_t numero)
 {
+    enum { Numero, Fecha, Hora, Moneda, Cliente, Caja, Dependiente, Cuenta, FormaPago, Entrega, DescuentoPP, Aplazado,
+           Facturado };
+    static const QStringList CamposCabecera{
+        QStringLiteral("Numero"),      QStringLiteral("Fecha"),        QStringLiteral("Hora"),
+        QStringLiteral("Moneda"),      QStringLiteral("Cliente"),      QStringLiteral("Caja"),
+        QStringLiteral("Dependiente"), QStringLiteral("Cuenta"),       QStringLiteral("Forma de Pago"),
+        QStringLiteral("Entrega"),     QStringLiteral("Descuento PP"), QStringLiteral("Aplazado"),
+        QStringLiteral("Facturado")};
     Ticket t;
     {
         Sentencia s(db, QStringLiteral("SELECT * FROM \"Cabecera Tickets de Venta\" WHERE \"Numero\" = ?"));
         s.enlaza(0, numero);
         if (!s.siguiente())
             return std::nullopt;
-        const Fila f(s);
+        const Fila f(s, CamposCabecera);
         CabeceraTicket& c = t.cabecera;
-        c.numero = f.entero("Numero");
-        c.fecha = f.momento("Fecha").date();
-        c.hora = f.momento("Hora").time();
-        c.moneda = f.entero("Moneda");
-        c.cliente = f.entero("Cliente");
-        c.caja = f.entero("Caja");
-        c.dependiente = f.entero("Dependiente");
-        c.cuenta = f.booleano("Cuenta");
-        c.forma_pago = f.texto("Forma de Pago");
-        c.entrega = f.numero("Entrega");
-        c.descuento_pp = f.numero("Descuento PP");
-        c.aplazado = f.booleano("Aplazado");
-        c.facturado = f.booleano("Facturado");
+        c.numero = f.entero(Numero);
+        c.fecha = f.momento(Fecha).date();
+        c.hora = f.momento(Hora).time();
+        c.moneda = f.entero(Moneda);
+        c.cliente = f.entero(Cliente);
+        c.caja = f.entero(Caja);
+        c.dependiente = f.entero(Dependiente);
+        c.cuenta = f.booleano(Cuenta);
+        c.forma_pago = f.texto(FormaPago);
+        c.entrega = f.numero(Entrega);
+        c.descuento_pp = f.numero(DescuentoPP);
+        c.aplazado = f.booleano(Aplazado);
+        c.facturado = f.booleano(Facturado);
     }
+    enum { Linea, Articulo, Descripcion, Coste, Talla, Color, Cantidad, Precio, Descuento, Iva };
+    static const QStringList CamposLinea{
+        QStringLiteral("Linea"),  QStringLiteral("Articulo"), QStringLiteral("Descripcion"), QStringLiteral("Coste"),
+        QStringLiteral("Talla"),  QStringLiteral("Color"),    QStringLiteral("Cantidad"),    QStringLiteral("Precio"),
+        QStringLiteral("Descuento"), QStringLiteral("IVA")};
     Sentencia s(db, QStringLiteral("SELECT * FROM \"Lineas Tickets de Venta\" WHERE \"Numero\" = ? ORDER BY \"Linea\""));
     s.enlaza(0, numero);
+    const Fila f(s, CamposLinea);
     while (s.siguiente()) {
-        const Fila f(s);
         LineaTicketGuardada l;
-        l.linea = f.entero("Linea");
-        l.articulo = f.texto("Articulo");
-        l.descripcion = f.texto("Descripcion");
-        l.coste = f.numero("Coste");
-        l.talla = f.texto("Talla");
-        l.color = f.texto("Color");
-        l.cantidad = f.numero("Cantidad");
-        l.precio = f.numero("Precio");
-        l.descuento = f.numero("Descuento");
-        l.iva = f.numero("IVA");
+        l.linea = f.entero(Linea);
+        l.articulo = f.texto(Articulo);
+        l.descripcion = f.texto(Descripcion);
+        l.coste = f.numero(Coste);
+        l.talla = f.texto(Talla);
+        l.color = f.texto(Color);
+        l.cantidad = f.numero(Cantidad);
+        l.precio = f.numero(Precio);
+        l.descuento = f.numero(Descuento);
+        l.iva = f.numero(Iva);
         t.lineas.push_back(std::move(l));
     }
     return t;
@@ -338,15 +373,17 @@ ResultadoGuardado guarda_ticket(QSqlDatabase db, Ticket& ticket, bool nuevo, con
     }
     r.numero = c.numero;
 
+    comprueba_tallas(db, t.lineas);
     escribe_cabecera(db, c, nuevo);
     if (!nuevo)
         borra_lineas(db, c.numero);
     escribe_lineas(db, c.numero, t.lineas);
     Existencias(db).mueve_documento(QString::fromLatin1(TipoTickets), antes, lineas_stock(t.lineas));
-    guarda_total_documento(db, QString::fromLatin1(TipoTickets), c.numero);
     // What was stored, as a later read gives it (single-precision fields hold 7 digits), so that
-    // the caller can compare it with the stored ticket before its next save.
+    // the caller can compare it with the stored ticket before its next save; the kept total from
+    // those same values.
     std::optional<Ticket> guardado = lee_ticket(db, c.numero);
+    guarda_total_documento(db, QString::fromLatin1(TipoTickets), c.numero, total_guardado(*guardado));
     tr.confirma();
 
     ticket = std::move(*guardado);
@@ -385,12 +422,13 @@ std::vector<TicketAplazado> tickets_aplazados(QSqlDatabase db)
                                    "LEFT JOIN \"Clientes\" AS c ON c.\"Codigo\" = t.\"Cliente\" "
                                    "WHERE t.\"Aplazado\" <> 0 ORDER BY t.\"Numero\""));
     std::vector<TicketAplazado> r;
+    static const QStringList Campos{QStringLiteral("Fecha"), QStringLiteral("Hora")};
+    const Fila f(s, Campos);
     while (s.siguiente()) {
-        const Fila f(s);
         TicketAplazado a;
         a.numero = static_cast<std::int32_t>(s.valor(0).toLongLong());
-        a.fecha = f.momento("Fecha").date();
-        a.hora = f.momento("Hora").time();
+        a.fecha = f.momento(0).date();
+        a.hora = f.momento(1).time();
         a.cliente = static_cast<std::int32_t>(s.valor(3).toLongLong());
         a.nombre_cliente = s.valor(4).toString();
         r.push_back(std::move(a));

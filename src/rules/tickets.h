@@ -27,6 +27,10 @@
 // The save refuses it (`motivo_no_aplazable`, thrown as ErrorTicketCerrado) whatever asks for
 // it.
 //
+// A line carries the size and colour of one of its article's rows, or neither
+// (rules/linea_articulo.h): the save refuses any other (ErrorTicketTalla, naming the line), so
+// that no path stores a size the article lacks nor moves its stock.
+//
 // Amounts of money (cost, price, the amount given) keep their cents (300000,01), as every number
 // the value layer stores (data/valores.h).
 //
@@ -53,6 +57,7 @@ inline constexpr int ErrorTicketFacturado = 3201;   // the ticket is invoiced
 inline constexpr int ErrorTicketNoExiste = 3202;    // editing or deleting a ticket no longer stored
 inline constexpr int ErrorTicketCambiado = 3203;    // changed by another till since it was read
 inline constexpr int ErrorTicketCerrado = 3204;     // a finished ticket saved as deferred
+inline constexpr int ErrorTicketTalla = 3205;       // a line with a size or colour its article lacks
 
 // One stored line. `linea` is the grid row it stands on (1 for the first line row): rows with
 // neither article nor description are not stored, and the rows after them keep their own row.
@@ -145,8 +150,8 @@ struct ResultadoGuardado {
 // On success `ticket` holds what was stored, exactly as `lee_ticket` reads it back (number, date,
 // time, currency, till, "Linea" of each line, empty rows dropped, single-precision fields to
 // their 7 digits): the `como_se_leyo` of its next save. Refusals (invoiced, no longer stored,
-// changed, a finished ticket saved as deferred) and failures throw ErrorTPV with everything
-// rolled back.
+// changed, a finished ticket saved as deferred, a size or colour the article lacks) and failures
+// throw ErrorTPV with everything rolled back.
 ResultadoGuardado guarda_ticket(QSqlDatabase db, Ticket& ticket, bool nuevo,
                                 const QDateTime& ahora = QDateTime::currentDateTime(),
                                 const std::optional<Ticket>& como_se_leyo = std::nullopt);

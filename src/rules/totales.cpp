@@ -604,17 +604,36 @@ QString suma_precio_horas(QSqlDatabase db, std::int32_t clave, const QString& ta
 
 // ---------------------------------------------------------------- the kept total
 
+namespace {
+
+// True when the type's header keeps a total in this file.
+bool guarda_total(const QSqlDatabase& db, const QString& tipo)
+{
+    return es_tipo_documento(tipo) && tiene_columna(db, PrefijoCabecera + tipo, QLatin1String(CampoTotalDocumento));
+}
+
+void escribe_total(const QSqlDatabase& db, const QString& tipo, std::int32_t numero, double total)
+{
+    Sentencia s(db, sql_guarda_total(PrefijoCabecera + tipo));
+    s.enlaza({total, numero});
+    s.ejecuta();
+}
+
+}  // namespace
+
 void guarda_total_documento(QSqlDatabase db, const QString& tipo, std::int32_t numero)
 {
-    const QString cabecera = PrefijoCabecera + tipo;
-    if (!es_tipo_documento(tipo) || !tiene_columna(db, cabecera, QLatin1String(CampoTotalDocumento)))
+    if (!guarda_total(db, tipo))
         return;
     const TotalesDocumento t = calcula_totales_documento(db, tipo, numero);
-    if (!t.existe)
-        return;
-    Sentencia s(db, sql_guarda_total(cabecera));
-    s.enlaza({t.total, numero});
-    s.ejecuta();
+    if (t.existe)
+        escribe_total(db, tipo, numero, t.total);
+}
+
+void guarda_total_documento(QSqlDatabase db, const QString& tipo, std::int32_t numero, double total)
+{
+    if (guarda_total(db, tipo))
+        escribe_total(db, tipo, numero, total);
 }
 
 void recorre_totales(QSqlDatabase db, const QString& tipo,
@@ -668,6 +687,76 @@ void recorre_totales(QSqlDatabase db, const QString& tipo,
         m.acumula_lineas(tipo, numero, p, lineas, destacado);
         visita(numero, Motor::cierra(tipo, p));
     }
+}
+
+QString sql_total_principal(QSqlDatabase db, const QString& tipo, const QString& alias, QVariantList& valores)
+{
+    const QString cabecera = PrefijoCabecera + tipo;
+    const QString total = columna_real(db, cabecera, QLatin1String(CampoTotalDocumento));
+    const QString moneda = columna_real(db, cabecera, QStringLiteral("Moneda"));
+    const QString kept = total.isEmpty() ? QStringLiteral("NULL") : alias + QLatin1Char('.') + nombre_sql(total);
+    const QString enPesetas =
+        moneda.isEmpty() ? QStringLiteral("0") : QStringLiteral("(%1.%2 = 1)").arg(alias, nombre_sql(moneda));
+    const double rel = relacion_monedas();
+    valores << vp().MonedaPrincipal << rel << rel;
+    return QStringLiteral("(CASE ? WHEN 1 THEN CASE WHEN %2 THEN %1 ELSE %1 * ? END "
+                          "WHEN 2 THEN CASE WHEN %2 THEN %1 / ? ELSE %1 END END)")
+        .arg(kept, enPesetas);
+}
+
+QVariant total_principal_motor(QSqlDatabase db, const QString& tipo, std::int32_t numero)
+{
+    bool valido = false;
+    const TotalesDocumento t = calcula_totales_documento(std::move(db), tipo, numero);
+    const double x = a_moneda_principal(t.total, t.moneda, &valido);
+    return valido && t.existe ? QVariant(x) : QVariant();
+}
+
+SumaDocumentos suma_totales_periodo(QSqlDatabase db, const QString& tipo, const QDate& desde, const QDate& hasta)
+{
+    const QString cabecera = PrefijoCabecera + tipo;
+    const QString fecha = es_tipo_documento(tipo) ? columna_real(db, cabecera, QStringLiteral("Fecha")) : QString();
+    if (fecha.isEmpty())
+        throw ErrorTPV(nerror::ArgumentoNoValido, QStringLiteral("No se encuentra la tabla \"%1\"").arg(cabecera));
+    const int decimales = vp().DecimalesTotal;
+    QVariantList valores{decimales};
+    const QString total = sql_total_principal(db, tipo, QStringLiteral("h"), valores);
+    // Dates are kept as ISO text, some with a time: the range is every text from the first day's
+    // to the next day's after the last, one range of the date index.
+    const QString rango = QStringLiteral(" FROM %1 AS h WHERE h.%2 >= ? AND h.%2 < ?").arg(nombre_sql(cabecera), nombre_sql(fecha));
+    const QVariantList limites{desde.toString(Qt::ISODate), hasta.addDays(1).toString(Qt::ISODate)};
+    valores << limites;
+    SumaDocumentos r;
+    double suma = 0;
+    qint64 guardados = 0;
+    {
+        Sentencia s(db, QStringLiteral("SELECT COUNT(*), TOTAL(redondea(t, ?)), COUNT(t) FROM (SELECT ") + total +
+                            QStringLiteral(" AS t") + rango + QLatin1Char(')'));
+        s.enlaza(valores);
+        if (s.siguiente()) {
+            r.documentos = s.entero(0);
+            suma = s.real(1);
+            guardados = s.entero(2);
+        }
+    }
+    const int principal = vp().MonedaPrincipal;
+    if (principal != 1 && principal != 2)
+        return r;
+    if (guardados < r.documentos) {
+        // Headers that keep no total (written by another program): the engine totals them.
+        QVariantList v = limites;
+        const QString sinTotal = sql_total_principal(db, tipo, QStringLiteral("h"), v);
+        Sentencia s(db, QStringLiteral("SELECT h.") + nombre_sql(campo_clave(cabecera)) + rango + QStringLiteral(" AND ") +
+                            sinTotal + QStringLiteral(" IS NULL"));
+        s.enlaza(v);
+        QList<std::int32_t> numeros;
+        while (s.siguiente())
+            numeros << static_cast<std::int32_t>(s.entero(0));
+        for (std::int32_t n : numeros)
+            suma += redondea(total_principal_motor(db, tipo, n).toDouble(), decimales);
+    }
+    r.total = redondea(suma, decimales);
+    return r;
 }
 
 QList<QPair<std::int32_t, double>> totales_de_tipo(QSqlDatabase db, const QString& tipo)

@@ -34,12 +34,14 @@
 // `esquema` below names another company file attached to the connection under an alias the
 // program made (data layer); empty for the company file of the connection itself.
 
+#include <QDate>
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 
 #include <cstdint>
 #include <functional>
@@ -214,10 +216,35 @@ QString suma_precio_horas(QSqlDatabase db, std::int32_t clave, const QString& ta
 // Writes "Total Documento" of the header from the engine (nothing when there is no header, or
 // the file lacks the field). Runs inside the caller's transaction; throws on failure.
 void guarda_total_documento(QSqlDatabase db, const QString& tipo, std::int32_t numero);
+// The same with the total already worked out by the engine (`totales_de_lineas` over the header
+// and lines just stored, as they read back), for a save that has them in hand.
+void guarda_total_documento(QSqlDatabase db, const QString& tipo, std::int32_t numero, double total);
 // Writes "Total Documento" of every header of one document type, or of every type, in one
 // transaction; the structure upgrade and the generator call them. Return the headers written.
 qint64 guarda_totales_tipo(QSqlDatabase db, const QString& tipo);
 qint64 guarda_totales_todos(QSqlDatabase db);
+// The SQL expression (in parentheses) of the kept total of the header row `alias` of type `tipo`
+// in the principal currency, not rounded; NULL when the principal currency is neither pesetas nor
+// euros, or the header keeps no total. Its values (the principal currency and the exchange rate
+// of the global variables) are appended to `valores` in the order of its "?": the text holds
+// none. The file's header table must exist.
+QString sql_total_principal(QSqlDatabase db, const QString& tipo, const QString& alias, QVariantList& valores);
+// The engine's total of a document in the principal currency, for a header that keeps none;
+// NULL when the document does not exist or the principal currency is neither pesetas nor euros.
+QVariant total_principal_motor(QSqlDatabase db, const QString& tipo, std::int32_t numero);
+
+// The documents of type `tipo` dated from `desde` to `hasta`, both days included: how many, and
+// the sum of their totals in the principal currency, each at the decimals of document totals as
+// the lists show it. One aggregate over that range of the headers' date index and the totals they
+// keep; a header whose total was never kept is totalled by the engine. `total` is NULL when the
+// principal currency is neither pesetas nor euros. Throws ErrorTPV when the file lacks the header
+// table or a type is no document type.
+struct SumaDocumentos {
+    qint64 documentos = 0;
+    QVariant total;
+};
+SumaDocumentos suma_totales_periodo(QSqlDatabase db, const QString& tipo, const QDate& desde, const QDate& hasta);
+
 // The totals of every document of type `tipo` in one pass (`recorre_totales`), in key order:
 // number -> total in its own currency, the same values `total_documento` gives one by one.
 QList<QPair<std::int32_t, double>> totales_de_tipo(QSqlDatabase db, const QString& tipo);

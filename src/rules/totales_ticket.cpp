@@ -107,14 +107,10 @@ CambioTicket calcula_cambio_ticket(const QString& total, const QString& entrega,
 {
     const double t = a_doble(total);
     const double dado = a_doble(entrega);
-    double cambio = 0;
+    // No change (short, or on account) is an amount too: 0,00, as every other amount shows.
+    const double cambio = t > dado || a_cuenta ? 0.0 : redondea(dado - t, vp().DecimalesTotal);
     CambioTicket c;
-    if (t > dado || a_cuenta) {
-        c.cambio = QStringLiteral("0");
-    } else {
-        cambio = redondea(dado - t, vp().DecimalesTotal);
-        c.cambio = formatea(QVariant(cambio), TotalDocumento);
-    }
+    c.cambio = formatea(QVariant(cambio), TotalDocumento);
     c.otra_moneda = en_otra_moneda(cambio, en_pesetas);
     return c;
 }

@@ -50,7 +50,8 @@ TotalesTicket calcula_totales_ticket(const std::vector<LineaTicket>& lineas, con
                                      bool en_pesetas);
 
 struct CambioTicket {
-    QString cambio;       // "0" when the amount handed over falls short or is on account
+    QString cambio;       // with the decimals of totals; 0 ("0,00") when the amount handed over
+                          // falls short or is on account
     QString otra_moneda;
 };
 

@@ -135,8 +135,13 @@ QVariant valor_cota(const QString& texto, TipoCampo tipo)
 // The select list being built: each expression gets its position in the result row.
 class Seleccion {
 public:
+    // An expression already selected is read once (the document number serves its column and
+    // its total); one with values to bind is always its own.
     int anade(const QString& expresion)
     {
+        if (!expresion.contains(QLatin1Char('?')))
+            if (const qsizetype i = expresiones_.indexOf(expresion); i >= 0)
+                return static_cast<int>(i);
         expresiones_ << expresion;
         return static_cast<int>(expresiones_.size()) - 1;
     }
@@ -146,7 +151,7 @@ private:
     QStringList expresiones_;
 };
 
-using TextoCelda = std::function<QString(const QVariantList&, const QHash<qint64, QVariant>&)>;
+using TextoCelda = std::function<QString(const QVariantList&)>;
 
 // Above every character under the collation: a text that begins with t sorts below t + this.
 constexpr char32_t MayorCaracter = 0x10FFFF;
@@ -489,7 +494,7 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
         const QString real = campo_fichero(db, t.nombre, nombre);
         const TipoCampo tipo = tipo_campo(db, t, real);
         const int i = sel.anade(campo_m(real));
-        celdas << [i, tipo](const QVariantList& f, const QHash<qint64, QVariant>&) {
+        celdas << [i, tipo](const QVariantList& f) {
             return formatea_campo(de_valor_sql(f[i], tipo), tipo);
         };
         ordenes << campo_m(real);
@@ -506,12 +511,12 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
             const TipoCampo tipo = real.isEmpty() ? TipoCampo::Texto : tipo_campo(db, t, real);
             const int i = sel.anade(expr);
             if (e.clase == Clase::Cantidad)
-                celdas << [i, tipo](const QVariantList& f, const QHash<qint64, QVariant>&) {
+                celdas << [i, tipo](const QVariantList& f) {
                     const QVariant v = de_valor_sql(f[i], tipo);
                     return v.isNull() ? QString() : formatea(v, TipoFormato::Cantidades);
                 };
             else
-                celdas << [i, tipo](const QVariantList& f, const QHash<qint64, QVariant>&) {
+                celdas << [i, tipo](const QVariantList& f) {
                     return formatea_campo(de_valor_sql(f[i], tipo), tipo);
                 };
             ordenes << expr;
@@ -530,7 +535,7 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
             const int iv = sel.anade(iva);
             const TipoCampo tipoPvp = tipo_campo(db, t, QStringLiteral("PVP 1"));
             const TipoCampo tipoIva = tipo_campo(db, tipos, QStringLiteral("IVA"));
-            celdas << [ip, iv, tipoPvp, tipoIva](const QVariantList& f, const QHash<qint64, QVariant>&) {
+            celdas << [ip, iv, tipoPvp, tipoIva](const QVariantList& f) {
                 if (f[ip].isNull())
                     return QString();
                 const double precio = de_valor_sql(f[ip], tipoPvp).toDouble();
@@ -547,7 +552,7 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
             const int ic = sel.anade(u.codigo);
             const int in = sel.anade(u.nombre);
             const int ie = sel.anade(u.existe);
-            celdas << [ic, in, ie](const QVariantList& f, const QHash<qint64, QVariant>&) {
+            celdas << [ic, in, ie](const QVariantList& f) {
                 return texto_tercero(de_valor_sql(f[ic], TipoCampo::Largo), f[ie].toInt() != 0,
                                      de_valor_sql(f[in], TipoCampo::Texto));
             };
@@ -559,31 +564,23 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
             const QString numero = campo_m(campo_fichero(db, t.nombre, t.campos.first().nombre));
             const int in = sel.anade(numero);
             const QString tipo = tipo_documento_cabecera(t.nombre);
-            const bool ordenaPorTotal = orden == static_cast<int>(ordenes.size());
-            if (ordenaPorTotal) {
-                // Ordering by the total reads the total kept in each row. Its values are the
-                // first of the listing's (no other select expression holds a "?"), and the order
-                // names the result column, so that no "?" stands after the condition.
-                const int it = sel.anade(sql_total_cabecera(db, tipo, m, valoresSeleccion) +
-                                         QStringLiteral(" AS total_documento"));
-                celdas << [it, in, db, tipo](const QVariantList& f, const QHash<qint64, QVariant>&) {
-                    const bool sinGuardar = f[it].isNull() && vp().MonedaPrincipal >= 1 && vp().MonedaPrincipal <= 2;
-                    return texto_total(sinGuardar ? total_sin_guardar(db, tipo, f[in].toLongLong()) : f[it]);
-                };
-                ordenes << QStringLiteral("total_documento");
-                camposOrden << QString();
+            // The total kept in each row, read by the listing's own query. Its values are the first
+            // of the listing's (no other select expression holds a "?"), and the order names the
+            // result column, so that no "?" stands after the condition. A header whose total was
+            // never kept is totalled by the engine when its row is shown.
+            const int it = sel.anade(sql_total_cabecera(db, tipo, m, valoresSeleccion) +
+                                     QStringLiteral(" AS total_documento"));
+            celdas << [it, in, db, tipo](const QVariantList& f) {
+                const bool sinGuardar = f[it].isNull() && vp().MonedaPrincipal >= 1 && vp().MonedaPrincipal <= 2;
+                return texto_total(sinGuardar ? total_sin_guardar(db, tipo, f[in].toLongLong()) : f[it]);
+            };
+            if (orden == static_cast<int>(ordenes.size())) {
                 ordenTotal = true;
                 columnaTotal = it;
                 columnaNumero = in;
-            } else {
-                r.tipo_documento = tipo;
-                r.columna_numero = in;
-                celdas << [in](const QVariantList& f, const QHash<qint64, QVariant>& totales) {
-                    return texto_total(totales.value(f[in].toLongLong()));
-                };
-                ordenes << QStringLiteral("NULL");
-                camposOrden << QString();
             }
+            ordenes << QStringLiteral("total_documento");
+            camposOrden << QString();
             break;
         }
         case Clase::Importe: {
@@ -592,7 +589,7 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
             const int ii = sel.anade(importe);
             const int im = sel.anade(real.isEmpty() ? QStringLiteral("NULL") : campo_m(real));
             const TipoCampo tipo = tipo_campo(db, t, e.campo);
-            celdas << [ii, im, tipo](const QVariantList& f, const QHash<qint64, QVariant>&) {
+            celdas << [ii, im, tipo](const QVariantList& f) {
                 const QVariant v = de_valor_sql(f[ii], tipo);
                 return v.isNull() ? QString() : formatea(v, f[im].toInt());
             };
@@ -655,11 +652,11 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
         for (const QVariant& v : valores_distintos(db, t.nombre, moneda))
             r.partes.push_back({parte, valoresSeleccion + QVariantList{v}});
     }
-    r.textos = [celdas](const QVariantList& fila, const QHash<qint64, QVariant>& totales) {
+    r.textos = [celdas](const QVariantList& fila) {
         QStringList textos;
         textos.reserve(celdas.size());
         for (const TextoCelda& c : celdas)
-            textos << c(fila, totales);
+            textos << c(fila);
         return textos;
     };
     return r;
@@ -672,7 +669,6 @@ ModeloBusqueda::ModeloBusqueda(QObject* padre) : QAbstractTableModel(padre) {}
 ModeloBusqueda::~ModeloBusqueda()
 {
     consulta_.reset();
-    totales_.reset();
 }
 
 void ModeloBusqueda::prepara(const QList<ColumnaLista>& columnas, bool seleccionMultiple)
@@ -692,7 +688,6 @@ bool ModeloBusqueda::lista(const PeticionBusqueda& p)
 {
     if (origen_ && peticion_.tabla != p.tabla) {
         consulta_.reset();  // the queries go before their connection
-        totales_.reset();
         origen_.reset();
     }
     peticion_ = p;
@@ -709,7 +704,6 @@ void ModeloBusqueda::sort(int columna, Qt::SortOrder orden)
 void ModeloBusqueda::termina()
 {
     consulta_.reset();
-    totales_.reset();
 }
 
 void ModeloBusqueda::vacia()
@@ -727,7 +721,6 @@ bool ModeloBusqueda::ejecuta(int orden, bool descendente, bool conservaMarcas)
     const QStringList marcas = conservaMarcas ? marcadas() : QStringList();
     beginResetModel();
     consulta_.reset();
-    totales_.reset();
     filas_.clear();
     pendientes_ = marcas;
     ninguno_ = false;
@@ -769,7 +762,6 @@ void ModeloBusqueda::lee_pagina()
     if (!consulta_)
         return;
     std::vector<QVariantList> leidas;
-    auto totales = std::make_shared<QHash<qint64, QVariant>>();
     std::vector<Fila> nuevas;
     const bool bien = ejecuta_comando([&] {
         while (static_cast<int>(leidas.size()) < TamanoPagina) {
@@ -786,22 +778,12 @@ void ModeloBusqueda::lee_pagina()
             }
             leidas.push_back(std::move(fila));
         }
-        if (plan_.columna_numero >= 0 && !leidas.empty()) {
-            QList<qint64> numeros;
-            numeros.reserve(static_cast<qsizetype>(leidas.size()));
-            for (const QVariantList& f : leidas)
-                numeros << f[plan_.columna_numero].toLongLong();
-            if (!totales_)
-                totales_ = std::make_unique<TotalesPorPagina>(origen_->db(), plan_.tipo_documento, TamanoPagina);
-            *totales = totales_->calcula(numeros);
-        }
     });
     if (!bien)
         consulta_.reset();  // a failure ends the listing; the rows read before it stay
     for (QVariantList& f : leidas) {
         Fila fila;
         fila.valores = std::move(f);
-        fila.totales = totales;
         if (!pendientes_.isEmpty() && !textos(fila).isEmpty() && pendientes_.removeOne(textos(fila).first()))
             fila.marcada = true;
         nuevas.push_back(std::move(fila));
@@ -818,7 +800,7 @@ void ModeloBusqueda::lee_pagina()
 const QStringList& ModeloBusqueda::textos(const Fila& f) const
 {
     if (!f.escrita) {
-        f.textos = plan_.textos(f.valores, f.totales ? *f.totales : QHash<qint64, QVariant>());
+        f.textos = plan_.textos(f.valores);
         f.escrita = true;
     }
     return f.textos;

@@ -8,8 +8,9 @@
 // a literal inside its pattern (a quote, "*", "?", "#" or "[" stand for themselves).
 //
 // The model reads the result a page at a time (canFetchMore/fetchMore) and formats a row's
-// texts only when they are asked for, so the first screen of a table of any size appears at once; totals and party names of the rows come from set-based
-// queries (totales_busqueda.h). Sorting by a column runs the same listing again ordered by that
+// texts only when they are asked for, so the first screen of a table of any size appears at once; the
+// totals kept in the headers and the party names of the rows are read by the listing's own query
+// (totales_busqueda.h). Sorting by a column runs the same listing again ordered by that
 // column's value (numbers, amounts and dates by value), the list's order breaking ties.
 
 #include <QAbstractTableModel>
@@ -29,7 +30,6 @@ namespace tpv {
 
 class ConexionPrivada;
 class LecturaBusqueda;
-class TotalesPorPagina;
 
 inline const QString TablaTelefonos = QStringLiteral("Telefonos");
 inline const QString FicheroAgenda = QStringLiteral("AGENDA.MDB");
@@ -98,11 +98,8 @@ private:
 struct ConsultaBusqueda {
     QString sql;
     QVariantList valores;
-    // Turns the values of one result row into the texts of the list's columns. `totales` holds
-    // the totals of the page's documents (document tables).
-    std::function<QStringList(const QVariantList& fila, const QHash<qint64, QVariant>& totales)> textos;
-    QString tipo_documento;      // document tables: the type whose totals the page needs
-    int columna_numero = -1;     // result column of the document number; -1 when none needed
+    // Turns the values of one result row into the texts of the list's columns.
+    std::function<QStringList(const QVariantList& fila)> textos;
 
     // Set when the list is read as several queries in place of `sql`, each giving its rows in
     // the list's order (one per currency, ordered by the kept total through its index), merged
@@ -189,7 +186,6 @@ private:
     // shows, so a page costs its reading, not the formatting of every cell).
     struct Fila {
         QVariantList valores;
-        std::shared_ptr<const QHash<qint64, QVariant>> totales;  // of its page
         mutable QStringList textos;
         mutable bool escrita = false;
         bool marcada = false;
@@ -207,7 +203,6 @@ private:
     bool hay_peticion_ = false;
     std::unique_ptr<OrigenBusqueda> origen_;
     std::unique_ptr<LecturaBusqueda> consulta_;
-    std::unique_ptr<TotalesPorPagina> totales_;  // prepared once per listing
     ConsultaBusqueda plan_;
     bool recorrio_indice_ = false;
 };

@@ -97,26 +97,12 @@ QString sql_total_cabecera(QSqlDatabase db, const QString& tipo, const QString& 
     const QString cabecera = PrefijoCabecera + tipo;
     if (columnas(db, cabecera).isEmpty())
         throw ErrorTPV(nerror::TablaNoEncontrada, QStringLiteral("No se encuentra la tabla \"%1\"").arg(cabecera));
-    const QString total = columna_real(db, cabecera, QLatin1String(CampoTotalDocumento));
-    const QString moneda = columna_real(db, cabecera, QStringLiteral("Moneda"));
-    const QString kept = total.isEmpty() ? QStringLiteral("NULL") : alias + QLatin1Char('.') + nombre_sql(total);
-    const QString enPesetas =
-        moneda.isEmpty() ? QStringLiteral("0") : QStringLiteral("(%1.%2 = 1)").arg(alias, nombre_sql(moneda));
-    const VariablesPublicas& v = vp();
-    // The exchange rate as the single-precision value it shows (7 significant digits).
-    const double rel = QString::number(static_cast<double>(v.RelacionMonedas), 'g', 7).toDouble();
-    valores << v.MonedaPrincipal << rel << rel;
-    return QStringLiteral("(CASE ? WHEN 1 THEN CASE WHEN %2 THEN %1 ELSE %1 * ? END "
-                          "WHEN 2 THEN CASE WHEN %2 THEN %1 / ? ELSE %1 END END)")
-        .arg(kept, enPesetas);
+    return sql_total_principal(std::move(db), tipo, alias, valores);
 }
 
 QVariant total_sin_guardar(QSqlDatabase db, const QString& tipo, qint64 numero)
 {
-    bool valido = false;
-    const TotalesDocumento t = calcula_totales_documento(std::move(db), tipo, static_cast<std::int32_t>(numero));
-    const double x = a_moneda_principal(t.total, t.moneda, &valido);
-    return valido && t.existe ? QVariant(x) : QVariant();
+    return total_principal_motor(std::move(db), tipo, static_cast<std::int32_t>(numero));
 }
 
 QString sql_totales_documentos(QSqlDatabase db, const QString& tipo, const QList<qint64>* numeros, QVariantList& valores)

@@ -1,12 +1,12 @@
 #pragma once
 // What the search list shows beside each document or movement that is not stored in its row:
 // the total of each document and the name of its customer, supplier, agent or assistant.
-// Both come from set-based queries (the total kept in each header, a join on the party
-// table), never from one look-up per row, so a list of any length costs one query per page.
+// Both are expressions of the listing's own query (the total kept in each header, a join on the
+// party table), never one look-up per row, so a list of any length costs its one query.
 //
 // The total is the one kept in each header ("Total Documento", written by the totals engine,
 // rules/totales.h, with every change of the document), converted into the principal currency;
-// a header whose total was never kept is totalled by the engine when its page is shown.
+// a header whose total was never kept is totalled by the engine when its row is shown.
 
 #include <QHash>
 #include <QList>

@@ -54,6 +54,16 @@ const QMap<QString, QStringList>& campos_posteriores()
 const QStringList kTablasPosteriores = {"Articulos por Codigos de Barras", "Actualizaciones"};
 const QStringList kIndicesPosteriores = {"Articulos.ART_ZRPRO"};
 
+// The fields of an index that later versions widened: the party index of every document header
+// was on the party alone.
+QStringList campos_indice_antiguo(const Tabla& t, int posicion)
+{
+    const Indice& ix = t.indices[posicion];
+    if (t.nombre.startsWith(QLatin1String("Cabecera ")) && posicion == 2)
+        return {ix.campos.first()};
+    return ix.campos;
+}
+
 QString tipo_antiguo(const Tabla& t, const Campo& c)
 {
     switch (c.tipo) {
@@ -121,7 +131,7 @@ QStringList sentencias_tabla(const Tabla& t)
             continue;
         QStringList campos;
         bool completo = true;
-        for (QString f : ix.campos) {
+        for (QString f : campos_indice_antiguo(t, i)) {
             const bool desc = f.startsWith('-');
             if (desc)
                 f = f.mid(1);

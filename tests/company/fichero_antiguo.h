@@ -10,7 +10,8 @@
 // the 75 discount fields beyond "C11" to "C55"; "Contraseña" and "Cliente Tarjeta" of "Datos
 // Empresa"; "Forma de Pago" and "Aplazado" of the ticket headers; "Saldo Inicial" of the tills;
 // and the tables "Articulos por Codigos de Barras" and "Actualizaciones". Its "NIF" fields are
-// ten characters wide. Every other table is as it is now.
+// ten characters wide, and the party index of each document header holds the party alone,
+// without the number. Every other table is as it is now.
 
 #include <QList>
 #include <QMap>

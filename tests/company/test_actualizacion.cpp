@@ -20,6 +20,8 @@
 #include <functional>
 #include <QDir>
 #include "base/variables.h"
+#include "rules/totales.h"
+#include "shell/buscar_consulta.h"
 #include <gtest/gtest.h>
 
 namespace tpv {
@@ -444,6 +446,56 @@ TEST_F(Actualizacion, FillsTheKeptTotalOfOlderFilesWithTheirOwnDecimals)
     EXPECT_EQ(diferencias().toStdString(), "");
     EXPECT_DOUBLE_EQ(lee("SELECT \"Total Documento\" FROM \"Cabecera Facturas de Venta\"").toDouble(), 9.999);
     EXPECT_EQ(vp().DecimalesEuros, 0);
+}
+
+// The plan of the search list of a header table sorted by its party column, the number breaking
+// ties ("; " between its steps).
+QString plan_por_tercero(QSqlDatabase db, const QString& tabla)
+{
+    PeticionBusqueda p;
+    p.tabla = tabla;
+    p.campo1 = QStringLiteral("Numero");
+    p.campo2 = QStringLiteral("Fecha");
+    p.modo = ModoListado::Todos;
+    const ConsultaBusqueda c = construye_consulta(db, p, 2);
+    QSqlQuery q = ejecuta(db, QStringLiteral("EXPLAIN QUERY PLAN ") + c.sql, c.valores);
+    QStringList pasos;
+    while (q.next())
+        pasos << q.value(3).toString();
+    return pasos.join(QStringLiteral("; "));
+}
+
+// Older files keep each document header's party index on the party alone, so the list sorted by
+// party sorted the counter customer's documents by number. The upgrade makes the index again with
+// the number after the party, and the list then reads every header in order from it.
+TEST_F(Actualizacion, ThePartyIndexOfOlderHeadersGainsTheNumber)
+{
+    prueba::crea_fichero_antiguo(ruta(kEmpresa));
+    const QString tickets = QStringLiteral("Cabecera Tickets de Venta");
+    {
+        ConexionPrivada con(ruta(kEmpresa));
+        EXPECT_TRUE(plan_por_tercero(con.db(), tickets).contains(QStringLiteral("TEMP B-TREE")))
+            << plan_por_tercero(con.db(), tickets).toStdString();
+    }
+
+    ASSERT_TRUE(actualiza_estructura(kEmpresa));
+
+    EXPECT_EQ(diferencias().toStdString(), "");
+    ConexionPrivada con(ruta(kEmpresa));
+    for (const QString& tipo : tipos_documento()) {
+        const Tabla& t = *catalogo().tabla(QStringLiteral("Cabecera ") + tipo);
+        SCOPED_TRACE(t.nombre.toStdString());
+        const Indice& tercero = t.indices[2];
+        QStringList campos;
+        for (const IndiceFichero& i : indices_fichero(con.db(), t.nombre))
+            if (i.nombre == tercero.nombre)
+                campos = i.campos;
+        EXPECT_EQ(campos, (QStringList{tercero.campos.first(), QStringLiteral("Numero")}));
+        const QString plan = plan_por_tercero(con.db(), t.nombre);
+        EXPECT_TRUE(plan.startsWith(QStringLiteral("SCAN m USING INDEX ") + nombre_indice_sql(t.nombre, tercero.nombre)))
+            << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << plan.toStdString();
+    }
 }
 
 }  // namespace

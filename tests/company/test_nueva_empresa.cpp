@@ -2,6 +2,7 @@
 // files of the open company, a number already taken, failures that leave nothing behind, and
 // the password stored as a verifier.
 
+#include "companyfile/datos_iniciales.h"
 #include "companyfile/empresas.h"
 #include "companyfile/espera.h"
 #include "companyfile/nueva_empresa.h"
@@ -12,6 +13,7 @@
 #include "data/ddl.h"
 #include "data/valores.h"
 #include "support/empresa_prueba.h"
+#include "fichero_antiguo.h"
 #include "base/ajustes.h"
 #include "platform/errores.h"
 #include "platform/panel_mensaje.h"
@@ -24,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <functional>
 #include <gtest/gtest.h>
@@ -146,9 +149,11 @@ public:
     prueba::GuionInstalado guion_;
 };
 
-TEST_F(NuevaEmpresa, WithoutAnOpenCompanyItComesFromTheTemplateWithEmptyTables)
+TEST_F(NuevaEmpresa, WithoutAnOpenCompanyItComesFromTheTemplateWithItsDayOneRows)
 {
-    ASSERT_EQ(crea_empresa(3, datos_ventana()), ResultadoNuevaEmpresa::Creada);
+    DatosEmpresa ventana = datos_ventana();
+    ventana.campos.insert("Caja Pagos", "");  // as the empty window leaves it
+    ASSERT_EQ(crea_empresa(3, ventana), ResultadoNuevaEmpresa::Creada);
 
     // The template was made for it; the company file is the only other one, nothing temporary.
     EXPECT_EQ(contenido(), QStringList({"03.MDB", "MODELO.MDB"}));
@@ -157,11 +162,17 @@ TEST_F(NuevaEmpresa, WithoutAnOpenCompanyItComesFromTheTemplateWithEmptyTables)
     ConexionPrivada con(carpeta_.fichero("03.MDB"));
     const DiferenciasFichero dif = compara_con_catalogo(con.db(), catalogo());
     EXPECT_TRUE(dif.vacia()) << dif.texto().toStdString();
+    QHash<QString, qint64> iniciales;
+    for (const FilasIniciales& f : datos_iniciales())
+        iniciales.insert(f.tabla, f.filas.size());
     for (const Tabla* t : catalogo().del_fichero(QString())) {
         SCOPED_TRACE(t->nombre.toStdString());
-        const qint64 espera = (t->nombre == TablaDatosEmpresa || t->nombre == QLatin1String("Tabla Descuentos")) ? 1 : 0;
+        const qint64 espera = (t->nombre == TablaDatosEmpresa || t->nombre == QLatin1String("Tabla Descuentos"))
+                                  ? 1
+                                  : iniciales.value(t->nombre);
         EXPECT_EQ(filas(con.db(), t->nombre), espera);
     }
+    EXPECT_TRUE(datos_iniciales_al_dia(con.db()));
 
     const std::optional<DatosEmpresa> d = lee_datos_empresa(con.db());
     ASSERT_TRUE(d.has_value());
@@ -172,7 +183,11 @@ TEST_F(NuevaEmpresa, WithoutAnOpenCompanyItComesFromTheTemplateWithEmptyTables)
     EXPECT_EQ(d->campos.value("Codigo Postal"), QVariant(0));
     EXPECT_EQ(d->campos.value("Moneda Principal"), QVariant(2));
     EXPECT_EQ(d->campos.value("Dual"), QVariant(true));
+    // The counter customers and the till of the day-one rows, where the window left none.
     EXPECT_EQ(d->campos.value("Cliente Tickets"), QVariant(1));
+    EXPECT_EQ(d->campos.value("Cliente Tarjeta"), QVariant(2));
+    EXPECT_EQ(d->campos.value("Caja Recibos"), QVariant(1));
+    EXPECT_EQ(d->campos.value("Caja Pagos"), QVariant(1));
     EXPECT_EQ(d->campos.value("Estado").toString(), QStringLiteral("Pendiente"));
     EXPECT_FALSE(d->clave.marcada);
 
@@ -183,6 +198,33 @@ TEST_F(NuevaEmpresa, WithoutAnOpenCompanyItComesFromTheTemplateWithEmptyTables)
     EXPECT_TRUE(texto_panel(1).isEmpty());
     EXPECT_EQ(mensaje_empresa_creada("03", "Sucursal Norte"),
               QStringLiteral("Nueva Empresa 03 - Sucursal Norte creada correctamente."));
+}
+
+// A template made before the day-one rows (not renewed by the creation, which never writes the
+// template it finds): the new company gains them all the same; customers and tills the window
+// names stay as given.
+TEST_F(NuevaEmpresa, FromATemplateOlderThanTheDayOneRowsTheNewCompanyStillGetsThem)
+{
+    escribe_modelo(carpeta_.ruta(), false);
+    const QString modelo = carpeta_.fichero(FicheroModelo);
+    QStringList vacia;
+    for (const FilasIniciales& f : datos_iniciales())
+        vacia << "DELETE FROM " + nombre_sql(f.tabla);
+    prueba::ejecuta_sql(modelo, vacia);
+    const QByteArray antes = prueba::huella(modelo);
+
+    DatosEmpresa ventana = datos_ventana();
+    ventana.campos.insert("Cliente Tickets", "2");
+    ventana.campos.insert("Caja Recibos", "7");
+    ASSERT_EQ(crea_empresa(4, ventana), ResultadoNuevaEmpresa::Creada);
+
+    ConexionPrivada con(carpeta_.fichero("04.MDB"));
+    EXPECT_TRUE(datos_iniciales_al_dia(con.db()));
+    const DatosEmpresa d = *lee_datos_empresa(con.db());
+    EXPECT_EQ(d.campos.value("Cliente Tickets"), QVariant(2));
+    EXPECT_EQ(d.campos.value("Cliente Tarjeta"), QVariant(2));
+    EXPECT_EQ(d.campos.value("Caja Recibos"), QVariant(7));
+    EXPECT_EQ(prueba::huella(modelo), antes);
 }
 
 TEST_F(NuevaEmpresa, WithAnOpenCompanyItCopiesItsMasterFilesAndNothingElse)
@@ -206,6 +248,9 @@ TEST_F(NuevaEmpresa, WithAnOpenCompanyItCopiesItsMasterFilesAndNothingElse)
     }
     EXPECT_EQ(valor_unico(con.db(), "SELECT \"Razon Social\" FROM \"Clientes\" WHERE \"Codigo\" = ?", {9}).toString(),
               QStringLiteral("Cliente Nueve"));
+    // The open company's masters in place of the template's day-one rows, not mixed with them.
+    EXPECT_EQ(valor_unico(con.db(), "SELECT count(*) FROM \"Tipos de Impuestos\" WHERE Nombre = 'IVA General'").toInt(), 0);
+    EXPECT_FALSE(datos_iniciales_al_dia(con.db()));
     // The template's discount row now holds the open company's.
     EXPECT_DOUBLE_EQ(valor_unico(con.db(), "SELECT \"C11\" FROM \"Tabla Descuentos\"").toDouble(), 7.5);
     EXPECT_DOUBLE_EQ(valor_unico(con.db(), "SELECT \"C55\" FROM \"Tabla Descuentos\"").toDouble(), 12.0);

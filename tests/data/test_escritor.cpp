@@ -80,6 +80,35 @@ TEST_F(EscritorFicheroAntiguo, KeysAndErrors)
     EXPECT_EQ(valor_unico(db(), R"(SELECT count(*) FROM "Clientes")").toInt(), 1);
 }
 
+// What a list of fields needs is worked out once and kept, per connection: the same fields
+// written by turns into the older file and into a current one skip only what each file lacks;
+// and each writer converts by its own table's types, also for a shape another writer made.
+TEST_F(EscritorFicheroAntiguo, EachConnectionAndEachWriterKeepsItsOwn)
+{
+    const QString ruta = carpeta.fichero(QStringLiteral("06.MDB"));
+    crea_fichero(ruta, cat);
+    ConexionPrivada actual(ruta);
+    Tabla doble = *cat.tabla("Clientes");
+    for (Campo& c : doble.campos)
+        if (c.nombre == QLatin1String("Saldo"))
+            c.tipo = TipoCampo::Doble;
+
+    for (int codigo = 1; codigo <= 3; ++codigo) {
+        SCOPED_TRACE(codigo);
+        const ListaValores fila{{"Codigo", codigo}, {"Razon Social", "García"}, {"Poblacion", "Soria"}, {"Saldo", 12.345678}};
+        Escritor antiguo(db(), *cat.tabla("Clientes"));
+        antiguo.inserta(fila);
+        EXPECT_EQ(antiguo.omitidos(), QStringList{"Poblacion"});
+        Escritor nuevo(actual.db(), codigo == 2 ? doble : *cat.tabla("Clientes"));
+        nuevo.inserta(fila);
+        EXPECT_TRUE(nuevo.omitidos().isEmpty());
+        EXPECT_DOUBLE_EQ(valor_unico(actual.db(), R"(SELECT "Saldo" FROM "Clientes" WHERE "Codigo" = ?)", {codigo}).toDouble(),
+                         codigo == 2 ? 12.345678 : 12.3457);  // currency keeps four decimals, a double all
+    }
+    EXPECT_EQ(valor_unico(actual.db(), R"(SELECT count(*) FROM "Clientes" WHERE "Poblacion" = 'Soria')").toInt(), 3);
+    EXPECT_EQ(valor_unico(db(), R"(SELECT count(*) FROM "Clientes")").toInt(), 3);
+}
+
 class TransaccionPrueba : public ::testing::Test {
 protected:
     prueba::FicheroPrueba f;

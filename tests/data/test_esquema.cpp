@@ -220,7 +220,8 @@ TEST(Esquema, EachDocumentTypeHasHeaderAndLines)
                     return true;
             return false;
         };
-        EXPECT_TRUE(tieneIndice(cab, {tercero}));
+        // The party, then the number: the list sorted by party reads it in order.
+        EXPECT_TRUE(tieneIndice(cab, {tercero, QStringLiteral("Numero")}));
         for (const char* campo : {"Moneda", "Facturado", "Documento", "Observaciones"})
             EXPECT_NE(cab->campo(campo), nullptr) << campo;
         ASSERT_NE(cab->campo(tercero), nullptr);

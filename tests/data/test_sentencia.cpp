@@ -39,6 +39,18 @@ TEST(Sentencia, ValuesAsQtsDriverGivesThem)
     EXPECT_FALSE(s.siguiente());
 }
 
+// A single-precision value bound as a parameter stands for the decimal it shows, as the value
+// layer stores it: 166.386f is 166,386 in the file, not its binary neighbour 166,38600158...
+TEST(Sentencia, ASingleIsBoundAsTheDecimalItShows)
+{
+    prueba::FicheroPrueba f;
+    Sentencia s(f.db(), QStringLiteral("SELECT ? = 166.386, ? = 0.1"));
+    s.enlaza({QVariant(166.386f), QVariant(0.1f)});
+    ASSERT_TRUE(s.siguiente());
+    EXPECT_EQ(s.valor(0).toInt(), 1);
+    EXPECT_EQ(s.valor(1).toInt(), 1);
+}
+
 TEST(Sentencia, TheSameTextWithinItsOwnRunAndAfterASchemaChange)
 {
     prueba::FicheroPrueba f;

@@ -17,6 +17,7 @@
 #include "support/globales.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
@@ -36,6 +37,10 @@ public:
     QString referencia_articulo(const QString& texto) override { return texto; }
     bool carga_articulo(int fila, const QString& codigo) override { return cargador->carga_articulo(fila, codigo); }
     void busca_stock(int fila, const QString& cantidad) override { cargador->busca_stock(fila, cantidad); }
+    bool comprueba_talla_color(int fila, int columna, const QString& texto) override
+    {
+        return cargador->comprueba_talla_color(fila, columna, texto);
+    }
     void calcula_totales() override { ++totales; }
 };
 
@@ -305,6 +310,70 @@ TEST_F(Cargador, ACodeThatMatchesNoArticleAnsweredYesOpensTheArticleWindow)
     EXPECT_EQ(lineas(), QStringList{QStringLiteral("XYZ|||||")});
     cargador->limpia_alta_pendiente();
     EXPECT_FALSE(cargador->alta_pendiente());
+}
+
+TEST_F(Cargador, WithSizesAskedOnlyAnArticleThatHasThemTakesItsSizeAndOnlyOneItHas)
+{
+    vp().PreguntarTalla = true;
+    // "B2" is kept in M red and in L without colour; "A1" and "F6" have no sizes.
+    int n = 0;
+    for (const auto& [talla, color] : {std::pair{"M", "Rojo"}, {"L", ""}})
+        inserta(QStringLiteral("Articulos por Tallas"), {{QStringLiteral("Articulo"), QStringLiteral("B2")},
+                                                        {QStringLiteral("Linea"), ++n},
+                                                        {QStringLiteral("Talla"), QString::fromUtf8(talla)},
+                                                        {QStringLiteral("Color"), QString::fromUtf8(color)}});
+    const auto talla_y_color = [&](int fila) {
+        return rejilla->modelo()->texto(fila, columna_ticket::Talla) + QLatin1Char('/') +
+               rejilla->modelo()->texto(fila, columna_ticket::Color);
+    };
+    // Articles without sizes: each scan its own line, no size taken from the next code.
+    escanea(QStringLiteral("A1"));
+    escanea(QStringLiteral("F6"));
+    EXPECT_EQ(lineas(), (QStringList{QStringLiteral("A1|Agu|1,00|1,21|0,00|21"),
+                                     QStringLiteral("F6|Fru|0,50|2,42|2,00|21"), Vacia}));
+    EXPECT_EQ(talla_y_color(0), QStringLiteral("/"));
+    EXPECT_FALSE(banderas.pide_talla);
+    // An article with sizes: its size next, on its own line.
+    escanea(QStringLiteral("B2"));
+    EXPECT_EQ(rejilla->modelo()->rowCount(), 3);
+    EXPECT_EQ(rejilla->fila(), 2);
+    EXPECT_EQ(rejilla->columna(), columna_ticket::Talla);
+    EXPECT_TRUE(banderas.pide_talla);
+    const struct {
+        const char* tecleado;
+        QString mensaje;  // empty: taken
+        QString queda;    // size/colour of the line afterwards
+        int columna;      // current afterwards
+    } pasos[] = {
+        {"XL", "El artículo B2 no tiene la talla XL.", "/", columna_ticket::Talla},
+        {"M", "", "M/", columna_ticket::Color},
+        {"Azul", "El artículo B2 no tiene la talla M en el color Azul.", "M/", columna_ticket::Color},
+        {"Rojo", "", "M/Rojo", columna_ticket::Cantidad},
+    };
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(p.tecleado);
+        guion->mostrados.clear();
+        if (!rejilla->editor_abierto())
+            rejilla->abre_editor(0);
+        rejilla->editor()->selectAll();
+        escanea(QString::fromUtf8(p.tecleado));
+        EXPECT_EQ(guion->textos(), p.mensaje.isEmpty() ? QStringList{} : QStringList{p.mensaje});
+        if (!p.mensaje.isEmpty()) {
+            EXPECT_EQ(guion->mostrados[0].titulo, QStringLiteral("Tickets de Venta"));
+            EXPECT_TRUE(rejilla->editor_abierto()) << "kept for correction";
+            EXPECT_EQ(rejilla->editor()->text(), QString::fromUtf8(p.tecleado));
+        }
+        EXPECT_EQ(talla_y_color(2), p.queda);
+        EXPECT_EQ(rejilla->fila(), 2);
+        EXPECT_EQ(rejilla->columna(), p.columna);
+    }
+    // A size typed on a line whose article has none is refused as well.
+    rejilla->ir_a(0, columna_ticket::Talla);
+    guion->mostrados.clear();
+    escanea(QStringLiteral("AGU001"));
+    EXPECT_EQ(guion->textos(), QStringList{QStringLiteral("El artículo A1 no tiene tallas ni colores.")});
+    EXPECT_EQ(talla_y_color(0), QStringLiteral("/"));
+    EXPECT_FALSE(banderas.pide_talla) << "the flags follow the line whose size is typed";
 }
 
 TEST_F(Cargador, DeletesALineAndMakesTheLastOneCurrent)

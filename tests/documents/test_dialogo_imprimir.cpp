@@ -10,6 +10,7 @@
 #include "rules/formatos_impresion.h"
 #include "support/dialogos_guion.h"
 #include "support/empresa_prueba.h"
+#include "support/entorno.h"
 #include "shell/registro_ventanas.h"
 #include "support/globales.h"
 #include "shell/ventana_principal.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -26,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -172,7 +176,7 @@ TEST_F(DialogoImprimir, LoadingNamesTheTypeAndFillsTheListsFromTheTable)
         EXPECT_FALSE(v.comCampoSeleccion(i)->isVisible());
     }
     EXPECT_EQ(elementos(v.comOperador2()), (QStringList{"Y", "O"}));
-    EXPECT_EQ(elementos(v.comImpresora()), (QStringList{"Oficina", "Almacen"}));
+    EXPECT_EQ(elementos(v.comImpresora()), (QStringList{"Oficina", "Almacen", "PDF (archivo)"}));
     EXPECT_EQ(v.comImpresora()->currentText(), QStringLiteral("Almacen"));
     EXPECT_TRUE(v.btnPropiedades()->isEnabled());
     EXPECT_EQ(v.texCopias()->text(), QStringLiteral("1"));
@@ -412,15 +416,54 @@ TEST_F(DialogoImprimir, TheChosenPrinterStaysCurrentAfterTheDialogCloses)
     EXPECT_EQ(impresora_actual(), QStringLiteral("Almacen"));
 }
 
-TEST_F(DialogoImprimir, WithoutPrintersTheListIsEmptyAndTheEngineSaysSo)
+// With no printer installed the list still offers the PDF file, chosen already: printing asks
+// the file's name and the invoice is in it.
+TEST_F(DialogoImprimir, WithoutPrintersThePdfFileIsChosenAndAsksItsName)
 {
     auto sin = prueba::sustituye(instala_proveedor_impresoras, std::make_unique<ImpresorasFijas>());
+    auto propia = prueba::sustituye(instala_fabrica_superficie, FabricaSuperficie());
     frmImprimirDocumentos& v = dialogo();
-    EXPECT_EQ(v.comImpresora()->count(), 0);
-    EXPECT_FALSE(v.btnPropiedades()->isEnabled());
+    EXPECT_EQ(elementos(v.comImpresora()), QStringList{"PDF (archivo)"});
+    EXPECT_EQ(v.comImpresora()->currentText(), QStringLiteral("PDF (archivo)"));
+    EXPECT_TRUE(v.btnPropiedades()->isEnabled());
+    const QTemporaryDir carpeta;
+    const QDir dentro(carpeta.path());
+    guion->elige_fichero(dentro.filePath(QStringLiteral("factura 15")));
     v.btnImprimir()->click();
-    EXPECT_EQ(documentos(), 0);
-    EXPECT_EQ(guion->textos(), QStringList{QStringLiteral("No existe ninguna impresora instalada en este equipo.")});
+    ASSERT_EQ(guion->mostrados.size(), 1);
+    EXPECT_EQ(guion->mostrados[0].tipo, prueba::DialogoMostrado::Tipo::GuardarFichero);
+    EXPECT_EQ(guion->mostrados[0].titulo, QStringLiteral("Imprimir en PDF"));
+    const std::optional<QString> texto = prueba::texto_pdf(dentro.filePath(QStringLiteral("factura 15.pdf")));
+    if (!texto)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    EXPECT_EQ(texto->simplified(), QStringLiteral("15"));
+
+    // Cancelling the question prints nothing and says nothing more.
+    guion->elige_fichero(QString());
+    v.btnImprimir()->click();
+    EXPECT_EQ(guion->mostrados.size(), 2);
+    EXPECT_EQ(dentro.entryList(QDir::Files), QStringList{QStringLiteral("factura 15.pdf")});
+}
+
+// Beside the installed printers the PDF file can be chosen, and stays current like any printer.
+TEST_F(DialogoImprimir, ThePdfFileIsOneMoreChoiceOfTheList)
+{
+    auto propia = prueba::sustituye(instala_fabrica_superficie, FabricaSuperficie());
+    const QTemporaryDir carpeta;
+    const QString pdf_elegido = QDir(carpeta.path()).filePath(QStringLiteral("f.pdf"));
+    {
+        frmImprimirDocumentos& v = dialogo();
+        const int pdf = v.comImpresora()->findText(QStringLiteral("PDF (archivo)"));
+        ASSERT_EQ(pdf, 2);
+        v.comImpresora()->setCurrentIndex(pdf);
+        Q_EMIT v.comImpresora()->activated(pdf);
+        EXPECT_EQ(impresora_actual(), ImpresoraPdf);
+        guion->elige_fichero(pdf_elegido);
+        v.btnImprimir()->click();
+        EXPECT_TRUE(QFile::exists(pdf_elegido));
+        d.reset();
+    }
+    EXPECT_EQ(dialogo().comImpresora()->currentText(), QStringLiteral("PDF (archivo)"));
 }
 
 TEST_F(DialogoImprimir, TheCopiesBoxTakesTwoDigitsAndTheArrowsStepThem)

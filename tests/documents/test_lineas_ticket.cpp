@@ -11,6 +11,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <functional>
 
 namespace tpv {
 namespace {
@@ -87,6 +88,7 @@ public:
         m.pon_texto(fila, col::Precio, "1,16");
         m.pon_texto(fila, col::Iva, "16");
         banderas_.preguntar_precio = pide_precio;
+        banderas_.pide_talla = pide_talla;
         if (pide_precio)
             rejilla_->ir_a(fila, col::Dto);  // the window leaves the cell before the price current
         return true;
@@ -95,9 +97,15 @@ public:
     {
         llamadas << QStringLiteral("stock %1 %2").arg(fila).arg(cantidad);
     }
+    bool comprueba_talla_color(int fila, int columna, const QString& texto) override
+    {
+        llamadas << QStringLiteral("talla %1 %2 %3").arg(fila).arg(columna).arg(texto);
+        return !texto.startsWith("MAL");
+    }
     void calcula_totales() override { llamadas << "totales"; }
 
     bool pide_precio = false;
+    bool pide_talla = false;
     QStringList llamadas;
 
 private:
@@ -147,6 +155,7 @@ TEST_F(LineasTicket, ElCodigoConIntroCargaElArticuloYAbreLaLineaSiguiente)
         escribe_ajuste(ajuste::UsarRefProveedor, c.ref_proveedor ? "Si" : "No");
         banderas = {};
         reglas.pide_precio = c.pide_precio;
+        reglas.pide_talla = c.tallas;
         reglas.llamadas.clear();
         abre_con_reglas();
         teclea(c.teclas);
@@ -192,6 +201,78 @@ TEST_F(LineasTicket, CantidadPrecioYLineasPidenStockYTotales)
     teclea("x");  // not editable: nothing
     rejilla->repite_linea();
     EXPECT_EQ(reglas.llamadas, (QStringList{"stock 0 3", "totales", "totales", "totales"}));
+}
+
+TEST_F(LineasTicket, LaTallaYElColorSoloSePasanConUnArticuloQueLosTiene)
+{
+    vp().PreguntarTalla = true;
+    abre_con_reglas();
+    for (const bool tallas : {true, false}) {
+        SCOPED_TRACE(tallas);
+        banderas.pide_talla = tallas;
+        // Enter from the description (an article whose description is typed) goes to the size
+        // only for an article with sizes; Enter on its size to its colour.
+        banderas.modificar_descripcion = true;
+        lineas({{"A1", "Pan", "", "", "", "1,00", "1,16", "", "", "16"}});
+        rejilla->ir_a(0, col::Descripcion);
+        teclea("x");
+        intro();
+        EXPECT_EQ(rejilla->columna(), tallas ? col::Talla : col::Cantidad);
+        rejilla->ir_a(0, col::Talla);
+        teclea("M");
+        intro();
+        EXPECT_EQ(rejilla->columna(), tallas ? col::Color : col::Cantidad);
+    }
+}
+
+TEST_F(LineasTicket, UnaTallaRechazadaQuedaParaCorregirYNadaSigue)
+{
+    abre_con_reglas();
+    banderas.pide_talla = true;
+    const struct {
+        const char* como;
+        std::function<void()> deja;
+    } casos[] = {
+        {"Enter", [] { intro(); }},
+        {"Down", [] { pulsa(Qt::Key_Down); }},
+        {"Up", [] { pulsa(Qt::Key_Up); }},
+        {"another cell", [this] { rejilla->ir_a(1, col::Cantidad); }},
+        {"a new line", [this] { EXPECT_FALSE(rejilla->nueva_linea(true)); }},
+        {"closing it", [this] { EXPECT_FALSE(rejilla->cierra_editor(true)); }},
+        {"the focus elsewhere", [this] { boton->setFocus(Qt::TabFocusReason); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        lineas({{"A1", "Pan", "", "S", "Rojo", "1,00", "1,16", "", "", "16"},
+                {"A2", "Sal", "", "", "", "1,00", "1,07", "", "", "7"}});
+        rejilla->ir_a(0, col::Talla);
+        reglas.llamadas.clear();
+        teclea("MALA");
+        c.deja();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(reglas.llamadas, QStringList{"talla 0 3 MALA"});
+        EXPECT_EQ(celda(0, col::Talla), "S") << "the refused size is not kept";
+        EXPECT_EQ(rejilla->modelo()->rowCount(), 2);
+        EXPECT_TRUE(rejilla->editor_abierto());
+        EXPECT_EQ(QApplication::focusWidget(), rejilla->editor());
+        EXPECT_EQ(rejilla->fila(), 0);
+        EXPECT_EQ(rejilla->columna(), col::Talla);
+        EXPECT_EQ(rejilla->editor()->text(), "MALA");
+        EXPECT_EQ(rejilla->editor()->selectedText(), "MALA") << "typing replaces it";
+        // Corrected, it is kept and Enter moves on to the colour.
+        teclea("M");
+        intro();
+        EXPECT_EQ(celda(0, col::Talla), "M");
+        EXPECT_FALSE(rejilla->editor_abierto());
+        EXPECT_EQ(rejilla->columna(), col::Color);
+        // Esc leaves the cell as it was without asking.
+        reglas.llamadas.clear();
+        rejilla->ir_a(0, col::Talla);
+        teclea("MALA");
+        pulsa(Qt::Key_Escape, QString(QChar(27)));
+        EXPECT_EQ(reglas.llamadas, QStringList{});
+        EXPECT_EQ(celda(0, col::Talla), "M");
+    }
 }
 
 TEST_F(LineasTicket, TotalesEnLaRejillaYEnLasBases)

@@ -43,11 +43,12 @@ TEST_F(Rejilla, CadaColumnaFiltraSusTeclasYEscribeSuForma)
         {"descripcion con tallas va a la talla", col::Descripcion, true, true, false, "Pan", "Pan", "Pan", col::Talla},
         {"descripcion que no se modifica", col::Descripcion, false, false, false, "Pan", "-", "", col::Descripcion},
         {"talla", col::Talla, true, false, false, "XL", "XL", "XL", col::Color},
+        {"talla de un articulo sin tallas: ni color", col::Talla, false, false, false, "XL", "XL", "XL", col::Cantidad},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         vp().PreguntarTalla = c.tallas;
-        banderas = {c.descripcion, c.precio};
+        banderas = {c.descripcion, c.precio, c.tallas};
         abre();
         rejilla->ir_a(0, c.columna);
         teclea(c.teclas);

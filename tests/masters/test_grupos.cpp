@@ -431,9 +431,11 @@ TEST_F(Relacionados, PrintingTheWholeListOrTheSelectedRows)
     const Restaura superficie =
         sustituye(instala_fabrica_superficie, [registro] { return std::make_unique<ImpresionGrabada>(registro); });
     pulsa(Qt::Key_F5);
+    // With no printer installed the list still prints: on the PDF file.
     pulsa(Qt::Key_F8);
-    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("No existe ninguna impresora instalada en este equipo.")});
-    EXPECT_TRUE(registro->empty());
+    EXPECT_TRUE(g().textos().isEmpty());
+    EXPECT_FALSE(registro->empty());
+    registro->clear();
 
     instala_proveedor_impresoras(std::make_unique<ImpresorasFijas>(QStringList{"Oficina"}));
     pulsa(Qt::Key_F8);

@@ -665,11 +665,11 @@ TEST_F(Ventana, CtrlIPrintsThePictureOfTheScreen)
     ASSERT_EQ(registro->size(), 2);
     EXPECT_EQ(registro->at(0).tipo, LlamadaImpresion::Tipo::Imagen);
     EXPECT_EQ(registro->at(1).tipo, LlamadaImpresion::Tipo::Fin);
-    // Without a printer: the notice, nothing printed.
+    // With no printer installed it still prints: on the PDF file.
     instala_proveedor_impresoras(std::make_unique<ImpresorasFijas>());
     v->boton("imprimir")->trigger();
-    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("No existe ninguna impresora instalada en este equipo.")});
-    EXPECT_EQ(registro->size(), 2);
+    EXPECT_TRUE(g().textos().isEmpty());
+    EXPECT_EQ(registro->size(), 4);
     EXPECT_EQ(v->texto(1), QStringLiteral("Uno"));
 }
 

@@ -4,7 +4,9 @@
 #include "options/modelos_dispositivos.h"
 #include "options/opciones_tpv.h"
 #include "output/puertos_prueba.h"
+#include "output/canal_tickets.h"
 #include "output/claves_dispositivos.h"
+#include "platform/errores.h"
 #include "platform/host_dispositivos.h"
 #include "platform/impresoras.h"
 #include "support/dialogos_guion.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -104,8 +107,8 @@ TEST_F(OpcionesTPV, SinNadaGuardadoMuestraLosValoresDeInicioYLosEscribeTodosAlCe
             EXPECT_EQ(lista->currentText(), QString::fromUtf8(texto)) << lista->objectName().toStdString();
         EXPECT_EQ(w.comFormato1->currentIndex(), -1);
         const std::pair<int, const char*> campos[] = {
-            {50, "40"}, {51, "9600"}, {52, "1"},  {53, "8"},  {54, "N"},  {55, ""},       {57, ""},
-            {58, "27,33,49"}, {63, "27,33,01"}, {40, "27,112,48"}, {41, "9600"}, {44, "N"}, {3, "13"},
+            {50, "40"}, {51, "9600"}, {52, "1"},  {53, "8"},  {54, "N"},  {55, ""},       {57, "29,86,66,0"},
+            {58, "27,33,49"}, {63, "27,33,01"}, {40, "27,112,0,25,250"}, {41, "9600"}, {44, "N"}, {3, "13"},
             {4, "1"},   {5, "2"},    {6, "8"},  {7, "5"},  {8, "2"},  {9, "23"},     {10, "24"},
             {11, ""},   {18, ""},    {31, "9600"}, {34, "N"}, {35, "4,1"}, {38, "2"}, {39, "20"}, {73, "80,69"},
         };
@@ -234,6 +237,68 @@ TEST_F(OpcionesTPV, CadaModeloDeCajonYDeVisorLlenaSusCampos)
     }
     for (int i : {41, 42, 43, 44, 31, 32, 33, 34})
         EXPECT_EQ(w.bdCampo(i)->text(), QStringLiteral("x%1").arg(i)) << i;
+}
+
+// What the presets send is what the devices expect: every printer cuts its paper, and a drawer
+// opened through an ESC/POS printer gets the whole pulse, ESC p m t1 t2, so that the printer
+// swallows nothing that follows it.
+TEST_F(OpcionesTPV, LosModelosMandanLoQueEsperanLosDispositivos)
+{
+    for (const ModeloDeImpresora& m : ModelosImpresoraTickets)
+        EXPECT_FALSE(codigos_a_texto(QString::fromUtf8(m.campos[3])).isEmpty()) << m.nombre << ": no paper cut";
+    for (const ModeloDeCajon& m : ModelosCajon) {
+        const QByteArray apertura = codigos_a_texto(QString::fromUtf8(m.apertura));
+        if (apertura.startsWith("\x1b\x70"))
+            EXPECT_EQ(apertura.size(), 5) << m.nombre;
+    }
+
+    prueba::PuertoParalelo lpt("LPT1");
+    prueba::PuertoSerie com("COM 1");
+    if (!lpt.valido() || !com.valido())
+        GTEST_SKIP() << "no FIFO or pseudo-terminal to stand in for the devices";
+    frmOpcionesTPV w;
+    const struct {
+        const char* modelo;
+        QByteArray bytes;  // what "&Probar Cajón" sends
+    } casos[] = {
+        {"Impresora Epson", QByteArray("\x1b\x70\x00\x19\xfa\r\n", 7)},
+        {"Serie Epson", QByteArray("\x1b\x70\x00\x19\xfa", 5)},
+        {"Personalizado", QByteArray("\x1b\x70\x00\x19\xfa\r\n", 7)},
+    };
+    for (const auto& c : casos) {
+        elige(w.comModelo, "IBM");
+        elige(w.comModelo, QString::fromUtf8(c.modelo));
+        w.btnProbar->click();
+        const QByteArray recibido = w.comPuerto->currentText() == "LPT1" ? lpt.recibido(int(c.bytes.size()))
+                                                                          : com.recibido(int(c.bytes.size()));
+        EXPECT_EQ(recibido.toHex(), c.bytes.toHex()) << c.modelo;
+    }
+    EXPECT_TRUE(guion->textos().isEmpty()) << guion->textos().join("|").toStdString();
+}
+
+// The receipt printer may be any printer of the program's list: the installed ones and the PDF
+// file, which is there with no printer installed too.
+TEST_F(OpcionesTPV, LosModelosTerminanEnLasImpresorasYElPdf)
+{
+    auto modelos = [](const frmOpcionesTPV& w) {
+        QStringList r;
+        for (int i = int(ModelosImpresoraTickets.size()); i < w.comTicketModelo->count(); ++i)
+            r << w.comTicketModelo->itemText(i);
+        return r;
+    };
+    {
+        frmOpcionesTPV w;
+        EXPECT_EQ(modelos(w), QStringList({"[Windows]. Caja", "[Windows]. PDF (archivo)"}));
+    }
+    instala_proveedor_impresoras(std::make_unique<ImpresorasFijas>());
+    escribe_ajuste(TicketModelo, "[Windows]. PDF (archivo)");
+    {
+        frmOpcionesTPV w;
+        EXPECT_EQ(modelos(w), QStringList{"[Windows]. PDF (archivo)"});
+        EXPECT_EQ(w.comTicketModelo->currentText(), "[Windows]. PDF (archivo)");
+        EXPECT_FALSE(w.frameTicket->isEnabled());
+    }
+    EXPECT_EQ(lee_ajuste(TicketModelo), "[Windows]. PDF (archivo)");
 }
 
 TEST_F(OpcionesTPV, LosValoresQueNingunaEntradaLlevaSeEscribenComoSeMuestran)
@@ -383,17 +448,68 @@ TEST_F(OpcionesTPV, LosBotonesDePruebaLleganALosDispositivos)
     elige(w.comTicketPuerto, "LPT2");
     w.btnProbarImpresora->click();
     EXPECT_TRUE(lpt.recibido(1).endsWith("\r\n"));
-    EXPECT_TRUE(guion->textos().isEmpty()) << guion->textos().join("|").toStdString();
+    // Only the display's test tells its result: the drawer and the receipt show theirs.
+    ASSERT_EQ(guion->textos().size(), 1) << guion->textos().join("|").toStdString();
+    EXPECT_TRUE(guion->textos()[0].startsWith("Visor. Enviado el texto de prueba a " + com.ruta + " (COM 4): "));
+}
+
+QStringList entradas(const QComboBox* lista)
+{
+    QStringList r;
+    for (int i = 0; i < lista->count(); ++i)
+        r << lista->itemText(i);
+    return r;
+}
+
+// Types into an editable list as the operator does: what it held is replaced.
+void escribe_puerto(QComboBox* lista, const QString& texto)
+{
+    lista->lineEdit()->selectAll();
+    lista->lineEdit()->del();
+    teclea(lista->lineEdit(), texto);
+}
+
+// Each test button that fails says which device, on which path and why; the drawer's speaks of
+// the drawer alone.
+TEST_F(OpcionesTPV, CadaPruebaQueFallaDiceElDispositivoLaRutaYPorQue)
+{
+    const QString falta = carpeta.fichero("usb-lp9");
+    const QString causa = QStringLiteral(": el dispositivo no existe o no está conectado");
+    const struct {
+        QComboBox* frmOpcionesTPV::*lista;
+        QPushButton* frmOpcionesTPV::*boton;
+        QStringList textos;
+    } casos[] = {
+        {&frmOpcionesTPV::comPuerto, &frmOpcionesTPV::btnProbar,
+         {texto_error(68, "Cajón portamonedas. No se puede abrir " + falta + causa)}},
+        {&frmOpcionesTPV::comTicketPuerto, &frmOpcionesTPV::btnProbarImpresora,
+         {"Impresora de tickets. No se puede abrir " + falta + causa,
+          "Impresora de tickets no conectada o fuera de línea."}},
+        {&frmOpcionesTPV::comVisor, &frmOpcionesTPV::btnVisor, {texto_error(68, "Visor. No se puede abrir " + falta + causa)}},
+    };
+    frmOpcionesTPV w;
+    elige(w.comTicketModelo, "Epson TM-U200");
+    for (const auto& c : casos) {
+        escribe_puerto(w.*c.lista, falta);
+        guion->mostrados.clear();
+        (w.*c.boton)->click();
+        EXPECT_EQ(guion->textos(), c.textos) << (w.*c.boton)->text().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(falta));
 }
 
 TEST_F(OpcionesTPV, CadaPuertoLogicoSeLlevaAUnDispositivoDelEquipo)
 {
+    const QString fichero = carpeta.fichero("fichero");
+    prueba::escribe_fichero(fichero, "datos");
     escribe_ajuste(SeccionPuertos, "LPT2", "/dev/usb/lp1");
-    escribe_ajuste(SeccionPuertos, "COM 2", "/home/alguien/fichero");  // no device: not offered
+    escribe_ajuste(SeccionPuertos, "COM 2", fichero);         // an ordinary file: no device, not offered
+    escribe_ajuste(SeccionPuertos, "COM 3", "/dev/ttyUSB7");  // not plugged in now: kept
     {
         frmOpcionesTPV w;
         EXPECT_EQ(w.comRuta("LPT2")->currentText(), "/dev/usb/lp1");
         EXPECT_EQ(w.comRuta("COM 2")->currentText(), ruta_puerto_defecto("COM 2"));
+        EXPECT_EQ(w.comRuta("COM 3")->currentText(), "/dev/ttyUSB7");
         EXPECT_FALSE(w.comRuta("COM 1")->isEditable());
         QStringList ofrecidos;
         for (int i = 0; i < w.comRuta("COM 1")->count(); ++i)
@@ -404,8 +520,89 @@ TEST_F(OpcionesTPV, CadaPuertoLogicoSeLlevaAUnDispositivoDelEquipo)
     }
     EXPECT_EQ(lee_ajuste(SeccionPuertos, "COM 1"), "/dev/ttyUSB0");
     EXPECT_EQ(ruta_puerto("COM 1"), "/dev/ttyUSB0");
+    EXPECT_EQ(lee_ajuste(SeccionPuertos, "COM 3"), "/dev/ttyUSB7");
     EXPECT_FALSE(hay_ajuste({"Puertos", "LPT2"}));
     EXPECT_FALSE(hay_ajuste({"Puertos", "COM 2"}));
+}
+
+TEST_F(OpcionesTPV, LasListasDePuertosOfrecenLosDispositivosUsbYGuardanUnaRutaEscrita)
+{
+    const QStringList usb{"/dev/ttyUSB0", "/dev/usb/lp0", "/dev/usb/lp1"};  // not /dev/ttyS0: that is COM 1
+    {
+        frmOpcionesTPV w;
+        EXPECT_EQ(entradas(w.comTicketPuerto), QStringList({"LPT1", "LPT2", "COM 1", "COM 2", "COM 3", "COM 4", "COM 5",
+                                                            "COM 6"}) + usb);
+        EXPECT_EQ(entradas(w.comPuerto), entradas(w.comTicketPuerto));
+        EXPECT_EQ(entradas(w.comVisor), QStringList({"COM 1", "COM 2", "COM 3", "COM 4", "COM 5", "COM 6"}) + usb);
+        // A path typed by hand is a port; a serial one ("/dev/tty...") enables the serial fields.
+        const struct {
+            QComboBox* lista;
+            int serie;  // first serial field; 0: none
+            const char* texto;
+            bool habilitados;
+        } casos[] = {
+            {w.comTicketPuerto, 51, "/dev/ttyACM0", true},
+            {w.comTicketPuerto, 51, "/dev/usb/lp3", false},
+            {w.comPuerto, 41, "/dev/serial/by-id/usb-Cajon-if00", true},
+            {w.comPuerto, 41, "/dev/usb/lp0", false},
+            {w.comVisor, 0, "/dev/ttyACM1", true},
+        };
+        for (const auto& c : casos) {
+            escribe_puerto(c.lista, QString::fromUtf8(c.texto));
+            for (int i = c.serie; c.serie && i < c.serie + 4; ++i)
+                EXPECT_EQ(w.bdCampo(i)->isEnabled(), c.habilitados) << c.texto << " " << i;
+        }
+        escribe_puerto(w.comTicketPuerto, " /dev/ttyACM0 ");
+        elige(w.comPuerto, "/dev/usb/lp1");
+        EXPECT_FALSE(w.bdCampo(41)->isEnabled());
+        w.btnAceptar->click();
+    }
+    EXPECT_EQ(lee_ajuste(TicketPuerto), "/dev/ttyACM0");
+    EXPECT_EQ(lee_ajuste(PuertoCajon), "/dev/usb/lp1");
+    EXPECT_EQ(lee_ajuste(PuertoVisor), "/dev/ttyACM1");
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+
+    // Opened again with none of them plugged in, each still shows and is written as it was.
+    dispositivos_ofrecidos() = [] { return QStringList{}; };
+    {
+        frmOpcionesTPV w;
+        EXPECT_EQ(w.comTicketPuerto->currentText(), "/dev/ttyACM0");
+        EXPECT_TRUE(w.bdCampo(51)->isEnabled());
+        EXPECT_EQ(w.comPuerto->currentText(), "/dev/usb/lp1");
+        EXPECT_FALSE(w.bdCampo(41)->isEnabled());
+        EXPECT_EQ(w.comVisor->currentText(), "/dev/ttyACM1");
+    }
+    EXPECT_EQ(lee_ajuste(TicketPuerto), "/dev/ttyACM0");
+    EXPECT_EQ(lee_ajuste(PuertoCajon), "/dev/usb/lp1");
+    EXPECT_EQ(lee_ajuste(PuertoVisor), "/dev/ttyACM1");
+}
+
+TEST_F(OpcionesTPV, UnPuertoMalEscritoSeDiceYSeConservaElQueHabia)
+{
+    const QString fichero = carpeta.fichero("notas.txt");
+    prueba::escribe_fichero(fichero, "no tocar");
+    escribe_ajuste(TicketPuerto, "COM 3");
+    escribe_ajuste(PuertoCajon, "/dev/usb/lp0");
+    {
+        frmOpcionesTPV w;
+        escribe_puerto(w.comTicketPuerto, "COM7");
+        escribe_puerto(w.comPuerto, fichero);
+        escribe_puerto(w.comVisor, "");
+        w.btnAceptar->click();
+    }
+    EXPECT_EQ(guion->textos(),
+              QStringList({"Impresora de tickets. \"COM7\" no es ninguno de los puertos ni la ruta de un dispositivo "
+                           "(/dev/...): se conserva \"COM 3\".",
+                           "Cajón portamonedas. \"" + fichero +
+                               "\" es un fichero o una carpeta, no un dispositivo: se conserva \"/dev/usb/lp0\".",
+                           "Visor. \"\" no es ninguno de los puertos ni la ruta de un dispositivo (/dev/...): se "
+                           "conserva \"COM 1\"."}));
+    EXPECT_EQ(lee_ajuste(TicketPuerto), "COM 3");
+    EXPECT_EQ(lee_ajuste(PuertoCajon), "/dev/usb/lp0");
+    EXPECT_EQ(lee_ajuste(PuertoVisor), "COM 1");
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "no tocar");
 }
 
 class OpcionesTPVEmpresa : public prueba::EmpresaAbierta {};

@@ -29,6 +29,14 @@
 
 namespace tpv::prueba {
 
+// What the operator reads of a device that took nothing in time, after the device's name:
+// its path and logical port, and why.
+inline QString no_acepta(const QString& ruta, const QString& puerto)
+{
+    return QStringLiteral("No se puede escribir en ") + ruta + QStringLiteral(" (") + puerto +
+           QStringLiteral("): el dispositivo no acepta los datos (apagado, fuera de línea o sin papel)");
+}
+
 // Reads and drops exactly `n` bytes from `fd` (fewer when nothing comes for 2 s).
 inline void descarta(int fd, qint64 n)
 {
@@ -118,7 +126,8 @@ inline QByteArray lee_descriptor(int fd, int esperados)
     return r;
 }
 
-// A serial device: the slave side of a pseudo-terminal, mapped to `puerto` ("COM 1"...).
+// A serial device: the slave side of a pseudo-terminal, mapped to `puerto` ("COM 1"...); an
+// empty `puerto` maps it to none (the test chooses it in the device window).
 class PuertoSerie {
 public:
     explicit PuertoSerie(const QString& puerto)
@@ -127,7 +136,8 @@ public:
         if (maestro_ < 0 || ::grantpt(maestro_) != 0 || ::unlockpt(maestro_) != 0)
             return;
         ruta = QString::fromLocal8Bit(::ptsname(maestro_));
-        escribe_ajuste(SeccionPuertos, puerto, ruta);
+        if (!puerto.isEmpty())
+            escribe_ajuste(SeccionPuertos, puerto, ruta);
         // Keep the slave open so that the terminal's settings and data survive each close.
         esclavo_ = ::open(QFile::encodeName(ruta).constData(), O_RDWR | O_NOCTTY);
     }

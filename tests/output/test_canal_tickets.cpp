@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace tpv;
@@ -41,8 +42,11 @@ TEST(CodigosATexto, DecimalCodesBecomeBytes)
 TEST(SecuenciaTicket, ANeverStoredCodeReadsTheStartingModelsAnEmptiedOneStaysEmpty)
 {
     reinicia_estado();
-    EXPECT_EQ(secuencia_ticket(dispositivo::Texto).toHex(), QByteArray("\x1B\x70\x30").toHex());
+    // The drawer's whole pulse (ESC p 0 25 250) and the printer's cut (GS V 66 0).
+    EXPECT_EQ(secuencia_ticket(dispositivo::Texto).toHex(), QByteArray("\x1B\x70\x00\x19\xFA", 5).toHex());
     EXPECT_EQ(secuencia_ticket(dispositivo::TicketActivaGrande).toHex(), QByteArray("\x1B\x21\x31").toHex());
+    EXPECT_EQ(secuencia_ticket(dispositivo::TicketCortePapel).toHex(), QByteArray("\x1D\x56\x42\x00", 4).toHex());
+    escribe_ajuste(dispositivo::TicketCortePapel, QString());
     EXPECT_TRUE(secuencia_ticket(dispositivo::TicketCortePapel).isEmpty());
     escribe_ajuste(dispositivo::Texto, QString());
     EXPECT_TRUE(secuencia_ticket(dispositivo::Texto).isEmpty());
@@ -147,28 +151,35 @@ TEST(CompruebaImpresora, SerialPassesUncheckedOtherPortsMustOpen)
     escribe_ajuste(SeccionPuertos, QStringLiteral("LPT2"), falta);
     escribe_ajuste(SeccionPuertos, QStringLiteral("COM 3"), falta);
 
+    // A device that cannot be opened is told with the device, its path and why.
+    const QString impresora = QStringLiteral("Impresora de tickets. ");
     const struct {
-        const char* puerto;  // nullptr: never stored
+        std::optional<QString> puerto;  // nullopt: never stored
         bool resultado;
-        const char* aviso;   // nullptr: none
+        QString aviso;                  // "": none
     } casos[] = {
-        {"COM 3", true, nullptr},  // not looked at, though its device is missing
-        {"LPT1", true, nullptr},   // a file standing in keeps no status: nothing wrong
-        {"Impresora", true, nullptr},
-        {"LPT2", false, "LPT2. Error de apertura del puerto -1"},
-        {"COM3", false, "COM3. Error de apertura del puerto -1"},
-        {nullptr, false, ". Error de apertura del puerto -1"},
+        {"COM 3", true, {}},  // not looked at, though its device is missing
+        {"LPT1", true, {}},   // a file standing in keeps no status: nothing wrong
+        {"Impresora", true, {}},
+        {existe, true, {}},                   // a device path typed by hand
+        {"/dev/ttyACM9", true, {}},           // serial by its name: not looked at
+        {"LPT2", false, impresora + "No se puede abrir " + falta + " (LPT2): el dispositivo no existe o no está conectado"},
+        {falta, false, impresora + "No se puede abrir " + falta + ": el dispositivo no existe o no está conectado"},
+        {"COM3", false,
+         impresora + "No se puede abrir \"COM3\": no es ninguno de los puertos ni la ruta de un dispositivo"},
+        {std::nullopt, false, impresora + "No se puede abrir el puerto: no se ha elegido ninguno"},
     };
     for (const auto& c : casos) {
+        const std::string nombre = c.puerto ? c.puerto->toStdString() : "(none)";
         if (c.puerto)
-            escribe_ajuste(dispositivo::TicketPuerto, QString::fromUtf8(c.puerto));
+            escribe_ajuste(dispositivo::TicketPuerto, *c.puerto);
         else
             borra_ajuste(dispositivo::TicketPuerto);
         guion->mostrados.clear();
-        EXPECT_EQ(comprueba_impresora_tickets(), c.resultado) << (c.puerto ? c.puerto : "(none)");
-        ASSERT_EQ(guion->mostrados.size(), c.aviso ? 1 : 0) << (c.puerto ? c.puerto : "(none)");
-        if (c.aviso) {
-            EXPECT_EQ(guion->mostrados[0].texto, QString::fromUtf8(c.aviso));
+        EXPECT_EQ(comprueba_impresora_tickets(), c.resultado) << nombre;
+        ASSERT_EQ(guion->mostrados.size(), c.aviso.isEmpty() ? 0 : 1) << nombre;
+        if (!c.aviso.isEmpty()) {
+            EXPECT_EQ(guion->mostrados[0].texto, c.aviso);
             EXPECT_EQ(guion->mostrados[0].titulo, QStringLiteral("Impresora de tickets"));
             EXPECT_EQ(guion->mostrados[0].icono, Icono::Exclamacion);
         }

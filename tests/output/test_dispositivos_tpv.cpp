@@ -62,7 +62,7 @@ TEST_F(Dispositivos, TheDrawerGetsItsSequenceBareOnSerialWithALineEndOnParallel)
     } casos[] = {
         {"Impresora", "27,112,48", &lpt1, b({27, 112, 48, 13, 10})},
         {"LPT2", "27,112,0,10,100", &lpt2, b({27, 112, 0, 10, 100, 13, 10})},
-        {"LPT1", nullptr, &lpt1, b({27, 112, 48, 13, 10})},  // a fresh settings file keeps the preset
+        {"LPT1", nullptr, &lpt1, b({27, 112, 0, 25, 250, 13, 10})},  // a fresh settings file keeps the preset
         {"LPT1", "", &lpt1, b({13, 10})},
         {"COM 3", "27,112,0,60,240", nullptr, b({27, 112, 0, 60, 240})},
         {"COM 3", "0,0,0,0,0,0,0,0,0,0", nullptr, QByteArray(10, '\0')},
@@ -132,7 +132,14 @@ TEST_F(Dispositivos, ThePoleDisplayGetsFramesAndTextsOfItsWidth)
     } casos[] = {
         {2, "Gracias", 1, linea1 + "Gracias" + QByteArray(13, ' ')},
         {2, "Siguiente cliente", 2, linea2 + "Siguiente cliente   "},
-        {2, "Articulo de nombre largo", 1, linea1 + "Articulo de nombre l"},
+        // Longer than the line: cut where a word ends, never inside one.
+        {2, "Articulo de nombre largo", 1, linea1 + "Articulo de nombre  "},
+        {2, "15,00 eu. (2.496 pts.)", 2, linea2 + "15,00 eu. (2.496    "},
+        {2, "PVP: 1.234,56 eu. 205.413 pts.", 2, linea2 + "PVP: 1.234,56 eu.   "},
+        {2, "Tornillo galvanizado", 1, linea1 + "Tornillo galvanizado"},  // exactly the width
+        {2, "Tornillo galvanizado M8", 1, linea1 + "Tornillo galvanizado"},
+        {2, "DESATASCADORPROFESIONAL 2L", 1, linea1 + "DESATASCADORPROFESIO"},  // one word longer than the line
+        {2, "  DESATASCADORPROFESIONAL", 1, linea1 + "  DESATASCADORPROFES"},
         {2, "  TOTAL 12,50 €", 1, linea1 + "  TOTAL 12,50 \x80     "},
         {2, " ", 2, linea2 + QByteArray(20, ' ')},
         {1, "CAMBIO", 2, linea1 + "CAMBIO" + QByteArray(14, ' ')},  // one line: line 2 lands on line 1
@@ -161,19 +168,29 @@ TEST_F(Dispositivos, TheDisplayTestShowsItsLinesCutToTheWidth)
         {"COM2", 1, 16, inicio + "Texto Prueba Lin"},
         {"", 2, 0, inicio},
     };
+    // Each test tells it was sent, and where.
+    const QString enviado = QStringLiteral("Visor. Enviado el texto de prueba a ") + com2.ruta +
+                            QStringLiteral(" (COM 2): si el visor no lo muestra, revise el puerto, su velocidad y los "
+                                           "códigos de control.");
     for (const auto& c : casos) {
         pon(dispositivo::PuertoVisor, c.puerto);
         visor_bpm(c.lineas, c.caracteres);
+        guion->mostrados.clear();
         visor_prueba();
         EXPECT_EQ(com2.recibido(c.bytes.size()).toHex(), c.bytes.toHex()) << c.puerto;
+        EXPECT_EQ(guion->textos(), QStringList{enviado}) << c.puerto;
     }
-    EXPECT_TRUE(guion->mostrados.isEmpty());
 
-    // Its port missing: one error box; the writes of the ticket window stay silent.
-    escribe_ajuste(SeccionPuertos, QStringLiteral("COM 5"), carpeta.fichero(QStringLiteral("ttyS4")));
+    // Its port missing: one error box that names the display, its path and why, and nothing
+    // said of a test sent; the writes of the ticket window stay silent.
+    const QString falta = carpeta.fichero(QStringLiteral("ttyS4"));
+    escribe_ajuste(SeccionPuertos, QStringLiteral("COM 5"), falta);
     pon(dispositivo::PuertoVisor, "COM 5");
+    guion->mostrados.clear();
     visor_prueba();
-    EXPECT_EQ(guion->mostrados.size(), 1);
+    EXPECT_EQ(guion->textos(), QStringList{texto_error(68, QStringLiteral("Visor. No se puede abrir ") + falta +
+                                                               QStringLiteral(" (COM 5): el dispositivo no existe o "
+                                                                              "no está conectado"))});
     visor_inicializa();
     visor_escribe(QStringLiteral("Gracias"), 1);
     EXPECT_EQ(guion->mostrados.size(), 1);
@@ -275,13 +292,49 @@ TEST_F(Dispositivos, TheTestTicketOnASerialPortHasStartEndAndBareCodes)
     EXPECT_FALSE(host_dispositivos().comImpresora.isOpen());
 }
 
+// A port typed as a device path needs no mapping: the drawer on a FIFO gets its sequence as a
+// device file does, the test ticket on the slave of a pseudo-terminal comes in its serial
+// form, and so does the display's test.
+TEST_F(Dispositivos, APortTypedAsAPathIsWrittenByItsKind)
+{
+    PuertoParalelo lp(QStringLiteral("LPT2"));
+    PuertoSerie tty(QStringLiteral("COM 6"));
+    if (!lp.valido() || !tty.valido())
+        GTEST_SKIP() << "no FIFO or pseudo-terminal to stand in for the devices";
+    borra_ajuste(SeccionPuertos, QStringLiteral("LPT2"));
+    borra_ajuste(SeccionPuertos, QStringLiteral("COM 6"));
+    escribe_ajuste(dispositivo::PuertoCajon, lp.ruta);
+    pon(dispositivo::Texto, "27,112,0,25,250");
+    abre_cajon();
+    EXPECT_EQ(lp.recibido(7).toHex(), b({27, 112, 0, 25, 250, 13, 10}).toHex());
+
+    escribe_ajuste(dispositivo::TicketPuerto, tty.ruta);
+    pon(dispositivo::TicketModelo, "Epson TM-U200");
+    pon(dispositivo::TicketNumeroColumnas, "40");
+    guarda_familia(Familias[0]);
+    const QByteArray e = muestra(Familias[0], true, 40);
+    prueba_impresora_tickets(Ahora);
+    EXPECT_EQ(tty.recibido(e.size()).toHex(), e.toHex());
+
+    escribe_ajuste(dispositivo::PuertoVisor, tty.ruta);
+    visor_bpm(1, 16);
+    visor_prueba();
+    const QByteArray visor = b({4, 1, 73, 55, 23, 4, 1, 67, 49, 88, 23}) + "Texto Prueba Lin";
+    EXPECT_EQ(tty.recibido(visor.size()).toHex(), visor.toHex());
+    ASSERT_EQ(guion->textos().size(), 1);
+    EXPECT_TRUE(guion->textos()[0].startsWith("Visor. Enviado el texto de prueba a " + tty.ruta + ": "));
+    EXPECT_FALSE(host_dispositivos().comImpresora.isOpen());
+}
+
 TEST_F(Dispositivos, APortThatFailsTheCheckPrintsNothing)
 {
     escribe_ajuste(SeccionPuertos, QStringLiteral("LPT1"), carpeta.fichero(QStringLiteral("lp0")));
     pon(dispositivo::TicketModelo, "Epson TM-U200");
     pon(dispositivo::TicketPuerto, "LPT1");
     prueba_impresora_tickets(Ahora);
-    EXPECT_EQ(guion->textos(), (QStringList{QStringLiteral("LPT1. Error de apertura del puerto -1"),
+    EXPECT_EQ(guion->textos(), (QStringList{QStringLiteral("Impresora de tickets. No se puede abrir ") +
+                                                carpeta.fichero(QStringLiteral("lp0")) +
+                                                QStringLiteral(" (LPT1): el dispositivo no existe o no está conectado"),
                                             QStringLiteral("Impresora de tickets no conectada o fuera de línea.")}));
     EXPECT_FALSE(QFile::exists(carpeta.fichero(QStringLiteral("lp0"))));
 }
@@ -319,13 +372,23 @@ TEST_F(Dispositivos, TheTestTicketOnAPrinterChangesFontsAndSendsNoCodes)
     EXPECT_TRUE(guion->mostrados.isEmpty());
 }
 
-TEST_F(Dispositivos, TheTestTicketOnAPrinterNeedsOneInstalled)
+// With no printer installed the receipt printer may be the PDF file: the sample goes there, its
+// name asked.
+TEST_F(Dispositivos, TheTestTicketOnThePdfFile)
 {
     Restaura ninguna = sustituye(instala_proveedor_impresoras, std::make_unique<ImpresorasFijas>());
-    pon(dispositivo::TicketModelo, "[Windows]. Caja en ipp://x");
+    Restaura propia = sustituye(instala_fabrica_superficie, FabricaSuperficie());
+    pon(dispositivo::TicketModelo, "[Windows]. PDF (archivo)");
+    const QString pdf = carpeta.fichero(QStringLiteral("prueba.pdf"));
+    guion->elige_fichero(pdf);
     prueba_impresora_tickets(Ahora);
-    EXPECT_EQ(guion->textos(), QStringList{QStringLiteral("No existe ninguna impresora instalada en este equipo.")});
-    EXPECT_TRUE(registro->empty());
+    ASSERT_EQ(guion->mostrados.size(), 1);
+    EXPECT_EQ(guion->mostrados[0].tipo, DialogoMostrado::Tipo::GuardarFichero);
+    const std::optional<QString> texto = texto_pdf(pdf);
+    if (!texto)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    for (const char* t : {"Tavorino", "Fecha: 09-03-2026", "Referencia 4", "** TICKET DE PRUEBA **"})
+        EXPECT_TRUE(texto->contains(QString::fromUtf8(t))) << t << "\n" << texto->toStdString();
 }
 
 // ---- A device that takes nothing ----
@@ -342,7 +405,6 @@ TEST_F(Dispositivos, ADeviceThatTakesNothingIsToldWithItsNameAndPort)
     pon(dispositivo::PuertoVisor, "COM 4");
     visor_bpm(2, 20);
     enum class Parada { Impresora, SinLector, Visor };
-    const QString no_acepta = QStringLiteral("El dispositivo no acepta los datos en el puerto ");
     const struct {
         const char* caso;
         std::function<void()> prueba;
@@ -352,26 +414,27 @@ TEST_F(Dispositivos, ADeviceThatTakesNothingIsToldWithItsNameAndPort)
     } casos[] = {
         {"the drawer, the printer off line", abre_cajon, Parada::Impresora,
          [&](const QString& lp, const QString&) {
-             return QStringList{texto_error(57, QStringLiteral("Cajón portamonedas. ") + no_acepta + lp)};
+             return QStringList{texto_error(57, QStringLiteral("Cajón portamonedas. ") + no_acepta(lp, "LPT1"))};
          }},
         {"the drawer, nobody there", abre_cajon, Parada::SinLector,
          [&](const QString& lp, const QString&) {
-             return QStringList{texto_error(68, QStringLiteral("Cajón portamonedas. No se puede abrir el puerto ") + lp +
-                                                    QStringLiteral(": el dispositivo no está disponible"))};
+             return QStringList{texto_error(68, QStringLiteral("Cajón portamonedas. No se puede abrir ") + lp +
+                                                    QStringLiteral(" (LPT1): el dispositivo no está disponible"))};
          }},
         {"the test ticket, the printer off line", [] { prueba_impresora_tickets(Ahora); }, Parada::Impresora,
          [&](const QString& lp, const QString&) {
-             return QStringList{texto_error(57, QStringLiteral("Impresora de tickets. ") + no_acepta + lp)};
+             return QStringList{texto_error(57, QStringLiteral("Impresora de tickets. ") + no_acepta(lp, "LPT1"))};
          }},
         {"the test ticket, nobody there: the port check says so", [] { prueba_impresora_tickets(Ahora); },
          Parada::SinLector,
-         [&](const QString&, const QString&) {
-             return QStringList{QStringLiteral("LPT1. Error de apertura del puerto -1"),
+         [&](const QString& lp, const QString&) {
+             return QStringList{QStringLiteral("Impresora de tickets. No se puede abrir ") + lp +
+                                    QStringLiteral(" (LPT1): el dispositivo no está disponible"),
                                 QStringLiteral("Impresora de tickets no conectada o fuera de línea.")};
          }},
         {"the display test, the display stopped", visor_prueba, Parada::Visor,
          [&](const QString&, const QString& com) {
-             return QStringList{texto_error(57, QStringLiteral("Visor. ") + no_acepta + com)};
+             return QStringList{texto_error(57, QStringLiteral("Visor. ") + no_acepta(com, "COM 4"))};
          }},
     };
     for (const auto& c : casos) {
@@ -393,9 +456,7 @@ TEST_F(Dispositivos, ADeviceThatTakesNothingIsToldWithItsNameAndPort)
         c.prueba();
         guarda.cancela();
         EXPECT_FALSE(guarda.salto()) << c.caso << ": it waited for the device";
-        EXPECT_EQ(guion->textos(), c.textos(QStringLiteral("LPT1 (") + lpt1.ruta + QLatin1Char(')'),
-                                            QStringLiteral("COM 4 (") + com4.ruta + QLatin1Char(')')))
-            << c.caso;
+        EXPECT_EQ(guion->textos(), c.textos(lpt1.ruta, com4.ruta)) << c.caso;
         EXPECT_FALSE(host_dispositivos().comVisor.isOpen()) << c.caso;
         EXPECT_FALSE(host_dispositivos().comTicket.isOpen()) << c.caso;
         EXPECT_FALSE(host_dispositivos().comImpresora.isOpen()) << c.caso;

@@ -167,9 +167,11 @@ TEST_F(HtmlBandas, ElementosDeLaCabecera)
         {Recibo, 12, "Importe en Euros", "0"},
         {Recibo, 13, "Importe en Letra", "#DOCE EUROS CUARENTA Y CINCO CENTIMOS#"},
         {Recibo, 12, "Importe en Letra", ""},
-        // Plain fields: columns found without regard to capitals, shown by their type; the
-        // header writes zeros.
-        {Recibo, 10, "importe", "1234,5"},
+        // Plain fields: columns found without regard to capitals, shown by their type, an amount
+        // with its currency's decimals; the header writes zeros.
+        {Recibo, 10, "importe", "1.234,50"},
+        {Recibo, 11, "importe", "1.000"},
+        {Factura, 5, "Total Documento", "76,70"},
         {Factura, 5, "Fecha", "05-03-2004"},
         {Factura, 6, "Fecha", ""},
         {Factura, 5, "Importe Parte", ""},
@@ -235,7 +237,8 @@ TEST_F(HtmlBandas, ElementosDelPie)
         {Factura, 5, "Nombre Empresa", ""},
         {Factura, 5, "Codigo Postal", "8001"},
         {Factura, 5, "total", ""},
-        {Factura, 5, "total documento", "76,7"},
+        // An amount kept in the header prints with its currency's decimals, as every amount.
+        {Factura, 5, "total documento", "76,70"},
         {Factura, 5, "Fecha", "05-03-2004"},
     };
     for (const Caso& c : casos)
@@ -312,6 +315,8 @@ TEST_F(HtmlBandas, ElementosDelDetalle)
         {{{"Cantidad", -2}, {"Precio", 10}}, 2, "Cantidad", "-2,00"},
         {{{"Cantidad", -2}, {"Precio", 10}}, 2, "Importe", "-20,00"},
         {{{"Cantidad", 1}, {"Precio", 250}}, 1, "Precio", "250"},
+        {{{"Cantidad", 1}, {"Coste", 4.5}}, 2, "Coste", "4,50"},
+        {{{"Cantidad", 1}, {"Coste", 150}}, 1, "Coste", "150"},
         {{{"Cantidad", 1}, {"Precio", 5}, {"Descuento", 0}}, 2, "Descuento", ""},
         {{{"Cantidad", 1}, {"Precio", 100}, {"IVA", QVariant()}}, 2, "Importe con IVA", "100,00"},
         // A text line shows its description only.

@@ -168,7 +168,7 @@ TEST_F(HtmlDocumento, PaginasExactas)
              div("18.725", "1.5", "7") + div("2", "5", "uno dos ") + div("2", "5.493827", "tres") +
              div("2", "7", "O&#39;Brien &lt;b&gt; &amp; Cía") + div("1", "7.5", regla) +
              div("2", "8", "Tuerca") + div("15", "8", "2,00") + div("2", "8.493827", "Tornillo") +
-             div("15", "8.493827", "3,00") + div("2", "25", "") + div("15", "25", "12,5") + cierre},
+             div("15", "8.493827", "3,00") + div("2", "25", "") + div("15", "25", "12,50") + cierre},
         {"albarán que no existe: campos vacíos y pie", 1, 8,
          cabeza.arg(QStringLiteral("albaran_venta8.htm")) + div("2", "1.5", "Albarán") +
              div("19", "1.5", "") + div("2", "5", "") + div("2", "7", "") + div("1", "7.5", regla) +

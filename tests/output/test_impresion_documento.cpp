@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -392,18 +393,23 @@ TEST_F(Impresion, WhatStopsAPrintBeforeItStarts)
     escribe_ajuste(dispositivo::TicketModelo, QStringLiteral("Epson TM-U200"));
     escribe_ajuste(dispositivo::TicketPuerto, QStringLiteral("Impresora"));
     imprime_documento(7, 1);
-    EXPECT_EQ(guion->textos(), (QStringList{QStringLiteral("LPT1. Error de apertura del puerto -1"),
+    EXPECT_EQ(guion->textos(), (QStringList{QStringLiteral("Impresora de tickets. No se puede abrir ") +
+                                                carpeta.fichero(QStringLiteral("lp0")) +
+                                                QStringLiteral(" (LPT1): el dispositivo no existe o no está conectado"),
                                             QStringLiteral("Impresora de tickets no conectada o fuera de línea.")}));
     EXPECT_FALSE(QFile::exists(carpeta.fichero(QStringLiteral("lp0"))));
 
+    // No printer installed stops nothing: the page and the receipt through a printer that is
+    // gone go to the current printer, the PDF file.
     guion->mostrados.clear();
     auto sin = prueba::sustituye(instala_proveedor_impresoras, std::make_unique<ImpresorasFijas>());
     imprime_documento(6, 1);
     escribe_ajuste(dispositivo::TicketModelo, QStringLiteral("[Windows]. TICKETS-1 en USB001"));
     imprime_documento(7, 1);
-    EXPECT_EQ(guion->textos(), (QStringList{QStringLiteral("No existe ninguna impresora instalada en este equipo."),
-                                            QStringLiteral("No existe ninguna impresora instalada en este equipo.")}));
-    EXPECT_TRUE(registro->empty());
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+    EXPECT_EQ(std::count_if(registro->begin(), registro->end(),
+                            [](const LlamadaImpresion& l) { return l.tipo == LlamadaImpresion::Tipo::Fin; }),
+              2);
 }
 
 TEST_F(Impresion, AReceiptOnAWindowsPrinterUsesThatPrinterAndGivesTheCurrentOneBack)
@@ -479,6 +485,9 @@ TEST_F(Items, TheHeaderPrintsTheCompanyThePartiesAndTheRecord)
     documento(QStringLiteral("Facturas de Venta"), 2, {}, {{"Cliente", 6}, {"Tipo Portes", "D"}});
     documento(QStringLiteral("Tickets de Venta"), 1, {}, {{"Hora", QDateTime(QDate(2004, 12, 14), QTime(10, 30, 15))}});
     inserta(QStringLiteral("Recibos de Clientes"), {{"Numero Recibo", 4}, {"Importe", 100.0}, {"Moneda", 2}});
+    documento(QStringLiteral("Tickets de Venta"), 2, {}, {{"Total Documento", 29.6}, {"Entrega", 30.0}});
+    documento(QStringLiteral("Tickets de Venta"), 3, {}, {{"Total Documento", 18.0}});
+    documento(QStringLiteral("Tickets de Venta"), 4, {}, {{"Total Documento", 1250.0}, {"Moneda", 1}});
     const QString facturas = QStringLiteral("Facturas de Venta");
     const CasoItem casos[] = {
         {facturas, false, "Nombre Empresa", 1, {"Mi Tienda"}},
@@ -505,6 +514,12 @@ TEST_F(Items, TheHeaderPrintsTheCompanyThePartiesAndTheRecord)
         {QStringLiteral("Recibos de Clientes"), false, "Importe", 4, {"100,00"}},
         {QStringLiteral("Recibos de Clientes"), false, "Importe en Euros", 4, {"16.639"}},
         {QStringLiteral("Recibos de Clientes"), false, "Importe en Letra", 4, {"#CIEN EUROS#"}},
+        // An amount the record keeps prints with the decimals of the record's currency.
+        {QStringLiteral("Tickets de Venta"), true, "Total Documento", 2, {"29,60"}},
+        {QStringLiteral("Tickets de Venta"), true, "Total Documento", 3, {"18,00"}},
+        {QStringLiteral("Tickets de Venta"), false, "Total Documento", 3, {"18,00"}},
+        {QStringLiteral("Tickets de Venta"), true, "Total Documento", 4, {"1.250"}},
+        {QStringLiteral("Tickets de Venta"), true, "Entrega", 2, {"30,00"}},
     };
     comprueba(casos, Banda::Cabecera);
     // Memo lines go one row below each other.
@@ -528,6 +543,8 @@ TEST_F(Items, TheFooterPrintsTotalsTaxSlotsAndTheChange)
     documento(tickets, 2, {{"A", "A", 2, 5, 16}, {"B", "B", 1, 2.5, 7}}, {{"Entrega", 10.0}});
     documento(tickets, 3, {{"A", "A", 2, 5, 16}, {"B", "B", 1, 2.5, 7}}, {{"Entrega", 20.0}, {"Cuenta", true}});
     documento(tickets, 4, {{"A", "A", 1, 10, 16}}, {{"Entrega", 1000.0}, {"Moneda", 1}});
+    documento(tickets, 5, {}, {{"Total Documento", 29.6}});
+    documento(tickets, 6, {}, {{"Total Documento", 18.0}});
     const QString facturas = QStringLiteral("Facturas de Venta");
     documento(facturas, 1, {{"A", "A", 1, 100, 16}, {"B", "B", 1, 100, 7}, {"C", "C", 1, 100, 16}, {"D", "D", 1, 100, 4}},
               {{"Descuento PP", 10.0}});
@@ -559,6 +576,14 @@ TEST_F(Items, TheFooterPrintsTotalsTaxSlotsAndTheChange)
         {facturas, false, "Total", 1, {"398,70"}},
         {facturas, false, "Numero", 1, {"1"}},
         {facturas, false, "Nombre Forma de Pago", 1, {}},
+        {tickets, true, "Total Documento", 5, {"29,60"}},
+        {tickets, true, "Total Documento", 6, {"18,00"}},
+        // A slot no rate uses prints nothing on a receipt either.
+        {tickets, true, "IVA 1", 1, {"16"}},
+        {tickets, true, "Base Imponible 2", 1, {"2,34"}},
+        {tickets, true, "IVA 3", 1, {}},
+        {tickets, true, "Base Imponible 3", 1, {}},
+        {tickets, true, "Importe IVA 3", 1, {}},
     };
     comprueba(casos, Banda::Pie);
 }
@@ -684,9 +709,8 @@ TEST_F(Recibos, APrinterThatTakesNothingIsToldAfterwardsWithItsPort)
     espera_tickets_enviados();
     guarda.cancela();
     EXPECT_FALSE(guarda.salto()) << "the receipt waited for the printer";
-    EXPECT_EQ(guion->textos(), QStringList{texto_error(57, QStringLiteral("Impresora de tickets. El dispositivo no "
-                                                                          "acepta los datos en el puerto LPT1 (") +
-                                                               lpt1.ruta + QLatin1Char(')'))});
+    EXPECT_EQ(guion->textos(),
+              QStringList{texto_error(57, QStringLiteral("Impresora de tickets. ") + prueba::no_acepta(lpt1.ruta, "LPT1"))});
 
     lpt1.suelta();
     EXPECT_EQ(lpt1.recibido(0), QByteArray());

@@ -361,7 +361,7 @@ TEST_F(InmediataEnPuerto, ALogoGoesToTheWindowsPrinterForAPageFormatOrAWindowsMo
     EXPECT_TRUE(guion->mostrados.isEmpty());
 }
 
-TEST_F(Inmediata, NothingPrintsAndNothingIsSaidWithoutAFormatItsElementsOrAPrinter)
+TEST_F(Inmediata, NothingPrintsAndNothingIsSaidWithoutAFormatItsElementsOrAPort)
 {
     formato(40, QStringLiteral("Tickets de Venta"), true, {{Banda::Pie, "Total", 1, 1}});
     escribe_ajuste(dispositivo::TicketModelo, ModeloWindows);
@@ -372,7 +372,8 @@ TEST_F(Inmediata, NothingPrintsAndNothingIsSaidWithoutAFormatItsElementsOrAPrint
     imprime_linea_ticket(base_datos(), 40, l);
     EXPECT_TRUE(registro->empty());
 
-    // A port that is no device on this machine, and no printer installed at all.
+    // A port that is no device on this machine; and with no printer installed the lines go to
+    // the current printer, the PDF file, still without a word.
     formato(41, QStringLiteral("Tickets de Venta"), true,
             {{Banda::Cabecera, "Numero", 1, 1}, {Banda::Detalle, "Articulo", 1, 1}});
     escribe_ajuste(dispositivo::TicketModelo, QStringLiteral("Epson TM-U200"));
@@ -381,11 +382,12 @@ TEST_F(Inmediata, NothingPrintsAndNothingIsSaidWithoutAFormatItsElementsOrAPrint
     imprime_cabecera_ticket(base_datos(), 41, QStringLiteral("1"), 5, 2, Ahora);
     imprime_linea_ticket(base_datos(), 41, l);
     espera_tickets_enviados();
+    EXPECT_TRUE(registro->empty());
     auto sin = prueba::sustituye(instala_proveedor_impresoras, std::make_unique<ImpresorasFijas>());
     escribe_ajuste(dispositivo::TicketModelo, ModeloWindows);
     imprime_cabecera_ticket(base_datos(), 41, QStringLiteral("1"), 5, 2, Ahora);
     imprime_linea_ticket(base_datos(), 41, l);
-    EXPECT_TRUE(registro->empty());
+    EXPECT_FALSE(registro->empty());
     EXPECT_TRUE(guion->mostrados.isEmpty());
     EXPECT_FALSE(QFile::exists(carpeta.fichero(QStringLiteral("no/existe"))));
 }

@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <thread>
 
@@ -66,6 +67,71 @@ TEST(Puertos, DefaultsAndSettings)
     EXPECT_THROW(ruta_puerto(QStringLiteral("lpt1")), ErrorTPV);
 }
 
+// A port may also be a device path typed by hand: used as it stands, serial by its name.
+TEST(Puertos, ADevicePathIsAPortOfItsOwnSerialByItsName)
+{
+    reinicia_estado();
+    const struct {
+        const char* puerto;
+        bool es_puerto;
+        bool serie;
+    } casos[] = {
+        {"/dev/ttyACM0", true, true},  {"/dev/ttyUSB1", true, true},   {"/dev/ttyS4", true, true},
+        {"/dev/pts/3", true, true},    {"/dev/serial/by-id/usb-Caja-if00", true, true},
+        {"/dev/usb/lp0", true, false}, {"/dev/lp1", true, false},      {"/tmp/impresora", true, false},
+        {"COM 1", true, true},         {"LPT2", true, false},          {"COM1", false, false},
+        {"ttyACM0", false, false},     {"", false, false},
+    };
+    for (const auto& c : casos) {
+        const QString p = QString::fromUtf8(c.puerto);
+        EXPECT_EQ(es_puerto(p), c.es_puerto) << c.puerto;
+        EXPECT_EQ(es_puerto_serie(p), c.serie) << c.puerto;
+    }
+    EXPECT_EQ(ruta_puerto(QStringLiteral("/dev/ttyACM0")), QStringLiteral("/dev/ttyACM0"));
+    // A path has no mapping: "Puertos" is for the logical ports alone.
+    escribe_ajuste(SeccionPuertos, QStringLiteral("/dev/ttyACM0"), QStringLiteral("/dev/ttyS0"));
+    EXPECT_EQ(ruta_puerto(QStringLiteral("/dev/ttyACM0")), QStringLiteral("/dev/ttyACM0"));
+    // Anything else says what is wrong with it.
+    const struct {
+        const char* puerto;
+        const char* texto;
+    } malos[] = {
+        {"", "No se puede abrir el puerto: no se ha elegido ninguno"},
+        {"COM1", "No se puede abrir \"COM1\": no es ninguno de los puertos ni la ruta de un dispositivo"},
+    };
+    for (const auto& m : malos) {
+        try {
+            ruta_puerto(QString::fromUtf8(m.puerto));
+            ADD_FAILURE() << m.puerto << ": no error";
+        } catch (const ErrorTPV& e) {
+            EXPECT_EQ(e.numero(), ErrorDispositivoNoDisponible);
+            EXPECT_EQ(e.descripcion(), QString::fromUtf8(m.texto));
+        }
+    }
+}
+
+TEST(Puertos, TheSystemsReasonsInSpanish)
+{
+    const struct {
+        int error;
+        const char* causa;
+    } casos[] = {
+        {EACCES, "permiso denegado"},
+        {EPERM, "permiso denegado"},
+        {ENOENT, "el dispositivo no existe o no está conectado"},
+        {ENXIO, "el dispositivo no está disponible"},
+        {EBUSY, "el dispositivo está ocupado"},
+        {EIO, "error de entrada/salida"},
+        {EISDIR, "la ruta es una carpeta, no un dispositivo"},
+        {ETIMEDOUT, "el dispositivo no acepta los datos (apagado, fuera de línea o sin papel)"},
+        {ELOOP, "error del sistema nº 40"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(causa_sistema(c.error), QString::fromUtf8(c.causa)) << c.error;
+    EXPECT_EQ(nombre_puerto(QStringLiteral("LPT1"), QStringLiteral("/dev/lp0")), QStringLiteral("/dev/lp0 (LPT1)"));
+    EXPECT_EQ(nombre_puerto(QStringLiteral("/dev/usb/lp0"), QStringLiteral("/dev/usb/lp0")), QStringLiteral("/dev/usb/lp0"));
+}
+
 class Envio : public ::testing::Test {
 protected:
     QByteArray contenido(const QString& ruta)
@@ -103,7 +169,8 @@ TEST_F(Envio, AMissingDeviceIsAnErrorAndNoFileIsMade)
         FAIL() << "no error";
     } catch (const ErrorTPV& e) {
         EXPECT_EQ(e.numero(), ErrorDispositivoNoDisponible);
-        EXPECT_TRUE(e.descripcion().startsWith(QStringLiteral("No se puede abrir el puerto LPT2 (") + dispositivo));
+        EXPECT_EQ(e.descripcion(), QStringLiteral("No se puede abrir ") + dispositivo +
+                                       QStringLiteral(" (LPT2): el dispositivo no existe o no está conectado"));
     }
     EXPECT_FALSE(QFile::exists(dispositivo));
 }
@@ -137,6 +204,35 @@ TEST_F(Envio, SerialPortsSendRawBytesAndCloseAfterwards)
     EXPECT_EQ(leido.toHex(), visor.toHex());
 }
 
+// A typed path reaches its device with no mapping: a FIFO as a device file, the slave of a
+// pseudo-terminal as a serial port (raw: the line ends pass untouched); a typed path whose
+// device is not there says so, with the path alone.
+TEST_F(Envio, ATypedPathIsWrittenByItsKind)
+{
+    PuertoParalelo fifo(QStringLiteral("LPT2"));
+    PuertoSerie pty(QStringLiteral("COM 6"));
+    if (!fifo.valido() || !pty.valido())
+        GTEST_SKIP() << "no FIFO or pseudo-terminal to stand in for the devices";
+    HostDispositivos& host = host_dispositivos();
+    const QByteArray datos("L1\nL2\r\n\x1b\x70\x00\x19\xfa", 13);
+    host.envia(host.comImpresora, fifo.ruta, datos);
+    EXPECT_EQ(fifo.recibido(datos.size()).toHex(), datos.toHex());
+    ASSERT_TRUE(es_puerto_serie(pty.ruta)) << pty.ruta.toStdString();
+    host.envia(host.comImpresora, pty.ruta, datos);
+    EXPECT_EQ(pty.recibido(datos.size()).toHex(), datos.toHex());
+    EXPECT_FALSE(host.comImpresora.isOpen());
+
+    const QString falta = carpeta.fichero(QStringLiteral("usb-lp9"));
+    try {
+        host.envia(host.comImpresora, falta, datos);
+        ADD_FAILURE() << "no error";
+    } catch (const ErrorTPV& e) {
+        EXPECT_EQ(e.descripcion(), QStringLiteral("No se puede abrir ") + falta +
+                                       QStringLiteral(": el dispositivo no existe o no está conectado"));
+    }
+    EXPECT_FALSE(QFile::exists(falta));
+}
+
 // A device that takes nothing: the write comes back within the time limit with the port and
 // its path named, whether nobody is there (a FIFO without a reader), a printer stands still
 // (a FIFO whose reader reads nothing) or a serial device stopped (a pseudo-terminal nobody reads).
@@ -151,6 +247,7 @@ TEST_F(Envio, ADeviceThatTakesNothingFailsWithinTheLimitNamingItsPort)
     lpt2.atasca();
     com3.atasca();
     const Restaura limite = sustituye(pon_espera_dispositivo, 200);
+    const QString no_acepta = QStringLiteral("el dispositivo no acepta los datos (apagado, fuera de línea o sin papel)");
     const struct {
         const char* puerto;
         std::function<void()> suelta;
@@ -158,11 +255,11 @@ TEST_F(Envio, ADeviceThatTakesNothingFailsWithinTheLimitNamingItsPort)
         QString texto;
     } casos[] = {
         {"LPT1", [&] { lpt1.suelta(); }, ErrorDispositivoNoDisponible,
-         "No se puede abrir el puerto LPT1 (" + lpt1.ruta + "): el dispositivo no está disponible"},
+         "No se puede abrir " + lpt1.ruta + " (LPT1): el dispositivo no está disponible"},
         {"LPT2", [&] { lpt2.suelta(); }, ErrorEntradaSalidaDispositivo,
-         "El dispositivo no acepta los datos en el puerto LPT2 (" + lpt2.ruta + ")"},
+         "No se puede escribir en " + lpt2.ruta + " (LPT2): " + no_acepta},
         {"COM 3", [&] { com3.suelta(); }, ErrorEntradaSalidaDispositivo,
-         "El dispositivo no acepta los datos en el puerto COM 3 (" + com3.ruta + ")"},
+         "No se puede escribir en " + com3.ruta + " (COM 3): " + no_acepta},
     };
     HostDispositivos& host = host_dispositivos();
     for (const auto& c : casos) {
@@ -222,8 +319,7 @@ TEST_F(Envio, ASlowDeviceGetsEveryByteAndOneThatGoesAwayFailsTheWrite)
         ADD_FAILURE() << "no error";
     } catch (const ErrorTPV& e) {
         EXPECT_EQ(e.numero(), ErrorEntradaSalidaDispositivo);
-        EXPECT_EQ(e.descripcion(), "No se puede escribir en el puerto LPT1 (" + lpt1.ruta +
-                                       "): el dispositivo se ha desconectado");
+        EXPECT_EQ(e.descripcion(), "No se puede escribir en " + lpt1.ruta + " (LPT1): el dispositivo se ha desconectado");
     }
     se_va.join();
 }

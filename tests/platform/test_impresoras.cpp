@@ -5,6 +5,7 @@
 #include "support/entorno.h"
 #include "support/globales.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -23,13 +24,62 @@ private:
     Restaura proveedor_ = sustituye(instala_proveedor_impresoras, std::make_unique<ImpresorasFijas>());
 };
 
-TEST_F(ConImpresoras, HayImpresorasFollowsTheProvider)
+// The list is the installed printers, then the PDF file: with no printer installed there is
+// still one, and it is the current one.
+TEST_F(ConImpresoras, TheListIsTheInstalledPrintersThenThePdfFile)
 {
     usa({});
-    EXPECT_FALSE(hay_impresoras());
-    usa({QStringLiteral("Oficina"), QStringLiteral("Tickets")});
+    EXPECT_EQ(impresoras_disponibles(), QStringList{QStringLiteral("PDF (archivo)")});
     EXPECT_TRUE(hay_impresoras());
-    EXPECT_EQ(proveedor_impresoras().predeterminada(), QStringLiteral("Oficina"));
+    EXPECT_EQ(impresora_actual(), ImpresoraPdf);
+    EXPECT_FALSE(selecciona_impresora(QStringLiteral("Oficina")));
+
+    usa({QStringLiteral("Oficina"), QStringLiteral("Tickets")});
+    EXPECT_EQ(impresoras_disponibles(), (QStringList{QStringLiteral("Oficina"), QStringLiteral("Tickets"), ImpresoraPdf}));
+    EXPECT_EQ(impresora_actual(), QStringLiteral("Oficina"));
+    EXPECT_TRUE(selecciona_impresora(ImpresoraPdf));
+    EXPECT_EQ(impresora_actual(), ImpresoraPdf);
+    EXPECT_TRUE(selecciona_impresora(QStringLiteral("Tickets")));
+    EXPECT_EQ(impresora_actual(), QStringLiteral("Tickets"));
+    EXPECT_FALSE(selecciona_impresora(QStringLiteral("Almacen")));
+    EXPECT_EQ(impresora_actual(), QStringLiteral("Tickets"));
+    selecciona_impresora({});
+    EXPECT_EQ(impresora_actual(), QStringLiteral("Oficina"));
+}
+
+// Printing on the PDF file asks its name and writes the printout there; a name without an
+// extension gets ".pdf"; a question cancelled prints nothing and says nothing.
+TEST_F(ConImpresoras, PrintingOnThePdfFileAsksItsNameAndWritesThere)
+{
+    usa({});
+    CarpetaTemporal carpeta;
+    guion->elige_fichero(carpeta.fichero(QStringLiteral("venta 7")));
+    {
+        std::unique_ptr<SuperficieImpresion> s = nueva_superficie();
+        s->imprime(QStringLiteral("Albarán número 7"));
+        s->fin();
+    }
+    ASSERT_EQ(guion->mostrados.size(), 1);
+    EXPECT_EQ(guion->mostrados[0].tipo, DialogoMostrado::Tipo::GuardarFichero);
+    EXPECT_EQ(guion->mostrados[0].titulo, QStringLiteral("Imprimir en PDF"));
+    EXPECT_EQ(guion->mostrados[0].filtro, QStringLiteral("Documentos PDF (*.pdf)"));
+    const QString pdf = carpeta.fichero(QStringLiteral("venta 7.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf));
+    const std::optional<QString> texto = texto_pdf(pdf);
+    if (!texto)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    EXPECT_TRUE(texto->contains(QStringLiteral("Albarán número 7"))) << texto->toStdString();
+
+    // The next question opens where the last file went.
+    guion->elige_fichero(QString());
+    {
+        std::unique_ptr<SuperficieImpresion> s = nueva_superficie();
+        s->imprime(QStringLiteral("Nada"));
+        s->fin();
+    }
+    ASSERT_EQ(guion->mostrados.size(), 2);
+    EXPECT_EQ(guion->mostrados[1].inicial, carpeta.ruta());
+    EXPECT_EQ(QDir(carpeta.ruta()).entryList(QDir::Files), QStringList{QStringLiteral("venta 7.pdf")});
 }
 
 TEST_F(ConImpresoras, NoticeWithoutPrinter)

@@ -303,8 +303,7 @@ TEST_F(Finalizacion, AStalledPrinterNeitherHoldsTheFinishNorLosesTheSale)
     EXPECT_EQ(finaliza_ticket(t), FinTicket::Cerrado);
     EXPECT_EQ(t.hechos, guardado);
     espera_tickets_enviados();
-    const QString no_acepta = QStringLiteral("El dispositivo no acepta los datos en el puerto LPT1 (") + lpt1.ruta +
-                              QLatin1Char(')');
+    const QString no_acepta = prueba::no_acepta(lpt1.ruta, QStringLiteral("LPT1"));
     EXPECT_EQ(vistos(desde), (QStringList{Finalizar, Seguir, texto_error(57, QStringLiteral("Cajón portamonedas. ") + no_acepta),
                                           texto_error(57, QStringLiteral("Impresora de tickets. ") + no_acepta)}));
 }

@@ -302,6 +302,63 @@ TEST_F(TicketVenta, AbiertaSobreUnNumeroMuestraEseTicketONoLoEncuentra)
     }
 }
 
+TEST_F(TicketVenta, VolverALaVentanaConservaElTicketQueMuestra)
+{
+    // Two tickets stored by an earlier window: this one is the first of its run (`PrimeraVez`).
+    frmTicketVentas* v = abre_tickets();
+    for (const char* codigo : {"1001", "2002"}) {
+        escanea(QString::fromUtf8(codigo));
+        ctrl(Qt::Key_G);
+        pulsa(Qt::Key_F2);
+        procesa();
+    }
+    v->parentWidget()->close();
+    procesa();
+    v = abre_tickets();
+    ASSERT_TRUE(v->PrimeraVez);
+    ASSERT_TRUE(v->Anadiendo()) << "the first activation starts a ticket";
+    QMdiSubWindow* marco = qobject_cast<QMdiSubWindow*>(v->parentWidget());
+    QMdiSubWindow* otra = qobject_cast<QMdiSubWindow*>(clientes()->parentWidget());
+    ASSERT_NE(otra, nullptr);
+    // To the customer window and back again.
+    const auto vuelve = [&] {
+        principal->area()->setActiveSubWindow(otra);
+        procesa();
+        ASSERT_NE(principal->area()->activeSubWindow(), marco);
+        principal->area()->setActiveSubWindow(marco);
+        procesa();
+    };
+    struct Paso {
+        const char* que;
+        std::function<void()> antes;
+        bool anadiendo, modificado;
+        const char* numero;  // the ticket's number field
+        const char* codigo;  // line 1 afterwards
+        const char* cantidad;
+    } pasos[] = {
+        {"a new ticket with a line", [&] { escanea(QStringLiteral("3003")); }, true, false, "3", "3003", "1,00"},
+        {"a stored ticket shown", [&] {
+             g().responde(Respuesta::No);  // the new one is dropped
+             ctrl(Qt::Key_Left);
+         }, false, false, "1", "1001", "1,00"},
+        {"a stored ticket being changed", [&] { cantidad(0, QStringLiteral("4")); }, false, true, "1", "1001", "4,00"},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.que);
+        p.antes();
+        g().mostrados.clear();
+        vuelve();
+        vuelve();
+        EXPECT_TRUE(g().mostrados.isEmpty()) << g().textos().join('\n').toStdString();
+        EXPECT_EQ(v->Anadiendo(), p.anadiendo);
+        EXPECT_EQ(v->Modificado(), p.modificado);
+        EXPECT_EQ(v->bdCampo(0)->text(), p.numero);
+        EXPECT_EQ(celda(0, columna_ticket::Articulo), p.codigo);
+        EXPECT_EQ(celda(0, columna_ticket::Cantidad), p.cantidad);
+    }
+    EXPECT_EQ(filas("Cabecera Tickets de Venta"), 2);
+}
+
 // ---------------------------------------------------------------- a whole sale
 
 TEST_F(TicketVenta, UnaVentaEnteraConCambioCajonYStock)
@@ -403,6 +460,99 @@ TEST_F(TicketVenta, CadaCodigoEscaneadoLlegaASuArticulo)
         EXPECT_EQ(celda(f, columna_ticket::Precio), casos[f].precio) << casos[f].escaneado;
         EXPECT_EQ(celda(f, columna_ticket::Cantidad), "1,00") << casos[f].escaneado;
     }
+}
+
+// ---------------------------------------------------------------- sizes and colours
+
+TEST_F(TicketVenta, ConTallasUnArticuloSinEllasNoTomaElCodigoSiguienteComoTalla)
+{
+    vp().PreguntarTalla = true;
+    articulo(QStringLiteral("HIL001"), QStringLiteral("Hilo"), 1.0, 1.0, 10);
+    articulo(QStringLiteral("AGU001"), QStringLiteral("Agujas"), 2.0, 2.0, 10);
+    abre_tickets();
+    escanea(QStringLiteral("HIL001"));
+    escanea(QStringLiteral("AGU001"));
+    ASSERT_EQ(lineas_rejilla(), 3);
+    for (int f = 0; f < 2; ++f) {
+        EXPECT_EQ(celda(f, columna_ticket::Talla), "") << f;
+        EXPECT_EQ(celda(f, columna_ticket::Color), "") << f;
+    }
+    EXPECT_EQ(ventana_->gridArticulos()->fila(), 2);
+    EXPECT_EQ(ventana_->gridArticulos()->columna(), columna_ticket::Articulo);
+    ctrl(Qt::Key_G);
+    EXPECT_TRUE(g().mostrados.isEmpty()) << g().textos().join('\n').toStdString();
+    EXPECT_EQ(lineas(1), (QStringList{"1 HIL001 1 1.21", "2 AGU001 1 2.42"}));
+    EXPECT_EQ(valor_unico(base_datos(), QStringLiteral("SELECT count(*) FROM \"Lineas Tickets de Venta\" "
+                                                       "WHERE \"Talla\" <> '' OR \"Color\" <> ''"))
+                  .toInt(),
+              0);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("HIL001")), 9);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("AGU001")), 9);
+    EXPECT_EQ(filas("Articulos por Tallas"), 0);
+}
+
+TEST_F(TicketVenta, UnaTallaQueElArticuloNoTieneSeRechazaYNoSeGuarda)
+{
+    vp().PreguntarTalla = true;
+    articulo(QStringLiteral("CAM001"), QStringLiteral("Camisa"), 10.0, 10.0, 10);
+    inserta(QStringLiteral("Articulos por Tallas"),
+            {{QStringLiteral("Articulo"), QStringLiteral("CAM001")}, {QStringLiteral("Linea"), 1},
+             {QStringLiteral("Talla"), QStringLiteral("M")}, {QStringLiteral("Color"), QStringLiteral("Rojo")},
+             {QStringLiteral("Cantidad"), 4}});
+    const auto cantidad_talla = [] {
+        return valor_unico(base_datos(), QStringLiteral("SELECT group_concat(\"Talla\" || '/' || \"Color\" || ' ' || "
+                                                        "printf('%g', \"Cantidad\")) FROM \"Articulos por Tallas\""))
+            .toString();
+    };
+    frmTicketVentas* v = abre_tickets();
+    RejillaLineas* r = v->gridArticulos();
+    escanea(QStringLiteral("CAM001"));
+    EXPECT_EQ(lineas_rejilla(), 1) << "its size comes next, on its line";
+    EXPECT_EQ(r->columna(), columna_ticket::Talla);
+    const QString noTiene = QStringLiteral("El artículo CAM001 no tiene la talla XL.");
+    escanea(QStringLiteral("XL"));
+    EXPECT_EQ(g().textos(), QStringList{noTiene});
+    EXPECT_EQ(celda(0, columna_ticket::Talla), "");
+    ASSERT_TRUE(r->editor_abierto());
+    EXPECT_EQ(r->editor()->text(), "XL");
+    // Saving with it still typed stops on it: nothing is stored.
+    g().mostrados.clear();
+    ctrl(Qt::Key_G);
+    EXPECT_EQ(g().textos(), QStringList{noTiene});
+    EXPECT_EQ(filas("Cabecera Tickets de Venta"), 0);
+    EXPECT_TRUE(v->Anadiendo());
+    EXPECT_EQ(v->EstadoTicket(), "Abierto");
+    EXPECT_EQ(cantidad_talla(), "M/Rojo 4");
+    // Corrected, the sale takes the stock of its size and colour.
+    g().mostrados.clear();
+    teclea(QStringLiteral("M"));
+    pulsa(Qt::Key_Return);
+    procesa();
+    EXPECT_EQ(r->columna(), columna_ticket::Color);
+    pulsa(Qt::Key_Return);  // the editor over the colour
+    teclea(QStringLiteral("Rojo"));
+    pulsa(Qt::Key_Return);
+    procesa();
+    ctrl(Qt::Key_G);
+    EXPECT_TRUE(g().mostrados.isEmpty()) << g().textos().join('\n').toStdString();
+    EXPECT_EQ(lineas(1), QStringList{"1 CAM001 1 12.1"});
+    EXPECT_EQ(cantidad_talla(), "M/Rojo 3");
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("CAM001")), 9);
+
+    // A ticket stored with a size its article lacks (as an older version could leave it) is not
+    // saved again so: the store says which line, and nothing moves.
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Lineas Tickets de Venta\" SET \"Talla\" = 'XL'"));
+    ctrl(Qt::Key_Right);  // shown again as it is stored
+    ASSERT_EQ(celda(0, columna_ticket::Talla), "XL");
+    cantidad(0, QStringLiteral("2"));
+    ASSERT_TRUE(v->Modificado());
+    g().mostrados.clear();
+    ctrl(Qt::Key_G);
+    EXPECT_EQ(g().textos(), QStringList{"Línea 1: " + noTiene});
+    EXPECT_TRUE(v->Modificado());
+    EXPECT_EQ(celda(0, columna_ticket::Cantidad), "2,00");
+    EXPECT_EQ(cantidad_talla(), "M/Rojo 3");
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("CAM001")), 9);
 }
 
 TEST_F(TicketVenta, ElTicketTerminadoSaleEnLaImpresoraDeTickets)
@@ -534,6 +684,43 @@ TEST_F(TicketVenta, CamposDeCabeceraDescuentoYEntregaEnLaOtraMoneda)
     EXPECT_EQ(v->bdCampo(0)->text(), "78");
 }
 
+TEST_F(TicketVenta, LosImportesSeMuestranSiempreConSusDecimales)
+{
+    frmTicketVentas* v = abre_tickets();
+    const auto importes = [v] {
+        QStringList r;
+        for (int i : {1, 2, 4, 5, 6, 8, 9})
+            r << v->etiImportes(i)->text();
+        return r << v->bdCampo(21)->text() << v->bdCampo(22)->text();
+    };
+    EXPECT_EQ(importes(), QStringList(9, QStringLiteral("0,00"))) << "a ticket without lines";
+    escanea(QStringLiteral("1001"));
+    const struct {
+        const char* entrega;
+        bool a_cuenta;
+        const char* cambio;
+        const char* en_pesetas;
+    } casos[] = {
+        {"1", false, "0,00", "0"},  // short: no change, with its decimals
+        {"5", false, "3,79", "631"},
+        {"5", true, "0,00", "0"},   // on account
+        {"1,21", false, "0,00", "0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.entrega) + (c.a_cuenta ? " a cuenta" : ""));
+        if (v->chkCuenta()->isChecked() != c.a_cuenta)
+            v->chkCuenta()->click();
+        activa();
+        enfoca(v->bdCampo(22));
+        v->bdCampo(22)->selectAll();
+        teclea(QString::fromUtf8(c.entrega));
+        tab();
+        EXPECT_EQ(v->etiImportes(9)->text(), c.cambio);
+        EXPECT_EQ(v->texto_cambio(), c.cambio);
+        EXPECT_EQ(v->etiEuro(9)->text(), c.en_pesetas);
+    }
+}
+
 TEST_F(TicketVenta, NavegacionImpresionYCajon)
 {
     const auto com3 = cajon("27,112,0");
@@ -593,6 +780,47 @@ TEST_F(TicketVenta, NavegacionImpresionYCajon)
     procesa();
     EXPECT_EQ(com3->recibido(3).toHex(), QByteArray("1b7000"));
     EXPECT_TRUE(g().mostrados.isEmpty());
+}
+
+TEST_F(TicketVenta, LaListaDeImpresionMuestraLosFormatosComoEstanYCadaUnoUnaVez)
+{
+    formato_ticket();  // 3 "Ticket"
+    escribe_ajuste(dispositivo::FormatoImpresora1, QStringLiteral("7 - Ticket corto"));
+    frmTicketVentas* v = abre_tickets();
+    EXPECT_EQ(v->entradas_impresion(), QStringList{"3 - Ticket"}) << "a preferred format that does not exist";
+    // Formats created while the window is open: one for tickets, the preferred one, and one
+    // for invoices.
+    for (const auto& [codigo, nombre, fichero] : {std::tuple{7, "Ticket corto", "Tickets de Venta"},
+                                                  {5, "Ticket largo", "Tickets de Venta"},
+                                                  {4, "Factura", "Facturas de Venta"}})
+        inserta(TablaFormatos, {{QStringLiteral("Codigo"), codigo}, {QStringLiteral("Descripcion"), QString::fromUtf8(nombre)},
+                                {QStringLiteral("Fichero"), QString::fromUtf8(fichero)}, {QStringLiteral("Ticket"), true},
+                                {QStringLiteral("Ancho"), 40}, {QStringLiteral("Alto"), 0}});
+    QMenu* menu = v->boton(QStringLiteral("imprimir"))->menu();
+    ASSERT_NE(menu, nullptr);
+    const QStringList esperadas{"7 - Ticket corto", "3 - Ticket", "5 - Ticket largo"};
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        menu->popup(v->mapToGlobal(QPoint(10, 10)));
+        procesa();
+        QStringList mostradas;
+        for (QAction* a : menu->actions())
+            mostradas << a->text();
+        menu->hide();
+        procesa();
+        EXPECT_EQ(mostradas, esperadas);
+    }
+    EXPECT_EQ(v->entradas_impresion(), esperadas);
+    EXPECT_EQ(v->formato_impresion(), 7) << "the preferred one prints without asking";
+    // A window opened with them all there lists them the same way.
+    v->parentWidget()->close();
+    procesa();
+    v = abre_tickets();
+    EXPECT_EQ(v->entradas_impresion(), esperadas);
+    QStringList menu_nueva;
+    for (QAction* a : v->boton(QStringLiteral("imprimir"))->menu()->actions())
+        menu_nueva << a->text();
+    EXPECT_EQ(menu_nueva, esperadas);
 }
 
 TEST_F(TicketVenta, BorrarElUnicoTicketVaciaLaVentanaYElSiguienteEsElUno)

@@ -252,6 +252,45 @@ INSTANTIATE_TEST_SUITE_P(Casos, AvisoStock,
                                            CasoStock{"a refund line never warns", 1, 2, -3, false},
                                            CasoStock{"No Avisar Stock", 0, 2, 10, false, false}));
 
+TEST_F(LineaArticulo, ASizeOrColourTheArticleLacksIsRefused)
+{
+    // "A1" is kept in M and L red, L blue, and in white without size; "B2" has no sizes.
+    const QString tallas = QStringLiteral("Articulos por Tallas");
+    int linea = 0;
+    for (const auto& [talla, color] : {std::pair{"M", "Rojo"}, {"L", "Rojo"}, {"L", "Azul"}, {"", "Blanco"}})
+        inserta(tallas, {{QStringLiteral("Articulo"), QStringLiteral("A1")},
+                         {QStringLiteral("Linea"), ++linea},
+                         {QStringLiteral("Talla"), QString::fromUtf8(talla)},
+                         {QStringLiteral("Color"), QString::fromUtf8(color)}});
+    EXPECT_TRUE(tiene_tallas(base_datos(), QStringLiteral("A1")));
+    EXPECT_FALSE(tiene_tallas(base_datos(), QStringLiteral("B2")));
+    EXPECT_FALSE(tiene_tallas(base_datos(), QStringLiteral("NOEXISTE")));
+
+    const struct {
+        const char *articulo, *talla, *color, *solo_talla, *con_color;
+    } casos[] = {
+        {"A1", "", "", "", ""},
+        {"A1", "M", "Rojo", "", ""},
+        {"A1", "l", "azul", "", ""},  // without case, as the stock service finds it
+        {"A1", "", "Blanco", "", ""},
+        {"A1", "XL", "Rojo", "El artículo A1 no tiene la talla XL.", "El artículo A1 no tiene la talla XL."},
+        {"A1", "M", "Azul", "", "El artículo A1 no tiene la talla M en el color Azul."},
+        {"A1", "M", "", "", "El artículo A1 no tiene la talla M sin color."},
+        {"A1", "", "Rojo", "", "El artículo A1 no tiene el color Rojo sin talla."},
+        {"B2", "", "", "", ""},
+        {"B2", "AGU001", "", "El artículo B2 no tiene tallas ni colores.", "El artículo B2 no tiene tallas ni colores."},
+        {"B2", "", "Rojo", "", "El artículo B2 no tiene tallas ni colores."},
+        {"NOEXISTE", "M", "Rojo", "El artículo NOEXISTE no tiene tallas ni colores.",
+         "El artículo NOEXISTE no tiene tallas ni colores."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.articulo) + " " + c.talla + "/" + c.color);
+        const QString a = QString::fromUtf8(c.articulo), t = QString::fromUtf8(c.talla), k = QString::fromUtf8(c.color);
+        EXPECT_EQ(motivo_talla(base_datos(), a, t), QString::fromUtf8(c.solo_talla));
+        EXPECT_EQ(motivo_talla_color(base_datos(), a, t, k), QString::fromUtf8(c.con_color));
+    }
+}
+
 TEST(CantidadMinima, RaisesATypedQuantityToTheMinimumSale)
 {
     ArticuloLinea a;

@@ -371,6 +371,42 @@ TEST_F(Tickets, UnTicketFacturadoNoSeCambiaNiSeElimina)
     }
 }
 
+TEST_F(Tickets, UnaTallaOColorQueElArticuloNoTieneNoSeGuarda)
+{
+    Ticket guardado = ticket(0, {linea("T", 1, 2, "M", "Rojo")});
+    guarda_ticket(base_datos(), guardado, true, Ahora);
+    EXPECT_EQ(talla_t(), 3);
+    const QStringList antes = estado();
+    const struct {
+        const char* nombre;
+        LineaTicketGuardada mala;
+        QString mensaje;
+    } casos[] = {
+        {"a scanned code taken for the size of an article without sizes", linea("A", 1, 2, "AGU001"),
+         "Línea 2: El artículo A no tiene tallas ni colores."},
+        {"a size the article lacks", linea("T", 1, 2, "XL", "Rojo"), "Línea 2: El artículo T no tiene la talla XL."},
+        {"a colour the size lacks", linea("T", 1, 2, "M", "Verde"),
+         "Línea 2: El artículo T no tiene la talla M en el color Verde."},
+        {"a size without its colour", linea("T", 1, 2, "M"), "Línea 2: El artículo T no tiene la talla M sin color."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const bool nuevo : {true, false}) {
+            Ticket t = nuevo ? ticket(0, {}) : guardado;
+            t.lineas = {linea("T", 1, 2, "m", "rojo"), c.mala};
+            QString mensaje;
+            try {
+                guarda_ticket(base_datos(), t, nuevo, Ahora);
+            } catch (const ErrorTPV& e) {
+                EXPECT_EQ(e.numero(), ErrorTicketTalla);
+                mensaje = e.descripcion();
+            }
+            EXPECT_EQ(mensaje, c.mensaje);
+            EXPECT_EQ(estado(), antes) << "nothing stored, no stock moved";
+        }
+    }
+}
+
 TEST_F(Tickets, UnFalloEnCualquierPuntoDeshaceCabeceraLineasYStock)
 {
     const struct {
@@ -380,8 +416,8 @@ TEST_F(Tickets, UnFalloEnCualquierPuntoDeshaceCabeceraLineasYStock)
         {"a line that cannot be written",
          "CREATE TRIGGER falla BEFORE INSERT ON \"Lineas Tickets de Venta\" WHEN NEW.\"Articulo\" = 'MALO' "
          "BEGIN SELECT RAISE(ABORT, 'línea rechazada'); END"},
-        {"the stock of a size that cannot be created, after the article's own stock moved",
-         "CREATE TRIGGER falla BEFORE INSERT ON \"Articulos por Tallas\" BEGIN SELECT RAISE(ABORT, 'talla'); END"},
+        {"the stock of a size that cannot be moved, after the article's own stock moved",
+         "CREATE TRIGGER falla BEFORE UPDATE ON \"Articulos por Tallas\" BEGIN SELECT RAISE(ABORT, 'talla'); END"},
         {"the kept total, the last write",
          "CREATE TRIGGER falla BEFORE UPDATE OF \"Total Documento\" ON \"Cabecera Tickets de Venta\" "
          "BEGIN SELECT RAISE(ABORT, 'total'); END"},
@@ -393,11 +429,11 @@ TEST_F(Tickets, UnFalloEnCualquierPuntoDeshaceCabeceraLineasYStock)
         ejecuta(base_datos(), QString::fromUtf8(c.disparador));
         const QStringList antes = estado();
 
-        Ticket nuevo = ticket(0, {linea("A", 2), linea("MALO", 1), linea("A", 1, 2, "XL", "Verde")});
+        Ticket nuevo = ticket(0, {linea("A", 2), linea("MALO", 1), linea("T", 1, 2, "M", "Rojo")});
         EXPECT_NE(error_de([&] { guarda_ticket(base_datos(), nuevo, true, Ahora); }), 0);
         EXPECT_EQ(estado(), antes);
         Ticket cambio = guardado;
-        cambio.lineas = {linea("A", 5), linea("MALO", 1), linea("A", 1, 2, "XL", "Verde")};
+        cambio.lineas = {linea("A", 5), linea("MALO", 1), linea("T", 1, 2, "M", "Rojo")};
         EXPECT_NE(error_de([&] { guarda_ticket(base_datos(), cambio, false, Ahora); }), 0);
         EXPECT_EQ(estado(), antes);
         EXPECT_FALSE(en_transaccion(base_datos()));

@@ -12,6 +12,7 @@
 #include "data/consulta.h"
 #include "support/empresa_prueba.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -373,6 +374,51 @@ TEST_F(Totales, TotalGuardadoEnCabecera)
     ejecuta(base_datos(), QStringLiteral("UPDATE \"Lineas Tickets de Venta\" SET Cantidad = 3"));
     guarda_total_documento(base_datos(), Ticket, 1);
     EXPECT_DOUBLE_EQ(guardado(Ticket, 1), 17.40);
+}
+
+// The documents of a range of days and the sum of their kept totals in the principal currency,
+// each at the cents the lists show (two tickets of one peseta show 0,01 euros each); a date with a
+// time counts for its day, the days at either end are in, those beyond are not, and a header that
+// keeps no total is totalled by the engine.
+TEST_F(Totales, SumaDeUnPeriodoDesdeLosTotalesGuardados)
+{
+    vp().RelacionMonedas = 166.386f;
+    struct Cabecera {
+        int numero;
+        QVariant fecha;
+        int moneda;
+        QVariant guardado;
+    };
+    const Cabecera cabeceras[] = {
+        {1, QDate(2024, 4, 30), 2, 100.0},
+        {2, QDate(2024, 5, 1), 2, 10.0},
+        {3, QDateTime(QDate(2024, 5, 31), QTime(18, 30)), 1, 1663.86},
+        {4, QDate(2024, 5, 15), 2, QVariant()},
+        {5, QDate(2024, 5, 20), 1, 1.0},
+        {6, QDate(2024, 5, 20), 1, 1.0},
+        {7, QDate(2024, 6, 1), 2, 100.0},
+    };
+    for (const Cabecera& c : cabeceras)
+        documento(Ticket, c.numero, c.numero == 4 ? std::vector<LineaPrueba>{{"A", 2, 2.5}} : std::vector<LineaPrueba>{},
+                  {{QStringLiteral("Fecha"), c.fecha},
+                   {QStringLiteral("Moneda"), c.moneda},
+                   {QStringLiteral("Total Documento"), c.guardado}});
+    const QDate desde(2024, 5, 1), hasta(2024, 5, 31);
+    const struct {
+        int principal;
+        QVariant total;
+    } casos[] = {{2, 10.0 + 10.0 + 5.0 + 0.02}, {1, 1663.86 + 1663.86 + 831.93 + 2.0}, {0, QVariant()}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.principal);
+        vp().MonedaPrincipal = c.principal;
+        const SumaDocumentos s = suma_totales_periodo(base_datos(), Ticket, desde, hasta);
+        EXPECT_EQ(s.documentos, 5);
+        EXPECT_EQ(s.total.isNull(), c.total.isNull());
+        EXPECT_DOUBLE_EQ(s.total.toDouble(), c.total.toDouble());
+    }
+    vp().MonedaPrincipal = 2;
+    EXPECT_EQ(suma_totales_periodo(base_datos(), Ticket, QDate(2025, 1, 1), QDate(2025, 1, 31)).documentos, 0);
+    EXPECT_THROW(suma_totales_periodo(base_datos(), QStringLiteral("Articulos"), desde, hasta), ErrorTPV);
 }
 
 // The set form gives, document by document, what the engine gives one at a time: lines stored

@@ -166,8 +166,8 @@ TEST(TotalesTicket, Cambio)
     const CasoCambio casos[] = {
         {"11,60", "20,00", false, "8,40", "1.398"},
         {"11,60", "11,60", false, "0,00", "0"},
-        {"11,60", "10,00", false, "0", "0"},
-        {"11,60", "50", true, "0", "0"},
+        {"11,60", "10,00", false, "0,00", "0"},  // short: no change, shown as an amount
+        {"11,60", "50", true, "0,00", "0"},
         {"-11,60", "0", false, "11,60", "1.930"},
         {"1.250,00", "2.000", false, "750,00", "124.790"},
     };
@@ -178,6 +178,11 @@ TEST(TotalesTicket, Cambio)
         EXPECT_EQ(r.otra_moneda, c.otra);
     }
     EXPECT_EQ(calcula_cambio_ticket("1.930", "2.000", false, true).otra_moneda, "0,42");
+    // In pesetas no change has no decimals, in euros beside it two.
+    vp().DecimalesTotal = 0;
+    const CambioTicket corto = calcula_cambio_ticket("1.930", "1.000", false, true);
+    EXPECT_EQ(corto.cambio, "0");
+    EXPECT_EQ(corto.otra_moneda, "0,00");
 }
 
 // What the window shows while selling and what the engine keeps once the ticket is stored are

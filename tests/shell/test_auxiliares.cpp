@@ -191,13 +191,19 @@ private:
     Restaura raiz_ = usa_ventana_raiz(&principal);
 };
 
-TEST_F(Pantalla, WithoutPrinterOnlyTheNotice)
+// With no printer installed the picture goes to the PDF file, whose name is asked.
+TEST_F(Pantalla, WithoutAPrinterInstalledThePictureGoesToAPdfFile)
 {
-    host_dispositivos().picVentana = QImage();
+    Restaura propia = sustituye(instala_fabrica_superficie, FabricaSuperficie());
+    const QString pdf = carpeta.fichero(QStringLiteral("pantalla.pdf"));
+    guion->elige_fichero(pdf);
     imprime_pantalla();
-    EXPECT_EQ(guion->textos(), QStringList{QStringLiteral("No existe ninguna impresora instalada en este equipo.")});
+    ASSERT_EQ(guion->mostrados.size(), 1);
+    EXPECT_EQ(guion->mostrados[0].tipo, DialogoMostrado::Tipo::GuardarFichero);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("%PDF"));
     EXPECT_TRUE(registro->empty());
-    EXPECT_TRUE(host_dispositivos().picVentana.isNull());
 }
 
 TEST_F(Pantalla, PrintsTheMainWindowAtItsOwnSizeAtTheCorner)

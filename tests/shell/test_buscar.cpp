@@ -674,6 +674,24 @@ TEST_F(Buscar, SortingByTotalKeepsTheMarks)
     EXPECT_EQ(columna(0), (QStringList{"3", "2", "1"}));
 }
 
+// The list's own order shows each document's kept total in the principal currency, read by the
+// listing's query; a header that keeps none shows the engine's total.
+TEST_F(Buscar, TheListShowsTheKeptTotalInThePrincipalCurrency)
+{
+    vp().RelacionMonedas = 166.386f;
+    const QString cabecera = QStringLiteral("Cabecera Facturas de Venta");
+    inserta(cabecera, {{"Numero", 1}, {"Moneda", 2}, {"Total Documento", 12.0}});
+    inserta(cabecera, {{"Numero", 2}, {"Moneda", 1}, {"Total Documento", 1663.86}});
+    inserta(cabecera, {{"Numero", 3}, {"Moneda", 2}});
+    inserta(QStringLiteral("Lineas Facturas de Venta"), {{"Numero", 3}, {"Linea", 1}, {"Cantidad", 2}, {"Precio", 2.5}});
+    abre(cabecera, QStringLiteral("Numero"), QStringLiteral("Fecha"));
+    EXPECT_EQ(columna(0), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(columna(3), (QStringList{"12,00", "10,00", "5,00"}));
+    vp().MonedaPrincipal = 1;
+    ventana->busca_registros();
+    EXPECT_EQ(columna(3), (QStringList{"1.996,63", "1.663,86", "831,93"}));
+}
+
 // Documents kept in both currencies (and one without a currency, read as euros) sorted by their
 // total in the principal currency, whichever it is: the whole list, read through the index of each
 // currency, in the same order as a selection of the same rows sorted in one query; a header whose

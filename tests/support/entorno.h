@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace tpv::prueba {
 
 class EntornoGlobal : public ::testing::Environment {
@@ -53,5 +55,9 @@ QStringList foto_carpeta(const QString& carpeta);  // empty lock files left out
 // A file of random bytes (seeded: the same every run), or of zero bytes.
 void escribe_fichero(const QString& ruta, const QByteArray& bytes);
 QByteArray bytes_al_azar(int n);
+
+// The text of a PDF file as `pdftotext` (poppler-utils) reads it in layout order; nullopt when
+// pdftotext is not installed, "" when the file cannot be read.
+std::optional<QString> texto_pdf(const QString& pdf);
 
 }  // namespace tpv::prueba
