@@ -312,9 +312,6 @@ void frmImprimirDocumentos::fila_marcada(int fila)
 void frmImprimirDocumentos::carga_impresoras()
 {
     impresora_->clear();
-    propiedades_->setEnabled(false);
-    if (!hay_impresoras())
-        return;
     const QStringList lista = impresoras_disponibles();
     impresora_->addItems(lista);
     const QString actual = impresora_actual();

@@ -54,7 +54,7 @@ public:
     explicit Inmediata(bool logo_en_impresora) : modelo_(lee_ajuste(TicketModelo))
     {
         windows_ = es_impresora_windows(modelo_);
-        if ((windows_ || logo_en_impresora) && hay_impresoras()) {
+        if (windows_ || logo_en_impresora) {
             if (windows_)
                 elegida_.emplace(modelo_);
             superficie_ = nueva_superficie();

@@ -131,16 +131,6 @@ bool selecciona_impresora(const QString& nombre)
     return true;
 }
 
-bool hay_impresoras()
-{
-    return !impresoras_disponibles().isEmpty();
-}
-
-void aviso_sin_impresora()
-{
-    informa(QStringLiteral("No existe ninguna impresora instalada en este equipo."));
-}
-
 QStringList fuentes_impresora()
 {
     // The database's families already include the application fonts added in this run.

@@ -66,14 +66,9 @@ bool selecciona_impresora(const QString& nombre);
 // Replaces the provider (tests); returns the previous one.
 std::unique_ptr<ProveedorImpresoras> instala_proveedor_impresoras(std::unique_ptr<ProveedorImpresoras> nuevo);
 
-// True when a printout has somewhere to go: always, since the PDF file is there with no
-// printer installed too.
-bool hay_impresoras();
-// The information box "No existe ninguna impresora instalada en este equipo.".
-void aviso_sin_impresora();
 // The font families a printout can use, in name order. On Linux a printer prints with the
 // system's fonts, so these are the system's families together with the program's own
-// application fonts (the barcode face once added). The caller asks `hay_impresoras` first.
+// application fonts (the barcode face once added).
 QStringList fuentes_impresora();
 
 // ---- Printer surface ----------------------------------------------------------------------

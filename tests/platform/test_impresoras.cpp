@@ -1,4 +1,4 @@
-// The printer list, the no-printer notice and the printer surface (recorded and as PDF).
+// The printer list and the printer surface (recorded and as PDF).
 #include "platform/errores.h"
 #include "platform/impresoras.h"
 #include "support/dialogos_guion.h"
@@ -30,7 +30,6 @@ TEST_F(ConImpresoras, TheListIsTheInstalledPrintersThenThePdfFile)
 {
     usa({});
     EXPECT_EQ(impresoras_disponibles(), QStringList{QStringLiteral("PDF (archivo)")});
-    EXPECT_TRUE(hay_impresoras());
     EXPECT_EQ(impresora_actual(), ImpresoraPdf);
     EXPECT_FALSE(selecciona_impresora(QStringLiteral("Oficina")));
 
@@ -80,14 +79,6 @@ TEST_F(ConImpresoras, PrintingOnThePdfFileAsksItsNameAndWritesThere)
     ASSERT_EQ(guion->mostrados.size(), 2);
     EXPECT_EQ(guion->mostrados[1].inicial, carpeta.ruta());
     EXPECT_EQ(QDir(carpeta.ruta()).entryList(QDir::Files), QStringList{QStringLiteral("venta 7.pdf")});
-}
-
-TEST_F(ConImpresoras, NoticeWithoutPrinter)
-{
-    aviso_sin_impresora();
-    ASSERT_EQ(guion->mostrados.size(), 1);
-    EXPECT_EQ(guion->mostrados[0].texto, QStringLiteral("No existe ninguna impresora instalada en este equipo."));
-    EXPECT_EQ(guion->mostrados[0].icono, Icono::Informacion);
 }
 
 TEST(FuentesImpresora, SortedWithoutRepeats)
