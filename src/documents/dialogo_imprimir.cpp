@@ -422,6 +422,8 @@ void frmImprimirDocumentos::imprime()
         progreso->show();
     }
     const std::int32_t formato = CodigoFormato;
+    // The whole run is one printout: on the PDF file, one question and one file.
+    const TandaImpresion tanda;
     imprime_registros(
         numeros, copias, [&](std::int32_t numero) { imprime_documento(db, formato, numero); },
         [&](int hechas, int todas) {
