@@ -494,15 +494,10 @@ TEST_F(DialogoImprimir, ARunOnThePdfFileAsksOnceAndPrintsEveryDocumentIntoOneFil
         EXPECT_TRUE(v.btnImprimir()->isEnabled()) << cancela;
     }
     EXPECT_EQ(dentro.entryList(QDir::Files), QStringList{QStringLiteral("facturas.pdf")});
-    const std::optional<QString> texto = prueba::texto_pdf(dentro.filePath(QStringLiteral("facturas.pdf")));
-    if (!texto)
+    const std::optional<QStringList> paginas = prueba::paginas_pdf_texto(dentro.filePath(QStringLiteral("facturas.pdf")));
+    if (!paginas)
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    QStringList paginas = texto->split(QLatin1Char('\f'));
-    for (QString& p : paginas)
-        p = p.simplified();
-    if (paginas.value(paginas.size() - 1).isEmpty())
-        paginas.removeLast();
-    EXPECT_EQ(paginas, (QStringList{"3", "3", "10", "10", "15", "15"}));
+    EXPECT_EQ(*paginas, (QStringList{"3", "3", "10", "10", "15", "15"}));
 }
 
 TEST_F(DialogoImprimir, TheCopiesBoxTakesTwoDigitsAndTheArrowsStepThem)

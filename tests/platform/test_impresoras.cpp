@@ -144,14 +144,10 @@ TEST_F(ConImpresoras, ARunPutsItsPrintoutsIntoOnePdfFileAskedOnce)
     EXPECT_EQ(paginas[3], paginas[0]);
     EXPECT_NEAR(paginas[2].width(), 283.5, 1.0);
     EXPECT_NEAR(paginas[2].height(), 425.2, 1.0);
-    const std::optional<QString> texto = texto_pdf(pdf);
-    if (!texto)
+    const std::optional<QStringList> hojas = paginas_pdf_texto(pdf);
+    if (!hojas)
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    QStringList hojas = texto->split(QLatin1Char('\f'));
-    for (QString& h : hojas)
-        h = h.simplified();
-    hojas.removeAll(QString());
-    EXPECT_EQ(hojas, (QStringList{"Factura 3", "Factura 3 sigue", "Ticket 10", "Factura 15"}));
+    EXPECT_EQ(*hojas, (QStringList{"Factura 3", "Factura 3 sigue", "Ticket 10", "Factura 15"}));
 }
 
 // Cancelling the run's question: nothing of the run is printed, nothing more is asked or said.
