@@ -59,6 +59,7 @@ struct ReglasGuardado {
 
 class AlmacenDocumentos {
 public:
+    // `tipo` is one of the table's (tabla_tipos_documento), kept by reference.
     AlmacenDocumentos(QSqlDatabase db, const TipoDocumento& tipo);
     // The type by name; an unknown name throws ErrorTPV.
     AlmacenDocumentos(QSqlDatabase db, const QString& tipo);

@@ -9,6 +9,7 @@
 // writing; a field the file lacks reads as absent.
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 #include <QVariant>
@@ -61,6 +62,10 @@ struct Documento {
 
     bool operator==(const Documento&) const = default;
 };
+
+// A stored date or date-time as the value layer reads it: its date part (invalid for the empty
+// date) and its time (midnight when none).
+QDateTime momento_guardado(const QVariant& almacenado);
 
 // A by-name field of the header: its value, or `si_falta` when the document does not hold it.
 QVariant campo(const CabeceraDocumento& c, const QString& nombre, const QVariant& si_falta = {});

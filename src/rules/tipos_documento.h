@@ -93,6 +93,6 @@ const TipoDocumento* busca_tipo_documento(const QString& nombre);
 // The same, for a name known to be a type: an unknown one throws ErrorTPV.
 const TipoDocumento& tipo_documento(const QString& nombre);
 // The type whose header or line table is `tabla` ("Cabecera Facturas de Venta"); nullptr else.
-const TipoDocumento* tipo_de_tabla(const QString& tabla);
+const TipoDocumento* tipo_de_tabla_documento(const QString& tabla);
 
 }  // namespace tpv
