@@ -75,6 +75,7 @@ TEST_F(AlmacenDocumentosPrueba, CadaTipoSeGuardaSeLeeSeRecorreYSeElimina)
 
         Documento primero = prueba::DocumentoPrueba(t.nombre, 3)
                                 .campo(QStringLiteral("Observaciones"), QStringLiteral("Entregar por la tarde"))
+                                .campo(QStringLiteral("Gastos"), 3.5)  // kept where the type has it
                                 .linea(QStringLiteral("A"), 2, 10)
                                 .linea(QString(), 0, 0)  // an empty row: not stored, the next keeps its row
                                 .linea(QStringLiteral("B"), 1.5, 4, 10)
@@ -91,6 +92,10 @@ TEST_F(AlmacenDocumentosPrueba, CadaTipoSeGuardaSeLeeSeRecorreYSeElimina)
         EXPECT_EQ(leido->cabecera.moneda, 2);
         EXPECT_EQ(leido->cabecera.fecha, QDate(2025, 3, 14));
         EXPECT_EQ(campo(leido->cabecera, QStringLiteral("Observaciones")).toString(), QStringLiteral("Entregar por la tarde"));
+        if (catalogo().tabla(t.cabecera)->campo(QStringLiteral("Gastos")))
+            EXPECT_DOUBLE_EQ(campo(leido->cabecera, QStringLiteral("Gastos")).toDouble(), 3.5);
+        else
+            EXPECT_FALSE(leido->cabecera.otros.contains(QStringLiteral("Gastos")));
         ASSERT_EQ(leido->lineas.size(), 2u);
         EXPECT_EQ(leido->lineas[0].linea, 1);
         EXPECT_EQ(leido->lineas[1].linea, 3);
