@@ -47,7 +47,9 @@ Documento documento_de(const Ticket& t)
     h.dependiente = c.dependiente;
     h.descuento_pp = c.descuento_pp;
     h.facturado = c.facturado;
-    h.otros = QVariantMap{{Cuenta, c.cuenta}, {FormaPago, c.forma_pago}, {Entrega, c.entrega}, {Aplazado, c.aplazado}};
+    // A ticket has no remarks of its own: every save writes them empty.
+    h.otros = QVariantMap{{Cuenta, c.cuenta},   {FormaPago, c.forma_pago},           {Entrega, c.entrega},
+                          {Aplazado, c.aplazado}, {QStringLiteral("Observaciones"), QString()}};
     d.lineas = t.lineas;
     return d;
 }
