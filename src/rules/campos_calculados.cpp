@@ -3,6 +3,7 @@
 
 #include "rules/conversiones.h"
 #include "rules/redondeo.h"
+#include "rules/tipos_documento.h"
 #include "rules/totales.h"
 
 #include "base/error.h"
@@ -257,29 +258,27 @@ Valores tickets_incluidos(const Ambito& a)
 
 QList<Definicion> campos_documento(const QString& tipo)
 {
-    const bool factura_venta = tipo == QLatin1String("Facturas de Venta");
-    const bool nota_venta = tipo == QLatin1String("Notas de Venta");
-    const bool ticket = tipo == Tickets;
+    const TipoDocumento* t = busca_tipo_documento(tipo);
+    const QString tesoreria = t ? t->tabla_tesoreria : QString();
+    const bool venta = t && t->lado == LadoDocumento::Venta;
+    const bool ticket = t && t->caja_y_dependiente;
     QList<Definicion> c;
-    if (tipo == QLatin1String("Facturas de Compra") || tipo == QLatin1String("Notas de Compra")) {
-        const QString pagos = tipo == QLatin1String("Facturas de Compra") ? QStringLiteral("Pagos a Proveedores")
-                                                                          : QStringLiteral("Pagos de Notas de Compra");
-        c.append({QStringLiteral("Total Pagado"), Formato::Importe, [pagos](const Ambito& a) { return pagado(a, pagos); }});
+    if (t && !venta && !tesoreria.isEmpty()) {
+        c.append({QStringLiteral("Total Pagado"), Formato::Importe, [tesoreria](const Ambito& a) { return pagado(a, tesoreria); }});
         c.append({QStringLiteral("Pendiente Pago"), Formato::Importe,
                   [tipo](const Ambito& a) { return pendiente(a, tipo, QStringLiteral("Total Pagado")); }});
         return c;
     }
-    const bool con_albaranes = factura_venta || nota_venta;
+    const bool con_albaranes = t && t->incluye_albaranes;
     c.append({QStringLiteral("Coste"), Formato::Importe,
               [tipo, con_albaranes](const Ambito& a) { return coste(a, tipo, con_albaranes); }});
     c.append({QStringLiteral("Beneficio"), Formato::Importe, [tipo](const Ambito& a) { return beneficio(a, tipo); }});
-    if (ticket || factura_venta || nota_venta) {
+    if (ticket || (venta && !tesoreria.isEmpty())) {
         if (ticket)
             c.append({QStringLiteral("Total Cobrado"), Formato::Importe, cobrado_ticket});
-        else {
-            const QString cobros = factura_venta ? QStringLiteral("Recibos de Clientes") : QStringLiteral("Cobros de Notas de Venta");
-            c.append({QStringLiteral("Total Cobrado"), Formato::Importe, [cobros](const Ambito& a) { return pagado(a, cobros); }});
-        }
+        else
+            c.append({QStringLiteral("Total Cobrado"), Formato::Importe,
+                      [tesoreria](const Ambito& a) { return pagado(a, tesoreria); }});
         c.append({QStringLiteral("Pendiente Cobro"), Formato::Importe,
                   [tipo](const Ambito& a) { return pendiente(a, tipo, QStringLiteral("Total Cobrado")); }});
     }
@@ -289,7 +288,9 @@ QList<Definicion> campos_documento(const QString& tipo)
     c.append({QStringLiteral("Numero Lineas"), Formato::Cantidad, [tipo](const Ambito& a) {
                   return con_formato(suma(a, sql_lineas(tipo, QStringLiteral("COUNT(l.\"Linea\")"), a)), cantidad);
               }});
-    if (factura_venta)
+    // The invoices the cash close takes the counter's tickets into.
+    const std::optional<EnlaceInclusion>& enlace = tipo_documento(Tickets).guarda.enlace;
+    if (enlace && enlace->tipo_incluyente == tipo)
         c.append({QStringLiteral("Tickets Incluidos"), Formato::Lista, tickets_incluidos});
     return c;
 }
@@ -330,7 +331,7 @@ QHash<QString, SumaLineas> suma_lineas(const Ambito& a, const Origen& o, const Q
     const int decimales = vp().DecimalesCantidades;
     for (const QString& tipo : tipos) {
         QString neto = QStringLiteral("l.\"Cantidad\" * l.\"Precio\" * (1 - l.\"Descuento\" / 100.0)");
-        if (tipo == Tickets)
+        if (tipo_documento(tipo).precios_con_impuestos)
             neto += QStringLiteral(" / (1 + l.\"IVA\" / 100.0)");
         // One record: its lines through the article index. A whole table: the lines summed by
         // their article text as stored first (bytes compare fast), so that the case-blind join

@@ -2,6 +2,7 @@
 
 #include "rules/decimal.h"
 #include "rules/redondeo.h"
+#include "rules/tipos_documento.h"
 
 #include "base/error.h"
 #include "data/consulta.h"
@@ -100,15 +101,10 @@ Sentido contrario(Sentido s)
 
 std::optional<Sentido> sentido_documento(const QString& tipo, bool reversa)
 {
-    static const QStringList ventas{QStringLiteral("Tickets de Venta"), QStringLiteral("Albaranes de Venta"),
-                                    QStringLiteral("Facturas de Venta"), QStringLiteral("Notas de Venta")};
-    static const QStringList compras{QStringLiteral("Albaranes de Compra"), QStringLiteral("Facturas de Compra"),
-                                     QStringLiteral("Notas de Compra")};
     std::optional<Sentido> s;
-    if (ventas.contains(tipo, Qt::CaseInsensitive))
-        s = Sentido::Menos;
-    else if (compras.contains(tipo, Qt::CaseInsensitive))
-        s = Sentido::Mas;
+    for (const TipoDocumento& t : tabla_tipos_documento())
+        if (t.sentido_stock != 0 && t.nombre.compare(tipo, Qt::CaseInsensitive) == 0)
+            s = t.sentido_stock < 0 ? Sentido::Menos : Sentido::Mas;
     if (s && reversa)
         s = contrario(*s);
     return s;

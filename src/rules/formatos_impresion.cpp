@@ -6,6 +6,7 @@
 #include "data/escritor.h"
 #include "data/valores.h"
 #include "rules/conversiones.h"
+#include "rules/tipos_documento.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -24,12 +25,6 @@ QStringList numerados(const QString& prefijo)
     return r;
 }
 
-const QStringList TiposCliente{QStringLiteral("Presupuestos de Venta"), QStringLiteral("Facturas ProForma"),
-                               QStringLiteral("Pedidos de Clientes"),   QStringLiteral("Albaranes de Venta"),
-                               QStringLiteral("Facturas de Venta"),     QStringLiteral("Notas de Venta")};
-const QStringList TiposCompra{QStringLiteral("Pedidos a Proveedores"), QStringLiteral("Albaranes de Compra"),
-                              QStringLiteral("Facturas de Compra"), QStringLiteral("Notas de Compra")};
-
 // The names the header band adds after the company's for a kind of format.
 QStringList cabecera_de(const QString& f)
 {
@@ -38,10 +33,9 @@ QStringList cabecera_de(const QString& f)
                   formaPago = QStringLiteral("Nombre Forma de Pago"), pagina = QStringLiteral("Numero Pagina"),
                   obra = QStringLiteral("Nombre Obra"), caja = QStringLiteral("Nombre Caja"),
                   letra = QStringLiteral("Importe en Letra"), euros = QStringLiteral("Importe en Euros");
-    if (f == QLatin1String("Tickets de Venta") || TiposCliente.contains(f))
-        return cliente() + QStringList{representante, dependiente, formaPago, pagina};
-    if (TiposCompra.contains(f))
-        return proveedor() + QStringList{obra, formaPago, pagina};
+    if (const TipoDocumento* t = busca_tipo_documento(f))
+        return t->lado == LadoDocumento::Venta ? cliente() + QStringList{representante, dependiente, formaPago, pagina}
+                                               : proveedor() + QStringList{obra, formaPago, pagina};
     if (f == QLatin1String("Partes de Trabajo"))
         return {dependiente, obra, QStringLiteral("Nombre Tipo de Trabajo"), QStringLiteral("Importe Parte")};
     const QStringList tesoreria{letra, euros, obra, caja};
@@ -78,8 +72,16 @@ QString forma_simple(const QVariant& v)
 
 const QStringList& ficheros_formato()
 {
-    static const QStringList r = QStringList{QStringLiteral("Tickets de Venta")} + TiposCliente + TiposCompra +
-                                 QStringList{QStringLiteral("Partes de Trabajo"),
+    // The counter's documents first, then the others in the table's order.
+    static const QStringList documentos = [] {
+        QStringList d;
+        for (bool mostrador : {true, false})
+            for (const TipoDocumento& t : tabla_tipos_documento())
+                if (t.caja_y_dependiente == mostrador)
+                    d << t.nombre;
+        return d;
+    }();
+    static const QStringList r = documentos + QStringList{QStringLiteral("Partes de Trabajo"),
                                              QStringLiteral("Recibos de Clientes"),
                                              QStringLiteral("Cobros de Notas de Venta"),
                                              QStringLiteral("Pagos a Proveedores"),
@@ -122,7 +124,8 @@ QString tabla_impresa(const QString& fichero)
 
 bool admite_detalle_albaranes(const QString& fichero)
 {
-    return fichero == QLatin1String("Facturas de Venta") || fichero == QLatin1String("Notas de Venta");
+    const TipoDocumento* t = busca_tipo_documento(fichero);
+    return t && t->incluye_albaranes && t->lado == LadoDocumento::Venta;
 }
 
 QString nombre_banda(Banda banda)
@@ -236,7 +239,7 @@ QStringList oferta_campos(const QString& fichero, Banda banda, const QStringList
     case Banda::Detalle:
         r << linea();
         // Ticket prices include tax; the other documents' leave it out.
-        if (fichero == QLatin1String("Tickets de Venta"))
+        if (const TipoDocumento* t = busca_tipo_documento(fichero); t && t->precios_con_impuestos)
             r << QStringLiteral("Precio Base") << QStringLiteral("Importe Base");
         else
             r << QStringLiteral("Precio con IVA") << QStringLiteral("Importe con IVA");
@@ -244,7 +247,9 @@ QStringList oferta_campos(const QString& fichero, Banda banda, const QStringList
         break;
     case Banda::Pie:
         r << totales();
-        if (TiposCliente.contains(fichero))
+        // The customer's documents beyond the counter's tickets repeat the customer at the foot.
+        if (const TipoDocumento* t = busca_tipo_documento(fichero);
+            t && t->lado == LadoDocumento::Venta && !t->caja_y_dependiente)
             r << cliente();
         break;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // The stored tickets of the counter: "Cabecera Tickets de Venta" (one row per ticket) and
-// "Lineas Tickets de Venta" (one row per line), read, saved and deleted without a window.
+// "Lineas Tickets de Venta" (one row per line), read, saved and deleted without a window, through
+// the one document store (rules/almacen_documentos.h); what is the tickets' own (deferring,
+// restamping a deferred ticket) is their policy on it, here.
 //
 // A save is one write transaction (BEGIN IMMEDIATE): a new ticket's number is taken inside it,
 // the header is written, the stored lines give their stock back, the lines are deleted and
@@ -37,6 +39,9 @@
 // The setting "Tickets"/"UltimoDependiente" is the window's to write; nothing here touches the
 // settings store.
 
+#include "rules/almacen_documentos.h"
+#include "rules/documento.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -52,30 +57,19 @@ namespace tpv {
 // The document type of the tickets, as the stock service and the totals engine name it.
 inline constexpr const char* TipoTickets = "Tickets de Venta";
 
-// Error numbers of the refusals thrown by `guarda_ticket` and `elimina_ticket`.
-inline constexpr int ErrorTicketFacturado = 3201;   // the ticket is invoiced
-inline constexpr int ErrorTicketNoExiste = 3202;    // editing or deleting a ticket no longer stored
-inline constexpr int ErrorTicketCambiado = 3203;    // changed by another till since it was read
-inline constexpr int ErrorTicketCerrado = 3204;     // a finished ticket saved as deferred
-inline constexpr int ErrorTicketTalla = 3205;       // a line with a size or colour its article lacks
+// Error numbers of the refusals thrown by `guarda_ticket` and `elimina_ticket`: the store's own,
+// and the one refusal of the tickets' policy.
+inline constexpr int ErrorTicketFacturado = ErrorDocumentoFacturado;  // the ticket is invoiced
+inline constexpr int ErrorTicketNoExiste = ErrorDocumentoNoExiste;    // editing or deleting a ticket no longer stored
+inline constexpr int ErrorTicketCambiado = ErrorDocumentoCambiado;    // changed by another till since it was read
+inline constexpr int ErrorTicketCerrado = 3204;                       // a finished ticket saved as deferred
+inline constexpr int ErrorTicketTalla = ErrorDocumentoTalla;          // a line with a size or colour its article lacks
 
-// One stored line. `linea` is the grid row it stands on (1 for the first line row): rows with
-// neither article nor description are not stored, and the rows after them keep their own row.
-struct LineaTicketGuardada {
-    int linea = 0;  // 0 when saving: its place among the ticket's lines (1 for the first)
-    QString articulo;
-    QString descripcion;
-    double coste = 0;
-    QString talla;
-    QString color;
-    double cantidad = 0;  // negative for refunded units
-    double precio = 0;    // unit price with tax included, in the ticket's currency
-    double descuento = 0;  // percent
-    double iva = 0;        // percent
+// One stored line: the document's line (rules/documento.h); a ticket's "RE" is always 0.
+using LineaTicketGuardada = LineaDocumento;
 
-    bool operator==(const LineaTicketGuardada&) const = default;
-};
-
+// The ticket's header: the document's header with the ticket's own fields ("Cuenta", "Forma de
+// Pago", "Entrega", "Aplazado") typed.
 struct CabeceraTicket {
     std::int32_t numero = 0;
     QDate fecha;  // of the sale (see the header comment for when it is stamped)
@@ -100,6 +94,10 @@ struct Ticket {
 
     bool operator==(const Ticket&) const = default;
 };
+
+// The ticket as the one document the store keeps, and back.
+Documento documento_de(const Ticket& ticket);
+Ticket ticket_de(const Documento& documento);
 
 // ---------------------------------------------------------------- reading
 
@@ -136,11 +134,6 @@ QString motivo_no_eliminable(QSqlDatabase db, std::int32_t numero);
 QString motivo_no_aplazable(QSqlDatabase db, std::int32_t numero);
 
 // ---------------------------------------------------------------- writing
-
-struct ResultadoGuardado {
-    std::int32_t numero = 0;       // the number it was stored under
-    bool numero_cambiado = false;  // a new ticket whose typed number was taken got the next free one
-};
 
 // Saves the ticket in one transaction (see the header comment). `nuevo`: a ticket being added
 // (its `cabecera.numero` is the typed number; 0 or a taken one gets the next free number);

@@ -8,6 +8,7 @@
 #include "data/valores.h"
 #include "rules/conversiones.h"
 #include "rules/redondeo.h"
+#include "rules/tipos_documento.h"
 
 #include <QSet>
 #include <QStringList>
@@ -412,14 +413,12 @@ TramoImpuesto TotalesDocumento::ranura_re(int k) const
 
 const QStringList& tipos_documento()
 {
-    static const QStringList t{
-        QStringLiteral("Presupuestos de Venta"), QStringLiteral("Facturas ProForma"),
-        QStringLiteral("Pedidos de Clientes"),   QStringLiteral("Albaranes de Venta"),
-        QStringLiteral("Facturas de Venta"),     TipoTickets,
-        QStringLiteral("Notas de Venta"),        QStringLiteral("Pedidos a Proveedores"),
-        QStringLiteral("Albaranes de Compra"),   QStringLiteral("Facturas de Compra"),
-        QStringLiteral("Notas de Compra"),
-    };
+    static const QStringList t = [] {
+        QStringList r;
+        for (const TipoDocumento& d : tabla_tipos_documento())
+            r << d.nombre;
+        return r;
+    }();
     return t;
 }
 
@@ -568,11 +567,10 @@ std::int32_t numero_albaran_linea(const QString& articulo)
 
 QString tipo_albaran_incluido_en(const QString& tipo)
 {
-    if (tipo == TipoTickets)
-        return {};
-    return tipo == QLatin1String("Facturas de Venta") || tipo == QLatin1String("Notas de Venta")
-               ? QStringLiteral("Albaranes de Venta")
-               : QStringLiteral("Albaranes de Compra");
+    // A name that is no type reads as the purchase side, as every type but the sales invoices
+    // and notes does.
+    const TipoDocumento* t = busca_tipo_documento(tipo);
+    return t ? t->albaran_lineas : QStringLiteral("Albaranes de Compra");
 }
 
 bool tiene_albaranes(QSqlDatabase db, const QString& tabla_lineas, std::int32_t numero)

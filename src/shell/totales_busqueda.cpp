@@ -8,6 +8,7 @@
 #include "base/variables.h"
 #include "shell/codigos.h"
 #include "rules/conversiones.h"
+#include "rules/tipos_documento.h"
 #include "rules/totales.h"
 
 #include <QSet>
@@ -20,24 +21,11 @@ namespace tpv {
 
 namespace {
 
-const QStringList& tipos_venta()
+// The document type whose header table is `tabla`, on side `lado`.
+bool es_cabecera_de(const QString& tabla, LadoDocumento lado)
 {
-    static const QStringList t{
-        QStringLiteral("Presupuestos de Venta"), QStringLiteral("Facturas ProForma"),
-        QStringLiteral("Pedidos de Clientes"),   QStringLiteral("Albaranes de Venta"),
-        QStringLiteral("Facturas de Venta"),     QStringLiteral("Tickets de Venta"),
-        QStringLiteral("Notas de Venta"),
-    };
-    return t;
-}
-
-const QStringList& tipos_compra()
-{
-    static const QStringList t{
-        QStringLiteral("Pedidos a Proveedores"), QStringLiteral("Albaranes de Compra"),
-        QStringLiteral("Facturas de Compra"),    QStringLiteral("Notas de Compra"),
-    };
-    return t;
+    const TipoDocumento* t = tipo_de_tabla_documento(tabla);
+    return t && t->cabecera == tabla && t->lado == lado;
 }
 
 const QString PrefijoCabecera = QStringLiteral("Cabecera ");
@@ -71,20 +59,18 @@ QString sql_totales(QSqlDatabase db, const QString& tipo, bool porPagina, QVaria
 
 QString tipo_documento_cabecera(const QString& tabla)
 {
-    if (!tabla.startsWith(PrefijoCabecera))
-        return {};
-    const QString tipo = tabla.mid(PrefijoCabecera.size());
-    return tipos_venta().contains(tipo) || tipos_compra().contains(tipo) ? tipo : QString();
+    const TipoDocumento* t = tipo_de_tabla_documento(tabla);
+    return t && t->cabecera == tabla ? t->nombre : QString();
 }
 
 bool es_cabecera_venta(const QString& tabla)
 {
-    return tabla.startsWith(PrefijoCabecera) && tipos_venta().contains(tabla.mid(PrefijoCabecera.size()));
+    return es_cabecera_de(tabla, LadoDocumento::Venta);
 }
 
 bool es_cabecera_compra(const QString& tabla)
 {
-    return tabla.startsWith(PrefijoCabecera) && tipos_compra().contains(tabla.mid(PrefijoCabecera.size()));
+    return es_cabecera_de(tabla, LadoDocumento::Compra);
 }
 
 QString tipo_albaran_incluido(const QString& tipo)

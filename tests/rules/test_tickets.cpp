@@ -10,6 +10,7 @@
 #include "data/consulta.h"
 #include "data/ddl.h"
 #include "rules/totales.h"
+#include "support/documento_prueba.h"
 #include "support/empresa_prueba.h"
 
 #include <QSqlRecord>
@@ -90,15 +91,8 @@ protected:
         for (const char* sql : {"SELECT \"Referencia\", \"Stock\" FROM \"Articulos\" ORDER BY 1",
                                 "SELECT \"Articulo\", \"Cantidad\" FROM \"Articulos por Tallas\" ORDER BY 1",
                                 "SELECT * FROM \"Cabecera Tickets de Venta\" ORDER BY \"Numero\"",
-                                "SELECT * FROM \"Lineas Tickets de Venta\" ORDER BY \"Numero\", \"Linea\""}) {
-            QSqlQuery q = ejecuta(base_datos(), QString::fromUtf8(sql));
-            while (q.next()) {
-                QStringList fila;
-                for (int i = 0; i < q.record().count(); ++i)
-                    fila << q.value(i).toString();
-                r << fila.join(QLatin1Char('|'));
-            }
-        }
+                                "SELECT * FROM \"Lineas Tickets de Venta\" ORDER BY \"Numero\", \"Linea\""})
+            r << prueba::filas_texto(QString::fromUtf8(sql));
         return r;
     }
     static std::int32_t guarda_nuevo(Ticket t)

@@ -1,0 +1,125 @@
+#pragma once
+// The one store of the documents of every type (rules/tipos_documento.h), without a window:
+// read, the number a new one is offered, navigation in number order, save and delete.
+//
+// A save is one write transaction (BEGIN IMMEDIATE): a new document's number is taken inside it
+// (a typed number already stored gets the next free one), the guards and the "changed by another
+// till" check are made against the stored rows, the header is written, the stored lines give
+// their stock back, the lines are deleted and written again, the new lines take their stock (the
+// stock service, rules/existencias.h), the kept "Total Documento" is written, and only then it
+// commits. Any failure rolls all of it back and comes out as ErrorTPV: nothing is ever half-saved.
+// A deletion is the same: the guard, the stock of the stored lines given back, lines and header
+// deleted, in one transaction.
+//
+// What is invoiced stays invoiced: the type's guard (its stored mark, its link table, the
+// invoices whose lines take a delivery note in) is checked inside the transaction of every
+// change and deletion, whatever a window showed.
+//
+// Editing a stored document keeps its date, time, currency and till: what was recorded then
+// stays recorded then; its amounts are never restamped into another currency. A type's policy
+// may restamp a document that is not yet a sale (a deferred ticket), see `ReglasGuardado`.
+//
+// A line carries the size and colour of one of its article's rows, or neither: the save refuses
+// any other, naming the line, so that no path stores a size the article lacks nor moves its
+// stock.
+
+#include "rules/documento.h"
+#include "rules/tipos_documento.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace tpv {
+
+// Error numbers of the refusals thrown by the store.
+inline constexpr int ErrorDocumentoFacturado = 3201;  // invoiced, taken into another document
+inline constexpr int ErrorDocumentoNoExiste = 3202;   // editing or deleting a document no longer stored
+inline constexpr int ErrorDocumentoCambiado = 3203;   // changed by another till since it was read
+inline constexpr int ErrorDocumentoTalla = 3205;      // a line with a size or colour its article lacks
+
+struct ResultadoGuardado {
+    std::int32_t numero = 0;       // the number it was stored under
+    bool numero_cambiado = false;  // a new document whose typed number was taken got the next free one
+};
+
+// What a type's own policy adds to the save of a stored document.
+struct ReglasGuardado {
+    // Called inside the transaction when a stored document is saved again, after the guards and
+    // the "changed by another till" check, with the stored document and the one being saved. It
+    // may throw a refusal (ErrorTPV), which rolls the save back. True when the document is to be
+    // stamped as a new one (the moment of this save, the till it is given) instead of keeping
+    // its stored date, time and till.
+    std::function<bool(const Documento& guardado, const Documento& nuevo)> sella_como_nuevo;
+};
+
+class AlmacenDocumentos {
+public:
+    // `tipo` is one of the table's (tabla_tipos_documento), kept by reference.
+    AlmacenDocumentos(QSqlDatabase db, const TipoDocumento& tipo);
+    // The type by name; an unknown name throws ErrorTPV.
+    AlmacenDocumentos(QSqlDatabase db, const QString& tipo);
+
+    const TipoDocumento& tipo() const { return tipo_; }
+
+    // An invoice or note made from delivery notes may be changed (the setting
+    // "Opciones"/"ModificarFacturasAlbaranes" is "Si"); off by default.
+    void permite_modificar_con_albaranes(bool si) { modificar_con_albaranes_ = si; }
+    void pon_reglas(ReglasGuardado reglas) { reglas_ = std::move(reglas); }
+
+    // ------------------------------------------------------------ reading
+    // The stored document with that number and its lines in "Linea" order; nullopt when there is
+    // none. Throws ErrorTPV on a database failure.
+    std::optional<Documento> lee(std::int32_t numero) const;
+    bool existe(std::int32_t numero) const;
+    // The number a new document is offered: the last number + 1, 1 in an empty table. Only a
+    // proposal: the save takes the real one inside its transaction.
+    std::int32_t siguiente_numero() const;
+
+    // Navigation in number order; nullopt when there is no such document. `anterior`/`siguiente`
+    // are the nearest stored numbers below/above `numero` (which need not be stored itself).
+    std::optional<std::int32_t> primero() const;
+    std::optional<std::int32_t> ultimo() const;
+    std::optional<std::int32_t> anterior(std::int32_t numero) const;
+    std::optional<std::int32_t> siguiente(std::int32_t numero) const;
+
+    // ------------------------------------------------------------ guards
+    // Why the stored document cannot be changed / deleted (the type's texts); empty when it can,
+    // or when it is not stored.
+    QString motivo_no_modificable(std::int32_t numero) const;
+    QString motivo_no_eliminable(std::int32_t numero) const;
+    // The number of the document that took this one in (the link table, or a line "ALBARAN<n>"
+    // of an including type); nullopt when none did.
+    std::optional<std::int32_t> incluido_en(std::int32_t numero) const;
+
+    // ------------------------------------------------------------ writing
+    // Saves the document in one transaction (see the header comment). `nuevo`: a document being
+    // added (its `cabecera.numero` is the typed number; 0 or a taken one gets the next free
+    // number); otherwise the stored document `cabecera.numero` is rewritten. `ahora` is the moment
+    // of the save. `como_se_leyo`, when given, is the document as the window read it: when the
+    // stored one differs in a typed field, a line, or a by-name field that it holds (another till
+    // changed it meanwhile), nothing is written and ErrorDocumentoCambiado is thrown. On success
+    // `documento` holds what was stored, exactly as `lee` reads it back: the `como_se_leyo` of its
+    // next save. Refusals and failures throw ErrorTPV with everything rolled back.
+    ResultadoGuardado guarda(Documento& documento, bool nuevo, const QDateTime& ahora = QDateTime::currentDateTime(),
+                             const std::optional<Documento>& como_se_leyo = std::nullopt);
+
+    // Deletes the stored document in one transaction (the guard, thrown as
+    // ErrorDocumentoFacturado; the stock of its stored lines given back; lines and header
+    // deleted). Returns the document to show next: the nearest lower number, else the first;
+    // nullopt when none is left. Throws ErrorTPV (ErrorDocumentoNoExiste when it is not stored)
+    // with nothing changed.
+    std::optional<std::int32_t> elimina(std::int32_t numero);
+
+private:
+    QSqlDatabase db_;
+    const TipoDocumento& tipo_;
+    ReglasGuardado reglas_;
+    bool modificar_con_albaranes_ = false;
+};
+
+}  // namespace tpv

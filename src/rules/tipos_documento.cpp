@@ -1,0 +1,140 @@
+#include "rules/tipos_documento.h"
+
+#include "base/error.h"
+
+namespace tpv {
+
+namespace {
+
+const QString FacturasVenta = QStringLiteral("Facturas de Venta");
+const QString NotasVenta = QStringLiteral("Notas de Venta");
+const QString FacturasCompra = QStringLiteral("Facturas de Compra");
+const QString NotasCompra = QStringLiteral("Notas de Compra");
+const QString AlbaranesVenta = QStringLiteral("Albaranes de Venta");
+const QString AlbaranesCompra = QStringLiteral("Albaranes de Compra");
+const QString TextoConAlbaranes = QStringLiteral("Imposible modificar una factura hecha a partir de albaranes.");
+
+struct Propiedades {
+    const char* nombre;
+    const char* singular;
+    bool femenino;
+    LadoDocumento lado;
+    int sentido_stock;
+    bool serie_b;
+    const char* tabla_tesoreria;
+};
+
+TipoDocumento tipo(const Propiedades& p)
+{
+    TipoDocumento t;
+    t.nombre = QString::fromUtf8(p.nombre);
+    t.cabecera = QStringLiteral("Cabecera ") + t.nombre;
+    t.lineas = QStringLiteral("Lineas ") + t.nombre;
+    t.singular = QString::fromUtf8(p.singular);
+    t.femenino = p.femenino;
+    t.lado = p.lado;
+    t.sentido_stock = p.sentido_stock;
+    t.serie_b = p.serie_b;
+    t.tabla_tesoreria = QString::fromUtf8(p.tabla_tesoreria);
+    const bool venta = p.lado == LadoDocumento::Venta;
+    t.tabla_tercero = venta ? QStringLiteral("Clientes") : QStringLiteral("Proveedores");
+    t.campo_tercero = venta ? QStringLiteral("Cliente") : QStringLiteral("Proveedor");
+    t.campo_numero = QStringLiteral("Numero");
+    const bool factura_o_nota = t.nombre == FacturasVenta || t.nombre == NotasVenta || t.nombre == FacturasCompra ||
+                                t.nombre == NotasCompra;
+    t.incluye_albaranes = factura_o_nota;
+    // The totals engine's rule: sales invoices and notes bring in sales delivery notes, every
+    // other type but the ticket purchase ones.
+    t.albaran_lineas = t.nombre == FacturasVenta || t.nombre == NotasVenta ? AlbaranesVenta : AlbaranesCompra;
+    if (factura_o_nota)
+        t.guarda.texto_con_albaranes = TextoConAlbaranes;
+    return t;
+}
+
+std::vector<TipoDocumento> construye()
+{
+    using L = LadoDocumento;
+    static const Propiedades propiedades[] = {
+        {"Presupuestos de Venta", "presupuesto", false, L::Venta, 0, false, ""},
+        {"Facturas ProForma", "factura proforma", true, L::Venta, 0, false, ""},
+        {"Pedidos de Clientes", "pedido de cliente", false, L::Venta, 0, false, ""},
+        {"Albaranes de Venta", "albarán de venta", false, L::Venta, -1, false, ""},
+        {"Facturas de Venta", "factura de venta", true, L::Venta, -1, false, "Recibos de Clientes"},
+        {"Tickets de Venta", "ticket", false, L::Venta, -1, false, ""},
+        {"Notas de Venta", "nota de venta", true, L::Venta, -1, true, "Cobros de Notas de Venta"},
+        {"Pedidos a Proveedores", "pedido a proveedor", false, L::Compra, 0, false, ""},
+        {"Albaranes de Compra", "albarán de compra", false, L::Compra, +1, false, ""},
+        {"Facturas de Compra", "factura de compra", true, L::Compra, +1, false, "Pagos a Proveedores"},
+        {"Notas de Compra", "nota de compra", true, L::Compra, +1, true, "Pagos de Notas de Compra"},
+    };
+    std::vector<TipoDocumento> r;
+    for (const Propiedades& p : propiedades)
+        r.push_back(tipo(p));
+    for (TipoDocumento& t : r) {
+        if (t.nombre == QLatin1String("Tickets de Venta")) {
+            t.precios_con_impuestos = true;
+            t.caja_y_dependiente = true;
+            t.fecha_del_guardado = true;
+            t.albaran_lineas.clear();
+            t.guarda.marca = QStringLiteral("Facturado");
+            t.guarda.enlace = EnlaceInclusion{QStringLiteral("Tickets en Facturas de Venta"),
+                                              QStringLiteral("Numero Ticket"), QStringLiteral("Numero Factura"),
+                                              FacturasVenta};
+            t.guarda.texto_no_modificable = QStringLiteral("Imposible modificar un ticket ya facturado.");
+            t.guarda.texto_no_eliminable = QStringLiteral("Imposible eliminar un ticket ya facturado.");
+            t.guarda.texto_incluido = QStringLiteral(
+                "Este ticket está incluído en la factura de venta nº %1\n"
+                "correspondiente a un cierre de caja del día %2.\n"
+                "Para poder eliminar este ticket ha de eliminar primero dicha factura.");
+        } else if (t.nombre == AlbaranesVenta) {
+            t.guarda.marca = QStringLiteral("Facturado");
+            t.guarda.incluido_por_lineas = {FacturasVenta, NotasVenta};
+            t.guarda.texto_no_modificable = QStringLiteral("Imposible modificar un albarán ya facturado.");
+            t.guarda.texto_no_eliminable = QStringLiteral("Imposible eliminar un albarán ya facturado.");
+        } else if (t.nombre == AlbaranesCompra) {
+            t.guarda.marca = QStringLiteral("Facturado");
+            t.guarda.incluido_por_lineas = {FacturasCompra, NotasCompra};
+            t.guarda.texto_no_modificable = QStringLiteral("Imposible modificar un albarán de compra ya registrado.");
+            t.guarda.texto_no_eliminable = QStringLiteral("Imposible eliminar un albarán de compra ya registrado.");
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+QString TipoDocumento::texto_el() const
+{
+    return (femenino ? QStringLiteral("la ") : QStringLiteral("el ")) + singular;
+}
+
+const std::vector<TipoDocumento>& tabla_tipos_documento()
+{
+    static const std::vector<TipoDocumento> t = construye();
+    return t;
+}
+
+const TipoDocumento* busca_tipo_documento(const QString& nombre)
+{
+    for (const TipoDocumento& t : tabla_tipos_documento())
+        if (t.nombre == nombre)
+            return &t;
+    return nullptr;
+}
+
+const TipoDocumento& tipo_documento(const QString& nombre)
+{
+    if (const TipoDocumento* t = busca_tipo_documento(nombre))
+        return *t;
+    throw ErrorTPV(nerror::ArgumentoNoValido, QStringLiteral("\"%1\" no es un tipo de documento").arg(nombre));
+}
+
+const TipoDocumento* tipo_de_tabla_documento(const QString& tabla)
+{
+    for (const TipoDocumento& t : tabla_tipos_documento())
+        if (t.cabecera == tabla || t.lineas == tabla)
+            return &t;
+    return nullptr;
+}
+
+}  // namespace tpv

@@ -1,0 +1,394 @@
+// The one document store over every document type: saved, read back, navigated and deleted with
+// its stock and kept total; a failure at any point of a save leaving nothing behind; numbers that
+// two tills take apart; another till's change never overwritten; what is invoiced kept as it is.
+#include "rules/almacen_documentos.h"
+
+#include "base/error.h"
+#include "data/catalogo.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "rules/tipos_documento.h"
+#include "rules/totales.h"
+#include "support/documento_prueba.h"
+#include "support/empresa_prueba.h"
+
+#include <gtest/gtest.h>
+
+namespace tpv {
+namespace {
+
+const QDateTime Ahora(QDate(2025, 3, 14), QTime(10, 30, 15));
+
+template <typename F>
+int error_de(F&& f, QString* texto = nullptr)
+{
+    try {
+        f();
+    } catch (const ErrorTPV& e) {
+        if (texto)
+            *texto = e.descripcion();
+        return e.numero();
+    }
+    return 0;
+}
+
+class AlmacenDocumentosPrueba : public prueba::EmpresaAbierta {
+protected:
+    void SetUp() override
+    {
+        EmpresaAbierta::SetUp();
+        prueba::asegura_articulo(QStringLiteral("A"), 10);
+        prueba::asegura_articulo(QStringLiteral("B"), 10);
+    }
+
+    static double stock(const QString& ref)
+    {
+        return valor_unico(base_datos(), QStringLiteral("SELECT \"Stock\" FROM \"Articulos\" WHERE \"Referencia\" = ?"),
+                           {ref})
+            .toDouble();
+    }
+    static QVariant total_guardado(const TipoDocumento& t, std::int32_t n)
+    {
+        return valor_unico(base_datos(),
+                           QStringLiteral("SELECT \"Total Documento\" FROM \"%1\" WHERE \"Numero\" = ?").arg(t.cabecera), {n});
+    }
+    // Everything a save or a deletion of type `t` may touch, as text.
+    static QStringList estado(const TipoDocumento& t)
+    {
+        QStringList r;
+        for (const QString& sql : {QStringLiteral("SELECT \"Referencia\", \"Stock\" FROM \"Articulos\" ORDER BY 1"),
+                                   QStringLiteral("SELECT * FROM \"Articulos por Tallas\" ORDER BY 1, 2"),
+                                   QStringLiteral("SELECT * FROM \"%1\" ORDER BY \"Numero\"").arg(t.cabecera),
+                                   QStringLiteral("SELECT * FROM \"%1\" ORDER BY \"Numero\", \"Linea\"").arg(t.lineas)})
+            r << prueba::filas_texto(sql);
+        return r;
+    }
+};
+
+TEST_F(AlmacenDocumentosPrueba, CadaTipoSeGuardaSeLeeSeRecorreYSeElimina)
+{
+    for (const TipoDocumento& t : tabla_tipos_documento()) {
+        SCOPED_TRACE(t.nombre.toStdString());
+        AlmacenDocumentos almacen(base_datos(), t);
+        EXPECT_EQ(almacen.siguiente_numero(), 1);
+        EXPECT_EQ(almacen.primero(), std::nullopt);
+
+        Documento primero = prueba::DocumentoPrueba(t.nombre, 3)
+                                .campo(QStringLiteral("Observaciones"), QStringLiteral("Entregar por la tarde"))
+                                .campo(QStringLiteral("Gastos"), 3.5)  // kept where the type has it
+                                .linea(QStringLiteral("A"), 2, 10)
+                                .linea(QString(), 0, 0)  // an empty row: not stored, the next keeps its row
+                                .linea(QStringLiteral("B"), 1.5, 4, 10)
+                                .documento();
+        const ResultadoGuardado r1 = almacen.guarda(primero, true, Ahora);
+        EXPECT_EQ(r1.numero, 1);
+        EXPECT_FALSE(r1.numero_cambiado);
+        // What the save hands back is what a read gives.
+        const std::optional<Documento> leido = almacen.lee(1);
+        ASSERT_TRUE(leido);
+        EXPECT_EQ(*leido, primero);
+        EXPECT_EQ(leido->tipo, t.nombre);
+        EXPECT_EQ(leido->cabecera.tercero, 3);
+        EXPECT_EQ(leido->cabecera.moneda, 2);
+        EXPECT_EQ(leido->cabecera.fecha, QDate(2025, 3, 14));
+        EXPECT_EQ(campo(leido->cabecera, QStringLiteral("Observaciones")).toString(), QStringLiteral("Entregar por la tarde"));
+        if (catalogo().tabla(t.cabecera)->campo(QStringLiteral("Gastos")))
+            EXPECT_DOUBLE_EQ(campo(leido->cabecera, QStringLiteral("Gastos")).toDouble(), 3.5);
+        else
+            EXPECT_FALSE(leido->cabecera.otros.contains(QStringLiteral("Gastos")));
+        ASSERT_EQ(leido->lineas.size(), 2u);
+        EXPECT_EQ(leido->lineas[0].linea, 1);
+        EXPECT_EQ(leido->lineas[1].linea, 3);
+        EXPECT_EQ(leido->lineas[1].articulo, QStringLiteral("B"));
+        EXPECT_DOUBLE_EQ(leido->lineas[1].cantidad, 1.5);
+        EXPECT_DOUBLE_EQ(leido->lineas[1].iva, 10);
+        // The stock moves as the type says; the kept total is the engine's.
+        EXPECT_DOUBLE_EQ(stock(QStringLiteral("A")), 10 + 2 * t.sentido_stock);
+        EXPECT_DOUBLE_EQ(stock(QStringLiteral("B")), 10 + 1.5 * t.sentido_stock);
+        EXPECT_DOUBLE_EQ(total_guardado(t, 1).toDouble(), total_documento(base_datos(), t.nombre, 1));
+        EXPECT_DOUBLE_EQ(leido->cabecera.total, total_documento(base_datos(), t.nombre, 1));
+        EXPECT_GT(leido->cabecera.total, 0);
+
+        // A second one, then the first changed: its lines' stock given back and taken again.
+        Documento segundo = prueba::DocumentoPrueba(t.nombre).linea(QStringLiteral("A"), 1, 10).documento();
+        EXPECT_EQ(almacen.guarda(segundo, true, Ahora).numero, 2);
+        Documento cambio = primero;
+        cambio.lineas.pop_back();
+        cambio.lineas[0].cantidad = 4;
+        cambio.cabecera.fecha = QDate(2030, 1, 1);  // a stored document keeps its date
+        almacen.guarda(cambio, false, Ahora.addDays(1), primero);
+        EXPECT_EQ(cambio.cabecera.fecha, QDate(2025, 3, 14));
+        EXPECT_DOUBLE_EQ(stock(QStringLiteral("A")), 10 + 5 * t.sentido_stock);
+        EXPECT_DOUBLE_EQ(stock(QStringLiteral("B")), 10);
+        EXPECT_DOUBLE_EQ(total_guardado(t, 1).toDouble(), total_documento(base_datos(), t.nombre, 1));
+
+        EXPECT_EQ(almacen.primero(), 1);
+        EXPECT_EQ(almacen.ultimo(), 2);
+        EXPECT_EQ(almacen.anterior(2), 1);
+        EXPECT_EQ(almacen.anterior(1), std::nullopt);
+        EXPECT_EQ(almacen.siguiente(1), 2);
+        EXPECT_EQ(almacen.siguiente(2), std::nullopt);
+        EXPECT_EQ(almacen.siguiente(-5), 1);
+        EXPECT_EQ(almacen.siguiente_numero(), 3);
+
+        // Deleting gives the stock back and names the document to show next.
+        EXPECT_EQ(almacen.elimina(1), 2);
+        EXPECT_EQ(almacen.elimina(2), std::nullopt);
+        EXPECT_DOUBLE_EQ(stock(QStringLiteral("A")), 10);
+        EXPECT_FALSE(almacen.lee(1));
+        EXPECT_EQ(filas(t.cabecera), 0);
+        EXPECT_EQ(filas(t.lineas), 0);
+        EXPECT_EQ(error_de([&] { almacen.elimina(1); }), ErrorDocumentoNoExiste);
+        EXPECT_EQ(error_de([&] { almacen.guarda(cambio, false, Ahora); }), ErrorDocumentoNoExiste);
+    }
+}
+
+TEST_F(AlmacenDocumentosPrueba, UnFalloEnCualquierPuntoDelGuardadoNoDejaNada)
+{
+    const struct {
+        const char* nombre;
+        const char* disparador;  // "%1" the header table, "%2" the line table
+    } casos[] = {
+        {"a line that cannot be written, after the header",
+         "CREATE TRIGGER falla BEFORE INSERT ON \"%2\" WHEN NEW.\"Articulo\" = 'B' "
+         "BEGIN SELECT RAISE(ABORT, 'línea'); END"},
+        {"the stock of a line, after the lines were written",
+         "CREATE TRIGGER falla BEFORE UPDATE OF \"Stock\" ON \"Articulos\" WHEN NEW.\"Referencia\" = 'B' "
+         "BEGIN SELECT RAISE(ABORT, 'stock'); END"},
+        {"the kept total, the last write",
+         "CREATE TRIGGER falla BEFORE UPDATE OF \"Total Documento\" ON \"%1\" BEGIN SELECT RAISE(ABORT, 'total'); END"},
+    };
+    for (const char* tipo : {"Facturas de Venta", "Albaranes de Compra", "Notas de Venta"}) {
+        const TipoDocumento& t = tipo_documento(QString::fromLatin1(tipo));
+        AlmacenDocumentos almacen(base_datos(), t);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(tipo) + ": " + c.nombre);
+            Documento guardado = prueba::DocumentoPrueba(t.nombre).linea(QStringLiteral("A"), 3, 2).guarda();
+            ejecuta(base_datos(), QString::fromUtf8(c.disparador).replace(QLatin1String("%1"), t.cabecera).replace(QLatin1String("%2"), t.lineas));
+            const QStringList antes = estado(t);
+
+            Documento nuevo =
+                prueba::DocumentoPrueba(t.nombre).linea(QStringLiteral("A"), 2, 2).linea(QStringLiteral("B"), 1, 2).documento();
+            EXPECT_NE(error_de([&] { almacen.guarda(nuevo, true, Ahora); }), 0);
+            EXPECT_EQ(estado(t), antes);
+            Documento cambio = guardado;
+            cambio.lineas = nuevo.lineas;
+            EXPECT_NE(error_de([&] { almacen.guarda(cambio, false, Ahora, guardado); }), 0);
+            EXPECT_EQ(estado(t), antes);
+            EXPECT_FALSE(en_transaccion(base_datos()));
+
+            ejecuta(base_datos(), QStringLiteral("DROP TRIGGER falla"));
+            almacen.elimina(guardado.cabecera.numero);
+        }
+    }
+}
+
+TEST_F(AlmacenDocumentosPrueba, DosPuestosQueGuardanAlaVezTomanNumerosDistintos)
+{
+    const TipoDocumento& t = tipo_documento(QStringLiteral("Albaranes de Venta"));
+    ConexionPrivada otro_puesto(base_datos().databaseName());
+    AlmacenDocumentos aqui(base_datos(), t);
+    AlmacenDocumentos alli(otro_puesto, t);
+    // Both are offered the same number while typing; the saves take two.
+    Documento d1 = prueba::DocumentoPrueba(t.nombre).numero(aqui.siguiente_numero()).linea(QStringLiteral("A"), 1, 1);
+    Documento d2 = prueba::DocumentoPrueba(t.nombre).numero(alli.siguiente_numero()).linea(QStringLiteral("B"), 1, 1);
+    ASSERT_EQ(d1.cabecera.numero, d2.cabecera.numero);
+    const ResultadoGuardado r1 = aqui.guarda(d1, true, Ahora);
+    const ResultadoGuardado r2 = alli.guarda(d2, true, Ahora);
+    EXPECT_EQ(r1.numero, 1);
+    EXPECT_FALSE(r1.numero_cambiado);
+    EXPECT_EQ(r2.numero, 2);
+    EXPECT_TRUE(r2.numero_cambiado);
+    EXPECT_EQ(aqui.lee(2)->lineas.at(0).articulo, QStringLiteral("B"));
+    EXPECT_EQ(aqui.lee(1)->lineas.at(0).articulo, QStringLiteral("A"));
+}
+
+TEST_F(AlmacenDocumentosPrueba, UnCambioDeOtroPuestoNoSeSobrescribe)
+{
+    const TipoDocumento& t = tipo_documento(QStringLiteral("Pedidos a Proveedores"));
+    AlmacenDocumentos almacen(base_datos(), t);
+    const struct {
+        const char* nombre;
+        const char* sql;  // what the other till changed; "%1" header, "%2" lines
+    } casos[] = {
+        {"a line's quantity", "UPDATE \"%2\" SET \"Cantidad\" = 9 WHERE \"Linea\" = 1"},
+        {"a line deleted", "DELETE FROM \"%2\" WHERE \"Linea\" = 2"},
+        {"a field of the header kept by name", "UPDATE \"%1\" SET \"Su Pedido\" = 'P-77'"},
+        {"the party", "UPDATE \"%1\" SET \"Proveedor\" = 4"},
+        {"a line's job, kept by name", "UPDATE \"%2\" SET \"Obra\" = 12 WHERE \"Linea\" = 2"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const Documento mostrado = prueba::DocumentoPrueba(t.nombre)
+                                       .campo(QStringLiteral("Su Pedido"), QStringLiteral("P-1"))
+                                       .linea(QStringLiteral("A"), 1, 3)
+                                       .linea(QStringLiteral("B"), 2, 3)
+                                       .guarda();
+        ejecuta(base_datos(), QString::fromUtf8(c.sql).replace(QLatin1String("%1"), t.cabecera).replace(QLatin1String("%2"), t.lineas));
+        const QStringList antes = estado(t);
+        Documento mio = mostrado;
+        mio.lineas[0].cantidad = 5;
+        QString texto;
+        EXPECT_EQ(error_de([&] { almacen.guarda(mio, false, Ahora, mostrado); }, &texto), ErrorDocumentoCambiado);
+        EXPECT_EQ(texto, QStringLiteral("El pedido a proveedor nº 1 ha sido modificado en otro puesto. Vuelva a "
+                                        "mostrarlo antes de cambiarlo."));
+        EXPECT_EQ(estado(t), antes);
+        // Read again, the save goes through.
+        const Documento leido = *almacen.lee(1);
+        mio = leido;
+        mio.lineas[0].cantidad = 5;
+        almacen.guarda(mio, false, Ahora, leido);
+        EXPECT_DOUBLE_EQ(almacen.lee(1)->lineas[0].cantidad, 5);
+        almacen.elimina(1);
+    }
+}
+
+TEST_F(AlmacenDocumentosPrueba, LoFacturadoNoSeCambiaNiSeElimina)
+{
+    auto marca = [](const TipoDocumento& t, std::int32_t n) {
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"Facturado\" = 1 WHERE \"Numero\" = ?").arg(t.cabecera), {n});
+    };
+    auto incluye = [](const TipoDocumento& t, std::int32_t n) {
+        const QString factura = t.lado == LadoDocumento::Venta ? QStringLiteral("Facturas de Venta")
+                                                               : QStringLiteral("Facturas de Compra");
+        prueba::DocumentoPrueba(factura).linea(QStringLiteral("ALBARAN") + QString::number(n), 0, 0).guarda();
+    };
+    const struct {
+        const char* tipo;
+        const char* nombre;
+        std::function<void(const TipoDocumento&, std::int32_t)> factura;
+        const char* no_modificable;
+        const char* no_eliminable;
+    } casos[] = {
+        {"Albaranes de Venta", "marked invoiced", marca, "Imposible modificar un albarán ya facturado.",
+         "Imposible eliminar un albarán ya facturado."},
+        {"Albaranes de Venta", "taken into an invoice by its line, unmarked", incluye,
+         "Imposible modificar un albarán ya facturado.", "Imposible eliminar un albarán ya facturado."},
+        {"Albaranes de Compra", "marked registered", marca, "Imposible modificar un albarán de compra ya registrado.",
+         "Imposible eliminar un albarán de compra ya registrado."},
+        {"Albaranes de Compra", "taken into an invoice by its line, unmarked", incluye,
+         "Imposible modificar un albarán de compra ya registrado.",
+         "Imposible eliminar un albarán de compra ya registrado."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + ", " + c.nombre);
+        const TipoDocumento& t = tipo_documento(QString::fromLatin1(c.tipo));
+        AlmacenDocumentos almacen(base_datos(), t);
+        const Documento albaran = prueba::DocumentoPrueba(t.nombre).linea(QStringLiteral("A"), 2, 5).guarda();
+        const std::int32_t n = albaran.cabecera.numero;
+        EXPECT_EQ(almacen.motivo_no_modificable(n), QString());
+        c.factura(t, n);
+        EXPECT_EQ(almacen.motivo_no_modificable(n), QString::fromUtf8(c.no_modificable));
+        EXPECT_EQ(almacen.motivo_no_eliminable(n), QString::fromUtf8(c.no_eliminable));
+        // The save and the deletion check the stored marks themselves.
+        const QStringList antes = estado(t);
+        Documento cambio = *almacen.lee(n);
+        cambio.lineas[0].cantidad = 7;
+        QString texto;
+        EXPECT_EQ(error_de([&] { almacen.guarda(cambio, false, Ahora); }, &texto), ErrorDocumentoFacturado);
+        EXPECT_EQ(texto, QString::fromUtf8(c.no_modificable));
+        EXPECT_EQ(error_de([&] { almacen.elimina(n); }, &texto), ErrorDocumentoFacturado);
+        EXPECT_EQ(texto, QString::fromUtf8(c.no_eliminable));
+        EXPECT_EQ(estado(t), antes);
+    }
+}
+
+TEST_F(AlmacenDocumentosPrueba, UnaFacturaHechaDeAlbaranesNoSeModificaSalvoQueSePermita)
+{
+    for (const char* tipo : {"Facturas de Venta", "Notas de Venta", "Facturas de Compra", "Notas de Compra"}) {
+        SCOPED_TRACE(tipo);
+        const TipoDocumento& t = tipo_documento(QString::fromLatin1(tipo));
+        const Documento albaran = prueba::DocumentoPrueba(t.albaran_lineas).linea(QStringLiteral("A"), 2, 5).guarda();
+        const Documento factura = prueba::DocumentoPrueba(t.nombre)
+                                      .linea(QStringLiteral("ALBARAN") + QString::number(albaran.cabecera.numero), 0, 0)
+                                      .guarda();
+        // The kept total is the engine's over the stored rows: the delivery note's lines count.
+        EXPECT_DOUBLE_EQ(factura.cabecera.total, total_documento(base_datos(), t.albaran_lineas, albaran.cabecera.numero));
+        EXPECT_GT(factura.cabecera.total, 0);
+
+        AlmacenDocumentos almacen(base_datos(), t);
+        Documento cambio = factura;
+        cambio.cabecera.otros.insert(QStringLiteral("Observaciones"), QStringLiteral("cambiada"));
+        EXPECT_EQ(almacen.motivo_no_modificable(factura.cabecera.numero),
+                  QStringLiteral("Imposible modificar una factura hecha a partir de albaranes."));
+        EXPECT_EQ(error_de([&] { almacen.guarda(cambio, false, Ahora); }), ErrorDocumentoFacturado);
+        almacen.permite_modificar_con_albaranes(true);
+        EXPECT_EQ(almacen.motivo_no_modificable(factura.cabecera.numero), QString());
+        almacen.guarda(cambio, false, Ahora);
+        EXPECT_EQ(campo(almacen.lee(factura.cabecera.numero)->cabecera, QStringLiteral("Observaciones")).toString(),
+                  QStringLiteral("cambiada"));
+    }
+}
+
+TEST_F(AlmacenDocumentosPrueba, UnaTallaQueElArticuloNoTieneNoSeGuarda)
+{
+    inserta(QStringLiteral("Articulos por Tallas"), {{QStringLiteral("Articulo"), QStringLiteral("A")},
+                                                     {QStringLiteral("Linea"), 1},
+                                                     {QStringLiteral("Talla"), QStringLiteral("M")},
+                                                     {QStringLiteral("Color"), QStringLiteral("Rojo")},
+                                                     {QStringLiteral("Cantidad"), 4}});
+    const TipoDocumento& t = tipo_documento(QStringLiteral("Facturas de Compra"));
+    AlmacenDocumentos almacen(base_datos(), t);
+    const QStringList antes = estado(t);
+    Documento d = prueba::DocumentoPrueba(t.nombre)
+                      .linea(QStringLiteral("A"), 1, 1, 21, QStringLiteral("M"), QStringLiteral("Rojo"))
+                      .linea(QStringLiteral("A"), 1, 1, 21, QStringLiteral("XL"), QStringLiteral("Rojo"));
+    QString texto;
+    EXPECT_EQ(error_de([&] { almacen.guarda(d, true, Ahora); }, &texto), ErrorDocumentoTalla);
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Línea 2: "))) << texto.toStdString();
+    EXPECT_EQ(estado(t), antes);
+    // A purchase of a size gives its stock.
+    d.lineas.pop_back();
+    almacen.guarda(d, true, Ahora);
+    EXPECT_DOUBLE_EQ(valor_unico(base_datos(), QStringLiteral("SELECT \"Cantidad\" FROM \"Articulos por Tallas\"")).toDouble(), 5);
+}
+
+TEST(TiposDocumento, LaTablaDiceDeCadaTipoSusTablasSuTerceroYSuTesoreria)
+{
+    const struct {
+        const char* tipo;
+        const char* campo_tercero;
+        int sentido;
+        bool con_impuestos;
+        bool serie_b;
+        const char* albaran;
+        const char* tesoreria;
+    } casos[] = {
+        {"Tickets de Venta", "Cliente", -1, true, false, "", ""},
+        {"Presupuestos de Venta", "Cliente", 0, false, false, "Albaranes de Compra", ""},
+        {"Facturas ProForma", "Cliente", 0, false, false, "Albaranes de Compra", ""},
+        {"Pedidos de Clientes", "Cliente", 0, false, false, "Albaranes de Compra", ""},
+        {"Albaranes de Venta", "Cliente", -1, false, false, "Albaranes de Compra", ""},
+        {"Facturas de Venta", "Cliente", -1, false, false, "Albaranes de Venta", "Recibos de Clientes"},
+        {"Notas de Venta", "Cliente", -1, false, true, "Albaranes de Venta", "Cobros de Notas de Venta"},
+        {"Pedidos a Proveedores", "Proveedor", 0, false, false, "Albaranes de Compra", ""},
+        {"Albaranes de Compra", "Proveedor", 1, false, false, "Albaranes de Compra", ""},
+        {"Facturas de Compra", "Proveedor", 1, false, false, "Albaranes de Compra", "Pagos a Proveedores"},
+        {"Notas de Compra", "Proveedor", 1, false, true, "Albaranes de Compra", "Pagos de Notas de Compra"},
+    };
+    ASSERT_EQ(std::size(casos), tabla_tipos_documento().size()) << "every type of the table has its case";
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        const TipoDocumento* t = busca_tipo_documento(QString::fromLatin1(c.tipo));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->cabecera, QStringLiteral("Cabecera ") + QString::fromLatin1(c.tipo));
+        EXPECT_EQ(t->lineas, QStringLiteral("Lineas ") + QString::fromLatin1(c.tipo));
+        EXPECT_EQ(t->campo_tercero, QString::fromLatin1(c.campo_tercero));
+        EXPECT_EQ(t->sentido_stock, c.sentido);
+        EXPECT_EQ(t->precios_con_impuestos, c.con_impuestos);
+        EXPECT_EQ(t->serie_b, c.serie_b);
+        EXPECT_EQ(t->albaran_lineas, QString::fromLatin1(c.albaran));
+        EXPECT_EQ(t->tabla_tesoreria, QString::fromLatin1(c.tesoreria));
+        EXPECT_EQ(tipo_de_tabla_documento(t->lineas), t);
+        // The tables it names are the catalogue's.
+        for (const QString& tabla : {t->cabecera, t->lineas, t->tabla_tercero, t->tabla_tesoreria})
+            if (!tabla.isEmpty())
+                EXPECT_NE(catalogo().tabla(tabla), nullptr) << tabla.toStdString();
+        EXPECT_NE(catalogo().tabla(t->cabecera)->campo(t->campo_tercero), nullptr);
+    }
+    EXPECT_EQ(busca_tipo_documento(QStringLiteral("Cabecera Tickets de Venta")), nullptr);
+    EXPECT_EQ(error_de([] { tipo_documento(QStringLiteral("Facturas")); }), nerror::ArgumentoNoValido);
+}
+
+}  // namespace
+}  // namespace tpv
