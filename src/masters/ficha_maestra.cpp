@@ -51,60 +51,6 @@ namespace {
 constexpr int TeclaEnter = 13;
 constexpr int TeclaEsc = 27;
 
-QString tooltip_boton(const QString& clave)
-{
-    static const QHash<QString, QString> t{
-        {QStringLiteral("guardar"), QStringLiteral("Guardar (Ctrl+G)")},
-        {QStringLiteral("cancelar"), QStringLiteral("Cancelar (Ctrl+C)")},
-        {QStringLiteral("añadir"), QStringLiteral("Añadir (Ctrl+D)")},
-        {QStringLiteral("eliminar"), QStringLiteral("Eliminar (Ctrl+M)")},
-        {QStringLiteral("primero"), QStringLiteral("Primero (Ctrl+Mayus+flecha izq.)")},
-        {QStringLiteral("anterior"), QStringLiteral("Anterior (Ctrl+flecha izq.)")},
-        {QStringLiteral("siguiente"), QStringLiteral("Siguiente (Ctrl+flecha der.)")},
-        {QStringLiteral("ultimo"), QStringLiteral("Ultimo (Ctrl+Mayus+flecha der.)")},
-        {QStringLiteral("actualizar"), QStringLiteral("Actualizar (Ctrl+Z)")},
-        {QStringLiteral("buscar"), QStringLiteral("Buscar (Ctrl+B)")},
-        {QStringLiteral("orden codigo"), QStringLiteral("Orden por código (Ctrl+O)")},
-        {QStringLiteral("orden nombre"), QStringLiteral("Orden por nombre (Ctrl+R)")},
-        {QStringLiteral("imprimir"), QStringLiteral("Imprimir (Ctrl+I)")},
-        {QStringLiteral("duplicar"), QStringLiteral("Duplicar")},
-        {QStringLiteral("ayuda"), QStringLiteral("Ayuda (F1)")},
-        {QStringLiteral("salir"), QStringLiteral("Salir (Ctrl+S)")},
-    };
-    return t.value(clave);
-}
-
-// The toolbar button a key shortcut stands for: Ctrl with a letter or an arrow, Ctrl+Shift with
-// an arrow; "" for any other key.
-QString boton_de_atajo(const QKeyEvent* e)
-{
-    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
-        if (e->key() == Qt::Key_Left)
-            return QStringLiteral("primero");
-        if (e->key() == Qt::Key_Right)
-            return QStringLiteral("ultimo");
-        return {};
-    }
-    if (mods != Qt::ControlModifier)
-        return {};
-    switch (e->key()) {
-    case Qt::Key_G: return QStringLiteral("guardar");
-    case Qt::Key_C: return QStringLiteral("cancelar");
-    case Qt::Key_D: return QStringLiteral("añadir");
-    case Qt::Key_M: return QStringLiteral("eliminar");
-    case Qt::Key_Z: return QStringLiteral("actualizar");
-    case Qt::Key_B: return QStringLiteral("buscar");
-    case Qt::Key_I: return QStringLiteral("imprimir");
-    case Qt::Key_S: return QStringLiteral("salir");
-    case Qt::Key_O: return QStringLiteral("orden codigo");
-    case Qt::Key_R: return QStringLiteral("orden nombre");
-    case Qt::Key_Left: return QStringLiteral("anterior");
-    case Qt::Key_Right: return QStringLiteral("siguiente");
-    default: return {};
-    }
-}
-
 bool solo_digitos(const QString& t)
 {
     if (t.isEmpty())
@@ -268,8 +214,53 @@ void FicheroMaestro::instala_filtro(QWidget* control)
         control->installEventFilter(this);
 }
 
+void FicheroMaestro::construye_comandos()
+{
+    // Every command of the record protocol; a window runs those whose buttons its toolbar
+    // holds, by button or by key.
+    struct Fila {
+        const char* clave;
+        const char* pista;
+        QList<TeclaComando> teclas;
+        void (FicheroMaestro::*accion)();
+    };
+    const auto ctrl = [](Qt::Key k) { return TeclaComando::con(k, Qt::ControlModifier); };
+    const auto ctrl_mayus = [](Qt::Key k) { return TeclaComando::con(k, Qt::ControlModifier | Qt::ShiftModifier); };
+    const Fila filas[] = {
+        {"guardar", "Guardar (Ctrl+G)", {ctrl(Qt::Key_G)}, &FicheroMaestro::guarda_y_sigue},
+        {"cancelar", "Cancelar (Ctrl+C)", {ctrl(Qt::Key_C)}, &FicheroMaestro::cancela_registro},
+        {"añadir", "Añadir (Ctrl+D)", {ctrl(Qt::Key_D)}, &FicheroMaestro::nuevo_registro},
+        {"eliminar", "Eliminar (Ctrl+M)", {ctrl(Qt::Key_M)}, &FicheroMaestro::elimina_registro},
+        {"primero", "Primero (Ctrl+Mayus+flecha izq.)", {ctrl_mayus(Qt::Key_Left)}, &FicheroMaestro::mueve_primero},
+        {"anterior", "Anterior (Ctrl+flecha izq.)", {ctrl(Qt::Key_Left)}, &FicheroMaestro::mueve_anterior},
+        {"siguiente", "Siguiente (Ctrl+flecha der.)", {ctrl(Qt::Key_Right)}, &FicheroMaestro::mueve_siguiente},
+        {"ultimo", "Ultimo (Ctrl+Mayus+flecha der.)", {ctrl_mayus(Qt::Key_Right)}, &FicheroMaestro::mueve_ultimo},
+        {"actualizar", "Actualizar (Ctrl+Z)", {ctrl(Qt::Key_Z)}, &FicheroMaestro::actualiza_fichero},
+        {"buscar", "Buscar (Ctrl+B)", {ctrl(Qt::Key_B)}, &FicheroMaestro::busca_registro},
+        {"orden codigo", "Orden por código (Ctrl+O)", {ctrl(Qt::Key_O)}, &FicheroMaestro::ordena_codigo},
+        {"orden nombre", "Orden por nombre (Ctrl+R)", {ctrl(Qt::Key_R)}, &FicheroMaestro::ordena_nombre},
+        {"imprimir", "Imprimir (Ctrl+I)", {ctrl(Qt::Key_I)}, &FicheroMaestro::imprime},
+        {"duplicar", "Duplicar", {}, &FicheroMaestro::duplica_registro},
+        {"ayuda", "Ayuda (F1)", {}, &FicheroMaestro::ayuda},
+        {"salir", "Salir (Ctrl+S)", {ctrl(Qt::Key_S)}, &FicheroMaestro::salir},
+    };
+    for (const Fila& f : filas) {
+        const QString clave = QString::fromUtf8(f.clave);
+        ComandoVentana c;
+        c.clave = clave;
+        c.pista = QString::fromUtf8(f.pista);
+        c.teclas = f.teclas;
+        c.accion = [this, a = f.accion] { (this->*a)(); };
+        // A key works only for a button the toolbar holds.
+        c.permitido = [this, clave] { return tiene_boton(clave); };
+        c.marcable = clave.startsWith(QLatin1String("orden"));
+        comandos_.anade(std::move(c));
+    }
+}
+
 void FicheroMaestro::construye_barra()
 {
+    construye_comandos();
     toolFichero_ = new QToolBar(this);
     toolFichero_->setObjectName(QStringLiteral("toolFichero"));
     toolFichero_->setIconSize(QSize(22, 22));
@@ -282,15 +273,9 @@ void FicheroMaestro::construye_barra()
             toolFichero_->addSeparator();
             continue;
         }
-        QAction* a = toolFichero_->addAction(icono_boton(clave), tooltip_boton(clave));
-        a->setObjectName(clave);
-        a->setToolTip(tooltip_boton(clave));
-        if (clave.startsWith(QLatin1String("orden"))) {
-            a->setCheckable(true);
+        QAction* a = comandos_.anade_boton(toolFichero_, clave, icono_boton(clave), this);
+        if (a && a->isCheckable())
             grupoOrden_->addAction(a);
-        }
-        botones_.insert(clave, a);
-        connect(a, &QAction::triggered, this, [this, clave] { ejecuta_boton(clave); });
     }
     if (QAction* codigo = boton(QStringLiteral("orden codigo")))
         codigo->setChecked(true);
@@ -467,7 +452,7 @@ void FicheroMaestro::limpia_todo()
 
 void FicheroMaestro::habilita_todo()
 {
-    for (QAction* a : botones_)
+    for (QAction* a : comandos_.botones())
         a->setEnabled(true);
     f_.habilita(true);
     for (PaginaAnexa* a : anexas_)
@@ -476,7 +461,7 @@ void FicheroMaestro::habilita_todo()
 
 void FicheroMaestro::inhabilita_todo()
 {
-    for (QAction* a : botones_)
+    for (QAction* a : comandos_.botones())
         a->setEnabled(false);
     f_.habilita(false);
     for (PaginaAnexa* a : anexas_)
@@ -1200,38 +1185,22 @@ void FicheroMaestro::cierra_ventana()
 
 void FicheroMaestro::ejecuta_boton(const QString& clave)
 {
-    if (clave == QLatin1String("guardar"))
-        guarda_registro();
-    else if (clave == QLatin1String("cancelar"))
-        cancela_registro();
-    else if (clave == QStringLiteral("añadir"))
-        nuevo_registro();
-    else if (clave == QLatin1String("eliminar"))
-        elimina_registro();
-    else if (clave == QLatin1String("primero"))
-        mueve_primero();
-    else if (clave == QLatin1String("anterior"))
-        mueve_anterior();
-    else if (clave == QLatin1String("siguiente"))
-        mueve_siguiente();
-    else if (clave == QLatin1String("ultimo"))
-        mueve_ultimo();
-    else if (clave == QLatin1String("actualizar"))
-        actualiza_fichero();
-    else if (clave == QLatin1String("buscar"))
-        busca_registro();
-    else if (clave == QLatin1String("orden codigo"))
-        ordena_codigo();
-    else if (clave == QLatin1String("orden nombre"))
-        ordena_nombre();
-    else if (clave == QLatin1String("imprimir"))
-        imprime_pantalla();
-    else if (clave == QLatin1String("duplicar"))
-        duplica_registro();
-    else if (clave == QLatin1String("ayuda"))
-        muestra_ayuda(d_.ayuda);
-    else if (clave == QLatin1String("salir"))
-        salir();
+    comandos_.ejecuta(clave);
+}
+
+void FicheroMaestro::guarda_y_sigue()
+{
+    guarda_registro();
+}
+
+void FicheroMaestro::imprime()
+{
+    imprime_pantalla();
+}
+
+void FicheroMaestro::ayuda()
+{
+    muestra_ayuda(d_.ayuda);
 }
 
 QString FicheroMaestro::pista_boton(const QString& clave) const
@@ -1398,15 +1367,8 @@ void FicheroMaestro::closeEvent(QCloseEvent* e)
 bool FicheroMaestro::tecla_ventana(QObject* objeto, QKeyEvent* e)
 {
     (void)objeto;
-    const QString atajo = boton_de_atajo(e);
-    if (!atajo.isEmpty()) {
-        if (!tiene_boton(atajo))
-            return false;
-        if (atajo.startsWith(QLatin1String("orden")))
-            boton(atajo)->setChecked(true);
-        ejecuta_boton(atajo);
+    if (comandos_.tecla(e))
         return true;
-    }
     switch (e->key()) {
     case Qt::Key_F4: {
         // F4 in a look-up field, with any shift: its search. The key goes on to the field.
@@ -1682,8 +1644,7 @@ bool FicheroMaestro::eventFilter(QObject* objeto, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         if (objeto != QApplication::focusWidget())
             break;
-        const QString atajo = boton_de_atajo(k);
-        if (!atajo.isEmpty() && tiene_boton(atajo)) {
+        if (comandos_.de_tecla(k)) {
             k->accept();
             return true;
         }

@@ -26,6 +26,7 @@
 #include "masters/formulario_ficha.h"
 #include "masters/origen_ficha.h"
 #include "masters/piezas_ficha.h"
+#include "shell/comandos_ventana.h"
 #include "shell/ventana_ficha.h"
 
 #include <QHash>
@@ -153,7 +154,7 @@ public:
     QLabel* picPts(int indice) const { return f_.pic_pts(indice); }
     QLabel* imagen() const { return f_.imagen(); }
     QToolBar* toolFichero() const { return toolFichero_; }
-    QAction* boton(const QString& clave) const { return botones_.value(clave); }
+    QAction* boton(const QString& clave) const { return comandos_.boton(clave); }
     QTabWidget* tabFichero() const { return f_.paginas(); }
     QComboBox* comTipDocumentos() const { return f_.documentos(); }
     // The up and down buttons beside small numbers, two a field in the fields' order.
@@ -196,7 +197,12 @@ protected:
 private:
     friend class FormularioFicha;  // its controls report their changes here
 
+    void construye_comandos();
     void construye_barra();
+    // The commands whose table entries need a member without a result.
+    void guarda_y_sigue();
+    void imprime();
+    void ayuda();
     void carga();
     void al_activar();
     // The window's first size and place inside the main window's area.
@@ -245,7 +251,7 @@ private:
     // A number field's text in its display form, as its column keeps the value.
     QString forma_numero(const ControlFicha& c, const QVariant& valor) const;
     // True when the toolbar holds the button (its key shortcut works).
-    bool tiene_boton(const QString& clave) const { return botones_.contains(clave); }
+    bool tiene_boton(const QString& clave) const { return comandos_.boton(clave) != nullptr; }
 
     // Keys and focus.
     bool tecla_ventana(QObject* objeto, QKeyEvent* e);
@@ -300,7 +306,7 @@ private:
 
     QToolBar* toolFichero_ = nullptr;
     QActionGroup* grupoOrden_ = nullptr;
-    QHash<QString, QAction*> botones_;
+    ComandosVentana comandos_;
     QTimer* timerBuscar_ = nullptr;
     QHash<int, PaginaAnexa*> anexas_;  // by page
 };

@@ -205,47 +205,76 @@ void frmTicketVentas::construye()
         w->installEventFilter(this);
 }
 
+void frmTicketVentas::construye_comandos()
+{
+    const auto ctrl = [](Qt::Key k) { return TeclaComando::con(k, Qt::ControlModifier); };
+    const auto ctrl_mayus = [](Qt::Key k) { return TeclaComando::con(k, Qt::ControlModifier | Qt::ShiftModifier); };
+    const auto sola = [](Qt::Key k) { return TeclaComando::sola(k); };
+    const auto habilitado = [](QPushButton* const& b) { return [&b] { return b && b->isEnabled(); }; };
+    // The toolbar's buttons, in its order, then the commands of keys alone; a key runs the first
+    // command that holds it, so Ctrl with a key comes before the key with any modifiers.
+    struct Fila {
+        const char* clave;
+        const char* texto;
+        const char* pista;
+        QList<TeclaComando> teclas;
+        std::function<void()> accion;
+        std::function<bool()> permitido = {};
+    };
+    const Fila filas[] = {
+        {"guardar", "F12 Terminar", "Terminar Ticket (F12, Ctrl+G)", {}, [this] { termina_ticket_boton(*this); }},
+        {"cancelar", "Cancelar", "Cancelar Ticket (Ctrl+C)", {ctrl(Qt::Key_C)}, [this] { cancela_registro(); }},
+        {"añadir", "F2 Nuevo", "Nuevo Ticket (F2, Ctrl+D)", {ctrl(Qt::Key_D), sola(Qt::Key_F2)}, [this] { nuevo_registro(); }},
+        {"eliminar", "Eliminar", "Eliminar Ticket (Ctrl+M)", {ctrl(Qt::Key_M)}, [this] { elimina_registro(); }},
+        {"buscar", "Buscar", "Buscar Ticket (Ctrl+B)", {ctrl(Qt::Key_B)}, [this] { busca_registro(); }},
+        {"primero", "Primero", "Primero (Ctrl+Mayus+flecha izq.)", {ctrl_mayus(Qt::Key_Left)}, [this] { mueve_primero(); }},
+        {"anterior", "Anterior", "Anterior (Ctrl+flecha izq.)", {ctrl(Qt::Key_Left)}, [this] { mueve_anterior(); }},
+        {"siguiente", "Siguiente", "Siguiente (Ctrl+flecha der.)", {ctrl(Qt::Key_Right)}, [this] { mueve_siguiente(); }},
+        {"ultimo", "Ultimo", "Ultimo (Ctrl+Mayus+flecha der.)", {ctrl_mayus(Qt::Key_Right)}, [this] { mueve_ultimo(); }},
+        {"imprimir", "Imprimir", "Imprimir (Ctrl+I)", {ctrl(Qt::Key_I)}, [this] { imprime(); }},
+        {"cajon", "F8 Cajón", "Abrir Cajón (F8)", {}, [] { abre_cajon_tras_tickets(); }},
+        {"cliente", "Cliente", "Cambiar cliente (Ctrl+F5)", {ctrl(Qt::Key_F5)}, [this] { cambia_cliente(); }},
+        {"abono", "Abono", "Hacer Abono en el ticket actual (Ctrl+F8)", {ctrl(Qt::Key_F8)}, [this] { abona_ticket(); }},
+        {"ayuda", "F1 Ayuda", "Ayuda (F1)", {},
+         [this] {
+             QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+             QCoreApplication::sendEvent(this, &f1);
+         }},
+        {"salir", "Salir", "Salir (Ctrl+S)", {ctrl(Qt::Key_S)}, [this] { salir(); }},
+        // Saving by key closes the ticket without the finishing steps.
+        {"cerrar", "", "", {ctrl(Qt::Key_G)}, [this] { guarda_cerrando(false); }},
+        {"nuevo artículo", "", "", {ctrl(Qt::Key_N), sola(Qt::Key_F5), TeclaComando::sola(Qt::Key_Plus, Qt::KeypadModifier)},
+         [this] { nuevo_articulo(false); }, habilitado(btnNuevo_)},
+        {"suprimir artículo", "", "", {ctrl(Qt::Key_E), sola(Qt::Key_F11)}, [this] { eliminar_articulo(); }, habilitado(btnEliminar_)},
+        {"repetir artículo", "", "", {sola(Qt::Key_F3)}, [this] { repite_articulo(); }, habilitado(btnRepetir_)},
+        {"abonar artículo", "", "", {sola(Qt::Key_F10)}, [this] { abona_articulo(); }, habilitado(btnAbonar_)},
+        {"aplazar", "", "", {sola(Qt::Key_F7)}, [this] { aplaza_ticket(); }},
+        {"ver aplazados", "", "", {sola(Qt::Key_F6)}, [this] { ver_aplazados(); }},
+        {"abrir cajón", "", "", {sola(Qt::Key_F8)}, [] { abre_cajon_tras_tickets(); }},
+        {"terminar", "", "", {sola(Qt::Key_F12)}, [this] { prepara_finalizacion(*this); }},
+    };
+    for (const Fila& f : filas)
+        comandos_.anade({QString::fromUtf8(f.clave), QString::fromUtf8(f.texto), QString::fromUtf8(f.pista), f.teclas,
+                         f.accion, f.permitido});
+}
+
 void frmTicketVentas::construye_barra()
 {
+    construye_comandos();
     barra_ = new QToolBar(this);
     barra_->setObjectName(QStringLiteral("toolFichero"));
     barra_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    struct Boton {
-        const char* texto;
-        const char* clave;
-        const char* pista;
-    };
-    static const Boton lista[] = {
-        {"F12 Terminar", "guardar", "Terminar Ticket (F12, Ctrl+G)"},
-        {"Cancelar", "cancelar", "Cancelar Ticket (Ctrl+C)"},
-        {"F2 Nuevo", "añadir", "Nuevo Ticket (F2, Ctrl+D)"},
-        {"Eliminar", "eliminar", "Eliminar Ticket (Ctrl+M)"},
-        {"Buscar", "buscar", "Buscar Ticket (Ctrl+B)"},
-        {"Primero", "primero", "Primero (Ctrl+Mayus+flecha izq.)"},
-        {"Anterior", "anterior", "Anterior (Ctrl+flecha izq.)"},
-        {"Siguiente", "siguiente", "Siguiente (Ctrl+flecha der.)"},
-        {"Ultimo", "ultimo", "Ultimo (Ctrl+Mayus+flecha der.)"},
-        {"Imprimir", "imprimir", "Imprimir (Ctrl+I)"},
-        {"F8 Cajón", "cajon", "Abrir Cajón (F8)"},
-        {"Cliente", "cliente", "Cambiar cliente (Ctrl+F5)"},
-        {"Abono", "abono", "Hacer Abono en el ticket actual (Ctrl+F8)"},
-        {"F1 Ayuda", "ayuda", "Ayuda (F1)"},
-        {"Salir", "salir", "Salir (Ctrl+S)"},
-    };
-    for (const Boton& b : lista) {
-        const QString clave = QString::fromUtf8(b.clave);
+    for (const char* c : {"guardar", "cancelar", "añadir", "eliminar", "buscar", "primero", "anterior", "siguiente",
+                          "ultimo", "imprimir", "cajon", "cliente", "abono", "ayuda", "salir"}) {
+        const QString clave = QString::fromUtf8(c);
         QIcon icono = icono_boton(clave);
         if (icono.isNull())
-            icono = icono_tema(QString(), QString::fromUtf8(b.texto).section(QLatin1Char(' '), -1).left(2));
-        QAction* a = barra_->addAction(icono, QString::fromUtf8(b.texto));
-        a->setObjectName(clave);
-        a->setToolTip(QString::fromUtf8(b.pista));
-        botones_.insert(clave, a);
-        connect(a, &QAction::triggered, this, [this, clave] { ejecuta_boton(clave); });
+            icono = icono_tema(QString(), comandos_.busca(clave)->texto.section(QLatin1Char(' '), -1).left(2));
+        comandos_.anade_boton(barra_, clave, icono, this);
     }
     menuImprimir_ = new QMenu(this);
-    botones_.value(QStringLiteral("imprimir"))->setMenu(menuImprimir_);
-    if (auto* b = qobject_cast<QToolButton*>(barra_->widgetForAction(botones_.value(QStringLiteral("imprimir")))))
+    boton(QStringLiteral("imprimir"))->setMenu(menuImprimir_);
+    if (auto* b = qobject_cast<QToolButton*>(barra_->widgetForAction(boton(QStringLiteral("imprimir")))))
         b->setPopupMode(QToolButton::MenuButtonPopup);
     connect(menuImprimir_, &QMenu::aboutToShow, this, [this] { carga_formatos(); });
     connect(menuImprimir_, &QMenu::triggered, this, [this](QAction* a) { imprime_registro(a->text()); });
@@ -626,7 +655,7 @@ void frmTicketVentas::closeEvent(QCloseEvent* e)
 
 void frmTicketVentas::habilita_todo()
 {
-    for (QAction* a : std::as_const(botones_))
+    for (QAction* a : comandos_.botones())
         a->setEnabled(true);
     for (QLineEdit* c : std::as_const(campos_))
         c->setEnabled(true);
@@ -636,7 +665,7 @@ void frmTicketVentas::habilita_todo()
 
 void frmTicketVentas::inhabilita_todo()
 {
-    for (QAction* a : std::as_const(botones_))
+    for (QAction* a : comandos_.botones())
         a->setEnabled(false);
     for (QLineEdit* c : std::as_const(campos_))
         c->setEnabled(false);
@@ -644,7 +673,7 @@ void frmTicketVentas::inhabilita_todo()
         w->setEnabled(false);
     // The commands that need no ticket stay.
     for (const char* c : {"añadir", "ayuda", "salir", "cajon"})
-        botones_.value(QString::fromUtf8(c))->setEnabled(true);
+        boton(QString::fromUtf8(c))->setEnabled(true);
     if (isVisible())
         setFocus(Qt::OtherFocusReason);
 }
@@ -1164,37 +1193,7 @@ void frmTicketVentas::salir()
 
 void frmTicketVentas::ejecuta_boton(const QString& clave)
 {
-    if (clave == QLatin1String("guardar"))
-        termina_ticket_boton(*this);
-    else if (clave == QLatin1String("cancelar"))
-        cancela_registro();
-    else if (clave == QLatin1String("añadir"))
-        nuevo_registro();
-    else if (clave == QLatin1String("eliminar"))
-        elimina_registro();
-    else if (clave == QLatin1String("buscar"))
-        busca_registro();
-    else if (clave == QLatin1String("primero"))
-        mueve_primero();
-    else if (clave == QLatin1String("anterior"))
-        mueve_anterior();
-    else if (clave == QLatin1String("siguiente"))
-        mueve_siguiente();
-    else if (clave == QLatin1String("ultimo"))
-        mueve_ultimo();
-    else if (clave == QLatin1String("imprimir"))
-        imprime();
-    else if (clave == QLatin1String("cajon"))
-        abre_cajon_tras_tickets();
-    else if (clave == QLatin1String("cliente"))
-        cambia_cliente();
-    else if (clave == QLatin1String("abono"))
-        abona_ticket();
-    else if (clave == QLatin1String("ayuda")) {
-        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QCoreApplication::sendEvent(this, &f1);
-    } else if (clave == QLatin1String("salir"))
-        salir();
+    comandos_.ejecuta(clave);
 }
 
 // ============================================================================ lines
@@ -1774,118 +1773,19 @@ bool frmTicketVentas::eventFilter(QObject* objeto, QEvent* evento)
 
 bool frmTicketVentas::tecla_ventana(QObject* objeto, QKeyEvent* e)
 {
-    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    const bool ctrl = mods == Qt::ControlModifier;
-    const bool ctrlShift = mods == (Qt::ControlModifier | Qt::ShiftModifier);
-    const int k = e->key();
-    if (ctrl) {
-        switch (k) {
-        case Qt::Key_G:
-            guarda_cerrando(false);
-            return true;
-        case Qt::Key_C: cancela_registro(); return true;
-        case Qt::Key_D: nuevo_registro(); return true;
-        case Qt::Key_M: elimina_registro(); return true;
-        case Qt::Key_Left: mueve_anterior(); return true;
-        case Qt::Key_Right: mueve_siguiente(); return true;
-        case Qt::Key_B: busca_registro(); return true;
-        case Qt::Key_S: salir(); return true;
-        case Qt::Key_F8: abona_ticket(); return true;
-        case Qt::Key_I:
-            imprime();
-            return true;
-        case Qt::Key_N:
-            if (btnNuevo_->isEnabled()) {
-                nuevo_articulo(false);
-                return true;
-            }
-            break;
-        case Qt::Key_E:
-            if (btnEliminar_->isEnabled()) {
-                eliminar_articulo();
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    if (ctrlShift && k == Qt::Key_Left) {
-        mueve_primero();
+    if (comandos_.tecla(e))
+        return true;
+    // F4 and F9 belong to one field each.
+    if (e->key() == Qt::Key_F4 && objeto == bdCampo(Dependiente)) {
+        abre_busqueda(bdCampo(Dependiente), etiNombre(4), QStringLiteral("Dependientes"), QStringLiteral("Codigo"),
+                      QStringLiteral("Nombre"), true, QStringLiteral("Nombre"), false);
         return true;
     }
-    if (ctrlShift && k == Qt::Key_Right) {
-        mueve_ultimo();
+    if (e->key() == Qt::Key_F9 && objeto == bdCampo(Entrega)) {
+        pide_entrega_otra_moneda();
         return true;
     }
-    switch (k) {
-    case Qt::Key_F2:
-        nuevo_registro();
-        return true;
-    case Qt::Key_F5: {
-        bool actuo = false;
-        if (btnNuevo_->isEnabled()) {
-            nuevo_articulo(false);
-            actuo = true;
-        }
-        if (ctrl) {
-            cambia_cliente();
-            return true;
-        }
-        return actuo;
-    }
-    case Qt::Key_Plus:
-        if ((e->modifiers() & Qt::KeypadModifier) && btnNuevo_->isEnabled()) {
-            nuevo_articulo(false);
-            return true;
-        }
-        return false;
-    case Qt::Key_F11:
-        if (btnEliminar_->isEnabled()) {
-            eliminar_articulo();
-            return true;
-        }
-        return false;
-    case Qt::Key_F3:
-        if (btnRepetir_->isEnabled()) {
-            repite_articulo();
-            return true;
-        }
-        return false;
-    case Qt::Key_F10:
-        if (btnAbonar_->isEnabled()) {
-            abona_articulo();
-            return true;
-        }
-        return false;
-    case Qt::Key_F4:
-        if (objeto == bdCampo(Dependiente)) {
-            abre_busqueda(bdCampo(Dependiente), etiNombre(4), QStringLiteral("Dependientes"), QStringLiteral("Codigo"),
-                          QStringLiteral("Nombre"), true, QStringLiteral("Nombre"), false);
-            return true;
-        }
-        return false;
-    case Qt::Key_F9:
-        if (objeto == bdCampo(Entrega)) {
-            pide_entrega_otra_moneda();
-            return true;
-        }
-        return false;
-    case Qt::Key_F7:
-        aplaza_ticket();
-        return true;
-    case Qt::Key_F6:
-        ver_aplazados();
-        return true;
-    case Qt::Key_F8:
-        abre_cajon_tras_tickets();
-        return true;
-    case Qt::Key_F12:
-        prepara_finalizacion(*this);
-        return true;
-    default:
-        return false;
-    }
+    return false;
 }
 
 bool frmTicketVentas::tecla_caracter(QObject* objeto, QKeyEvent* e)

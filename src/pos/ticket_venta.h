@@ -33,6 +33,7 @@
 #include "documents/reglas_lineas.h"
 #include "pos/finalizacion_ticket.h"
 #include "rules/tickets.h"
+#include "shell/comandos_ventana.h"
 #include "shell/ventana_ficha.h"
 
 #include <QHash>
@@ -193,7 +194,7 @@ public:
     RejillaLineas* gridArticulos() const { return rejilla_; }
     RejillaBases* gridBases() const { return bases_; }
     QToolBar* toolFichero() const { return barra_; }
-    QAction* boton(const QString& clave) const { return botones_.value(clave); }
+    QAction* boton(const QString& clave) const { return comandos_.boton(clave); }
     // The print formats' entries of the "imprimir" button as the formats are now, each once,
     // first the one used without asking ("OpcionesTPV"/"FormatoImpresora1"); the button's menu
     // is filled with them each time it opens.
@@ -220,6 +221,7 @@ private:
     void construye();
     QWidget* construye_cabecera();
     QWidget* construye_pie();
+    void construye_comandos();
     void construye_barra();
     void carga();
     void prepara_documento();
@@ -269,7 +271,7 @@ private:
     RejillaLineas* rejilla_ = nullptr;
     RejillaBases* bases_ = nullptr;
     QToolBar* barra_ = nullptr;
-    QHash<QString, QAction*> botones_;
+    ComandosVentana comandos_;
     QMenu* menuImprimir_ = nullptr;
     mutable QStringList entradas_;  // the print list as last read
     QPushButton* btnNuevo_ = nullptr;
