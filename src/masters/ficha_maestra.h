@@ -27,6 +27,7 @@
 #include "masters/origen_ficha.h"
 #include "masters/piezas_ficha.h"
 #include "shell/comandos_ventana.h"
+#include "shell/estado_registro.h"
 #include "shell/ventana_ficha.h"
 
 #include <QHash>
@@ -82,7 +83,7 @@ public:
     void setCreandoAlta(int indice) override { creandoAlta_ = indice; }
     QString CodigoBusqueda() const override { return codigoBusqueda_; }
     void setCodigoBusqueda(const QString& codigo) override { codigoBusqueda_ = codigo; }
-    bool hay_cambios() const override { return anadiendo_ || modificado_; }
+    bool hay_cambios() const override { return estado_.hay_cambios(); }
     // True when the operator cancelled, or the save asked for refused: the caller stops.
     bool pregunta_guardar() override;
 
@@ -124,10 +125,10 @@ public:
     void marca_cambio() { marca_modificado(); }
 
     // ---- state
-    bool Modificado() const { return modificado_; }
-    bool Anadiendo() const { return anadiendo_; }
+    bool Modificado() const { return estado_.modificado(); }
+    bool Anadiendo() const { return estado_.anadiendo(); }
     bool Cargado() const { return cargado_; }
-    bool HayRegistros() const { return hayRegistros_; }
+    bool HayRegistros() const { return estado_.hay_registros(); }
     bool EnfocarPestana() const { return enfocarPestana_; }
     QString Palabras(int n) const { return d_.palabra(n); }
     QString MensajeModificado() const { return d_.mensaje_modificado; }
@@ -288,10 +289,8 @@ private:
     QVariant hijasLeidas_;
     bool altaDeBorrado_ = false;  // the record being added is the shown row that another instance deleted
     QVariantMap mostrados_;  // the shown values of the fields written only when changed
-    bool modificado_ = false;
-    bool anadiendo_ = false;
+    EstadoRegistro estado_;
     bool cargado_ = false;
-    bool hayRegistros_ = false;
     bool enfocarPestana_ = true;
 
     bool cargaHecha_ = false;

@@ -513,7 +513,7 @@ void frmTicketVentas::carga()
         carga_formatos();
         rejilla_->pon_avanzar(false);
         const std::optional<std::int32_t> ultimo = ultimo_ticket(db);
-        hayRegistros_ = ultimo.has_value();
+        estado_.pon_hay_registros(ultimo.has_value());
         mostrado_ = ultimo.value_or(0);
         muestra_registro();
     } catch (const std::exception& e) {
@@ -726,7 +726,7 @@ void frmTicketVentas::habilita_edicion(bool si)
 void frmTicketVentas::muestra_registro()
 {
     std::optional<Ticket> t;
-    if (hayRegistros_) {
+    if (estado_.hay_registros()) {
         try {
             t = lee_ticket(base_datos(), mostrado_);
         } catch (const ErrorTPV& e) {
@@ -736,7 +736,7 @@ void frmTicketVentas::muestra_registro()
     }
     if (!t) {
         const std::optional<std::int32_t> ultimo = ultimo_ticket(base_datos());
-        hayRegistros_ = ultimo.has_value();
+        estado_.pon_hay_registros(ultimo.has_value());
         if (ultimo && *ultimo != mostrado_) {
             mostrado_ = *ultimo;
             muestra_registro();
@@ -744,7 +744,8 @@ void frmTicketVentas::muestra_registro()
         }
         limpia_todo();
         inhabilita_todo();
-        anadiendo_ = modificado_ = aplazadoMostrado_ = facturadoMostrado_ = false;
+        estado_.consulta();
+        aplazadoMostrado_ = facturadoMostrado_ = false;
         mostrado_ = 0;
         leido_.reset();
         habilita_botones(barra_, 1, true);
@@ -804,7 +805,7 @@ void frmTicketVentas::muestra_registro()
     rejilla_->ir_a(0, 0);
     marcador_ = mostrado_ = c.numero;
     leido_ = std::move(t);
-    anadiendo_ = modificado_ = false;
+    estado_.consulta();
     aplazadoMostrado_ = c.aplazado;
     facturadoMostrado_ = c.facturado;
     bdCampo(Numero)->setEnabled(false);
@@ -850,9 +851,8 @@ void frmTicketVentas::calcula_cambio()
 
 void frmTicketVentas::marca_modificado()
 {
-    if (llenando_ || anadiendo_ || modificado_ || !hayRegistros_ || mostrado_ == 0)
+    if (llenando_ || !estado_.hay_registros() || mostrado_ == 0 || !estado_.cambia())
         return;
-    modificado_ = true;
     bdCampo(Numero)->setEnabled(false);
     habilita_edicion(true);
 }
@@ -879,36 +879,24 @@ bool frmTicketVentas::hay_lineas() const
 
 bool frmTicketVentas::pregunta_guardar()
 {
-    if (!anadiendo_ && !modificado_)
-        return false;
-    // A new ticket without a line holds nothing to keep: it goes without a question.
-    if (anadiendo_ && !hay_lineas()) {
-        anadiendo_ = false;
-        return false;
-    }
-    const Respuesta r = mensaje(QStringLiteral("El ") + singular_documento(NombreDocumento) +
-                                    QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
-                                Icono::Pregunta, Botones::SiNoCancelar, windowTitle());
-    if (r == Respuesta::Si)
-        return !guarda_cerrando(true);  // saving is not finishing: a deferred ticket stays deferred
-    if (r == Respuesta::No) {
-        anadiendo_ = modificado_ = false;
-        return false;
-    }
-    return true;  // Cancel: everything stays as it was
+    // A new ticket without a line holds nothing to keep: it goes without a question. Saving is
+    // not finishing: a deferred ticket stays deferred.
+    return estado_.pregunta_salida(QStringLiteral("El ") + singular_documento(NombreDocumento) +
+                                       QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
+                                   windowTitle(), [this] { return guarda_cerrando(true); }, [this] { return !hay_lineas(); });
 }
 
 bool frmTicketVentas::guarda_registro()
 {
     const QString titulo = windowTitle();
-    if (!anadiendo_ && !modificado_ && !(aplazadoMostrado_ && mostrado_ != 0))
+    if (!estado_.hay_cambios() && !(aplazadoMostrado_ && mostrado_ != 0))
         return false;
-    if (anadiendo_ && campo_obligatorio(bdCampo(Numero), rotulos_.value(0), titulo))
+    if (estado_.anadiendo() && campo_obligatorio(bdCampo(Numero), rotulos_.value(0), titulo))
         return false;
     if (campo_obligatorio(bdCampo(Dependiente), rotulos_.value(4), titulo))
         return false;
     QSqlDatabase db = base_datos();
-    if (!anadiendo_) {
+    if (!estado_.anadiendo()) {
         const QString motivo = motivo_no_modificable(db, mostrado_);
         if (!motivo.isEmpty()) {
             informa(motivo, titulo);
@@ -924,8 +912,8 @@ bool frmTicketVentas::guarda_registro()
 
     Ticket t;
     CabeceraTicket& c = t.cabecera;
-    c.numero = anadiendo_ ? a_largo(bdCampo(Numero)->text()) : mostrado_;
-    c.moneda = leido_ && !anadiendo_ ? leido_->cabecera.moneda : vp().MonedaPrincipal;
+    c.numero = estado_.anadiendo() ? a_largo(bdCampo(Numero)->text()) : mostrado_;
+    c.moneda = leido_ && !estado_.anadiendo() ? leido_->cabecera.moneda : vp().MonedaPrincipal;
     c.cliente = cliente();
     c.caja = CajaActual;
     c.dependiente = dependiente();
@@ -953,8 +941,8 @@ bool frmTicketVentas::guarda_registro()
     }
     ResultadoGuardado r;
     try {
-        r = guarda_ticket(db, t, anadiendo_, QDateTime::currentDateTime(),
-                          anadiendo_ ? std::optional<Ticket>() : leido_);
+        r = guarda_ticket(db, t, estado_.anadiendo(), QDateTime::currentDateTime(),
+                          estado_.anadiendo() ? std::optional<Ticket>() : leido_);
     } catch (const ErrorTPV& e) {
         // A refused line is the operator's to mend, not a fault: said in the store's words.
         if (e.numero() == ErrorTicketTalla)
@@ -965,10 +953,10 @@ bool frmTicketVentas::guarda_registro()
     }
     escribe_ajuste(UltimoDependiente, bdCampo(Dependiente)->text());
     clienteElegido_ = 0;
-    if (anadiendo_)
+    if (estado_.anadiendo())
         PrimeraVez = false;
-    anadiendo_ = modificado_ = false;
-    hayRegistros_ = true;
+    estado_.consulta();
+    estado_.pon_hay_registros(true);
     mostrado_ = r.numero;
     muestra_registro();
     return true;
@@ -989,12 +977,12 @@ bool frmTicketVentas::guarda_cerrando(bool conservar_aplazado)
 
 void frmTicketVentas::cancela_registro()
 {
-    if (anadiendo_) {
-        anadiendo_ = false;
-        if (!hayRegistros_) {
+    if (estado_.anadiendo()) {
+        estado_.consulta();
+        if (!estado_.hay_registros()) {
             limpia_todo();
             inhabilita_todo();
-            modificado_ = false;
+            estado_.consulta();
             habilita_botones(barra_, 1, true);
             return;
         }
@@ -1002,23 +990,23 @@ void frmTicketVentas::cancela_registro()
         muestra_registro();
         return;
     }
-    if (modificado_) {
-        modificado_ = false;
+    if (estado_.modificado()) {
+        estado_.consulta();
         muestra_registro();
     }
 }
 
 void frmTicketVentas::nuevo_registro()
 {
-    if (anadiendo_ || pregunta_guardar())
+    if (estado_.anadiendo() || pregunta_guardar())
         return;
     QSqlDatabase db = base_datos();
-    if (!hayRegistros_)
+    if (!estado_.hay_registros())
         habilita_todo();
     limpia_todo();
     marcador_ = mostrado_;
-    anadiendo_ = true;
-    modificado_ = aplazadoMostrado_ = facturadoMostrado_ = false;
+    estado_.alta();
+    aplazadoMostrado_ = facturadoMostrado_ = false;
     leido_.reset();
     llenando_ = true;
     bdCampo(Numero)->setEnabled(true);
@@ -1061,7 +1049,7 @@ void frmTicketVentas::nuevo_registro()
 
 void frmTicketVentas::elimina_registro()
 {
-    if (anadiendo_ || !hayRegistros_ || mostrado_ == 0)
+    if (estado_.anadiendo() || !estado_.hay_registros() || mostrado_ == 0)
         return;
     const QString titulo = windowTitle();
     if (!comprueba_acceso(NivelTickets, titulo, PreguntaAccesoOpcion, false))
@@ -1078,9 +1066,9 @@ void frmTicketVentas::elimina_registro()
         return;
     try {
         const std::optional<std::int32_t> siguiente = elimina_ticket(db, mostrado_);
-        hayRegistros_ = siguiente.has_value();
+        estado_.pon_hay_registros(siguiente.has_value());
         mostrado_ = siguiente.value_or(0);
-        modificado_ = false;
+        estado_.consulta();
     } catch (const ErrorTPV& e) {
         informa_error(e);
         return;
@@ -1092,7 +1080,7 @@ void frmTicketVentas::elimina_registro()
 
 void frmTicketVentas::mueve(const std::function<std::optional<std::int32_t>(QSqlDatabase, std::int32_t)>& destino)
 {
-    if (!hayRegistros_ || pregunta_guardar())
+    if (!estado_.hay_registros() || pregunta_guardar())
         return;
     // From a ticket being added (none shown) the move starts at the one shown before it.
     if (const auto n = destino(base_datos(), mostrado_ ? mostrado_ : marcador_))
@@ -1147,7 +1135,7 @@ void frmTicketVentas::imprime()
     if (entradas_impresion().isEmpty())
         return;
     const QString nombre = singular_documento(NombreDocumento);
-    if (anadiendo_) {
+    if (estado_.anadiendo()) {
         informa(QStringLiteral("No existe ningun ") + nombre + QStringLiteral(" activo.\nDebe de guardar el ") + nombre +
                     QStringLiteral(" que se está creando."),
                 windowTitle());
@@ -1163,7 +1151,7 @@ void frmTicketVentas::imprime_registro(const QString& entrada)
     if (entrada.isEmpty())
         return;
     const QString nombre = singular_documento(NombreDocumento);
-    if (anadiendo_) {
+    if (estado_.anadiendo()) {
         informa(QStringLiteral("No existe ningun ") + nombre + QStringLiteral(" activo.\nDebe de guardar el ") + nombre +
                     QStringLiteral(" que se está creando."),
                 windowTitle());
@@ -1338,7 +1326,7 @@ void frmTicketVentas::busqueda_rejilla(int fila, int columna)
 void frmTicketVentas::aplaza_ticket()
 {
     const QString titulo = windowTitle();
-    if (!anadiendo_ && mostrado_ != 0) {
+    if (!estado_.anadiendo() && mostrado_ != 0) {
         // A finished sale stays finished, changed or not: it is said so and everything stays
         // on screen as it was.
         QString motivo;
@@ -1358,7 +1346,7 @@ void frmTicketVentas::aplaza_ticket()
         foco_rejilla();
         return;
     }
-    if (!anadiendo_ && !modificado_ && !aplazadoMostrado_) {
+    if (!estado_.hay_cambios() && !aplazadoMostrado_) {
         // No stored ticket to defer and none being entered: a new one starts.
         nuevo_registro();
         return;
@@ -1382,8 +1370,8 @@ void frmTicketVentas::ver_aplazados()
     const std::optional<std::int32_t> n = elige_ticket_aplazado(this);
     if (!n || !existe_ticket(base_datos(), *n))
         return;
-    anadiendo_ = modificado_ = false;
-    hayRegistros_ = true;
+    estado_.consulta();
+    estado_.pon_hay_registros(true);
     PrimeraVez = false;
     mostrado_ = *n;
     muestra_registro();
@@ -1654,7 +1642,7 @@ void frmTicketVentas::deja_numero()
         buscandoArticulo_ = false;
         return;
     }
-    if (!anadiendo_)
+    if (!estado_.anadiendo())
         return;
     const std::int32_t n = a_largo(bdCampo(Numero)->text());
     if (n == 0 || !existe_ticket(base_datos(), n))
@@ -1674,8 +1662,8 @@ void frmTicketVentas::deja_numero()
         if (r == Respuesta::Si && !guarda_cerrando(false))
             return;
     }
-    anadiendo_ = false;
-    hayRegistros_ = true;
+    estado_.consulta();
+    estado_.pon_hay_registros(true);
     mostrado_ = n;
     muestra_registro();
 }
@@ -1794,7 +1782,7 @@ bool frmTicketVentas::tecla_caracter(QObject* objeto, QKeyEvent* e)
     const int k = e->key();
     if ((k == Qt::Key_Return || k == Qt::Key_Enter) && !enRejilla) {
         if (objeto == bdCampo(Entrega)) {
-            if (EstadoTicket() == EstadoAplazado || anadiendo_ || modificado_)
+            if (EstadoTicket() == EstadoAplazado || estado_.hay_cambios())
                 finalizarPendiente_ = true;
             else
                 return true;
