@@ -4,7 +4,6 @@
 #include "base/error.h"
 #include "base/variables.h"
 #include "data/conexion.h"
-#include "data/consulta.h"
 #include "documents/cargador_lineas.h"
 #include "documents/dialogo_imprimir.h"
 #include "documents/rejilla_bases.h"
@@ -546,22 +545,10 @@ void frmTicketVentas::prepara_documento()
 
 void frmTicketVentas::lee_cliente_tickets()
 {
-    const QVariantMap c = [] {
-        QSqlQuery q = ejecuta(base_datos(),
-                              QStringLiteral("SELECT \"Tabla Descuento\", \"Impuestos\", \"Tarifa\" FROM \"Clientes\" WHERE \"Codigo\" = ?"),
-                              {vp().ClienteTickets});
-        QVariantMap m;
-        if (q.next())
-            for (int i = 0; i < 3; ++i)
-                m.insert(QString::number(i), q.value(i));
-        return m;
-    }();
-    grupoTickets_ = c.value(QStringLiteral("0")).toInt();
-    impuestosCliente_ = c.value(QStringLiteral("1")).toString();
-    if (impuestosCliente_.isEmpty())
-        impuestosCliente_ = QStringLiteral("I");
-    const int t = c.value(QStringLiteral("2")).toInt();
-    tarifaTickets_ = t >= 1 && t <= 9 ? t : 1;
+    const std::optional<CondicionesCliente> c = condiciones_cliente(base_datos(), vp().ClienteTickets);
+    grupoTickets_ = c ? c->grupo_descuento : 0;
+    impuestosCliente_ = c ? c->impuestos : QStringLiteral("I");
+    tarifaTickets_ = c && c->tarifa ? *c->tarifa : 1;
 }
 
 void frmTicketVentas::carga_formatos()
@@ -1390,15 +1377,11 @@ void frmTicketVentas::cambia_cliente()
     if (!codigo.isEmpty()) {
         const std::int32_t n = a_largo(codigo);
         pon_cliente(codigo);
-        QSqlQuery q = ejecuta(base_datos(),
-                              QStringLiteral("SELECT \"Tarifa\", \"Tabla Descuento\", \"Descuento PP\" FROM \"Clientes\" WHERE \"Codigo\" = ?"),
-                              {n});
-        if (q.next()) {
-            const int tarifa = q.value(0).toInt();
-            if (tarifa != 0)
-                tarifaCliente_ = tarifa;
-            grupoDescuento_ = q.value(1).toInt();
-            bdCampo(PorcentajeDto)->setText(formatea(QVariant(q.value(2).toDouble()), Descuento));
+        if (const std::optional<CondicionesCliente> c = condiciones_cliente(base_datos(), n)) {
+            if (c->tarifa)
+                tarifaCliente_ = *c->tarifa;
+            grupoDescuento_ = c->grupo_descuento;
+            bdCampo(PorcentajeDto)->setText(formatea(QVariant(c->descuento_pp), Descuento));
         }
         cargador_->pon_parte({tarifaCliente_, grupoDescuento_, impuestosCliente_});
         calcula_totales();
