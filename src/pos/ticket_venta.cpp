@@ -759,27 +759,8 @@ void frmTicketVentas::muestra_registro()
     bdCampo(PorcentajeDto)->setText(formatea(QVariant(c.descuento_pp), Descuento));
     muestra_pictures(c.moneda);
 
-    ModeloLineas* m = rejilla_->modelo();
-    int filas = 1;
-    for (const LineaTicketGuardada& l : t->lineas)
-        filas = std::max(filas, l.linea);
-    for (int f = 1; f < filas; ++f)
-        m->inserta_linea(f);
     const int moneda = c.moneda == 1 ? 1 : 2;
-    for (const LineaTicketGuardada& l : t->lineas) {
-        const int f = l.linea - 1;
-        if (f < 0)
-            continue;
-        m->pon_texto(f, columna_ticket::Articulo, l.articulo);
-        m->pon_texto(f, columna_ticket::Descripcion, l.descripcion);
-        m->pon_texto(f, columna_ticket::Coste, formatea(QVariant(l.coste), moneda));
-        m->pon_texto(f, columna_ticket::Talla, l.talla);
-        m->pon_texto(f, columna_ticket::Color, l.color);
-        m->pon_texto(f, columna_ticket::Cantidad, formatea(QVariant(l.cantidad), Cantidades));
-        m->pon_texto(f, columna_ticket::Precio, formatea(QVariant(l.precio), moneda));
-        m->pon_texto(f, columna_ticket::Dto, formatea(QVariant(l.descuento), Descuento));
-        m->pon_texto(f, columna_ticket::Iva, formatea(QVariant(l.iva)));
-    }
+    pon_lineas_guardadas(*rejilla_->modelo(), t->lineas, moneda);
     llenando_ = false;
     calcula_totales();
     llenando_ = true;
@@ -909,23 +890,7 @@ bool frmTicketVentas::guarda_registro()
     c.entrega = a_doble(bdCampo(Entrega)->text());
     c.descuento_pp = a_doble(bdCampo(PorcentajeDto)->text());
     c.aplazado = EstadoTicket() == EstadoAplazado;
-    const ModeloLineas* m = rejilla_->modelo();
-    for (int f = 0; f < m->rowCount(); ++f) {
-        if (m->vacia(f))
-            continue;
-        LineaTicketGuardada l;
-        l.linea = f + 1;
-        l.articulo = m->texto(f, columna_ticket::Articulo);
-        l.descripcion = m->texto(f, columna_ticket::Descripcion);
-        l.coste = a_doble(m->texto(f, columna_ticket::Coste));
-        l.talla = m->texto(f, columna_ticket::Talla);
-        l.color = m->texto(f, columna_ticket::Color);
-        l.cantidad = a_doble(m->texto(f, columna_ticket::Cantidad));
-        l.precio = a_doble(m->texto(f, columna_ticket::Precio));
-        l.descuento = a_doble(m->texto(f, columna_ticket::Dto));
-        l.iva = a_doble(m->texto(f, columna_ticket::Iva));
-        t.lineas.push_back(l);
-    }
+    t.lineas = lineas_guardadas(*rejilla_->modelo());
     ResultadoGuardado r;
     try {
         r = guarda_ticket(db, t, estado_.anadiendo(), QDateTime::currentDateTime(),
