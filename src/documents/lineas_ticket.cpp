@@ -4,6 +4,7 @@
 
 #include "base/ajustes.h"
 #include "base/variables.h"
+#include "rules/conversiones.h"
 
 namespace tpv {
 
@@ -114,6 +115,52 @@ TotalesTicket recalcula_ticket(ModeloLineas& modelo, RejillaBases& bases, const 
     muestra_importes(modelo, t);
     bases.muestra(t.bases);
     return t;
+}
+
+void pon_lineas_guardadas(ModeloLineas& m, const std::vector<LineaTicketGuardada>& lineas, int moneda)
+{
+    m.vacia_todo();
+    int filas = 1;
+    for (const LineaTicketGuardada& l : lineas)
+        filas = std::max(filas, l.linea);
+    for (int f = 1; f < filas; ++f)
+        m.inserta_linea(f);
+    for (const LineaTicketGuardada& l : lineas) {
+        const int f = l.linea - 1;
+        if (f < 0)
+            continue;
+        m.pon_texto(f, columna_ticket::Articulo, l.articulo);
+        m.pon_texto(f, columna_ticket::Descripcion, l.descripcion);
+        m.pon_texto(f, columna_ticket::Coste, formatea(QVariant(l.coste), moneda));
+        m.pon_texto(f, columna_ticket::Talla, l.talla);
+        m.pon_texto(f, columna_ticket::Color, l.color);
+        m.pon_texto(f, columna_ticket::Cantidad, formatea(QVariant(l.cantidad), Cantidades));
+        m.pon_texto(f, columna_ticket::Precio, formatea(QVariant(l.precio), moneda));
+        m.pon_texto(f, columna_ticket::Dto, formatea(QVariant(l.descuento), Descuento));
+        m.pon_texto(f, columna_ticket::Iva, formatea(QVariant(l.iva)));
+    }
+}
+
+std::vector<LineaTicketGuardada> lineas_guardadas(const ModeloLineas& m)
+{
+    std::vector<LineaTicketGuardada> r;
+    for (int f = 0; f < m.rowCount(); ++f) {
+        if (m.vacia(f))
+            continue;
+        LineaTicketGuardada l;
+        l.linea = f + 1;
+        l.articulo = m.texto(f, columna_ticket::Articulo);
+        l.descripcion = m.texto(f, columna_ticket::Descripcion);
+        l.coste = a_doble(m.texto(f, columna_ticket::Coste));
+        l.talla = m.texto(f, columna_ticket::Talla);
+        l.color = m.texto(f, columna_ticket::Color);
+        l.cantidad = a_doble(m.texto(f, columna_ticket::Cantidad));
+        l.precio = a_doble(m.texto(f, columna_ticket::Precio));
+        l.descuento = a_doble(m.texto(f, columna_ticket::Dto));
+        l.iva = a_doble(m.texto(f, columna_ticket::Iva));
+        r.push_back(l);
+    }
+    return r;
 }
 
 }  // namespace tpv

@@ -3,7 +3,10 @@
 // and the bridge between the grid's texts and the ticket totals.
 
 #include "documents/modelo_lineas.h"
+#include "rules/tickets.h"
 #include "rules/totales_ticket.h"
+
+#include <vector>
 
 namespace tpv {
 
@@ -31,6 +34,13 @@ PoliticaLineas politica_lineas_ticket(const BanderasLinea* banderas);
 std::vector<LineaTicket> lineas_de_totales(const ModeloLineas& modelo);
 // The computed line amounts into the amount column.
 void muestra_importes(ModeloLineas& modelo, const TotalesTicket& totales);
+
+// The stored lines into the grid, emptied first: each on the row of its "Linea" (the rows
+// between stay empty lines), amounts with the decimals of the ticket's currency `moneda` (1
+// pesetas, 2 euros), quantities and discounts with the company's.
+void pon_lineas_guardadas(ModeloLineas& modelo, const std::vector<LineaTicketGuardada>& lineas, int moneda);
+// The grid's lines as the store takes them: every row but the empty ones, numbered by its row.
+std::vector<LineaTicketGuardada> lineas_guardadas(const ModeloLineas& modelo);
 
 // The ticket's totals recomputed from its grid: the line amounts written into the grid and the
 // bases shown. The window shows the rest of what comes back.

@@ -51,60 +51,6 @@ namespace {
 constexpr int TeclaEnter = 13;
 constexpr int TeclaEsc = 27;
 
-QString tooltip_boton(const QString& clave)
-{
-    static const QHash<QString, QString> t{
-        {QStringLiteral("guardar"), QStringLiteral("Guardar (Ctrl+G)")},
-        {QStringLiteral("cancelar"), QStringLiteral("Cancelar (Ctrl+C)")},
-        {QStringLiteral("añadir"), QStringLiteral("Añadir (Ctrl+D)")},
-        {QStringLiteral("eliminar"), QStringLiteral("Eliminar (Ctrl+M)")},
-        {QStringLiteral("primero"), QStringLiteral("Primero (Ctrl+Mayus+flecha izq.)")},
-        {QStringLiteral("anterior"), QStringLiteral("Anterior (Ctrl+flecha izq.)")},
-        {QStringLiteral("siguiente"), QStringLiteral("Siguiente (Ctrl+flecha der.)")},
-        {QStringLiteral("ultimo"), QStringLiteral("Ultimo (Ctrl+Mayus+flecha der.)")},
-        {QStringLiteral("actualizar"), QStringLiteral("Actualizar (Ctrl+Z)")},
-        {QStringLiteral("buscar"), QStringLiteral("Buscar (Ctrl+B)")},
-        {QStringLiteral("orden codigo"), QStringLiteral("Orden por código (Ctrl+O)")},
-        {QStringLiteral("orden nombre"), QStringLiteral("Orden por nombre (Ctrl+R)")},
-        {QStringLiteral("imprimir"), QStringLiteral("Imprimir (Ctrl+I)")},
-        {QStringLiteral("duplicar"), QStringLiteral("Duplicar")},
-        {QStringLiteral("ayuda"), QStringLiteral("Ayuda (F1)")},
-        {QStringLiteral("salir"), QStringLiteral("Salir (Ctrl+S)")},
-    };
-    return t.value(clave);
-}
-
-// The toolbar button a key shortcut stands for: Ctrl with a letter or an arrow, Ctrl+Shift with
-// an arrow; "" for any other key.
-QString boton_de_atajo(const QKeyEvent* e)
-{
-    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
-        if (e->key() == Qt::Key_Left)
-            return QStringLiteral("primero");
-        if (e->key() == Qt::Key_Right)
-            return QStringLiteral("ultimo");
-        return {};
-    }
-    if (mods != Qt::ControlModifier)
-        return {};
-    switch (e->key()) {
-    case Qt::Key_G: return QStringLiteral("guardar");
-    case Qt::Key_C: return QStringLiteral("cancelar");
-    case Qt::Key_D: return QStringLiteral("añadir");
-    case Qt::Key_M: return QStringLiteral("eliminar");
-    case Qt::Key_Z: return QStringLiteral("actualizar");
-    case Qt::Key_B: return QStringLiteral("buscar");
-    case Qt::Key_I: return QStringLiteral("imprimir");
-    case Qt::Key_S: return QStringLiteral("salir");
-    case Qt::Key_O: return QStringLiteral("orden codigo");
-    case Qt::Key_R: return QStringLiteral("orden nombre");
-    case Qt::Key_Left: return QStringLiteral("anterior");
-    case Qt::Key_Right: return QStringLiteral("siguiente");
-    default: return {};
-    }
-}
-
 bool solo_digitos(const QString& t)
 {
     if (t.isEmpty())
@@ -268,8 +214,53 @@ void FicheroMaestro::instala_filtro(QWidget* control)
         control->installEventFilter(this);
 }
 
+void FicheroMaestro::construye_comandos()
+{
+    // Every command of the record protocol; a window runs those whose buttons its toolbar
+    // holds, by button or by key.
+    struct Fila {
+        const char* clave;
+        const char* pista;
+        QList<TeclaComando> teclas;
+        void (FicheroMaestro::*accion)();
+    };
+    const auto ctrl = [](Qt::Key k) { return TeclaComando::con(k, Qt::ControlModifier); };
+    const auto ctrl_mayus = [](Qt::Key k) { return TeclaComando::con(k, Qt::ControlModifier | Qt::ShiftModifier); };
+    const Fila filas[] = {
+        {"guardar", "Guardar (Ctrl+G)", {ctrl(Qt::Key_G)}, &FicheroMaestro::guarda_y_sigue},
+        {"cancelar", "Cancelar (Ctrl+C)", {ctrl(Qt::Key_C)}, &FicheroMaestro::cancela_registro},
+        {"añadir", "Añadir (Ctrl+D)", {ctrl(Qt::Key_D)}, &FicheroMaestro::nuevo_registro},
+        {"eliminar", "Eliminar (Ctrl+M)", {ctrl(Qt::Key_M)}, &FicheroMaestro::elimina_registro},
+        {"primero", "Primero (Ctrl+Mayus+flecha izq.)", {ctrl_mayus(Qt::Key_Left)}, &FicheroMaestro::mueve_primero},
+        {"anterior", "Anterior (Ctrl+flecha izq.)", {ctrl(Qt::Key_Left)}, &FicheroMaestro::mueve_anterior},
+        {"siguiente", "Siguiente (Ctrl+flecha der.)", {ctrl(Qt::Key_Right)}, &FicheroMaestro::mueve_siguiente},
+        {"ultimo", "Ultimo (Ctrl+Mayus+flecha der.)", {ctrl_mayus(Qt::Key_Right)}, &FicheroMaestro::mueve_ultimo},
+        {"actualizar", "Actualizar (Ctrl+Z)", {ctrl(Qt::Key_Z)}, &FicheroMaestro::actualiza_fichero},
+        {"buscar", "Buscar (Ctrl+B)", {ctrl(Qt::Key_B)}, &FicheroMaestro::busca_registro},
+        {"orden codigo", "Orden por código (Ctrl+O)", {ctrl(Qt::Key_O)}, &FicheroMaestro::ordena_codigo},
+        {"orden nombre", "Orden por nombre (Ctrl+R)", {ctrl(Qt::Key_R)}, &FicheroMaestro::ordena_nombre},
+        {"imprimir", "Imprimir (Ctrl+I)", {ctrl(Qt::Key_I)}, &FicheroMaestro::imprime},
+        {"duplicar", "Duplicar", {}, &FicheroMaestro::duplica_registro},
+        {"ayuda", "Ayuda (F1)", {}, &FicheroMaestro::ayuda},
+        {"salir", "Salir (Ctrl+S)", {ctrl(Qt::Key_S)}, &FicheroMaestro::salir},
+    };
+    for (const Fila& f : filas) {
+        const QString clave = QString::fromUtf8(f.clave);
+        ComandoVentana c;
+        c.clave = clave;
+        c.pista = QString::fromUtf8(f.pista);
+        c.teclas = f.teclas;
+        c.accion = [this, a = f.accion] { (this->*a)(); };
+        // A key works only for a button the toolbar holds.
+        c.permitido = [this, clave] { return tiene_boton(clave); };
+        c.marcable = clave.startsWith(QLatin1String("orden"));
+        comandos_.anade(std::move(c));
+    }
+}
+
 void FicheroMaestro::construye_barra()
 {
+    construye_comandos();
     toolFichero_ = new QToolBar(this);
     toolFichero_->setObjectName(QStringLiteral("toolFichero"));
     toolFichero_->setIconSize(QSize(22, 22));
@@ -282,15 +273,9 @@ void FicheroMaestro::construye_barra()
             toolFichero_->addSeparator();
             continue;
         }
-        QAction* a = toolFichero_->addAction(icono_boton(clave), tooltip_boton(clave));
-        a->setObjectName(clave);
-        a->setToolTip(tooltip_boton(clave));
-        if (clave.startsWith(QLatin1String("orden"))) {
-            a->setCheckable(true);
+        QAction* a = comandos_.anade_boton(toolFichero_, clave, icono_boton(clave), this);
+        if (a && a->isCheckable())
             grupoOrden_->addAction(a);
-        }
-        botones_.insert(clave, a);
-        connect(a, &QAction::triggered, this, [this, clave] { ejecuta_boton(clave); });
     }
     if (QAction* codigo = boton(QStringLiteral("orden codigo")))
         codigo->setChecked(true);
@@ -364,8 +349,7 @@ void FicheroMaestro::marca_modificado()
 {
     if (rellenando_)
         return;
-    if (!modificado_ && !anadiendo_) {
-        modificado_ = true;
+    if (estado_.cambia()) {
         if (QWidget* c = bdCampo(0))
             c->setEnabled(false);
         habilita_botones(toolFichero_, 2, true);
@@ -385,7 +369,7 @@ void FicheroMaestro::lista_cambiada(const QString& nombre)
     const ControlFicha* c = d_.control_lista(nombre);
     if (!rellenando_) {
         f_.olvida_original(nombre);
-        if (anadiendo_)
+        if (estado_.anadiendo())
             entradaTocada_ = true;
         marca_modificado();
     }
@@ -398,7 +382,7 @@ void FicheroMaestro::casilla_cambiada(const QString& nombre)
     const ControlFicha* c = d_.control_casilla(nombre);
     f_.sigue_casilla(nombre, !rellenando_);
     if (!rellenando_) {
-        if (anadiendo_)
+        if (estado_.anadiendo())
             entradaTocada_ = true;
         marca_modificado();
     }
@@ -467,7 +451,7 @@ void FicheroMaestro::limpia_todo()
 
 void FicheroMaestro::habilita_todo()
 {
-    for (QAction* a : botones_)
+    for (QAction* a : comandos_.botones())
         a->setEnabled(true);
     f_.habilita(true);
     for (PaginaAnexa* a : anexas_)
@@ -476,7 +460,7 @@ void FicheroMaestro::habilita_todo()
 
 void FicheroMaestro::inhabilita_todo()
 {
-    for (QAction* a : botones_)
+    for (QAction* a : comandos_.botones())
         a->setEnabled(false);
     f_.habilita(false);
     for (PaginaAnexa* a : anexas_)
@@ -485,18 +469,8 @@ void FicheroMaestro::inhabilita_todo()
 
 bool FicheroMaestro::pregunta_guardar()
 {
-    if (!anadiendo_ && !modificado_)
-        return false;
-    const Respuesta r = mensaje(d_.mensaje_modificado, Icono::Pregunta, Botones::SiNoCancelar, d_.titulo);
-    if (r == Respuesta::Si) {
-        // A save that refuses (or a quick creation that closes the window) stops the caller.
-        return !guarda_registro() || cerrada_;
-    }
-    if (r != Respuesta::No)
-        return true;
-    anadiendo_ = false;
-    modificado_ = false;
-    return false;
+    // A save that refuses (or a quick creation that closes the window) stops the caller.
+    return estado_.pregunta_salida(d_.mensaje_modificado, d_.titulo, [this] { return guarda_registro() && !cerrada_; });
 }
 
 void FicheroMaestro::rellena_desde_origen()
@@ -522,11 +496,10 @@ void FicheroMaestro::rellena_desde_origen()
 
 void FicheroMaestro::muestra_registro()
 {
-    if (!hayRegistros_) {
+    if (!estado_.hay_registros()) {
         limpia_todo();
         inhabilita_todo();
-        modificado_ = false;
-        anadiendo_ = false;
+        estado_.consulta();
         habilita_botones(toolFichero_, 1, true);
         return;
     }
@@ -545,8 +518,7 @@ void FicheroMaestro::muestra_registro()
         leido_ = origen_->registro();
         hijasLeidas_ = huella_hijas(origen_->conexion(), leido_.value(d_.campo_codigo()));
         altaDeBorrado_ = false;
-        modificado_ = false;
-        anadiendo_ = false;
+        estado_.consulta();
         entradaTocada_ = false;
         if (QWidget* codigo = bdCampo(0))
             codigo->setEnabled(false);
@@ -659,7 +631,7 @@ bool FicheroMaestro::campos_validos()
             const int minimo = tope ? std::max(c.minimo, 1) : 1;
             // A value out of range that the row holds already (an imported 12) is written back as
             // it is; only what the operator types is refused.
-            const QVariant guardado = anadiendo_ && !altaDeBorrado_ ? QVariant() : leido_.value(c.campo);
+            const QVariant guardado = estado_.anadiendo() && !altaDeBorrado_ ? QVariant() : leido_.value(c.campo);
             const bool comoEstaba = guardado.isValid() && !guardado.isNull() && guardado.toInt() == v;
             if (!comoEstaba && (v < minimo || (tope && v > c.maximo))) {
                 QString nombre = c.etiqueta;
@@ -712,11 +684,10 @@ void FicheroMaestro::registro_eliminado()
     const bool enLaFila = origen_->hay_registro() && origen_->marcador() == marca_;
     if (!(enLaFila && origen_->anterior()) && !origen_->vacio())
         origen_->primero();
-    hayRegistros_ = !origen_->vacio();
-    if (hayRegistros_ && origen_->hay_registro())
+    estado_.pon_hay_registros(!origen_->vacio());
+    if (estado_.hay_registros() && origen_->hay_registro())
         marca_ = origen_->marcador();
-    modificado_ = false;
-    anadiendo_ = true;
+    estado_.alta();
     entradaTocada_ = true;
     altaDeBorrado_ = true;
     if (QWidget* w = bdCampo(0))
@@ -728,13 +699,13 @@ bool FicheroMaestro::guarda_registro()
 {
     bool guardado = false;
     ejecuta_comando([&] {
-        if (anadiendo_ && campo_obligatorio(bdCampo(0), etiCampo(0), d_.titulo))
+        if (estado_.anadiendo() && campo_obligatorio(bdCampo(0), etiCampo(0), d_.titulo))
             return;
         if (campo_obligatorio(bdCampo(1), etiCampo(1), d_.titulo))
             return;
-        if (!anadiendo_ && !modificado_)
+        if (!estado_.hay_cambios())
             return;
-        if (anadiendo_ && !codigo_valido(texto(0))) {
+        if (estado_.anadiendo() && !codigo_valido(texto(0))) {
             enfoca_campo(0);
             return;
         }
@@ -742,11 +713,11 @@ bool FicheroMaestro::guarda_registro()
             d_.al_comprobar(*this);
         if (!campos_validos())
             return;
-        if (!anadiendo_ && d_.nivel_modificar >= 0 && !comprueba_acceso(d_.nivel_modificar, d_.titulo))
+        if (!estado_.anadiendo() && d_.nivel_modificar >= 0 && !comprueba_acceso(d_.nivel_modificar, d_.titulo))
             return;
         if (rechaza_guardar())
             return;
-        if (anadiendo_) {
+        if (estado_.anadiendo()) {
             const Escrito e = escribe_registro(true, 0);
             if (e.estado == Escritura::CodigoTomado) {
                 informa(QStringLiteral("Este código ya existe."), d_.titulo);
@@ -758,14 +729,14 @@ bool FicheroMaestro::guarda_registro()
             guardado = true;
             if (!altaRapida_.isEmpty()) {
                 // The end of a quick creation: the window goes.
-                anadiendo_ = false;
+                estado_.consulta();
                 habilita_botones(toolFichero_, 2, false);
                 if (d_.tras_guardar)
                     d_.tras_guardar(*this, true);
                 cierra_ventana();
                 return;
             }
-            hayRegistros_ = true;
+            estado_.pon_hay_registros(true);
             if (d_.tras_guardar)
                 d_.tras_guardar(*this, true);
             origen_->ve_a(e.fila);
@@ -778,7 +749,7 @@ bool FicheroMaestro::guarda_registro()
         if (e.estado == Escritura::Eliminado)
             return registro_eliminado();
         guardado = true;
-        modificado_ = false;
+        estado_.consulta();
         habilita_botones(toolFichero_, 2, false);
         if (d_.tras_guardar)
             d_.tras_guardar(*this, false);
@@ -811,20 +782,19 @@ void FicheroMaestro::muestra_rechazo(const Rechazo& r)
 void FicheroMaestro::cancela_registro()
 {
     ejecuta_comando([&] {
-        if (anadiendo_) {
-            if (!hayRegistros_) {
+        if (estado_.anadiendo()) {
+            if (!estado_.hay_registros()) {
                 limpia_todo();
                 inhabilita_todo();
-                modificado_ = false;
-                anadiendo_ = false;
+                estado_.consulta();
                 habilita_botones(toolFichero_, 1, true);
                 return;
             }
             origen_->ve_a(marca_);
-            anadiendo_ = false;
+            estado_.consulta();
             muestra_registro();
-        } else if (modificado_) {
-            modificado_ = false;
+        } else if (estado_.modificado()) {
+            estado_.consulta();
             origen_->ve_a(marca_);
             muestra_registro();
         }
@@ -835,7 +805,7 @@ void FicheroMaestro::restablece()
 {
     // After a "No" to the save question with nothing else shown: the row as stored again, so
     // that no later save writes the dropped input over it.
-    if (!hayRegistros_) {
+    if (!estado_.hay_registros()) {
         limpia_todo();
         inhabilita_todo();
         habilita_botones(toolFichero_, 1, true);
@@ -855,14 +825,14 @@ void FicheroMaestro::reposiciona()
 
 void FicheroMaestro::nuevo_registro()
 {
-    if (anadiendo_)
+    if (estado_.anadiendo())
         return;
     if (pregunta_guardar())
         return;
     ejecuta_comando([&] {
-        if (!hayRegistros_)
+        if (!estado_.hay_registros())
             habilita_todo();
-        if (d_.alta_conserva && hayRegistros_) {
+        if (d_.alta_conserva && estado_.hay_registros()) {
             // The new record starts from the one shown: only its code and name are new.
             limpia_estadisticas();
             rellenando_ = true;
@@ -871,8 +841,7 @@ void FicheroMaestro::nuevo_registro()
         } else {
             limpia_todo();
         }
-        modificado_ = false;
-        anadiendo_ = true;
+        estado_.alta();
         entradaTocada_ = false;
         altaDeBorrado_ = false;
         bdCampo(0)->setEnabled(true);
@@ -888,7 +857,7 @@ void FicheroMaestro::nuevo_registro()
 
 void FicheroMaestro::elimina_registro()
 {
-    if (anadiendo_)
+    if (estado_.anadiendo())
         return;
     try {
         if (!origen_->abierto())
@@ -935,8 +904,8 @@ void FicheroMaestro::elimina_registro()
         if (!origen_->anterior() && !origen_->vacio())
             origen_->primero();
         if (origen_->vacio())
-            hayRegistros_ = false;
-        modificado_ = false;
+            estado_.pon_hay_registros(false);
+        estado_.consulta();
         muestra_registro();
     } catch (const ErrorTPV& e) {
         if (e.numero() == nerror::SinRegistroActual)
@@ -955,7 +924,7 @@ void FicheroMaestro::elimina_registro()
 // as it was; then the move in the current order and the record shown, read anew.
 void FicheroMaestro::navega(const std::function<void()>& mueve)
 {
-    if (!hayRegistros_ || pregunta_guardar())
+    if (!estado_.hay_registros() || pregunta_guardar())
         return;
     ejecuta_comando([&] {
         mueve();
@@ -996,7 +965,7 @@ void FicheroMaestro::actualiza_fichero()
 {
     if (pregunta_guardar())
         return;
-    const bool estabaVacia = !hayRegistros_;
+    const bool estabaVacia = !estado_.hay_registros();
     const int indice = orden_nombre() ? 1 : 0;
     try {
         origen_->cierra();
@@ -1007,11 +976,11 @@ void FicheroMaestro::actualiza_fichero()
         return;
     }
     try {
-        hayRegistros_ = !origen_->vacio();
+        estado_.pon_hay_registros(!origen_->vacio());
     } catch (const std::exception&) {
-        hayRegistros_ = false;
+        estado_.pon_hay_registros(false);
     }
-    if (hayRegistros_) {
+    if (estado_.hay_registros()) {
         try {
             const QVariant clave = indice == 0 ? clave_codigo(texto(0)) : QVariant(texto(d_.indice_nombre));
             if (!origen_->busca(clave, Busqueda::MayorIgual))
@@ -1028,17 +997,16 @@ void FicheroMaestro::actualiza_fichero()
     rellenando_ = true;
     ejecuta_comando([&] { f_.rellena_listas(); });
     rellenando_ = antes;
-    modificado_ = false;
-    anadiendo_ = false;
+    estado_.consulta();
     // A table that was empty and now has rows: the editing controls come back.
-    if (estabaVacia && hayRegistros_)
+    if (estabaVacia && estado_.hay_registros())
         habilita_todo();
     muestra_registro();
 }
 
 void FicheroMaestro::busca_registro()
 {
-    const bool pendiente = anadiendo_ || modificado_;
+    const bool pendiente = estado_.hay_cambios();
     if (pregunta_guardar())
         return;
     bool mostrado = false;
@@ -1100,7 +1068,7 @@ void FicheroMaestro::ordena(int indice)
     QAction* pulsado = boton(indice == 0 ? QStringLiteral("orden codigo") : QStringLiteral("orden nombre"));
     if (!pulsado)
         return;
-    const bool pendiente = anadiendo_ || modificado_;
+    const bool pendiente = estado_.hay_cambios();
     if (pregunta_guardar()) {
         // The pressed button keeps telling the order shown.
         if (origen_->abierto())
@@ -1114,7 +1082,7 @@ void FicheroMaestro::ordena(int indice)
         return;
     }
     ejecuta_comando([&] { origen_->cambia_indice(indice); });
-    if (hayRegistros_)
+    if (estado_.hay_registros())
         mueve_primero();
     else if (pendiente)
         restablece();
@@ -1123,7 +1091,7 @@ void FicheroMaestro::ordena(int indice)
 void FicheroMaestro::duplica_registro()
 {
     ejecuta_comando([&] {
-        if (anadiendo_ && campo_obligatorio(bdCampo(0), etiCampo(0), d_.titulo))
+        if (estado_.anadiendo() && campo_obligatorio(bdCampo(0), etiCampo(0), d_.titulo))
             return;
         if (campo_obligatorio(bdCampo(1), etiCampo(1), d_.titulo))
             return;
@@ -1177,7 +1145,7 @@ void FicheroMaestro::duplica_registro()
                     d_.titulo);
             return;
         }
-        hayRegistros_ = true;
+        estado_.pon_hay_registros(true);
         origen_->ve_a(e.fila);
         muestra_registro();
     });
@@ -1200,38 +1168,22 @@ void FicheroMaestro::cierra_ventana()
 
 void FicheroMaestro::ejecuta_boton(const QString& clave)
 {
-    if (clave == QLatin1String("guardar"))
-        guarda_registro();
-    else if (clave == QLatin1String("cancelar"))
-        cancela_registro();
-    else if (clave == QStringLiteral("añadir"))
-        nuevo_registro();
-    else if (clave == QLatin1String("eliminar"))
-        elimina_registro();
-    else if (clave == QLatin1String("primero"))
-        mueve_primero();
-    else if (clave == QLatin1String("anterior"))
-        mueve_anterior();
-    else if (clave == QLatin1String("siguiente"))
-        mueve_siguiente();
-    else if (clave == QLatin1String("ultimo"))
-        mueve_ultimo();
-    else if (clave == QLatin1String("actualizar"))
-        actualiza_fichero();
-    else if (clave == QLatin1String("buscar"))
-        busca_registro();
-    else if (clave == QLatin1String("orden codigo"))
-        ordena_codigo();
-    else if (clave == QLatin1String("orden nombre"))
-        ordena_nombre();
-    else if (clave == QLatin1String("imprimir"))
-        imprime_pantalla();
-    else if (clave == QLatin1String("duplicar"))
-        duplica_registro();
-    else if (clave == QLatin1String("ayuda"))
-        muestra_ayuda(d_.ayuda);
-    else if (clave == QLatin1String("salir"))
-        salir();
+    comandos_.ejecuta(clave);
+}
+
+void FicheroMaestro::guarda_y_sigue()
+{
+    guarda_registro();
+}
+
+void FicheroMaestro::imprime()
+{
+    imprime_pantalla();
+}
+
+void FicheroMaestro::ayuda()
+{
+    muestra_ayuda(d_.ayuda);
 }
 
 QString FicheroMaestro::pista_boton(const QString& clave) const
@@ -1257,7 +1209,7 @@ void FicheroMaestro::carga()
         cargado_ = true;
         enfocarPestana_ = true;
         origen_->abre(0, !altaRapida_.isEmpty());
-        hayRegistros_ = !origen_->vacio();
+        estado_.pon_hay_registros(!origen_->vacio());
         // Amounts in the other currency: only for a company with two; the picture of the
         // secondary currency beside them.
         const QString simbolo = simbolo_moneda_secundaria(vp().MonedaPrincipal == 1);
@@ -1271,9 +1223,9 @@ void FicheroMaestro::carga()
             picPts(i)->setVisible(dual && vp().MonedaPrincipal != 1);
         }
         inicio_estadisticas();
-        if (hayRegistros_ && d_.abre_en_primero)
+        if (estado_.hay_registros() && d_.abre_en_primero)
             origen_->primero();
-        else if (hayRegistros_)
+        else if (estado_.hay_registros())
             origen_->ultimo();
         muestra_registro();
     } catch (const std::exception& e) {
@@ -1359,10 +1311,10 @@ void FicheroMaestro::al_activar()
                     tabFichero()->setTabVisible(p, false);
             }
             // A record being entered is not started again: what was typed stays.
-            const bool yaAnadiendo = anadiendo_;
+            const bool yaAnadiendo = estado_.anadiendo();
             nuevo_registro();
             QCoreApplication::processEvents();
-            if (cerrada_ || !anadiendo_ || yaAnadiendo)
+            if (cerrada_ || !estado_.anadiendo() || yaAnadiendo)
                 return;
             pon_texto(0, altaRapida_);
             if (QWidget* nombre = bdCampo(1))
@@ -1381,7 +1333,7 @@ void FicheroMaestro::al_activar()
                 reposiciona();
             }
         }
-        if (hayRegistros_) {
+        if (estado_.hay_registros()) {
             if (QWidget* nombre = bdCampo(1))
                 nombre->setFocus(Qt::OtherFocusReason);
         } else {
@@ -1412,15 +1364,8 @@ void FicheroMaestro::closeEvent(QCloseEvent* e)
 bool FicheroMaestro::tecla_ventana(QObject* objeto, QKeyEvent* e)
 {
     (void)objeto;
-    const QString atajo = boton_de_atajo(e);
-    if (!atajo.isEmpty()) {
-        if (!tiene_boton(atajo))
-            return false;
-        if (atajo.startsWith(QLatin1String("orden")))
-            boton(atajo)->setChecked(true);
-        ejecuta_boton(atajo);
+    if (comandos_.tecla(e))
         return true;
-    }
     switch (e->key()) {
     case Qt::Key_F4: {
         // F4 in a look-up field, with any shift: its search. The key goes on to the field.
@@ -1456,7 +1401,7 @@ bool FicheroMaestro::caracter_ventana(QWidget* foco, QKeyEvent* e)
         return false;
     const int i = f_.indice_de(foco);
     if (codigo == TeclaEsc) {
-        if (i == 0 || (i == 1 && !anadiendo_)) {
+        if (i == 0 || (i == 1 && !estado_.anadiendo())) {
             cancela_registro();
             return true;
         }
@@ -1469,7 +1414,7 @@ bool FicheroMaestro::caracter_ventana(QWidget* foco, QKeyEvent* e)
             return false;  // a new line in a field of several lines
         if (!d_.controles.isEmpty() && &d_.controles.constLast() == c) {
             // Enter on the last field of the record saves it, after asking.
-            if ((anadiendo_ || modificado_) &&
+            if (estado_.hay_cambios() &&
                 mensaje(mensajeGuardar_, Icono::Pregunta, Botones::SiNo, d_.titulo) == Respuesta::Si &&
                 guarda_registro() && !cerrada_) {
                 cambia_pagina(0);
@@ -1543,7 +1488,7 @@ bool FicheroMaestro::salida_fija(const ControlFicha& c, int indice)
     case AlSalir::Nada:
         break;
     case AlSalir::Codigo: {
-        if (!anadiendo_)
+        if (!estado_.anadiendo())
             break;
         const QString codigo = texto(indice);
         if (codigo.isEmpty() || !codigo_existe(codigo))
@@ -1565,8 +1510,7 @@ bool FicheroMaestro::salida_fija(const ControlFicha& c, int indice)
             const std::optional<qint64> fila = origen_->marca_de(clave_codigo(codigo));
             if (!fila)
                 return;
-            anadiendo_ = false;
-            modificado_ = false;
+            estado_.consulta();
             origen_->ve_a(*fila);
             muestra_registro();
         });
@@ -1696,8 +1640,7 @@ bool FicheroMaestro::eventFilter(QObject* objeto, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         if (objeto != QApplication::focusWidget())
             break;
-        const QString atajo = boton_de_atajo(k);
-        if (!atajo.isEmpty() && tiene_boton(atajo)) {
+        if (comandos_.de_tecla(k)) {
             k->accept();
             return true;
         }
@@ -1722,7 +1665,7 @@ bool FicheroMaestro::eventFilter(QObject* objeto, QEvent* e)
         if (i >= 0) {
             if (caracter_campo(i, k))
                 return true;
-            if (anadiendo_ && i > 0 && codigo_tecla(k) >= 32)
+            if (estado_.anadiendo() && i > 0 && codigo_tecla(k) >= 32)
                 entradaTocada_ = true;
         }
         break;

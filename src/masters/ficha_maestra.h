@@ -26,6 +26,8 @@
 #include "masters/formulario_ficha.h"
 #include "masters/origen_ficha.h"
 #include "masters/piezas_ficha.h"
+#include "shell/comandos_ventana.h"
+#include "shell/estado_registro.h"
 #include "shell/ventana_ficha.h"
 
 #include <QHash>
@@ -82,7 +84,7 @@ public:
     void setCreandoAlta(int indice) override { creandoAlta_ = indice; }
     QString CodigoBusqueda() const override { return codigoBusqueda_; }
     void setCodigoBusqueda(const QString& codigo) override { codigoBusqueda_ = codigo; }
-    bool hay_cambios() const override { return anadiendo_ || modificado_; }
+    bool hay_cambios() const override { return estado_.hay_cambios(); }
     // True when the operator cancelled, or the save asked for refused: the caller stops.
     bool pregunta_guardar() override;
 
@@ -124,10 +126,10 @@ public:
     void marca_cambio() { marca_modificado(); }
 
     // ---- state
-    bool Modificado() const { return modificado_; }
-    bool Anadiendo() const { return anadiendo_; }
+    bool Modificado() const { return estado_.modificado(); }
+    bool Anadiendo() const { return estado_.anadiendo(); }
     bool Cargado() const { return cargado_; }
-    bool HayRegistros() const { return hayRegistros_; }
+    bool HayRegistros() const { return estado_.hay_registros(); }
     bool EnfocarPestana() const { return enfocarPestana_; }
     QString Palabras(int n) const { return d_.palabra(n); }
     QString MensajeModificado() const { return d_.mensaje_modificado; }
@@ -154,7 +156,7 @@ public:
     QLabel* picPts(int indice) const { return f_.pic_pts(indice); }
     QLabel* imagen() const { return f_.imagen(); }
     QToolBar* toolFichero() const { return toolFichero_; }
-    QAction* boton(const QString& clave) const { return botones_.value(clave); }
+    QAction* boton(const QString& clave) const { return comandos_.boton(clave); }
     QTabWidget* tabFichero() const { return f_.paginas(); }
     QComboBox* comTipDocumentos() const { return f_.documentos(); }
     // The up and down buttons beside small numbers, two a field in the fields' order.
@@ -197,7 +199,12 @@ protected:
 private:
     friend class FormularioFicha;  // its controls report their changes here
 
+    void construye_comandos();
     void construye_barra();
+    // The commands whose table entries need a member without a result.
+    void guarda_y_sigue();
+    void imprime();
+    void ayuda();
     void carga();
     void al_activar();
     // The window's first size and place inside the main window's area; with `solo_crecer`, only
@@ -247,7 +254,7 @@ private:
     // A number field's text in its display form, as its column keeps the value.
     QString forma_numero(const ControlFicha& c, const QVariant& valor) const;
     // True when the toolbar holds the button (its key shortcut works).
-    bool tiene_boton(const QString& clave) const { return botones_.contains(clave); }
+    bool tiene_boton(const QString& clave) const { return comandos_.boton(clave) != nullptr; }
 
     // Keys and focus.
     bool tecla_ventana(QObject* objeto, QKeyEvent* e);
@@ -284,10 +291,8 @@ private:
     QVariant hijasLeidas_;
     bool altaDeBorrado_ = false;  // the record being added is the shown row that another instance deleted
     QVariantMap mostrados_;  // the shown values of the fields written only when changed
-    bool modificado_ = false;
-    bool anadiendo_ = false;
+    EstadoRegistro estado_;
     bool cargado_ = false;
-    bool hayRegistros_ = false;
     bool enfocarPestana_ = true;
 
     bool cargaHecha_ = false;
@@ -303,7 +308,7 @@ private:
 
     QToolBar* toolFichero_ = nullptr;
     QActionGroup* grupoOrden_ = nullptr;
-    QHash<QString, QAction*> botones_;
+    ComandosVentana comandos_;
     QTimer* timerBuscar_ = nullptr;
     QHash<int, PaginaAnexa*> anexas_;  // by page
 };

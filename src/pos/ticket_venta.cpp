@@ -4,7 +4,6 @@
 #include "base/error.h"
 #include "base/variables.h"
 #include "data/conexion.h"
-#include "data/consulta.h"
 #include "documents/cargador_lineas.h"
 #include "documents/dialogo_imprimir.h"
 #include "documents/rejilla_bases.h"
@@ -205,47 +204,76 @@ void frmTicketVentas::construye()
         w->installEventFilter(this);
 }
 
+void frmTicketVentas::construye_comandos()
+{
+    const auto ctrl = [](Qt::Key k) { return TeclaComando::con(k, Qt::ControlModifier); };
+    const auto ctrl_mayus = [](Qt::Key k) { return TeclaComando::con(k, Qt::ControlModifier | Qt::ShiftModifier); };
+    const auto sola = [](Qt::Key k) { return TeclaComando::sola(k); };
+    const auto habilitado = [](QPushButton* const& b) { return [&b] { return b && b->isEnabled(); }; };
+    // The toolbar's buttons, in its order, then the commands of keys alone; a key runs the first
+    // command that holds it, so Ctrl with a key comes before the key with any modifiers.
+    struct Fila {
+        const char* clave;
+        const char* texto;
+        const char* pista;
+        QList<TeclaComando> teclas;
+        std::function<void()> accion;
+        std::function<bool()> permitido = {};
+    };
+    const Fila filas[] = {
+        {"guardar", "F12 Terminar", "Terminar Ticket (F12, Ctrl+G)", {}, [this] { termina_ticket_boton(*this); }},
+        {"cancelar", "Cancelar", "Cancelar Ticket (Ctrl+C)", {ctrl(Qt::Key_C)}, [this] { cancela_registro(); }},
+        {"añadir", "F2 Nuevo", "Nuevo Ticket (F2, Ctrl+D)", {ctrl(Qt::Key_D), sola(Qt::Key_F2)}, [this] { nuevo_registro(); }},
+        {"eliminar", "Eliminar", "Eliminar Ticket (Ctrl+M)", {ctrl(Qt::Key_M)}, [this] { elimina_registro(); }},
+        {"buscar", "Buscar", "Buscar Ticket (Ctrl+B)", {ctrl(Qt::Key_B)}, [this] { busca_registro(); }},
+        {"primero", "Primero", "Primero (Ctrl+Mayus+flecha izq.)", {ctrl_mayus(Qt::Key_Left)}, [this] { mueve_primero(); }},
+        {"anterior", "Anterior", "Anterior (Ctrl+flecha izq.)", {ctrl(Qt::Key_Left)}, [this] { mueve_anterior(); }},
+        {"siguiente", "Siguiente", "Siguiente (Ctrl+flecha der.)", {ctrl(Qt::Key_Right)}, [this] { mueve_siguiente(); }},
+        {"ultimo", "Ultimo", "Ultimo (Ctrl+Mayus+flecha der.)", {ctrl_mayus(Qt::Key_Right)}, [this] { mueve_ultimo(); }},
+        {"imprimir", "Imprimir", "Imprimir (Ctrl+I)", {ctrl(Qt::Key_I)}, [this] { imprime(); }},
+        {"cajon", "F8 Cajón", "Abrir Cajón (F8)", {}, [] { abre_cajon_tras_tickets(); }},
+        {"cliente", "Cliente", "Cambiar cliente (Ctrl+F5)", {ctrl(Qt::Key_F5)}, [this] { cambia_cliente(); }},
+        {"abono", "Abono", "Hacer Abono en el ticket actual (Ctrl+F8)", {ctrl(Qt::Key_F8)}, [this] { abona_ticket(); }},
+        {"ayuda", "F1 Ayuda", "Ayuda (F1)", {},
+         [this] {
+             QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+             QCoreApplication::sendEvent(this, &f1);
+         }},
+        {"salir", "Salir", "Salir (Ctrl+S)", {ctrl(Qt::Key_S)}, [this] { salir(); }},
+        // Saving by key closes the ticket without the finishing steps.
+        {"cerrar", "", "", {ctrl(Qt::Key_G)}, [this] { guarda_cerrando(false); }},
+        {"nuevo artículo", "", "", {ctrl(Qt::Key_N), sola(Qt::Key_F5), TeclaComando::sola(Qt::Key_Plus, Qt::KeypadModifier)},
+         [this] { nuevo_articulo(false); }, habilitado(btnNuevo_)},
+        {"suprimir artículo", "", "", {ctrl(Qt::Key_E), sola(Qt::Key_F11)}, [this] { eliminar_articulo(); }, habilitado(btnEliminar_)},
+        {"repetir artículo", "", "", {sola(Qt::Key_F3)}, [this] { repite_articulo(); }, habilitado(btnRepetir_)},
+        {"abonar artículo", "", "", {sola(Qt::Key_F10)}, [this] { abona_articulo(); }, habilitado(btnAbonar_)},
+        {"aplazar", "", "", {sola(Qt::Key_F7)}, [this] { aplaza_ticket(); }},
+        {"ver aplazados", "", "", {sola(Qt::Key_F6)}, [this] { ver_aplazados(); }},
+        {"abrir cajón", "", "", {sola(Qt::Key_F8)}, [] { abre_cajon_tras_tickets(); }},
+        {"terminar", "", "", {sola(Qt::Key_F12)}, [this] { prepara_finalizacion(*this); }},
+    };
+    for (const Fila& f : filas)
+        comandos_.anade({QString::fromUtf8(f.clave), QString::fromUtf8(f.texto), QString::fromUtf8(f.pista), f.teclas,
+                         f.accion, f.permitido});
+}
+
 void frmTicketVentas::construye_barra()
 {
+    construye_comandos();
     barra_ = new QToolBar(this);
     barra_->setObjectName(QStringLiteral("toolFichero"));
     barra_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    struct Boton {
-        const char* texto;
-        const char* clave;
-        const char* pista;
-    };
-    static const Boton lista[] = {
-        {"F12 Terminar", "guardar", "Terminar Ticket (F12, Ctrl+G)"},
-        {"Cancelar", "cancelar", "Cancelar Ticket (Ctrl+C)"},
-        {"F2 Nuevo", "añadir", "Nuevo Ticket (F2, Ctrl+D)"},
-        {"Eliminar", "eliminar", "Eliminar Ticket (Ctrl+M)"},
-        {"Buscar", "buscar", "Buscar Ticket (Ctrl+B)"},
-        {"Primero", "primero", "Primero (Ctrl+Mayus+flecha izq.)"},
-        {"Anterior", "anterior", "Anterior (Ctrl+flecha izq.)"},
-        {"Siguiente", "siguiente", "Siguiente (Ctrl+flecha der.)"},
-        {"Ultimo", "ultimo", "Ultimo (Ctrl+Mayus+flecha der.)"},
-        {"Imprimir", "imprimir", "Imprimir (Ctrl+I)"},
-        {"F8 Cajón", "cajon", "Abrir Cajón (F8)"},
-        {"Cliente", "cliente", "Cambiar cliente (Ctrl+F5)"},
-        {"Abono", "abono", "Hacer Abono en el ticket actual (Ctrl+F8)"},
-        {"F1 Ayuda", "ayuda", "Ayuda (F1)"},
-        {"Salir", "salir", "Salir (Ctrl+S)"},
-    };
-    for (const Boton& b : lista) {
-        const QString clave = QString::fromUtf8(b.clave);
+    for (const char* c : {"guardar", "cancelar", "añadir", "eliminar", "buscar", "primero", "anterior", "siguiente",
+                          "ultimo", "imprimir", "cajon", "cliente", "abono", "ayuda", "salir"}) {
+        const QString clave = QString::fromUtf8(c);
         QIcon icono = icono_boton(clave);
         if (icono.isNull())
-            icono = icono_tema(QString(), QString::fromUtf8(b.texto).section(QLatin1Char(' '), -1).left(2));
-        QAction* a = barra_->addAction(icono, QString::fromUtf8(b.texto));
-        a->setObjectName(clave);
-        a->setToolTip(QString::fromUtf8(b.pista));
-        botones_.insert(clave, a);
-        connect(a, &QAction::triggered, this, [this, clave] { ejecuta_boton(clave); });
+            icono = icono_tema(QString(), comandos_.busca(clave)->texto.section(QLatin1Char(' '), -1).left(2));
+        comandos_.anade_boton(barra_, clave, icono, this);
     }
     menuImprimir_ = new QMenu(this);
-    botones_.value(QStringLiteral("imprimir"))->setMenu(menuImprimir_);
-    if (auto* b = qobject_cast<QToolButton*>(barra_->widgetForAction(botones_.value(QStringLiteral("imprimir")))))
+    boton(QStringLiteral("imprimir"))->setMenu(menuImprimir_);
+    if (auto* b = qobject_cast<QToolButton*>(barra_->widgetForAction(boton(QStringLiteral("imprimir")))))
         b->setPopupMode(QToolButton::MenuButtonPopup);
     connect(menuImprimir_, &QMenu::aboutToShow, this, [this] { carga_formatos(); });
     connect(menuImprimir_, &QMenu::triggered, this, [this](QAction* a) { imprime_registro(a->text()); });
@@ -484,7 +512,7 @@ void frmTicketVentas::carga()
         carga_formatos();
         rejilla_->pon_avanzar(false);
         const std::optional<std::int32_t> ultimo = ultimo_ticket(db);
-        hayRegistros_ = ultimo.has_value();
+        estado_.pon_hay_registros(ultimo.has_value());
         mostrado_ = ultimo.value_or(0);
         muestra_registro();
     } catch (const std::exception& e) {
@@ -517,22 +545,10 @@ void frmTicketVentas::prepara_documento()
 
 void frmTicketVentas::lee_cliente_tickets()
 {
-    const QVariantMap c = [] {
-        QSqlQuery q = ejecuta(base_datos(),
-                              QStringLiteral("SELECT \"Tabla Descuento\", \"Impuestos\", \"Tarifa\" FROM \"Clientes\" WHERE \"Codigo\" = ?"),
-                              {vp().ClienteTickets});
-        QVariantMap m;
-        if (q.next())
-            for (int i = 0; i < 3; ++i)
-                m.insert(QString::number(i), q.value(i));
-        return m;
-    }();
-    grupoTickets_ = c.value(QStringLiteral("0")).toInt();
-    impuestosCliente_ = c.value(QStringLiteral("1")).toString();
-    if (impuestosCliente_.isEmpty())
-        impuestosCliente_ = QStringLiteral("I");
-    const int t = c.value(QStringLiteral("2")).toInt();
-    tarifaTickets_ = t >= 1 && t <= 9 ? t : 1;
+    const std::optional<CondicionesCliente> c = condiciones_cliente(base_datos(), vp().ClienteTickets);
+    grupoTickets_ = c ? c->grupo_descuento : 0;
+    impuestosCliente_ = c ? c->impuestos : QStringLiteral("I");
+    tarifaTickets_ = c && c->tarifa ? *c->tarifa : 1;
 }
 
 void frmTicketVentas::carga_formatos()
@@ -626,7 +642,7 @@ void frmTicketVentas::closeEvent(QCloseEvent* e)
 
 void frmTicketVentas::habilita_todo()
 {
-    for (QAction* a : std::as_const(botones_))
+    for (QAction* a : comandos_.botones())
         a->setEnabled(true);
     for (QLineEdit* c : std::as_const(campos_))
         c->setEnabled(true);
@@ -636,7 +652,7 @@ void frmTicketVentas::habilita_todo()
 
 void frmTicketVentas::inhabilita_todo()
 {
-    for (QAction* a : std::as_const(botones_))
+    for (QAction* a : comandos_.botones())
         a->setEnabled(false);
     for (QLineEdit* c : std::as_const(campos_))
         c->setEnabled(false);
@@ -644,7 +660,7 @@ void frmTicketVentas::inhabilita_todo()
         w->setEnabled(false);
     // The commands that need no ticket stay.
     for (const char* c : {"añadir", "ayuda", "salir", "cajon"})
-        botones_.value(QString::fromUtf8(c))->setEnabled(true);
+        boton(QString::fromUtf8(c))->setEnabled(true);
     if (isVisible())
         setFocus(Qt::OtherFocusReason);
 }
@@ -697,7 +713,7 @@ void frmTicketVentas::habilita_edicion(bool si)
 void frmTicketVentas::muestra_registro()
 {
     std::optional<Ticket> t;
-    if (hayRegistros_) {
+    if (estado_.hay_registros()) {
         try {
             t = lee_ticket(base_datos(), mostrado_);
         } catch (const ErrorTPV& e) {
@@ -707,7 +723,7 @@ void frmTicketVentas::muestra_registro()
     }
     if (!t) {
         const std::optional<std::int32_t> ultimo = ultimo_ticket(base_datos());
-        hayRegistros_ = ultimo.has_value();
+        estado_.pon_hay_registros(ultimo.has_value());
         if (ultimo && *ultimo != mostrado_) {
             mostrado_ = *ultimo;
             muestra_registro();
@@ -715,7 +731,8 @@ void frmTicketVentas::muestra_registro()
         }
         limpia_todo();
         inhabilita_todo();
-        anadiendo_ = modificado_ = aplazadoMostrado_ = facturadoMostrado_ = false;
+        estado_.consulta();
+        aplazadoMostrado_ = facturadoMostrado_ = false;
         mostrado_ = 0;
         leido_.reset();
         habilita_botones(barra_, 1, true);
@@ -742,27 +759,8 @@ void frmTicketVentas::muestra_registro()
     bdCampo(PorcentajeDto)->setText(formatea(QVariant(c.descuento_pp), Descuento));
     muestra_pictures(c.moneda);
 
-    ModeloLineas* m = rejilla_->modelo();
-    int filas = 1;
-    for (const LineaTicketGuardada& l : t->lineas)
-        filas = std::max(filas, l.linea);
-    for (int f = 1; f < filas; ++f)
-        m->inserta_linea(f);
     const int moneda = c.moneda == 1 ? 1 : 2;
-    for (const LineaTicketGuardada& l : t->lineas) {
-        const int f = l.linea - 1;
-        if (f < 0)
-            continue;
-        m->pon_texto(f, columna_ticket::Articulo, l.articulo);
-        m->pon_texto(f, columna_ticket::Descripcion, l.descripcion);
-        m->pon_texto(f, columna_ticket::Coste, formatea(QVariant(l.coste), moneda));
-        m->pon_texto(f, columna_ticket::Talla, l.talla);
-        m->pon_texto(f, columna_ticket::Color, l.color);
-        m->pon_texto(f, columna_ticket::Cantidad, formatea(QVariant(l.cantidad), Cantidades));
-        m->pon_texto(f, columna_ticket::Precio, formatea(QVariant(l.precio), moneda));
-        m->pon_texto(f, columna_ticket::Dto, formatea(QVariant(l.descuento), Descuento));
-        m->pon_texto(f, columna_ticket::Iva, formatea(QVariant(l.iva)));
-    }
+    pon_lineas_guardadas(*rejilla_->modelo(), t->lineas, moneda);
     llenando_ = false;
     calcula_totales();
     llenando_ = true;
@@ -775,7 +773,7 @@ void frmTicketVentas::muestra_registro()
     rejilla_->ir_a(0, 0);
     marcador_ = mostrado_ = c.numero;
     leido_ = std::move(t);
-    anadiendo_ = modificado_ = false;
+    estado_.consulta();
     aplazadoMostrado_ = c.aplazado;
     facturadoMostrado_ = c.facturado;
     bdCampo(Numero)->setEnabled(false);
@@ -821,9 +819,8 @@ void frmTicketVentas::calcula_cambio()
 
 void frmTicketVentas::marca_modificado()
 {
-    if (llenando_ || anadiendo_ || modificado_ || !hayRegistros_ || mostrado_ == 0)
+    if (llenando_ || !estado_.hay_registros() || mostrado_ == 0 || !estado_.cambia())
         return;
-    modificado_ = true;
     bdCampo(Numero)->setEnabled(false);
     habilita_edicion(true);
 }
@@ -850,36 +847,24 @@ bool frmTicketVentas::hay_lineas() const
 
 bool frmTicketVentas::pregunta_guardar()
 {
-    if (!anadiendo_ && !modificado_)
-        return false;
-    // A new ticket without a line holds nothing to keep: it goes without a question.
-    if (anadiendo_ && !hay_lineas()) {
-        anadiendo_ = false;
-        return false;
-    }
-    const Respuesta r = mensaje(QStringLiteral("El ") + singular_documento(NombreDocumento) +
-                                    QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
-                                Icono::Pregunta, Botones::SiNoCancelar, windowTitle());
-    if (r == Respuesta::Si)
-        return !guarda_cerrando(true);  // saving is not finishing: a deferred ticket stays deferred
-    if (r == Respuesta::No) {
-        anadiendo_ = modificado_ = false;
-        return false;
-    }
-    return true;  // Cancel: everything stays as it was
+    // A new ticket without a line holds nothing to keep: it goes without a question. Saving is
+    // not finishing: a deferred ticket stays deferred.
+    return estado_.pregunta_salida(QStringLiteral("El ") + singular_documento(NombreDocumento) +
+                                       QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
+                                   windowTitle(), [this] { return guarda_cerrando(true); }, [this] { return !hay_lineas(); });
 }
 
 bool frmTicketVentas::guarda_registro()
 {
     const QString titulo = windowTitle();
-    if (!anadiendo_ && !modificado_ && !(aplazadoMostrado_ && mostrado_ != 0))
+    if (!estado_.hay_cambios() && !(aplazadoMostrado_ && mostrado_ != 0))
         return false;
-    if (anadiendo_ && campo_obligatorio(bdCampo(Numero), rotulos_.value(0), titulo))
+    if (estado_.anadiendo() && campo_obligatorio(bdCampo(Numero), rotulos_.value(0), titulo))
         return false;
     if (campo_obligatorio(bdCampo(Dependiente), rotulos_.value(4), titulo))
         return false;
     QSqlDatabase db = base_datos();
-    if (!anadiendo_) {
+    if (!estado_.anadiendo()) {
         const QString motivo = motivo_no_modificable(db, mostrado_);
         if (!motivo.isEmpty()) {
             informa(motivo, titulo);
@@ -895,8 +880,8 @@ bool frmTicketVentas::guarda_registro()
 
     Ticket t;
     CabeceraTicket& c = t.cabecera;
-    c.numero = anadiendo_ ? a_largo(bdCampo(Numero)->text()) : mostrado_;
-    c.moneda = leido_ && !anadiendo_ ? leido_->cabecera.moneda : vp().MonedaPrincipal;
+    c.numero = estado_.anadiendo() ? a_largo(bdCampo(Numero)->text()) : mostrado_;
+    c.moneda = leido_ && !estado_.anadiendo() ? leido_->cabecera.moneda : vp().MonedaPrincipal;
     c.cliente = cliente();
     c.caja = CajaActual;
     c.dependiente = dependiente();
@@ -905,27 +890,11 @@ bool frmTicketVentas::guarda_registro()
     c.entrega = a_doble(bdCampo(Entrega)->text());
     c.descuento_pp = a_doble(bdCampo(PorcentajeDto)->text());
     c.aplazado = EstadoTicket() == EstadoAplazado;
-    const ModeloLineas* m = rejilla_->modelo();
-    for (int f = 0; f < m->rowCount(); ++f) {
-        if (m->vacia(f))
-            continue;
-        LineaTicketGuardada l;
-        l.linea = f + 1;
-        l.articulo = m->texto(f, columna_ticket::Articulo);
-        l.descripcion = m->texto(f, columna_ticket::Descripcion);
-        l.coste = a_doble(m->texto(f, columna_ticket::Coste));
-        l.talla = m->texto(f, columna_ticket::Talla);
-        l.color = m->texto(f, columna_ticket::Color);
-        l.cantidad = a_doble(m->texto(f, columna_ticket::Cantidad));
-        l.precio = a_doble(m->texto(f, columna_ticket::Precio));
-        l.descuento = a_doble(m->texto(f, columna_ticket::Dto));
-        l.iva = a_doble(m->texto(f, columna_ticket::Iva));
-        t.lineas.push_back(l);
-    }
+    t.lineas = lineas_guardadas(*rejilla_->modelo());
     ResultadoGuardado r;
     try {
-        r = guarda_ticket(db, t, anadiendo_, QDateTime::currentDateTime(),
-                          anadiendo_ ? std::optional<Ticket>() : leido_);
+        r = guarda_ticket(db, t, estado_.anadiendo(), QDateTime::currentDateTime(),
+                          estado_.anadiendo() ? std::optional<Ticket>() : leido_);
     } catch (const ErrorTPV& e) {
         // A refused line is the operator's to mend, not a fault: said in the store's words.
         if (e.numero() == ErrorTicketTalla)
@@ -936,10 +905,10 @@ bool frmTicketVentas::guarda_registro()
     }
     escribe_ajuste(UltimoDependiente, bdCampo(Dependiente)->text());
     clienteElegido_ = 0;
-    if (anadiendo_)
+    if (estado_.anadiendo())
         PrimeraVez = false;
-    anadiendo_ = modificado_ = false;
-    hayRegistros_ = true;
+    estado_.consulta();
+    estado_.pon_hay_registros(true);
     mostrado_ = r.numero;
     muestra_registro();
     return true;
@@ -960,12 +929,12 @@ bool frmTicketVentas::guarda_cerrando(bool conservar_aplazado)
 
 void frmTicketVentas::cancela_registro()
 {
-    if (anadiendo_) {
-        anadiendo_ = false;
-        if (!hayRegistros_) {
+    if (estado_.anadiendo()) {
+        estado_.consulta();
+        if (!estado_.hay_registros()) {
             limpia_todo();
             inhabilita_todo();
-            modificado_ = false;
+            estado_.consulta();
             habilita_botones(barra_, 1, true);
             return;
         }
@@ -973,23 +942,23 @@ void frmTicketVentas::cancela_registro()
         muestra_registro();
         return;
     }
-    if (modificado_) {
-        modificado_ = false;
+    if (estado_.modificado()) {
+        estado_.consulta();
         muestra_registro();
     }
 }
 
 void frmTicketVentas::nuevo_registro()
 {
-    if (anadiendo_ || pregunta_guardar())
+    if (estado_.anadiendo() || pregunta_guardar())
         return;
     QSqlDatabase db = base_datos();
-    if (!hayRegistros_)
+    if (!estado_.hay_registros())
         habilita_todo();
     limpia_todo();
     marcador_ = mostrado_;
-    anadiendo_ = true;
-    modificado_ = aplazadoMostrado_ = facturadoMostrado_ = false;
+    estado_.alta();
+    aplazadoMostrado_ = facturadoMostrado_ = false;
     leido_.reset();
     llenando_ = true;
     bdCampo(Numero)->setEnabled(true);
@@ -1032,7 +1001,7 @@ void frmTicketVentas::nuevo_registro()
 
 void frmTicketVentas::elimina_registro()
 {
-    if (anadiendo_ || !hayRegistros_ || mostrado_ == 0)
+    if (estado_.anadiendo() || !estado_.hay_registros() || mostrado_ == 0)
         return;
     const QString titulo = windowTitle();
     if (!comprueba_acceso(NivelTickets, titulo, PreguntaAccesoOpcion, false))
@@ -1049,9 +1018,9 @@ void frmTicketVentas::elimina_registro()
         return;
     try {
         const std::optional<std::int32_t> siguiente = elimina_ticket(db, mostrado_);
-        hayRegistros_ = siguiente.has_value();
+        estado_.pon_hay_registros(siguiente.has_value());
         mostrado_ = siguiente.value_or(0);
-        modificado_ = false;
+        estado_.consulta();
     } catch (const ErrorTPV& e) {
         informa_error(e);
         return;
@@ -1063,7 +1032,7 @@ void frmTicketVentas::elimina_registro()
 
 void frmTicketVentas::mueve(const std::function<std::optional<std::int32_t>(QSqlDatabase, std::int32_t)>& destino)
 {
-    if (!hayRegistros_ || pregunta_guardar())
+    if (!estado_.hay_registros() || pregunta_guardar())
         return;
     // From a ticket being added (none shown) the move starts at the one shown before it.
     if (const auto n = destino(base_datos(), mostrado_ ? mostrado_ : marcador_))
@@ -1118,7 +1087,7 @@ void frmTicketVentas::imprime()
     if (entradas_impresion().isEmpty())
         return;
     const QString nombre = singular_documento(NombreDocumento);
-    if (anadiendo_) {
+    if (estado_.anadiendo()) {
         informa(QStringLiteral("No existe ningun ") + nombre + QStringLiteral(" activo.\nDebe de guardar el ") + nombre +
                     QStringLiteral(" que se está creando."),
                 windowTitle());
@@ -1134,7 +1103,7 @@ void frmTicketVentas::imprime_registro(const QString& entrada)
     if (entrada.isEmpty())
         return;
     const QString nombre = singular_documento(NombreDocumento);
-    if (anadiendo_) {
+    if (estado_.anadiendo()) {
         informa(QStringLiteral("No existe ningun ") + nombre + QStringLiteral(" activo.\nDebe de guardar el ") + nombre +
                     QStringLiteral(" que se está creando."),
                 windowTitle());
@@ -1164,37 +1133,7 @@ void frmTicketVentas::salir()
 
 void frmTicketVentas::ejecuta_boton(const QString& clave)
 {
-    if (clave == QLatin1String("guardar"))
-        termina_ticket_boton(*this);
-    else if (clave == QLatin1String("cancelar"))
-        cancela_registro();
-    else if (clave == QLatin1String("añadir"))
-        nuevo_registro();
-    else if (clave == QLatin1String("eliminar"))
-        elimina_registro();
-    else if (clave == QLatin1String("buscar"))
-        busca_registro();
-    else if (clave == QLatin1String("primero"))
-        mueve_primero();
-    else if (clave == QLatin1String("anterior"))
-        mueve_anterior();
-    else if (clave == QLatin1String("siguiente"))
-        mueve_siguiente();
-    else if (clave == QLatin1String("ultimo"))
-        mueve_ultimo();
-    else if (clave == QLatin1String("imprimir"))
-        imprime();
-    else if (clave == QLatin1String("cajon"))
-        abre_cajon_tras_tickets();
-    else if (clave == QLatin1String("cliente"))
-        cambia_cliente();
-    else if (clave == QLatin1String("abono"))
-        abona_ticket();
-    else if (clave == QLatin1String("ayuda")) {
-        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QCoreApplication::sendEvent(this, &f1);
-    } else if (clave == QLatin1String("salir"))
-        salir();
+    comandos_.ejecuta(clave);
 }
 
 // ============================================================================ lines
@@ -1339,7 +1278,7 @@ void frmTicketVentas::busqueda_rejilla(int fila, int columna)
 void frmTicketVentas::aplaza_ticket()
 {
     const QString titulo = windowTitle();
-    if (!anadiendo_ && mostrado_ != 0) {
+    if (!estado_.anadiendo() && mostrado_ != 0) {
         // A finished sale stays finished, changed or not: it is said so and everything stays
         // on screen as it was.
         QString motivo;
@@ -1359,7 +1298,7 @@ void frmTicketVentas::aplaza_ticket()
         foco_rejilla();
         return;
     }
-    if (!anadiendo_ && !modificado_ && !aplazadoMostrado_) {
+    if (!estado_.hay_cambios() && !aplazadoMostrado_) {
         // No stored ticket to defer and none being entered: a new one starts.
         nuevo_registro();
         return;
@@ -1383,8 +1322,8 @@ void frmTicketVentas::ver_aplazados()
     const std::optional<std::int32_t> n = elige_ticket_aplazado(this);
     if (!n || !existe_ticket(base_datos(), *n))
         return;
-    anadiendo_ = modificado_ = false;
-    hayRegistros_ = true;
+    estado_.consulta();
+    estado_.pon_hay_registros(true);
     PrimeraVez = false;
     mostrado_ = *n;
     muestra_registro();
@@ -1403,15 +1342,11 @@ void frmTicketVentas::cambia_cliente()
     if (!codigo.isEmpty()) {
         const std::int32_t n = a_largo(codigo);
         pon_cliente(codigo);
-        QSqlQuery q = ejecuta(base_datos(),
-                              QStringLiteral("SELECT \"Tarifa\", \"Tabla Descuento\", \"Descuento PP\" FROM \"Clientes\" WHERE \"Codigo\" = ?"),
-                              {n});
-        if (q.next()) {
-            const int tarifa = q.value(0).toInt();
-            if (tarifa != 0)
-                tarifaCliente_ = tarifa;
-            grupoDescuento_ = q.value(1).toInt();
-            bdCampo(PorcentajeDto)->setText(formatea(QVariant(q.value(2).toDouble()), Descuento));
+        if (const std::optional<CondicionesCliente> c = condiciones_cliente(base_datos(), n)) {
+            if (c->tarifa)
+                tarifaCliente_ = *c->tarifa;
+            grupoDescuento_ = c->grupo_descuento;
+            bdCampo(PorcentajeDto)->setText(formatea(QVariant(c->descuento_pp), Descuento));
         }
         cargador_->pon_parte({tarifaCliente_, grupoDescuento_, impuestosCliente_});
         calcula_totales();
@@ -1655,7 +1590,7 @@ void frmTicketVentas::deja_numero()
         buscandoArticulo_ = false;
         return;
     }
-    if (!anadiendo_)
+    if (!estado_.anadiendo())
         return;
     const std::int32_t n = a_largo(bdCampo(Numero)->text());
     if (n == 0 || !existe_ticket(base_datos(), n))
@@ -1675,8 +1610,8 @@ void frmTicketVentas::deja_numero()
         if (r == Respuesta::Si && !guarda_cerrando(false))
             return;
     }
-    anadiendo_ = false;
-    hayRegistros_ = true;
+    estado_.consulta();
+    estado_.pon_hay_registros(true);
     mostrado_ = n;
     muestra_registro();
 }
@@ -1774,118 +1709,19 @@ bool frmTicketVentas::eventFilter(QObject* objeto, QEvent* evento)
 
 bool frmTicketVentas::tecla_ventana(QObject* objeto, QKeyEvent* e)
 {
-    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    const bool ctrl = mods == Qt::ControlModifier;
-    const bool ctrlShift = mods == (Qt::ControlModifier | Qt::ShiftModifier);
-    const int k = e->key();
-    if (ctrl) {
-        switch (k) {
-        case Qt::Key_G:
-            guarda_cerrando(false);
-            return true;
-        case Qt::Key_C: cancela_registro(); return true;
-        case Qt::Key_D: nuevo_registro(); return true;
-        case Qt::Key_M: elimina_registro(); return true;
-        case Qt::Key_Left: mueve_anterior(); return true;
-        case Qt::Key_Right: mueve_siguiente(); return true;
-        case Qt::Key_B: busca_registro(); return true;
-        case Qt::Key_S: salir(); return true;
-        case Qt::Key_F8: abona_ticket(); return true;
-        case Qt::Key_I:
-            imprime();
-            return true;
-        case Qt::Key_N:
-            if (btnNuevo_->isEnabled()) {
-                nuevo_articulo(false);
-                return true;
-            }
-            break;
-        case Qt::Key_E:
-            if (btnEliminar_->isEnabled()) {
-                eliminar_articulo();
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    if (ctrlShift && k == Qt::Key_Left) {
-        mueve_primero();
+    if (comandos_.tecla(e))
+        return true;
+    // F4 and F9 belong to one field each.
+    if (e->key() == Qt::Key_F4 && objeto == bdCampo(Dependiente)) {
+        abre_busqueda(bdCampo(Dependiente), etiNombre(4), QStringLiteral("Dependientes"), QStringLiteral("Codigo"),
+                      QStringLiteral("Nombre"), true, QStringLiteral("Nombre"), false);
         return true;
     }
-    if (ctrlShift && k == Qt::Key_Right) {
-        mueve_ultimo();
+    if (e->key() == Qt::Key_F9 && objeto == bdCampo(Entrega)) {
+        pide_entrega_otra_moneda();
         return true;
     }
-    switch (k) {
-    case Qt::Key_F2:
-        nuevo_registro();
-        return true;
-    case Qt::Key_F5: {
-        bool actuo = false;
-        if (btnNuevo_->isEnabled()) {
-            nuevo_articulo(false);
-            actuo = true;
-        }
-        if (ctrl) {
-            cambia_cliente();
-            return true;
-        }
-        return actuo;
-    }
-    case Qt::Key_Plus:
-        if ((e->modifiers() & Qt::KeypadModifier) && btnNuevo_->isEnabled()) {
-            nuevo_articulo(false);
-            return true;
-        }
-        return false;
-    case Qt::Key_F11:
-        if (btnEliminar_->isEnabled()) {
-            eliminar_articulo();
-            return true;
-        }
-        return false;
-    case Qt::Key_F3:
-        if (btnRepetir_->isEnabled()) {
-            repite_articulo();
-            return true;
-        }
-        return false;
-    case Qt::Key_F10:
-        if (btnAbonar_->isEnabled()) {
-            abona_articulo();
-            return true;
-        }
-        return false;
-    case Qt::Key_F4:
-        if (objeto == bdCampo(Dependiente)) {
-            abre_busqueda(bdCampo(Dependiente), etiNombre(4), QStringLiteral("Dependientes"), QStringLiteral("Codigo"),
-                          QStringLiteral("Nombre"), true, QStringLiteral("Nombre"), false);
-            return true;
-        }
-        return false;
-    case Qt::Key_F9:
-        if (objeto == bdCampo(Entrega)) {
-            pide_entrega_otra_moneda();
-            return true;
-        }
-        return false;
-    case Qt::Key_F7:
-        aplaza_ticket();
-        return true;
-    case Qt::Key_F6:
-        ver_aplazados();
-        return true;
-    case Qt::Key_F8:
-        abre_cajon_tras_tickets();
-        return true;
-    case Qt::Key_F12:
-        prepara_finalizacion(*this);
-        return true;
-    default:
-        return false;
-    }
+    return false;
 }
 
 bool frmTicketVentas::tecla_caracter(QObject* objeto, QKeyEvent* e)
@@ -1894,7 +1730,7 @@ bool frmTicketVentas::tecla_caracter(QObject* objeto, QKeyEvent* e)
     const int k = e->key();
     if ((k == Qt::Key_Return || k == Qt::Key_Enter) && !enRejilla) {
         if (objeto == bdCampo(Entrega)) {
-            if (EstadoTicket() == EstadoAplazado || anadiendo_ || modificado_)
+            if (EstadoTicket() == EstadoAplazado || estado_.hay_cambios())
                 finalizarPendiente_ = true;
             else
                 return true;

@@ -33,6 +33,8 @@
 #include "documents/reglas_lineas.h"
 #include "pos/finalizacion_ticket.h"
 #include "rules/tickets.h"
+#include "shell/comandos_ventana.h"
+#include "shell/estado_registro.h"
 #include "shell/ventana_ficha.h"
 
 #include <QHash>
@@ -98,7 +100,7 @@ public:
     void setCodigoBusqueda(const QString& c) override { codigoBusqueda_ = c; }
     int CreandoAlta() const override { return creandoAlta_; }
     void setCreandoAlta(int i) override { creandoAlta_ = i; }
-    bool hay_cambios() const override { return anadiendo_ || modificado_; }
+    bool hay_cambios() const override { return estado_.hay_cambios(); }
     // Yes saves (a deferred ticket stays deferred, any other is closed), No drops, Cancel keeps
     // everything as it was. True when the caller must stop: Cancel, or a save that refused.
     bool pregunta_guardar() override;
@@ -166,9 +168,9 @@ public:
 
     // ---- state
     bool Cargado() const { return cargado_; }
-    bool HayRegistros() const { return hayRegistros_; }
-    bool Anadiendo() const { return anadiendo_; }
-    bool Modificado() const { return modificado_; }
+    bool HayRegistros() const { return estado_.hay_registros(); }
+    bool Anadiendo() const { return estado_.anadiendo(); }
+    bool Modificado() const { return estado_.modificado(); }
     bool CabeceraImpresa() const { return cabeceraImpresa_; }
     bool VisorActivo() const { return visorActivo_; }
     int TarifaCliente() const { return tarifaCliente_; }
@@ -193,7 +195,7 @@ public:
     RejillaLineas* gridArticulos() const { return rejilla_; }
     RejillaBases* gridBases() const { return bases_; }
     QToolBar* toolFichero() const { return barra_; }
-    QAction* boton(const QString& clave) const { return botones_.value(clave); }
+    QAction* boton(const QString& clave) const { return comandos_.boton(clave); }
     // The print formats' entries of the "imprimir" button as the formats are now, each once,
     // first the one used without asking ("OpcionesTPV"/"FormatoImpresora1"); the button's menu
     // is filled with them each time it opens.
@@ -220,6 +222,7 @@ private:
     void construye();
     QWidget* construye_cabecera();
     QWidget* construye_pie();
+    void construye_comandos();
     void construye_barra();
     void carga();
     void prepara_documento();
@@ -269,7 +272,7 @@ private:
     RejillaLineas* rejilla_ = nullptr;
     RejillaBases* bases_ = nullptr;
     QToolBar* barra_ = nullptr;
-    QHash<QString, QAction*> botones_;
+    ComandosVentana comandos_;
     QMenu* menuImprimir_ = nullptr;
     mutable QStringList entradas_;  // the print list as last read
     QPushButton* btnNuevo_ = nullptr;
@@ -291,9 +294,7 @@ private:
     bool cargaHecha_ = false;
     bool cerrada_ = false;
     bool activadaAntes_ = false;
-    bool hayRegistros_ = false;
-    bool anadiendo_ = false;
-    bool modificado_ = false;
+    EstadoRegistro estado_;
     bool llenando_ = false;  // the program fills the controls: no change is the operator's
     bool aplazadoMostrado_ = false;
     bool facturadoMostrado_ = false;

@@ -180,3 +180,27 @@ std::vector<TicketAplazado> tickets_aplazados(QSqlDatabase db)
 }
 
 }  // namespace tpv
+
+namespace tpv {
+
+std::optional<CondicionesCliente> condiciones_cliente(QSqlDatabase db, std::int32_t cliente)
+{
+    QSqlQuery q = ejecuta(db,
+                          QStringLiteral("SELECT \"Tarifa\", \"Tabla Descuento\", \"Impuestos\", \"Descuento PP\" "
+                                         "FROM \"Clientes\" WHERE \"Codigo\" = ?"),
+                          {cliente});
+    if (!q.next())
+        return std::nullopt;
+    CondicionesCliente c;
+    const int tarifa = q.value(0).toInt();
+    if (tarifa >= 1 && tarifa <= 9)
+        c.tarifa = tarifa;
+    c.grupo_descuento = q.value(1).toInt();
+    const QString impuestos = q.value(2).toString();
+    if (!impuestos.isEmpty())
+        c.impuestos = impuestos;
+    c.descuento_pp = q.value(3).toDouble();
+    return c;
+}
+
+}  // namespace tpv

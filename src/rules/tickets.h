@@ -170,3 +170,22 @@ struct TicketAplazado {
 std::vector<TicketAplazado> tickets_aplazados(QSqlDatabase db);
 
 }  // namespace tpv
+
+namespace tpv {
+
+// ---------------------------------------------------------------- the ticket's customer
+
+// What a customer brings to the lines of a ticket: its price tariff (nullopt for none of the
+// nine), its discount group, its tax regime ("I" when the record leaves it empty) and its
+// prompt-payment discount.
+struct CondicionesCliente {
+    std::optional<int> tarifa;
+    int grupo_descuento = 0;
+    QString impuestos = QStringLiteral("I");
+    double descuento_pp = 0;
+};
+
+// The conditions of the customer with that code; nullopt when there is none.
+std::optional<CondicionesCliente> condiciones_cliente(QSqlDatabase db, std::int32_t cliente);
+
+}  // namespace tpv

@@ -295,5 +295,43 @@ TEST_F(LineasTicket, TotalesEnLaRejillaYEnLasBases)
     EXPECT_EQ(t.texto_total, "13,74");
 }
 
+TEST_F(LineasTicket, LasLineasGuardadasVanASuFilaDeLaRejillaYVuelvenIguales)
+{
+    abre();
+    auto guardada = [](int n, const char* art, double coste, const char* talla, double cantidad, double precio,
+                       double dto, double iva) {
+        LineaTicketGuardada l;
+        l.linea = n;
+        l.articulo = QString::fromUtf8(art);
+        l.descripcion = l.articulo + QStringLiteral(" descripción");
+        l.coste = coste;
+        l.talla = QString::fromUtf8(talla);
+        l.color = l.talla.isEmpty() ? QString() : QStringLiteral("Rojo");
+        l.cantidad = cantidad;
+        l.precio = precio;
+        l.descuento = dto;
+        l.iva = iva;
+        return l;
+    };
+    const struct {
+        int moneda;
+        std::vector<LineaTicketGuardada> lineas;
+        QStringList precios;
+    } casos[] = {
+        // A gap between stored lines stays an empty line, and is not stored again.
+        {2, {guardada(1, "A1", 1.25, "", 2, 11.6, 10, 16), guardada(3, "T", 4.5, "M", -1, 20, 0, 21)},
+         {"11,60", "", "20,00"}},
+        {1, {guardada(1, "P", 600, "", 3, 1000, 5, 7)}, {"1.000"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.moneda);
+        // What was on the grid before goes.
+        lineas({{"X", "Otra"}, {"Y", "Otra"}, {"Z", "Otra"}, {"W", "Otra"}});
+        pon_lineas_guardadas(*rejilla->modelo(), c.lineas, c.moneda);
+        EXPECT_EQ(columna(col::Precio), c.precios);
+        EXPECT_EQ(lineas_guardadas(*rejilla->modelo()), c.lineas);
+    }
+}
+
 }  // namespace
 }  // namespace tpv

@@ -575,3 +575,38 @@ TEST_F(Tickets, LaActualizacionDeEstructuraAnadeElIndiceDeAplazadosAUnFicheroAnt
 
 }  // namespace
 }  // namespace tpv
+
+namespace tpv {
+namespace {
+
+TEST_F(Tickets, LasCondicionesDelClienteParaLasLineasDelTicket)
+{
+    const struct {
+        int codigo;
+        QVariantMap campos;
+        std::optional<int> tarifa;
+        int grupo;
+        const char* impuestos;
+        double descuento_pp;
+    } casos[] = {
+        {20, {{"Tarifa", 3}, {"Tabla Descuento", 2}, {"Impuestos", "E"}, {"Descuento PP", 5.5}}, 3, 2, "E", 5.5},
+        // A tariff outside the nine is none; an empty regime is the ordinary one.
+        {21, {{"Tarifa", 0}, {"Impuestos", ""}}, std::nullopt, 0, "I", 0},
+        {22, {{"Tarifa", 12}, {"Impuestos", "R"}}, std::nullopt, 0, "R", 0},
+        {23, {{"Tarifa", 9}}, 9, 0, "I", 0},
+    };
+    for (const auto& c : casos)
+        inserta_parte(QStringLiteral("Clientes"), c.codigo, QStringLiteral("Cliente %1").arg(c.codigo), c.campos);
+    for (const auto& c : casos) {
+        const std::optional<CondicionesCliente> r = condiciones_cliente(base_datos(), c.codigo);
+        ASSERT_TRUE(r) << c.codigo;
+        EXPECT_EQ(r->tarifa, c.tarifa) << c.codigo;
+        EXPECT_EQ(r->grupo_descuento, c.grupo) << c.codigo;
+        EXPECT_EQ(r->impuestos, QString::fromUtf8(c.impuestos)) << c.codigo;
+        EXPECT_DOUBLE_EQ(r->descuento_pp, c.descuento_pp) << c.codigo;
+    }
+    EXPECT_FALSE(condiciones_cliente(base_datos(), 99)) << "no such customer";
+}
+
+}  // namespace
+}  // namespace tpv
