@@ -16,6 +16,7 @@
 #include "rules/conversiones.h"
 #include "rules/formatos_impresion.h"
 #include "rules/importe_letra.h"
+#include "rules/moneda.h"
 #include "rules/textos_salida.h"
 #include "rules/totales.h"
 
@@ -64,8 +65,8 @@ double redondeado(double x, int tipo) { return a_doble(formatea(QVariant(x), tip
 // An amount in the company's other currency: principal pesetas gives euros, else pesetas.
 QString en_otra_moneda(double importe, int de)
 {
-    const double r = vp().RelacionMonedas;
-    return de == Pesetas ? formatea(QVariant(importe / r), Euros) : formatea(QVariant(importe * r), Pesetas);
+    const int a = de == Pesetas ? Euros : Pesetas;
+    return formatea(QVariant(convierte(importe, de, a)), a);
 }
 
 // ---- the engine ----

@@ -18,6 +18,7 @@
 #include "pos/inicio_ticket.h"
 #include "pos/ticket_venta.h"
 #include "rules/formatos_impresion.h"
+#include "rules/totales.h"
 #include "rules/verificador.h"
 #include "shell/buscar.h"
 #include "shell/comandos.h"
@@ -1561,6 +1562,45 @@ TEST_F(TicketVenta, DISABLED_Capturas)
     g().responde(Respuesta::No);
     entrega(QStringLiteral("50"));
     captura("ticket_terminado.png");
+}
+
+// The other-currency label under the total tells what the totals engine and the printout tell:
+// the rate is 166,386, not the single's 166,38600158..., whose last digits moved these amounts
+// by a unit. A euro ticket scanned at the counter and stored peseta tickets opened again.
+TEST_F(TicketVenta, ElTotalEnLaOtraMonedaEsElDelMotorDeTotales)
+{
+    const struct {
+        int moneda;
+        double precio;
+        const char* total;
+        const char* otra;
+    } casos[] = {
+        {2, 68.29, "68,29", "11.362"},   // 11.362,49...; the single gave 11.363
+        {1, 17686, "17.686,00", "106,30"},  // 106,295...; the single gave 106,29
+        {2, 128.86, "128,86", "21.440"},    // 21.440,49996
+        {1, 27764, "27.764,00", "166,87"},  // 166,86500066
+        {2, 29.81, "29,81", "4.960"},       // 4.959,97: far from a half, both rates agree
+    };
+    int numero = 0;
+    for (const auto& c : casos) {
+        ++numero;
+        inserta(QStringLiteral("Cabecera Tickets de Venta"),
+                {{QStringLiteral("Numero"), numero}, {QStringLiteral("Fecha"), QStringLiteral("2026-12-01")},
+                 {QStringLiteral("Moneda"), c.moneda}, {QStringLiteral("Cliente"), 1}, {QStringLiteral("Caja"), 1},
+                 {QStringLiteral("Dependiente"), 3}});
+        inserta(QStringLiteral("Lineas Tickets de Venta"),
+                {{QStringLiteral("Numero"), numero}, {QStringLiteral("Linea"), 1}, {QStringLiteral("Descripcion"), QStringLiteral("CAMISA")},
+                 {QStringLiteral("Cantidad"), 1}, {QStringLiteral("Precio"), c.precio}, {QStringLiteral("IVA"), 21}});
+        frmTicketVentas* v = abre_tickets({{QStringLiteral("CajaActual"), 1}, {QStringLiteral("CodigoBusqueda"), QString::number(numero)}});
+        EXPECT_EQ(v->etiImportes(8)->text(), c.total) << c.precio;
+        EXPECT_EQ(v->etiEuro(8)->text(), c.otra) << c.precio;
+        EXPECT_EQ(texto_componente(calcula_totales_documento(base_datos(), QStringLiteral("Tickets de Venta"), numero),
+                                   QStringLiteral("Total")),
+                  c.moneda == 2 ? c.total : c.otra)
+            << "the engine in the principal currency, euros";
+        v->parentWidget()->close();
+        procesa();
+    }
 }
 
 }  // namespace
