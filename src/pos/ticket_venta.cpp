@@ -1299,6 +1299,7 @@ void frmTicketVentas::busqueda_rejilla(int fila, int columna)
     frmTarifaDescuento d(this);
     d.RefArticulo = articulo;
     d.PreciosTickets = true;
+    d.ImpuestosCliente = impuestosCliente_;
     if (columna == columna_ticket::Talla || columna == columna_ticket::Color)
         d.modelo = QStringLiteral("3");
     else if (columna == columna_ticket::Precio)

@@ -12,6 +12,7 @@
 #include "data/consulta.h"
 #include "documents/dialogo_imprimir.h"
 #include "documents/rejilla_lineas.h"
+#include "masters/tarifa_descuento.h"
 #include "output/claves_dispositivos.h"
 #include "output/impresion_documento.h"
 #include "output/puertos_prueba.h"
@@ -1562,6 +1563,46 @@ TEST_F(TicketVenta, DISABLED_Capturas)
     g().responde(Respuesta::No);
     entrega(QStringLiteral("50"));
     captura("ticket_terminado.png");
+}
+
+// F4 on a line's price offers the article's tariff prices with the tax the ticket's customer
+// pays, as the line itself is priced: an exempt customer sees and takes them without tax.
+TEST_F(TicketVenta, F4EnElPrecioOfreceLosPreciosConElImpuestoDelCliente)
+{
+    for (const char* regimen : {"I", "E"}) {
+        SCOPED_TRACE(regimen);
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"Clientes\" SET \"Impuestos\" = ? WHERE \"Codigo\" = 1"),
+                {QString::fromUtf8(regimen)});
+        frmTicketVentas* v = abre_tickets();
+        escanea(QStringLiteral("1001"));
+        const bool exento = *regimen == 'E';
+        EXPECT_EQ(celda(0, columna_ticket::Precio), exento ? "1,00" : "1,21");
+        QStringList ofrecidos;
+        g().en_modal([&](QDialog& d) {
+            auto* p = qobject_cast<frmTarifaDescuento*>(&d);
+            EXPECT_NE(p, nullptr);
+            if (!p)
+                return int(QDialog::Rejected);
+            p->carga_lista();
+            ofrecidos << p->celda(0, 1) << p->celda(1, 1);
+            p->Eleccion = true;
+            p->Resultado1 = p->celda(1, 0);
+            p->Resultado2 = p->celda(1, 1);
+            return int(QDialog::Accepted);
+        });
+        activa();
+        ventana_->gridArticulos()->ir_a(0, columna_ticket::Precio);
+        ventana_->gridArticulos()->vista()->setFocus(Qt::OtherFocusReason);
+        pulsa(Qt::Key_F4);
+        procesa();
+        EXPECT_EQ(ofrecidos, exento ? QStringList({"1,00", "1,20"}) : QStringList({"1,21", "1,45"}));
+        ASSERT_TRUE(ventana_->gridArticulos()->editor_abierto());
+        EXPECT_EQ(ventana_->gridArticulos()->editor()->text(), exento ? "1,20" : "1,45");
+        EXPECT_EQ(v->etiNombre(2)->text(), exento ? "PVP: 1,20" : "PVP: 1,45");
+        v->cancela_registro();
+        v->parentWidget()->close();
+        procesa();
+    }
 }
 
 // The other-currency label under the total tells what the totals engine and the printout tell:
