@@ -212,7 +212,7 @@ void frmArticulosCompuestos::calcula_totales()
     }
     total_->setText(formatea(total, moneda));
     // The other currency from the total as shown, so both labels tell the same amount.
-    const double mostrado = a_doble(total_->text());
+    const double mostrado = redondea_como(total, moneda);
     const int otra = moneda == Pesetas ? Euros : Pesetas;
     euro_->setText(formatea(convierte(mostrado, moneda, otra), otra));
 }

@@ -323,6 +323,17 @@ QString en_moneda_principal(double importe, int moneda, int tipo)
     return formatea(QVariant(x), tipo);
 }
 
+}  // namespace
+
+double cifra_principal(double importe, int moneda, int tipo)
+{
+    bool valido = true;
+    const double x = a_moneda_principal(importe, moneda, &valido);
+    return valido ? redondea_como(x, tipo) : 0.0;
+}
+
+namespace {
+
 // The first tax of rate `tipo` among the printed slots.
 const TramoImpuesto* tramo_de(const QList<TramoImpuesto>& tramos, double tipo)
 {
