@@ -162,12 +162,12 @@ std::optional<QString> marcado_propio(const PaginaHtml& p, const ElementoHtml& e
 
 // ---- detail band
 
-// The net of a line from its quantity, price and discount as they are shown, read back.
+// The net of a line from its quantity, price and discount as they are shown.
 double importe_neto(const RegistroHtml& l, int moneda)
 {
-    const double q = a_doble(formatea(l.valor(QStringLiteral("Cantidad")), Cantidades));
-    const double p = a_doble(formatea(l.valor(QStringLiteral("Precio")), moneda));
-    const double d = a_doble(formatea(l.valor(QStringLiteral("Descuento")), Descuento));
+    const double q = redondea_como(l.valor(QStringLiteral("Cantidad")).toDouble(), Cantidades);
+    const double p = redondea_como(l.valor(QStringLiteral("Precio")).toDouble(), moneda);
+    const double d = redondea_como(l.valor(QStringLiteral("Descuento")).toDouble(), Descuento);
     const double bruto = q * p;
     return bruto - bruto * d / 100;
 }
@@ -194,7 +194,7 @@ QString detalle(QSqlDatabase db, const ElementoHtml& e, const RegistroHtml& l, i
     if (n == QLatin1String("Precio") || n == QLatin1String("Precio Base"))
         return precio == 0 ? QString() : formatea(l.valor(QStringLiteral("Precio")), moneda);
     if (n == QLatin1String("Precio con IVA")) {
-        const double p = a_doble(formatea(l.valor(QStringLiteral("Precio")), moneda));
+        const double p = redondea_como(l.valor(QStringLiteral("Precio")).toDouble(), moneda);
         const double r = a_doble(l.texto(QStringLiteral("IVA")));
         const double t = p + p * r / 100;
         return t == 0 ? QString() : formatea(QVariant(t), moneda);
