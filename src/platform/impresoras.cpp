@@ -3,6 +3,7 @@
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -427,17 +428,33 @@ namespace {
 // The folder the last PDF file went to in this run: the next question opens there.
 QString& carpeta_pdf()
 {
-    static QString carpeta = [] {
-        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        return documentos.isEmpty() ? QDir::homePath() : documentos;
-    }();
+    static QString carpeta;
     return carpeta;
 }
 
+// Where the question opens: the last folder used while it still exists, else the user's
+// documents folder when there is one, else the home folder. A folder that does not exist would
+// leave the file dialog in another and offer the folder's name as the file's.
+QString carpeta_pregunta()
+{
+    if (!carpeta_pdf().isEmpty() && QFileInfo(carpeta_pdf()).isDir())
+        return carpeta_pdf();
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documentos.isEmpty() && QFileInfo(documentos).isDir())
+        return documentos;
+    return QDir::homePath();
+}
+
 // The PDF file a printout goes to, asked of the operator; "" when the question is cancelled.
+// The name offered is new each time (the moment of the question), so that a receipt accepted as
+// offered never writes over the one before.
 QString pide_fichero_pdf()
 {
-    QString fichero = dialogos().guardar_fichero(QStringLiteral("Imprimir en PDF"), carpeta_pdf(),
+    const QString propuesto =
+        QDir(carpeta_pregunta())
+            .filePath(QStringLiteral("Impresión %1.pdf")
+                          .arg(QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy HH.mm.ss"))));
+    QString fichero = dialogos().guardar_fichero(QStringLiteral("Imprimir en PDF"), propuesto,
                                                  QStringLiteral("Documentos PDF (*.pdf)"));
     if (fichero.isEmpty())
         return {};

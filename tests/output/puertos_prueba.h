@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -126,6 +127,27 @@ inline QByteArray lee_descriptor(int fd, int esperados)
     return r;
 }
 
+// What arrives on the descriptor until `texto` is among it or `ms` milliseconds pass without it:
+// a device written by a worker of its own may send a message in pieces, with gaps a loaded
+// machine makes longer than `lee_descriptor`'s.
+inline QByteArray lee_hasta(int fd, const QByteArray& texto, int ms = 10000)
+{
+    QByteArray r;
+    QElapsedTimer reloj;
+    reloj.start();
+    pollfd p{fd, POLLIN, 0};
+    while (!r.contains(texto) && reloj.elapsed() < ms) {
+        if (::poll(&p, 1, 100) <= 0 || !(p.revents & POLLIN))
+            continue;
+        char buf[512];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        r.append(buf, n);
+    }
+    return r;
+}
+
 // A serial device: the slave side of a pseudo-terminal, mapped to `puerto` ("COM 1"...); an
 // empty `puerto` maps it to none (the test chooses it in the device window).
 class PuertoSerie {
@@ -150,6 +172,7 @@ public:
     }
     bool valido() const { return esclavo_ >= 0; }
     QByteArray recibido(int esperados) { return lee_descriptor(maestro_, esperados); }
+    QByteArray recibido_hasta(const QByteArray& texto) { return lee_hasta(maestro_, texto); }
 
     // Stands still: the terminal's queue filled, nobody reading it.
     void atasca()

@@ -78,8 +78,40 @@ TEST_F(ConImpresoras, PrintingOnThePdfFileAsksItsNameAndWritesThere)
         s->fin();
     }
     ASSERT_EQ(guion->mostrados.size(), 2);
-    EXPECT_EQ(guion->mostrados[1].inicial, carpeta.ruta());
+    // ...and offers a new file's name there, never the one written before.
+    const QFileInfo ofrecido(guion->mostrados[1].inicial);
+    EXPECT_EQ(ofrecido.absolutePath(), QFileInfo(carpeta.ruta()).absoluteFilePath());
+    EXPECT_EQ(ofrecido.suffix(), QStringLiteral("pdf"));
+    EXPECT_TRUE(ofrecido.fileName().startsWith(QStringLiteral("Impresión "))) << ofrecido.fileName().toStdString();
+    EXPECT_FALSE(ofrecido.exists());
     EXPECT_EQ(QDir(carpeta.ruta()).entryList(QDir::Files), QStringList{QStringLiteral("venta 7.pdf")});
+}
+
+// A question never opens in a folder that is gone: the file dialog would offer the folder's name
+// as the file's. It opens in a folder that exists instead.
+TEST_F(ConImpresoras, ThePdfQuestionOpensInAFolderThatExists)
+{
+    usa({});
+    QString ultima;
+    {
+        CarpetaTemporal carpeta;
+        ultima = carpeta.ruta();
+        guion->elige_fichero(carpeta.fichero(QStringLiteral("primero.pdf")));
+        std::unique_ptr<SuperficieImpresion> s = nueva_superficie();
+        s->imprime(QStringLiteral("Uno"));
+        s->fin();
+    }
+    ASSERT_FALSE(QFileInfo::exists(ultima));
+    guion->elige_fichero(QString());
+    {
+        std::unique_ptr<SuperficieImpresion> s = nueva_superficie();
+        s->imprime(QStringLiteral("Dos"));
+        s->fin();
+    }
+    ASSERT_EQ(guion->mostrados.size(), 2);
+    const QFileInfo ofrecido(guion->mostrados[1].inicial);
+    EXPECT_TRUE(QFileInfo(ofrecido.absolutePath()).isDir()) << ofrecido.absolutePath().toStdString();
+    EXPECT_NE(ofrecido.absolutePath(), ultima);
 }
 
 // The page sizes of a PDF file, in points, page by page.

@@ -893,13 +893,13 @@ TEST_F(TicketVenta, ElVisorMuestraElArticuloElTotalYElCambio)
     escribe_ajuste(dispositivo::ActivarVisor, QStringLiteral("Si"));
     frmTicketVentas* v = abre_tickets();
     EXPECT_TRUE(v->VisorActivo());
-    EXPECT_TRUE(com5.recibido(10).contains("Gracias"));
+    EXPECT_TRUE(com5.recibido_hasta("Gracias").contains("Gracias"));
     escanea(QStringLiteral("1001"));
-    EXPECT_TRUE(com5.recibido(10).contains("Leche entera"));
+    EXPECT_TRUE(com5.recibido_hasta("Leche entera").contains("Leche entera"));
     g().responde(Respuesta::Si);
     g().responde(Respuesta::No);
     entrega(QStringLiteral("2"));
-    const QByteArray fin = com5.recibido(10);
+    const QByteArray fin = com5.recibido_hasta("0,79 eu.");
     EXPECT_TRUE(fin.contains("CAMBIO")) << fin.toStdString();
     EXPECT_TRUE(fin.contains("0,79 eu.")) << fin.toStdString();
     // Leaving blanks the display.
