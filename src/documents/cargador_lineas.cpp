@@ -8,6 +8,7 @@
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "rules/conversiones.h"
+#include "rules/moneda.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
 
@@ -102,9 +103,8 @@ QString CargadorLineas::texto_precio(double precio, int moneda)
     const QString s = pesetas ? QStringLiteral(" pts.") : QStringLiteral(" eu.");
     if (!v.MonedaDual)
         return QStringLiteral("PVP: ") + p + s;
-    const double relacion = QString::number(static_cast<double>(v.RelacionMonedas), 'g', 7).toDouble();
-    const QString otra = pesetas ? formatea(QVariant(precio / relacion), Euros) + QStringLiteral(" eu.")
-                                 : formatea(QVariant(precio * relacion), Pesetas) + QStringLiteral(" pts.");
+    const QString otra = pesetas ? formatea(QVariant(convierte(precio, Pesetas, Euros)), Euros) + QStringLiteral(" eu.")
+                                 : formatea(QVariant(convierte(precio, Euros, Pesetas)), Pesetas) + QStringLiteral(" pts.");
     return p + s + QStringLiteral(" (") + otra + QLatin1Char(')');
 }
 

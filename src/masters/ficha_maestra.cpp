@@ -19,6 +19,7 @@
 #include "shell/codigos.h"
 #include "shell/contrasenas.h"
 #include "rules/conversiones.h"
+#include "rules/moneda.h"
 #include "shell/formularios.h"
 #include "shell/identificadores.h"
 
@@ -395,15 +396,12 @@ void FicheroMaestro::conversion_riesgo(int indice)
     QLabel* etiqueta = etiEuro(indice);
     if (!etiqueta)
         return;
-    // In double precision, with the rate as the decimal it is shown as (166,386).
     const double valor = lee_numero(texto(indice));
-    const double relacion = a_doble(formatea(QVariant(vp().RelacionMonedas)));
-    if (relacion == 0.0)
+    const int otra = vp().MonedaPrincipal == Pesetas ? Euros : Pesetas;
+    if (relacion_monedas() == 0.0)
         etiqueta->clear();
-    else if (vp().MonedaPrincipal == 1)
-        etiqueta->setText(formatea(QVariant(valor / relacion), int(TipoFormato::Euros)));
     else
-        etiqueta->setText(formatea(QVariant(valor * relacion), int(TipoFormato::Pesetas)));
+        etiqueta->setText(formatea(QVariant(convierte(valor, vp().MonedaPrincipal, otra)), otra));
 }
 
 QString FicheroMaestro::forma_numero(const ControlFicha& c, const QVariant& valor) const

@@ -11,6 +11,7 @@
 #include "shell/formularios.h"
 #include "rules/composicion.h"
 #include "rules/conversiones.h"
+#include "rules/moneda.h"
 #include "shell/buscar.h"
 
 #include <QApplication>
@@ -211,12 +212,9 @@ void frmArticulosCompuestos::calcula_totales()
     }
     total_->setText(formatea(total, moneda));
     // The other currency from the total as shown, so both labels tell the same amount.
-    const double mostrado = a_doble(total_->text());
-    const double relacion = vp().RelacionMonedas;
-    if (moneda == TipoFormato::Pesetas)
-        euro_->setText(formatea(mostrado / relacion, TipoFormato::Euros));
-    else
-        euro_->setText(formatea(mostrado * relacion, TipoFormato::Pesetas));
+    const double mostrado = redondea_como(total, moneda);
+    const int otra = moneda == Pesetas ? Euros : Pesetas;
+    euro_->setText(formatea(convierte(mostrado, moneda, otra), otra));
 }
 
 QString frmArticulosCompuestos::texto_ciclo(const QStringList& codigos) const

@@ -7,6 +7,9 @@
 #include "platform/errores.h"
 #include "rules/conversiones.h"
 #include "rules/descuentos.h"
+#include "rules/linea_articulo.h"
+#include "rules/moneda.h"
+#include "rules/redondeo.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
 #include "shell/medidas.h"
@@ -64,7 +67,7 @@ QString en_moneda(double importe)
 // An amount rounded to the principal currency's decimals, as shown.
 double redondeado(const QVariant& importe)
 {
-    return a_doble(formatea(QVariant(importe.toDouble()), int(vp().MonedaPrincipal)));
+    return redondea(importe.toDouble(), decimales_moneda(vp().MonedaPrincipal));
 }
 
 }  // namespace
@@ -224,18 +227,15 @@ void frmTarifaDescuento::carga_lista()
     lista_->setFocus(Qt::OtherFocusReason);
 }
 
-double frmTarifaDescuento::tasa_articulo() const
+double frmTarifaDescuento::tasa_articulo(const QString& regimen) const
 {
-    QSqlDatabase db = base_datos();
-    const QVariant tipo = valor_unico(db, QStringLiteral("SELECT \"Tipo Impuesto\" FROM \"Articulos\" WHERE \"Referencia\" = ?"),
-                                      {RefArticulo});
-    const QVariant iva = valor_unico(db, QStringLiteral("SELECT \"IVA\" FROM \"Tipos de Impuestos\" WHERE \"Codigo\" = ?"),
-                                     {tipo.isNull() ? QVariant(0) : tipo});
-    if (iva.isNull())
-        throw ErrorTPV(nerror::ArgumentoNoValido,
-                       QStringLiteral("El tipo de impuesto %1 del artículo %2 no existe: no hay precio con impuestos")
-                           .arg(formatea(tipo).isEmpty() ? QStringLiteral("0") : formatea(tipo), RefArticulo));
-    return iva.toDouble();
+    const std::optional<ImpuestoArticulo> i = impuesto_articulo(base_datos(), RefArticulo, regimen);
+    return i ? i->iva : 0.0;
+}
+
+double frmTarifaDescuento::tasa_mostrada() const
+{
+    return PreciosTickets ? tasa_articulo(ImpuestosCliente) : 0.0;
 }
 
 void frmTarifaDescuento::carga_precios()
@@ -248,12 +248,11 @@ void frmTarifaDescuento::carga_precios()
                           {RefArticulo});
     if (!q.next())
         return;
-    const double r = PreciosTickets ? tasa_articulo() : 0.0;
+    const double r = tasa_mostrada();
     const std::vector<Columna>& cols = columnas_modo(modelo);
     for (int i = 1; i <= 9; ++i) {
         double p = redondeado(q.value(i - 1));
-        if (PreciosTickets)
-            p += p * r / 100.0;
+        p += p * r / 100.0;
         modelo_->appendRow(fila_lista({QStringLiteral("PVP %1").arg(i), en_moneda(p)}, cols));
     }
 }
@@ -289,13 +288,19 @@ void frmTarifaDescuento::carga_tallas()
                           {RefArticulo});
     const std::vector<Columna>& cols = columnas_modo(modelo);
     std::optional<double> r;
+    std::optional<double> mostrada;
     while (q.next()) {
-        // The exact price is kept with tax: without tax it is taken off at the article's rate.
+        // The exact price is kept with the article's tax: shown without it when the prices carry
+        // none (no tax-inclusive prices, or a party that pays none), taken off at the article's rate.
         double exacto = redondeado(q.value(3));
-        if (!PreciosTickets && exacto != 0) {
-            if (!r)
-                r = tasa_articulo();
-            exacto /= (*r / 100.0 + 1.0);
+        if (exacto != 0) {
+            if (!mostrada)
+                mostrada = tasa_mostrada();
+            if (*mostrada == 0) {
+                if (!r)
+                    r = tasa_articulo(QStringLiteral("I"));
+                exacto /= (*r / 100.0 + 1.0);
+            }
         }
         const QVariant porcentaje = de_valor_sql(q.value(4), TipoCampo::Simple);
         modelo_->appendRow(fila_lista({q.value(0).toString(), q.value(1).toString(),
@@ -337,8 +342,7 @@ QString frmTarifaDescuento::precio_talla(int fila) const
     double base = valor_unico(base_datos(), QStringLiteral("SELECT \"PVP 1\" FROM \"Articulos\" WHERE \"Referencia\" = ?"),
                               {RefArticulo})
                       .toDouble();
-    if (PreciosTickets)
-        base += base * tasa_articulo() / 100.0;
+    base += base * tasa_mostrada() / 100.0;
     if (porcentaje != 0)
         return en_moneda(base + base * porcentaje / 100.0);
     return en_moneda(base + importe);

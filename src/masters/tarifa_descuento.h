@@ -30,6 +30,7 @@ class frmTarifaDescuento : public QDialog {
     Q_PROPERTY(QString RefArticulo MEMBER RefArticulo)
     Q_PROPERTY(qint32 CodCliente MEMBER CodCliente)
     Q_PROPERTY(bool PreciosTickets MEMBER PreciosTickets)
+    Q_PROPERTY(QString ImpuestosCliente MEMBER ImpuestosCliente)
     Q_PROPERTY(QString Resultado1 MEMBER Resultado1)
     Q_PROPERTY(QString Resultado2 MEMBER Resultado2)
     Q_PROPERTY(QString Resultado3 MEMBER Resultado3)
@@ -44,6 +45,10 @@ public:
     QString RefArticulo;
     qint32 CodCliente = 0;      // mode "2": the customer whose discount group applies
     bool PreciosTickets = false;
+    // The tax regime of the party the line is for ("E" exempt, "I", "R"): with `PreciosTickets`
+    // the prices carry the tax that party pays, as the line loader prices its lines, so an exempt
+    // customer is offered prices without tax.
+    QString ImpuestosCliente = QStringLiteral("I");
     // Out. Mode "1": the price's name ("PVP 3") and the price in the principal currency.
     // Mode "2": the article group ("1" to "5") and the discount. Mode "3": size, colour, and
     // the price the size carries ("" when none). All empty when nothing was there to choose.
@@ -80,8 +85,11 @@ private:
     void carga_precios();
     void carga_descuentos();
     void carga_tallas();
-    // The rate of the article's tax type; throws with a clear message when that type does not exist.
-    double tasa_articulo() const;
+    // The IVA rate of the article's tax type for a party of regime `regimen` (rules/linea_articulo.h);
+    // throws with a clear message when that type does not exist.
+    double tasa_articulo(const QString& regimen) const;
+    // The rate the prices shown carry: the party's, with `PreciosTickets`; none without.
+    double tasa_mostrada() const;
     QString precio_talla(int fila) const;
 
     QTreeView* lista_ = nullptr;

@@ -8,6 +8,8 @@
 #include "rules/conversiones.h"
 #include "rules/formatos_impresion.h"
 #include "rules/importe_letra.h"
+#include "rules/moneda.h"
+#include "rules/redondeo.h"
 #include "rules/textos_salida.h"
 #include "rules/totales.h"
 
@@ -160,12 +162,12 @@ std::optional<QString> marcado_propio(const PaginaHtml& p, const ElementoHtml& e
 
 // ---- detail band
 
-// The net of a line from its quantity, price and discount as they are shown, read back.
+// The net of a line from its quantity, price and discount as they are shown.
 double importe_neto(const RegistroHtml& l, int moneda)
 {
-    const double q = a_doble(formatea(l.valor(QStringLiteral("Cantidad")), Cantidades));
-    const double p = a_doble(formatea(l.valor(QStringLiteral("Precio")), moneda));
-    const double d = a_doble(formatea(l.valor(QStringLiteral("Descuento")), Descuento));
+    const double q = redondea_como(l.valor(QStringLiteral("Cantidad")).toDouble(), Cantidades);
+    const double p = redondea_como(l.valor(QStringLiteral("Precio")).toDouble(), moneda);
+    const double d = redondea_como(l.valor(QStringLiteral("Descuento")).toDouble(), Descuento);
     const double bruto = q * p;
     return bruto - bruto * d / 100;
 }
@@ -192,7 +194,7 @@ QString detalle(QSqlDatabase db, const ElementoHtml& e, const RegistroHtml& l, i
     if (n == QLatin1String("Precio") || n == QLatin1String("Precio Base"))
         return precio == 0 ? QString() : formatea(l.valor(QStringLiteral("Precio")), moneda);
     if (n == QLatin1String("Precio con IVA")) {
-        const double p = a_doble(formatea(l.valor(QStringLiteral("Precio")), moneda));
+        const double p = redondea_como(l.valor(QStringLiteral("Precio")).toDouble(), moneda);
         const double r = a_doble(l.texto(QStringLiteral("IVA")));
         const double t = p + p * r / 100;
         return t == 0 ? QString() : formatea(QVariant(t), moneda);
@@ -331,13 +333,12 @@ private:
     {
         if (!cabecera_.tiene(QStringLiteral("Importe")))
             return {};
-        const QString t = importe();
-        const double r = vp().RelacionMonedas;
-        if (r == 0)
-            return t;
+        if (relacion_monedas() == 0)
+            return importe();
         const int m = moneda() == Pesetas || moneda() == Euros ? moneda() : vp().MonedaPrincipal;
-        const double v = a_doble(t);
-        return m == Pesetas ? formatea(QVariant(v / r), Euros) : formatea(QVariant(v * r), Pesetas);
+        const int otra = m == Pesetas ? Euros : Pesetas;
+        const double v = redondea(cabecera_.valor(QStringLiteral("Importe")).toDouble(), decimales_moneda(m));
+        return formatea(QVariant(convierte(v, m, otra)), otra);
     }
 
     // A party item of either band: the master record whose code the header holds, or nothing
@@ -539,12 +540,12 @@ private:
             return formatea(cabecera_.valor(QStringLiteral("Portes")), moneda());
         if (n == QLatin1String("Total Euros")) {
             const double v = a_doble(componente("Total"));
-            const double r = vp().RelacionMonedas;
             // No rate, no conversion: nothing is shown rather than a figure out of nothing.
-            if (r == 0)
+            if (relacion_monedas() == 0)
                 return QString();
-            return vp().MonedaPrincipal == Pesetas ? formatea(QVariant(v / r), Euros)
-                                                   : formatea(QVariant(v * r), Pesetas);
+            const int mp = vp().MonedaPrincipal;
+            const int otra = mp == Pesetas ? Euros : Pesetas;
+            return formatea(QVariant(convierte(v, mp, otra)), otra);
         }
         if (n == QLatin1String("Total Cantidad"))
             return seguro([&] {

@@ -16,6 +16,7 @@
 #include "rules/conversiones.h"
 #include "rules/formatos_impresion.h"
 #include "rules/importe_letra.h"
+#include "rules/moneda.h"
 #include "rules/textos_salida.h"
 #include "rules/totales.h"
 
@@ -59,13 +60,13 @@ double ascenso(const QFont& f)
 
 // ---- data items shared by the bands (their names: output/items_formato.h) ----
 
-double redondeado(double x, int tipo) { return a_doble(formatea(QVariant(x), tipo)); }
+double redondeado(double x, int tipo) { return redondea_como(x, tipo); }
 
 // An amount in the company's other currency: principal pesetas gives euros, else pesetas.
 QString en_otra_moneda(double importe, int de)
 {
-    const double r = vp().RelacionMonedas;
-    return de == Pesetas ? formatea(QVariant(importe / r), Euros) : formatea(QVariant(importe * r), Pesetas);
+    const int a = de == Pesetas ? Euros : Pesetas;
+    return formatea(QVariant(convierte(importe, de, a)), a);
 }
 
 // ---- the engine ----
@@ -380,7 +381,7 @@ private:
                    importe_en_letra(cabecera_.valor(QStringLiteral("Importe")).toDouble(), std::int16_t(moneda())) +
                    QLatin1Char('#');
         if (n == QLatin1String("Importe en Euros"))
-            return en_otra_moneda(a_doble(formatea(cabecera_.valor(QStringLiteral("Importe")).toDouble(), moneda())),
+            return en_otra_moneda(redondea_como(cabecera_.valor(QStringLiteral("Importe")).toDouble(), moneda()),
                                   vp().MonedaPrincipal);
         memo = !ticket_ && cabecera_.memo(n);
         return campo_de_cabecera(n);
@@ -557,7 +558,7 @@ private:
         if (n == QLatin1String("% Dto. PP."))
             return formatea(cabecera_.valor(QStringLiteral("Descuento PP")).toDouble(), Descuento);
         if (n == QLatin1String("Total Euros"))
-            return en_otra_moneda(a_doble(principal(t.total, TotalDocumento)), mp);
+            return en_otra_moneda(cifra_principal(t.total, t.moneda, TotalDocumento), mp);
         if (n == QLatin1String("Total Cantidad") || n == QLatin1String("Numero Lineas")) {
             double suma = 0;
             for (const Registro& l : lineas_)
@@ -580,14 +581,14 @@ private:
         if (n == QLatin1String("Entrega"))
             return cabecera_.tiene(QStringLiteral("Entrega")) ? formatea(QVariant(entrega), TotalDocumento) : QString();
         if (n == QLatin1String("Entrega Euros"))
-            return en_otra_moneda(a_doble(formatea(QVariant(entrega), mt)), mt);
+            return en_otra_moneda(redondea_como(entrega, mt), mt);
         if (n == QLatin1String("Cambio") || n == QLatin1String("Cambio Euros")) {
             // The change is worked out and shown in the ticket's own currency.
             const bool euros = n == QLatin1String("Cambio Euros");
-            QString c = formatea(QVariant(entrega - t.total), mt);
-            if (a_simple(c) < 0 || cabecera_.si(QStringLiteral("Cuenta")))
-                c = formatea(QVariant(0), mt);
-            return euros ? en_otra_moneda(a_doble(c), mt) : c;
+            const double c = redondea_como(entrega - t.total, mt);
+            if (c < 0 || cabecera_.si(QStringLiteral("Cuenta")))
+                return euros ? en_otra_moneda(0, mt) : formatea(QVariant(0), mt);
+            return euros ? en_otra_moneda(c, mt) : formatea(QVariant(c), mt);
         }
         if (n == QLatin1String("Nombre Forma de Pago"))
             return de_tercero(QStringLiteral("Formas de Pago"), QStringLiteral("Forma de Pago"), QStringLiteral("Nombre"));

@@ -7,6 +7,7 @@
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "rules/conversiones.h"
+#include "rules/moneda.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
 #include "shell/ventana_principal.h"
@@ -102,15 +103,12 @@ void frmInicioTicket::muestra_caja()
 
 void frmInicioTicket::convierte_saldo()
 {
-    // The rate as the decimal it is shown as (166,386).
     const double v = a_numero(saldo_->text());
-    const double relacion = a_doble(formatea(QVariant(vp().RelacionMonedas)));
-    if (relacion == 0.0)
+    const int otra = vp().MonedaPrincipal == Pesetas ? Euros : Pesetas;
+    if (relacion_monedas() == 0.0)
         euro_->clear();
-    else if (vp().MonedaPrincipal == 1)
-        euro_->setText(formatea(QVariant(v / relacion), int(TipoFormato::Euros)));
     else
-        euro_->setText(formatea(QVariant(v * relacion), int(TipoFormato::Pesetas)));
+        euro_->setText(formatea(QVariant(convierte(v, vp().MonedaPrincipal, otra)), otra));
 }
 
 void frmInicioTicket::codigo_dejado()

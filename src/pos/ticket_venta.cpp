@@ -20,6 +20,7 @@
 #include "pos/cliente_ticket.h"
 #include "pos/inicio_ticket.h"
 #include "rules/conversiones.h"
+#include "rules/moneda.h"
 #include "rules/formatos_impresion.h"
 #include "shell/buscar.h"
 #include "shell/codigos.h"
@@ -1237,6 +1238,7 @@ void frmTicketVentas::busqueda_rejilla(int fila, int columna)
     frmTarifaDescuento d(this);
     d.RefArticulo = articulo;
     d.PreciosTickets = true;
+    d.ImpuestosCliente = impuestosCliente_;
     if (columna == columna_ticket::Talla || columna == columna_ticket::Color)
         d.modelo = QStringLiteral("3");
     else if (columna == columna_ticket::Precio)
@@ -1671,8 +1673,8 @@ void frmTicketVentas::pide_entrega_otra_moneda()
             informa(QStringLiteral("Solo se permiten importes numéricos."), windowTitle());
             continue;
         }
-        const double rel = vp().RelacionMonedas;
-        const double importe = en_pesetas() ? a_doble(*r) * rel : a_doble(*r) / rel;
+        const int propia = en_pesetas() ? Pesetas : Euros;
+        const double importe = convierte(a_doble(*r), propia == Pesetas ? Euros : Pesetas, propia);
         bdCampo(Entrega)->setText(formatea(QVariant(importe), TotalDocumento));
         return;
     }

@@ -215,7 +215,7 @@ Valores cobrado_ticket(const Ambito& a)
               QStringLiteral("SELECT h.\"Numero\", h.\"Cuenta\", h.\"Entrega\", h.\"Moneda\" FROM ") + q(Cabecera + Tickets) +
                   QStringLiteral(" AS h") + a.filtro(QStringLiteral("h.\"Numero\"")),
               [&](const QString& k, const Sentencia& s) {
-                  const double entrega = a_doble(formatea(QVariant(numero(s, 2)), int(numero(s, 3))));
+                  const double entrega = redondea_como(numero(s, 2), int(numero(s, 3)));
                   cobros.insert(k, {numero(s, 1) != 0, entrega});
               });
     if (a.clave && cobros.isEmpty())
@@ -472,7 +472,7 @@ QList<Definicion> campos_articulo()
         {QStringLiteral("Fecha Ultima Compra"), Formato::Fecha, [o](const Ambito& a) { return fecha_ultima(a, o, Compras); }},
         {QStringLiteral("Valor Ultimo"), Formato::Importe,
          [](const Ambito& a) {
-             return con_formato(fichas(a), [](const Ficha& f) { return importe(f.stock * a_doble(importe(f.ultimo_precio))); });
+             return con_formato(fichas(a), [](const Ficha& f) { return importe(f.stock * redondea_como(f.ultimo_precio, vp().MonedaPrincipal)); });
          }},
         {QStringLiteral("Coste Promedio"), Formato::Importe,
          [importe_de](const Ambito& a) {
@@ -572,8 +572,10 @@ int decimales_de(int moneda)
 double total_principal(const Ambito& a, const QString& tipo, const Sentencia& s, int numero_col)
 {
     const auto doc = static_cast<std::int32_t>(s.valor(numero_col).toLongLong());
-    if (s.es_nulo(numero_col + 1))
-        return a_doble(componente_total(a.db, tipo, doc, QStringLiteral("Total")));
+    if (s.es_nulo(numero_col + 1)) {
+        const TotalesDocumento t = calcula_totales_documento(a.db, tipo, doc);
+        return cifra_principal(t.total, t.moneda, TotalDocumento);
+    }
     return en_principal(numero(s, numero_col + 1), int(numero(s, numero_col + 2)), vp().DecimalesTotal);
 }
 
@@ -692,7 +694,7 @@ QList<Definicion> campos_parte(const QString& tabla, const Parte& p, const QStri
              if (tickets) {
                  const auto t = tickets_de(a, p);
                  for (auto it = t.cbegin(); it != t.cend(); ++it)
-                     n.insert(it.key(), a_doble(importe(it->total)) - a_doble(importe(it->cobrado)));
+                     n.insert(it.key(), redondea_como(it->total, vp().MonedaPrincipal) - redondea_como(it->cobrado, vp().MonedaPrincipal));
              }
              for (const GrupoParte& g : grupos) {
                  n = combina(n, valor_de(a, tabla, QStringLiteral("Importe Total ") + g.documentos), 1);

@@ -34,9 +34,7 @@ double importe_en_principal(double importe_fila, int moneda)
 {
     const VariablesPublicas& v = vp();
     const int decimales = moneda == 1 ? v.DecimalesPesetas : moneda == 2 ? v.DecimalesEuros : 0;
-    bool valido = true;
-    const double x = a_moneda_principal(redondea(importe_fila, decimales), moneda, &valido);
-    return valido ? a_doble(importe(x)) : 0.0;
+    return cifra_principal(redondea(importe_fila, decimales), moneda, v.MonedaPrincipal);
 }
 
 // The rows of a treasury table whose `campo` holds the record's code; with `pagados` only those
@@ -75,7 +73,7 @@ PorRegistro documentos(const Ambito& a, const QString& tipo, const QString& camp
         double comision = 0;
     };
     auto cifras = [](const TotalesDocumento& t) {
-        return Cifras{a_doble(texto_componente(t, QStringLiteral("Total"))), a_doble(texto_comision(t))};
+        return Cifras{cifra_principal(t.total, t.moneda, TotalDocumento), cifra_principal(t.comision, t.moneda, vp().MonedaPrincipal)};
     };
     QHash<std::int32_t, Cifras> todos;
     if (!a.clave)

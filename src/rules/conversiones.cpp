@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "rules/decimal.h"
+#include "rules/redondeo.h"
 
 #include "base/ajustes.h"
 #include "base/error.h"
@@ -241,6 +242,11 @@ QString formatea(const QVariant& valor, std::optional<int> tipo)
     default:
         return valor.toString();
     }
+}
+
+double redondea_como(double valor, int tipo)
+{
+    return tpv::redondea(valor, tipo == Tasa ? 6 : decimales_de(tipo));
 }
 
 QString formatea_simple(const QVariant& valor, std::optional<int> tipo)

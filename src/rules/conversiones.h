@@ -43,6 +43,11 @@ enum TipoFormato : int {
 //  - anything else (a byte ...): its digits.
 QString formatea(const QVariant& valor, std::optional<int> tipo = std::nullopt);
 
+// `valor` rounded as `formatea` shows a double of kind `tipo`, without going through the text:
+// the decimals of the kind for Pesetas to TotalDocumento, six for Tasa, none for any other kind.
+// What reading the shown text back gives, so that an amount is worked on as it is shown.
+double redondea_como(double valor, int tipo);
+
 // A number kept in a single-precision field ("Simple"), which the value layer hands over as the
 // decimal stored (valores.h):
 //  - with a kind, as `formatea` shows a double of that kind;

@@ -50,32 +50,9 @@ int decimales_principal()
     return v.MonedaPrincipal == 1 ? v.DecimalesPesetas : v.DecimalesEuros;
 }
 
-struct Impuesto {
-    double iva = 0;
-    double recargo = 0;
-};
-
-// The article's tax for the party: the tax type's rates, nothing for an exempt party. A tax type
-// that does not exist refuses the article, whatever the party.
-Impuesto impuesto_de(QSqlDatabase db, const ArticuloLinea& a, const ParteLinea& parte)
+ImpuestoArticulo impuesto_de(QSqlDatabase db, const ArticuloLinea& a, const ParteLinea& parte)
 {
-    static const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
-                                   .arg(nombre_sql(QStringLiteral("IVA")), nombre_sql(QStringLiteral("Recargo")),
-                                        nombre_sql(QStringLiteral("Tipos de Impuestos")),
-                                        nombre_sql(QStringLiteral("Codigo")));
-    Sentencia s(db, sql);
-    s.enlaza({a.tipo_impuesto});
-    if (!s.siguiente())
-        throw ErrorTPV(3021, QStringLiteral("El tipo de impuesto %1 del artículo %2 no existe.")
-                                 .arg(a.tipo_impuesto)
-                                 .arg(a.referencia));
-    Impuesto i;
-    if (parte.impuestos == QLatin1String("E"))
-        return i;
-    i.iva = de_valor_sql(s.valor(0), TipoCampo::Simple).toDouble();
-    if (parte.impuestos == QLatin1String("R"))
-        i.recargo = de_valor_sql(s.valor(1), TipoCampo::Simple).toDouble();
-    return i;
+    return impuesto_articulo(db, a.tipo_impuesto, a.referencia, parte.impuestos);
 }
 
 double precio_tarifa(const ArticuloLinea& a, const ParteLinea& parte)
@@ -101,6 +78,35 @@ PrecioOferta precio_regla(const std::optional<Oferta>& oferta, const ArticuloLin
 double cantidad_mostrada(double cantidad) { return redondea(cantidad, vp().DecimalesCantidades); }
 
 }  // namespace
+
+ImpuestoArticulo impuesto_articulo(QSqlDatabase db, std::int32_t tipo_impuesto, const QString& referencia,
+                                   const QString& regimen)
+{
+    static const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                                   .arg(nombre_sql(QStringLiteral("IVA")), nombre_sql(QStringLiteral("Recargo")),
+                                        nombre_sql(QStringLiteral("Tipos de Impuestos")),
+                                        nombre_sql(QStringLiteral("Codigo")));
+    Sentencia s(db, sql);
+    s.enlaza({tipo_impuesto});
+    if (!s.siguiente())
+        throw ErrorTPV(3021,
+                       QStringLiteral("El tipo de impuesto %1 del artículo %2 no existe.").arg(tipo_impuesto).arg(referencia));
+    ImpuestoArticulo i;
+    if (regimen == QLatin1String("E"))
+        return i;
+    i.iva = de_valor_sql(s.valor(0), TipoCampo::Simple).toDouble();
+    if (regimen == QLatin1String("R"))
+        i.recargo = de_valor_sql(s.valor(1), TipoCampo::Simple).toDouble();
+    return i;
+}
+
+std::optional<ImpuestoArticulo> impuesto_articulo(QSqlDatabase db, const QString& referencia, const QString& regimen)
+{
+    const std::optional<ArticuloLinea> a = lee_articulo_linea(db, referencia);
+    if (!a)
+        return std::nullopt;
+    return impuesto_articulo(db, a->tipo_impuesto, a->referencia, regimen);
+}
 
 CodigoResuelto resuelve_codigo(QSqlDatabase db, const QString& codigo, const FormatoBalanza& balanza)
 {
@@ -210,7 +216,7 @@ LineaCargada carga_linea(QSqlDatabase db, const ArticuloLinea& a, const ParteLin
     LineaCargada l;
     l.cantidad = cantidad ? *cantidad : a.paso();
     l.aviso_stock = avisa_stock(a, l.cantidad);
-    const Impuesto imp = impuesto_de(db, a, parte);
+    const ImpuestoArticulo imp = impuesto_de(db, a, parte);
     l.iva = imp.iva;
     l.recargo = imp.recargo;
     const PrecioOferta p = precio_regla(lee_oferta(db, a.oferta), a, parte, politica, l.cantidad, fecha, l.iva);

@@ -101,6 +101,22 @@ struct LineaCargada {
     bool aviso_stock = false;        // the sale leaves the stock below its minimum
 };
 
+// The tax a line of an article carries for a party, by the party's regime: an exempt party
+// ("E") pays none, one with recargo de equivalencia ("R") the tax type's IVA and its recargo,
+// any other ("I" included) the IVA alone. Prices that include tax include the IVA only; the
+// recargo is kept beside it. Throws ErrorTPV ("El tipo de impuesto N del artículo R no
+// existe.") when the tax type `tipo_impuesto` does not exist, whatever the regime, and on
+// database failures.
+struct ImpuestoArticulo {
+    double iva = 0;      // percent
+    double recargo = 0;  // percent
+};
+ImpuestoArticulo impuesto_articulo(QSqlDatabase db, std::int32_t tipo_impuesto, const QString& referencia,
+                                   const QString& regimen);
+// The same for the article of that "Referencia", from its "Tipo Impuesto"; nullopt when there is
+// no such article.
+std::optional<ImpuestoArticulo> impuesto_articulo(QSqlDatabase db, const QString& referencia, const QString& regimen);
+
 // The line of `articulo` for the party on the day `fecha`, with the quantity given (a quantity
 // typed beforehand) or the article's step. `precio_balanza`: a scale label's price, which
 // replaces tariff, offer and tax. Throws ErrorTPV when the article's tax type does not exist

@@ -2,6 +2,7 @@
 
 #include "rules/conversiones.h"
 #include "rules/formatos_impresion.h"
+#include "rules/moneda.h"
 
 #include "base/ajustes.h"
 #include "base/formato_numerico.h"
@@ -96,9 +97,9 @@ QString importe_dual(const QVariant& importe)
     else
         return QString();
     if (v.MonedaPrincipal == Pesetas)
-        return formatea(cantidad, Pesetas) + QStringLiteral(" (") +
-               formatea(cantidad / double(v.RelacionMonedas), Euros) + etiqueta_euros;
-    return formatea(cantidad, Euros) + QStringLiteral(" (") + formatea(cantidad * double(v.RelacionMonedas), Pesetas) +
+        return formatea(cantidad, Pesetas) + QStringLiteral(" (") + formatea(convierte(cantidad, Pesetas, Euros), Euros) +
+               etiqueta_euros;
+    return formatea(cantidad, Euros) + QStringLiteral(" (") + formatea(convierte(cantidad, Euros, Pesetas), Pesetas) +
            etiqueta_pesetas;
 }
 

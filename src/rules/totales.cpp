@@ -7,6 +7,7 @@
 #include "data/consulta.h"
 #include "data/valores.h"
 #include "rules/conversiones.h"
+#include "rules/moneda.h"
 #include "rules/redondeo.h"
 #include "rules/tipos_documento.h"
 
@@ -25,34 +26,6 @@ const QString PrefijoCabecera = QStringLiteral("Cabecera ");
 const QString PrefijoLineas = QStringLiteral("Lineas ");
 const QString TipoTickets = QStringLiteral("Tickets de Venta");
 const QString CampoNumero = QStringLiteral("Numero");
-
-// Decimals of an amount kept in currency `moneda`: pesetas, euros, or whole units for any
-// other code.
-int decimales_moneda(int moneda)
-{
-    const VariablesPublicas& v = vp();
-    return moneda == 1 ? v.DecimalesPesetas : moneda == 2 ? v.DecimalesEuros : 0;
-}
-
-// The exchange rate as the single-precision value it shows (7 significant digits).
-double relacion_monedas()
-{
-    return QString::number(static_cast<double>(vp().RelacionMonedas), 'g', 7).toDouble();
-}
-
-// What an amount kept in currency `de` is multiplied by to be kept in currency `a` (1 pesetas,
-// any other code euros).
-double factor_moneda(int de, int a)
-{
-    const bool dePesetas = de == 1;
-    const bool aPesetas = a == 1;
-    if (dePesetas == aPesetas)
-        return 1.0;
-    const double r = relacion_monedas();
-    if (r == 0)
-        return 0.0;
-    return aPesetas ? r : 1.0 / r;
-}
 
 // A stored rate as the single-precision field shows it, so that 4 and 4,0000001 are one rate.
 double normaliza_tipo(double t)
@@ -350,6 +323,17 @@ QString en_moneda_principal(double importe, int moneda, int tipo)
         return {};
     return formatea(QVariant(x), tipo);
 }
+
+}  // namespace
+
+double cifra_principal(double importe, int moneda, int tipo)
+{
+    bool valido = true;
+    const double x = a_moneda_principal(importe, moneda, &valido);
+    return valido ? redondea_como(x, tipo) : 0.0;
+}
+
+namespace {
 
 // The first tax of rate `tipo` among the printed slots.
 const TramoImpuesto* tramo_de(const QList<TramoImpuesto>& tramos, double tipo)

@@ -152,6 +152,9 @@ double total_documento(QSqlDatabase db, const QString& tipo, std::int32_t numero
 // (vp().MonedaPrincipal, RelacionMonedas). `valido`, when given, is set false (and 0 returned)
 // when the principal currency is neither pesetas nor euros.
 double a_moneda_principal(double importe, int moneda, bool* valido = nullptr);
+// The same rounded as display kind `tipo` shows it (conversiones.h `redondea_como`): the figure a
+// component's text stands for, as a number. 0 when the principal currency is neither.
+double cifra_principal(double importe, int moneda, int tipo);
 
 // One named figure of the document as display text in the principal currency: "Suma Bruto",
 // "Dtos. Lineales", "Importe Dto. PP", "Suma Neto", "Base Imponible", "Importe IVA",

@@ -2,6 +2,7 @@
 
 #include "base/variables.h"
 #include "rules/conversiones.h"
+#include "rules/moneda.h"
 #include "rules/redondeo.h"
 #include "rules/totales.h"
 
@@ -44,10 +45,9 @@ double mostrado(double valor)
 
 QString en_otra_moneda(double importe_moneda, bool en_pesetas)
 {
-    const double relacion = vp().RelacionMonedas;
-    if (en_pesetas)
-        return formatea(QVariant(relacion != 0 ? importe_moneda / relacion : 0.0), Euros);
-    return formatea(QVariant(importe_moneda * relacion), Pesetas);
+    const int de = en_pesetas ? Pesetas : Euros;
+    const int a = en_pesetas ? Euros : Pesetas;
+    return formatea(QVariant(convierte(importe_moneda, de, a)), a);
 }
 
 TotalesTicket calcula_totales_ticket(const std::vector<LineaTicket>& lineas, const QString& pronto_pago,

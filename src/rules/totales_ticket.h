@@ -59,8 +59,8 @@ struct CambioTicket {
 // account gives no change.
 CambioTicket calcula_cambio_ticket(const QString& total, const QString& entrega, bool a_cuenta, bool en_pesetas);
 
-// An amount of the ticket's currency shown in the other currency (RelacionMonedas pesetas to
-// one euro).
+// An amount of the ticket's currency shown in the other currency, converted as every other
+// place converts (rules/moneda.h).
 QString en_otra_moneda(double importe, bool en_pesetas);
 
 // The display kind and the decimals of amounts in the principal currency.

@@ -118,6 +118,8 @@ TEST_P(Importes, TheConvertedRiskIsComputedInDoublePrecision)
         {1, "12345678,99", "74.199,03"},   // and 74.199,02
         {2, "300000,01", "49.915.802"},
         {1, "166386", "1.000,00"},
+        {2, "68,29", "11.362"},  // 11.362,49994, as the totals and the ticket show it
+        {1, "17686", "106,30"},  // 106,29500078
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.riesgo);

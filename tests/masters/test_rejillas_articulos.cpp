@@ -499,7 +499,14 @@ TEST_F(Composicion, TheOtherCurrencyComesFromTheTotalAsShown)
         const char* total;
         const char* otra;
     };
-    const Caso casos[] = {{2, true, "4,5", "4,50", "749"}, {1, true, "1000", "1.000", "6,01"}, {2, false, "4,5", "4,50", "749"}};
+    const Caso casos[] = {
+        {2, true, "4,5", "4,50", "749"},
+        {1, true, "1000", "1.000", "6,01"},
+        {2, false, "4,5", "4,50", "749"},
+        // On a half but for the last digits of the rate: 166,386 gives these, as the totals do.
+        {2, true, "68,29", "68,29", "11.362"},
+        {1, true, "17686", "17.686", "106,30"},
+    };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.total);
         vp().MonedaPrincipal = std::int16_t(c.principal);

@@ -33,7 +33,8 @@ protected:
     {
         FichaPrueba::SetUp();
         vp().MonedaPrincipal = 2;
-        inserta_parte(QStringLiteral("Tipos de Impuestos"), 1, QStringLiteral("General"), {{QStringLiteral("IVA"), 16}});
+        inserta_parte(QStringLiteral("Tipos de Impuestos"), 1, QStringLiteral("General"),
+                      {{QStringLiteral("IVA"), 16}, {QStringLiteral("Recargo"), 4}});
         QVariantMap art{{QStringLiteral("Referencia"), QStringLiteral("A")},
                         {QStringLiteral("Descripcion"), QStringLiteral("Camisa")},
                         {QStringLiteral("Tipo Impuesto"), 1},
@@ -54,7 +55,8 @@ protected:
         ventana_.reset();
         FichaPrueba::TearDown();
     }
-    frmTarifaDescuento* abre_selector(const QString& modo, const QString& ref, bool tickets = false, int cliente = 0)
+    frmTarifaDescuento* abre_selector(const QString& modo, const QString& ref, bool tickets = false, int cliente = 0,
+                                      const QString& impuestos = QStringLiteral("I"))
     {
         ventana_ = std::make_unique<frmTarifaDescuento>(principal.get());
         // The members as a caller writes them, by name.
@@ -62,6 +64,7 @@ protected:
         pon_miembro(ventana_.get(), QStringLiteral("RefArticulo"), ref);
         pon_miembro(ventana_.get(), QStringLiteral("CodCliente"), cliente);
         pon_miembro(ventana_.get(), QStringLiteral("PreciosTickets"), tickets);
+        pon_miembro(ventana_.get(), QStringLiteral("ImpuestosCliente"), impuestos);
         ventana_->show();
         procesa();
         return ventana_.get();
@@ -220,6 +223,43 @@ TEST_F(Selector, TallasYElPrecioQueLlevan)
             EXPECT_EQ(resultados(v), QStringList({"Si", v->celda(f, 0), "Rojo", c.precios[f]})) << c.tickets << f;
         }
     }
+}
+
+// Tax-inclusive prices carry the tax the customer pays, as the lines the ticket loads for that
+// customer do: an exempt customer is offered the prices without tax (the size's exact price,
+// kept with tax, with it taken off); a customer with recargo the prices with IVA, the recargo
+// going on the line beside the price.
+TEST_F(Selector, LosPreciosLlevanElImpuestoQuePagaElCliente)
+{
+    talla(1, "S", 10, 11.60, 0, 0);
+    talla(2, "M", 2, 0, 10, 0);
+    const struct {
+        const char* regimen;
+        bool tickets;
+        const char* pvp2;
+        const char* exacto;        // the size's exact price as listed
+        const char* precio_talla;  // "M": 10 % over "PVP 1"
+    } casos[] = {
+        {"I", true, "11,60", "11,60", "25,52"},
+        {"R", true, "11,60", "11,60", "25,52"},
+        {"E", true, "10,00", "10,00", "22,00"},
+        {"E", false, "10,00", "10,00", "22,00"},
+        {"", true, "11,60", "11,60", "25,52"},  // no regime: IVA only
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.regimen) + (c.tickets ? " con impuestos" : ""));
+        frmTarifaDescuento* v = abre_selector("1", "A", c.tickets, 0, QString::fromUtf8(c.regimen));
+        EXPECT_EQ(v->celda(1, 1), c.pvp2);
+        resalta(v, 1);
+        v->elige();
+        EXPECT_EQ(resultados(v), QStringList({"Si", "PVP 2", c.pvp2, ""}));
+        v = abre_selector("3", "A", c.tickets, 0, QString::fromUtf8(c.regimen));
+        EXPECT_EQ(v->celda(0, 3), c.exacto);
+        resalta(v, 1);
+        v->elige();
+        EXPECT_EQ(v->Resultado3, c.precio_talla);
+    }
+    EXPECT_TRUE(g().mostrados.isEmpty());
 }
 
 // The price of a size from "% Dif. Precio": on "PVP 1" as stored, a half cent going up (a

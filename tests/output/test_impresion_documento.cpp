@@ -545,6 +545,9 @@ TEST_F(Items, TheFooterPrintsTotalsTaxSlotsAndTheChange)
     documento(tickets, 4, {{"A", "A", 1, 10, 16}}, {{"Entrega", 1000.0}, {"Moneda", 1}});
     documento(tickets, 5, {}, {{"Total Documento", 29.6}});
     documento(tickets, 6, {}, {{"Total Documento", 18.0}});
+    // On a half but for the last digits of the rate: 11.362,49994 pts and 106,29500078 euros.
+    documento(tickets, 7, {{"A", "A", 1, 68.29, 0}}, {{"Entrega", 68.29}});
+    documento(tickets, 8, {{"A", "A", 1, 17686, 0}}, {{"Entrega", 17686.0}, {"Moneda", 1}});
     const QString facturas = QStringLiteral("Facturas de Venta");
     documento(facturas, 1, {{"A", "A", 1, 100, 16}, {"B", "B", 1, 100, 7}, {"C", "C", 1, 100, 16}, {"D", "D", 1, 100, 4}},
               {{"Descuento PP", 10.0}});
@@ -561,6 +564,9 @@ TEST_F(Items, TheFooterPrintsTotalsTaxSlotsAndTheChange)
         // A ticket in pesetas: the change in pesetas, the total in the principal currency.
         {tickets, true, "Cambio", 4, {"990"}},
         {tickets, true, "Total", 4, {"0,06"}},
+        {tickets, true, "Total Euros", 7, {"11.362"}},
+        {tickets, true, "Entrega Euros", 7, {"11.362"}},
+        {tickets, true, "Entrega Euros", 8, {"106,30"}},
         {tickets, true, "Total Cantidad", 1, {"3,00"}},
         {tickets, true, "Numero Lineas", 1, {"2,00"}},
         {facturas, false, "IVA 1", 1, {"16"}},

@@ -12,6 +12,7 @@
 #include "data/consulta.h"
 #include "documents/dialogo_imprimir.h"
 #include "documents/rejilla_lineas.h"
+#include "masters/tarifa_descuento.h"
 #include "output/claves_dispositivos.h"
 #include "output/impresion_documento.h"
 #include "output/puertos_prueba.h"
@@ -19,6 +20,7 @@
 #include "pos/ticket_venta.h"
 #include "platform/impresoras.h"
 #include "rules/formatos_impresion.h"
+#include "rules/totales.h"
 #include "rules/verificador.h"
 #include "shell/buscar.h"
 #include "shell/comandos.h"
@@ -1605,6 +1607,85 @@ TEST_F(TicketVenta, DISABLED_Capturas)
     g().responde(Respuesta::No);
     entrega(QStringLiteral("50"));
     captura("ticket_terminado.png");
+}
+
+// F4 on a line's price offers the article's tariff prices with the tax the ticket's customer
+// pays, as the line itself is priced: an exempt customer sees and takes them without tax.
+TEST_F(TicketVenta, F4EnElPrecioOfreceLosPreciosConElImpuestoDelCliente)
+{
+    for (const char* regimen : {"I", "E"}) {
+        SCOPED_TRACE(regimen);
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"Clientes\" SET \"Impuestos\" = ? WHERE \"Codigo\" = 1"),
+                {QString::fromUtf8(regimen)});
+        frmTicketVentas* v = abre_tickets();
+        escanea(QStringLiteral("1001"));
+        const bool exento = *regimen == 'E';
+        EXPECT_EQ(celda(0, columna_ticket::Precio), exento ? "1,00" : "1,21");
+        QStringList ofrecidos;
+        g().en_modal([&](QDialog& d) {
+            auto* p = qobject_cast<frmTarifaDescuento*>(&d);
+            EXPECT_NE(p, nullptr);
+            if (!p)
+                return int(QDialog::Rejected);
+            p->carga_lista();
+            ofrecidos << p->celda(0, 1) << p->celda(1, 1);
+            p->Eleccion = true;
+            p->Resultado1 = p->celda(1, 0);
+            p->Resultado2 = p->celda(1, 1);
+            return int(QDialog::Accepted);
+        });
+        activa();
+        ventana_->gridArticulos()->ir_a(0, columna_ticket::Precio);
+        ventana_->gridArticulos()->vista()->setFocus(Qt::OtherFocusReason);
+        pulsa(Qt::Key_F4);
+        procesa();
+        EXPECT_EQ(ofrecidos, exento ? QStringList({"1,00", "1,20"}) : QStringList({"1,21", "1,45"}));
+        ASSERT_TRUE(ventana_->gridArticulos()->editor_abierto());
+        EXPECT_EQ(ventana_->gridArticulos()->editor()->text(), exento ? "1,20" : "1,45");
+        EXPECT_EQ(v->etiNombre(2)->text(), exento ? "PVP: 1,20" : "PVP: 1,45");
+        v->cancela_registro();
+        v->parentWidget()->close();
+        procesa();
+    }
+}
+
+// The other-currency label under the total tells what the totals engine and the printout tell:
+// the rate is 166,386, not the single's 166,38600158..., whose last digits moved these amounts
+// by a unit. A euro ticket scanned at the counter and stored peseta tickets opened again.
+TEST_F(TicketVenta, ElTotalEnLaOtraMonedaEsElDelMotorDeTotales)
+{
+    const struct {
+        int moneda;
+        double precio;
+        const char* total;
+        const char* otra;
+    } casos[] = {
+        {2, 68.29, "68,29", "11.362"},   // 11.362,49...; the single gave 11.363
+        {1, 17686, "17.686,00", "106,30"},  // 106,295...; the single gave 106,29
+        {2, 128.86, "128,86", "21.440"},    // 21.440,49996
+        {1, 27764, "27.764,00", "166,87"},  // 166,86500066
+        {2, 29.81, "29,81", "4.960"},       // 4.959,97: far from a half, both rates agree
+    };
+    int numero = 0;
+    for (const auto& c : casos) {
+        ++numero;
+        inserta(QStringLiteral("Cabecera Tickets de Venta"),
+                {{QStringLiteral("Numero"), numero}, {QStringLiteral("Fecha"), QStringLiteral("2026-12-01")},
+                 {QStringLiteral("Moneda"), c.moneda}, {QStringLiteral("Cliente"), 1}, {QStringLiteral("Caja"), 1},
+                 {QStringLiteral("Dependiente"), 3}});
+        inserta(QStringLiteral("Lineas Tickets de Venta"),
+                {{QStringLiteral("Numero"), numero}, {QStringLiteral("Linea"), 1}, {QStringLiteral("Descripcion"), QStringLiteral("CAMISA")},
+                 {QStringLiteral("Cantidad"), 1}, {QStringLiteral("Precio"), c.precio}, {QStringLiteral("IVA"), 21}});
+        frmTicketVentas* v = abre_tickets({{QStringLiteral("CajaActual"), 1}, {QStringLiteral("CodigoBusqueda"), QString::number(numero)}});
+        EXPECT_EQ(v->etiImportes(8)->text(), c.total) << c.precio;
+        EXPECT_EQ(v->etiEuro(8)->text(), c.otra) << c.precio;
+        EXPECT_EQ(texto_componente(calcula_totales_documento(base_datos(), QStringLiteral("Tickets de Venta"), numero),
+                                   QStringLiteral("Total")),
+                  c.moneda == 2 ? c.total : c.otra)
+            << "the engine in the principal currency, euros";
+        v->parentWidget()->close();
+        procesa();
+    }
 }
 
 }  // namespace

@@ -116,6 +116,39 @@ TEST_F(Conversiones, FormateaReadsTheDecimalsAndTheFormatOnEveryCall)
     EXPECT_DOUBLE_EQ(a_doble(QStringLiteral("1,250.5")), 1250.5);
 }
 
+// An amount is worked on as it is shown, without writing it out and reading it back: the number
+// rounded for a kind is the one its text stands for, on the halves that the binary value holds
+// below the decimal (1,005; 2,675; -0,125), for every kind, in either number format.
+TEST_F(Conversiones, RedondeaComoSeMuestraSinPasarPorElTexto)
+{
+    vp().DecimalesPesetas = 0;
+    vp().DecimalesEuros = 2;
+    vp().DecimalesCantidades = 3;
+    vp().DecimalesDescuento = 1;
+    vp().DecimalesTotal = 2;
+    const struct {
+        double valor;
+        int tipo;
+        double esperado;
+    } casos[] = {
+        {1.005, Euros, 1.01},         {2.675, Euros, 2.68},         {-0.125, Euros, -0.13},
+        {11362.5, Pesetas, 11363},    {-0.4, Pesetas, 0},           {1.0005, Cantidades, 1.001},
+        {12.25, Descuento, 12.3},     {1234567.125, TotalDocumento, 1234567.13},
+        {166.3860004, Tasa, 166.386}, {2.5, 0, 3},                  {2.5, CodigoPostal, 3},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(redondea_como(c.valor, c.tipo), c.esperado) << c.valor << " " << c.tipo;
+    for (const bool sistema : {false, true}) {
+        formato_numerico().decimal = QLatin1Char(sistema ? '.' : ',');
+        formato_numerico().miles = QLatin1Char(sistema ? ',' : '.');
+        for (int tipo : {int(Pesetas), int(Euros), int(Cantidades), int(Descuento), int(TotalDocumento), int(Tasa)})
+            for (int k = -3000; k <= 3000; ++k) {
+                const double x = k * 1.0005 + 0.005;
+                ASSERT_EQ(redondea_como(x, tipo), a_doble(formatea(QVariant(x), tipo))) << x << " " << tipo;
+            }
+    }
+}
+
 TEST_F(Conversiones, ToDouble)
 {
     const struct {

@@ -197,6 +197,23 @@ TEST_F(LineaArticulo, AnArticleWhoseTaxTypeDoesNotExistIsRefusedForEveryParty)
     }
 }
 
+// The one answer to an article's tax for a party, asked by reference as the price picker asks it.
+TEST_F(LineaArticulo, TheArticlesTaxFollowsThePartysRegime)
+{
+    const struct {
+        const char* regimen;
+        double iva, recargo;
+    } casos[] = {{"I", 21, 0}, {"R", 21, 5.2}, {"E", 0, 0}, {"", 21, 0}};
+    for (const auto& c : casos) {
+        const std::optional<ImpuestoArticulo> i = impuesto_articulo(base_datos(), QStringLiteral("A1"), QString::fromUtf8(c.regimen));
+        ASSERT_TRUE(i) << c.regimen;
+        EXPECT_DOUBLE_EQ(i->iva, c.iva) << c.regimen;
+        EXPECT_DOUBLE_EQ(i->recargo, c.recargo) << c.regimen;
+    }
+    EXPECT_FALSE(impuesto_articulo(base_datos(), QStringLiteral("NOEXISTE"), QStringLiteral("I")));
+    EXPECT_THROW(impuesto_articulo(base_datos(), QStringLiteral("E5"), QStringLiteral("E")), ErrorTPV);
+}
+
 TEST_F(LineaArticulo, TheOfferRuleAppliesAgainAsTheQuantityChanges)
 {
     const ArticuloLinea b = articulo("B2");
