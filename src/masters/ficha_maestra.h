@@ -64,7 +64,7 @@ public:
     virtual bool tecla(int tecla) = 0;
 };
 
-class FicheroMaestro : public QWidget, public VentanaFicha {
+class FicheroMaestro : public QWidget, public VentanaFicha, private AvisosFormulario {
     Q_OBJECT
     Q_PROPERTY(QString AltaRapida READ AltaRapida WRITE setAltaRapida)
     Q_PROPERTY(int CreandoAlta READ CreandoAlta WRITE setCreandoAlta)
@@ -194,8 +194,6 @@ protected:
     void instala_filtro(QWidget* control);
 
 private:
-    friend class FormularioFicha;  // its controls report their changes here
-
     void construye_barra();
     void carga();
     void al_activar();
@@ -203,13 +201,14 @@ private:
     void ajusta_a_la_zona();
     void cierra_ventana();
 
-    // ---- what the form's controls report
-    void campo_cambiado(int indice);
-    void lista_cambiada(const QString& nombre);
-    void casilla_cambiada(const QString& nombre);
-    void busqueda_campo(int indice);
-    void elige_imagen(int indice);
-    void abre_imagen(int indice);
+    // ---- what the form's controls report (AvisosFormulario)
+    void campo_cambiado(int indice) override;
+    void lista_cambiada(const QString& nombre) override;
+    void casilla_cambiada(const QString& nombre) override;
+    void busqueda_campo(int indice) override;
+    void elige_imagen(int indice) override;
+    void abre_imagen(int indice) override;
+    bool rellenando() const override { return rellenando_; }
 
     // What a save's write came to: stored (with the record's bookmark), or refused because its
     // code is taken, or because another instance changed or deleted the row since it was shown.
@@ -243,7 +242,7 @@ private:
     void conversion_riesgo(int indice);
     void carga_imagen(const QString& ruta, bool informar);
     // A number field's text in its display form, as its column keeps the value.
-    QString forma_numero(const ControlFicha& c, const QVariant& valor) const;
+    QString forma_numero(const ControlFicha& c, const QVariant& valor) const override;
     // True when the toolbar holds the button (its key shortcut works).
     bool tiene_boton(const QString& clave) const { return botones_.contains(clave); }
 
