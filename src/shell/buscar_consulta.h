@@ -171,6 +171,8 @@ public:
     // `ConsultaBusqueda::presupuesto`); false when it read the table in its own order or had no
     // choice to make.
     bool recorrio_indice() const { return recorrio_indice_; }
+    // The listing last run, as it was built (its SQL and values).
+    const ConsultaBusqueda& consulta() const { return plan_; }
 
     int rowCount(const QModelIndex& padre = {}) const override;
     int columnCount(const QModelIndex& padre = {}) const override;

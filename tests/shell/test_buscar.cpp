@@ -8,6 +8,7 @@
 #include "data/ddl.h"
 #include "data/escritor.h"
 #include "platform/errores.h"
+#include "rules/tickets.h"
 #include "rules/totales.h"
 #include "base/variables.h"
 #include "shell/buscar.h"
@@ -569,6 +570,50 @@ TEST_F(Buscar, DeferredTickets)
     b.optTodos()->setChecked(true);
     b.busca_registros();
     EXPECT_EQ(columna(0), (QStringList{"1", "2", "3", "4"}));
+}
+
+// The deferred tickets are read through their partial index, not found by going through every
+// ticket; a range over any yes/no field lists what it listed as a comparison of -1 and 0.
+TEST_F(Buscar, DeferredTicketsAreReadThroughTheirIndex)
+{
+    for (int n = 1; n <= 6; ++n)
+        inserta(QStringLiteral("Cabecera Tickets de Venta"),
+                {{"Numero", n}, {"Moneda", 2}, {"Cliente", 1}, {"Aplazado", n == 2 || n == 5 ? QVariant(true)
+                                                                          : n == 6     ? QVariant()
+                                                                                       : QVariant(false)}});
+    frmBuscar& b = abre(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("Numero"), QStringLiteral("Fecha"), true,
+                        [](frmBuscar& v) { v.modelo = 100; });
+    const ConsultaBusqueda& c = b.modelo_lista()->consulta();
+    QSqlQuery q = ejecuta(base_datos(), QStringLiteral("EXPLAIN QUERY PLAN ") + c.sql, c.valores);
+    QString plan;
+    while (q.next())
+        plan += q.value(3).toString() + QLatin1Char('\n');
+    EXPECT_TRUE(plan.contains(QStringLiteral("CTIV_APL"))) << plan.toStdString();
+    QStringList aplazados;
+    for (const TicketAplazado& t : tickets_aplazados(base_datos()))
+        aplazados << QString::number(t.numero);
+    EXPECT_EQ(aplazados, (QStringList{"2", "5"}));
+    EXPECT_EQ(columna(0), aplazados);
+
+    const struct {
+        const char *desde, *hasta;
+        QStringList numeros;
+    } casos[] = {
+        {"-1", "-1", {"2", "5"}},
+        {"-5", "-0,5", {"2", "5"}},
+        {"0", "0", {"1", "3", "4"}},
+        {"-1", "0", {"1", "2", "3", "4", "5"}},
+        {"-2", "3", {"1", "2", "3", "4", "5"}},
+        {"1", "1", {TextoNinguno}},
+        {"0", "-1", {TextoNinguno}},
+        {"-0,5", "-0,2", {TextoNinguno}},
+    };
+    for (const auto& caso : casos) {
+        b.texSeleccion(0)->setText(QString::fromUtf8(caso.desde));
+        b.texSeleccion(1)->setText(QString::fromUtf8(caso.hasta));
+        b.busca_registros();
+        EXPECT_EQ(columna(0), caso.numeros) << caso.desde << " " << caso.hasta;
+    }
 }
 
 TEST_F(Buscar, NoCompositesOnlyInTextSearch)
