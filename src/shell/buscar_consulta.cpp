@@ -13,7 +13,7 @@
 #include "rules/conversiones.h"
 #include "rules/totales.h"
 #include "shell/formularios.h"
-#include "shell/totales_busqueda.h"
+#include "rules/totales_busqueda.h"
 
 #include <QDir>
 #include <array>

@@ -10,7 +10,7 @@
 // The model reads the result a page at a time (canFetchMore/fetchMore) and formats a row's
 // texts only when they are asked for, so the first screen of a table of any size appears at once; the
 // totals kept in the headers and the party names of the rows are read by the listing's own query
-// (totales_busqueda.h). Sorting by a column runs the same listing again ordered by that
+// (rules/totales_busqueda.h). Sorting by a column runs the same listing again ordered by that
 // column's value (numbers, amounts and dates by value), the list's order breaking ties.
 
 #include <QAbstractTableModel>

@@ -14,7 +14,7 @@
 #include "shell/buscar.h"
 #include "shell/buscar_consulta.h"
 #include "shell/codigos.h"
-#include "shell/totales_busqueda.h"
+#include "rules/totales_busqueda.h"
 #include "support/dialogos_guion.h"
 #include "support/empresa_prueba.h"
 
@@ -899,9 +899,12 @@ protected:
                                                     {"IVA", iva},
                                                     {"RE", re}});
     }
-    static QString total(const QString& tipo, int numero)
+    // The total the search list shows for the document, among every header of its type.
+    QString total(const QString& tipo, int numero)
     {
-        return texto_total(totales_documentos(base_datos(), tipo, {numero}).value(numero));
+        abre(QStringLiteral("Cabecera ") + tipo, QStringLiteral("Numero"), QStringLiteral("Fecha"));
+        const qsizetype fila = columna(0).indexOf(QString::number(numero));
+        return fila < 0 ? QStringLiteral("(no listado)") : columna(3).value(fila);
     }
 };
 
@@ -944,15 +947,6 @@ TEST_F(TotalesDocumentos, FollowTheTotalsRule)
     EXPECT_EQ(total(factura, 3), QStringLiteral("108,90"));  // 100 - 10 + 21 x 0,9
     EXPECT_EQ(total(factura, 4), QStringLiteral("9,98"));
     EXPECT_EQ(total(factura, 5), QStringLiteral("7,00"));
-    EXPECT_TRUE(totales_documentos(base_datos(), factura, {77}).isEmpty());
-
-    // Read a page at a time (pages of two here): the same totals, a short page included.
-    TotalesPorPagina paginas(base_datos(), factura, 2);
-    const QHash<qint64, QVariant> porPagina = paginas.calcula({1, 2, 3, 4, 5});
-    ASSERT_EQ(porPagina.size(), 5);
-    for (int n = 1; n <= 5; ++n)
-        EXPECT_EQ(texto_total(porPagina.value(n)), total(factura, n)) << n;
-    EXPECT_EQ(paginas.calcula({3}).keys(), QList<qint64>{3});
 
     vp().MonedaPrincipal = 1;
     EXPECT_EQ(total(factura, 4), QStringLiteral("1.660,00"));
@@ -974,25 +968,25 @@ TEST_F(TotalesDocumentos, ATicketIncludesNoDeliveryNotes)
     EXPECT_EQ(tipo_albaran_incluido(ticket), QString());
 }
 
-// The totals' SQL holds no value: decimals, currencies, exchange rate and the page's numbers are
+// The totals' SQL holds no value: decimals, currencies and exchange rate are
 // all bound, so its text is the same whatever they are (and is prepared once per connection).
 TEST_F(TotalesDocumentos, TheSqlTextHoldsNoValues)
 {
     const QString factura = QStringLiteral("Facturas de Venta");
     cabecera(factura, 1, 1);
     linea(factura, 1, 1, "A", 10, 166.386, 0, 0);
-    auto texto = [&](const QList<qint64>& numeros, QVariantList& valores) {
-        return sql_totales_documentos(base_datos(), factura, &numeros, valores);
+    auto texto = [&](QVariantList& valores) {
+        return sql_total_cabecera(base_datos(), factura, QStringLiteral("h"), valores);
     };
     QVariantList antes, despues;
-    const QString sql = texto({1, 2, 3}, antes);
+    const QString sql = texto(antes);
     vp().DecimalesPesetas = 3;
     vp().DecimalesEuros = 4;
     vp().DecimalesCantidades = 1;
     vp().DecimalesDescuento = 5;
     vp().RelacionMonedas = 200.5f;
     vp().MonedaPrincipal = 1;
-    EXPECT_EQ(texto({7}, despues), sql);
+    EXPECT_EQ(texto(despues), sql);
     EXPECT_NE(despues, antes);
     EXPECT_FALSE(sql.contains(QStringLiteral("166")));
     // And the values do reach the total: 10 x 166,386 pesetas at three decimals.
