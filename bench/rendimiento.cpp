@@ -36,7 +36,7 @@
 #include "rules/redondeo.h"
 #include "shell/buscar_consulta.h"
 #include "shell/codigos.h"
-#include "shell/totales_busqueda.h"
+#include "rules/totales_busqueda.h"
 
 #include <QApplication>
 #include <QDate>

@@ -5,7 +5,6 @@
 #include "companyfile/empresas.h"
 #include "companyfile/reparacion.h"
 #include "data/conexion.h"
-#include "data/consulta.h"
 #include "data/ddl.h"
 #include "base/ajustes.h"
 #include "platform/dialogos.h"
@@ -206,10 +205,7 @@ void frmCopiaSeguridad::carga()
 void frmCopiaSeguridad::lee_nombre_empresa()
 {
     ejecuta_comando([this] {
-        ConexionPrivada con(ruta_datos(vp().FicheroEmpresa));
-        const QVariant nombre = valor_unico(con.db(), QStringLiteral("SELECT \"Nombre\" FROM \"Datos Empresa\" "
-                                                                     "ORDER BY rowid LIMIT 1"));
-        etiNombre_[1]->setText(nombre.toString());
+        etiNombre_[1]->setText(lee_registro_empresa(ruta_datos(vp().FicheroEmpresa)).nombre.toString());
     });
 }
 

@@ -21,7 +21,8 @@
 
 #include "companyfile/actualizacion.h"
 
-#include "companyfile/apertura.h"
+#include "companyfile/fallos_empresa.h"
+#include "companyfile/lectura_opciones.h"
 #include "companyfile/importacion.h"
 #include "data/adjunto.h"
 #include "data/catalogo.h"

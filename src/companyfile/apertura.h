@@ -28,6 +28,8 @@
 
 #include "base/error.h"
 #include "base/variables.h"
+#include "companyfile/fallos_empresa.h"
+#include "companyfile/lectura_opciones.h"
 
 namespace tpv {
 
@@ -44,20 +46,6 @@ struct RegistroEmpresa {
 // "Contraseña" (older than the password) has no password.
 RegistroEmpresa lee_registro_empresa(const QString& ruta);
 
-// What the operator is told of a company file `fichero` that failed with `e`: "El fichero 05.MDB
-// está dañado ..." and the like, one text for each way a file can fail (FalloFichero); empty
-// when the failure says nothing about the file (a faulty statement, a constraint).
-QString texto_fallo_empresa(const ErrorTPV& e, const QString& fichero);
-// Shows that text, or the common error box when there is none (in Spanish words when the failure
-// is the database engine's).
-void informa_fallo_empresa(const std::exception& e, const QString& fichero);
-
-// The cause of a failure in plain Spanish, to follow a colon in a message about a file: the
-// program's own description as it stands; for a failure of the database engine what it means
-// ("la tabla \"Clientes\" tiene registros repetidos en \"Codigo\"", "el fichero está dañado"), never
-// the engine's own English text, which goes to the log.
-QString causa_en_palabras(const ErrorTPV& e);
-
 // "Tavorino TPV. Empresa: " + code + " - " + name.
 QString titulo_empresa(const QVariant& codigo, const QVariant& nombre);
 // "Tavorino TPV. Empresa: " + name (a null name adds nothing).
@@ -72,13 +60,6 @@ QString pregunta_contrasena_empresa(const RegistroEmpresa& r);
 // the old stored form: the answer was right all the same.
 void guarda_verificador_empresa(const QString& ruta, const QString& guardada, const QString& respuesta);
 
-// What the opening reads of a company file: its options and its name for the caption.
-struct LecturaEmpresa {
-    OpcionesEmpresa opciones;
-    QVariant codigo;
-    QVariant nombre;
-};
-
 // Opens the company file `fichero`, whose password has been accepted: refuses a file or folder
 // that cannot be written, closes the shared connection, upgrades the file and reads the company
 // options. Only when both succeed does it
@@ -92,11 +73,5 @@ bool abre_empresa(const QString& fichero);
 // the code (the company record window, after a save). Neither the exchange rate nor the upgrade
 // is touched. A failure is reported once and changes no option.
 void carga_opciones_empresa();
-
-// The options and the name of the company file at `ruta`, read without writing anything. Throws
-// ErrorTPV at the first option that cannot be read.
-LecturaEmpresa lee_opciones_empresa(const QString& ruta);
-// The same on a connection already open to the file (the structure upgrade's own).
-LecturaEmpresa lee_opciones_conexion(QSqlDatabase db);
 
 }  // namespace tpv

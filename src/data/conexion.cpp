@@ -340,16 +340,6 @@ void lee_fichero(const QString& ruta, const std::function<void(QSqlDatabase)>& l
 
 // ---- helpers -------------------------------------------------------------------------------
 
-sqlite3* manejador_sqlite(const QSqlDatabase& db)
-{
-    if (!db.isValid() || !db.driver())
-        return nullptr;
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(v.constData());
-}
-
 namespace {
 std::vector<FuncionesConexion>& funciones_conexion()
 {

@@ -128,8 +128,6 @@ void prepara_conexion(QSqlDatabase db, bool escritura = true);
 // now on gets as well. Each registers its functions on the raw connection; false on failure.
 using FuncionesConexion = bool (*)(sqlite3*);
 void anade_funciones_conexion(FuncionesConexion registra);
-// The engine's own handle of an open connection; nullptr when it is not an SQLite connection.
-sqlite3* manejador_sqlite(const QSqlDatabase& db);
 // Writes the WAL journal back into the file, so that the file alone holds everything (before it
 // is copied, archived or compacted).
 void vuelca_diario(QSqlDatabase db);

@@ -1,6 +1,5 @@
 #include "data/consulta.h"
 
-#include "data/conexion.h"
 #include "data/valores.h"
 #include "base/error.h"
 
@@ -9,11 +8,22 @@
 #include <QHash>
 #include <QMutex>
 #include <QSet>
+#include <QSqlDriver>
 #include <QTime>
 #include <atomic>
 #include <sqlite3.h>
 
 namespace tpv {
+
+sqlite3* manejador_sqlite(const QSqlDatabase& db)
+{
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
 
 ErrorTPV error_motor(const QString& texto, int motor)
 {

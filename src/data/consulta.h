@@ -21,6 +21,9 @@ struct sqlite3_stmt;
 
 namespace tpv {
 
+// The engine's own handle of an open connection; nullptr when it is not an SQLite connection.
+sqlite3* manejador_sqlite(const QSqlDatabase& db);
+
 // The ErrorTPV of a failure the engine reported with result code `motor` (see above): the
 // company busy, or nerror::BaseDatos with `texto`. Every engine failure of the data layer is
 // made here.

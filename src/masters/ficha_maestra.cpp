@@ -142,7 +142,7 @@ const QStringList& barra_completa()
 // ============================================================================ construction
 
 FicheroMaestro::FicheroMaestro(DescripcionFicha descripcion, QWidget* padre)
-    : QWidget(padre), d_(std::move(descripcion)), f_(*this, d_), vigia_(this, [this] { al_activar(); })
+    : QWidget(padre), d_(std::move(descripcion)), f_(*this, *this, d_), vigia_(this, [this] { al_activar(); })
 {
     origen_ = d_.origen ? d_.origen() : std::make_unique<OrigenTabla>(d_.tabla(), cifras_codigo(d_));
     // A value outside its field's range never reaches the file, also when the save comes with

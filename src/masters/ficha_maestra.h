@@ -67,7 +67,7 @@ public:
     virtual bool tecla(int tecla) = 0;
 };
 
-class FicheroMaestro : public QWidget, public VentanaFicha {
+class FicheroMaestro : public QWidget, public VentanaFicha, private AvisosFormulario {
     Q_OBJECT
     Q_PROPERTY(QString AltaRapida READ AltaRapida WRITE setAltaRapida)
     Q_PROPERTY(int CreandoAlta READ CreandoAlta WRITE setCreandoAlta)
@@ -197,8 +197,6 @@ protected:
     void instala_filtro(QWidget* control);
 
 private:
-    friend class FormularioFicha;  // its controls report their changes here
-
     void construye_comandos();
     void construye_barra();
     // The commands whose table entries need a member without a result.
@@ -212,13 +210,14 @@ private:
     void ajusta_a_la_zona(bool solo_crecer);
     void cierra_ventana();
 
-    // ---- what the form's controls report
-    void campo_cambiado(int indice);
-    void lista_cambiada(const QString& nombre);
-    void casilla_cambiada(const QString& nombre);
-    void busqueda_campo(int indice);
-    void elige_imagen(int indice);
-    void abre_imagen(int indice);
+    // ---- what the form's controls report (AvisosFormulario)
+    void campo_cambiado(int indice) override;
+    void lista_cambiada(const QString& nombre) override;
+    void casilla_cambiada(const QString& nombre) override;
+    void busqueda_campo(int indice) override;
+    void elige_imagen(int indice) override;
+    void abre_imagen(int indice) override;
+    bool rellenando() const override { return rellenando_; }
 
     // What a save's write came to: stored (with the record's bookmark), or refused because its
     // code is taken, or because another instance changed or deleted the row since it was shown.
@@ -252,7 +251,7 @@ private:
     void conversion_riesgo(int indice);
     void carga_imagen(const QString& ruta, bool informar);
     // A number field's text in its display form, as its column keeps the value.
-    QString forma_numero(const ControlFicha& c, const QVariant& valor) const;
+    QString forma_numero(const ControlFicha& c, const QVariant& valor) const override;
     // True when the toolbar holds the button (its key shortcut works).
     bool tiene_boton(const QString& clave) const { return comandos_.boton(clave) != nullptr; }
 

@@ -1,6 +1,5 @@
 #include "masters/formulario_ficha.h"
 
-#include "masters/ficha_maestra.h"
 #include "masters/piezas_ficha.h"
 
 #include "data/catalogo.h"
@@ -30,6 +29,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidget>
 
 namespace tpv {
 
@@ -122,8 +122,8 @@ QString sin_controles(const QString& texto, bool variasLineas)
     return r;
 }
 
-FormularioFicha::FormularioFicha(FicheroMaestro& ventana, const DescripcionFicha& descripcion)
-    : v_(ventana), d_(descripcion)
+FormularioFicha::FormularioFicha(QWidget& ventana, AvisosFormulario& avisos, const DescripcionFicha& descripcion)
+    : v_(ventana), avisos_(avisos), d_(descripcion)
 {
 }
 
@@ -286,8 +286,8 @@ QWidget* FormularioFicha::construye_control(const ControlFicha& c, QWidget* padr
         h->addStretch(1);
         const QString nombre = c.lista;
         // A choice of the operator, or of the program (also one that leaves the index as it was).
-        QObject::connect(combo, &QComboBox::activated, &v_, [this, nombre] { v_.lista_cambiada(nombre); });
-        QObject::connect(combo, &QComboBox::currentIndexChanged, &v_, [this, nombre] { v_.lista_cambiada(nombre); });
+        QObject::connect(combo, &QComboBox::activated, &v_, [this, nombre] { avisos_.lista_cambiada(nombre); });
+        QObject::connect(combo, &QComboBox::currentIndexChanged, &v_, [this, nombre] { avisos_.lista_cambiada(nombre); });
         return celda;
     }
     if (c.es_casilla()) {
@@ -297,7 +297,7 @@ QWidget* FormularioFicha::construye_control(const ControlFicha& c, QWidget* padr
         h->addWidget(caja);
         h->addStretch(1);
         const QString nombre = c.casilla;
-        QObject::connect(caja, &QCheckBox::toggled, &v_, [this, nombre] { v_.casilla_cambiada(nombre); });
+        QObject::connect(caja, &QCheckBox::toggled, &v_, [this, nombre] { avisos_.casilla_cambiada(nombre); });
         return celda;
     }
 
@@ -331,7 +331,7 @@ QWidget* FormularioFicha::construye_control(const ControlFicha& c, QWidget* padr
         nombre->setMinimumWidth(120);
         nombres_.insert(c.indice, nombre);
         h->addWidget(nombre, 1);
-        QObject::connect(b, &QToolButton::clicked, &v_, [this, indice] { v_.busqueda_campo(indice); });
+        QObject::connect(b, &QToolButton::clicked, &v_, [this, indice] { avisos_.busqueda_campo(indice); });
     }
     if (c.al_salir == AlSalir::Imagen) {
         QToolButton* abrir = crea_boton_abrir_imagen(celda, c.indice);
@@ -340,8 +340,8 @@ QWidget* FormularioFicha::construye_control(const ControlFicha& c, QWidget* padr
         editar_.insert(c.indice, editar);
         h->addWidget(abrir);
         h->addWidget(editar);
-        QObject::connect(abrir, &QToolButton::clicked, &v_, [this, indice] { v_.elige_imagen(indice); });
-        QObject::connect(editar, &QToolButton::clicked, &v_, [this, indice] { v_.abre_imagen(indice); });
+        QObject::connect(abrir, &QToolButton::clicked, &v_, [this, indice] { avisos_.elige_imagen(indice); });
+        QObject::connect(editar, &QToolButton::clicked, &v_, [this, indice] { avisos_.abre_imagen(indice); });
     }
     if (c.conversion) {
         auto* euro = new QLabel(celda);
@@ -382,12 +382,12 @@ QWidget* FormularioFicha::construye_editor(const ControlFicha& c, QWidget* celda
         QObject::connect(memo, &QPlainTextEdit::textChanged, &v_, [this, memo, indice] {
             // What the operator types or pastes loses its control characters; a stored text is
             // shown as it is.
-            if (!v_.rellenando_ && !limpiando_) {
+            if (!avisos_.rellenando() && !limpiando_) {
                 limpiando_ = true;
                 quita_controles(memo);
                 limpiando_ = false;
             }
-            v_.campo_cambiado(indice);
+            avisos_.campo_cambiado(indice);
         });
         editor = memo;
         h->addWidget(memo, 1);
@@ -401,7 +401,7 @@ QWidget* FormularioFicha::construye_editor(const ControlFicha& c, QWidget* celda
             linea->setEchoMode(QLineEdit::Password);
             linea->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // "*"
         }
-        QObject::connect(linea, &QLineEdit::textChanged, &v_, [this, indice] { v_.campo_cambiado(indice); });
+        QObject::connect(linea, &QLineEdit::textChanged, &v_, [this, indice] { avisos_.campo_cambiado(indice); });
         // Only the operator's edits (typed, pasted, dropped) lose their control characters.
         QObject::connect(linea, &QLineEdit::textEdited, linea, [linea] { quita_controles(linea); });
         if (c.apertura != Apertura::Ninguna) {
@@ -516,7 +516,7 @@ void FormularioFicha::muestra(const ControlFicha& c, const QVariant& valor)
             t = valor.isNull() ? QString() : valor.toString();
             break;
         default:
-            t = v_.forma_numero(c, valor);
+            t = avisos_.forma_numero(c, valor);
             break;
         }
     }

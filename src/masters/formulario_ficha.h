@@ -5,7 +5,8 @@
 // suffix, picture buttons, converted amount). It shows a stored value in a control and reads
 // a control back as the value to store, empties, enables and disables the record's controls
 // together, fills the lists and keeps the keyboard order. What the controls do when the
-// operator acts on them is the window's (ficha_maestra.h).
+// operator acts on them is the window's (ficha_maestra.h): the form tells it through
+// `AvisosFormulario`.
 
 #include "masters/descripcion_ficha.h"
 
@@ -24,8 +25,6 @@ class QWidget;
 
 namespace tpv {
 
-class FicheroMaestro;
-
 // A number typed in a record field, read in double precision: a lone "-" is 0 and a leading
 // "--" is dropped, as the entry of every number field reads it.
 double lee_numero(const QString& texto);
@@ -34,9 +33,30 @@ double lee_numero(const QString& texto);
 // field of several lines keeps its tabs and line breaks.
 QString sin_controles(const QString& texto, bool variasLineas);
 
+// What the form's controls report to the window they stand on, and what the form asks of it.
+class AvisosFormulario {
+public:
+    // The operator (or the program) changed an entry field, a list or a box.
+    virtual void campo_cambiado(int indice) = 0;
+    virtual void lista_cambiada(const QString& nombre) = 0;
+    virtual void casilla_cambiada(const QString& nombre) = 0;
+    // The buttons beside a field: search its table, choose a picture, open the picture.
+    virtual void busqueda_campo(int indice) = 0;
+    virtual void elige_imagen(int indice) = 0;
+    virtual void abre_imagen(int indice) = 0;
+    // True while the window itself fills the fields (a stored text is shown as it is).
+    virtual bool rellenando() const = 0;
+    // A number field's text in its display form, as its column keeps the value.
+    virtual QString forma_numero(const ControlFicha& c, const QVariant& valor) const = 0;
+
+protected:
+    ~AvisosFormulario() = default;
+};
+
 class FormularioFicha {
 public:
-    FormularioFicha(FicheroMaestro& ventana, const DescripcionFicha& descripcion);
+    // The controls are made on `ventana`, and report to `avisos`.
+    FormularioFicha(QWidget& ventana, AvisosFormulario& avisos, const DescripcionFicha& descripcion);
 
     // Builds the header and the pages into `raiz`, the window's layout.
     void construye(QVBoxLayout* raiz);
@@ -101,7 +121,8 @@ private:
     QWidget* construye_editor(const ControlFicha& c, QWidget* celda);
     void construye_pagina(int pagina, QWidget* hoja);
 
-    FicheroMaestro& v_;
+    QWidget& v_;
+    AvisosFormulario& avisos_;
     const DescripcionFicha& d_;
     QTabWidget* paginas_ = nullptr;
     QHash<int, QWidget*> campos_;

@@ -6,6 +6,7 @@
 #include "shell/codigos.h"
 #include "data/consulta.h"
 #include "data/valores.h"
+#include "rules/codigos_nuevos.h"
 
 #include <cmath>
 
@@ -135,17 +136,9 @@ QString OrigenTabla::propuesta() const
         return siguiente;
     // The highest code is the last that fits: the lowest free one, when there is any.
     const qint64 limite = static_cast<qint64>(std::pow(10, cifras_));
-    QSqlDatabase db = base_datos();
-    const QString codigo = nombre_sql(campo_fichero(db, tabla_.nombre, tabla_.campos.first().nombre));
-    const QString tabla = nombre_sql(tabla_.nombre);
-    if (!valor_unico(db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = 1").arg(tabla, codigo)).isValid())
-        return QStringLiteral("1");
-    const QVariant libre = valor_unico(
-        db, QStringLiteral("SELECT MIN(a.%2 + 1) FROM %1 a WHERE a.%2 >= 1 AND a.%2 + 1 < ? AND NOT EXISTS "
-                           "(SELECT 1 FROM %1 b WHERE b.%2 = a.%2 + 1)")
-                .arg(tabla, codigo),
-        {limite});
-    return libre.isNull() ? QString() : QString::number(libre.toLongLong());
+    const std::optional<qint64> libre =
+        menor_codigo_libre(base_datos(), tabla_.nombre, tabla_.campos.first().nombre, limite);
+    return libre ? QString::number(*libre) : QString();
 }
 
 qint64 OrigenTabla::inserta(const QVariantMap& valores)

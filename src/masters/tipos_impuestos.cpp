@@ -5,8 +5,7 @@
 
 #include "base/ajustes.h"
 #include "data/conexion.h"
-#include "data/consulta.h"
-#include "data/valores.h"
+#include "data/referencias.h"
 
 #include <QLabel>
 
@@ -28,9 +27,9 @@ void pon_etiqueta_tasa(FicheroMaestro& v, int indice, ClaveAjuste clave, const c
 
 int articulos_con_tipo_impuesto(const QVariant& codigo)
 {
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                            .arg(nombre_sql(QStringLiteral("Articulos")), nombre_sql(QStringLiteral("Tipo Impuesto")));
-    return valor_unico(base_datos(), sql, {codigo}).toInt();
+    // The articles alone: a document line keeps its own rate, not the type it came from.
+    const Cita articulos{catalogo().tabla(QStringLiteral("Articulos")), QStringLiteral("Tipo Impuesto")};
+    return static_cast<int>(cuenta_referencias(base_datos(), {articulos}, codigo).total());
 }
 
 DescripcionFicha descripcion_tipos_impuestos()

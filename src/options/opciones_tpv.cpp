@@ -2,7 +2,6 @@
 
 #include "base/variables.h"
 #include "data/conexion.h"
-#include "data/consulta.h"
 #include "options/modelos_dispositivos.h"
 #include "output/canal_tickets.h"
 #include "output/claves_dispositivos.h"
@@ -13,6 +12,7 @@
 #include "platform/impresoras.h"
 #include "platform/ventana_raiz.h"
 #include "rules/conversiones.h"
+#include "rules/formatos_impresion.h"
 #include "shell/formularios.h"
 
 #include <QApplication>
@@ -474,14 +474,8 @@ void frmOpcionesTPV::carga()
     bdCampo(CampoColumnas)->setText(valor(1));
     pon_casilla(2);
     try {
-        if (hay_base_datos() || !vp().FicheroEmpresa.isEmpty()) {
-            QSqlQuery q = ejecuta(asegura_base_datos(),
-                                  QStringLiteral("SELECT [Codigo], [Descripcion] FROM [Formatos Impresion Documentos] "
-                                                 "WHERE [Fichero] = ? ORDER BY [Codigo]"),
-                                  {QStringLiteral("Tickets de Venta")});
-            while (q.next())
-                comFormato1->addItem(formatea(q.value(0)) + QStringLiteral(" - ") + formatea(q.value(1)));
-        }
+        if (hay_base_datos() || !vp().FicheroEmpresa.isEmpty())
+            comFormato1->addItems(entradas_formatos(asegura_base_datos(), QStringLiteral("Tickets de Venta")));
     } catch (const std::exception&) {
         // Without the formats the list stays empty and the key is written empty.
     }

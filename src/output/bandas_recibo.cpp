@@ -7,6 +7,17 @@
 
 namespace tpv::recibo {
 
+QString coloca_en_linea(const QString& linea, const QString& texto, double columna, const QString& alineacion)
+{
+    const double l = linea.size();
+    if (columna < 1 || l >= columna)
+        return linea;
+    const int espacios = int(std::nearbyint(alineacion == Derecha ? columna - l - texto.size() : columna - 1 - l));
+    if (espacios < 0)
+        return linea;
+    return linea + QString(espacios, QLatin1Char(' ')) + texto;
+}
+
 // The rows of a catalogue table whose `campo` equals `valor` (every row when `campo` is empty),
 // converted by the catalogue's field types.
 QList<Registro> lee_filas(QSqlDatabase db, const QString& tabla, const QString& campo, const QVariant& valor,

@@ -9,7 +9,6 @@
 #include "data/valores.h"
 #include "output/canal_tickets.h"
 #include "output/claves_dispositivos.h"
-#include "output/impresion_documento.h"
 #include "platform/host_dispositivos.h"
 #include "platform/impresoras.h"
 #include "rules/conversiones.h"
@@ -38,6 +37,12 @@ inline const QString Derecha = QStringLiteral("Derecha");
 // The pause a receipt printer gets before each detail line of a printed document (on the port
 // worker).
 constexpr int PausaLineaMs = 100;
+
+// Puts `texto` into a receipt line at column `columna` (from 1): left-aligned it starts there,
+// "Derecha" it ends there. A line only grows to the right: a column at or before the end of the
+// line, a right-aligned text that would reach back over it, and a column below 1 leave the line
+// unchanged.
+QString coloca_en_linea(const QString& linea, const QString& texto, double columna, const QString& alineacion);
 
 // A line or column number of a receipt format: the nearest whole number, halves to the even one.
 inline int linea_de(double vertical) { return int(std::nearbyint(vertical)); }

@@ -631,17 +631,6 @@ private:
 
 }  // namespace
 
-QString coloca_en_linea(const QString& linea, const QString& texto, double columna, const QString& alineacion)
-{
-    const double l = linea.size();
-    if (columna < 1 || l >= columna)
-        return linea;
-    const int espacios = int(std::nearbyint(alineacion == Derecha ? columna - l - texto.size() : columna - 1 - l));
-    if (espacios < 0)
-        return linea;
-    return linea + QString(espacios, QLatin1Char(' ')) + texto;
-}
-
 QStringList trocea_memo(const QString& texto, int ancho)
 {
     QStringList r;

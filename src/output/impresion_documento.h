@@ -49,12 +49,6 @@ void imprime_documento(std::int32_t formato, std::int32_t numero, bool cabecera_
 // the tests do.
 void espera_tickets_enviados();
 
-// Puts `texto` into a receipt line at column `columna` (from 1): left-aligned it starts there,
-// "Derecha" it ends there. A line only grows to the right: a column at or before the end of the
-// line, a right-aligned text that would reach back over it, and a column below 1 leave the line
-// unchanged.
-QString coloca_en_linea(const QString& linea, const QString& texto, double columna, const QString& alineacion);
-
 // A memo text broken into pieces of at most `ancho` characters, each ending after the last
 // blank it holds; a word longer than the piece is cut.
 QStringList trocea_memo(const QString& texto, int ancho = 70);

@@ -9,6 +9,9 @@
 
 namespace tpv {
 
+// Shown for a code whose record does not exist (a space at each end).
+inline const QString TextoNoExiste = QStringLiteral(" ¡¡ NO EXISTE !! ");
+
 // The file name (no folder) of a document or treasury row written as HTML: the singular of the
 // type's first word, in lower case, then every further word but the connectors "de", "del",
 // "a", "en" and "y", each after "_", then the number and ".htm":

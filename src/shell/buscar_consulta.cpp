@@ -13,7 +13,7 @@
 #include "rules/conversiones.h"
 #include "rules/totales.h"
 #include "shell/formularios.h"
-#include "shell/totales_busqueda.h"
+#include "rules/totales_busqueda.h"
 
 #include <QDir>
 #include <array>
@@ -431,11 +431,23 @@ CondicionListado condicion_con_muestra(QSqlDatabase db, const PeticionBusqueda& 
     if (p.modo == ModoListado::Seleccion && t.nombre != TablaTelefonos) {
         const QString real = campo_fichero(db, t.nombre, p.campo_seleccion);
         const TipoCampo tipo = tipo_campo(db, t, real);
-        QString expr = campo_m(real);
-        if (tipo == TipoCampo::Booleano)  // compared as -1 (true) / 0
-            expr = QStringLiteral("(CASE WHEN %1 IS NULL THEN NULL WHEN %1 <> 0 THEN -1 ELSE 0 END)").arg(expr);
-        c.donde = QStringLiteral(" WHERE ") + expr + QStringLiteral(" BETWEEN ? AND ?");
-        c.valores << valor_cota(p.desde, tipo) << valor_cota(p.hasta, tipo);
+        const QVariant desde = valor_cota(p.desde, tipo), hasta = valor_cota(p.hasta, tipo);
+        if (tipo == TipoCampo::Booleano) {
+            // A yes/no field is compared as -1 (true) / 0, so the range asks for the true rows,
+            // the false ones, both or none: written as the field's own condition, the one a
+            // partial index is declared with (the deferred tickets': "Aplazado" <> 0), so that
+            // the engine reads the rows from that index instead of going through the table.
+            const double d = desde.toDouble(), h = hasta.toDouble();
+            const bool si = d <= -1 && -1 <= h, no = d <= 0 && 0 <= h;
+            const QString campo = campo_m(real);
+            c.donde = QStringLiteral(" WHERE ") + (si && no ? campo + QStringLiteral(" IS NOT NULL")
+                                                   : si     ? campo + QStringLiteral(" <> 0")
+                                                   : no     ? campo + QStringLiteral(" = 0")
+                                                            : QStringLiteral("0"));
+        } else {
+            c.donde = QStringLiteral(" WHERE ") + campo_m(real) + QStringLiteral(" BETWEEN ? AND ?");
+            c.valores << desde << hasta;
+        }
     } else if (p.modo == ModoListado::Busqueda) {
         const QString real = campo_fichero(db, t.nombre, p.campo_busqueda);
         QStringList usados{real};

@@ -10,7 +10,7 @@
 // The model reads the result a page at a time (canFetchMore/fetchMore) and formats a row's
 // texts only when they are asked for, so the first screen of a table of any size appears at once; the
 // totals kept in the headers and the party names of the rows are read by the listing's own query
-// (totales_busqueda.h). Sorting by a column runs the same listing again ordered by that
+// (rules/totales_busqueda.h). Sorting by a column runs the same listing again ordered by that
 // column's value (numbers, amounts and dates by value), the list's order breaking ties.
 
 #include <QAbstractTableModel>
@@ -171,6 +171,8 @@ public:
     // `ConsultaBusqueda::presupuesto`); false when it read the table in its own order or had no
     // choice to make.
     bool recorrio_indice() const { return recorrio_indice_; }
+    // The listing last run, as it was built (its SQL and values).
+    const ConsultaBusqueda& consulta() const { return plan_; }
 
     int rowCount(const QModelIndex& padre = {}) const override;
     int columnCount(const QModelIndex& padre = {}) const override;

@@ -8,6 +8,7 @@
 #include "data/valores.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
+#include "rules/codigos_nuevos.h"
 #include "rules/conversiones.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_ficha.h"
@@ -131,27 +132,6 @@ void nombra_al_cerrar(QWidget* w, QWidget* codigo, QWidget* etiqueta, const Tabl
 
 }  // namespace
 
-// ---------------------------------------------------------------- names
-
-const Tabla& tabla_catalogo(const QString& tabla)
-{
-    const Tabla* t = catalogo().tabla(tabla);
-    if (!t)
-        throw ErrorTPV(nerror::TablaNoEncontrada, QStringLiteral("No se encuentra la tabla \"%1\"").arg(tabla));
-    return *t;
-}
-
-QString campo_fichero(QSqlDatabase db, const QString& tabla, const QString& campo)
-{
-    if (columnas(db, tabla).isEmpty())
-        throw ErrorTPV(nerror::TablaNoEncontrada, QStringLiteral("No se encuentra la tabla \"%1\"").arg(tabla));
-    const QString real = columna_real(db, tabla, campo);
-    if (real.isEmpty())
-        throw ErrorTPV(nerror::CampoNoEncontrado,
-                       QStringLiteral("No se encontró el campo \"%1\" en la tabla \"%2\"").arg(campo, tabla));
-    return real;
-}
-
 // ---------------------------------------------------------------- look-ups
 
 QString siguiente_codigo(const QString& tabla, std::int32_t numero)
@@ -166,14 +146,8 @@ QString siguiente_codigo(const QString& tabla, std::int32_t numero)
         QSqlDatabase db = base_datos();
         const Campo& primero = t.campos.first();
         if (primero.tipo == TipoCampo::Texto || primero.tipo == TipoCampo::Memo) {
-            // The highest code made only of digits (at most 18, so it fits a whole number).
-            const QString campo = nombre_sql(campo_fichero(db, t.nombre, primero.nombre));
-            const QVariant mayor = valor_unico(
-                db, QStringLiteral("SELECT MAX(CAST(%1 AS INTEGER)) FROM %2 WHERE %1 <> '' AND length(%1) <= 18 "
-                                   "AND %1 NOT GLOB '*[^0-9]*'")
-                        .arg(campo, nombre_sql(t.nombre)));
-            if (!mayor.isNull())
-                resultado = QString::number(mayor.toLongLong() + 1);
+            if (const std::optional<qint64> mayor = mayor_codigo_en_cifras(db, t.nombre, primero.nombre))
+                resultado = QString::number(*mayor + 1);
             return resultado;
         }
         Cursor c(db, t, 0);

@@ -11,6 +11,8 @@
 // and the procedure returns what it had set until then; `siguiente_codigo` reports nothing.
 
 #include "data/catalogo.h"
+#include "data/nombres.h"
+#include "rules/textos_salida.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -22,8 +24,6 @@ class QWidget;
 
 namespace tpv {
 
-// Shown for a code whose record does not exist (a space at each end).
-inline const QString TextoNoExiste = QStringLiteral(" ¡¡ NO EXISTE !! ");
 // The only row of an empty list of documents; opening it opens nothing.
 inline const QString TextoNinguno = QStringLiteral("[Ninguno]");
 
@@ -32,17 +32,7 @@ namespace nerror {
 inline constexpr int MiembroNoAdmitido = 438;      // the window has no such member
 inline constexpr int VentanaNoModal = 401;         // a non-modal window over a modal one
 inline constexpr int SinObjeto = 91;               // no window to open
-inline constexpr int TablaNoEncontrada = 3078;     // a table the catalogue or the file lacks
-inline constexpr int CampoNoEncontrado = 3265;     // a field the table lacks
 }  // namespace nerror
-
-// ---------------------------------------------------------------- names
-
-// The catalogue's table of that name; throws ErrorTPV 3078 for a name it does not declare.
-const Tabla& tabla_catalogo(const QString& tabla);
-// The file's own spelling of a field of the table (its column list, read once per connection);
-// throws ErrorTPV 3078 when the file lacks the table and 3265 when it lacks the field.
-QString campo_fichero(QSqlDatabase db, const QString& tabla, const QString& campo);
 
 // ---------------------------------------------------------------- look-ups
 

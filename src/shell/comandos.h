@@ -7,7 +7,8 @@
 // The main window declares the commands of its menu when it is built: one for each entry that
 // opens a window (from the menu table), its own (exit, window arrangement, help) and the ones
 // whose action belongs to another subsystem (company selection, backup, repair, tickets...),
-// which stay disabled until that subsystem plugs its action in with `conecta`.
+// which stay disabled until that subsystem plugs its action in with `conecta`
+// (`declara_comandos_menu`, ventana_principal.h, which also checks the requirements).
 
 #include <QHash>
 #include <QString>
@@ -55,13 +56,6 @@ public:
 private:
     QHash<QString, Comando> comandos_;
 };
-
-// The commands of the main menu, declared as described above.
-void declara_comandos_menu(RegistroComandos& registro);
-
-// Checks the requirements on that main window, asking the access password when one is needed.
-// True when the command may run.
-bool cumple_requisitos(const Requisitos& requisitos, frmTPV& principal);
 
 // The names of the declared commands whose action another subsystem plugs in.
 inline const QString ComandoSeleccionEmpresa = QStringLiteral("mnuEmpSeleccion");

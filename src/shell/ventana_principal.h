@@ -139,4 +139,12 @@ void menus_serie_b();
 
 frmTPV* ventana_principal();
 
+// The commands of the main menu (shell/comandos.h says which), declared by the main window when
+// it is built.
+void declara_comandos_menu(RegistroComandos& registro);
+
+// Checks a command's requirements on the main window, asking the access password when one is needed.
+// True when the command may run.
+bool cumple_requisitos(const Requisitos& requisitos, frmTPV& principal);
+
 }  // namespace tpv

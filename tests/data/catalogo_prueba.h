@@ -4,7 +4,7 @@
 #include "data/catalogo.h"
 #include "data/conexion.h"
 #include "data/ddl.h"
-#include "platform/errores.h"
+#include "base/error.h"
 #include "support/entorno.h"
 
 #include <memory>

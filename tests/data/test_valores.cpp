@@ -4,7 +4,7 @@
 #include "data/consulta.h"
 #include "data/escritor.h"
 #include "data/valores.h"
-#include "platform/errores.h"
+#include "base/error.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "base/variables.h"
+#include "output/bandas_recibo.h"
 #include "output/canal_tickets.h"
 #include "output/claves_dispositivos.h"
 #include "output/formatos_prueba.h"
@@ -752,8 +753,8 @@ TEST(LineaTicket, TextsArePlacedByColumnAndNeverOverwrite)
         {"", "ab", 3, "Izquierda", "  ab"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(coloca_en_linea(QString::fromUtf8(c.linea), QString::fromUtf8(c.texto), c.columna,
-                                  QString::fromUtf8(c.alineacion)),
+        EXPECT_EQ(recibo::coloca_en_linea(QString::fromUtf8(c.linea), QString::fromUtf8(c.texto), c.columna,
+                                          QString::fromUtf8(c.alineacion)),
                   QString::fromUtf8(c.resultado))
             << c.linea << "|" << c.texto << "|" << c.columna;
 }

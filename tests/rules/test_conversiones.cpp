@@ -1,7 +1,7 @@
 // Display formatting and reading of typed text.
 #include "rules/conversiones.h"
 
-#include "platform/errores.h"
+#include "base/error.h"
 #include "base/formato_numerico.h"
 #include "base/variables.h"
 #include "support/entorno.h"

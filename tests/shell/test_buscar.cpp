@@ -8,12 +8,13 @@
 #include "data/ddl.h"
 #include "data/escritor.h"
 #include "platform/errores.h"
+#include "rules/tickets.h"
 #include "rules/totales.h"
 #include "base/variables.h"
 #include "shell/buscar.h"
 #include "shell/buscar_consulta.h"
 #include "shell/codigos.h"
-#include "shell/totales_busqueda.h"
+#include "rules/totales_busqueda.h"
 #include "support/dialogos_guion.h"
 #include "support/empresa_prueba.h"
 #include "support/textos_cortados.h"
@@ -590,6 +591,50 @@ TEST_F(Buscar, DeferredTickets)
     EXPECT_EQ(columna(0), (QStringList{"1", "2", "3", "4"}));
 }
 
+// The deferred tickets are read through their partial index, not found by going through every
+// ticket; a range over any yes/no field lists what it listed as a comparison of -1 and 0.
+TEST_F(Buscar, DeferredTicketsAreReadThroughTheirIndex)
+{
+    for (int n = 1; n <= 6; ++n)
+        inserta(QStringLiteral("Cabecera Tickets de Venta"),
+                {{"Numero", n}, {"Moneda", 2}, {"Cliente", 1}, {"Aplazado", n == 2 || n == 5 ? QVariant(true)
+                                                                          : n == 6     ? QVariant()
+                                                                                       : QVariant(false)}});
+    frmBuscar& b = abre(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("Numero"), QStringLiteral("Fecha"), true,
+                        [](frmBuscar& v) { v.modelo = 100; });
+    const ConsultaBusqueda& c = b.modelo_lista()->consulta();
+    QSqlQuery q = ejecuta(base_datos(), QStringLiteral("EXPLAIN QUERY PLAN ") + c.sql, c.valores);
+    QString plan;
+    while (q.next())
+        plan += q.value(3).toString() + QLatin1Char('\n');
+    EXPECT_TRUE(plan.contains(QStringLiteral("CTIV_APL"))) << plan.toStdString();
+    QStringList aplazados;
+    for (const TicketAplazado& t : tickets_aplazados(base_datos()))
+        aplazados << QString::number(t.numero);
+    EXPECT_EQ(aplazados, (QStringList{"2", "5"}));
+    EXPECT_EQ(columna(0), aplazados);
+
+    const struct {
+        const char *desde, *hasta;
+        QStringList numeros;
+    } casos[] = {
+        {"-1", "-1", {"2", "5"}},
+        {"-5", "-0,5", {"2", "5"}},
+        {"0", "0", {"1", "3", "4"}},
+        {"-1", "0", {"1", "2", "3", "4", "5"}},
+        {"-2", "3", {"1", "2", "3", "4", "5"}},
+        {"1", "1", {TextoNinguno}},
+        {"0", "-1", {TextoNinguno}},
+        {"-0,5", "-0,2", {TextoNinguno}},
+    };
+    for (const auto& caso : casos) {
+        b.texSeleccion(0)->setText(QString::fromUtf8(caso.desde));
+        b.texSeleccion(1)->setText(QString::fromUtf8(caso.hasta));
+        b.busca_registros();
+        EXPECT_EQ(columna(0), caso.numeros) << caso.desde << " " << caso.hasta;
+    }
+}
+
 TEST_F(Buscar, NoCompositesOnlyInTextSearch)
 {
     inserta(QStringLiteral("Articulos"), {{"Referencia", "A1"}, {"Descripcion", "Caja simple"}, {"Compuesto", false}});
@@ -873,9 +918,12 @@ protected:
                                                     {"IVA", iva},
                                                     {"RE", re}});
     }
-    static QString total(const QString& tipo, int numero)
+    // The total the search list shows for the document, among every header of its type.
+    QString total(const QString& tipo, int numero)
     {
-        return texto_total(totales_documentos(base_datos(), tipo, {numero}).value(numero));
+        abre(QStringLiteral("Cabecera ") + tipo, QStringLiteral("Numero"), QStringLiteral("Fecha"));
+        const qsizetype fila = columna(0).indexOf(QString::number(numero));
+        return fila < 0 ? QStringLiteral("(no listado)") : columna(3).value(fila);
     }
 };
 
@@ -918,15 +966,6 @@ TEST_F(TotalesDocumentos, FollowTheTotalsRule)
     EXPECT_EQ(total(factura, 3), QStringLiteral("108,90"));  // 100 - 10 + 21 x 0,9
     EXPECT_EQ(total(factura, 4), QStringLiteral("9,98"));
     EXPECT_EQ(total(factura, 5), QStringLiteral("7,00"));
-    EXPECT_TRUE(totales_documentos(base_datos(), factura, {77}).isEmpty());
-
-    // Read a page at a time (pages of two here): the same totals, a short page included.
-    TotalesPorPagina paginas(base_datos(), factura, 2);
-    const QHash<qint64, QVariant> porPagina = paginas.calcula({1, 2, 3, 4, 5});
-    ASSERT_EQ(porPagina.size(), 5);
-    for (int n = 1; n <= 5; ++n)
-        EXPECT_EQ(texto_total(porPagina.value(n)), total(factura, n)) << n;
-    EXPECT_EQ(paginas.calcula({3}).keys(), QList<qint64>{3});
 
     vp().MonedaPrincipal = 1;
     EXPECT_EQ(total(factura, 4), QStringLiteral("1.660,00"));
@@ -948,25 +987,25 @@ TEST_F(TotalesDocumentos, ATicketIncludesNoDeliveryNotes)
     EXPECT_EQ(tipo_albaran_incluido(ticket), QString());
 }
 
-// The totals' SQL holds no value: decimals, currencies, exchange rate and the page's numbers are
+// The totals' SQL holds no value: decimals, currencies and exchange rate are
 // all bound, so its text is the same whatever they are (and is prepared once per connection).
 TEST_F(TotalesDocumentos, TheSqlTextHoldsNoValues)
 {
     const QString factura = QStringLiteral("Facturas de Venta");
     cabecera(factura, 1, 1);
     linea(factura, 1, 1, "A", 10, 166.386, 0, 0);
-    auto texto = [&](const QList<qint64>& numeros, QVariantList& valores) {
-        return sql_totales_documentos(base_datos(), factura, &numeros, valores);
+    auto texto = [&](QVariantList& valores) {
+        return sql_total_cabecera(base_datos(), factura, QStringLiteral("h"), valores);
     };
     QVariantList antes, despues;
-    const QString sql = texto({1, 2, 3}, antes);
+    const QString sql = texto(antes);
     vp().DecimalesPesetas = 3;
     vp().DecimalesEuros = 4;
     vp().DecimalesCantidades = 1;
     vp().DecimalesDescuento = 5;
     vp().RelacionMonedas = 200.5f;
     vp().MonedaPrincipal = 1;
-    EXPECT_EQ(texto({7}, despues), sql);
+    EXPECT_EQ(texto(despues), sql);
     EXPECT_NE(despues, antes);
     EXPECT_FALSE(sql.contains(QStringLiteral("166")));
     // And the values do reach the total: 10 x 166,386 pesetas at three decimals.

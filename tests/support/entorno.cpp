@@ -3,7 +3,8 @@
 #include "base/ajustes.h"
 #include "base/formato_numerico.h"
 #include "base/variables.h"
-#include "companyfile/bloqueo.h"
+#include "rules/redondeo.h"
+#include "rules/verificador.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -13,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
+#include <vector>
 
 namespace tpv::prueba {
 
@@ -25,6 +27,11 @@ QString& ruta_ajustes()
 QString& carpeta_inicial()
 {
     static QString r;
+    return r;
+}
+std::vector<void (*)()>& pasos_reinicio()
+{
+    static std::vector<void (*)()> r;
     return r;
 }
 }  // namespace
@@ -46,12 +53,28 @@ void EstadoPorPrueba::OnTestStart(const ::testing::TestInfo&)
 void reinicia_estado()
 {
     vp() = VariablesPublicas{};
-    suelta_bloqueo_empresa();
+    for (void (*paso)() : pasos_reinicio())
+        paso();
     usa_formato_programa();
     if (!ruta_ajustes().isEmpty()) {
         QFile::remove(ruta_ajustes());
         usa_fichero_ajustes(ruta_ajustes());
     }
+}
+
+void anade_reinicio(void (*paso)())
+{
+    pasos_reinicio().push_back(paso);
+}
+
+int ejecuta_pruebas(int argc, char** argv)
+{
+    instala_reglas_sql();
+    usa_coste_minimo(true);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new EntornoGlobal);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EstadoPorPrueba);
+    return RUN_ALL_TESTS();
 }
 
 QByteArray huella(const QString& ruta)

@@ -29,8 +29,15 @@ public:
     void OnTestStart(const ::testing::TestInfo&) override;
 };
 
-// Resets the globals, the number format and the settings store to a start-up state.
+// Resets the globals, the number format and the settings store to a start-up state, then runs
+// the steps added for the layers the test program links (the window tests let go the company's
+// lock).
 void reinicia_estado();
+void anade_reinicio(void (*paso)());
+
+// What every test program's main does once its application object is made: the SQL rules, the
+// cheapest password verifiers, the environment above, and every test run.
+int ejecuta_pruebas(int argc, char** argv);
 
 // The digest of a file's bytes: equal digests, the file unchanged. Empty when it cannot be read.
 QByteArray huella(const QString& ruta);

@@ -1,13 +1,11 @@
-// Runs every test headless, with a QApplication, the program's own number format and its
-// state reset before each test.
+// The main of the window tests: every test headless, with a QApplication, the program's own
+// number format and its state reset before each test, the company's lock let go among it.
 #include "support/entorno.h"
-#include "rules/redondeo.h"
-#include "rules/verificador.h"
+#include "companyfile/bloqueo.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
@@ -28,10 +26,6 @@ int main(int argc, char** argv)
         }
     }
     QApplication app(argc, argv);
-    tpv::instala_reglas_sql();
-    tpv::prueba::usa_coste_minimo(true);
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new tpv::prueba::EntornoGlobal);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new tpv::prueba::EstadoPorPrueba);
-    return RUN_ALL_TESTS();
+    tpv::prueba::anade_reinicio(&tpv::suelta_bloqueo_empresa);
+    return tpv::prueba::ejecuta_pruebas(argc, argv);
 }

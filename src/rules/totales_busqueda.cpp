@@ -1,21 +1,17 @@
-#include "shell/totales_busqueda.h"
+#include "rules/totales_busqueda.h"
 
 #include "data/catalogo.h"
+#include "data/nombres.h"
 #include "data/columnas.h"
-#include "data/consulta.h"
 #include "data/valores.h"
-#include "platform/errores.h"
+#include "base/error.h"
 #include "base/variables.h"
-#include "shell/codigos.h"
+#include "rules/textos_salida.h"
 #include "rules/conversiones.h"
 #include "rules/tipos_documento.h"
 #include "rules/totales.h"
 
-#include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
-#include <algorithm>
 
 namespace tpv {
 
@@ -29,31 +25,6 @@ bool es_cabecera_de(const QString& tabla, LadoDocumento lado)
 }
 
 const QString PrefijoCabecera = QStringLiteral("Cabecera ");
-
-// The numbers of the listed documents, bound as one JSON array.
-QString lista_json(const QList<qint64>& numeros)
-{
-    QStringList r;
-    r.reserve(numeros.size());
-    for (qint64 n : numeros)
-        r << QString::number(n);
-    return QLatin1Char('[') + r.join(QLatin1Char(',')) + QLatin1Char(']');
-}
-
-// The kept total of each header converted into the principal currency, with `porPagina` only
-// the page's numbers (bound last).
-QString sql_totales(QSqlDatabase db, const QString& tipo, bool porPagina, QVariantList& valores)
-{
-    const QString cabecera = PrefijoCabecera + tipo;
-    const Tabla* t = catalogo().tabla(cabecera);
-    const QString numero = QStringLiteral("h.") +
-                           nombre_sql(t && !t->campos.isEmpty() ? t->campos.first().nombre : QStringLiteral("Numero"));
-    QString sql = QStringLiteral("SELECT %1 AS numero, %2 AS total FROM %3 AS h")
-                      .arg(numero, sql_total_cabecera(db, tipo, QStringLiteral("h"), valores), nombre_sql(cabecera));
-    if (porPagina)
-        sql += QStringLiteral(" WHERE ") + numero + QStringLiteral(" IN (SELECT value FROM json_each(?))");
-    return sql;
-}
 
 }  // namespace
 
@@ -89,57 +60,6 @@ QString sql_total_cabecera(QSqlDatabase db, const QString& tipo, const QString& 
 QVariant total_sin_guardar(QSqlDatabase db, const QString& tipo, qint64 numero)
 {
     return total_principal_motor(std::move(db), tipo, static_cast<std::int32_t>(numero));
-}
-
-QString sql_totales_documentos(QSqlDatabase db, const QString& tipo, const QList<qint64>* numeros, QVariantList& valores)
-{
-    const QString sql = sql_totales(std::move(db), tipo, numeros != nullptr, valores);
-    if (numeros)
-        valores << lista_json(*numeros);
-    return sql;
-}
-
-QHash<qint64, QVariant> totales_documentos(QSqlDatabase db, const QString& tipo, const QList<qint64>& numeros)
-{
-    if (numeros.isEmpty())
-        return {};
-    return TotalesPorPagina(std::move(db), tipo, static_cast<int>(numeros.size())).calcula(numeros);
-}
-
-TotalesPorPagina::TotalesPorPagina(QSqlDatabase db, const QString& tipo, int tamano)
-    : db_(db), tamano_(std::max(1, tamano)), tipo_(tipo)
-{
-    sql_ = sql_totales(std::move(db), tipo, true, valores_);
-}
-
-QHash<qint64, QVariant> TotalesPorPagina::calcula(const QList<qint64>& numeros)
-{
-    QHash<qint64, QVariant> r;
-    try {
-        for (qsizetype desde = 0; desde < numeros.size(); desde += tamano_) {
-            QList<qint64> sinGuardar;
-            {
-                // The same statement for every page and every listing of the connection: only
-                // the values change.
-                Sentencia q(db_, sql_);
-                q.enlaza(valores_);
-                q.enlaza(static_cast<int>(valores_.size()), lista_json(numeros.mid(desde, tamano_)));
-                while (q.siguiente()) {
-                    const qint64 n = q.valor(0).toLongLong();
-                    if (q.es_nulo(1) && vp().MonedaPrincipal >= 1 && vp().MonedaPrincipal <= 2)
-                        sinGuardar << n;
-                    else
-                        r.insert(n, q.es_nulo(1) ? QVariant() : QVariant(q.valor(1).toDouble()));
-                }
-            }
-            // A header whose total was never kept (written by another program) is totalled here.
-            for (qint64 n : sinGuardar)
-                r.insert(n, total_sin_guardar(db_, tipo_, n));
-        }
-    } catch (const ErrorTPV& e) {
-        throw ErrorTPV(e.numero(), QStringLiteral("Totales: ") + e.descripcion());
-    }
-    return r;
 }
 
 QString texto_total(const QVariant& total)

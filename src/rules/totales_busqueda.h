@@ -8,10 +8,7 @@
 // rules/totales.h, with every change of the document), converted into the principal currency;
 // a header whose total was never kept is totalled by the engine when its row is shown.
 
-#include <QHash>
-#include <QList>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -28,43 +25,14 @@ bool es_cabecera_compra(const QString& tabla);  // the four purchase header tabl
 // "" for tickets, which include none (such a line of a ticket counts as any other line).
 QString tipo_albaran_incluido(const QString& tipo);
 
-// SQL of a subquery with one row per header of the type: "numero" (the document number) and
-// "total" (REAL: the kept total in the principal currency, not yet rounded for display; NULL when
-// the principal currency is neither pesetas nor euros, or the header keeps no total). With
-// `numeros`, only those documents. The values it takes (the principal currency and exchange rate
-// of the global variables, the numbers) are appended to `valores`, to be bound in the order they
-// were appended: the text holds no value, only "?". Throws ErrorTPV when the file lacks the
-// header table.
-QString sql_totales_documentos(QSqlDatabase db, const QString& tipo, const QList<qint64>* numeros,
-                               QVariantList& valores);
-
 // The SQL expression (in parentheses) of the kept total of the header row `alias` of the type in
-// the principal currency, NULL as above; its values are appended to `valores` in the order of its
+// the principal currency (REAL, not yet rounded for display; NULL when the principal currency is
+// neither pesetas nor euros, or the header keeps no total); its values are appended to `valores` in the order of its
 // "?". Throws ErrorTPV when the file lacks the header table.
 QString sql_total_cabecera(QSqlDatabase db, const QString& tipo, const QString& alias, QVariantList& valores);
 // The total of a header that keeps none, from the totals engine, in the principal currency (NULL
 // when it does not exist or the principal currency is neither pesetas nor euros).
 QVariant total_sin_guardar(QSqlDatabase db, const QString& tipo, qint64 numero);
-
-// The totals of the given documents of one type, in one query: number -> total as above.
-QHash<qint64, QVariant> totales_documentos(QSqlDatabase db, const QString& tipo, const QList<qint64>& numeros);
-
-// The same for a list read a page at a time, in pages of up to `tamano` documents: the page's
-// numbers are one parameter, so the query is prepared once per connection and type (kept on the
-// connection, consulta.h) and run again for each page and each listing. The global variables are
-// taken when it is made.
-class TotalesPorPagina {
-public:
-    TotalesPorPagina(QSqlDatabase db, const QString& tipo, int tamano);
-    QHash<qint64, QVariant> calcula(const QList<qint64>& numeros);
-
-private:
-    QSqlDatabase db_;
-    int tamano_;
-    QString tipo_;
-    QString sql_;
-    QVariantList valores_;  // the values before the page's numbers
-};
 
 // A total as the list shows it: `formatea` with the decimals of document totals; "" for NULL.
 QString texto_total(const QVariant& total);
