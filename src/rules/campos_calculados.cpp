@@ -197,7 +197,7 @@ Valores beneficio(const Ambito& a, const QString& tipo)
 Valores pagado(const Ambito& a, const QString& tabla)
 {
     const auto s = sumas_tesoreria(a.db, tabla, {.campo = tabla_tesoreria_de(tabla).referencia, .clave = a.clave},
-                                   {.solo_pagados = true});
+                                   {.pagado = true});
     return con_formato(s, [](const SumaTesoreria& x) { return importe(x.importe); });
 }
 
@@ -602,7 +602,7 @@ Cifras documentos(const Ambito& a, const Parte& p, const QString& tipo)
 // The paid instalments of each party in a treasury table.
 Cifras pagados(const Ambito& a, const Parte& p, const QString& tabla)
 {
-    const auto s = sumas_tesoreria(a.db, tabla, p.grupo(a), {.solo_pagados = true});
+    const auto s = sumas_tesoreria(a.db, tabla, p.grupo(a), {.pagado = true});
     Cifras r;
     for (auto it = s.cbegin(); it != s.cend(); ++it)
         r.insert(it.key(), {it->filas, it->principal});

@@ -125,16 +125,30 @@ QString condiciones(const TablaTesoreria& t, const FiltroTesoreria& f, QVariantL
         c << QStringLiteral("d.") + q(campo) + QStringLiteral(" = ?");
         valores << v;
     };
+    const auto compara = [&](const QString& campo, const char* op, const QVariant& v) {
+        c << QStringLiteral("d.") + q(campo) + QLatin1Char(' ') + QLatin1String(op) + QStringLiteral(" ?");
+        valores << v;
+    };
     if (f.fecha)
         igual(t.fecha, texto_fecha_sql(*f.fecha));
+    if (f.desde_fecha)
+        compara(t.fecha, ">=", texto_fecha_sql(*f.desde_fecha));
+    if (f.hasta_fecha)
+        // A date stored with a time of day still falls on its day.
+        compara(t.fecha, "<", texto_fecha_sql(f.hasta_fecha->addDays(1)));
+    if (f.desde_numero)
+        compara(t.numero, ">=", *f.desde_numero);
+    if (f.hasta_numero)
+        compara(t.numero, "<=", *f.hasta_numero);
     if (f.caja)
         igual(Caja, *f.caja);
     if (f.tercero && t.de_plazos())
         igual(t.tercero, *f.tercero);
     if (f.documento && t.de_plazos())
         igual(t.referencia, *f.documento);
-    if (f.solo_pagados && t.de_plazos())
-        c << QStringLiteral("d.") + q(Estado) + QStringLiteral(" = '") + QLatin1String(EstadoPagado) + QLatin1Char('\'');
+    if (f.pagado && t.de_plazos())
+        c << QStringLiteral("d.") + q(Estado) + (*f.pagado ? QStringLiteral(" = '") : QStringLiteral(" IS NOT '")) +
+                 QLatin1String(EstadoPagado) + QLatin1Char('\'');
     c += extra;
     return c.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.join(QStringLiteral(" AND "));
 }
@@ -238,12 +252,21 @@ std::optional<std::int32_t> movimiento_siguiente(QSqlDatabase db, const QString&
 
 // ---------------------------------------------------------------- writing
 
-std::int32_t guarda_movimiento(QSqlDatabase db, const QString& tabla, MovimientoTesoreria& m, bool nuevo)
+std::int32_t guarda_movimiento(QSqlDatabase db, const QString& tabla, MovimientoTesoreria& m, bool nuevo,
+                               const std::optional<MovimientoTesoreria>& como_se_leyo)
 {
     const TablaTesoreria& t = tabla_tesoreria_de(tabla);
     MovimientoTesoreria fila = m;
     Transaccion tr(db);
     Escritor escritor(db, tabla_catalogo_de(t));
+    if (!nuevo && como_se_leyo) {
+        const std::optional<MovimientoTesoreria> guardado = lee_movimiento(db, tabla, fila.numero);
+        if (guardado && *guardado != *como_se_leyo)
+            throw ErrorTPV(ErrorTesoreriaCambiado,
+                           QStringLiteral("El registro nº %1 de \"%2\" ha sido modificado desde otro puesto")
+                               .arg(fila.numero)
+                               .arg(t.tabla));
+    }
     if (nuevo) {
         if (fila.numero <= 0 || existe_movimiento(db, tabla, fila.numero))
             fila.numero = siguiente_libre(db, t);

@@ -35,6 +35,7 @@ namespace tpv {
 // Error numbers of the refusals of the store.
 inline constexpr int ErrorTesoreriaTabla = 3301;     // a table that is not a treasury table
 inline constexpr int ErrorTesoreriaNoExiste = 3302;  // changing or deleting a row no longer stored
+inline constexpr int ErrorTesoreriaCambiado = 3303;  // changed by another till since it was read
 
 // "Estado" of a paid (collected) instalment and of a pending one.
 inline constexpr const char* EstadoPagado = "Pagado";
@@ -92,9 +93,12 @@ std::optional<std::int32_t> movimiento_siguiente(QSqlDatabase db, const QString&
 
 // Saves the row in one transaction. `nuevo`: a row being added; a number of 0, or one already
 // taken, gets the next free number. Otherwise the stored row `numero` is rewritten
-// (ErrorTesoreriaNoExiste when it is gone). Returns the number it was stored under, also left in
+// (ErrorTesoreriaNoExiste when it is gone). `como_se_leyo`, when given, is the row as the window
+// read it: when the stored one differs (another till changed it meanwhile) nothing is written and
+// ErrorTesoreriaCambiado is thrown. Returns the number it was stored under, also left in
 // `m.numero`. Throws ErrorTPV with nothing written.
-std::int32_t guarda_movimiento(QSqlDatabase db, const QString& tabla, MovimientoTesoreria& m, bool nuevo);
+std::int32_t guarda_movimiento(QSqlDatabase db, const QString& tabla, MovimientoTesoreria& m, bool nuevo,
+                               const std::optional<MovimientoTesoreria>& como_se_leyo = std::nullopt);
 
 // Deletes the stored row. Returns the row to show next: the nearest lower number, else the
 // first; nullopt when none is left. ErrorTesoreriaNoExiste when it is not stored.
@@ -124,12 +128,16 @@ int elimina_recibos_documento(QSqlDatabase db, const QString& tabla, std::int32_
 // Which rows of a table: every condition given must hold.
 struct FiltroTesoreria {
     std::optional<QDate> fecha;            // the table's date field on this day
+    std::optional<QDate> desde_fecha;      // the table's date field from this day ...
+    std::optional<QDate> hasta_fecha;      // ... to this one, both included
+    std::optional<std::int32_t> desde_numero;  // numbers from this one ...
+    std::optional<std::int32_t> hasta_numero;  // ... to this one, both included
     std::optional<std::int32_t> caja;
     std::optional<std::int32_t> tercero;
     std::optional<std::int32_t> documento;
-    // Only paid instalments ("Estado" = "Pagado"), as every paid and pending sum of the program
-    // counts them; income and expenses have no state and always count.
-    bool solo_pagados = false;
+    // Only paid instalments ("Estado" = "Pagado", as every paid and pending sum of the program
+    // counts them), or only those not paid; income and expenses have no state and always count.
+    std::optional<bool> pagado;
 };
 
 // The rows the filter selects, in number order.

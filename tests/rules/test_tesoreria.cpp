@@ -129,6 +129,33 @@ TEST_F(Tesoreria, EveryTableSavedReadBackNavigatedAndDeleted)
     }
 }
 
+// A row changed from another till since it was read is not overwritten; the change made on the
+// row as it now stands is.
+TEST_F(Tesoreria, ARowChangedByAnotherTillIsNotOverwritten)
+{
+    const QString tabla = QStringLiteral("Pagos a Dependientes");
+    const QSqlDatabase db = base_datos();
+    MovimientoTesoreria m = movimiento(*tabla_tesoreria(tabla), 4);
+    guarda_movimiento(db, tabla, m, true);
+    const MovimientoTesoreria leido = *lee_movimiento(db, tabla, m.numero);
+
+    MovimientoTesoreria otro = leido;
+    otro.pagado = !otro.pagado;
+    guarda_movimiento(db, tabla, otro, false, leido);
+
+    MovimientoTesoreria mio = leido;
+    mio.importe = 1;
+    try {
+        guarda_movimiento(db, tabla, mio, false, leido);
+        ADD_FAILURE() << "overwritten";
+    } catch (const ErrorTPV& e) {
+        EXPECT_EQ(e.numero(), ErrorTesoreriaCambiado);
+    }
+    EXPECT_EQ(lee_movimiento(db, tabla, m.numero), otro);
+    guarda_movimiento(db, tabla, mio, false, otro);
+    EXPECT_EQ(lee_movimiento(db, tabla, m.numero), mio);
+}
+
 TEST_F(Tesoreria, OnlyTreasuryTablesAreTaken)
 {
     for (const char* tabla : {"Clientes", "Cabecera Facturas de Venta", "Tickets en Facturas de Venta", ""}) {
@@ -319,10 +346,17 @@ TEST_F(Tesoreria, RowsAndSumsByPartyTillDayAndZone)
         return r;
     };
     EXPECT_EQ(numeros(movimientos(db, recibos, {.fecha = hoy})), (std::vector<int>{1, 2, 4, 5}));
-    EXPECT_EQ(numeros(movimientos(db, recibos, {.fecha = hoy, .caja = 1, .solo_pagados = true})),
+    EXPECT_EQ(numeros(movimientos(db, recibos, {.fecha = hoy, .caja = 1, .pagado = true})),
               (std::vector<int>{1, 4, 5}));
-    EXPECT_EQ(numeros(movimientos(db, QStringLiteral("Gastos"), {.fecha = hoy, .caja = 1, .solo_pagados = true})),
+    EXPECT_EQ(numeros(movimientos(db, QStringLiteral("Gastos"), {.fecha = hoy, .caja = 1, .pagado = true})),
               (std::vector<int>{1}));
+    // The bank file's range of receipts in one state; a month of due dates.
+    EXPECT_EQ(numeros(movimientos(db, recibos, {.desde_numero = 2, .hasta_numero = 4, .pagado = true})),
+              (std::vector<int>{3, 4}));
+    EXPECT_EQ(numeros(movimientos(db, recibos, {.pagado = false})), (std::vector<int>{2}));
+    EXPECT_EQ(numeros(movimientos(db, recibos, {.desde_fecha = hoy.addDays(1), .hasta_fecha = hoy.addDays(30)})),
+              (std::vector<int>{3}));
+    EXPECT_EQ(numeros(movimientos(db, recibos, {.hasta_fecha = hoy, .tercero = 1})), (std::vector<int>{1, 2}));
 
     struct Caso {
         const char* que;
@@ -335,14 +369,14 @@ TEST_F(Tesoreria, RowsAndSumsByPartyTillDayAndZone)
     const GrupoTesoreria porCliente{.campo = QStringLiteral("Cliente")};
     const GrupoTesoreria porZona{.campo_tercero = QStringLiteral("Zona"), .tabla_grupo = QStringLiteral("Zonas")};
     const std::vector<Caso> casos{
-        {"customer, paid", porCliente, {.solo_pagados = true}, QStringLiteral("1"), 2, 70.00},
+        {"customer, paid", porCliente, {.pagado = true}, QStringLiteral("1"), 2, 70.00},
         {"customer, all", porCliente, {}, QStringLiteral("1"), 3, 160.00},
-        {"customer in pesetas", porCliente, {.solo_pagados = true}, QStringLiteral("2"), 1, 6.01},
+        {"customer in pesetas", porCliente, {.pagado = true}, QStringLiteral("2"), 1, 6.01},
         {"one customer", {.campo = QStringLiteral("Cliente"), .clave = 2}, {}, QStringLiteral("2"), 1, 6.01},
-        {"zone", porZona, {.solo_pagados = true}, QStringLiteral("5"), 3, 76.01},
+        {"zone", porZona, {.pagado = true}, QStringLiteral("5"), 3, 76.01},
         {"one zone", {.campo_tercero = QStringLiteral("Zona"), .tabla_grupo = QStringLiteral("Zonas"), .clave = 5},
-         {.solo_pagados = true}, QStringLiteral("5"), 3, 76.01},
-        {"till on the day", {.campo = QStringLiteral("Caja")}, {.fecha = hoy, .solo_pagados = true}, QStringLiteral("1"), 3,
+         {.pagado = true}, QStringLiteral("5"), 3, 76.01},
+        {"till on the day", {.campo = QStringLiteral("Caja")}, {.fecha = hoy, .pagado = true}, QStringLiteral("1"), 3,
          73.01},
     };
     for (const Caso& c : casos) {
