@@ -368,15 +368,22 @@ QHash<QString, SumaTesoreria> sumas_tesoreria(QSqlDatabase db, const QString& ta
                                               const FiltroTesoreria& filtro)
 {
     const TablaTesoreria& t = tabla_tesoreria_de(tabla);
+    // Field names enter the SQL only as the catalogue declares them.
+    const auto sin_grupo = [&t](const QString& campo) {
+        return ErrorTPV(ErrorTesoreriaTabla, QStringLiteral("\"%1\" no se agrupa por \"%2\"").arg(t.tabla, campo));
+    };
     QString clave = QStringLiteral("d.") + q(grupo.campo);
     QString uniones;
-    if (!grupo.campo_tercero.isEmpty()) {
+    if (grupo.campo_tercero.isEmpty()) {
+        if (!tabla_catalogo_de(t).campo(grupo.campo))
+            throw sin_grupo(grupo.campo);
+    } else {
         // Through the party record to the table its field points to: a row whose party or group
         // is not stored belongs to no group.
         const Tabla* partes = catalogo().tabla(t.tabla_tercero);
         const Tabla* grupos = catalogo().tabla(grupo.tabla_grupo);
-        if (!partes || !grupos || !partes->clave() || !grupos->clave())
-            throw ErrorTPV(ErrorTesoreriaTabla, QStringLiteral("\"%1\" no agrupa por \"%2\"").arg(t.tabla, grupo.tabla_grupo));
+        if (!partes || !grupos || !partes->clave() || !grupos->clave() || !partes->campo(grupo.campo_tercero))
+            throw sin_grupo(grupo.campo_tercero);
         const QString clave_parte = q(partes->clave()->campos.first());
         const QString clave_grupo = q(grupos->clave()->campos.first());
         uniones = QStringLiteral(" JOIN %1 AS p ON p.%2 = d.%3 JOIN %4 AS g ON g.%5 = p.%6")

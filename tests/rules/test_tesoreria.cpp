@@ -384,6 +384,17 @@ TEST_F(Tesoreria, RowsAndSumsByPartyTillDayAndZone)
         EXPECT_EQ(s.value(c.clave).filas, c.filas) << c.que;
         EXPECT_DOUBLE_EQ(redondea(s.value(c.clave).principal, 2), c.principal) << c.que;
     }
+    // Groups only by fields the tables have.
+    for (const GrupoTesoreria& g : {GrupoTesoreria{}, GrupoTesoreria{.campo = QStringLiteral("Proveedor")},
+                                    GrupoTesoreria{.campo_tercero = QStringLiteral("Nada"), .tabla_grupo = QStringLiteral("Zonas")},
+                                    GrupoTesoreria{.campo_tercero = QStringLiteral("Zona"), .tabla_grupo = QStringLiteral("Nada")}}) {
+        try {
+            sumas_tesoreria(db, recibos, g);
+            ADD_FAILURE() << qPrintable(g.campo) << qPrintable(g.campo_tercero);
+        } catch (const ErrorTPV& e) {
+            EXPECT_EQ(e.numero(), ErrorTesoreriaTabla);
+        }
+    }
     // A customer whose zone is not stored belongs to no zone; a group asked for alone comes alone.
     EXPECT_FALSE(sumas_tesoreria(db, recibos, porZona).contains(QStringLiteral("6")));
     EXPECT_EQ(sumas_tesoreria(db, recibos, {.campo = QStringLiteral("Cliente"), .clave = 2}).size(), 1);
