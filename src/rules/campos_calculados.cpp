@@ -531,9 +531,9 @@ struct Parte {
     QString campo;    // the row's party field
     QString uniones;
     QString clave;
-    QString campo_zona;  // the party's field the records are, for the treasury store
+    QString campo_zona;  // the party's field that holds the record's code (the customer's "Zona")
 
-    // The same grouping of treasury rows, for the treasury store.
+    // The same grouping, as the treasury store takes it.
     GrupoTesoreria grupo(const Ambito& a) const
     {
         if (campo_zona.isEmpty())

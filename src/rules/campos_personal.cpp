@@ -32,7 +32,10 @@ using PorRegistro = QHash<QString, Filas>;
 // currency; with `pagados` only those whose "Estado" is "Pagado".
 PorRegistro tesoreria(const Ambito& a, const QString& tabla, const QString& campo, bool pagados)
 {
-    const auto s = sumas_tesoreria(a.db, tabla, {.campo = campo, .clave = a.clave}, {.pagado = pagados ? std::optional<bool>(true) : std::nullopt});
+    FiltroTesoreria filtro;
+    if (pagados)
+        filtro.pagado = true;
+    const auto s = sumas_tesoreria(a.db, tabla, {.campo = campo, .clave = a.clave}, filtro);
     PorRegistro r;
     for (auto it = s.cbegin(); it != s.cend(); ++it)
         r.insert(it.key(), {int(it->filas), it->principal});
