@@ -8,6 +8,7 @@
 #include "platform/dialogos.h"
 #include "base/variables.h"
 #include "rules/conversiones.h"
+#include "rules/tesoreria.h"
 
 #include <QFileInfo>
 
@@ -16,23 +17,13 @@ namespace tpv {
 namespace {
 
 // The due movements of one treasury table, as notice lines; "" when the table cannot be read.
-QString vencimientos(QSqlDatabase db, const QString& tabla, const QString& numero, const QString& palabra,
-                     const QDate& dia)
+QString vencimientos(QSqlDatabase db, const QString& tabla, const QString& palabra, const QDate& dia)
 {
     QString lineas;
     try {
-        QSqlQuery q = ejecuta(db,
-                              QStringLiteral("SELECT ") + nombre_sql(numero) + QStringLiteral(", \"Importe\", \"Moneda\" FROM ") +
-                                  nombre_sql(tabla) + QStringLiteral(" WHERE \"Vencimiento\" = ? ORDER BY ") +
-                                  nombre_sql(numero),
-                              {texto_fecha_sql(dia)});
-        while (q.next()) {
-            const QVariant n = de_valor_sql(q.value(0), TipoCampo::Largo);
-            const QVariant importe = de_valor_sql(q.value(1), TipoCampo::Simple);
-            const int moneda = de_valor_sql(q.value(2), TipoCampo::Entero).toInt();
-            lineas += QLatin1Char('\n') + palabra + formatea(n) + QStringLiteral("  ") + QStringLiteral("Importe: ") +
-                      formatea(importe, moneda);
-        }
+        for (const MovimientoTesoreria& m : movimientos(db, tabla, {.fecha = dia}))
+            lineas += QLatin1Char('\n') + palabra + formatea(QVariant(m.numero)) + QStringLiteral("  ") +
+                      QStringLiteral("Importe: ") + formatea(QVariant(m.importe), m.moneda);
     } catch (const std::exception&) {
         // A company file without the table lists nothing from it.
     }
@@ -79,10 +70,8 @@ QString texto_recibospagos_dia(const QDate& dia)
         if (!QFileInfo(ruta).isFile())
             return {};
         ConexionPrivada con(ruta);
-        recibos = vencimientos(con.db(), QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"),
-                               QStringLiteral("Recibo Nº "), dia);
-        pagos = vencimientos(con.db(), QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"),
-                             QStringLiteral("Pago Nº "), dia);
+        recibos = vencimientos(con.db(), QStringLiteral("Recibos de Clientes"), QStringLiteral("Recibo Nº "), dia);
+        pagos = vencimientos(con.db(), QStringLiteral("Pagos a Proveedores"), QStringLiteral("Pago Nº "), dia);
     } catch (const std::exception&) {
         // Whatever was read before the failure is still shown.
     }

@@ -103,6 +103,31 @@ private:
     QList<Tabla> tablas_;
 };
 
+// A treasury table: the six of receipts and payments (one row per instalment of a document,
+// with its party, due date and "Estado") and income and expenses (one row per movement of a
+// till). The table's name is also the name of its kind. Declared with the tables themselves
+// (esquema_tesoreria.cpp), so that what reads treasury takes its fields from one place.
+struct TablaTesoreria {
+    QString tabla;           // "Recibos de Clientes", ..., "Ingresos", "Gastos"
+    QString numero;          // the number field: the key and the first field
+    QString fecha;           // the second field and the date order: "Vencimiento" or "Fecha"
+    QString tercero;         // the party field ("Cliente", ...); empty for income and expenses
+    QString tabla_tercero;   // the table the party code points to ("Clientes", ...)
+    QString nombre_tercero;  // the party table's name field ("Razon Social" or "Nombre")
+    QString referencia;      // the source document's number ("Factura", "Parte Trabajo"); empty for
+                             // income and expenses
+    bool serie_b = false;    // the collections and payments of serie B notes
+
+    // Receipts and payments carry a party, a source document and a state; income and expenses
+    // do not.
+    bool de_plazos() const { return !tercero.isEmpty(); }
+};
+
+// The eight treasury tables: the six of receipts and payments, then "Ingresos" and "Gastos".
+const QList<TablaTesoreria>& tablas_tesoreria();
+// The treasury table of that name (case-insensitive), nullptr for any other.
+const TablaTesoreria* tabla_tesoreria(const QString& nombre);
+
 // The program's catalogue, built once from the declarations of every subsystem.
 const Catalogo& catalogo();
 

@@ -7,33 +7,42 @@ namespace tpv::esquema {
 
 namespace {
 
-struct TablaRecibos {
+// The short name of each table, which its index names begin with.
+struct Sigla {
     const char* tabla;
     const char* sigla;
-    const char* numero;      // number field, the key
-    const char* tercero;     // party field
-    const char* referencia;  // number of the document the instalment belongs to
 };
+constexpr Sigla kSiglas[] = {
+    {"Recibos de Clientes", "RDC"},      {"Cobros de Notas de Venta", "CNV"}, {"Pagos a Proveedores", "PPR"},
+    {"Pagos de Notas de Compra", "PNC"}, {"Pagos a Representantes", "PRE"},  {"Pagos a Dependientes", "PDE"},
+    {"Ingresos", "ING"},                 {"Gastos", "GAS"},
+};
+
+QString sigla(const QString& tabla)
+{
+    for (const Sigla& s : kSiglas)
+        if (tabla == QLatin1String(s.tabla))
+            return QString::fromLatin1(s.sigla);
+    return {};
+}
 
 // One row per instalment. The number is the first field and the due date the second, for the
 // search window and the date order; the rest follows the treasury window's layout. "Estado"
 // holds "Pagado" or "Pendiente". The party and till indexes find the instalments of one.
-void declara_recibos(Catalogo& c, const TablaRecibos& r)
+void declara_recibos(Catalogo& c, const TablaTesoreria& r)
 {
-    const QString sigla = QString::fromLatin1(r.sigla);
-    const QString tercero = QString::fromLatin1(r.tercero);
-    const QString referencia = QString::fromLatin1(r.referencia);
-    c.declara(QString::fromLatin1(r.tabla))
-        .largo(QString::fromLatin1(r.numero))
-        .fecha("Vencimiento")
+    const QString s = sigla(r.tabla);
+    c.declara(r.tabla)
+        .largo(r.numero)
+        .fecha(r.fecha)
         .entero("Moneda")
         .simple("Importe")
-        .largo(tercero)
+        .largo(r.tercero)
         .largo("Caja")
         .fecha("Fecha Libramiento")
         .texto("Estado", 10)
         .texto("Lugar Libramiento", 40)
-        .largo(referencia)
+        .largo(r.referencia)
         .entero("Orden")
         .texto("Descripcion", 40)
         .texto("Clausulas", 40)
@@ -48,46 +57,40 @@ void declara_recibos(Catalogo& c, const TablaRecibos& r)
         .texto("DC", 2)
         .texto("Cuenta", 10)
         .memo("Observaciones")
-        .clave(sigla + "_NUM", {QString::fromLatin1(r.numero)})
-        .indice(sigla + "_VEN", {"Vencimiento"})
-        .indice(sigla + (referencia == QLatin1String("Factura") ? "_FAC" : "_PTR"), {referencia})
-        .indice(sigla + "_" + tercero.left(3).toUpper(), {tercero})
-        .indice(sigla + "_CAJ", {"Caja"});
+        .clave(s + "_NUM", {r.numero})
+        .indice(s + "_VEN", {r.fecha})
+        .indice(s + (r.referencia == QLatin1String("Factura") ? "_FAC" : "_PTR"), {r.referencia})
+        .indice(s + "_" + r.tercero.left(3).toUpper(), {r.tercero})
+        .indice(s + "_CAJ", {"Caja"});
 }
 
-void declara_movimientos(Catalogo& c, const QString& tabla, const QString& numero, const QString& sigla)
+void declara_movimientos(Catalogo& c, const TablaTesoreria& m)
 {
-    c.declara(tabla)
-        .largo(numero)
-        .fecha("Fecha")
+    const QString s = sigla(m.tabla);
+    c.declara(m.tabla)
+        .largo(m.numero)
+        .fecha(m.fecha)
         .entero("Moneda")
         .simple("Importe")
         .largo("Caja")
         .texto("Causante", 40)
         .texto("Descripcion", 40)
         .memo("Observaciones")
-        .clave(sigla + "_NUM", {numero})
-        .indice(sigla + "_FEC", {"Fecha"})
-        .indice(sigla + "_CAJ", {"Caja"});
+        .clave(s + "_NUM", {m.numero})
+        .indice(s + "_FEC", {m.fecha})
+        .indice(s + "_CAJ", {"Caja"});
 }
 
 }  // namespace
 
 void declara_tesoreria(Catalogo& c)
 {
-    static const TablaRecibos kRecibos[] = {
-        {"Recibos de Clientes", "RDC", "Numero Recibo", "Cliente", "Factura"},
-        {"Cobros de Notas de Venta", "CNV", "Numero Cobro", "Cliente", "Factura"},
-        {"Pagos a Proveedores", "PPR", "Numero Pago", "Proveedor", "Factura"},
-        {"Pagos de Notas de Compra", "PNC", "Numero Pago", "Proveedor", "Factura"},
-        {"Pagos a Representantes", "PRE", "Numero Pago", "Representante", "Factura"},
-        {"Pagos a Dependientes", "PDE", "Numero Pago", "Dependiente", "Parte Trabajo"},
-    };
-    for (const TablaRecibos& r : kRecibos)
-        declara_recibos(c, r);
-
-    declara_movimientos(c, "Ingresos", "Numero Ingreso", "ING");
-    declara_movimientos(c, "Gastos", "Numero Gasto", "GAS");
+    for (const TablaTesoreria& t : tablas_tesoreria()) {
+        if (t.de_plazos())
+            declara_recibos(c, t);
+        else
+            declara_movimientos(c, t);
+    }
 
     // One row per ticket taken into a closing invoice of the cash close, keyed on both numbers
     // (a ticket is in one closing invoice at a time) and looked up by either.
@@ -99,3 +102,33 @@ void declara_tesoreria(Catalogo& c)
 }
 
 }  // namespace tpv::esquema
+
+namespace tpv {
+
+const QList<TablaTesoreria>& tablas_tesoreria()
+{
+    static const QList<TablaTesoreria> t{
+        {"Recibos de Clientes", "Numero Recibo", "Vencimiento", "Cliente", "Clientes", "Razon Social", "Factura", false},
+        {"Cobros de Notas de Venta", "Numero Cobro", "Vencimiento", "Cliente", "Clientes", "Razon Social", "Factura", true},
+        {"Pagos a Proveedores", "Numero Pago", "Vencimiento", "Proveedor", "Proveedores", "Razon Social", "Factura", false},
+        {"Pagos de Notas de Compra", "Numero Pago", "Vencimiento", "Proveedor", "Proveedores", "Razon Social", "Factura",
+         true},
+        {"Pagos a Representantes", "Numero Pago", "Vencimiento", "Representante", "Representantes", "Nombre", "Factura",
+         false},
+        {"Pagos a Dependientes", "Numero Pago", "Vencimiento", "Dependiente", "Dependientes", "Nombre", "Parte Trabajo",
+         false},
+        {"Ingresos", "Numero Ingreso", "Fecha", {}, {}, {}, {}, false},
+        {"Gastos", "Numero Gasto", "Fecha", {}, {}, {}, {}, false},
+    };
+    return t;
+}
+
+const TablaTesoreria* tabla_tesoreria(const QString& nombre)
+{
+    for (const TablaTesoreria& t : tablas_tesoreria())
+        if (t.tabla.compare(nombre, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+}  // namespace tpv

@@ -3,6 +3,7 @@
 
 #include "rules/conversiones.h"
 #include "rules/redondeo.h"
+#include "rules/tesoreria.h"
 #include "rules/tipos_documento.h"
 #include "rules/totales.h"
 
@@ -196,10 +197,9 @@ Valores beneficio(const Ambito& a, const QString& tipo)
 // Paid instalments of invoices or notes in a treasury table, summed as stored.
 Valores pagado(const Ambito& a, const QString& tabla)
 {
-    const QString sql = QStringLiteral("SELECT r.\"Factura\", SUM(r.\"Importe\") FROM ") + q(tabla) +
-                        QStringLiteral(" AS r WHERE r.\"Estado\" = 'Pagado'") + a.filtro(QStringLiteral("r.\"Factura\""), false) +
-                        QStringLiteral(" GROUP BY r.\"Factura\"");
-    return con_formato(suma(a, sql), importe);
+    const auto s = sumas_tesoreria(a.db, tabla, {.campo = tabla_tesoreria_de(tabla).referencia, .clave = a.clave},
+                                   {.pagado = true});
+    return con_formato(s, [](const SumaTesoreria& x) { return importe(x.importe); });
 }
 
 // What a ticket collected: the amount handed over at the ticket's own decimals; not on account,
@@ -532,6 +532,15 @@ struct Parte {
     QString campo;    // the row's party field
     QString uniones;
     QString clave;
+    QString campo_zona;  // the party's field that holds the record's code (the customer's "Zona")
+
+    // The same grouping, as the treasury store takes it.
+    GrupoTesoreria grupo(const Ambito& a) const
+    {
+        if (campo_zona.isEmpty())
+            return {.campo = campo, .clave = a.clave};
+        return {.campo_tercero = campo_zona, .tabla_grupo = QStringLiteral("Zonas"), .clave = a.clave};
+    }
 };
 
 const Parte DeClientes{QStringLiteral("Cliente"), {}, QStringLiteral("d.\"Cliente\"")};
@@ -540,7 +549,7 @@ const Parte DeClientes{QStringLiteral("Cliente"), {}, QStringLiteral("d.\"Client
 const Parte DeZonas{QStringLiteral("Cliente"),
                     QStringLiteral(" JOIN \"Clientes\" AS c ON c.\"Codigo\" = d.\"Cliente\""
                                    " JOIN \"Zonas\" AS z ON z.\"Codigo\" = c.\"Zona\""),
-                    QStringLiteral("z.\"Codigo\"")};
+                    QStringLiteral("z.\"Codigo\""), QStringLiteral("Zona")};
 const Parte DeProveedores{QStringLiteral("Proveedor"), {}, QStringLiteral("d.\"Proveedor\"")};
 
 QString sql_parte(const Ambito& a, const Parte& p, const QString& columnas, const QString& tabla, const QString& condicion = {})
@@ -561,12 +570,6 @@ double en_principal(double x, int moneda, int decimales)
     return valido ? redondea(r, decimales) : 0.0;
 }
 
-int decimales_de(int moneda)
-{
-    const VariablesPublicas& v = vp();
-    return moneda == 1 ? v.DecimalesPesetas : v.DecimalesEuros;
-}
-
 // A document's total in the principal currency at the decimals of document totals: the total
 // its header keeps, or the engine's when the header has none yet.
 double total_principal(const Ambito& a, const QString& tipo, const Sentencia& s, int numero_col)
@@ -580,12 +583,6 @@ double total_principal(const Ambito& a, const QString& tipo, const Sentencia& s,
 }
 
 const QString ColumnasTotal = QStringLiteral("d.\"Numero\", d.\"Total Documento\", d.\"Moneda\"");
-
-// An amount kept in currency `moneda`, rounded to that currency and shown in the principal one.
-double importe_principal(double x, int moneda)
-{
-    return en_principal(redondea(x, decimales_de(moneda)), moneda, decimales_de(vp().MonedaPrincipal));
-}
 
 struct Cifra {
     qint64 filas = 0;
@@ -608,13 +605,10 @@ Cifras documentos(const Ambito& a, const Parte& p, const QString& tipo)
 // The paid instalments of each party in a treasury table.
 Cifras pagados(const Ambito& a, const Parte& p, const QString& tabla)
 {
+    const auto s = sumas_tesoreria(a.db, tabla, p.grupo(a), {.pagado = true});
     Cifras r;
-    por_filas(a, sql_parte(a, p, QStringLiteral("d.\"Importe\", d.\"Moneda\""), tabla, QStringLiteral("d.\"Estado\" = 'Pagado'")),
-              [&](const QString& k, const Sentencia& s) {
-                  Cifra& c = r[k];
-                  ++c.filas;
-                  c.suma += importe_principal(numero(s, 1), int(numero(s, 2)));
-              });
+    for (auto it = s.cbegin(); it != s.cend(); ++it)
+        r.insert(it.key(), {it->filas, it->principal});
     return r;
 }
 

@@ -3,7 +3,7 @@
 #include "rules/campos_internos.h"
 
 #include "rules/conversiones.h"
-#include "rules/redondeo.h"
+#include "rules/tesoreria.h"
 #include "rules/totales.h"
 
 #include "base/variables.h"
@@ -28,31 +28,17 @@ struct Filas {
 };
 using PorRegistro = QHash<QString, Filas>;
 
-// A treasury row's "Importe" as the row reading of the totals engine gives it: rounded to the
-// row's own currency, converted, and at the principal currency's cents.
-double importe_en_principal(double importe_fila, int moneda)
-{
-    const VariablesPublicas& v = vp();
-    const int decimales = moneda == 1 ? v.DecimalesPesetas : moneda == 2 ? v.DecimalesEuros : 0;
-    return cifra_principal(redondea(importe_fila, decimales), moneda, v.MonedaPrincipal);
-}
-
-// The rows of a treasury table whose `campo` holds the record's code; with `pagados` only those
-// whose "Estado" is "Pagado".
+// The rows of a treasury table whose `campo` holds the record's code, each in the principal
+// currency; with `pagados` only those whose "Estado" is "Pagado".
 PorRegistro tesoreria(const Ambito& a, const QString& tabla, const QString& campo, bool pagados)
 {
-    PorRegistro r;
-    const QString c = QStringLiteral("t.") + q(campo);
-    QString sql = QStringLiteral("SELECT ") + c + QStringLiteral(", t.\"Importe\", t.\"Moneda\" FROM ") + q(tabla) +
-                  QStringLiteral(" AS t");
+    FiltroTesoreria filtro;
     if (pagados)
-        sql += QStringLiteral(" WHERE t.\"Estado\" = 'Pagado'");
-    sql += a.filtro(c, !pagados);
-    por_filas(a, sql, [&](const QString& k, const Sentencia& s) {
-        Filas& f = r[k];
-        ++f.filas;
-        f.importe += importe_en_principal(numero(s, 1), int(numero(s, 2)));
-    });
+        filtro.pagado = true;
+    const auto s = sumas_tesoreria(a.db, tabla, {.campo = campo, .clave = a.clave}, filtro);
+    PorRegistro r;
+    for (auto it = s.cbegin(); it != s.cend(); ++it)
+        r.insert(it.key(), {int(it->filas), it->principal});
     return r;
 }
 
