@@ -83,9 +83,10 @@ TEST(HtmlMarcado, ElementoConSuFuenteEstiloColorYAlineacion)
          {QStringLiteral("<font face='Arial'><div style='LEFT: 1cm; POSITION: absolute; TOP: 1"
                          "cm; font-size: 12pt; color:#000000'>"),
           QStringLiteral("</div></font>")}},
+        // An element without a size prints at the normal size, as on paper.
         {"campos vacíos dejan su hueco", vacio, QString(),
          {QStringLiteral("<font face=''><div style='LEFT: cm; POSITION: absolute; TOP: 4cm; "
-                         "font-size: pt; color:#000000'>"),
+                         "font-size: 10pt; color:#000000'>"),
           QStringLiteral("</div></font>")}},
     };
     for (const Caso& c : casos) {
