@@ -14,7 +14,9 @@
 #include "platform/impresoras.h"
 #include "support/empresa_prueba.h"
 
+#include <QFontMetricsF>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -177,6 +179,45 @@ TEST_F(TresSalidas, WithPesetasAsPrincipalTheTaxSlotsAreInPesetasLikeTheTotals)
         {Recibo, 4, Banda::Cabecera, "Importe en Euros", "6,01"},
     };
     comprueba(casos);
+}
+
+// Elements of 10, 20 and 6 points on one detail row stand on one baseline in the PDF itself:
+// each word's box ends the font's descent below its baseline.
+TEST_F(TresSalidas, ElementsOfOneRowShareTheirBaselineInThePdf)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "poppler-utils not installed";
+    formato(900, QString::fromUtf8(Ticket), false,
+            {{Banda::Detalle, "Descripcion", 1, 0},
+             {Banda::Detalle, "Articulo", 8, 0, {{"Tamaño", 20}}},
+             {Banda::Detalle, "Cantidad", 14, 0, {{"Tamaño", 6}}}});
+    const QString pdf = carpeta.fichero(QStringLiteral("fila.pdf"));
+    {
+        auto fabrica = prueba::sustituye(instala_fabrica_superficie,
+                                         [pdf] { return std::make_unique<ImpresionQt>(QString(), pdf); });
+        imprime_documento(900, 1);
+    }
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString salida = QString::fromUtf8(p.readAllStandardOutput());
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(100);
+    const QFontMetricsF m(f);
+    const double bajada = m.descent() / m.height();  // of the box's height
+    const QRegularExpression palabra(QStringLiteral("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]+)<"));
+    QList<double> bases;
+    QStringList palabras;
+    for (auto i = palabra.globalMatch(salida); i.hasNext();) {
+        const auto r = i.next();
+        const double arriba = r.captured(1).toDouble(), abajo = r.captured(2).toDouble();
+        bases << abajo - bajada * (abajo - arriba);
+        palabras << r.captured(3);
+    }
+    ASSERT_EQ(palabras, (QStringList{"CAMISA", "A", "1,00"})) << salida.toStdString();
+    EXPECT_NEAR(bases[1], bases[0], 0.2);
+    EXPECT_NEAR(bases[2], bases[0], 0.2);
 }
 
 // The view answers with typed values, read once: a number keeps its kind and a missing record
