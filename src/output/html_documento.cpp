@@ -1,16 +1,9 @@
 #include "output/html_documento.h"
 
-#include "base/variables.h"
-#include "data/catalogo.h"
-#include "data/valores.h"
-#include "output/items_formato.h"
 #include "output/vista_documento.h"
-#include "rules/campos_calculados.h"
 #include "rules/conversiones.h"
 #include "rules/formatos_impresion.h"
-#include "rules/importe_letra.h"
 #include "rules/textos_salida.h"
-#include "rules/totales.h"
 
 #include <QDir>
 #include <QSqlQuery>

@@ -16,7 +16,6 @@
 #include "platform/impresoras.h"
 #include "rules/conversiones.h"
 #include "rules/formatos_impresion.h"
-#include "rules/importe_letra.h"
 #include "rules/textos_salida.h"
 #include "rules/totales.h"
 

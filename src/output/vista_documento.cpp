@@ -148,7 +148,7 @@ const TotalesDocumento& VistaDocumento::totales()
     return *totales_;
 }
 
-const Registro& VistaDocumento::busca(const QString& tabla, const QVariant& clave)
+Registro VistaDocumento::busca(const QString& tabla, const QVariant& clave)
 {
     QHash<QString, Registro>& de_tabla = registros_[tabla];
     const QString k = clave.isNull() ? QString() : clave.toString();
@@ -354,7 +354,7 @@ ValorImpreso VistaDocumento::item_detalle(const QString& n, const Registro& l, i
 {
     const double cantidad = l.numero(QStringLiteral("Cantidad"));
     const double precio = l.numero(QStringLiteral("Precio"));
-    auto articulo = [&]() -> const Registro& { return busca(QStringLiteral("Articulos"), l.valor(QStringLiteral("Articulo"))); };
+    auto articulo = [&] { return busca(QStringLiteral("Articulos"), l.valor(QStringLiteral("Articulo"))); };
     if (n == QLatin1String("Cantidad"))
         return cantidad == 0 ? ValorImpreso{} : ValorImpreso::numero(cantidad, Cantidades);
     if (n == QLatin1String("Cantidad Cajas")) {

@@ -111,7 +111,8 @@ public:
     static recibo::Registro registro(const QString& tabla, const QSqlRecord& fila);
 
 private:
-    const recibo::Registro& busca(const QString& tabla, const QVariant& clave);
+    // The record of `tabla` with key `clave`, read the first time it is asked for.
+    recibo::Registro busca(const QString& tabla, const QVariant& clave);
     ValorImpreso tercero(const QString& item, bool pie);
     ValorImpreso campo(const QString& nombre) const;
     ValorImpreso en_otra_moneda(double importe, int de) const;
