@@ -12,6 +12,7 @@
 #include "shell/codigos.h"
 #include "shell/formularios.h"
 #include "shell/registro_ventanas.h"
+#include "shell/textos_enteros.h"
 #include "shell/ventana_principal.h"
 
 #include <QCheckBox>
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -94,6 +96,8 @@ frmImprimirDocumentos::frmImprimirDocumentos(QWidget* padre) : QDialog(padre)
         FilaSeleccion& f = filas_.at(i);
         const QString n = QStringLiteral("(%1)").arg(i);
         f.marca = control<QCheckBox>(QStringLiteral("chkSeleccion") + n, marcoSeleccion_);
+        // Unticked, the box is all its row shows: its caption says what ticking it gives.
+        f.marca->setText(QStringLiteral("Condición %1").arg(i + 1));
         f.campo = control<QComboBox>(QStringLiteral("comCampoSeleccion") + n, marcoSeleccion_);
         f.operador = control<QComboBox>(QStringLiteral("comOperador1") + n, marcoSeleccion_);
         f.operador->addItems(OperadoresSeleccion);
@@ -232,7 +236,6 @@ void frmImprimirDocumentos::carga()
     if (cargado_)
         return;
     cargado_ = true;
-    centra_formulario(this);
 
     const QString tipo = tipo_de_tabla(tabla);
     const QString minusculas = tipo.toLower();
@@ -253,6 +256,32 @@ void frmImprimirDocumentos::carga()
 
     carga_impresoras();
     copias_->setText(QStringLiteral("1"));
+    coloca();
+}
+
+void frmImprimirDocumentos::coloca()
+{
+    // The size its contents ask for now that the captions and lists are in, not the size of a
+    // dialog never laid out, so that centring it leaves it wholly in sight.
+    layout()->activate();
+    if (const QScreen* pantalla = screen()) {
+        const QSize libre = pantalla->availableGeometry().size();
+        if (width() > libre.width() || height() > libre.height()) {
+            layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+            setMaximumSize(libre);
+            resize(size().boundedTo(libre));
+        }
+    }
+    centra_formulario(this);
+    dentro_de_pantalla(this);
+}
+
+void frmImprimirDocumentos::resizeEvent(QResizeEvent* evento)
+{
+    QDialog::resizeEvent(evento);
+    // A condition row ticked widens the dialog: it stays on the screen.
+    if (cargado_)
+        dentro_de_pantalla(this);
 }
 
 void frmImprimirDocumentos::showEvent(QShowEvent* evento)

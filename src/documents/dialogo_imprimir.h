@@ -90,6 +90,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -100,6 +101,8 @@ private:
         QLineEdit* valor = nullptr;
     };
 
+    // Sized by its layout, within the screen's free room, and centred in the main window.
+    void coloca();
     void alcance_cambiado();
     void fila_marcada(int fila);
     void carga_impresoras();

@@ -4,6 +4,7 @@
 #include "rules/conversiones.h"
 #include "shell/formularios.h"
 #include "shell/medidas.h"
+#include "shell/textos_enteros.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -44,6 +45,8 @@ RejillaLineas::RejillaLineas(PoliticaLineas politica, QWidget* padre) : QWidget(
     vista_->horizontalHeader()->setHighlightSections(false);
     for (int c = 0; c < modelo_->columnCount(); ++c)
         vista_->horizontalHeader()->resizeSection(c, ancho_columna(c));
+    // A size, a colour or an amount longer than its column was designed for widens it.
+    sigue_contenido(vista_);
     vista_->installEventFilter(this);
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);

@@ -1283,9 +1283,18 @@ void FicheroMaestro::carga()
     }
 }
 
-void FicheroMaestro::ajusta_a_la_zona()
+void FicheroMaestro::ajusta_a_la_zona(bool solo_crecer)
 {
-    QSize t = subventana_->sizeHint().expandedTo(d_.tamano);
+    const QSize pide = subventana_->sizeHint();
+    QSize t = pide.expandedTo(d_.tamano);
+    if (solo_crecer) {
+        // Only what the form asks for beyond anything it asked before: a size the operator gave
+        // the window stays until the content wants more.
+        if (pide.width() <= pedido_.width() && pide.height() <= pedido_.height())
+            return;
+        t = subventana_->size().expandedTo(pide);
+    }
+    pedido_ = pedido_.expandedTo(pide);
     // Within the main window's area where the layout allows it, and placed so that its caption
     // and its lower edge can be seen.
     if (QMdiArea* zona = subventana_->mdiArea()) {
@@ -1305,7 +1314,7 @@ void FicheroMaestro::showEvent(QShowEvent* e)
         subventana_ = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (!cargaHecha_) {
         if (subventana_)
-            ajusta_a_la_zona();
+            ajusta_a_la_zona(false);
         carga();
     }
     vigia_.conecta(subventana_);
@@ -1316,7 +1325,12 @@ bool FicheroMaestro::event(QEvent* e)
     // A window of its own (not in the main window's area) is activated by the system.
     if (e->type() == QEvent::WindowActivate && !subventana_ && isWindow())
         vigia_.activada();
-    return QWidget::event(e);
+    const bool hecho = QWidget::event(e);
+    // A form that asks for more room once shown (a grid's columns widened to its texts) gets it
+    // while the main window's area has it.
+    if (e->type() == QEvent::LayoutRequest && cargaHecha_ && subventana_)
+        ajusta_a_la_zona(true);
+    return hecho;
 }
 
 void FicheroMaestro::al_activar()

@@ -31,6 +31,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QSqlDatabase>
+#include <QSize>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -199,8 +200,9 @@ private:
     void construye_barra();
     void carga();
     void al_activar();
-    // The window's first size and place inside the main window's area.
-    void ajusta_a_la_zona();
+    // The window's first size and place inside the main window's area; with `solo_crecer`, only
+    // the room a form asks for beyond its present size.
+    void ajusta_a_la_zona(bool solo_crecer);
     void cierra_ventana();
 
     // ---- what the form's controls report
@@ -296,6 +298,7 @@ private:
     bool salidaHecha_ = false;    // the field was left already by the focus move in course
     int campoTemporizador_ = -1;
     QPointer<QMdiSubWindow> subventana_;
+    QSize pedido_;  // the most room the form has asked for since it was shown
     VigiaActivacion vigia_;
 
     QToolBar* toolFichero_ = nullptr;

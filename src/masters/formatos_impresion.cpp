@@ -7,6 +7,7 @@
 #include "rules/conversiones.h"
 #include "shell/formularios.h"
 #include "shell/medidas.h"
+#include "shell/textos_enteros.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -186,6 +188,10 @@ RejillaElementos::RejillaElementos(Banda banda, std::function<QStringList()> ofe
         setColumnWidth(c, std::max(px(ancho_columna(banda, c)), horizontalHeader()->sectionSizeHint(c)));
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     verticalHeader()->setVisible(false);
+    // A longer text in the rows (a colour name, a font) widens its column, and the window then
+    // asks for the room.
+    sigue_contenido(this);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { updateGeometry(); });
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setItemDelegate(new EditorElemento(this));
@@ -194,6 +200,14 @@ RejillaElementos::RejillaElementos(Banda banda, std::function<QStringList()> ofe
             Q_EMIT cambiado();
     });
     limpia();
+}
+
+QSize RejillaElementos::sizeHint() const
+{
+    const QSize base = QTableWidget::sizeHint();
+    const int ancho = horizontalHeader()->length() + 2 * frameWidth() +
+                      style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return {std::max(base.width(), ancho), base.height()};
 }
 
 QString RejillaElementos::celda(int fila, int columna) const

@@ -49,6 +49,8 @@ public:
     QStringList oferta() const { return oferta_(); }
     // Moves the current cell after an editor closed: one column right or one row up or down.
     void tras_editor(int filas, int columnas);
+    // Room for every column as wide as it is, so that a window with room enough shows the last.
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     // A cell, an editor's text or a list's choice changed (the window's change rule).

@@ -8,6 +8,7 @@
 #include "data/cursor.h"
 #include "base/variables.h"
 #include "rules/conversiones.h"
+#include "shell/caja_texto.h"
 #include "shell/codigos.h"
 
 #include <algorithm>
@@ -391,7 +392,7 @@ QWidget* FormularioFicha::construye_editor(const ControlFicha& c, QWidget* celda
         editor = memo;
         h->addWidget(memo, 1);
     } else {
-        auto* linea = new QLineEdit(celda);
+        auto* linea = new CajaTexto(celda);
         if (c.largo > 0)
             limita_tecleo(linea, c.largo);
         if (c.derecha)

@@ -11,6 +11,7 @@
 #include "platform/errores.h"
 #include "platform/panel_mensaje.h"
 #include "shell/formularios.h"
+#include "shell/textos_enteros.h"
 #include "rules/conversiones.h"
 
 #include <QAction>
@@ -25,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -215,19 +217,24 @@ RejillaArticulo::RejillaArticulo(DescripcionRejilla descripcion, QWidget* padre)
                             QAbstractItemView::EditKeyPressed);
     vista_->verticalHeader()->setVisible(false);
     // Titles wrap into the two lines the header row has room for; a column is never narrower than
-    // its title needs, whatever its designed width.
+    // its title needs, in bold as the header shows the current column's, nor than the digits of a
+    // code, whatever its designed width. Longer texts in the rows widen their column.
     QHeaderView* cabeceraRejilla = vista_->horizontalHeader();
     cabeceraRejilla->setDefaultAlignment(Qt::Alignment::fromInt(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
-    const QFontMetrics fm(cabeceraRejilla->font());
-    cabeceraRejilla->setMinimumHeight(std::max(px(500), 2 * fm.lineSpacing() + 10));
-    int ancho = 0;
+    QFont negrita = cabeceraRejilla->font();
+    negrita.setBold(true);
+    const QFontMetrics fm(negrita);
+    const QFontMetrics celdas(vista_->font());
+    const int margen = 2 * cabeceraRejilla->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabeceraRejilla) + 6;
+    cabeceraRejilla->setMinimumHeight(std::max(px(500), 2 * fm.lineSpacing() + margen));
     for (int c = 0; c < int(d_.columnas.size()); ++c) {
         const ColumnaRejilla& col = d_.columnas[size_t(c)];
-        const int w = std::max(px(col.ancho), ancho_titulo(col.titulo, fm) + 14);
-        vista_->setColumnWidth(c, w);
-        ancho += w;
+        vista_->setColumnWidth(c, std::max({px(col.ancho), ancho_titulo(col.titulo, fm) + margen,
+                                            col.cifras * celdas.horizontalAdvance(QLatin1Char('0')) + 10}));
     }
-    vista_->setMinimumWidth(ancho + 4);
+    ajusta_ancho_rejilla();
+    connect(cabeceraRejilla, &QHeaderView::sectionResized, this, [this] { ajusta_ancho_rejilla(); });
+    sigue_contenido(vista_);
     vista_->installEventFilter(this);
     centro->addWidget(vista_, 1);
     auto* botones = new QVBoxLayout;
@@ -256,6 +263,13 @@ RejillaArticulo::RejillaArticulo(DescripcionRejilla descripcion, QWidget* padre)
 
     limpia_rejilla();
     pinta_botones();
+}
+
+void RejillaArticulo::ajusta_ancho_rejilla()
+{
+    const QHeaderView* h = vista_->horizontalHeader();
+    vista_->setMinimumWidth(h->length() + 2 * vista_->frameWidth() +
+                            vista_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vista_));
 }
 
 QAction* RejillaArticulo::accion(const QString& clave) const { return barra_->findChild<QAction*>(clave); }
@@ -343,13 +357,14 @@ QVariant RejillaArticulo::valor_guardado(const ColumnaRejilla& columna, const QS
 void RejillaArticulo::edita_celda(int linea, int columna, const QString& texto, bool con_intro)
 {
     const QString nuevo = texto_celda(d_.columnas.at(size_t(columna)), texto);
-    if (nuevo != celda(linea, columna))
+    const bool cambiada = nuevo != celda(linea, columna);
+    if (cambiada)
         marca_modificado();
     pon_celda(linea, columna, nuevo);
-    celda_editada(linea, columna, con_intro);
+    celda_editada(linea, columna, con_intro, cambiada);
 }
 
-void RejillaArticulo::celda_editada(int, int, bool) {}
+void RejillaArticulo::celda_editada(int, int, bool, bool) {}
 
 void RejillaArticulo::marca_modificado()
 {
@@ -420,6 +435,14 @@ void RejillaArticulo::showEvent(QShowEvent* e)
     vista_->setFocus();
 }
 
+void RejillaArticulo::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    // Grown to a longer title or to wider columns: still wholly on the screen.
+    if (colocada_)
+        dentro_de_pantalla(this);
+}
+
 void RejillaArticulo::muestra_registro()
 {
     rellenando_ = true;
@@ -427,6 +450,7 @@ void RejillaArticulo::muestra_registro()
     etiCodigo_->setText(ArticuloPadre);
     etiDescripcion_->setText(DescripcionPadre);
     setWindowTitle(d_.prefijo + ArticuloPadre + QStringLiteral(" - ") + DescripcionPadre);
+    ajusta_a_titulo(this);
     ejecuta_comando([&] {
         Sentencia s(base_datos(), QStringLiteral("SELECT * FROM \"%1\" WHERE \"Articulo\" = ? ORDER BY \"Linea\"")
                                       .arg(d_.tabla));

@@ -42,6 +42,7 @@ struct ColumnaRejilla {
     Tipo tipo = Tipo::Texto;
     int longitud = 0;  // maximum length of the typed text
     int ancho = 1000;  // width in fifteenths of a pixel (shell/medidas.h)
+    int cifras = 0;    // digits the column shows whole however narrow `ancho` is (codes)
 };
 
 struct DescripcionRejilla {
@@ -113,8 +114,9 @@ public:
     void confirma_edicion();
 
 protected:
-    // A cell was written by the operator (`con_intro`: committed with Enter).
-    virtual void celda_editada(int linea, int columna, bool con_intro);
+    // A cell was written by the operator (`con_intro`: committed with Enter; `cambiada`: its text
+    // is not what the cell held).
+    virtual void celda_editada(int linea, int columna, bool con_intro, bool cambiada);
     // The lines were shown again (totals).
     virtual void lineas_mostradas() {}
     // Checks the lines before a save; false refuses the save (the window has told the operator).
@@ -138,11 +140,14 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     bool colocada_ = false;  // placed when first shown
     bool hay_texto(int linea) const;
     void pinta_botones();
+    // The grid asks for room for all its columns as they are now.
+    void ajusta_ancho_rejilla();
     void limpia_rejilla();
 
     DescripcionRejilla d_;

@@ -70,7 +70,7 @@ DescripcionRejilla codigos_barras()
             QStringLiteral("Otros Códigos de Barras"),
             QStringLiteral("Los códigos de barras del artículo actual han sufrido modificaciones. ¿Desea guardar los cambios?"),
             Articulo,
-            {{QStringLiteral("Código Barras"), QStringLiteral("Codigo Barras"), Tipo::Texto, 13, 1500},
+            {{QStringLiteral("Código Barras"), QStringLiteral("Codigo Barras"), Tipo::Texto, 13, 1500, 13},
              {QStringLiteral("Descripcion"), QStringLiteral("Descripcion"), Tipo::Texto, 40, 3000},
              {QStringLiteral("Notas"), QStringLiteral("Notas"), Tipo::Texto, 40, 2400}}};
 }
@@ -83,7 +83,7 @@ DescripcionRejilla compuestos()
             QStringLiteral("Composición"),
             QStringLiteral("El artículo compuesto actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
             QStringLiteral("articulo compuesto "),
-            {{QStringLiteral("Referencia"), QStringLiteral("Referencia"), Tipo::Texto, 13, 1500},
+            {{QStringLiteral("Referencia"), QStringLiteral("Referencia"), Tipo::Texto, 13, 1500, 13},
              {QStringLiteral("Descripción"), QStringLiteral("Descripcion"), Tipo::Texto, 40, 2800},
              {QStringLiteral("Cantidad"), QStringLiteral("Cantidad"), Tipo::Cantidad, 14, 1000},
              {QStringLiteral("Precio"), QStringLiteral("Precio"), Tipo::Importe, 14, 1000},
@@ -118,7 +118,7 @@ void frmArticulosTallas::calcula_totales()
     suma_->setText(alguna ? formatea(suma, TipoFormato::Cantidades) : QString());
 }
 
-void frmArticulosTallas::celda_editada(int, int columna, bool)
+void frmArticulosTallas::celda_editada(int, int columna, bool, bool)
 {
     if (columna == 2)
         calcula_totales();
@@ -252,7 +252,6 @@ bool frmArticulosCompuestos::carga_componente(int linea, const QString& codigo)
         pon_celda(linea, 3, formatea(precio, int(vp().MonedaPrincipal)));
         bien = true;
     });
-    pon_actual(linea, 0);
     return bien;
 }
 
@@ -270,12 +269,17 @@ bool frmArticulosCompuestos::lineas_validas()
     return false;
 }
 
-void frmArticulosCompuestos::celda_editada(int linea, int columna, bool con_intro)
+void frmArticulosCompuestos::celda_editada(int linea, int columna, bool con_intro, bool cambiada)
 {
-    // A code committed otherwise than with Enter stays as typed, unchecked until the save.
-    if (columna == 0 && con_intro) {
-        if (carga_componente(linea, celda(linea, 0)))
+    if (columna == 0) {
+        // A code is checked when committed with Enter (again, to take the article's current
+        // description and price) and whenever it changed, however it was committed (Tab, a
+        // click elsewhere, Up or Down): a line never keeps the description of another article.
+        referenciaAceptada_ = false;
+        if ((con_intro || cambiada) && carga_componente(linea, celda(linea, 0))) {
+            referenciaAceptada_ = true;
             calcula_totales();
+        }
     } else if (columna == 2 || columna == 3) {
         calcula_totales();
     }
@@ -283,9 +287,11 @@ void frmArticulosCompuestos::celda_editada(int linea, int columna, bool con_intr
 
 void frmArticulosCompuestos::tras_intro()
 {
+    // Enter on a code taken goes on to its quantity, so that the next number typed is the
+    // quantity and not a new code; on a code refused the cell stays, to be put right.
     const QModelIndex i = rejilla()->currentIndex();
     if (i.column() == 0)
-        pon_actual(i.row(), 0);
+        pon_actual(i.row(), referenciaAceptada_ ? 2 : 0);
     else
         pon_actual(i.row(), std::min(i.column() + 1, 4));
 }

@@ -6,7 +6,9 @@
 //  - "frmArticulosCompuestos": components ("Articulos Compuestos"), with line amounts and the
 //    total in both currencies; "&Ajustar Precio" writes the total into the property
 //    "ActualizaPVP1".."ActualizaPVP9" of `VentanaArticulo` (or of the parent window when that
-//    member is not set). A component that is the composite itself or contains it is refused.
+//    member is not set). A component's code is looked up when it is committed with Enter and
+//    whenever it changed, however it was committed; Enter on a code taken goes on to its
+//    quantity. A component that is the composite itself or contains it is refused.
 // The opener writes `ArticuloPadre` and `DescripcionPadre` (and `VentanaArticulo`) and shows
 // the window modally through the dialog service.
 
@@ -30,7 +32,7 @@ public:
     void calcula_totales();
 
 protected:
-    void celda_editada(int linea, int columna, bool con_intro) override;
+    void celda_editada(int linea, int columna, bool con_intro, bool cambiada) override;
     void lineas_mostradas() override { calcula_totales(); }
     void lineas_cambiadas() override { calcula_totales(); }
     void lineas_guardadas() override;
@@ -56,7 +58,8 @@ public:
 
     // Looks the code of a line up: description, quantity 1 when empty, the article's "PVP 1".
     // False (with a beep) for a code that is not an article, and with a message for one that
-    // would make the composition circular (the code is then taken out of the line).
+    // would make the composition circular (the code is then taken out of the line). The current
+    // cell stays where it is.
     bool carga_componente(int linea, const QString& codigo);
     void calcula_totales();
     // F4 on the code column: the article search, several codes at once when ticked.
@@ -73,7 +76,7 @@ public:
     QTimer* timerBuscar() const { return timerBuscar_; }
 
 protected:
-    void celda_editada(int linea, int columna, bool con_intro) override;
+    void celda_editada(int linea, int columna, bool con_intro, bool cambiada) override;
     void tras_intro() override;
     bool tecla_edicion(QKeyEvent* e, QLineEdit* editor) override;
     bool tecla_rejilla(QKeyEvent* e) override;
@@ -90,6 +93,7 @@ private:
     QLabel* moneda_ = nullptr;
     QComboBox* pvp_ = nullptr;
     QTimer* timerBuscar_ = nullptr;
+    bool referenciaAceptada_ = false;  // the code committed last was looked up and taken
 };
 
 }  // namespace tpv

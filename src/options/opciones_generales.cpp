@@ -7,6 +7,7 @@
 #include "options/opciones_tpv.h"
 #include "rules/conversiones.h"
 #include "shell/auxiliares.h"
+#include "shell/caja_texto.h"
 #include "shell/formularios.h"
 #include "shell/ventana_contrasenas.h"
 #include "platform/dialogos.h"
@@ -136,7 +137,7 @@ frmOpcionesGenerales::frmOpcionesGenerales(QWidget* padre)
         return l;
     };
     auto campo = [this](int indice, int largo) {
-        auto* e = new QLineEdit;
+        auto* e = new CajaTexto;
         e->setObjectName(QStringLiteral("bdCampo%1").arg(indice));
         e->setProperty("limite", largo);
         e->setFrame(false);

@@ -9,6 +9,7 @@
 #include "shell/buscar_consulta.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
+#include "shell/textos_enteros.h"
 #include "shell/ventana_principal.h"
 
 #include <QApplication>
@@ -208,6 +209,8 @@ frmBuscar::frmBuscar(QWidget* padre) : QDialog(padre)
         QGuiApplication::restoreOverrideCursor();
     });
     connect(modelo_, &QAbstractItemModel::modelReset, this, &frmBuscar::selecciona_primera);
+    // A date, a total or a name longer than its column was designed for widens it.
+    sigue_contenido(lvRegistros_);
     connect(modelo_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int primera, int) {
         if (primera == 0)
             selecciona_primera();

@@ -332,6 +332,12 @@ QMdiSubWindow* frmTPV::muestra_hija(QWidget* w)
                 limpia_mensaje();
         });
     });
+    // A window that closes itself (its own "&Aceptar" or "&Salir") takes its frame with it: no
+    // empty frame stays behind in the area.
+    connect(w, &QObject::destroyed, s, [s] {
+        if (!s->isHidden())
+            s->close();
+    }, Qt::QueuedConnection);
     w->show();
     s->show();
     return s;

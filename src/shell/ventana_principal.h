@@ -61,6 +61,8 @@ public:
     // Returns the new window, or nullptr when the window does not exist.
     QWidget* abre_ventana(const QString& ventana, const Miembros& miembros = {}, bool modal = false,
                           int ayuda = 0, bool reloj = true);
+    // Shows the window as a child in the area, in a frame that closes when the window closes
+    // itself.
     QMdiSubWindow* muestra_hija(QWidget* ventana);
 
     // Loaded windows: the main window, its child windows and the hidden shared windows.

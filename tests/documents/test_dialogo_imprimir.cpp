@@ -13,6 +13,7 @@
 #include "support/entorno.h"
 #include "shell/registro_ventanas.h"
 #include "support/globales.h"
+#include "shell/ventana_principal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -527,6 +529,45 @@ TEST_F(DialogoImprimir, WindowsOpenTheDialogByNameWithItsMembers)
     EXPECT_EQ(v->windowTitle(), QStringLiteral("Imprimir Facturas de Venta"));
     v->btnImprimir()->click();
     EXPECT_EQ(impresos(), QStringList{QStringLiteral("20")});
+}
+
+// Opened from a window of the main window at 1280×800 as every caller opens it: wholly on the
+// screen, also once both condition rows are ticked and shown; each row's check box has its caption,
+// whole.
+TEST_F(DialogoImprimir, OpensWhollyOnTheScreenWithACaptionOnEachConditionBox)
+{
+    frmTPV principal;
+    principal.preguntar_al_cerrar = false;
+    prueba::Restaura raiz = prueba::usa_ventana_raiz(&principal);
+    principal.showMaximized();
+    QApplication::processEvents();
+    ASSERT_EQ(principal.screen()->geometry().size(), QSize(1280, 800));
+    QRect libre;
+    QList<QRect> marcos;
+    QStringList sin_rotulo;
+    guion->en_modal([&](QDialog& d) {
+        d.show();
+        QApplication::processEvents();
+        libre = d.screen()->availableGeometry();
+        marcos << d.frameGeometry();
+        auto& v = static_cast<frmImprimirDocumentos&>(d);
+        v.optSeleccion()->setChecked(true);
+        v.chkSeleccion(0)->setChecked(true);
+        v.chkSeleccion(1)->setChecked(true);
+        QApplication::processEvents();
+        marcos << d.frameGeometry();
+        for (const QCheckBox* c : v.frameSeleccion()->findChildren<QCheckBox*>())
+            if (c->text().trimmed().isEmpty() || c->width() < c->sizeHint().width())
+                sin_rotulo << c->objectName();
+        d.hide();
+        return int(QDialog::Rejected);
+    });
+    imprime_documentos(&principal, QStringLiteral("Cabecera Facturas de Venta"), 1, QStringLiteral("1 - Factura"),
+                       QStringLiteral("15"));
+    ASSERT_EQ(marcos.size(), 2);
+    for (const QRect& m : marcos)
+        EXPECT_TRUE(libre.contains(m)) << m.x() << "," << m.y() << " " << m.width() << "x" << m.height();
+    EXPECT_EQ(sin_rotulo, QStringList());
 }
 
 }  // namespace

@@ -441,14 +441,53 @@ TEST_F(Composicion, ALookedUpCodeTakesDescriptionPriceAndOneUnitAndTheTotalsShow
     EXPECT_EQ(v->etiEuro()->text(), "749");
     EXPECT_TRUE(v->etiEuro()->isVisibleTo(v));
 
-    // Committed without Enter, a code is not looked up; one that is not an article stays as typed.
+    // A changed code is looked up however it was committed; one that is not an article stays as
+    // typed, and the rest of its line as it was.
     v->edita_celda(1, 0, QStringLiteral("D"));
-    EXPECT_EQ(vistas(v, 2).at(1), "D|Tuerca");
+    EXPECT_EQ(vistas(v, 4).at(1), "D|Caja|0,50|2,00");
+    v->edita_celda(1, 3, QStringLiteral("2,5"));
+    v->edita_celda(1, 0, QStringLiteral("D"));  // the same code, not committed with Enter: the price typed stays
+    EXPECT_EQ(vistas(v, 4).at(1), "D|Caja|0,50|2,50");
     v->edita_celda(1, 0, QStringLiteral("ZZ"), true);
-    EXPECT_EQ(vistas(v, 2).at(1), "ZZ|Tuerca");
+    EXPECT_EQ(vistas(v, 2).at(1), "ZZ|Caja");
     ASSERT_TRUE(v->guarda_registro());
     EXPECT_EQ(guardadas(Compuestos, QStringLiteral("C"), {"Referencia", "Descripcion", "Cantidad", "Precio"}),
-              QStringList({"1|A|Tornillo|2|1.5", "2|ZZ|Tuerca|0.5|3"}));
+              QStringList({"1|A|Tornillo|2|1.5", "2|ZZ|Caja|0.5|2.5"}));
+}
+
+TEST_F(Composicion, EnterOnACodeTakenGoesOnToItsQuantityAndACodeChangedAnyHowIsCheckedAgain)
+{
+    auto* v = abre_c();
+    v->rejilla()->setFocus();
+    actual(v, 0, 0);
+    teclea(QStringLiteral("A"));
+    pulsa(Qt::Key_Return);
+    EXPECT_EQ(vistas(v, 5), QStringList({"A|Tornillo|1|1,50|1,50"}));
+    EXPECT_EQ(celda_actual(v), QPoint(0, 2));
+    // The next number typed is the quantity, not a new code.
+    teclea(QStringLiteral("3"));
+    pulsa(Qt::Key_Return);
+    EXPECT_EQ(vistas(v, 5), QStringList({"A|Tornillo|3,00|1,50|4,50"}));
+    EXPECT_EQ(v->etiTotal()->text(), "4,50");
+
+    // Back on the code, another one typed over it and left with Down: its description and price
+    // replace the old ones, the quantity stays.
+    actual(v, 0, 0);
+    teclea(QStringLiteral("B"));
+    pulsa(Qt::Key_Down);
+    EXPECT_EQ(vistas(v, 5), QStringList({"B|Tuerca|3,00|3,00|9,00"}));
+    EXPECT_EQ(v->etiTotal()->text(), "9,00");
+
+    // A code refused keeps the cell, to be put right: not an article (a beep), or the composite.
+    for (const char* codigo : {"ZZ", "C"}) {
+        SCOPED_TRACE(codigo);
+        actual(v, 0, 0);
+        teclea(QString::fromLatin1(codigo));
+        pulsa(Qt::Key_Return);
+        EXPECT_EQ(celda_actual(v), QPoint(0, 0));
+    }
+    EXPECT_EQ(vistas(v, 2), QStringList({"|Tuerca"}));
+    EXPECT_EQ(g().textos().size(), 1);
 }
 
 TEST_F(Composicion, TheOtherCurrencyComesFromTheTotalAsShown)
@@ -480,25 +519,39 @@ TEST_F(Composicion, AComponentThatIsTheCompositeOrContainsItIsRefused)
     componente(QStringLiteral("A"), 1, QStringLiteral("D"));
     componente(QStringLiteral("D"), 1, QStringLiteral("c"));  // D contains C (codes compare without case)
     auto* v = abre_c();
+    const auto refusal = [](const char* codigo) {
+        return QStringLiteral("El artículo ") + QString::fromLatin1(codigo) +
+               " no puede formar parte de la composición del artículo C, porque es el mismo artículo o lo contiene.";
+    };
     for (const char* codigo : {"C", "A", "D"}) {
         SCOPED_TRACE(codigo);
         v->edita_celda(0, 0, QString::fromLatin1(codigo), true);
         EXPECT_EQ(v->celda(0, 0), "");
-        EXPECT_EQ(g().textos().back(), QStringLiteral("El artículo ") + QString::fromLatin1(codigo) +
-                                          " no puede formar parte de la composición del artículo C, porque es el mismo "
-                                          "artículo o lo contiene.");
+        EXPECT_EQ(g().textos().back(), refusal(codigo));
     }
-    // Typed without Enter it is not looked up, but the save refuses it and stores nothing.
+    // Committed without Enter it is refused as well.
     v->edita_celda(0, 0, QStringLiteral("B"), true);
     actual(v, 0, 0);
     v->nuevo_articulo();
     v->edita_celda(1, 0, QStringLiteral("A"));
+    EXPECT_EQ(v->celda(1, 0), "");
+    EXPECT_EQ(g().textos().back(), refusal("A"));
+    EXPECT_TRUE(v->guarda_registro());
+    EXPECT_EQ(guardadas(Compuestos, QStringLiteral("C"), {"Referencia"}), QStringList({"1|B"}));
+}
+
+TEST_F(Composicion, TheSaveRefusesAStoredLineThatHasBecomeCircularAndStoresNothing)
+{
+    componente(QStringLiteral("C"), 1, QStringLiteral("A"));
+    componente(QStringLiteral("A"), 1, QStringLiteral("D"));  // stored after: now A contains C
+    componente(QStringLiteral("D"), 1, QStringLiteral("C"));
+    auto* v = abre_c();
+    v->edita_celda(0, 2, QStringLiteral("3"));
     EXPECT_FALSE(v->guarda_registro());
     EXPECT_TRUE(v->Modificado());
-    EXPECT_EQ(guardadas(Compuestos, QStringLiteral("C"), {"Referencia"}), QStringList());
-    v->edita_celda(1, 0, QStringLiteral("B"));
-    EXPECT_TRUE(v->guarda_registro());
-    EXPECT_EQ(guardadas(Compuestos, QStringLiteral("C"), {"Referencia"}), QStringList({"1|B", "2|B"}));
+    EXPECT_EQ(g().textos().back(), QStringLiteral("El artículo A no puede formar parte de la composición del "
+                                                  "artículo C, porque es el mismo artículo o lo contiene."));
+    EXPECT_EQ(guardadas(Compuestos, QStringLiteral("C"), {"Referencia", "Cantidad"}), QStringList({"1|A|1"}));
 }
 
 TEST_F(Composicion, F4WithSeveralCodesTickedFillsTheLineAndInsertsTheOthersBelowIt)

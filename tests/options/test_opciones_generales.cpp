@@ -7,6 +7,7 @@
 #include "rules/verificador.h"
 #include "shell/contrasenas.h"
 #include "shell/pregunta_contrasena.h"
+#include "shell/ventana_principal.h"
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
 
@@ -16,7 +17,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -193,6 +198,50 @@ TEST_F(OpcionesGenerales, LaRelacionSeTecleaComoNumeroYNuncaQuedaEnCeroONegativa
     EXPECT_TRUE(w.isVisible());
     relacion->setText("2");
     EXPECT_TRUE(w.close());
+}
+
+TEST_F(OpcionesGenerales, AceptarCierraLaVentanaConSuMarcoSalvoSiLaRelacionNoVale)
+{
+    frmTPV principal;
+    principal.preguntar_al_cerrar = false;
+    auto deja_ir = [] {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+    auto* w = new frmOpcionesGenerales;
+    principal.muestra_hija(w);
+    deja_ir();
+    w->bdCampo(11)->setText("0");
+    w->btnAceptar->click();
+    deja_ir();
+    ASSERT_EQ(principal.area()->subWindowList().size(), 1);
+    EXPECT_EQ(guion->textos(), QStringList{MensajeRelacionNoValida});
+
+    w->bdCampo(11)->setText("2");
+    w->chkNIF->setChecked(true);
+    w->btnAceptar->click();
+    deja_ir();
+    EXPECT_TRUE(principal.area()->subWindowList().isEmpty());
+    EXPECT_EQ(lee_ajuste(ajuste::ComprobarNIF), "Si");
+}
+
+TEST_F(OpcionesGenerales, UnClicEnUnaCajaDejaSuTextoEnteroElegidoYLoTecleadoLoSustituye)
+{
+    frmOpcionesGenerales w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.tabFichero->setCurrentIndex(1);
+    for (int i : {7, 11}) {
+        QLineEdit* caja = w.bdCampo(i);
+        const QString antes = caja->text();
+        w.chkRegional->setFocus(Qt::OtherFocusReason);
+        QTest::mouseClick(caja, Qt::LeftButton, Qt::NoModifier, QPoint(3, caja->height() / 2));
+        EXPECT_EQ(caja->selectedText(), antes) << i;
+        QTest::keyClicks(caja, "15");
+        EXPECT_EQ(caja->text(), "15") << i;
+    }
 }
 
 TEST_F(OpcionesGenerales, LasContrasenasPidenLaDeNivelTresCadaVez)

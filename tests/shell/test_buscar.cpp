@@ -16,6 +16,7 @@
 #include "shell/totales_busqueda.h"
 #include "support/dialogos_guion.h"
 #include "support/empresa_prueba.h"
+#include "support/textos_cortados.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -237,6 +238,24 @@ TEST_F(Buscar, CaptionsAndColumnsAreNeverCut)
         EXPECT_LT(b.minimumWidth(), QWIDGETSIZE_MAX);
         EXPECT_EQ(b.maximumWidth(), QWIDGETSIZE_MAX) << "the window can be enlarged";
     }
+}
+
+// The tickets' search as the ticket window opens it: number and date, then the customer and the
+// total; each date shows its year whole, a long customer name and a large total too.
+TEST_F(Buscar, TheTicketSearchShowsEachDateWithItsYearWhole)
+{
+    cliente(1, "Distribuciones y Suministros Hosteleros del Norte");
+    for (int n : {1, 2})
+        inserta(QStringLiteral("Cabecera Tickets de Venta"),
+                {{"Numero", n}, {"Fecha", QDate(2024, 12, 20 + n)}, {"Moneda", 2}, {"Cliente", 1}});
+    inserta(QStringLiteral("Lineas Tickets de Venta"),
+            {{"Numero", 1}, {"Linea", 1}, {"Articulo", "A"}, {"Cantidad", 1000}, {"Precio", 1234.56}, {"IVA", 21}});
+    frmBuscar& b = abre(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("Numero"), QStringLiteral("Fecha"));
+    b.show();
+    QApplication::processEvents();
+    ASSERT_EQ(columna(1), (QStringList{"21-12-2024", "22-12-2024"}));
+    QApplication::processEvents();
+    EXPECT_EQ(prueba::textos_cortados(b.lvRegistros()), QStringList());
 }
 
 // The operator's text is a literal inside its pattern: quotes and wildcard characters included.

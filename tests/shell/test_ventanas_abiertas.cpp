@@ -401,6 +401,29 @@ TEST_F(VentanasAbiertas, WindowMenuOffersCascadeAndTilesBesideCloseAll)
     EXPECT_LT(esquinas[1].y(), esquinas[2].y());
 }
 
+// ---------------------------------------------------------------- a window closing itself
+
+TEST_F(VentanasAbiertas, AWindowThatClosesItselfTakesItsFrameAndARefusedCloseKeepsBoth)
+{
+    QWidget* uno = simple(QStringLiteral("uno"));
+    FichaGuion* dos = ficha(QStringLiteral("dos"), true);
+    procesa();
+    ASSERT_EQ(principal->area()->subWindowList().size(), 2);
+    guion->responde(Respuesta::Cancelar);
+    dos->close();  // its own "Salir", answered Cancelar: the window and its frame stay
+    procesa();
+    EXPECT_EQ(principal->area()->subWindowList().size(), 2);
+    EXPECT_FALSE(marco(dos)->isHidden());
+
+    QPointer<QMdiSubWindow> frame = marco(uno);
+    uno->close();
+    procesa();
+    procesa();  // the window goes, then its frame
+    EXPECT_TRUE(frame.isNull());
+    ASSERT_EQ(principal->area()->subWindowList().size(), 1);
+    EXPECT_EQ(principal->area()->subWindowList().first()->widget(), dos);
+}
+
 // ---------------------------------------------------------------- the status bar
 
 TEST_F(VentanasAbiertas, StatusBarClearsWhenTheLastWindowCloses)

@@ -1,0 +1,124 @@
+#include "support/textos_cortados.h"
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QHeaderView>
+#include <QProcess>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+#include <QTreeView>
+
+namespace tpv::prueba {
+
+namespace {
+
+QHeaderView* cabecera(const QAbstractItemView* vista)
+{
+    if (auto* t = qobject_cast<const QTableView*>(vista))
+        return t->horizontalHeader();
+    if (auto* a = qobject_cast<const QTreeView*>(vista))
+        return a->header();
+    return nullptr;
+}
+
+bool mostrada(const QHeaderView* h, int c)
+{
+    return !h->isSectionHidden(c) && h->sectionSize(c) > 1;
+}
+
+QStringList cabeceras_cortadas(const QHeaderView* h)
+{
+    QStringList r;
+    const QAbstractItemModel* m = h->model();
+    if (!m || h->isHidden())
+        return r;
+    QFont negrita = h->font();
+    negrita.setBold(true);
+    const QFontMetrics fm(negrita);
+    const int margen = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    const bool parte = h->defaultAlignment() & Qt::TextWordWrap;
+    for (int c = 0; c < h->count(); ++c) {
+        if (!mostrada(h, c))
+            continue;
+        const QString texto = m->headerData(c, h->orientation(), Qt::DisplayRole).toString();
+        if (texto.trimmed().isEmpty())
+            continue;
+        bool cabe;
+        if (parte) {
+            const QRect sitio(0, 0, h->sectionSize(c) - 2 * margen, h->height() - 2 * margen);
+            const QRect ocupa = fm.boundingRect(QRect(0, 0, sitio.width(), 10000), Qt::TextWordWrap, texto);
+            cabe = ocupa.width() <= sitio.width() && ocupa.height() <= sitio.height();
+        } else {
+            cabe = h->sectionSizeHint(c) <= h->sectionSize(c);
+        }
+        if (!cabe)
+            r << QStringLiteral("header: ") + texto;
+    }
+    return r;
+}
+
+}  // namespace
+
+QStringList textos_cortados(const QAbstractItemView* vista)
+{
+    QStringList r;
+    const QHeaderView* h = cabecera(vista);
+    if (h)
+        r << cabeceras_cortadas(h);
+    const QAbstractItemModel* m = vista->model();
+    if (!m)
+        return r;
+    const QRect vista_rect = vista->viewport()->rect();
+    for (int f = 0; f < m->rowCount(); ++f) {
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (h && !mostrada(h, c))
+                continue;
+            const QModelIndex i = m->index(f, c);
+            const QString texto = i.data(Qt::DisplayRole).toString();
+            const QRect celda = vista->visualRect(i);
+            if (texto.isEmpty() || !celda.intersects(vista_rect))
+                continue;
+            QStyleOptionViewItem o;
+            o.initFrom(vista);
+            o.font = vista->font();
+            o.fontMetrics = QFontMetrics(o.font);
+            o.rect = celda;
+            o.widget = vista;
+            o.features = QStyleOptionViewItem::HasDisplay;
+            if (vista->itemDelegateForIndex(i)->sizeHint(o, i).width() > celda.width())
+                r << QStringLiteral("%1,%2: %3").arg(f).arg(c).arg(texto);
+        }
+    }
+    return r;
+}
+
+QString titulo_cortado(const QWidget* ventana)
+{
+    QStyleOptionTitleBar o;
+    o.initFrom(ventana);
+    o.text = ventana->windowTitle();
+    o.titleBarFlags = ventana->windowFlags();
+    o.titleBarState = int(ventana->windowState());
+    o.subControls = QStyle::SC_All;
+    o.state |= QStyle::State_Active;
+    o.rect = QRect(0, 0, ventana->width(), ventana->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, ventana));
+    const QRect rotulo = ventana->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarLabel, ventana);
+    const QFontMetrics fm(QApplication::font("QMdiSubWindowTitleBar"));
+    return fm.horizontalAdvance(o.text) > rotulo.width() ? o.text : QString();
+}
+
+bool captura_pantalla(const QString& nombre)
+{
+    const QString carpeta = qEnvironmentVariable("TPV_CAPTURAS");
+    if (carpeta.isEmpty())
+        return false;
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    QProcess::execute(QStringLiteral("import"),
+                      {QStringLiteral("-window"), QStringLiteral("root"), carpeta + QLatin1Char('/') + nombre});
+    return true;
+}
+
+}  // namespace tpv::prueba

@@ -1,0 +1,27 @@
+#pragma once
+// Whether what a window shows is whole at its present size and with its own fonts: the captions
+// of a list's header, the texts of the rows in sight, a window's title.
+
+#include <QString>
+#include <QStringList>
+
+class QAbstractItemView;
+class QWidget;
+
+namespace tpv::prueba {
+
+// The texts the view shows cut: each header caption its section cannot hold (bold, as the
+// header draws a highlighted section, and in the lines its height holds where it wraps its
+// captions), as "header: caption", and each text of the rows in sight wider than its cell, as
+// "row,column: text". Hidden columns, and columns kept one pixel wide or less, are left out.
+QStringList textos_cortados(const QAbstractItemView* vista);
+
+// The window's title when a title bar of its width cannot show it whole beside its buttons; ""
+// when it can. For a window in the main window's area, pass its MDI frame.
+QString titulo_cortado(const QWidget* ventana);
+
+// For a look by eye, with TPV_CAPTURAS naming a folder and a real display (Xvfb): the whole
+// screen, once the pending events ran, saved there as `nombre`. False, doing nothing, without it.
+bool captura_pantalla(const QString& nombre);
+
+}  // namespace tpv::prueba
