@@ -341,9 +341,6 @@ void frmImprimirDocumentos::fila_marcada(int fila)
 void frmImprimirDocumentos::carga_impresoras()
 {
     impresora_->clear();
-    propiedades_->setEnabled(false);
-    if (!hay_impresoras())
-        return;
     const QStringList lista = impresoras_disponibles();
     impresora_->addItems(lista);
     const QString actual = impresora_actual();
@@ -454,6 +451,8 @@ void frmImprimirDocumentos::imprime()
         progreso->show();
     }
     const std::int32_t formato = CodigoFormato;
+    // The whole run is one printout: on the PDF file, one question and one file.
+    const TandaImpresion tanda;
     imprime_registros(
         numeros, copias, [&](std::int32_t numero) { imprime_documento(db, formato, numero); },
         [&](int hechas, int todas) {

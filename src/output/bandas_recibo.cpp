@@ -93,11 +93,15 @@ QList<Elemento> lee_banda(QSqlDatabase db, std::int32_t codigo, Banda banda)
     return r;
 }
 
-ImpresoraRecibo::ImpresoraRecibo(const QString& modelo) : antes_(impresora_actual())
+QString impresora_de_recibo(const QString& modelo)
 {
     const QString nombrada = impresora_windows(modelo, impresoras_disponibles());
-    if (!nombrada.isEmpty())
-        selecciona_impresora(nombrada);
+    return nombrada.isEmpty() ? impresora_actual() : nombrada;
+}
+
+ImpresoraRecibo::ImpresoraRecibo(const QString& modelo) : antes_(impresora_actual())
+{
+    selecciona_impresora(impresora_de_recibo(modelo));
 }
 
 ImpresoraRecibo::~ImpresoraRecibo()

@@ -137,6 +137,10 @@ struct LineaTicket {
 // holds for its whole line. An element below line 1 is left out, attributes included.
 QList<LineaTicket> compone(const QList<Elemento>& elementos, const std::function<QString(const Elemento&)>& texto);
 
+// The printer a "[Windows]" receipt model prints on: the installed one it names, else the
+// current one.
+QString impresora_de_recibo(const QString& modelo);
+
 // The installed printer a "[Windows]" receipt model names, chosen for the life of the object;
 // the printer that was current before is given back then, whatever happened meanwhile.
 class ImpresoraRecibo {

@@ -305,10 +305,6 @@ void prueba_impresora_tickets(const QDateTime& ahora)
     const LineasPrueba l = lineas_prueba(ahora);
     const QString modelo = lee_ajuste(TicketModelo);
     if (es_impresora_windows(modelo)) {
-        if (!hay_impresoras()) {
-            aviso_sin_impresora();
-            return;
-        }
         // On the printer the model names, when it is installed; else on the current one.
         const QString antes = impresora_actual();
         const QString nombrada = impresora_windows(modelo, impresoras_disponibles());

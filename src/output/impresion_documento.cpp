@@ -81,10 +81,6 @@ public:
         // Whatever happens while printing, the printer chosen for a receipt is given back.
         std::optional<ImpresoraRecibo> elegida;
         if (driver) {
-            if (!hay_impresoras()) {
-                aviso_sin_impresora();
-                return;
-            }
             if (ticket_)
                 elegida.emplace(modelo);
         } else if (!comprueba_impresora_tickets()) {

@@ -36,8 +36,8 @@ namespace tpv {
 // Prints document `numero` through format `formato`. `cabecera_impresa`: the header and the
 // lines already went to the receipt printer, only the footer is left. `sin_corte`: another
 // receipt follows on the roll, no paper cut. `continuacion`: the receipt follows another one;
-// its header is the short heading. A format code that no format has prints nothing; no printer
-// installed, or a receipt printer that is not ready, is told to the operator.
+// its header is the short heading. A format code that no format has prints nothing; a receipt
+// printer that is not ready is told to the operator.
 void imprime_documento(QSqlDatabase db, std::int32_t formato, std::int32_t numero, bool cabecera_impresa = false,
                        bool sin_corte = false, bool continuacion = false);
 // The same on the open company.

@@ -54,7 +54,9 @@ public:
     explicit Inmediata(bool logo_en_impresora) : modelo_(lee_ajuste(TicketModelo))
     {
         windows_ = es_impresora_windows(modelo_);
-        if ((windows_ || logo_en_impresora) && hay_impresoras()) {
+        // Nothing goes at once to the PDF file, where every printout would ask a file's name.
+        const QString destino = windows_ ? impresora_de_recibo(modelo_) : impresora_actual();
+        if ((windows_ || logo_en_impresora) && destino != ImpresoraPdf) {
             if (windows_)
                 elegida_.emplace(modelo_);
             superficie_ = nueva_superficie();
@@ -182,6 +184,14 @@ QString valor_linea(const Elemento& e, const LineaTicketMostrada& l)
 }
 
 }  // namespace
+
+bool impresion_inmediata_activa()
+{
+    if (!ajuste_si(TicketInmediato))
+        return false;
+    const QString modelo = lee_ajuste(TicketModelo);
+    return !es_impresora_windows(modelo) || impresora_de_recibo(modelo) != ImpresoraPdf;
+}
 
 void imprime_cabecera_ticket(QSqlDatabase db, std::int32_t formato, const QString& numero, std::int32_t cliente,
                              std::int32_t dependiente, const QDateTime& ahora)

@@ -7,7 +7,7 @@
 // the receipt printer's channel of the settings: a "[Windows]" printer, or the port, where
 // they queue behind whatever receipt is still going out, so that nothing overtakes it.
 // Immediate printing checks no port and reports nothing: a step that fails is skipped and the
-// sale goes on. A format code that no format has, or a band without elements, prints nothing.
+// sale goes on. Nothing of it goes to the PDF file. A format code that no format has, or a band without elements, prints nothing.
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -25,6 +25,11 @@ struct LineaTicketMostrada {
     QString descuento;
     QString importe;
 };
+
+// Whether a ticket is printed as it is entered: "OpcionesTPV"/"TicketInmediato" is "Si" and the
+// receipt printer is not a "[Windows]" model on the PDF file, where every line would ask a
+// file's name. Without it the finished ticket prints its whole receipt, into one file.
+bool impresion_inmediata_activa();
 
 // The head: the company, the customer `cliente` (its zone), the shop assistant `dependiente`,
 // the ticket number as shown and the date and time `ahora`. Every line from 1 to the highest

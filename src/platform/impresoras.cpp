@@ -131,16 +131,6 @@ bool selecciona_impresora(const QString& nombre)
     return true;
 }
 
-bool hay_impresoras()
-{
-    return !impresoras_disponibles().isEmpty();
-}
-
-void aviso_sin_impresora()
-{
-    informa(QStringLiteral("No existe ninguna impresora instalada en este equipo."));
-}
-
 QStringList fuentes_impresora()
 {
     // The database's families already include the application fonts added in this run.
@@ -174,44 +164,93 @@ QSizeF tamano_propio_cm(const QImage& imagen)
     return {imagen.width() / ppm_x * 100.0, imagen.height() / ppm_y * 100.0};
 }
 
-ImpresionQt::ImpresionQt(const QString& impresora, const QString& fichero_pdf)
-    : impresora_(std::make_unique<QPrinter>(QPrinter::HighResolution))
-{
-    if (!fichero_pdf.isEmpty()) {
-        impresora_->setOutputFormat(QPrinter::PdfFormat);
-        impresora_->setOutputFileName(fichero_pdf);
-    } else if (!impresora.isEmpty()) {
-        impresora_->setPrinterName(impresora);
+// The printer and the painter of one job: a surface's own, or the one a run's printouts share.
+class TrabajoImpresion {
+public:
+    TrabajoImpresion(const QString& nombre, const QString& fichero_pdf) : impresora(QPrinter::HighResolution)
+    {
+        if (!fichero_pdf.isEmpty()) {
+            impresora.setOutputFormat(QPrinter::PdfFormat);
+            impresora.setOutputFileName(fichero_pdf);
+        } else if (!nombre.isEmpty()) {
+            impresora.setPrinterName(nombre);
+        }
+        inicial = impresora.pageLayout().pageSize();
     }
+    ~TrabajoImpresion() { termina(); }
+
+    bool empezado() const { return pintor != nullptr; }
+
+    // The job starts here, with the first thing drawn.
+    void empieza()
+    {
+        auto p = std::make_unique<QPainter>();
+        if (terminado || !p->begin(&impresora)) {
+            terminado = true;
+            const QString destino = impresora.outputFormat() == QPrinter::PdfFormat ? impresora.outputFileName()
+                                                                                     : impresora.printerName();
+            throw ErrorTPV(ErrorImpresora, QStringLiteral("No se puede imprimir en ") + destino);
+        }
+        p->setPen(QPen(Qt::black, std::max(1.0, impresora.resolution() / 150.0)));
+        pintor = std::move(p);
+    }
+
+    // The pages go to the printer (or the file is written).
+    void termina()
+    {
+        if (pintor && pintor->isActive())
+            pintor->end();
+        pintor.reset();
+    }
+
+    QPrinter impresora;
+    std::unique_ptr<QPainter> pintor;
+    QPageSize inicial;       // the page size of a printout that sets none
+    // It takes no more pages: it could not start, or it is the job of a run that ended.
+    bool terminado = false;
+};
+
+ImpresionQt::ImpresionQt(const QString& impresora, const QString& fichero_pdf)
+    : trabajo_(std::make_shared<TrabajoImpresion>(impresora, fichero_pdf))
+{
+}
+
+ImpresionQt::ImpresionQt(std::shared_ptr<TrabajoImpresion> trabajo) : trabajo_(std::move(trabajo)), compartido_(true)
+{
 }
 
 ImpresionQt::~ImpresionQt()
 {
-    if (pintor_ && pintor_->isActive())
-        pintor_->end();
+    if (!compartido_)
+        trabajo_->termina();
+}
+
+QPrinter& ImpresionQt::impresora()
+{
+    return trabajo_->impresora;
 }
 
 QPainter& ImpresionQt::pintor()
 {
-    if (!pintor_) {
-        // The job starts here, with the first thing drawn.
-        auto p = std::make_unique<QPainter>();
-        if (!p->begin(impresora_.get())) {
-            const QString destino = impresora_->outputFormat() == QPrinter::PdfFormat ? impresora_->outputFileName()
-                                                                                       : impresora_->printerName();
-            throw ErrorTPV(ErrorImpresora, QStringLiteral("No se puede imprimir en ") + destino);
+    TrabajoImpresion& t = *trabajo_;
+    if (!empezada_) {
+        if (t.empezado()) {
+            // A later printout of a run: on a page of its own, in its own size.
+            t.impresora.setPageSize(tamano_ ? *tamano_ : t.inicial);
+            t.impresora.newPage();
+        } else {
+            t.empieza();
         }
-        p->setPen(QPen(Qt::black, std::max(1.0, impresora_->resolution() / 150.0)));
-        pintor_ = std::move(p);
+        empezada_ = true;
         for (; paginas_pendientes_ > 0; --paginas_pendientes_)
-            impresora_->newPage();
+            t.impresora.newPage();
     }
-    return *pintor_;
+    return *t.pintor;
 }
 
 double ImpresionQt::px(double cm) const
 {
-    return cm / 2.54 * impresora_->resolution();
+    return cm / 2.54 * trabajo_->impresora.resolution();
 }
 
 void ImpresionQt::texto(double x, double y, const QString& texto, const QFont& fuente, const QColor& color)
@@ -253,42 +292,55 @@ void ImpresionQt::imagen(double x, double y, const QImage& imagen, double ancho,
 void ImpresionQt::nueva_pagina()
 {
     vuelve_al_origen();
-    if (pintor_)
-        impresora_->newPage();
+    if (empezada_)
+        trabajo_->impresora.newPage();
     else
         ++paginas_pendientes_;
 }
 
 double ImpresionQt::alto_linea(const QFont& fuente) const
 {
-    const QFontMetricsF m(fuente, impresora_.get());
-    return m.height() / impresora_->resolution() * 2.54;
+    const QFontMetricsF m(fuente, &trabajo_->impresora);
+    return m.height() / trabajo_->impresora.resolution() * 2.54;
 }
 
 double ImpresionQt::ancho_imprimible() const
 {
-    return impresora_->pageLayout().paintRect(QPageLayout::Millimeter).width() / 10.0;
+    QPageLayout disposicion = trabajo_->impresora.pageLayout();
+    // A later printout of a run takes its size only when its first page begins.
+    if (trabajo_->empezado() && !empezada_)
+        disposicion.setPageSize(tamano_ ? *tamano_ : trabajo_->inicial);
+    return disposicion.paintRect(QPageLayout::Millimeter).width() / 10.0;
+}
+
+void ImpresionQt::pon_tamano(const QPageSize& tamano)
+{
+    tamano_ = tamano;
+    if (!trabajo_->empezado())
+        trabajo_->impresora.setPageSize(tamano);
 }
 
 void ImpresionQt::tamano_pagina(int ancho, int alto)
 {
     if (ancho > 0 && alto > 0)
-        impresora_->setPageSize(QPageSize(QSizeF(ancho / 1440.0, alto / 1440.0), QPageSize::Inch));
+        pon_tamano(QPageSize(QSizeF(ancho / 1440.0, alto / 1440.0), QPageSize::Inch));
 }
 
 void ImpresionQt::papel(int codigo)
 {
     if (const auto id = tamano_de_papel(codigo))
-        impresora_->setPageSize(QPageSize(*id));
+        pon_tamano(QPageSize(*id));
 }
 
 void ImpresionQt::fin()
 {
-    // Nothing drawn: no job was started, and nothing is sent.
-    if (pintor_ && pintor_->isActive())
-        pintor_->end();
-    pintor_.reset();
+    // Nothing drawn: no job was started, and nothing is sent. In a run the job goes on, and the
+    // next printout begins on a new page.
+    if (!compartido_)
+        trabajo_->termina();
+    empezada_ = false;
     paginas_pendientes_ = 0;
+    tamano_.reset();
 }
 
 void ImpresionGrabada::texto(double x, double y, const QString& texto, const QFont& fuente, const QColor& color)
@@ -395,11 +447,35 @@ QString pide_fichero_pdf()
     return fichero;
 }
 
+// The run alive: its question and the job of its one PDF file.
+struct EstadoTanda {
+    bool preguntada = false;
+    std::shared_ptr<TrabajoImpresion> trabajo;  // none: not asked yet, or the question cancelled
+};
+
+std::optional<EstadoTanda>& tanda()
+{
+    static std::optional<EstadoTanda> t;
+    return t;
+}
+
 std::unique_ptr<SuperficieImpresion> superficie_actual()
 {
     const QString actual = impresora_actual();
     if (actual != ImpresoraPdf)
         return std::make_unique<ImpresionQt>(actual);
+    if (std::optional<EstadoTanda>& t = tanda()) {
+        if (!t->preguntada) {
+            t->preguntada = true;
+            const QString fichero = pide_fichero_pdf();
+            if (!fichero.isEmpty())
+                t->trabajo = std::make_shared<TrabajoImpresion>(QString(), fichero);
+        }
+        // Cancelled, or the file could not be written (said once, by the printout that met it).
+        if (!t->trabajo || t->trabajo->terminado)
+            return std::make_unique<ImpresionGrabada>();
+        return std::make_unique<ImpresionQt>(t->trabajo);
+    }
     const QString fichero = pide_fichero_pdf();
     // Cancelled: the printout goes on drawing, into nothing.
     if (fichero.isEmpty())
@@ -419,6 +495,25 @@ FabricaSuperficie instala_fabrica_superficie(FabricaSuperficie nueva)
     FabricaSuperficie vieja = std::move(fabrica());
     fabrica() = nueva ? std::move(nueva) : FabricaSuperficie(superficie_actual);
     return vieja;
+}
+
+TandaImpresion::TandaImpresion()
+{
+    if (tanda())
+        return;
+    tanda().emplace();
+    propia_ = true;
+}
+
+TandaImpresion::~TandaImpresion()
+{
+    if (!propia_)
+        return;
+    if (const std::shared_ptr<TrabajoImpresion>& t = tanda()->trabajo) {
+        t->termina();
+        t->terminado = true;
+    }
+    tanda().reset();
 }
 
 }  // namespace tpv

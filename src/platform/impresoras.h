@@ -7,11 +7,13 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPageSize>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -49,9 +51,10 @@ private:
 ProveedorImpresoras& proveedor_impresoras();
 
 // The entry of every printer list that prints into a PDF file (Qt's PDF output), so that a shop
-// with no printer installed can still print and keep its documents. Every printout made on it
-// asks for the file's name through the dialog service ("Imprimir en PDF"); a name without an
-// extension gets ".pdf", and a question cancelled prints nothing and says nothing.
+// with no printer installed can still print and keep its documents. A printout made on it asks
+// for the file's name through the dialog service ("Imprimir en PDF"), once for a whole printout
+// run (`TandaImpresion`); a name without an extension gets ".pdf", and a question cancelled
+// prints nothing and says nothing.
 inline const QString ImpresoraPdf = QStringLiteral("PDF (archivo)");
 // The printers a printout can go to, in the order every printer list shows them: the installed
 // ones (the provider's), then the PDF file.
@@ -66,14 +69,9 @@ bool selecciona_impresora(const QString& nombre);
 // Replaces the provider (tests); returns the previous one.
 std::unique_ptr<ProveedorImpresoras> instala_proveedor_impresoras(std::unique_ptr<ProveedorImpresoras> nuevo);
 
-// True when a printout has somewhere to go: always, since the PDF file is there with no
-// printer installed too.
-bool hay_impresoras();
-// The information box "No existe ninguna impresora instalada en este equipo.".
-void aviso_sin_impresora();
 // The font families a printout can use, in name order. On Linux a printer prints with the
 // system's fonts, so these are the system's families together with the program's own
-// application fonts (the barcode face once added). The caller asks `hay_impresoras` first.
+// application fonts (the barcode face once added).
 QStringList fuentes_impresora();
 
 // ---- Printer surface ----------------------------------------------------------------------
@@ -136,12 +134,18 @@ protected:
 // The size in centimetres of a picture printed at its own size.
 QSizeF tamano_propio_cm(const QImage& imagen);
 
+class TrabajoImpresion;
+
 // Qt backend: a printer of the system (the default one when `impresora` is empty) or, when
 // `fichero_pdf` is given, a PDF file. The job starts with the first thing drawn; a printer that
 // cannot start raises ErrorTPV.
 class ImpresionQt : public SuperficieImpresion {
 public:
     explicit ImpresionQt(const QString& impresora = {}, const QString& fichero_pdf = {});
+    // One printout of a run's shared job (`TandaImpresion`): it begins on a page of its own, after
+    // the pages of the printouts before it, with its own page size (the job's first one unless it
+    // sets another); its `fin` ends the printout, not the job.
+    explicit ImpresionQt(std::shared_ptr<TrabajoImpresion> trabajo);
     ~ImpresionQt() override;
 
     void texto(double x, double y, const QString& texto, const QFont& fuente,
@@ -156,15 +160,18 @@ public:
     void tamano_pagina(int ancho, int alto) override;
     void papel(int codigo) override;
 
-    QPrinter& impresora() { return *impresora_; }
+    QPrinter& impresora();
 
 private:
     QPainter& pintor();
     double px(double cm) const;
+    void pon_tamano(const QPageSize& tamano);
 
-    std::unique_ptr<QPrinter> impresora_;
-    std::unique_ptr<QPainter> pintor_;
-    int paginas_pendientes_ = 0;  // new pages asked for before anything was drawn
+    std::shared_ptr<TrabajoImpresion> trabajo_;
+    bool compartido_ = false;
+    bool empezada_ = false;          // this printout has drawn: its first page is begun
+    int paginas_pendientes_ = 0;     // new pages asked for before anything was drawn
+    std::optional<QPageSize> tamano_;  // the page size this printout asked for
 };
 
 // One call made on a recording surface.
@@ -214,10 +221,29 @@ private:
 
 // Where printouts are drawn: by default a new ImpresionQt on the current printer, or on the PDF
 // file the operator names when the current printer is `ImpresoraPdf` (a surface that draws
-// nowhere when the question is cancelled). Tests install a factory of recording surfaces;
-// returns the previous factory.
+// nowhere when the question is cancelled; within a run, a printout of the run's one file).
+// Tests install a factory of recording surfaces; returns the previous factory.
 using FabricaSuperficie = std::function<std::unique_ptr<SuperficieImpresion>()>;
 std::unique_ptr<SuperficieImpresion> nueva_superficie();
 FabricaSuperficie instala_fabrica_superficie(FabricaSuperficie nueva);
+
+// One printout run: the documents and copies of one press of "Imprimir", a receipt and its
+// copies. While it lives, every printout the default factory makes on the PDF file goes into
+// one file, asked for once, with the first printout that draws on it; each printout begins on a
+// new page, one after another as a printer would print them, and the file is written when the
+// run ends. Cancelling that question makes every printout of the run draw into nothing, with no
+// further question. A run that prints nothing on the PDF file asks nothing. Printouts on a
+// printer of the system are left alone: each stays a job of its own. A run made while another
+// lives joins it. The surfaces made in a run are done with before it ends.
+class TandaImpresion {
+public:
+    TandaImpresion();
+    ~TandaImpresion();
+    TandaImpresion(const TandaImpresion&) = delete;
+    TandaImpresion& operator=(const TandaImpresion&) = delete;
+
+private:
+    bool propia_ = false;  // false: it joined a run already alive
+};
 
 }  // namespace tpv

@@ -8,6 +8,7 @@
 #include "output/dispositivos_tpv.h"
 #include "output/impresion_documento.h"
 #include "platform/dialogos.h"
+#include "platform/impresoras.h"
 #include "pos/cliente_ticket.h"
 #include "rules/conversiones.h"
 
@@ -144,13 +145,15 @@ void imprime_copias_ticket(TicketEnVentana& ticket, bool cabecera_impresa)
         return;
     const std::int32_t numero = a_largo(ticket.numero_ticket());
     const int copias = copias_cliente(ticket.cliente());
+    // The copies are one printout run: on the PDF file, one question and one file.
+    const TandaImpresion tanda;
     for (int i = 0; i < std::max(copias, 1); ++i)
         imprime_documento(*formato, numero, cabecera_impresa);
 }
 
 void comprueba_impresion_inmediata(TicketEnVentana& ticket)
 {
-    if (!ajuste_si(dispositivo::TicketInmediato))
+    if (!impresion_inmediata_activa())
         return;
     const std::optional<std::int32_t> formato = ticket.formato_impresion();
     if (!formato)

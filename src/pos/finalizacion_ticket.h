@@ -126,14 +126,15 @@ std::optional<FinTicket> termina_ticket_boton(TicketEnVentana& ticket);
 void prepara_finalizacion(TicketEnVentana& ticket);
 
 // Prints the shown ticket through the first print format of the window, once, or as many times
-// as the ticket customer's "Copias" when that is 2 or more. `cabecera_impresa`: only the foot
-// band is left to print. Without a print format nothing is printed and nothing is said.
+// as the ticket customer's "Copias" when that is 2 or more, all in one printout run (on the PDF
+// file, one question and one file). `cabecera_impresa`: only the foot band is left to print. Without a print format nothing is printed and nothing is said.
 void imprime_copias_ticket(TicketEnVentana& ticket, bool cabecera_impresa);
 
-// Immediate printing of the current grid row: with "OpcionesTPV"/"TicketInmediato" "Si" and a
-// print format, prints the ticket's head first when it was not printed yet (and marks it
-// printed), then the current row (its description cut to 18 characters). Does nothing
-// otherwise. The window calls it before it adds a row below a row with an article code, and
+// Immediate printing of the current grid row: when the ticket is printed as it is entered
+// (`impresion_inmediata_activa`) and the window has a print format, prints the ticket's head
+// first when it was not printed yet (and marks it printed), then the current row (its
+// description cut to 18 characters). Does nothing otherwise, and the finish then prints the
+// whole receipt. The window calls it before it adds a row below a row with an article code, and
 // after a repeated or refunded line is filled and the totals recomputed.
 void comprueba_impresion_inmediata(TicketEnVentana& ticket);
 

@@ -309,10 +309,6 @@ void registra_menus_serie_b(std::function<void()> aplica)
 void imprime_pantalla()
 {
     ejecuta_comando([] {
-        if (!hay_impresoras()) {
-            aviso_sin_impresora();
-            return;
-        }
         QMainWindow* principal = ventana_raiz();
         if (!principal)
             return;

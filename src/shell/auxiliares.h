@@ -91,8 +91,7 @@ void registra_menus_serie_b(std::function<void()> aplica);
 // ---- Screen printout ------------------------------------------------------------------------
 
 // Prints the picture of the main window at the top left corner of a page, at its size on the
-// screen, through the printer surface (`nueva_superficie`). Without any printer it shows the
-// no-printer notice and prints nothing. Failures go to the common error box.
+// screen, through the printer surface (`nueva_superficie`). Failures go to the common error box.
 void imprime_pantalla();
 
 // Registers "frmAcerca", "frmModoB" and "frmCarpetas" in the window registry.

@@ -134,13 +134,9 @@ void inicializa_programa(frmTPV* principal)
     v.DecimalesEuros = 2;
     v.DecimalesCantidades = 2;
     v.DecimalesDescuento = 2;
-    if (hay_impresoras()) {
-        v.FuentesImpresora = fuentes_impresora();
-        if (v.FuentesImpresora.isEmpty())
-            v.FuentesImpresora = QStringList{QString()};
-    } else {
+    v.FuentesImpresora = fuentes_impresora();
+    if (v.FuentesImpresora.isEmpty())
         v.FuentesImpresora = QStringList{QString()};
-    }
 }
 
 void carga_ventana_principal(frmTPV* principal, QSize pantalla)

@@ -31,10 +31,6 @@ double ancho_texto(const QFont& f, const QString& t)
 void imprime_lista(const ListaImpresa& l)
 {
     ejecuta_comando([&] {
-        if (!hay_impresoras()) {
-            aviso_sin_impresora();
-            return;
-        }
         RelojArena reloj;
         auto s = nueva_superficie();
         const QFont normal = l.fuente;

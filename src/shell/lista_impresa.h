@@ -27,10 +27,9 @@ struct ListaImpresa {
 inline constexpr double AnchoPaginaCm = 19.0;
 inline constexpr double AltoPaginaCm = 27.7;
 
-// Prints the list on the default printer through the printer surface. Without any printer it
-// shows "No existe ninguna impresora instalada en este equipo." and prints nothing. Columns that
-// no longer fit the page width less 1 cm are left out; a row that would pass the page height
-// less 2 cm starts a new page, with the header again. Failures go to the common error box.
+// Prints the list on the current printer through the printer surface. Columns that no longer
+// fit the page width less 1 cm are left out; a row that would pass the page height less 2 cm
+// starts a new page, with the header again. Failures go to the common error box.
 void imprime_lista(const ListaImpresa& lista);
 
 }  // namespace tpv

@@ -466,6 +466,42 @@ TEST_F(DialogoImprimir, ThePdfFileIsOneMoreChoiceOfTheList)
     EXPECT_EQ(dialogo().comImpresora()->currentText(), QStringLiteral("PDF (archivo)"));
 }
 
+// One press of "Imprimir" on the PDF file is one printout run: the documents and their copies
+// go into one file, asked for once, each on its page in the order a printer would print them.
+// Cancelling that question prints nothing and says nothing.
+TEST_F(DialogoImprimir, ARunOnThePdfFileAsksOnceAndPrintsEveryDocumentIntoOneFile)
+{
+    auto propia = prueba::sustituye(instala_fabrica_superficie, FabricaSuperficie());
+    selecciona_impresora(ImpresoraPdf);
+    const QTemporaryDir carpeta;
+    const QDir dentro(carpeta.path());
+    for (const bool cancela : {false, true}) {
+        guion->mostrados.clear();
+        frmImprimirDocumentos& v = dialogo();
+        EXPECT_EQ(v.comImpresora()->currentText(), QStringLiteral("PDF (archivo)"));
+        v.optSeleccion()->setChecked(true);
+        v.chkSeleccion(0)->setChecked(true);
+        v.comCampoSeleccion(0)->setCurrentText(QStringLiteral("Numero"));
+        v.comOperador1(0)->setCurrentText(QStringLiteral("<="));
+        v.texSeleccion(0)->setText(QStringLiteral("15"));
+        v.texCopias()->setText(QStringLiteral("2"));
+        guion->responde(Respuesta::Si);
+        guion->elige_fichero(cancela ? QString() : dentro.filePath(QStringLiteral("facturas")));
+        v.btnImprimir()->click();
+        ASSERT_EQ(guion->mostrados.size(), 2) << cancela;
+        EXPECT_EQ(guion->mostrados[0].texto,
+                  QStringLiteral("Se van a imprimir 3 documentos, 2 copias de cada uno. ¿Desea continuar?"));
+        EXPECT_EQ(guion->mostrados[1].tipo, prueba::DialogoMostrado::Tipo::GuardarFichero);
+        EXPECT_EQ(guion->mostrados[1].titulo, QStringLiteral("Imprimir en PDF"));
+        EXPECT_TRUE(v.btnImprimir()->isEnabled()) << cancela;
+    }
+    EXPECT_EQ(dentro.entryList(QDir::Files), QStringList{QStringLiteral("facturas.pdf")});
+    const std::optional<QStringList> paginas = prueba::paginas_pdf_texto(dentro.filePath(QStringLiteral("facturas.pdf")));
+    if (!paginas)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    EXPECT_EQ(*paginas, (QStringList{"3", "3", "10", "10", "15", "15"}));
+}
+
 TEST_F(DialogoImprimir, TheCopiesBoxTakesTwoDigitsAndTheArrowsStepThem)
 {
     frmImprimirDocumentos& v = dialogo();

@@ -372,8 +372,9 @@ TEST_F(Inmediata, NothingPrintsAndNothingIsSaidWithoutAFormatItsElementsOrAPort)
     imprime_linea_ticket(base_datos(), 40, l);
     EXPECT_TRUE(registro->empty());
 
-    // A port that is no device on this machine; and with no printer installed the lines go to
-    // the current printer, the PDF file, still without a word.
+    // A port that is no device on this machine; and with no printer installed the "[Windows]"
+    // model's printer is the current one, the PDF file, where nothing goes at once: no word, no
+    // question, nothing drawn.
     formato(41, QStringLiteral("Tickets de Venta"), true,
             {{Banda::Cabecera, "Numero", 1, 1}, {Banda::Detalle, "Articulo", 1, 1}});
     escribe_ajuste(dispositivo::TicketModelo, QStringLiteral("Epson TM-U200"));
@@ -387,9 +388,38 @@ TEST_F(Inmediata, NothingPrintsAndNothingIsSaidWithoutAFormatItsElementsOrAPort)
     escribe_ajuste(dispositivo::TicketModelo, ModeloWindows);
     imprime_cabecera_ticket(base_datos(), 41, QStringLiteral("1"), 5, 2, Ahora);
     imprime_linea_ticket(base_datos(), 41, l);
-    EXPECT_FALSE(registro->empty());
+    EXPECT_TRUE(registro->empty());
     EXPECT_TRUE(guion->mostrados.isEmpty());
     EXPECT_FALSE(QFile::exists(carpeta.fichero(QStringLiteral("no/existe"))));
+}
+
+// A ticket is printed as it is entered when the setting asks for it, unless the receipt printer
+// is the PDF file: a "[Windows]" model naming it, or naming no installed printer while the PDF
+// file is the current one. The finished ticket then prints its whole receipt.
+TEST_F(Inmediata, ImmediatePrintingIsOffWhenTheReceiptPrinterIsThePdfFile)
+{
+    const struct {
+        const char* inmediato;
+        const char* modelo;
+        QStringList instaladas;
+        bool activa;
+    } casos[] = {
+        {"No", "Epson TM-U200", {"Oficina"}, false},
+        {"", "[Windows]. TICKETS-1 en USB001", {"TICKETS-1"}, false},
+        {"Si", "Epson TM-U200", {}, true},
+        {"Si", "[Windows]. TICKETS-1 en USB001", {"Oficina", "TICKETS-1"}, true},
+        {"Si", "[Windows]. PDF (archivo)", {"Oficina", "TICKETS-1"}, false},
+        {"Si", "[Windows]. ", {"Oficina"}, true},
+        {"Si", "[Windows]. TICKETS-1 en USB001", {}, false},
+    };
+    for (const auto& c : casos) {
+        auto impresoras =
+            prueba::sustituye(instala_proveedor_impresoras, std::make_unique<ImpresorasFijas>(c.instaladas));
+        escribe_ajuste(dispositivo::TicketInmediato, QString::fromUtf8(c.inmediato));
+        escribe_ajuste(dispositivo::TicketModelo, QString::fromUtf8(c.modelo));
+        EXPECT_EQ(impresion_inmediata_activa(), c.activa) << c.inmediato << " " << c.modelo << " "
+                                                          << c.instaladas.join(QLatin1Char(',')).toStdString();
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The printer list, the no-printer notice and the printer surface (recorded and as PDF).
+// The printer list, the printer surface (recorded and as PDF) and the printout runs on the PDF
+// file.
 #include "platform/errores.h"
 #include "platform/impresoras.h"
 #include "support/dialogos_guion.h"
@@ -30,7 +31,6 @@ TEST_F(ConImpresoras, TheListIsTheInstalledPrintersThenThePdfFile)
 {
     usa({});
     EXPECT_EQ(impresoras_disponibles(), QStringList{QStringLiteral("PDF (archivo)")});
-    EXPECT_TRUE(hay_impresoras());
     EXPECT_EQ(impresora_actual(), ImpresoraPdf);
     EXPECT_FALSE(selecciona_impresora(QStringLiteral("Oficina")));
 
@@ -82,12 +82,115 @@ TEST_F(ConImpresoras, PrintingOnThePdfFileAsksItsNameAndWritesThere)
     EXPECT_EQ(QDir(carpeta.ruta()).entryList(QDir::Files), QStringList{QStringLiteral("venta 7.pdf")});
 }
 
-TEST_F(ConImpresoras, NoticeWithoutPrinter)
+// The page sizes of a PDF file, in points, page by page.
+QList<QSizeF> paginas_pdf(const QString& pdf)
 {
-    aviso_sin_impresora();
+    QFile f(pdf);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString texto = QString::fromLatin1(f.readAll());
+    QList<QSizeF> r;
+    const QRegularExpression caja(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)"));
+    for (auto m = caja.globalMatch(texto); m.hasNext();) {
+        const QRegularExpressionMatch c = m.next();
+        r << QSizeF(c.captured(1).toDouble(), c.captured(2).toDouble());
+    }
+    return r;
+}
+
+// A run puts every printout made on the PDF file into one file, asked for once with the first
+// printout that draws: each printout on pages of its own, in its own page size, the first
+// size again for one that sets none; a printout that draws nothing adds no page, and a run
+// made inside it joins it. The file is whole when the run ends.
+TEST_F(ConImpresoras, ARunPutsItsPrintoutsIntoOnePdfFileAskedOnce)
+{
+    usa({});
+    CarpetaTemporal carpeta;
+    const QString pdf = carpeta.fichero(QStringLiteral("tanda.pdf"));
+    guion->elige_fichero(pdf);
+    const QFont letra(QStringLiteral("DejaVu Sans"), 12);
+    {
+        const TandaImpresion tanda;
+        EXPECT_TRUE(guion->mostrados.isEmpty());
+        {
+            std::unique_ptr<SuperficieImpresion> s = nueva_superficie();
+            s->texto(1, 1, QStringLiteral("Factura 3"), letra);
+            s->nueva_pagina();
+            s->texto(1, 1, QStringLiteral("Factura 3 sigue"), letra);
+            s->fin();
+        }
+        {
+            const TandaImpresion dentro;
+            std::unique_ptr<SuperficieImpresion> s = nueva_superficie();
+            s->tamano_pagina(5670, 8505);  // 10 x 15 cm
+            EXPECT_NEAR(s->ancho_imprimible(), 10.0, 2.0);
+            s->texto(1, 1, QStringLiteral("Ticket 10"), letra);
+            s->fin();
+        }
+        for (const char* t : {"", "Factura 15"}) {
+            std::unique_ptr<SuperficieImpresion> s = nueva_superficie();
+            s->texto(1, 1, QString::fromUtf8(t), letra);
+            s->fin();
+        }
+        EXPECT_EQ(guion->mostrados.size(), 1);
+    }
     ASSERT_EQ(guion->mostrados.size(), 1);
-    EXPECT_EQ(guion->mostrados[0].texto, QStringLiteral("No existe ninguna impresora instalada en este equipo."));
-    EXPECT_EQ(guion->mostrados[0].icono, Icono::Informacion);
+    EXPECT_EQ(guion->mostrados[0].titulo, QStringLiteral("Imprimir en PDF"));
+    const QList<QSizeF> paginas = paginas_pdf(pdf);
+    ASSERT_EQ(paginas.size(), 4);
+    // The first size again on the fourth page.
+    EXPECT_GT(paginas[0].width(), 500);
+    EXPECT_EQ(paginas[1], paginas[0]);
+    EXPECT_EQ(paginas[3], paginas[0]);
+    EXPECT_NEAR(paginas[2].width(), 283.5, 1.0);
+    EXPECT_NEAR(paginas[2].height(), 425.2, 1.0);
+    const std::optional<QStringList> hojas = paginas_pdf_texto(pdf);
+    if (!hojas)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    EXPECT_EQ(*hojas, (QStringList{"Factura 3", "Factura 3 sigue", "Ticket 10", "Factura 15"}));
+}
+
+// Cancelling the run's question: nothing of the run is printed, nothing more is asked or said.
+// A run that draws nothing asks nothing; after a run each printout asks again.
+TEST_F(ConImpresoras, ARunCancelledEmptyOrUnwritableAsksNoMore)
+{
+    usa({});
+    CarpetaTemporal carpeta;
+    guion->elige_fichero(QString());
+    {
+        const TandaImpresion tanda;
+        for (int i = 0; i < 3; ++i) {
+            std::unique_ptr<SuperficieImpresion> s = nueva_superficie();
+            s->imprime(QStringLiteral("Nada"));
+            s->fin();
+        }
+    }
+    EXPECT_EQ(guion->mostrados.size(), 1);
+    { const TandaImpresion vacia; }
+    EXPECT_EQ(guion->mostrados.size(), 1);
+
+    // A file that cannot be written stops the first printout with an error; the others of the
+    // run draw into nothing, so that the error is told once.
+    guion->elige_fichero(carpeta.fichero(QStringLiteral("no/existe/tanda.pdf")));
+    {
+        const TandaImpresion tanda;
+        std::unique_ptr<SuperficieImpresion> primera = nueva_superficie();
+        EXPECT_THROW(primera->imprime(QStringLiteral("Uno")), ErrorTPV);
+        primera->fin();
+        std::unique_ptr<SuperficieImpresion> segunda = nueva_superficie();
+        EXPECT_NO_THROW(segunda->imprime(QStringLiteral("Dos")));
+        segunda->fin();
+    }
+    EXPECT_EQ(guion->mostrados.size(), 2);
+
+    for (const char* nombre : {"uno", "dos"}) {
+        guion->elige_fichero(carpeta.fichero(QString::fromUtf8(nombre)));
+        std::unique_ptr<SuperficieImpresion> s = nueva_superficie();
+        s->imprime(QString::fromUtf8(nombre));
+        s->fin();
+    }
+    EXPECT_EQ(guion->mostrados.size(), 4);
+    EXPECT_EQ(QDir(carpeta.ruta()).entryList(QDir::Files), (QStringList{"dos.pdf", "uno.pdf"}));
 }
 
 TEST(FuentesImpresora, SortedWithoutRepeats)

@@ -3,7 +3,8 @@
 // needs, a save that refuses stopping everything, the change on the display labels and the pole
 // display (pseudo-terminal), the drawer and the receipts as the printer's FIFO gets them (copies,
 // "ImprimirTickets", only the foot after immediate printing), a printer that stands still, the
-// ways in, and the immediate printing of the head and lines from the window.
+// ways in, the immediate printing of the head and lines from the window, and the whole receipt
+// with its copies in one PDF file when the receipt printer is the PDF file.
 #include "pos/finalizacion_ticket.h"
 
 #include "base/ajustes.h"
@@ -14,6 +15,7 @@
 #include "output/formatos_prueba.h"
 #include "output/puertos_prueba.h"
 #include "pos/cliente_ticket.h"
+#include "support/entorno.h"
 
 #include <gtest/gtest.h>
 
@@ -399,6 +401,49 @@ TEST_F(Finalizacion, ImmediatePrintingSendsTheHeadOnceThenEachLine)
     espera_tickets_enviados();
     EXPECT_EQ(lpt1.recibido(int(Cajon.size() + Pie.size())), Cajon + Pie);
     EXPECT_EQ(guion->mostrados.size(), 2);
+}
+
+// On a "[Windows]" receipt printer that is the PDF file nothing is printed as the lines are
+// entered, not even with immediate printing on: every line would ask a file's name. The finish
+// then prints the whole receipt, each of the customer's copies, into one file asked for once.
+TEST_F(Finalizacion, OnThePdfFileTheFinishPrintsTheWholeReceiptIntoOneFileAskedOnce)
+{
+    auto propia = prueba::sustituye(instala_fabrica_superficie, FabricaSuperficie());
+    inserta(QStringLiteral("Lineas Tickets de Venta"),
+            {{"Numero", 5}, {"Linea", 2}, {"Descripcion", "PANTALON"}, {"Cantidad", 2}, {"Precio", 7.5}});
+    vp().MonedaPrincipal = 2;
+    formato(11, QStringLiteral("Tickets de Venta"), true,
+            {{Banda::Cabecera, "Texto Fijo", 1, 1, {{"Texto", "CAB"}}},
+             {Banda::Cabecera, "Numero", 5, 1},
+             {Banda::Detalle, "Descripcion", 1, 1},
+             {Banda::Pie, "Texto Fijo", 1, 1, {{"Texto", "TOTAL"}}},
+             {Banda::Pie, "Total", 10, 1}});
+    escribe_ajuste(dispositivo::TicketModelo, QStringLiteral("[Windows]. PDF (archivo)"));
+    escribe_ajuste(dispositivo::TicketInmediato, QStringLiteral("Si"));
+    TicketFalso t;
+    t.formato = 11;
+    t.cliente_ = 42;  // three copies
+    for (const char* d : {"CAMISA", "PANTALON"}) {
+        t.linea = {QStringLiteral("A"), QString::fromUtf8(d), QStringLiteral("1,00")};
+        comprueba_impresion_inmediata(t);
+    }
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+    EXPECT_FALSE(t.cabecera);
+
+    const QString pdf = carpeta.fichero(QStringLiteral("ticket 5.pdf"));
+    guion->responde(Respuesta::Si);
+    guion->elige_fichero(pdf);
+    guion->responde(Respuesta::No);
+    EXPECT_EQ(finaliza_ticket(t), FinTicket::Cerrado);
+    ASSERT_EQ(guion->mostrados.size(), 3);
+    EXPECT_EQ(guion->mostrados[0].texto, Finalizar);
+    EXPECT_EQ(guion->mostrados[1].tipo, prueba::DialogoMostrado::Tipo::GuardarFichero);
+    EXPECT_EQ(guion->mostrados[2].texto, Seguir);
+    EXPECT_EQ(impresora_actual(), QStringLiteral("Oficina"));
+    const std::optional<QStringList> copias = prueba::paginas_pdf_texto(pdf);
+    if (!copias)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    EXPECT_EQ(*copias, QStringList(3, QStringLiteral("CAB 5 CAMISA PANTALON TOTAL 27,50")));
 }
 
 }  // namespace

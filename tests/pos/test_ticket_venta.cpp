@@ -17,6 +17,7 @@
 #include "output/puertos_prueba.h"
 #include "pos/inicio_ticket.h"
 #include "pos/ticket_venta.h"
+#include "platform/impresoras.h"
 #include "rules/formatos_impresion.h"
 #include "rules/verificador.h"
 #include "shell/buscar.h"
@@ -24,6 +25,7 @@
 #include "shell/contrasenas.h"
 #include "shell/medidas.h"
 #include "shell/pregunta_contrasena.h"
+#include "support/entorno.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -922,6 +924,48 @@ TEST_F(TicketVenta, ConImpresionInmediataCadaLineaTerminadaSaleAlMomento)
     pulsa(Qt::Key_F2);  // nothing: a ticket is being entered
     procesa();
     EXPECT_TRUE(v->CabeceraImpresa());
+}
+
+// With the receipt printer on the PDF file, immediate printing on: the lines sold ask nothing,
+// and the finish prints the whole receipt (head, lines, total) into one file asked for once.
+TEST_F(TicketVenta, ConLaImpresoraDeTicketsEnElPdfElTicketSaleEnteroAlTerminar)
+{
+    auto impresoras =
+        sustituye(instala_proveedor_impresoras, std::make_unique<ImpresorasFijas>(QStringList{"Oficina"}));
+    auto propia = sustituye(instala_fabrica_superficie, FabricaSuperficie());
+    escribe_ajuste(dispositivo::TicketModelo, QStringLiteral("[Windows]. PDF (archivo)"));
+    escribe_ajuste(dispositivo::TicketInmediato, QStringLiteral("Si"));
+    escribe_ajuste(dispositivo::ImprimirTickets, QStringLiteral("Si"));
+    formato_ticket({{"Cabecera", "Nombre Dependiente", 1},
+                    {"Detalle", "Descripcion", 1},
+                    {"Detalle", "Importe", 30},
+                    {"Pie", "Total", 30}});
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    escanea(QStringLiteral("3003"));
+    EXPECT_FALSE(v->CabeceraImpresa());
+    EXPECT_TRUE(g().mostrados.isEmpty()) << g().textos().join('\n').toStdString();
+
+    const QString pdf = carpeta.fichero(QStringLiteral("venta.pdf"));
+    g().responde(Respuesta::Si);
+    g().elige_fichero(pdf);
+    g().responde(Respuesta::No);
+    entrega(QStringLiteral("10"));
+    const auto preguntas = std::count_if(g().mostrados.begin(), g().mostrados.end(), [](const DialogoMostrado& d) {
+        return d.tipo == DialogoMostrado::Tipo::GuardarFichero;
+    });
+    EXPECT_EQ(preguntas, 1);
+    EXPECT_EQ(impresora_actual(), QStringLiteral("Oficina"));
+    const std::optional<QString> texto = texto_pdf(pdf);
+    if (!texto)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const qsizetype ana = texto->indexOf(QStringLiteral("Ana"));
+    const qsizetype leche = texto->indexOf(QStringLiteral("Leche entera"));
+    const qsizetype aceite = texto->indexOf(QStringLiteral("Aceite oliva"));
+    EXPECT_GE(ana, 0) << texto->toStdString();
+    EXPECT_GT(leche, ana) << texto->toStdString();
+    EXPECT_GT(aceite, leche) << texto->toStdString();
+    EXPECT_GT(texto->indexOf(QStringLiteral("7,26")), aceite) << texto->toStdString();
 }
 
 TEST_F(TicketVenta, ClienteExentoSinImpuestoYTipoDeImpuestoQueNoExiste)

@@ -124,4 +124,18 @@ std::optional<QString> texto_pdf(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+std::optional<QStringList> paginas_pdf_texto(const QString& pdf)
+{
+    const std::optional<QString> texto = texto_pdf(pdf);
+    if (!texto)
+        return std::nullopt;
+    QStringList paginas;
+    for (const QString& p : texto->split(QLatin1Char('\f'))) {
+        const QString limpia = p.simplified();
+        if (!limpia.isEmpty())
+            paginas << limpia;
+    }
+    return paginas;
+}
+
 }  // namespace tpv::prueba

@@ -59,5 +59,8 @@ QByteArray bytes_al_azar(int n);
 // The text of a PDF file as `pdftotext` (poppler-utils) reads it in layout order; nullopt when
 // pdftotext is not installed, "" when the file cannot be read.
 std::optional<QString> texto_pdf(const QString& pdf);
+// The same page by page, each page's text with its white space folded; blank pages (and the
+// empty end after the last page break) left out.
+std::optional<QStringList> paginas_pdf_texto(const QString& pdf);
 
 }  // namespace tpv::prueba
