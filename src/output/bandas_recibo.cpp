@@ -36,20 +36,24 @@ QList<Registro> lee_filas(QSqlDatabase db, const QString& tabla, const QString& 
         sql += QStringLiteral(" ORDER BY ") + nombre_sql(orden);
     QSqlQuery q = ejecuta(db, sql, valores);
     QList<Registro> r;
-    while (q.next()) {
-        const QSqlRecord rec = q.record();
-        Registro f;
-        f.existe = true;
-        for (int i = 0; i < rec.count(); ++i) {
-            const QString nombre = rec.fieldName(i);
-            const Campo* c = t->campo(nombre);
-            f.valores.insert(nombre, c ? de_valor_sql(rec.value(i), c->tipo) : rec.value(i));
-            if (c)
-                f.tipos.insert(nombre, c->tipo);
-        }
-        r << f;
-    }
+    while (q.next())
+        r << registro_de(t->nombre, q.record());
     return r;
+}
+
+Registro registro_de(const QString& tabla, const QSqlRecord& rec)
+{
+    const Tabla* t = catalogo().tabla(tabla);
+    Registro f;
+    f.existe = !rec.isEmpty();
+    for (int i = 0; i < rec.count(); ++i) {
+        const QString nombre = rec.fieldName(i);
+        const Campo* c = t ? t->campo(nombre) : nullptr;
+        f.valores.insert(nombre, c ? de_valor_sql(rec.value(i), c->tipo) : rec.value(i));
+        if (c)
+            f.tipos.insert(nombre, c->tipo);
+    }
+    return f;
 }
 
 QString campo_clave(const QString& tabla)

@@ -9,6 +9,7 @@
 #include "data/valores.h"
 #include "output/canal_tickets.h"
 #include "output/claves_dispositivos.h"
+#include "output/items_formato.h"
 #include "platform/host_dispositivos.h"
 #include "platform/impresoras.h"
 #include "rules/conversiones.h"
@@ -20,6 +21,7 @@
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QThread>
 #include <QThreadPool>
@@ -49,18 +51,37 @@ inline int linea_de(double vertical) { return int(std::nearbyint(vertical)); }
 
 // ---- records ----
 
+// A record with its values typed by the catalogue. Fields are found by name whatever the
+// capitals, as the file's columns are.
 struct Registro {
     bool existe = false;
     QVariantMap valores;
     QHash<QString, TipoCampo> tipos;
 
-    bool tiene(const QString& c) const { return valores.contains(c); }
-    QVariant valor(const QString& c) const { return valores.value(c); }
-    QString texto(const QString& c) const { return formatea_campo(valores.value(c), tipos.value(c, TipoCampo::Texto)); }
-    double numero(const QString& c) const { return valores.value(c).toDouble(); }
-    bool si(const QString& c) const { return valores.value(c).toLongLong() != 0; }
-    bool memo(const QString& c) const { return tipos.value(c, TipoCampo::Texto) == TipoCampo::Memo; }
+    bool tiene(const QString& c) const { return !nombre(c).isEmpty(); }
+    QVariant valor(const QString& c) const { return valores.value(nombre(c)); }
+    // The field's type; a field the catalogue does not declare counts as text.
+    TipoCampo tipo(const QString& c) const { return tipos.value(nombre(c), TipoCampo::Texto); }
+    QString texto(const QString& c) const { return formatea_campo(valor(c), tipo(c)); }
+    double numero(const QString& c) const { return valor(c).toDouble(); }
+    bool si(const QString& c) const { return valor(c).toLongLong() != 0; }
+    bool memo(const QString& c) const { return tipo(c) == TipoCampo::Memo; }
+
+private:
+    // The field's name as the record holds it; empty when it has none of that name.
+    QString nombre(const QString& c) const
+    {
+        if (valores.contains(c))
+            return c;
+        for (auto i = valores.keyBegin(); i != valores.keyEnd(); ++i)
+            if (i->compare(c, Qt::CaseInsensitive) == 0)
+                return *i;
+        return {};
+    }
 };
+
+// A row already read from catalogue table `tabla` as a record.
+Registro registro_de(const QString& tabla, const QSqlRecord& fila);
 
 // The rows of a catalogue table whose `campo` equals `valor` (every row when `campo` is empty),
 // converted by the catalogue's field types.
@@ -86,7 +107,7 @@ struct Elemento {
     bool derecha() const { return alineacion == Derecha; }
     // The element asks for colour: any colour but "Negro".
     bool en_color() const { return !color_nulo && color != QLatin1String("Negro"); }
-    int tamano_o_normal() const { return tamano > 0 ? tamano : 10; }
+    int tamano_o_normal() const { return tamano_letra(tamano); }
     QFont letra() const
     {
         QFont f(fuente.isEmpty() ? QStringLiteral("Courier New") : fuente);

@@ -1,6 +1,7 @@
 #include "output/html_marcado.h"
 
 #include "base/ajustes.h"
+#include "output/items_formato.h"
 #include "rules/conversiones.h"
 #include "rules/textos_salida.h"
 
@@ -208,7 +209,8 @@ void PaginaHtml::escribe(const ElementoHtml& e, const QString& medido, const QSt
     // element would then stand in the page's top corner.
     abre += QLatin1String("<div style='LEFT: ") + izquierda(e, medido) +
             QLatin1String("cm; POSITION: absolute; TOP: ") + numero(arriba) +
-            QLatin1String("cm; font-size: ") + numero(e.tamano) + QLatin1String("pt; color:#") +
+            QLatin1String("cm; font-size: ") + QString::number(tamano_letra(e.tamano.toInt())) +
+            QLatin1String("pt; color:#") +
             color_html(e.color) + QLatin1String("'>");
     QString cierra = contenido + QLatin1String("</div>");
     if (e.subrayado)
@@ -239,7 +241,7 @@ void PaginaHtml::escribe_texto_partido(const ElementoHtml& e, const QString& val
 {
     // A width below 1 still writes every character: one per piece at worst.
     const qsizetype w = std::max(ancho, 1);
-    const float paso = static_cast<float>(e.tamano.toInt()) * 28.0f / 567.0f;
+    const float paso = static_cast<float>(tamano_letra(e.tamano.toInt())) * 28.0f / 567.0f;
     QString resto = valor;
     for (int n = 1;; ++n) {
         const float arriba = banda + simple_f(e.vertical) + static_cast<float>(n - 1) * paso;

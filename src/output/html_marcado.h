@@ -49,6 +49,10 @@ struct MedidasHtml {
     static MedidasHtml del_sistema();
 };
 
+// The head line that declares the character set the page is written in (`PaginaHtml::guarda`).
+inline constexpr const char* MetaCodificacionHtml =
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">";
+
 // Text for HTML: "&", "<", ">", '"' and "'" become entities, and so does every character that
 // the page's single-byte character set (Windows-1252) cannot hold.
 QString escapa_html(const QString& texto);

@@ -9,14 +9,13 @@
 #include "output/canal_tickets.h"
 #include "output/claves_dispositivos.h"
 #include "output/items_formato.h"
+#include "output/vista_documento.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/host_dispositivos.h"
 #include "platform/impresoras.h"
 #include "rules/conversiones.h"
 #include "rules/formatos_impresion.h"
-#include "rules/importe_letra.h"
-#include "rules/moneda.h"
 #include "rules/textos_salida.h"
 #include "rules/totales.h"
 
@@ -39,7 +38,6 @@ namespace {
 using namespace dispositivo;
 using namespace recibo;
 
-const QString TipoTickets = QStringLiteral("Tickets de Venta");
 const QString TextoContinua = QStringLiteral("Continua en la siguiente pagina ....");
 
 double pitch(int tamano) { return tamano * 28.0 / 567.0; }
@@ -56,17 +54,6 @@ double ascenso(const QFont& f)
     }();
     const QFontMetricsF m(f, &referencia);
     return m.ascent() / referencia.logicalDpiY() * 2.54;
-}
-
-// ---- data items shared by the bands (their names: output/items_formato.h) ----
-
-double redondeado(double x, int tipo) { return redondea_como(x, tipo); }
-
-// An amount in the company's other currency: principal pesetas gives euros, else pesetas.
-QString en_otra_moneda(double importe, int de)
-{
-    const int a = de == Pesetas ? Euros : Pesetas;
-    return formatea(QVariant(convierte(importe, de, a)), a);
 }
 
 // ---- the engine ----
@@ -100,13 +87,7 @@ public:
             informa(QStringLiteral("Impresora de tickets no conectada o fuera de línea."));
             return;
         }
-        cabecera_ = busca(db_, tabla_impresa(fichero_), numero_);
-        if (documento_ && cabecera_.existe)
-            lineas_ = lee_filas(db_, QStringLiteral("Lineas ") + fichero_, QStringLiteral("Numero"), numero_,
-                                QStringLiteral("Linea"));
-        const QList<Registro> empresa = lee_filas(db_, QStringLiteral("Datos Empresa"));
-        if (!empresa.isEmpty())
-            empresa_ = empresa.first();
+        vista_.emplace(db_, fichero_, numero_);
         if (driver) {
             superficie_ = nueva_superficie();
             if (!ticket_ && !formato_.si(QStringLiteral("Pagina Predeterminada")))
@@ -126,8 +107,9 @@ public:
             if (longitud_ == 0)
                 longitud_ = 16;
             detalle_ = lee_banda(db_, codigo_, Banda::Detalle);
-            for (const Registro& l : lineas_)
-                linea_documento(l);
+            if (!detalle_.isEmpty())
+                for (const FilaDetalle& f : vista_->filas_detalle(formato_.si(QStringLiteral("Detalle")), true))
+                    fila_documento(f);
         }
         pie();
         termina();
@@ -146,8 +128,6 @@ private:
     {
         return formato_.numero(QStringLiteral("Alto")) - formato_.numero(QStringLiteral("Alto Pie"));
     }
-
-    int moneda() const { return int(cabecera_.numero(QStringLiteral("Moneda"))); }
 
     // Runs one element's computation; a value that cannot be read gives the empty text.
     template <typename F>
@@ -269,9 +249,10 @@ private:
         });
         if (continuacion) {
             QStringList corto{QString()};
-            if (cabecera_.existe)
-                corto << QStringLiteral("Numero: ") + QString::number(cabecera_.valor(QStringLiteral("Numero")).toLongLong()) +
-                             QStringLiteral("  Fecha: ") + cabecera_.texto(QStringLiteral("Fecha"));
+            const Registro& c = vista_->cabecera();
+            if (c.existe)
+                corto << QStringLiteral("Numero: ") + QString::number(c.valor(QStringLiteral("Numero")).toLongLong()) +
+                             QStringLiteral("  Fecha: ") + c.texto(QStringLiteral("Fecha"));
             corto << QString();
             salida_->seccion(lineas, false, &corto);
         } else {
@@ -280,132 +261,64 @@ private:
     }
 
 
-    // The text of a party's field: `tabla` looked up by the header's `campo_cabecera`.
-    QString de_tercero(const QString& tabla, const QString& campo_cabecera, const QString& campo) const
+    // What a receipt cuts to its columns: in the header the customer and the shop assistant to
+    // 20 characters, in the detail the description to the format's "Longitud Descripcion".
+    QString corta_recibo(Banda banda, const QString& item, const QString& texto) const
     {
-        if (!cabecera_.existe)
-            return {};
-        const Registro r = busca(db_, tabla, cabecera_.valor(campo_cabecera));
-        return r.existe ? r.texto(campo) : QString();
+        if (!ticket_)
+            return texto;
+        const struct {
+            Banda banda;
+            const char* item;
+            int ancho;
+        } cortes[] = {{Banda::Cabecera, "Razon Social Cliente", 20},
+                      {Banda::Cabecera, "Nombre Dependiente", 20},
+                      {Banda::Detalle, "Descripcion", longitud_}};
+        for (const auto& c : cortes)
+            if (c.banda == banda && item == QLatin1String(c.item))
+                return texto.left(c.ancho);
+        return texto;
     }
 
-    QString cliente(const QString& item) const
-    {
-        const char* c = campo_tercero(item, QStringLiteral("Clientes"));
-        const QString campo = QString::fromUtf8(c);
-        const Registro r = cabecera_.existe ? busca(db_, QStringLiteral("Clientes"), cabecera_.valor(QStringLiteral("Cliente")))
-                                            : Registro{};
-        if (campo == QLatin1String("Codigo Postal"))
-            return codigo_postal(r.valor(campo));
-        if (campo == QLatin1String("Zona")) {
-            if (!r.existe)
-                return {};
-            const QString zona = r.texto(campo);
-            const Registro z = busca(db_, QStringLiteral("Zonas"), r.valor(campo));
-            return zona + QStringLiteral(" - ") + (z.existe ? z.texto(QStringLiteral("Nombre")) : QStringLiteral(" ¡¡ NO EXISTE !! "));
-        }
-        return r.texto(campo);
-    }
-
-    QString campo_de_cabecera(const QString& nombre) const
-    {
-        if (!cabecera_.existe || !cabecera_.tiene(nombre))
-            return {};
-        return de_registro(cabecera_, nombre, moneda());
-    }
-
-    // A field of a record by its name; an amount with the decimals of `moneda_registro`.
-    static QString de_registro(const Registro& r, const QString& nombre, int moneda_registro)
-    {
-        const QVariant v = r.valor(nombre);
-        if (es_campo_importe(nombre) && !v.isNull())
-            return formatea(QVariant(v.toDouble()), moneda_registro);
-        return r.texto(nombre);
-    }
-
-    QString item_cabecera(const Elemento& e, bool& memo) const
+    QString item_cabecera(const Elemento& e, bool& memo)
     {
         const QString& n = e.campo;
         if (n == TextoFijo)
             return e.texto;
         if (n == Linea)
             return {};
-        if (const char* c = campo_empresa(n)) {
-            const QString campo = QString::fromUtf8(c);
-            return campo == QLatin1String("Codigo Postal") ? codigo_postal(empresa_.valor(campo)) : empresa_.texto(campo);
-        }
-        if (campo_tercero(n, QStringLiteral("Clientes"))) {
-            const QString t = cliente(n);
-            return ticket_ && n == QLatin1String("Razon Social Cliente") ? t.left(20) : t;
-        }
-        if (const char* c = campo_tercero(n, QStringLiteral("Proveedores"))) {
-            const QString campo = QString::fromUtf8(c);
-            if (campo == QLatin1String("Codigo Postal")) {
-                const Registro r = cabecera_.existe
-                                       ? busca(db_, QStringLiteral("Proveedores"), cabecera_.valor(QStringLiteral("Proveedor")))
-                                       : Registro{};
-                return codigo_postal(r.valor(campo));
-            }
-            return de_tercero(QStringLiteral("Proveedores"), QStringLiteral("Proveedor"), campo);
-        }
-        const struct {
-            const char* item;
-            const char* campo;
-            const char* tabla;
-        } nombres[] = {{"Nombre Caja", "Caja", "Cajas"},
-                       {"Nombre Dependiente", "Dependiente", "Dependientes"},
-                       {"Nombre Representante", "Representante", "Representantes"},
-                       {"Nombre Forma de Pago", "Forma de Pago", "Formas de Pago"}};
-        for (const auto& x : nombres)
-            if (n == QLatin1String(x.item)) {
-                const QString t = de_tercero(QString::fromUtf8(x.tabla), QString::fromUtf8(x.campo), QStringLiteral("Nombre"));
-                return ticket_ && n == QLatin1String("Nombre Dependiente") ? t.left(20) : t;
-            }
-        if (n == QLatin1String("Numero Pagina"))
-            return QString::number(pagina_);
-        if (!cabecera_.existe)
-            return {};
-        if (n == QLatin1String("Hora")) {
-            const QVariant h = cabecera_.valor(n);
-            const QTime t = h.typeId() == QMetaType::QDateTime ? h.toDateTime().time() : h.toTime();
-            return t.isValid() ? t.toString(QStringLiteral("HH:mm:ss")) : QString();
-        }
-        if (n == QLatin1String("Tipo Portes"))
-            return cabecera_.texto(n) == QLatin1String("P") ? QStringLiteral("PAGADOS") : QStringLiteral("DEBIDOS");
-        if (n == QLatin1String("Codigo Postal"))
-            return codigo_postal(cabecera_.valor(n));
-        if (n == QLatin1String("Importe"))
-            return formatea(cabecera_.valor(n).toDouble(), moneda());
-        if (n == QLatin1String("Importe en Letra"))
-            return QLatin1Char('#') +
-                   importe_en_letra(cabecera_.valor(QStringLiteral("Importe")).toDouble(), std::int16_t(moneda())) +
-                   QLatin1Char('#');
-        if (n == QLatin1String("Importe en Euros"))
-            return en_otra_moneda(redondea_como(cabecera_.valor(QStringLiteral("Importe")).toDouble(), moneda()),
-                                  vp().MonedaPrincipal);
-        memo = !ticket_ && cabecera_.memo(n);
-        return campo_de_cabecera(n);
+        const ValorImpreso v = vista_->item_cabecera(n, pagina_);
+        memo = !ticket_ && v.memo;
+        return corta_recibo(Banda::Cabecera, n, texto_impreso(v));
     }
 
     // ---- detail band
 
-    void linea_documento(const Registro& l)
+    void fila_documento(const FilaDetalle& f)
     {
-        const QVariant articulo = l.valor(QStringLiteral("Articulo"));
-        if (es_linea_albaran(articulo)) {
-            albaran(numero_albaran_linea(articulo.toString()));
+        if (f.clase == FilaDetalle::Clase::Linea) {
+            QStringList textos;
+            for (const Elemento& e : detalle_)
+                textos << seguro([&] { return item_detalle(e, f); });
+            emite_fila(detalle_, textos);
             return;
         }
-        if (detalle_.isEmpty())
+        if (f.clase == FilaDetalle::Clase::TituloAlbaran) {
+            for (const Elemento& e : detalle_)
+                if (e.campo == QLatin1String("Descripcion")) {
+                    Elemento t = e;
+                    t.negrita = true;
+                    t.alineacion.clear();
+                    emite_fila({t}, {f.titulo});
+                    break;
+                }
             return;
-        fila_detalle(l, moneda());
-    }
-
-    void fila_detalle(const Registro& l, int moneda_linea)
-    {
+        }
         QStringList textos;
         for (const Elemento& e : detalle_)
-            textos << seguro([&] { return item_detalle(e, l, moneda_linea); });
+            textos << (e.campo == TextoFijo
+                           ? e.texto
+                           : seguro([&] { return texto_impreso(vista_->item_resumen_albaran(e.campo, f)); }));
         emite_fila(detalle_, textos);
     }
 
@@ -422,117 +335,16 @@ private:
         salida_->linea(linea, elementos.last());
     }
 
-    // The amount of a price: quantity x price less the line discount, shown when not 0.
-    static QString importe(const Registro& l, double precio, int moneda_linea)
+    QString item_detalle(const Elemento& e, const FilaDetalle& f)
     {
-        const double b = redondeado(l.numero(QStringLiteral("Cantidad")), Cantidades) * redondeado(precio, moneda_linea);
-        const double d = redondeado(l.numero(QStringLiteral("Descuento")), Descuento);
-        const QString t = formatea(QVariant(b - b * d / 100), moneda_linea);
-        return a_simple(t) == 0 ? QString() : t;
-    }
-
-    QString item_detalle(const Elemento& e, const Registro& l, int moneda_linea) const
-    {
-        const QString& n = e.campo;
-        if (n == TextoFijo)
+        if (e.campo == TextoFijo)
             return e.texto;
-        const double cantidad = l.numero(QStringLiteral("Cantidad"));
-        const double precio = l.numero(QStringLiteral("Precio"));
-        const double p = redondeado(precio, moneda_linea);
-        const double tasa = l.numero(QStringLiteral("IVA"));
-        // The stored price of a ticket includes the tax; every other document's excludes it.
-        const bool incluido = fichero_ == TipoTickets;
-        const double con_iva = incluido ? p : p + p * tasa / 100;
-        const double sin_iva = incluido ? p / (tasa / 100 + 1) : p;
-        auto precio_o_nada = [&](double x) { return x == 0 ? QString() : formatea(QVariant(x), moneda_linea); };
-        if (n == QLatin1String("Cantidad"))
-            return cantidad == 0 ? QString() : formatea(QVariant(cantidad), Cantidades);
-        if (n == QLatin1String("Precio"))
-            return precio == 0 ? QString() : formatea(QVariant(precio), moneda_linea);
-        if (n == QLatin1String("Precio Base"))
-            return precio_o_nada(sin_iva);
-        if (n == QLatin1String("Precio con IVA"))
-            return precio_o_nada(con_iva);
-        if (n == QLatin1String("Descuento")) {
-            if (cantidad == 0 && precio == 0)
-                return {};
-            const QString t = formatea(l.numero(QStringLiteral("Descuento")), Descuento);
-            return a_simple(t) == 0 ? QString() : t;
-        }
-        if (n == QLatin1String("Importe"))
-            return importe(l, precio, moneda_linea);
-        if (n == QLatin1String("Importe Base"))
-            return importe(l, sin_iva, moneda_linea);
-        if (n == QLatin1String("Importe con IVA"))
-            return importe(l, con_iva, moneda_linea);
-        if (n == QLatin1String("Nombre Familia Articulo")) {
-            const Registro a = busca(db_, QStringLiteral("Articulos"), l.valor(QStringLiteral("Articulo")));
-            const Registro f = busca(db_, QStringLiteral("Familias"), a_largo(a.texto(QStringLiteral("Familia"))));
-            return f.texto(QStringLiteral("Nombre"));
-        }
-        if (const char* c = campo_articulo(n))
-            return busca(db_, QStringLiteral("Articulos"), l.valor(QStringLiteral("Articulo"))).texto(QString::fromUtf8(c));
-        const QString t = de_registro(l, n, moneda_linea);
-        return ticket_ && n == QLatin1String("Descripcion") ? t.left(longitud_) : t;
-    }
-
-    // An included delivery note: one summary row, or its title and its lines.
-    void albaran(std::int32_t n)
-    {
-        const QString tipo = fichero_.endsWith(QLatin1String("ta")) ? QStringLiteral("Albaranes de Venta")
-                                                                    : QStringLiteral("Albaranes de Compra");
-        const Registro nota = busca(db_, QStringLiteral("Cabecera ") + tipo, n);
-        if (!nota.existe || detalle_.isEmpty())
-            return;
-        const QString titulo = QStringLiteral("Albarán nº ") + QString::number(n) + QStringLiteral(" del ") +
-                               nota.texto(QStringLiteral("Fecha"));
-        if (!formato_.si(QStringLiteral("Detalle"))) {
-            QStringList textos;
-            for (const Elemento& e : detalle_) {
-                if (e.campo == TextoFijo)
-                    textos << e.texto;
-                else if (e.campo == QLatin1String("Descripcion"))
-                    textos << titulo;
-                else if (e.campo == QLatin1String("Importe"))
-                    textos << seguro([&] { return componente_total(db_, tipo, n, QStringLiteral("Total")); });
-                else
-                    textos << QString();
-            }
-            emite_fila(detalle_, textos);
-            return;
-        }
-        const QList<Registro> lineas =
-            lee_filas(db_, QStringLiteral("Lineas ") + tipo, QStringLiteral("Numero"), n, QStringLiteral("Linea"));
-        if (lineas.isEmpty())
-            return;
-        for (const Elemento& e : detalle_)
-            if (e.campo == QLatin1String("Descripcion")) {
-                Elemento t = e;
-                t.negrita = true;
-                t.alineacion.clear();
-                emite_fila({t}, {titulo});
-                break;
-            }
-        const int moneda_nota = int(nota.numero(QStringLiteral("Moneda")));
-        for (const Registro& l : lineas)
-            fila_detalle(l, moneda_nota);
+        const ValorImpreso v = vista_->item_detalle(e.campo, f.linea, f.moneda,
+                                                    ticket_ ? SalidaDocumento::Recibo : SalidaDocumento::Pagina);
+        return corta_recibo(Banda::Detalle, e.campo, texto_impreso(v));
     }
 
     // ---- footer band
-
-    const TotalesDocumento& totales()
-    {
-        if (!totales_)
-            totales_ = calcula_totales_documento(db_, fichero_, numero_);
-        return *totales_;
-    }
-
-    QString principal(double importe, int tipo)
-    {
-        bool valido = true;
-        const double x = a_moneda_principal(importe, totales().moneda, &valido);
-        return valido ? formatea(QVariant(x), tipo) : QString();
-    }
 
     QString item_pie(const Elemento& e)
     {
@@ -541,60 +353,7 @@ private:
             return e.texto;
         if (n == Linea)
             return {};
-        const int mp = vp().MonedaPrincipal;
-        const TotalesDocumento& t = totales();
-        const std::pair<const char*, double> figuras[] = {
-            {"Suma Bruto", t.suma_bruto},       {"Dtos. Lineales", t.dtos_lineales},
-            {"Importe Dto. PP.", t.importe_dto_pp}, {"Suma Neto", t.suma_neto},
-            {"Total IVA", t.importe_iva},       {"Total RE", t.importe_re},
-            {"Gastos", t.gastos},               {"Portes", t.portes},
-            {"Total Base Imponible", t.base_imponible},
-        };
-        for (const auto& [nombre, valor] : figuras)
-            if (n == QString::fromUtf8(nombre))
-                return principal(valor, mp);
-        if (n == QLatin1String("Total"))
-            return principal(t.total, TotalDocumento);
-        if (n == QLatin1String("% Dto. PP."))
-            return formatea(cabecera_.valor(QStringLiteral("Descuento PP")).toDouble(), Descuento);
-        if (n == QLatin1String("Total Euros"))
-            return en_otra_moneda(cifra_principal(t.total, t.moneda, TotalDocumento), mp);
-        if (n == QLatin1String("Total Cantidad") || n == QLatin1String("Numero Lineas")) {
-            double suma = 0;
-            for (const Registro& l : lineas_)
-                suma += n == QLatin1String("Numero Lineas") ? 1 : l.numero(QStringLiteral("Cantidad"));
-            return formatea(QVariant(suma), Cantidades);
-        }
-        // The tax slots, in the principal currency like the totals.
-        if (const auto r = item_ranura(n)) {
-            const TramoImpuesto x = r->iva ? t.ranura_iva(r->ranura) : t.ranura_re(r->ranura);
-            // A slot the document does not use prints nothing, on a receipt too: only rates in
-            // use take a slot, so its zeros stand for no rate at all.
-            if (x.tipo == 0)
-                return {};
-            if (r->figura == ItemRanura::Tipo)
-                return formatea(QVariant(x.tipo));
-            return principal(r->figura == ItemRanura::Base ? x.base : x.cuota, mp);
-        }
-        const double entrega = cabecera_.numero(QStringLiteral("Entrega"));
-        const int mt = moneda();
-        if (n == QLatin1String("Entrega"))
-            return cabecera_.tiene(QStringLiteral("Entrega")) ? formatea(QVariant(entrega), TotalDocumento) : QString();
-        if (n == QLatin1String("Entrega Euros"))
-            return en_otra_moneda(redondea_como(entrega, mt), mt);
-        if (n == QLatin1String("Cambio") || n == QLatin1String("Cambio Euros")) {
-            // The change is worked out and shown in the ticket's own currency.
-            const bool euros = n == QLatin1String("Cambio Euros");
-            const double c = redondea_como(entrega - t.total, mt);
-            if (c < 0 || cabecera_.si(QStringLiteral("Cuenta")))
-                return euros ? en_otra_moneda(0, mt) : formatea(QVariant(0), mt);
-            return euros ? en_otra_moneda(c, mt) : formatea(QVariant(c), mt);
-        }
-        if (n == QLatin1String("Nombre Forma de Pago"))
-            return de_tercero(QStringLiteral("Formas de Pago"), QStringLiteral("Forma de Pago"), QStringLiteral("Nombre"));
-        if (campo_tercero(n, QStringLiteral("Clientes")))
-            return cliente(n);
-        return campo_de_cabecera(n);
+        return texto_impreso(vista_->item_pie(n));
     }
 
     void pie()
@@ -615,10 +374,10 @@ private:
     QSqlDatabase db_;
     std::int32_t codigo_, numero_;
     bool sin_corte_, continuacion_;
-    Registro formato_, cabecera_, empresa_;
+    Registro formato_;
     QString fichero_;
     bool ticket_ = false, documento_ = false;
-    QList<Registro> lineas_;
+    std::optional<VistaDocumento> vista_;
     QList<Elemento> detalle_;
     int longitud_ = 16;
     int pagina_ = 1;
@@ -626,7 +385,6 @@ private:
     double fondo_ = 0;
     std::unique_ptr<SuperficieImpresion> superficie_;
     std::optional<SalidaTicket> salida_;
-    std::optional<TotalesDocumento> totales_;
 };
 
 }  // namespace

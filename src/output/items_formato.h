@@ -8,6 +8,11 @@
 
 namespace tpv {
 
+// The size in points of an element that gives none (an empty or zero "Tamaño"): every output
+// prints it at this size.
+inline constexpr int TamanoLetraNormal = 10;
+inline int tamano_letra(int tamano) { return tamano > 0 ? tamano : TamanoLetraNormal; }
+
 // The field of "Datos Empresa" that a company item shows ("Nombre Empresa" -> "Nombre"); the
 // commercial register answers to the designer's name, the same cut to the 25 characters "Campo"
 // holds and the short form "Reg. Mercantil Empresa". nullptr for any other name.

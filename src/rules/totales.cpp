@@ -308,11 +308,6 @@ private:
     QList<QPair<QString, std::int32_t>> pila_;
 };
 
-TotalesDocumento& ultimos()
-{
-    static TotalesDocumento t;
-    return t;
-}
 
 // The display text of an amount of the document in the principal currency.
 QString en_moneda_principal(double importe, int moneda, int tipo)
@@ -419,7 +414,6 @@ TotalesDocumento calcula_totales_documento(QSqlDatabase db, const QString& tipo,
         Motor m(std::move(db), esquema);
         t = Motor::cierra(tipo, m.acumula(tipo, numero, destacado));
     }
-    ultimos() = t;
     return t;
 }
 
@@ -451,11 +445,6 @@ TotalesDocumento totales_de_lineas(const QString& tipo, const CabeceraTotales& c
     Motor m{QSqlDatabase(), QString()};
     m.acumula_lineas(tipo, 0, p, ordinarias, false);
     return Motor::cierra(tipo, p);
-}
-
-const TotalesDocumento& ultimos_totales()
-{
-    return ultimos();
 }
 
 double total_documento(QSqlDatabase db, const QString& tipo, std::int32_t numero, const QString& esquema)

@@ -141,10 +141,6 @@ bool es_tipo_documento(const QString& tipo);
 TotalesDocumento calcula_totales_documento(QSqlDatabase db, const QString& tipo, std::int32_t numero,
                                            const QString& esquema = {}, bool destacado = false);
 
-// The same figures kept by the last call of `componente_total` or `total_documento_moneda`:
-// what the print engine and the HTML writer read per rate right after such a call.
-const TotalesDocumento& ultimos_totales();
-
 // The document's total in its own currency (`calcula_totales_documento(...).total`).
 double total_documento(QSqlDatabase db, const QString& tipo, std::int32_t numero, const QString& esquema = {});
 

@@ -248,10 +248,12 @@ TEST_F(HtmlBandas, ElementosDelPie)
 
 TEST_F(HtmlBandas, PieConPesetasComoMonedaPrincipal)
 {
-    // The slots stay in the document's euros; components and the other currency move.
+    // The slots move with the components into the principal currency, as on paper; so does the
+    // other currency.
     vp().MonedaPrincipal = 1;
     const Caso casos[] = {
-        {Factura, 5, "Base Imponible 1", "20,00"},
+        {Factura, 5, "Base Imponible 1", "3.328"},
+        {Factura, 5, "Importe IVA 1", "532"},
         {Factura, 5, "Total Base Imponible", "11.647"},
         {Factura, 5, "Total Euros", "76,70"},
     };

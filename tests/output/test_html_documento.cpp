@@ -152,7 +152,9 @@ protected:
 
 TEST_F(HtmlDocumento, PaginasExactas)
 {
-    const QString cabeza = QStringLiteral("<html>\r\n<head>\r\n<title>%1</title>\r\n</head>\r\n<body>\r\n");
+    const QString cabeza = QStringLiteral(
+        "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">\r\n"
+        "<title>%1</title>\r\n</head>\r\n<body>\r\n");
     const QString cierre = QStringLiteral("</body>\r\n</html>\r\n");
     const QString regla = QStringLiteral(
         "<table border=1 style='border-collapse:collapse;border:none;mso-border-alt:solid windowtext "

@@ -61,6 +61,7 @@ TEST(HtmlMarcado, ElementoConSuFuenteEstiloColorYAlineacion)
     ElementoHtml color_raro = elemento(1, 1);
     color_raro.color = QStringLiteral("azul");
     ElementoHtml vacio;
+    ElementoHtml sin_tamano = elemento(1, 1, 0);
     const Caso casos[] = {
         {"negrita azul", negrita_azul, QStringLiteral("Factura"),
          {QStringLiteral("<font face='Arial'><b><div style='LEFT: 2cm; POSITION: absolute; TOP: 1.5"
@@ -83,10 +84,15 @@ TEST(HtmlMarcado, ElementoConSuFuenteEstiloColorYAlineacion)
          {QStringLiteral("<font face='Arial'><div style='LEFT: 1cm; POSITION: absolute; TOP: 1"
                          "cm; font-size: 12pt; color:#000000'>"),
           QStringLiteral("</div></font>")}},
+        // An element without a size prints at the normal size, as on paper.
         {"campos vacíos dejan su hueco", vacio, QString(),
          {QStringLiteral("<font face=''><div style='LEFT: cm; POSITION: absolute; TOP: 4cm; "
-                         "font-size: pt; color:#000000'>"),
+                         "font-size: 10pt; color:#000000'>"),
           QStringLiteral("</div></font>")}},
+        {"tamaño cero: el normal", sin_tamano, QStringLiteral("x"),
+         {QStringLiteral("<font face='Arial'><div style='LEFT: 1cm; POSITION: absolute; TOP: 1"
+                         "cm; font-size: 10pt; color:#000000'>"),
+          QStringLiteral("x</div></font>")}},
     };
     for (const Caso& c : casos) {
         PaginaHtml p(medidas_prueba());

@@ -250,10 +250,6 @@ TEST_F(Totales, ComponentesConNombre)
     for (const auto& [nombre, texto] : casos)
         EXPECT_EQ(componente_total(base_datos(), Factura, 1, QString::fromUtf8(nombre)), QString::fromUtf8(texto))
             << nombre;
-    // The slots of the last call stay for the printout.
-    EXPECT_EQ(ultimos_totales().ranura_iva(1).tipo, 7);  // the call above left out the 16 % line
-    componente_total(base_datos(), Factura, 1, QStringLiteral("Total"));
-    EXPECT_EQ(ultimos_totales().ranura_iva(1).tipo, 16);
 
     // Rates missing from the document give zero.
     documento(Factura, 2, {{"A", 1, 10, 0, 16}});
