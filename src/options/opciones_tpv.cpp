@@ -1,4 +1,5 @@
 #include "options/opciones_tpv.h"
+#include "rules/tipos_documento.h"
 
 #include "base/variables.h"
 #include "data/conexion.h"
@@ -475,7 +476,7 @@ void frmOpcionesTPV::carga()
     pon_casilla(2);
     try {
         if (hay_base_datos() || !vp().FicheroEmpresa.isEmpty())
-            comFormato1->addItems(entradas_formatos(asegura_base_datos(), QStringLiteral("Tickets de Venta")));
+            comFormato1->addItems(entradas_formatos(asegura_base_datos(), QString::fromLatin1(TipoTickets)));
     } catch (const std::exception&) {
         // Without the formats the list stays empty and the key is written empty.
     }

@@ -1,4 +1,5 @@
 #include "output/vista_documento.h"
+#include "rules/tipos_documento.h"
 
 #include "rules/moneda.h"
 
@@ -20,7 +21,6 @@ using recibo::Registro;
 
 namespace {
 
-const QString TipoTickets = QStringLiteral("Tickets de Venta");
 
 // The decimals a kind of number is shown with.
 int decimales(int tipo)
@@ -371,7 +371,7 @@ ValorImpreso VistaDocumento::item_detalle(const QString& n, const Registro& l, i
     const double p = redondeado(precio, moneda_linea);
     const double tasa = l.numero(QStringLiteral("IVA"));
     // The stored price of a ticket includes the tax; every other document's excludes it.
-    const bool incluido = fichero_ == TipoTickets;
+    const bool incluido = fichero_ == QLatin1String(TipoTickets);
     const double con_iva = incluido ? p : p + p * tasa / 100;
     const double sin_iva = incluido ? p / (tasa / 100 + 1) : p;
     // An amount shown when it is not zero at its decimals.
@@ -437,8 +437,8 @@ ValorImpreso VistaDocumento::item_resumen_albaran(const QString& n, const FilaDe
 QList<FilaDetalle> VistaDocumento::filas_detalle(bool en_detalle, bool con_titulo)
 {
     QList<FilaDetalle> filas;
-    const QString tipo = fichero_.endsWith(QLatin1String("ta")) ? QStringLiteral("Albaranes de Venta")
-                                                                : QStringLiteral("Albaranes de Compra");
+    const QString tipo = fichero_.endsWith(QLatin1String("ta")) ? TipoAlbaranesVenta
+                                                                : TipoAlbaranesCompra;
     for (const Registro& l : lineas_) {
         const QVariant articulo = l.valor(QStringLiteral("Articulo"));
         if (!es_linea_albaran(articulo)) {

@@ -104,7 +104,7 @@ QString q(const QString& nombre)
 
 const QString Cabecera = QStringLiteral("Cabecera ");
 const QString Lineas = QStringLiteral("Lineas ");
-const QString Tickets = QStringLiteral("Tickets de Venta");
+const QString Tickets = QString::fromLatin1(TipoTickets);
 
 // The document number of one record's key: a number, or text of digits.
 std::int32_t numero_documento(const QVariant& clave)
@@ -310,9 +310,9 @@ const Origen DeArticulos{QStringLiteral(" JOIN \"Articulos\" AS a ON a.\"Referen
 const Origen DeFamilias{DeArticulos.uniones + QStringLiteral(" JOIN \"Familias\" AS f ON f.\"Codigo\" = a.\"Familia\""),
                         QStringLiteral("f.\"Codigo\""), QStringLiteral("f.rowid")};
 
-const QStringList Ventas{Tickets, QStringLiteral("Facturas de Venta"), QStringLiteral("Albaranes de Venta")};
-const QStringList VentasSinTickets{QStringLiteral("Facturas de Venta"), QStringLiteral("Albaranes de Venta")};
-const QStringList Compras{QStringLiteral("Facturas de Compra"), QStringLiteral("Albaranes de Compra")};
+const QStringList Ventas{Tickets, TipoFacturasVenta, TipoAlbaranesVenta};
+const QStringList VentasSinTickets{TipoFacturasVenta, TipoAlbaranesVenta};
+const QStringList Compras{QStringLiteral("Facturas de Compra"), TipoAlbaranesCompra};
 const QStringList NotasVenta{QStringLiteral("Notas de Venta")};
 const QStringList NotasCompra{QStringLiteral("Notas de Compra")};
 
@@ -742,12 +742,12 @@ QList<GrupoParte> grupos_venta()
 
 QList<Definicion> campos_cliente()
 {
-    return campos_parte(TablaClientes, DeClientes, QStringLiteral("Facturas de Venta"), true, grupos_venta());
+    return campos_parte(TablaClientes, DeClientes, TipoFacturasVenta, true, grupos_venta());
 }
 
 QList<Definicion> campos_zona()
 {
-    return campos_parte(TablaZonas, DeZonas, QStringLiteral("Facturas de Venta"), false, grupos_venta());
+    return campos_parte(TablaZonas, DeZonas, TipoFacturasVenta, false, grupos_venta());
 }
 
 QList<Definicion> campos_proveedor()

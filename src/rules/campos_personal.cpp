@@ -1,6 +1,7 @@
 // Calculated fields of sales agents, tills and shop assistants: figures over the documents and
 // the treasury rows that carry the record's code in one of their fields.
 #include "rules/campos_internos.h"
+#include "rules/tipos_documento.h"
 
 #include "rules/conversiones.h"
 #include "rules/tesoreria.h"
@@ -16,8 +17,8 @@ namespace tpv::campos {
 namespace {
 
 const QString Cabecera = QStringLiteral("Cabecera ");
-const QString Tickets = QStringLiteral("Tickets de Venta");
-const QString FacturasVenta = QStringLiteral("Facturas de Venta");
+const QString Tickets = QString::fromLatin1(TipoTickets);
+const QString& FacturasVenta = TipoFacturasVenta;
 const QString NotasVenta = QStringLiteral("Notas de Venta");
 
 // Rows counted and their amounts added, in the principal currency, by record.

@@ -54,8 +54,6 @@
 
 namespace tpv {
 
-// The document type of the tickets, as the stock service and the totals engine name it.
-inline constexpr const char* TipoTickets = "Tickets de Venta";
 
 // Error numbers of the refusals thrown by `guarda_ticket` and `elimina_ticket`: the store's own,
 // and the one refusal of the tickets' policy.

@@ -6,12 +6,12 @@ namespace tpv {
 
 namespace {
 
-const QString FacturasVenta = QStringLiteral("Facturas de Venta");
+const QString& FacturasVenta = TipoFacturasVenta;
 const QString NotasVenta = QStringLiteral("Notas de Venta");
 const QString FacturasCompra = QStringLiteral("Facturas de Compra");
 const QString NotasCompra = QStringLiteral("Notas de Compra");
-const QString AlbaranesVenta = QStringLiteral("Albaranes de Venta");
-const QString AlbaranesCompra = QStringLiteral("Albaranes de Compra");
+const QString& AlbaranesVenta = TipoAlbaranesVenta;
+const QString& AlbaranesCompra = TipoAlbaranesCompra;
 const QString TextoConAlbaranes = QStringLiteral("Imposible modificar una factura hecha a partir de albaranes.");
 
 struct Propiedades {
@@ -71,7 +71,7 @@ std::vector<TipoDocumento> construye()
     for (const Propiedades& p : propiedades)
         r.push_back(tipo(p));
     for (TipoDocumento& t : r) {
-        if (t.nombre == QLatin1String("Tickets de Venta")) {
+        if (t.nombre == QLatin1String(TipoTickets)) {
             t.precios_con_impuestos = true;
             t.caja_y_dependiente = true;
             t.fecha_del_guardado = true;

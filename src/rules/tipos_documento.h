@@ -19,6 +19,13 @@
 
 namespace tpv {
 
+// The names of the types that other code names on their own (the tickets of the counter, the
+// documents whose delivery notes are taken in); every other property is the table's.
+inline constexpr const char* TipoTickets = "Tickets de Venta";
+inline const QString TipoFacturasVenta = QStringLiteral("Facturas de Venta");
+inline const QString TipoAlbaranesVenta = QStringLiteral("Albaranes de Venta");
+inline const QString TipoAlbaranesCompra = QStringLiteral("Albaranes de Compra");
+
 enum class LadoDocumento { Venta, Compra };
 
 // How the next number of a new document is found. Every type today takes the last stored

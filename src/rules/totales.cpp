@@ -24,7 +24,6 @@ namespace {
 
 const QString PrefijoCabecera = QStringLiteral("Cabecera ");
 const QString PrefijoLineas = QStringLiteral("Lineas ");
-const QString TipoTickets = QStringLiteral("Tickets de Venta");
 const QString CampoNumero = QStringLiteral("Numero");
 
 // A stored rate as the single-precision field shows it, so that 4 and 4,0000001 are one rate.
@@ -197,7 +196,7 @@ public:
         pila_.append(este);
         const int dm = decimales_moneda(p.cabecera.moneda);
         const int dd = vp().DecimalesDescuento;
-        const bool ticket = tipo == TipoTickets;
+        const bool ticket = tipo == QLatin1String(TipoTickets);
         const QString tipoAlbaran = tipo_albaran_incluido_en(tipo);
         int posicion = 0;
         for (const Linea& l : lineas) {
@@ -237,7 +236,7 @@ public:
         const Cabecera& c = p.cabecera;
         const int dm = decimales_moneda(c.moneda);
         const int dd = vp().DecimalesDescuento;
-        const bool ticket = tipo == TipoTickets;
+        const bool ticket = tipo == QLatin1String(TipoTickets);
         t.moneda = c.moneda;
         t.suma_bruto = p.bruto;
         t.dtos_lineales = p.dtos;
@@ -543,7 +542,7 @@ QString tipo_albaran_incluido_en(const QString& tipo)
     // A name that is no type reads as the purchase side, as every type but the sales invoices
     // and notes does.
     const TipoDocumento* t = busca_tipo_documento(tipo);
-    return t ? t->albaran_lineas : QStringLiteral("Albaranes de Compra");
+    return t ? t->albaran_lineas : TipoAlbaranesCompra;
 }
 
 bool tiene_albaranes(QSqlDatabase db, const QString& tabla_lineas, std::int32_t numero)

@@ -1,4 +1,5 @@
 #include "rules/totales_ticket.h"
+#include "rules/tipos_documento.h"
 
 #include "base/variables.h"
 #include "rules/conversiones.h"
@@ -68,7 +69,7 @@ TotalesTicket calcula_totales_ticket(const std::vector<LineaTicket>& lineas, con
         if (std::none_of(tipos.begin(), tipos.end(), [&](double t) { return mismo_tipo(t, x.iva); }))
             tipos.push_back(x.iva);
     }
-    const TotalesDocumento d = totales_de_lineas(QStringLiteral("Tickets de Venta"), cabecera, leidas);
+    const TotalesDocumento d = totales_de_lineas(QString::fromLatin1(TipoTickets), cabecera, leidas);
 
     TotalesTicket t;
     for (const LineaTotales& l : leidas)
