@@ -162,35 +162,37 @@ void EditorCelda::setModelData(QWidget* editor, QAbstractItemModel* modelo, cons
 
 bool EditorCelda::eventFilter(QObject* objeto, QEvent* evento)
 {
-    auto* e = qobject_cast<QLineEdit*>(objeto);
-    if (!e || evento->type() != QEvent::KeyPress)
+    auto* editor = qobject_cast<QWidget*>(objeto);
+    if (!editor || evento->type() != QEvent::KeyPress)
         return QStyledItemDelegate::eventFilter(objeto, evento);
     auto* k = static_cast<QKeyEvent*>(evento);
-    if (config_.previa && config_.previa(k, e))
+    auto* caja = qobject_cast<QLineEdit*>(editor);
+    if (config_.previa && config_.previa(k, caja))
         return true;
-    auto* vista = qobject_cast<QAbstractItemView*>(e->parentWidget() ? e->parentWidget()->parentWidget() : nullptr);
+    auto* vista = qobject_cast<QAbstractItemView*>(editor->parentWidget() ? editor->parentWidget()->parentWidget()
+                                                                          : nullptr);
     const QModelIndex celda = vista ? vista->currentIndex() : QModelIndex();
     const SalidaCelda salida = salida_de_tecla(k, config_.solas_flechas);
     switch (salida) {
     case SalidaCelda::Ninguna:
         break;
     case SalidaCelda::Escape:
-        Q_EMIT closeEditor(e, RevertModelCache);
+        Q_EMIT closeEditor(editor, RevertModelCache);
         if (config_.tras_salida)
             config_.tras_salida(celda, salida);
         return true;
     default:
         intro_ = salida == SalidaCelda::Intro;
         rechazada_ = false;
-        Q_EMIT commitData(e);
-        Q_EMIT closeEditor(e, NoHint);
+        Q_EMIT commitData(editor);
+        Q_EMIT closeEditor(editor, NoHint);
         // A refused text stays to be corrected: nothing that leaving the cell does follows.
         if (!rechazada_ && config_.tras_salida)
             config_.tras_salida(celda, salida);
         rechazada_ = false;
         return true;
     }
-    if (filtra_tecla_celda(k, e, regla(celda)))
+    if (caja && filtra_tecla_celda(k, caja, regla(celda)))
         return true;
     return QStyledItemDelegate::eventFilter(objeto, evento);
 }
