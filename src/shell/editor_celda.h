@@ -4,9 +4,11 @@
 // the keys a cell's edit box takes (maximum length, the amounts filter with negatives, upper
 // case), and what the keys that leave the box (Enter, Esc, Up, Down) ask the grid to do.
 //
-// `EditorCelda` is the cell delegate of the grids that let their view open the edit box; the
-// document grid keeps one box of its own laid over the current cell and goes through the same
-// rules (`prepara_caja`, `filtra_tecla_celda`, `salida_de_tecla`, `valor_tecleado`).
+// `EditorCelda` is the cell delegate of the grids that let their view open the edit box (the
+// masters' grids). The document grid keeps one box of its own laid over the current cell (a
+// scanner's keys reach it before the focus moves, and it has its own rules for leaving) and goes
+// through the same functions (`prepara_caja`, `filtra_tecla_celda`, `salida_de_tecla`,
+// `valor_tecleado`). Tab is left to the view (the next cell, writing back).
 
 #include <QString>
 #include <QStyledItemDelegate>
@@ -71,7 +73,7 @@ class EditorCelda : public QStyledItemDelegate {
     Q_OBJECT
 public:
     struct Config {
-        // The rule of the column; `forma` is the written-back form of `escribe_texto`.
+        // The rule of the cell's column (its `forma`: the form the default write-back uses).
         std::function<ReglaCelda(const QModelIndex&)> regla;
         // Up and Down with a modifier stay in the box.
         bool solas_flechas = false;
