@@ -328,9 +328,8 @@ void frmTicketVentas::muestra_documento(const Documento& d)
     etiNombre(7)->setText(hora_texto(c.hora));
     etiNombre(8)->setText(codigo_y_nombre(QStringLiteral("Cajas"), c.caja, QStringLiteral("Nombre")));
     etiNombre(9)->setText(codigo_y_nombre(QStringLiteral("Clientes"), c.cliente, QStringLiteral("Razon Social")));
-    const int tarifa = a_entero(descripcion_codigo(QStringLiteral("Clientes"), c.cliente, QStringLiteral("Tarifa"), false, false));
-    if (tarifa >= 1 && tarifa <= 9)
-        tarifaCliente_ = tarifa;
+    if (const std::optional<CondicionesCliente> cc = condiciones_cliente(base_datos(), c.cliente); cc && cc->tarifa)
+        tarifaCliente_ = *cc->tarifa;
     cuenta_->setChecked(c.cuenta);
     bdCampo(PorcentajeDto)->setText(formatea(QVariant(c.descuento_pp), Descuento));
     muestra_pictures(c.moneda);
