@@ -123,6 +123,8 @@ public:
 
     // The toolbar's dispatch on a button key.
     void ejecuta_boton(const QString& clave);
+    // The command table the toolbar and the keys were built from.
+    const ComandosVentana& comandos() const { return comandos_; }
 
 protected:
     // Builds the window from the description; the class that derives calls it once, last in its
