@@ -129,6 +129,7 @@ struct DescripcionDocumento {
     // "Informes, Modificaciones y Eliminar ..." level asked before a stored document is changed
     // or deleted.
     int nivel_acceso = 2;
+    QString panel = QStringLiteral("PanelTicket");  // the message panel's object name
     // The least size of the window's frame when it first shows.
     int ancho = 1100;
     int alto = 680;

@@ -133,7 +133,7 @@ void VentanaDocumento::construye()
     completa_totales(static_cast<QHBoxLayout*>(pie->layout()), totales);
     capa->addWidget(pie);
     panel_ = new QStatusBar(this);
-    panel_->setObjectName(QStringLiteral("PanelTicket"));
+    panel_->setObjectName(d_.panel);
     panel_->setSizeGripEnabled(false);
     capa->addWidget(panel_);
     construye_pistas();
@@ -503,6 +503,15 @@ void VentanaDocumento::campo_cambiado(int indice)
     if (llenando_)
         return;
     marca_modificado();
+}
+
+bool VentanaDocumento::hay_lineas() const
+{
+    const ModeloLineas* m = rejilla_->modelo();
+    for (int f = 0; f < m->rowCount(); ++f)
+        if (!m->vacia(f))
+            return true;
+    return false;
 }
 
 // ============================================================================ saving

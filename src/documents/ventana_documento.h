@@ -150,8 +150,8 @@ protected:
     virtual void nuevo_empezado() {}
     // The screen as the document to store (its number and type are the base's).
     virtual Documento documento_de_pantalla() const = 0;
-    // A new document holds nothing to keep: leaving it asks nothing.
-    virtual bool vacio() const = 0;
+    // A new document holds nothing to keep: leaving it asks nothing. By default: no line.
+    virtual bool vacio() const { return !hay_lineas(); }
     // A shown document is saved even without changes (one that is completed, like a deferred
     // ticket).
     virtual bool guarda_sin_cambios() const { return false; }
@@ -183,6 +183,8 @@ protected:
 
     // ---- for the policy
     AlmacenDocumentos almacen() const;
+    // A row of the grid holds a line.
+    bool hay_lineas() const;
     const TipoDocumento& tipo() const { return tipo_; }
     void marca_modificado();
     void campo_cambiado(int indice);

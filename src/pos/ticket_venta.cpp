@@ -398,15 +398,6 @@ void frmTicketVentas::casilla_cambiada(int indice)
         etiEuro(22)->setText(en_otra_moneda(a_doble(bdCampo(Entrega)->text()), en_pesetas()));
 }
 
-bool frmTicketVentas::hay_lineas() const
-{
-    const ModeloLineas* m = rejilla_->modelo();
-    for (int f = 0; f < m->rowCount(); ++f)
-        if (!m->vacia(f))
-            return true;
-    return false;
-}
-
 // ============================================================================ saving
 
 Documento frmTicketVentas::documento_de_pantalla() const

@@ -163,7 +163,6 @@ protected:
     void rellena_nuevo() override;
     void nuevo_empezado() override;
     Documento documento_de_pantalla() const override;
-    bool vacio() const override { return !hay_lineas(); }
     bool guarda_sin_cambios() const override { return aplazadoMostrado_; }
     bool pide_acceso_al_cambiar() const override { return !aplazadoMostrado_; }
     void documento_guardado(const Documento& documento, bool nuevo) override;
@@ -186,7 +185,6 @@ private:
     void muestra_pictures(int moneda);
     void pide_entrega_otra_moneda();
     bool en_pesetas() const;
-    bool hay_lineas() const;
 
     // controls
     QHash<int, QLabel*> euros_;
