@@ -1,6 +1,7 @@
 #include "documents/ventana_documento.h"
 
 #include "base/error.h"
+#include "base/variables.h"
 #include "data/catalogo.h"
 #include "data/conexion.h"
 #include "documents/dialogo_imprimir.h"
@@ -814,8 +815,47 @@ void VentanaDocumento::pista_de_foco(QWidget* foco)
         pista_activa(0);
 }
 
+void VentanaDocumento::busca_articulos()
+{
+    buscandoArticulo_ = true;
+    frmBuscar b(this);
+    b.tabla = QStringLiteral("Articulos");
+    b.Campo1 = QStringLiteral("Referencia");
+    b.Campo2 = QStringLiteral("Descripcion");
+    b.CampoBusqueda = QStringLiteral("Descripcion");
+    b.Actualiza = false;
+    b.SeleccionMultiple = true;
+    vp().CodigosSeleccionados.clear();
+    dialogos().ejecuta(b);
+    QStringList codigos = vp().CodigosSeleccionados;
+    codigos.removeAll(QString());
+    vp().CodigosSeleccionados.clear();
+    if (!b.Eleccion || (codigos.isEmpty() && b.Resultado1.isEmpty())) {
+        rejilla_->vista()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (codigos.size() <= 1) {
+        rejilla_->pon_texto_editor(codigos.isEmpty() ? b.Resultado1 : codigos.first());
+        return;
+    }
+    rejilla_->cierra_editor(false);
+    const int columna = rejilla_->modelo()->politica().columna_codigo;
+    for (int i = 0; i < codigos.size(); ++i) {
+        if (i > 0)
+            rejilla_->nueva_linea(false);
+        const int f = rejilla_->fila();
+        rejilla_->modelo()->pon_texto(f, columna, codigos[i]);
+        carga_linea(f, codigos[i]);
+    }
+    lineas_cargadas();
+}
+
 void VentanaDocumento::deja_numero()
 {
+    if (buscandoArticulo_) {
+        buscandoArticulo_ = false;
+        return;
+    }
     if (!estado_.anadiendo())
         return;
     const std::int32_t n = a_largo(bdCampo(d_.casilla_numero)->text());

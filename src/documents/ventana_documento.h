@@ -181,7 +181,15 @@ protected:
     // The print format used without asking; nullopt none.
     virtual std::optional<std::int32_t> formato_preferido() const { return std::nullopt; }
 
+    // An article code put into line `fila` as if typed there; false when nothing was loaded.
+    virtual bool carga_linea(int fila, const QString& codigo) = 0;
+    // Lines were loaded together (a multiple choice of the article search).
+    virtual void lineas_cargadas() {}
+
     // ---- for the policy
+    // The article search of the line grid's code column: one article chosen goes into the
+    // editor; several, one line each, loaded as if typed.
+    void busca_articulos();
     AlmacenDocumentos almacen() const;
     // A row of the grid holds a line.
     bool hay_lineas() const;
@@ -254,6 +262,7 @@ private:
     bool cargado_ = false;
     bool cargaHecha_ = false;
     bool activadaAntes_ = false;
+    bool buscandoArticulo_ = false;  // the number box is left for the article search
 };
 
 }  // namespace tpv

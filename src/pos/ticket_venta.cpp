@@ -257,7 +257,7 @@ void frmTicketVentas::prepara_documento()
     if (monedaSecundaria_.isEmpty())
         monedaSecundaria_ = QStringLiteral("Pesetas");
     muestra_pictures(vp().MonedaPrincipal);
-    finalizarPendiente_ = altaArticuloPendiente_ = buscandoArticulo_ = false;
+    finalizarPendiente_ = altaArticuloPendiente_ = false;
     rejilla_->pon_avanzar(false);
 }
 
@@ -556,37 +556,7 @@ void frmTicketVentas::busqueda_rejilla(int fila, int columna)
 {
     const QString articulo = rejilla_->modelo()->texto(fila, columna_ticket::Articulo);
     if (columna == columna_ticket::Articulo) {
-        buscandoArticulo_ = true;
-        frmBuscar b(this);
-        b.tabla = QStringLiteral("Articulos");
-        b.Campo1 = QStringLiteral("Referencia");
-        b.Campo2 = QStringLiteral("Descripcion");
-        b.CampoBusqueda = QStringLiteral("Descripcion");
-        b.Actualiza = false;
-        b.SeleccionMultiple = true;
-        vp().CodigosSeleccionados.clear();
-        dialogos().ejecuta(b);
-        QStringList codigos = vp().CodigosSeleccionados;
-        codigos.removeAll(QString());
-        vp().CodigosSeleccionados.clear();
-        if (!b.Eleccion || (codigos.isEmpty() && b.Resultado1.isEmpty())) {
-            foco_rejilla();
-            return;
-        }
-        if (codigos.size() <= 1) {
-            rejilla_->pon_texto_editor(codigos.isEmpty() ? b.Resultado1 : codigos.first());
-            return;
-        }
-        // Several articles: one line each, loaded as if typed.
-        rejilla_->cierra_editor(false);
-        for (int i = 0; i < codigos.size(); ++i) {
-            if (i > 0)
-                rejilla_->nueva_linea(false);
-            const int f = rejilla_->fila();
-            rejilla_->modelo()->pon_texto(f, columna_ticket::Articulo, codigos[i]);
-            carga_articulo(f, codigos[i]);
-        }
-        calcula_totales();
+        busca_articulos();
         return;
     }
     frmTarifaDescuento d(this);
@@ -851,13 +821,6 @@ bool frmTicketVentas::casilla_dejada(int indice)
 {
     QLineEdit* c = bdCampo(indice);
     switch (indice) {
-    case Numero:
-        // Leaving the number for the article search is no leaving of the number.
-        if (buscandoArticulo_) {
-            buscandoArticulo_ = false;
-            return true;
-        }
-        return false;
     case PorcentajeDto:
         if (!c->text().isEmpty())
             c->setText(formatea(QVariant(a_doble(c->text())), Descuento));

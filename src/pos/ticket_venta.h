@@ -172,6 +172,8 @@ protected:
     bool casilla_dejada(int indice) override;
     bool tecla_propia(QObject* objeto, QKeyEvent* e) override;
     bool intro_en_casilla(int indice) override;
+    bool carga_linea(int fila, const QString& codigo) override { return carga_articulo(fila, codigo); }
+    void lineas_cargadas() override { calcula_totales(); }
     QList<QWidget*> controles_documento() const override;
     void limpia_propio() override;
     void casilla_cambiada(int indice) override;
@@ -214,7 +216,6 @@ private:
     bool visorActivo_ = false;
     bool cabeceraImpresa_ = false;
     bool finalizarPendiente_ = false;
-    bool buscandoArticulo_ = false;
     bool altaArticuloPendiente_ = false;
     QString monedaPrincipal_;
     QString monedaSecundaria_;
