@@ -2,10 +2,12 @@
 // empty table, a new document with the next number, the required boxes, saving and reading back
 // through the one store (a typed number another till took meanwhile), the save question on
 // leaving, browsing, the search window, deletion with its confirmation and the invoiced guard,
-// and the toolbar and keys of the command table, each with the window's own words.
+// a change refused when another till changed the document or it was invoiced, and the toolbar
+// and keys of the command table, each with the window's own words.
 //
 // One row of `documentos` per window. To add a window: its registry name and the members it is
-// opened with, what the company needs for a document to be typed, and how one line is typed.
+// opened with, what the company needs for a document to be typed, how one line is typed and how
+// a header box of a stored one is changed.
 
 #include "support/documento_prueba.h"
 #include "support/ficha_prueba.h"
@@ -48,6 +50,8 @@ struct Documental {
     // Types one line of article `articulo` (made by `prepara`) into the document on screen.
     std::function<void(VentanaDocumento&)> una_linea;
     const char* articulo;
+    // Changes the stored document on screen as the operator does, in a box of its header.
+    std::function<void(VentanaDocumento&)> cambia;
 };
 
 class ProtocoloDocumentos : public FichaPrueba {
@@ -167,7 +171,8 @@ const Documental documentos[] = {
          [](VentanaDocumento& v) {
              ProtocoloDocumentos::confirma_en(v.gridArticulos()->vista(), QStringLiteral("1001"));
          },
-     .articulo = "1001"},
+     .articulo = "1001",
+     .cambia = [](VentanaDocumento& v) { ProtocoloDocumentos::confirma_en(v.bdCampo(20), QStringLiteral("5")); }},
 };
 
 TEST_F(ProtocoloDocumentos, AnEmptyTableStartsDocumentOneAndANewOneTakesTheNextNumber)
@@ -373,6 +378,48 @@ TEST_F(ProtocoloDocumentos, DeletionAsksFirstAndAnInvoicedDocumentIsRefused)
         EXPECT_EQ(g().textos(), QStringList{guarda.texto_no_eliminable});
         EXPECT_EQ(guardados(d), 1);
         EXPECT_EQ(v->numero_mostrado(), 1);
+    }
+}
+
+TEST_F(ProtocoloDocumentos, AChangedStoredDocumentIsRefusedWhenAnotherTillChangedItOrItIsInvoiced)
+{
+    for (const Documental& d : documentos) {
+        SCOPED_TRACE(d.ventana);
+        empieza(d);
+        guarda(d, 1);
+        VentanaDocumento* v = abre(d, false);
+        ASSERT_EQ(v->numero_mostrado(), 1);
+        const auto almacen = [&] {
+            return d.descripcion().almacen ? d.descripcion().almacen(base_datos()) : AlmacenDocumentos(base_datos(), tipo(d));
+        };
+        const QStringList antes = filas_texto(QStringLiteral("SELECT * FROM \"%1\"").arg(tipo(d).lineas));
+
+        // Another till changes it after this window read it.
+        Documento otro = *almacen().lee(1);
+        otro.lineas.at(0).cantidad = 7;
+        almacen().guarda(otro, false);
+        const QStringList del_otro = filas_texto(QStringLiteral("SELECT * FROM \"%1\"").arg(tipo(d).lineas));
+        ASSERT_NE(del_otro, antes);
+        d.cambia(*v);
+        ASSERT_TRUE(v->Modificado());
+        g().mostrados.clear();
+        EXPECT_FALSE(v->guarda_registro());
+        ASSERT_EQ(g().textos().size(), 1);
+        EXPECT_TRUE(g().textos().at(0).contains(QStringLiteral("en otro puesto"))) << g().textos().at(0).toStdString();
+        EXPECT_TRUE(v->Modificado());  // what was typed stays on screen
+        EXPECT_EQ(filas_texto(QStringLiteral("SELECT * FROM \"%1\"").arg(tipo(d).lineas)), del_otro);
+
+        // Shown again, and invoiced meanwhile: the stored mark refuses the change.
+        v->cancela_registro();
+        ASSERT_FALSE(v->Modificado());
+        const GuardaFacturado& guarda = tipo(d).guarda;
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"%2\" = 1 WHERE \"Numero\" = 1").arg(tipo(d).cabecera, guarda.marca));
+        d.cambia(*v);
+        ASSERT_TRUE(v->Modificado());
+        g().mostrados.clear();
+        EXPECT_FALSE(v->guarda_registro());
+        EXPECT_EQ(g().textos(), QStringList{guarda.texto_no_modificable});
+        EXPECT_TRUE(v->Modificado());
     }
 }
 
