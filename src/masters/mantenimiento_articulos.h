@@ -10,7 +10,7 @@
 // meanwhile is reported and never created again; one changed by someone else meanwhile stops
 // the save with nothing written and the typed values kept on screen.
 
-#include "shell/buscar_consulta.h"
+#include "rules/consulta_busqueda.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
