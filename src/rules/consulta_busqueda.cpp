@@ -10,6 +10,7 @@
 #include "data/nombres.h"
 #include "data/valores.h"
 #include "rules/conversiones.h"
+#include "rules/tipos_documento.h"
 #include "rules/totales.h"
 #include "rules/totales_busqueda.h"
 
@@ -282,6 +283,18 @@ int columna_resultado2(const QString& tabla)
 }
 
 // ---------------------------------------------------------------- the listing
+
+PeticionBusqueda peticion_tickets_aplazados()
+{
+    PeticionBusqueda p;
+    p.tabla = tipo_documento(QString::fromLatin1(TipoTickets)).cabecera;
+    p.campo1 = QStringLiteral("Numero");
+    p.campo2 = QStringLiteral("Fecha");
+    p.modo = ModoListado::Seleccion;
+    p.campo_seleccion = QStringLiteral("Aplazado");
+    p.desde = p.hasta = QStringLiteral("-1");
+    return p;
+}
 
 QString patron_busqueda(const QString& texto, FormaBusqueda forma)
 {

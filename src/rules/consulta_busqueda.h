@@ -74,6 +74,11 @@ struct PeticionBusqueda {
     QString texto;
 };
 
+// The deferred tickets of every till and date, in number order: the range of "Aplazado" over the
+// ticket headers that asks for the true rows only, written as the condition the partial index of
+// the deferred tickets is declared with, so that the rows are read from that index.
+PeticionBusqueda peticion_tickets_aplazados();
+
 // The pattern of the search text: the text as a literal, with "*" where the form asks.
 QString patron_busqueda(const QString& texto, FormaBusqueda forma);
 

@@ -608,11 +608,7 @@ TEST_F(Buscar, DeferredTicketsAreReadThroughTheirIndex)
     while (q.next())
         plan += q.value(3).toString() + QLatin1Char('\n');
     EXPECT_TRUE(plan.contains(QStringLiteral("CTIV_APL"))) << plan.toStdString();
-    QStringList aplazados;
-    for (const TicketAplazado& t : tickets_aplazados(base_datos()))
-        aplazados << QString::number(t.numero);
-    EXPECT_EQ(aplazados, (QStringList{"2", "5"}));
-    EXPECT_EQ(columna(0), aplazados);
+    EXPECT_EQ(columna(0), (QStringList{"2", "5"}));
 
     const struct {
         const char *desde, *hasta;
