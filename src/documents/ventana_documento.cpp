@@ -818,34 +818,23 @@ void VentanaDocumento::pista_de_foco(QWidget* foco)
 void VentanaDocumento::busca_articulos()
 {
     buscandoArticulo_ = true;
-    frmBuscar b(this);
-    b.tabla = QStringLiteral("Articulos");
-    b.Campo1 = QStringLiteral("Referencia");
-    b.Campo2 = QStringLiteral("Descripcion");
-    b.CampoBusqueda = QStringLiteral("Descripcion");
-    b.Actualiza = false;
-    b.SeleccionMultiple = true;
-    vp().CodigosSeleccionados.clear();
-    dialogos().ejecuta(b);
-    QStringList codigos = vp().CodigosSeleccionados;
-    codigos.removeAll(QString());
-    vp().CodigosSeleccionados.clear();
-    if (!b.Eleccion || (codigos.isEmpty() && b.Resultado1.isEmpty())) {
+    const std::optional<QStringList> codigos = elige_articulos(this);
+    if (!codigos) {
         rejilla_->vista()->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (codigos.size() <= 1) {
-        rejilla_->pon_texto_editor(codigos.isEmpty() ? b.Resultado1 : codigos.first());
+    if (codigos->size() == 1) {
+        rejilla_->pon_texto_editor(codigos->first());
         return;
     }
     rejilla_->cierra_editor(false);
     const int columna = rejilla_->modelo()->politica().columna_codigo;
-    for (int i = 0; i < codigos.size(); ++i) {
+    for (int i = 0; i < codigos->size(); ++i) {
         if (i > 0)
             rejilla_->nueva_linea(false);
         const int f = rejilla_->fila();
-        rejilla_->modelo()->pon_texto(f, columna, codigos[i]);
-        carga_linea(f, codigos[i]);
+        rejilla_->modelo()->pon_texto(f, columna, codigos->at(i));
+        carga_linea(f, codigos->at(i));
     }
     lineas_cargadas();
 }
