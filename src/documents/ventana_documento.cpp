@@ -477,6 +477,7 @@ void VentanaDocumento::muestra_registro()
     limpia_todo();
     llenando_ = true;
     bdCampo(d_.casilla_numero)->setText(QString::number(t->cabecera.numero));
+    muestra_cabecera(t->cabecera);
     muestra_documento(*t);
     llenando_ = false;
 
@@ -486,6 +487,52 @@ void VentanaDocumento::muestra_registro()
     estado_.consulta();
     bdCampo(d_.casilla_numero)->setEnabled(false);
     documento_mostrado(*leido_);
+}
+
+// ============================================================================ header boxes
+
+QVariant VentanaDocumento::valor_casilla(int indice) const
+{
+    const CasillaDocumento* c = casilla(indice);
+    const QString texto = bdCampo(indice)->text();
+    if (!c)
+        return texto;
+    if (c->formato)
+        return a_doble(texto);
+    if (c->teclas == FiltroTeclas::Digitos)
+        return a_largo(texto);
+    return texto;
+}
+
+void VentanaDocumento::pon_casilla(int indice, const QVariant& valor)
+{
+    const CasillaDocumento* c = casilla(indice);
+    QString texto;
+    if (c && c->formato)
+        texto = formatea(QVariant(valor.toDouble()), *c->formato);
+    else if (c && c->teclas == FiltroTeclas::Digitos)
+        texto = valor.toLongLong() ? QString::number(valor.toLongLong()) : QString();
+    else
+        texto = valor.toString();
+    bdCampo(indice)->setText(texto);
+    if (c && c->busqueda)
+        if (QLabel* nombre = etiNombre(c->busqueda->etiqueta))
+            nombre->setText(descripcion_codigo(c->busqueda->tabla, valor_casilla(indice), c->busqueda->campo_nombre,
+                                               false, true));
+}
+
+void VentanaDocumento::muestra_cabecera(const CabeceraDocumento& cabecera)
+{
+    for (const CasillaDocumento& c : d_.casillas)
+        if (!c.campo.isEmpty() && c.indice != d_.casilla_numero)
+            pon_casilla(c.indice, campo(cabecera, c.campo));
+}
+
+void VentanaDocumento::lee_cabecera(CabeceraDocumento& cabecera) const
+{
+    for (const CasillaDocumento& c : d_.casillas)
+        if (!c.campo.isEmpty() && c.indice != d_.casilla_numero)
+            pon_campo(cabecera, c.campo, valor_casilla(c.indice));
 }
 
 // ============================================================================ changes
@@ -554,6 +601,7 @@ bool VentanaDocumento::guarda_registro()
         return false;
 
     Documento d = documento_de_pantalla();
+    lee_cabecera(d.cabecera);
     d.tipo = tipo_.nombre;
     const bool nuevo = estado_.anadiendo();
     d.cabecera.numero = nuevo ? a_largo(bdCampo(d_.casilla_numero)->text()) : mostrado_;

@@ -186,6 +186,13 @@ protected:
     // Lines were loaded together (a multiple choice of the article search).
     virtual void lineas_cargadas() {}
 
+    // ---- header boxes by field
+    // The value of box `indice` as its field holds it (see `CasillaDocumento::formato`).
+    QVariant valor_casilla(int indice) const;
+    // Shows `valor` in box `indice` as its kind shows it, and the name of the code in the label
+    // of its look-up.
+    void pon_casilla(int indice, const QVariant& valor);
+
     // ---- for the policy
     // The article search of the line grid's code column: one article chosen goes into the
     // editor; several, one line each, loaded as if typed.
@@ -244,6 +251,10 @@ private:
     void construye_pistas();
     void carga();
     void al_activar();
+    // Every box with a field but the number's, from the stored header and back into the one
+    // to store.
+    void muestra_cabecera(const CabeceraDocumento& cabecera);
+    void lee_cabecera(CabeceraDocumento& cabecera) const;
     void campo_enfocado(int indice);
     void campo_dejado(int indice);
     void deja_numero();

@@ -5,6 +5,7 @@
 #include "documents/lineas_ticket.h"
 #include "output/dispositivos_tpv.h"
 #include "pos/ticket_venta.h"
+#include "rules/conversiones.h"
 #include "rules/tipos_documento.h"
 
 #include <QCoreApplication>
@@ -79,10 +80,10 @@ DescripcionDocumento construye_descripcion()
          .busqueda = BusquedaCasilla{QStringLiteral("Dependientes"), QStringLiteral("Codigo"), QStringLiteral("Nombre"), 4},
          .obligatoria = true, .teclas = FiltroTeclas::Digitos, .pista = 4},
         {.indice = 20, .etiqueta = QStringLiteral("% Dto:"), .campo = QStringLiteral("Descuento PP"),
-         .lugar = totales(2, 1), .derecha = true},
+         .lugar = totales(2, 1), .derecha = true, .formato = Descuento},
         {.indice = 21, .lugar = totales(2, 1), .derecha = true},
         {.indice = 22, .etiqueta = QStringLiteral("Entrega:"), .campo = QStringLiteral("Entrega"), .ancho = 200,
-         .lugar = Aparte, .derecha = true, .pista = 22},
+         .lugar = Aparte, .derecha = true, .pista = 22, .formato = TotalDocumento},
     };
     d.nombres = {
         {.indice = 6, .rotulo = QStringLiteral("Fecha:"), .lugar = cabecera(0, 3)},

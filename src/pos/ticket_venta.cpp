@@ -318,8 +318,6 @@ void frmTicketVentas::muestra_documento(const Documento& d)
     const CabeceraTicket& c = t.cabecera;
     tarifaCliente_ = tarifaTickets_;
     etiNombre(1)->setText(c.moneda == 1 ? monedaSecundaria_ : monedaPrincipal_);
-    bdCampo(Dependiente)->setText(c.dependiente ? QString::number(c.dependiente) : QString());
-    etiNombre(4)->setText(descripcion_codigo(QStringLiteral("Dependientes"), c.dependiente, QStringLiteral("Nombre"), false, true));
     etiNombre(5)->setText(c.aplazado ? EstadoAplazado : EstadoCerrado);
     etiNombre(6)->setText(hoy_texto(c.fecha));
     etiNombre(7)->setText(hora_texto(c.hora));
@@ -328,7 +326,6 @@ void frmTicketVentas::muestra_documento(const Documento& d)
     if (const std::optional<CondicionesCliente> cc = condiciones_cliente(base_datos(), c.cliente); cc && cc->tarifa)
         tarifaCliente_ = *cc->tarifa;
     cuenta_->setChecked(c.cuenta);
-    bdCampo(PorcentajeDto)->setText(formatea(QVariant(c.descuento_pp), Descuento));
     muestra_pictures(c.moneda);
 
     const int moneda = c.moneda == 1 ? 1 : 2;
@@ -338,7 +335,8 @@ void frmTicketVentas::muestra_documento(const Documento& d)
     llenando_ = true;
     const int fp = formaPago_->findText(c.forma_pago);
     formaPago_->setCurrentIndex(fp >= 0 ? fp : 0);
-    bdCampo(Entrega)->setText(formatea(QVariant(c.entrega), TotalDocumento));
+    // The totals wrote the total as the amount given: the stored one again.
+    pon_casilla(Entrega, c.entrega);
     llenando_ = false;
     calcula_cambio();
 }
@@ -404,11 +402,8 @@ Documento frmTicketVentas::documento_de_pantalla() const
     c.moneda = leido_ && !estado_.anadiendo() ? leido_->cabecera.moneda : vp().MonedaPrincipal;
     c.cliente = cliente();
     c.caja = CajaActual;
-    c.dependiente = dependiente();
     c.cuenta = cuenta_->isChecked();
     c.forma_pago = formaPago_->currentText();
-    c.entrega = a_doble(bdCampo(Entrega)->text());
-    c.descuento_pp = a_doble(bdCampo(PorcentajeDto)->text());
     c.aplazado = EstadoTicket() == EstadoAplazado;
     t.lineas = lineas_guardadas(*rejilla_->modelo());
     return documento_de(t);
@@ -442,9 +437,7 @@ void frmTicketVentas::rellena_nuevo()
     cabeceraImpresa_ = false;
     etiNombre(1)->setText(vp().MonedaPrincipal == 1 ? monedaSecundaria_ : monedaPrincipal_);
     muestra_pictures(vp().MonedaPrincipal);
-    const QString dep = lee_ajuste(UltimoDependiente);
-    bdCampo(Dependiente)->setText(dep);
-    etiNombre(4)->setText(descripcion_codigo(QStringLiteral("Dependientes"), a_largo(dep), QStringLiteral("Nombre"), false, true));
+    pon_casilla(Dependiente, lee_ajuste(UltimoDependiente));
     etiNombre(5)->setText(EstadoAbierto);
     const QDateTime ahora = QDateTime::currentDateTime();
     etiNombre(6)->setText(hoy_texto(ahora.date()));
@@ -669,7 +662,7 @@ void frmTicketVentas::cambia_cliente()
             if (c->tarifa)
                 tarifaCliente_ = *c->tarifa;
             grupoDescuento_ = c->grupo_descuento;
-            bdCampo(PorcentajeDto)->setText(formatea(QVariant(c->descuento_pp), Descuento));
+            pon_casilla(PorcentajeDto, c->descuento_pp);
         }
         cargador_->pon_parte({tarifaCliente_, grupoDescuento_, impuestosCliente_});
         calcula_totales();
