@@ -489,6 +489,44 @@ void VentanaDocumento::muestra_registro()
     documento_mostrado(*leido_);
 }
 
+// ============================================================================ line commands
+
+void VentanaDocumento::nuevo_articulo(bool al_final)
+{
+    if (cerrado())
+        rejilla_->vista()->setFocus(Qt::OtherFocusReason);
+    else
+        rejilla_->nueva_linea(al_final);
+}
+
+void VentanaDocumento::quita_linea()
+{
+    rejilla_->elimina_linea();
+}
+
+void VentanaDocumento::elimina_articulo()
+{
+    if (!cerrado())
+        quita_linea();
+    rejilla_->vista()->setFocus(Qt::OtherFocusReason);
+}
+
+void VentanaDocumento::repite_articulo()
+{
+    if (cerrado())
+        rejilla_->vista()->setFocus(Qt::OtherFocusReason);
+    else
+        rejilla_->repite_linea();
+}
+
+void VentanaDocumento::abona_articulo()
+{
+    if (cerrado())
+        rejilla_->vista()->setFocus(Qt::OtherFocusReason);
+    else
+        rejilla_->abona_linea();
+}
+
 // ============================================================================ header boxes
 
 QVariant VentanaDocumento::valor_casilla(int indice) const

@@ -94,6 +94,13 @@ public:
     virtual void imprime();
     void imprime_registro(const QString& entrada);
 
+    // ---- line commands: refused while the document shown is closed (`cerrado`), the focus
+    // back on the grid
+    void nuevo_articulo(bool al_final);
+    void elimina_articulo();
+    void repite_articulo();
+    void abona_articulo();
+
     void habilita_todo();
     void inhabilita_todo();
     void limpia_todo();
@@ -180,6 +187,11 @@ protected:
     virtual void casilla_cambiada(int) {}
     // The print format used without asking; nullopt none.
     virtual std::optional<std::int32_t> formato_preferido() const { return std::nullopt; }
+
+    // The document shown is closed: its lines take no command.
+    virtual bool cerrado() const { return false; }
+    // Removes the grid's current line (a type whose lines carry more lets it go with them).
+    virtual void quita_linea();
 
     // An article code put into line `fila` as if typed there; false when nothing was loaded.
     virtual bool carga_linea(int fila, const QString& codigo) = 0;

@@ -115,7 +115,7 @@ void frmTicketVentas::completa_bajo_rejilla(QVBoxLayout* capa)
     boton_linea(btnVerAplazados_, "btnVerAplazados", QStringLiteral("F6 Ver Tickets Aplazados"));
     capa->addLayout(lineaBotones);
     connect(btnNuevo_, &QPushButton::clicked, this, [this] { nuevo_articulo(false); });
-    connect(btnEliminar_, &QPushButton::clicked, this, [this] { eliminar_articulo(); });
+    connect(btnEliminar_, &QPushButton::clicked, this, [this] { elimina_articulo(); });
     connect(btnRepetir_, &QPushButton::clicked, this, [this] { repite_articulo(); });
     connect(btnAbonar_, &QPushButton::clicked, this, [this] { abona_articulo(); });
     connect(btnAplazar_, &QPushButton::clicked, this, [this] { aplaza_ticket(); });
@@ -500,41 +500,14 @@ bool frmTicketVentas::comprueba_talla_color(int fila, int columna, const QString
     return cargador_->comprueba_talla_color(fila, columna, texto);
 }
 
-void frmTicketVentas::nuevo_articulo(bool al_final)
+bool frmTicketVentas::cerrado() const
 {
-    if (EstadoTicket() == EstadoCerrado) {
-        foco_rejilla();
-        return;
-    }
-    rejilla_->nueva_linea(al_final);
+    return EstadoTicket() == EstadoCerrado;
 }
 
-void frmTicketVentas::eliminar_articulo()
+void frmTicketVentas::quita_linea()
 {
-    if (EstadoTicket() == EstadoCerrado) {
-        foco_rejilla();
-        return;
-    }
     cargador_->elimina_linea(-1);
-    foco_rejilla();
-}
-
-void frmTicketVentas::repite_articulo()
-{
-    if (EstadoTicket() == EstadoCerrado) {
-        foco_rejilla();
-        return;
-    }
-    rejilla_->repite_linea();
-}
-
-void frmTicketVentas::abona_articulo()
-{
-    if (EstadoTicket() == EstadoCerrado) {
-        foco_rejilla();
-        return;
-    }
-    rejilla_->abona_linea();
 }
 
 void frmTicketVentas::comprueba_impresion_inmediata()
