@@ -7,8 +7,8 @@
 #include "documents/cargador_lineas.h"
 #include "documents/rejilla_bases.h"
 #include "documents/rejilla_lineas.h"
+#include "documents/selector_rejilla.h"
 #include "masters/moneda_secundaria.h"
-#include "masters/tarifa_descuento.h"
 #include "output/claves_dispositivos.h"
 #include "output/dispositivos_tpv.h"
 #include "platform/dialogos.h"
@@ -517,49 +517,21 @@ void frmTicketVentas::comprueba_impresion_inmediata()
 
 void frmTicketVentas::busqueda_rejilla(int fila, int columna)
 {
-    const QString articulo = rejilla_->modelo()->texto(fila, columna_ticket::Articulo);
     if (columna == columna_ticket::Articulo) {
         busca_articulos();
         return;
     }
-    frmTarifaDescuento d(this);
-    d.RefArticulo = articulo;
-    d.PreciosTickets = true;
-    d.ImpuestosCliente = impuestosCliente_;
-    if (columna == columna_ticket::Talla || columna == columna_ticket::Color)
-        d.modelo = QStringLiteral("3");
-    else if (columna == columna_ticket::Precio)
-        d.modelo = QStringLiteral("1");
-    else if (columna == columna_ticket::Dto) {
-        d.modelo = QStringLiteral("2");
-        d.CodCliente = cliente();
-    } else
+    const std::optional<EleccionRejilla> e =
+        elige_en_rejilla(*rejilla_, fila, columna, {.precios_tickets = true, .impuestos = impuestosCliente_, .cliente = cliente()}, this);
+    if (!e || e->precio.isEmpty())
         return;
-    dialogos().ejecuta(d);
-    if (!d.Eleccion)
-        return;
-    if (d.modelo == QLatin1String("3")) {
-        ModeloLineas* m = rejilla_->modelo();
-        const bool talla = columna == columna_ticket::Talla;
-        m->pon_texto(fila, talla ? columna_ticket::Color : columna_ticket::Talla, talla ? d.Resultado2 : d.Resultado1);
-        if (!d.Resultado3.isEmpty()) {
-            m->pon_texto(fila, columna_ticket::Precio, d.Resultado3);
-            const QString pvp = QStringLiteral("PVP: ") + formatea(QVariant(a_doble(d.Resultado3)), vp().MonedaPrincipal);
-            etiNombre(2)->setText(pvp);
-            if (visorActivo_)
-                visor_escribe(pvp, 2);
-            calcula_totales();
-        }
-        rejilla_->pon_texto_editor(talla ? d.Resultado1 : d.Resultado2);
-    } else {
-        if (d.modelo == QLatin1String("1")) {
-            const QString pvp = QStringLiteral("PVP: ") + formatea(QVariant(a_doble(d.Resultado2)), vp().MonedaPrincipal);
-            etiNombre(2)->setText(pvp);
-            if (visorActivo_)
-                visor_escribe(pvp, 2);
-        }
-        rejilla_->pon_texto_editor(d.Resultado2);
-    }
+    // The price chosen, or the one of the size and colour, on the pole display.
+    const QString pvp = QStringLiteral("PVP: ") + formatea(QVariant(a_doble(e->precio)), vp().MonedaPrincipal);
+    etiNombre(2)->setText(pvp);
+    if (visorActivo_)
+        visor_escribe(pvp, 2);
+    if (e->talla_color)
+        calcula_totales();
 }
 
 // ============================================================================ ticket commands
