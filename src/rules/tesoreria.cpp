@@ -6,8 +6,8 @@
 #include "data/escritor.h"
 #include "data/intercalacion.h"
 #include "data/valores.h"
-#include "rules/redondeo.h"
-#include "rules/totales.h"
+#include "rules/conversiones.h"
+#include "rules/moneda.h"
 
 namespace tpv {
 
@@ -357,11 +357,11 @@ std::vector<MovimientoTesoreria> movimientos(QSqlDatabase db, const QString& tab
 
 double importe_tesoreria_principal(double importe, int moneda)
 {
-    const VariablesPublicas& v = vp();
-    const auto decimales = [&v](int m) { return m == 1 ? int(v.DecimalesPesetas) : int(v.DecimalesEuros); };
-    bool valido = true;
-    const double x = a_moneda_principal(redondea(importe, decimales(moneda)), moneda, &valido);
-    return valido ? redondea(x, decimales(v.MonedaPrincipal)) : 0.0;
+    const int principal = vp().MonedaPrincipal;
+    if (principal != Pesetas && principal != Euros)
+        return 0.0;
+    // The row's amount as its own currency keeps it, then through the one conversion.
+    return convierte(convierte(importe, moneda, moneda), moneda, principal);
 }
 
 QHash<QString, SumaTesoreria> sumas_tesoreria(QSqlDatabase db, const QString& tabla, const GrupoTesoreria& grupo,
