@@ -6,6 +6,7 @@
 #include "data/columnas.h"
 #include "data/consulta.h"
 #include "data/escritor.h"
+#include "data/lector_filas.h"
 #include "data/valores.h"
 #include "rules/existencias.h"
 #include "rules/linea_articulo.h"
@@ -197,26 +198,21 @@ std::optional<Documento> AlmacenDocumentos::lee(std::int32_t numero) const
     enum { PLinea, PArticulo, PDescripcion, PCoste, PTalla, PColor, PCantidad, PPrecio, PDescuento, PIva, PRe, PNumero };
     static const QStringList Tipados{Linea, Articulo, Descripcion, Coste, Talla, Color, Cantidad,
                                      Precio, Descuento, Iva, Re, Numero};
-    const QList<int> pos = s.posiciones(Tipados);
-    QList<int> otros;
-    for (int i = 0; i < s.columnas(); ++i)
-        if (!pos.contains(i))
-            otros << i;
-    auto texto = [&](int campo) { return pos[campo] < 0 ? QString() : s.valor(pos[campo]).toString(); };
-    auto real = [&](int campo) { return pos[campo] < 0 ? 0.0 : s.real(pos[campo]); };
+    const LectorFilas f(s, Tipados);
+    const QList<int> otros = f.otras_columnas();
     while (s.siguiente()) {
         LineaDocumento l;
-        l.linea = pos[PLinea] < 0 ? 0 : static_cast<int>(s.entero(pos[PLinea]));
-        l.articulo = texto(PArticulo);
-        l.descripcion = texto(PDescripcion);
-        l.coste = real(PCoste);
-        l.talla = texto(PTalla);
-        l.color = texto(PColor);
-        l.cantidad = real(PCantidad);
-        l.precio = real(PPrecio);
-        l.descuento = real(PDescuento);
-        l.iva = real(PIva);
-        l.re = real(PRe);
+        l.linea = static_cast<int>(f.entero(PLinea));
+        l.articulo = f.texto(PArticulo);
+        l.descripcion = f.texto(PDescripcion);
+        l.coste = f.real(PCoste);
+        l.talla = f.texto(PTalla);
+        l.color = f.texto(PColor);
+        l.cantidad = f.real(PCantidad);
+        l.precio = f.real(PPrecio);
+        l.descuento = f.real(PDescuento);
+        l.iva = f.real(PIva);
+        l.re = f.real(PRe);
         for (int i : otros)
             l.otros.insert(s.nombre_columna(i), por_nombre(&tl, s.nombre_columna(i), s.valor(i)));
         d.lineas.push_back(std::move(l));
