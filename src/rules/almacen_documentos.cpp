@@ -164,32 +164,29 @@ std::optional<Documento> AlmacenDocumentos::lee(std::int32_t numero) const
         if (!s.siguiente())
             return std::nullopt;
         CabeceraDocumento& c = d.cabecera;
-        for (int i = 0; i < s.columnas(); ++i) {
-            const QString n = s.nombre_columna(i);
-            auto es = [&n](const QString& campo) { return n.compare(campo, Qt::CaseInsensitive) == 0; };
-            if (es(tipo_.campo_numero))
-                c.numero = static_cast<std::int32_t>(s.entero(i));
-            else if (es(Fecha))
-                c.fecha = momento_guardado(s.valor(i)).date();
-            else if (es(Hora) && tipo_.caja_y_dependiente)
-                c.hora = momento_guardado(s.valor(i)).time();
-            else if (es(Moneda))
-                c.moneda = static_cast<int>(s.entero(i));
-            else if (es(tipo_.campo_tercero))
-                c.tercero = static_cast<std::int32_t>(s.entero(i));
-            else if (es(Caja) && tipo_.caja_y_dependiente)
-                c.caja = static_cast<std::int32_t>(s.entero(i));
-            else if (es(Dependiente) && tipo_.caja_y_dependiente)
-                c.dependiente = static_cast<std::int32_t>(s.entero(i));
-            else if (es(DescuentoPP))
-                c.descuento_pp = s.real(i);
-            else if (es(Facturado))
-                c.facturado = s.entero(i) != 0;
-            else if (es(TotalDocumento))
-                c.total = s.real(i);
-            else
-                c.otros.insert(n, por_nombre(&tc, n, s.valor(i)));
+        // The typed fields by place (a field the file lacks reads empty); the till's fields are
+        // typed only in the types that have them; the rest go by name.
+        enum { PNumero, PFecha, PMoneda, PTercero, PDescuentoPP, PFacturado, PTotal, PHora, PCaja, PDependiente };
+        QStringList tipados{tipo_.campo_numero, Fecha, Moneda, tipo_.campo_tercero, DescuentoPP, Facturado, TotalDocumento};
+        if (tipo_.caja_y_dependiente)
+            tipados << Hora << Caja << Dependiente;
+        const LectorFilas f(s, tipados);
+        c.numero = static_cast<std::int32_t>(f.entero(PNumero));
+        if (f.tiene(PFecha))
+            c.fecha = momento_guardado(f.valor(PFecha)).date();
+        c.moneda = static_cast<int>(f.entero(PMoneda));
+        c.tercero = static_cast<std::int32_t>(f.entero(PTercero));
+        c.descuento_pp = f.real(PDescuentoPP);
+        c.facturado = f.entero(PFacturado) != 0;
+        c.total = f.real(PTotal);
+        if (tipo_.caja_y_dependiente) {
+            if (f.tiene(PHora))
+                c.hora = momento_guardado(f.valor(PHora)).time();
+            c.caja = static_cast<std::int32_t>(f.entero(PCaja));
+            c.dependiente = static_cast<std::int32_t>(f.entero(PDependiente));
         }
+        for (int i : f.otras_columnas())
+            c.otros.insert(s.nombre_columna(i), por_nombre(&tc, s.nombre_columna(i), s.valor(i)));
     }
     Sentencia s(db_, QStringLiteral("SELECT * FROM ") + nombre_sql(tipo_.lineas) + QStringLiteral(" WHERE ") +
                          nombre_sql(Numero) + QStringLiteral(" = ? ORDER BY ") + nombre_sql(Linea));
