@@ -22,7 +22,6 @@ namespace {
 const QString VentanaArticulos = QStringLiteral("frmArticulos");
 
 QString importe(double v) { return formatea(QVariant(v), vp().MonedaPrincipal); }
-QString cantidad(double v) { return formatea(QVariant(v), Cantidades); }
 
 int numero_ajuste(ClaveAjuste c) { return a_entero(lee_ajuste(c)); }
 
@@ -60,9 +59,20 @@ void CargadorLineas::escribe(int fila, int columna, const QString& t)
         rejilla_->modelo()->pon_texto(fila, columna, t);
 }
 
+void CargadorLineas::escribe_numero(int fila, int columna, double valor)
+{
+    if (columna >= 0)
+        rejilla_->modelo()->pon_valor_mostrado(fila, columna, valor);
+}
+
 QString CargadorLineas::texto(int fila, int columna) const
 {
     return columna >= 0 ? rejilla_->modelo()->texto(fila, columna) : QString();
+}
+
+double CargadorLineas::numero(int fila, int columna) const
+{
+    return columna >= 0 ? rejilla_->modelo()->numero(fila, columna) : 0.0;
 }
 
 void CargadorLineas::pon_estado(const std::optional<ArticuloLinea>& a, QSqlDatabase db)
@@ -132,21 +142,21 @@ bool CargadorLineas::carga_articulo(int fila, const QString& codigo)
             return;
 
         // A quantity typed beforehand (or of a line entered again) is kept as it stands.
-        const QString typed = texto(fila, col_.cantidad);
-        const std::optional<double> dada = typed.isEmpty() ? std::nullopt : std::optional<double>(a_doble(typed));
+        const std::optional<double> dada =
+            texto(fila, col_.cantidad).isEmpty() ? std::nullopt : std::optional<double>(numero(fila, col_.cantidad));
         // Everything is computed before a cell changes: a refused article leaves no half line.
         const LineaCargada l = carga_linea(db, *a, parte_, politica_, dada, dia, r.precio_balanza);
 
         pon_estado(a, db);
         escribe(fila, col_.descripcion, a->descripcion_corta);
-        escribe(fila, col_.coste, importe(a->coste));
+        escribe_numero(fila, col_.coste, a->coste);
         escribe(fila, col_.talla, {});
         escribe(fila, col_.color, {});
         if (!dada)
-            escribe(fila, col_.cantidad, cantidad(l.cantidad));
-        escribe(fila, col_.iva, formatea(QVariant(l.iva)));
-        escribe(fila, col_.precio, importe(l.precio));
-        escribe(fila, col_.descuento, formatea(QVariant(l.descuento), Descuento));
+            escribe_numero(fila, col_.cantidad, l.cantidad);
+        escribe_numero(fila, col_.iva, l.iva);
+        escribe_numero(fila, col_.precio, l.precio);
+        escribe_numero(fila, col_.descuento, l.descuento);
         escribe(fila, col_.importe, {});
         if (l.mensaje) {
             // The offer's message line right below the article's line; it carries no code.
@@ -187,10 +197,9 @@ bool CargadorLineas::acumula(int fila, const ArticuloLinea& a)
     if (l == fila)
         return false;
     // A quantity typed on the entry line beforehand is what is added; else the article's step.
-    const QString typed = texto(fila, col_.cantidad);
-    const double paso = typed.isEmpty() ? a.paso() : a_doble(typed);
-    const double q = a_doble(cantidad(a_doble(texto(l, col_.cantidad)) + paso));
-    escribe(l, col_.cantidad, cantidad(q));
+    const double paso = texto(fila, col_.cantidad).isEmpty() ? a.paso() : numero(fila, col_.cantidad);
+    escribe_numero(l, col_.cantidad, numero(l, col_.cantidad) + paso);
+    const double q = numero(l, col_.cantidad);
     reprecia(l, a, q);
     escribe(fila, col_.codigo, {});
     escribe(fila, col_.cantidad, {});
@@ -204,7 +213,7 @@ void CargadorLineas::reprecia(int fila, const ArticuloLinea& a, double q)
 {
     const QDate dia = fecha_.isValid() ? fecha_ : QDate::currentDate();
     if (const std::optional<double> p = reprecia_linea(base_datos(), a, parte_, politica_, q, dia))
-        escribe(fila, col_.precio, importe(*p));
+        escribe_numero(fila, col_.precio, *p);
 }
 
 void CargadorLineas::sin_linea(int fila)
@@ -262,7 +271,7 @@ void CargadorLineas::busca_stock(int fila, const QString& texto_cantidad)
         const double minima = cantidad_minima(*a, q);
         if (minima != q) {
             q = minima;
-            escribe(fila, col_.cantidad, cantidad(q));
+            escribe_numero(fila, col_.cantidad, q);
         }
         reprecia(fila, *a, q);
         if (avisa_stock(*a, q))

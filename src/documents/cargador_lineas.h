@@ -117,7 +117,10 @@ Q_SIGNALS:
 
 private:
     void escribe(int fila, int columna, const QString& texto);
+    // A number computed for the cell, kept as the cell shows it.
+    void escribe_numero(int fila, int columna, double valor);
     QString texto(int fila, int columna) const;
+    double numero(int fila, int columna) const;
     // The article of the line being entered; `db` tells whether it has sizes.
     void pon_estado(const std::optional<ArticuloLinea>& a, QSqlDatabase db = {});
     // Whether the company asks sizes and `articulo` has them.

@@ -5,6 +5,8 @@
 // hands to the window, and where Enter goes. Tickets, invoices, sales documents and purchases
 // each give their own list; the grid and the line model are the same for all.
 
+#include "shell/editor_celda.h"
+
 #include <QString>
 #include <Qt>
 #include <functional>
@@ -13,15 +15,9 @@
 namespace tpv {
 
 struct ColumnaLinea {
-    // The form the editor's text takes in the cell. The number forms read the text as a number
-    // (empty, "-" or unreadable text give 0) and show it with the decimals of their kind.
-    enum class Forma {
-        Texto,      // as typed
-        Cantidad,   // the company's quantity decimals
-        Importe,    // an amount of the principal currency
-        Descuento,  // the company's discount decimals
-        Numero,     // a whole value grouped, any other in general form
-    };
+    // The form of the column's values (shell/editor_celda.h): what a typed text is read as, and
+    // how the value shows; amounts are in the model's currency.
+    using Forma = FormaCelda;
     // Enter pressed while the grid itself has the focus on this column.
     enum class Intro {
         Edita,    // opens the editor on the cell's text when the column is editable
@@ -49,6 +45,8 @@ struct ColumnaLinea {
     int cifras = 0;      // digits the column shows whole however narrow `ancho` is (codes)
 
     static std::function<bool()> siempre() { return [] { return true; }; }
+    // What the cell editor takes over this column.
+    ReglaCelda regla() const { return {longitud, decimal, false, forma}; }
 };
 
 struct PoliticaLineas {
@@ -58,7 +56,7 @@ struct PoliticaLineas {
     int columna_cantidad = -1;  // F9 and the refund of a line act on it; -1 none
 };
 
-// The editor's text in the form its column writes back.
+// The editor's text in the form its column writes back, amounts in the principal currency.
 QString forma_escrita(ColumnaLinea::Forma forma, const QString& texto);
 
 }  // namespace tpv

@@ -50,6 +50,7 @@ PoliticaLineas politica_lineas_ticket(const BanderasLinea* b)
 
     C& coste = cs[columna_ticket::Coste];
     coste = {QStringLiteral(" "), Oculta, der, QStringLiteral("Coste")};
+    coste.forma = F::Importe;
     coste.intro = C::Intro::Derecha;
 
     const QString pista_talla = QStringLiteral("  F4 Buscar Talla y Color   F7 Aplazar Ticket   F12 Terminar Ticket ");
@@ -80,6 +81,7 @@ PoliticaLineas politica_lineas_ticket(const BanderasLinea* b)
 
     C& imp = cs[columna_ticket::Importe];
     imp = {QStringLiteral("Importe"), tallas ? 900 : 1000, der};
+    imp.forma = F::Importe;
     imp.intro = C::Intro::Salida;
 
     C& iva = cs[columna_ticket::Iva];
@@ -93,12 +95,17 @@ PoliticaLineas politica_lineas_ticket(const BanderasLinea* b)
     return p;
 }
 
-std::vector<LineaTicket> lineas_de_totales(const ModeloLineas& m)
+QList<LineaTotales> lineas_de_totales(const ModeloLineas& m)
 {
-    std::vector<LineaTicket> r;
-    for (int f = 0; f < m.rowCount(); ++f)
-        r.push_back({m.texto(f, columna_ticket::Cantidad), m.texto(f, columna_ticket::Precio),
-                     m.texto(f, columna_ticket::Dto), m.texto(f, columna_ticket::Iva)});
+    QList<LineaTotales> r;
+    for (int f = 0; f < m.rowCount(); ++f) {
+        LineaTotales l;
+        l.cantidad = m.numero(f, columna_ticket::Cantidad);
+        l.precio = m.numero(f, columna_ticket::Precio);
+        l.descuento = m.numero(f, columna_ticket::Dto);
+        l.iva = m.numero(f, columna_ticket::Iva);
+        r.append(l);
+    }
     return r;
 }
 
@@ -111,7 +118,7 @@ void muestra_importes(ModeloLineas& m, const TotalesTicket& t)
 TotalesTicket recalcula_ticket(ModeloLineas& modelo, RejillaBases& bases, const QString& pronto_pago,
                                bool en_pesetas)
 {
-    TotalesTicket t = calcula_totales_ticket(lineas_de_totales(modelo), pronto_pago, en_pesetas);
+    TotalesTicket t = calcula_totales_ticket(lineas_de_totales(modelo), a_doble(pronto_pago), en_pesetas);
     muestra_importes(modelo, t);
     bases.muestra(t.bases);
     return t;
@@ -119,48 +126,12 @@ TotalesTicket recalcula_ticket(ModeloLineas& modelo, RejillaBases& bases, const 
 
 void pon_lineas_guardadas(ModeloLineas& m, const std::vector<LineaTicketGuardada>& lineas, int moneda)
 {
-    m.vacia_todo();
-    int filas = 1;
-    for (const LineaTicketGuardada& l : lineas)
-        filas = std::max(filas, l.linea);
-    for (int f = 1; f < filas; ++f)
-        m.inserta_linea(f);
-    for (const LineaTicketGuardada& l : lineas) {
-        const int f = l.linea - 1;
-        if (f < 0)
-            continue;
-        m.pon_texto(f, columna_ticket::Articulo, l.articulo);
-        m.pon_texto(f, columna_ticket::Descripcion, l.descripcion);
-        m.pon_texto(f, columna_ticket::Coste, formatea(QVariant(l.coste), moneda));
-        m.pon_texto(f, columna_ticket::Talla, l.talla);
-        m.pon_texto(f, columna_ticket::Color, l.color);
-        m.pon_texto(f, columna_ticket::Cantidad, formatea(QVariant(l.cantidad), Cantidades));
-        m.pon_texto(f, columna_ticket::Precio, formatea(QVariant(l.precio), moneda));
-        m.pon_texto(f, columna_ticket::Dto, formatea(QVariant(l.descuento), Descuento));
-        m.pon_texto(f, columna_ticket::Iva, formatea(QVariant(l.iva)));
-    }
+    pon_lineas_documento(m, lineas, moneda);
 }
 
 std::vector<LineaTicketGuardada> lineas_guardadas(const ModeloLineas& m)
 {
-    std::vector<LineaTicketGuardada> r;
-    for (int f = 0; f < m.rowCount(); ++f) {
-        if (m.vacia(f))
-            continue;
-        LineaTicketGuardada l;
-        l.linea = f + 1;
-        l.articulo = m.texto(f, columna_ticket::Articulo);
-        l.descripcion = m.texto(f, columna_ticket::Descripcion);
-        l.coste = a_doble(m.texto(f, columna_ticket::Coste));
-        l.talla = m.texto(f, columna_ticket::Talla);
-        l.color = m.texto(f, columna_ticket::Color);
-        l.cantidad = a_doble(m.texto(f, columna_ticket::Cantidad));
-        l.precio = a_doble(m.texto(f, columna_ticket::Precio));
-        l.descuento = a_doble(m.texto(f, columna_ticket::Dto));
-        l.iva = a_doble(m.texto(f, columna_ticket::Iva));
-        r.push_back(l);
-    }
-    return r;
+    return lineas_documento(m);
 }
 
 }  // namespace tpv

@@ -30,14 +30,14 @@ struct BanderasLinea {
 // and whether the tax column is shown. `banderas` outlives the grid.
 PoliticaLineas politica_lineas_ticket(const BanderasLinea* banderas);
 
-// The lines as the totals read them, every grid row counted (the empty one too).
-std::vector<LineaTicket> lineas_de_totales(const ModeloLineas& modelo);
+// The lines' values as the totals read them, every grid row counted (the empty one too).
+QList<LineaTotales> lineas_de_totales(const ModeloLineas& modelo);
 // The computed line amounts into the amount column.
 void muestra_importes(ModeloLineas& modelo, const TotalesTicket& totales);
 
 // The stored lines into the grid, emptied first: each on the row of its "Linea" (the rows
-// between stay empty lines), amounts with the decimals of the ticket's currency `moneda` (1
-// pesetas, 2 euros), quantities and discounts with the company's.
+// between stay empty lines), amounts shown with the decimals of the ticket's currency `moneda`
+// (1 pesetas, 2 euros), quantities and discounts with the company's; every value kept whole.
 void pon_lineas_guardadas(ModeloLineas& modelo, const std::vector<LineaTicketGuardada>& lineas, int moneda);
 // The grid's lines as the store takes them: every row but the empty ones, numbered by its row.
 std::vector<LineaTicketGuardada> lineas_guardadas(const ModeloLineas& modelo);

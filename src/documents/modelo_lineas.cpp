@@ -1,28 +1,31 @@
 #include "documents/modelo_lineas.h"
 
-#include "rules/conversiones.h"
 #include "rules/totales_ticket.h"
+
+#include <algorithm>
 
 namespace tpv {
 
 QString forma_escrita(ColumnaLinea::Forma forma, const QString& texto)
 {
-    using F = ColumnaLinea::Forma;
-    switch (forma) {
-    case F::Texto: return texto;
-    case F::Cantidad: return formatea(QVariant(a_doble(texto)), Cantidades);
-    case F::Importe: return formatea(QVariant(a_doble(texto)), tipo_moneda_principal());
-    case F::Descuento: return formatea(QVariant(a_doble(texto)), Descuento);
-    case F::Numero: return formatea(QVariant(a_simple(texto)));
-    }
-    return texto;
+    const int moneda = tipo_moneda_principal();
+    return texto_de_valor(forma, tpv::valor_tecleado(forma, texto, moneda), moneda);
 }
 
 ModeloLineas::ModeloLineas(PoliticaLineas politica, QObject* padre)
     : QAbstractTableModel(padre), politica_(std::move(politica))
 {
-    filas_.emplace_back();
-    filas_.back().resize(qsizetype(politica_.columnas.size()));
+    filas_.push_back(fila_vacia());
+}
+
+ModeloLineas::Fila ModeloLineas::fila_vacia() const
+{
+    return Fila(politica_.columnas.size());
+}
+
+bool ModeloLineas::dentro(int fila, int c) const
+{
+    return fila >= 0 && fila < rowCount() && c >= 0 && c < columnCount();
 }
 
 int ModeloLineas::rowCount(const QModelIndex& padre) const
@@ -39,11 +42,24 @@ QVariant ModeloLineas::data(const QModelIndex& i, int rol) const
 {
     if (!i.isValid())
         return {};
-    if (rol == Qt::DisplayRole || rol == Qt::EditRole)
+    if (rol == Qt::DisplayRole)
         return texto(i.row(), i.column());
+    if (rol == Qt::EditRole)
+        return valor(i.row(), i.column());
     if (rol == Qt::TextAlignmentRole)
         return QVariant::fromValue(columna(i.column()).alineacion | Qt::AlignVCenter);
     return {};
+}
+
+bool ModeloLineas::setData(const QModelIndex& i, const QVariant& v, int rol)
+{
+    if (!i.isValid() || rol != Qt::EditRole || !dentro(i.row(), i.column()))
+        return false;
+    if (v.typeId() == QMetaType::QString)
+        pon_valor(i.row(), i.column(), valor_tecleado(i.column(), v.toString()));
+    else
+        pon_valor(i.row(), i.column(), v);
+    return true;
 }
 
 QVariant ModeloLineas::headerData(int seccion, Qt::Orientation o, int rol) const
@@ -57,20 +73,92 @@ QVariant ModeloLineas::headerData(int seccion, Qt::Orientation o, int rol) const
     return {};
 }
 
+int ModeloLineas::moneda() const
+{
+    return moneda_ != 0 ? moneda_ : tipo_moneda_principal();
+}
+
+void ModeloLineas::pon_moneda(int m)
+{
+    if (m == moneda_)
+        return;
+    moneda_ = m;
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+}
+
+QVariant ModeloLineas::valor(int fila, int c) const
+{
+    return dentro(fila, c) ? filas_[size_t(fila)][size_t(c)].valor : QVariant();
+}
+
+double ModeloLineas::numero(int fila, int c) const
+{
+    return valor(fila, c).toDouble();
+}
+
+ModeloLineas::Celda ModeloLineas::celda(int fila, int c) const
+{
+    return dentro(fila, c) ? filas_[size_t(fila)][size_t(c)] : Celda{};
+}
+
 QString ModeloLineas::texto(int fila, int c) const
 {
-    if (fila < 0 || fila >= rowCount() || c < 0 || c >= columnCount())
+    if (!dentro(fila, c))
         return {};
-    return filas_[size_t(fila)].at(c);
+    const Celda& celda = filas_[size_t(fila)][size_t(c)];
+    return celda.tal_cual ? celda.mostrado : texto_de_valor(columna(c).forma, celda.valor, moneda());
+}
+
+QVariant ModeloLineas::valor_tecleado(int c, const QString& t) const
+{
+    return c >= 0 && c < columnCount() ? tpv::valor_tecleado(columna(c).forma, t, moneda()) : QVariant();
+}
+
+void ModeloLineas::pon_celda(int fila, int c, const Celda& celda)
+{
+    if (!dentro(fila, c) || filas_[size_t(fila)][size_t(c)] == celda)
+        return;
+    filas_[size_t(fila)][size_t(c)] = celda;
+    const QModelIndex i = index(fila, c);
+    Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+}
+
+void ModeloLineas::pon_valor(int fila, int c, const QVariant& v)
+{
+    if (!dentro(fila, c))
+        return;
+    Celda celda;
+    if (v.isValid() && !v.isNull()) {
+        if (columna(c).forma == ColumnaLinea::Forma::Texto) {
+            if (!v.toString().isEmpty())
+                celda.valor = v.toString();
+        } else {
+            celda.valor = v.toDouble();
+        }
+    }
+    pon_celda(fila, c, celda);
+}
+
+void ModeloLineas::pon_valor_mostrado(int fila, int c, double v)
+{
+    if (dentro(fila, c))
+        pon_valor(fila, c, como_se_muestra(columna(c).forma, v, moneda()));
 }
 
 void ModeloLineas::pon_texto(int fila, int c, const QString& t)
 {
-    if (fila < 0 || fila >= rowCount() || c < 0 || c >= columnCount() || filas_[size_t(fila)][c] == t)
+    if (!dentro(fila, c))
         return;
-    filas_[size_t(fila)][c] = t;
-    const QModelIndex i = index(fila, c);
-    Q_EMIT dataChanged(i, i, {Qt::DisplayRole});
+    Celda celda;
+    if (!t.isEmpty()) {
+        celda.valor = valor_tecleado(c, t);
+        celda.mostrado = t;
+        celda.tal_cual = columna(c).forma != ColumnaLinea::Forma::Texto;
+        if (!celda.tal_cual)
+            celda.mostrado.clear();
+    }
+    pon_celda(fila, c, celda);
 }
 
 bool ModeloLineas::vacia(int fila) const
@@ -82,9 +170,7 @@ void ModeloLineas::inserta_linea(int fila)
 {
     fila = std::clamp(fila, 0, rowCount());
     beginInsertRows({}, fila, fila);
-    QStringList vacia;
-    vacia.resize(qsizetype(politica_.columnas.size()));
-    filas_.insert(filas_.begin() + fila, vacia);
+    filas_.insert(filas_.begin() + fila, fila_vacia());
     endInsertRows();
 }
 
@@ -94,7 +180,7 @@ void ModeloLineas::elimina_linea(int fila)
         return;
     if (rowCount() == 1) {
         for (int c = 0; c < columnCount(); ++c)
-            pon_texto(0, c, {});
+            pon_celda(0, c, {});
         return;
     }
     beginRemoveRows({}, fila, fila);
@@ -106,18 +192,58 @@ void ModeloLineas::copia_linea(int origen, int destino)
 {
     if (origen < 0 || origen >= rowCount() || destino < 0 || destino >= rowCount())
         return;
-    const QStringList copia = filas_[size_t(origen)];
+    const Fila copia = filas_[size_t(origen)];
     for (int c = 0; c < columnCount(); ++c)
-        pon_texto(destino, c, copia.at(c));
+        pon_celda(destino, c, copia[size_t(c)]);
 }
 
 void ModeloLineas::vacia_todo()
 {
     beginResetModel();
     filas_.clear();
-    filas_.emplace_back();
-    filas_.back().resize(qsizetype(politica_.columnas.size()));
+    filas_.push_back(fila_vacia());
+    moneda_ = 0;
     endResetModel();
+}
+
+void pon_lineas_documento(ModeloLineas& m, const std::vector<LineaDocumento>& lineas, int moneda)
+{
+    m.vacia_todo();
+    m.pon_moneda(moneda);
+    int filas = 1;
+    for (const LineaDocumento& l : lineas)
+        filas = std::max(filas, l.linea);
+    for (int f = 1; f < filas; ++f)
+        m.inserta_linea(f);
+    for (const LineaDocumento& l : lineas) {
+        const int f = l.linea - 1;
+        if (f < 0)
+            continue;
+        for (int c = 0; c < m.columnCount(); ++c)
+            if (const QString& nombre = m.columna(c).campo; !nombre.isEmpty())
+                m.pon_valor(f, c, campo(l, nombre));
+    }
+}
+
+std::vector<LineaDocumento> lineas_documento(const ModeloLineas& m)
+{
+    std::vector<LineaDocumento> r;
+    for (int f = 0; f < m.rowCount(); ++f) {
+        if (m.vacia(f))
+            continue;
+        LineaDocumento l;
+        l.linea = f + 1;
+        for (int c = 0; c < m.columnCount(); ++c) {
+            const QString& nombre = m.columna(c).campo;
+            if (nombre.isEmpty())
+                continue;
+            // An empty cell leaves its field as a new line has it: the empty text, 0, or absent.
+            if (const QVariant v = m.valor(f, c); v.isValid())
+                pon_campo(l, nombre, v);
+        }
+        r.push_back(std::move(l));
+    }
+    return r;
 }
 
 }  // namespace tpv

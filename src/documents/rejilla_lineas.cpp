@@ -143,7 +143,7 @@ void RejillaLineas::abre_editor(int tecla)
     // Emptied first, so that opening on the same text as the last edit still tells the window.
     editor_->clear();
     abierto_ = true;
-    editor_->setMaxLength(c.longitud > 0 ? c.longitud : 32767);
+    prepara_caja(editor_, c.regla());
     if (tecla >= 0 && tecla <= EspacioTecla) {
         editor_->setText(modelo_->texto(i.row(), i.column()));
         editor_->end(false);
@@ -178,18 +178,18 @@ bool RejillaLineas::termina(Motivo motivo)
     const QString texto = editor_->text();
     const int f = fila_editor_;
     const int c = columna_editor_;
-    const QString antes = modelo_->texto(f, c);
+    const ModeloLineas::Celda antes = modelo_->celda(f, c);
     abierto_ = false;
     editor_->hide();
     if (motivo != Motivo::Escape)
-        modelo_->pon_texto(f, c, forma_escrita(modelo_->columna(c).forma, texto));
+        modelo_->pon_valor(f, c, modelo_->valor_tecleado(c, texto));
     vista_->setFocus(Qt::OtherFocusReason);
     rechazada_ = false;
     Q_EMIT celda_dejada(f, c, texto, motivo);
     if (rechazada_) {
         rechazada_ = false;
         avanzar_ = false;
-        modelo_->pon_texto(f, c, antes);
+        modelo_->pon_celda(f, c, antes);
         ir_a(f, c);
         abre_editor(EspacioTecla);
         editor_->setText(texto);
@@ -286,17 +286,16 @@ bool RejillaLineas::tecla_rejilla(QKeyEvent* k)
 bool RejillaLineas::tecla_editor(QKeyEvent* k)
 {
     const int c = columna_editor_;
-    switch (k->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    switch (salida_de_tecla(k)) {
+    case SalidaCelda::Intro:
         avanzar_ = true;
         termina(Motivo::Intro);
         return true;
-    case Qt::Key_Escape:
+    case SalidaCelda::Escape:
         termina(Motivo::Escape);
         return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
+    case SalidaCelda::Arriba:
+    case SalidaCelda::Abajo: {
         const int paso = k->key() == Qt::Key_Up ? -1 : 1;
         if (!termina(Motivo::Otro))
             return true;
@@ -305,6 +304,10 @@ bool RejillaLineas::tecla_editor(QKeyEvent* k)
             ir_a(destino, columna());
         return true;
     }
+    case SalidaCelda::Ninguna:
+        break;
+    }
+    switch (k->key()) {
     case Qt::Key_F4:
         avanzar_ = false;
         if (c >= 0 && modelo_->columna(c).f4) {
@@ -320,9 +323,7 @@ bool RejillaLineas::tecla_editor(QKeyEvent* k)
     default:
         break;
     }
-    if (c >= 0 && modelo_->columna(c).decimal)
-        return filtra_tecla_decimal(k, editor_, true);
-    return false;
+    return c >= 0 && filtra_tecla_celda(k, editor_, modelo_->columna(c).regla());
 }
 
 void RejillaLineas::pide_cantidad()
@@ -382,9 +383,9 @@ void RejillaLineas::copia_anterior(bool abono)
     modelo_->copia_linea(destino - 1, destino);
     const int cc = modelo_->politica().columna_cantidad;
     if (abono && cc >= 0) {
-        const QString negativa =
-            QLatin1Char('-') + formatea(QVariant(std::fabs(a_doble(modelo_->texto(destino, cc)))), Cantidades);
-        modelo_->pon_texto(destino, cc, formatea(QVariant(a_doble(negativa)), Cantidades));
+        // The refund of a refund is a refund too; the quantity keeps every decimal it has.
+        const double q = std::fabs(modelo_->numero(destino, cc));
+        modelo_->pon_valor(destino, cc, q == 0 ? 0.0 : -q);
     }
     ir_a(destino, 0);
     avanzar_ = false;

@@ -341,7 +341,39 @@ void RejillaElementos::keyPressEvent(QKeyEvent* e)
 
 // ============================================================================ editors
 
-EditorElemento::EditorElemento(RejillaElementos* rejilla) : QStyledItemDelegate(rejilla), rejilla_(rejilla) {}
+namespace {
+
+// Enter writes and moves one column right, Up and Down (without Shift, Ctrl or Alt) one row, Esc
+// writes nothing and gives the grid the focus. Positions, ends and sizes are typed as numbers
+// with the decimal comma; positions and ends are written back in general number form.
+EditorCelda::Config editor_elementos(RejillaElementos* rejilla)
+{
+    EditorCelda::Config c;
+    c.solas_flechas = true;
+    c.regla = [](const QModelIndex& i) {
+        ReglaCelda r;
+        r.longitud = 40;
+        r.decimal = EditorElemento::es_numero(i.column()) || i.column() == ColTamano;
+        r.forma = EditorElemento::es_numero(i.column()) ? FormaCelda::Numero : FormaCelda::Texto;
+        return r;
+    };
+    c.tras_salida = [rejilla](const QModelIndex&, SalidaCelda s) {
+        switch (s) {
+        case SalidaCelda::Intro: rejilla->tras_editor(0, 1); break;
+        case SalidaCelda::Arriba: rejilla->tras_editor(-1, 0); break;
+        case SalidaCelda::Abajo: rejilla->tras_editor(1, 0); break;
+        default: rejilla->setFocus(Qt::OtherFocusReason); break;
+        }
+    };
+    return c;
+}
+
+}  // namespace
+
+EditorElemento::EditorElemento(RejillaElementos* rejilla)
+    : EditorCelda(editor_elementos(rejilla), rejilla), rejilla_(rejilla)
+{
+}
 
 bool EditorElemento::es_lista(int columna)
 {
@@ -374,7 +406,7 @@ QStringList EditorElemento::entradas(int columna) const
     }
 }
 
-QWidget* EditorElemento::createEditor(QWidget* padre, const QStyleOptionViewItem&, const QModelIndex& indice) const
+QWidget* EditorElemento::createEditor(QWidget* padre, const QStyleOptionViewItem& opcion, const QModelIndex& indice) const
 {
     const int columna = indice.column();
     if (es_lista(columna)) {
@@ -387,87 +419,29 @@ QWidget* EditorElemento::createEditor(QWidget* padre, const QStyleOptionViewItem
     // Text is typed only on a fixed-text element.
     if (columna == ColTexto && rejilla_->celda(indice.row(), ColCampo) != TextoFijo)
         return nullptr;
-    auto* caja = new QLineEdit(padre);
-    caja->setObjectName(QStringLiteral("txtEdit"));
-    caja->setFrame(false);
-    caja->setMaxLength(40);
-    if (a_la_derecha(columna))
-        caja->setAlignment(Qt::AlignRight);
-    connect(caja, &QLineEdit::textEdited, rejilla_, &RejillaElementos::cambiado);
+    QWidget* caja = EditorCelda::createEditor(padre, opcion, indice);
+    if (auto* e = qobject_cast<QLineEdit*>(caja))
+        connect(e, &QLineEdit::textEdited, rejilla_, &RejillaElementos::cambiado);
     return caja;
 }
 
 void EditorElemento::setEditorData(QWidget* editor, const QModelIndex& indice) const
 {
-    const QString texto = indice.data().toString();
     if (auto* lista = qobject_cast<QComboBox*>(editor)) {
-        const int i = lista->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        const int i = lista->findText(indice.data().toString(), Qt::MatchExactly | Qt::MatchCaseSensitive);
         lista->setCurrentIndex(i >= 0 ? i : 0);
-    } else if (auto* caja = qobject_cast<QLineEdit*>(editor)) {
-        caja->setText(texto);
-        caja->end(false);
+        return;
     }
+    EditorCelda::setEditorData(editor, indice);
 }
 
 void EditorElemento::setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const
 {
-    QString texto;
-    if (auto* lista = qobject_cast<QComboBox*>(editor))
-        texto = lista->currentText();
-    else if (auto* caja = qobject_cast<QLineEdit*>(editor))
-        texto = es_numero(indice.column()) ? formatea(QVariant(a_simple(caja->text()))) : caja->text();
-    modelo->setData(indice, texto);
-}
-
-bool EditorElemento::eventFilter(QObject* objeto, QEvent* evento)
-{
-    auto* editor = qobject_cast<QWidget*>(objeto);
-    if (editor && evento->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(evento);
-        const bool simple = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
-        const int columna = rejilla_->currentColumn();
-        auto termina = [&](int filas, int columnas) {
-            Q_EMIT commitData(editor);
-            Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
-            rejilla_->tras_editor(filas, columnas);
-            return true;
-        };
-        switch (k->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return termina(0, 1);
-        case Qt::Key_Escape:
-            Q_EMIT closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-            rejilla_->setFocus(Qt::OtherFocusReason);
-            return true;
-        case Qt::Key_Up:
-            if (simple)
-                return termina(-1, 0);
-            break;
-        case Qt::Key_Down:
-            if (simple)
-                return termina(1, 0);
-            break;
-        default:
-            break;
-        }
-        // Positions, ends and sizes are typed as numbers with the decimal comma.
-        auto* caja = qobject_cast<QLineEdit*>(editor);
-        if (caja && (es_numero(columna) || columna == ColTamano)) {
-            const int codigo = codigo_tecla(k);
-            if (codigo >= 32) {
-                const int aceptado = tecla_decimal(codigo, true, caja->text());
-                if (aceptado != codigo) {
-                    if (aceptado != 0)
-                        caja->insert(QString(QChar(aceptado)));
-                    if (aceptado != 0)
-                        Q_EMIT rejilla_->cambiado();
-                    return true;
-                }
-            }
-        }
+    if (auto* lista = qobject_cast<QComboBox*>(editor)) {
+        modelo->setData(indice, lista->currentText());
+        return;
     }
-    return QStyledItemDelegate::eventFilter(objeto, evento);
+    EditorCelda::setModelData(editor, modelo, indice);
 }
 
 // ============================================================================ window

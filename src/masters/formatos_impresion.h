@@ -11,8 +11,8 @@
 
 #include "masters/ficha_maestra.h"
 #include "rules/formatos_impresion.h"
+#include "shell/editor_celda.h"
 
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <functional>
 
@@ -65,8 +65,9 @@ private:
     bool cargando_ = false;
 };
 
-// The floating editors of the element grids.
-class EditorElemento : public QStyledItemDelegate {
+// The floating editors of the element grids: the program's cell editor, with a list over the
+// columns of fixed choices.
+class EditorElemento : public EditorCelda {
     Q_OBJECT
 public:
     explicit EditorElemento(RejillaElementos* rejilla);
@@ -78,9 +79,6 @@ public:
     QStringList entradas(int columna) const;
     static bool es_lista(int columna);
     static bool es_numero(int columna);
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     RejillaElementos* rejilla_;

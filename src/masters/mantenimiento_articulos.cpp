@@ -12,6 +12,7 @@
 #include "rules/conversiones.h"
 #include "shell/ayuda.h"
 #include "shell/codigos.h"
+#include "shell/editor_celda.h"
 #include "shell/formularios.h"
 
 #include <QAction>
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -347,48 +347,32 @@ void RejillaMantenimiento::confirma_edicion()
 
 namespace {
 
-// The edit box over a cell: its length by column, the number filter in the number columns,
-// Enter storing the text and moving one column right (the last column stays).
-class EditorCelda : public QStyledItemDelegate {
-public:
-    explicit EditorCelda(RejillaMantenimiento* rejilla) : QStyledItemDelegate(rejilla), rejilla_(rejilla) {}
-
-    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem&, const QModelIndex& indice) const override
-    {
-        auto* e = new QLineEdit(padre);
-        e->setObjectName(QStringLiteral("txtEdit"));
-        e->setFrame(false);
-        e->setMaxLength(indice.column() == ModeloMantenimiento::Descripcion ? 40 : 14);
-        e->setProperty("columna", indice.column());
-        e->installEventFilter(const_cast<EditorCelda*>(this));
-        return e;
-    }
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* ev) override
-    {
-        auto* e = qobject_cast<QLineEdit*>(objeto);
-        if (!e || ev->type() != QEvent::KeyPress)
-            return QStyledItemDelegate::eventFilter(objeto, ev);
-        auto* k = static_cast<QKeyEvent*>(ev);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            const QModelIndex actual = rejilla_->currentIndex();
-            Q_EMIT commitData(e);
-            Q_EMIT closeEditor(e, QAbstractItemDelegate::NoHint);
-            if (actual.column() < ModeloMantenimiento::PrecioIVA)
-                rejilla_->setCurrentIndex(actual.sibling(actual.row(), actual.column() + 1));
-            return true;
-        }
-        if (e->property("columna").toInt() >= ModeloMantenimiento::Stock && !k->text().isEmpty()) {
-            if (filtra_tecla_decimal(k, e, true))
-                return true;
-        }
-        return QStyledItemDelegate::eventFilter(objeto, ev);
-    }
-
-private:
-    RejillaMantenimiento* rejilla_;
-};
+// The edit box over a cell: its length by column, the amounts filter in the number columns,
+// Enter storing the text and moving one column right (the last column stays), Up and Down
+// storing it and moving one line. The model writes the text in the column's own form.
+EditorCelda* editor_mantenimiento(RejillaMantenimiento* rejilla)
+{
+    EditorCelda::Config c;
+    c.regla = [](const QModelIndex& i) {
+        ReglaCelda r;
+        r.longitud = i.column() == ModeloMantenimiento::Descripcion ? 40 : 14;
+        r.decimal = i.column() >= ModeloMantenimiento::Stock;
+        return r;
+    };
+    c.tras_salida = [rejilla](const QModelIndex& i, SalidaCelda s) {
+        int fila = i.row();
+        int columna = i.column();
+        if (s == SalidaCelda::Intro && columna < ModeloMantenimiento::PrecioIVA)
+            ++columna;
+        else if (s == SalidaCelda::Arriba)
+            --fila;
+        else if (s == SalidaCelda::Abajo)
+            ++fila;
+        if (fila >= 0 && fila < rejilla->model()->rowCount())
+            rejilla->setCurrentIndex(i.sibling(fila, columna));
+    };
+    return new EditorCelda(std::move(c), rejilla);
+}
 
 }  // namespace
 
@@ -470,7 +454,7 @@ frmArticulosMantenimiento::frmArticulosMantenimiento(QWidget* padre) : QDialog(p
     rejilla_ = new RejillaMantenimiento(this);
     rejilla_->setObjectName(QStringLiteral("gridArticulos"));
     rejilla_->setModel(modelo_);
-    rejilla_->setItemDelegate(new EditorCelda(rejilla_));
+    rejilla_->setItemDelegate(editor_mantenimiento(rejilla_));
     rejilla_->setSelectionMode(QAbstractItemView::SingleSelection);
     rejilla_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
                               QAbstractItemView::EditKeyPressed);

@@ -2,7 +2,6 @@
 
 #include "shell/medidas.h"
 #include "base/error.h"
-#include "base/formato_numerico.h"
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
@@ -10,9 +9,11 @@
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/panel_mensaje.h"
+#include "shell/editor_celda.h"
 #include "shell/formularios.h"
 #include "shell/textos_enteros.h"
 #include "rules/conversiones.h"
+#include "rules/totales_ticket.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,13 +28,11 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <QValidator>
 
 namespace tpv {
 
@@ -57,98 +56,44 @@ int ancho_titulo(const QString& titulo, const QFontMetrics& fm)
 }
 
 
-// Number columns take digits, the minus sign and one decimal separator; a point typed becomes
-// the decimal separator when the program's own format is in use.
-class FiltroDecimal : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& texto, int&) const override
-    {
-        const QChar dec = formato_numerico().decimal;
-        if (dec == QLatin1Char(','))
-            texto.replace(QLatin1Char('.'), dec);
-        int separadores = 0;
-        for (QChar c : texto) {
-            if (c == dec)
-                ++separadores;
-            else if (!c.isDigit() && c != QLatin1Char('-'))
-                return Invalid;
-        }
-        return separadores > 1 ? Invalid : Acceptable;
+// The form a column's typed text is written back in.
+FormaCelda forma_columna(Tipo t)
+{
+    switch (t) {
+    case Tipo::Cantidad: return FormaCelda::Cantidad;
+    case Tipo::Importe: return FormaCelda::Importe;
+    default: return FormaCelda::Texto;
     }
-};
+}
 
 }  // namespace
 
-// The edit box over the current cell: its length and filter by column; Enter commits and moves
-// on, Up and Down commit and move a line, Esc drops what was typed.
-class EditorRejilla : public QStyledItemDelegate {
-public:
-    EditorRejilla(RejillaArticulo* ventana) : QStyledItemDelegate(ventana), v_(ventana) {}
-
-    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem&, const QModelIndex& i) const override
-    {
-        const ColumnaRejilla& c = v_->descripcion().columnas.at(i.column());
-        auto* e = new QLineEdit(padre);
-        e->setFrame(false);
-        e->setObjectName(QStringLiteral("txtEdit"));
-        if (c.longitud > 0)
-            e->setMaxLength(c.longitud);
-        if (es_numero(c.tipo))
-            e->setValidator(new FiltroDecimal(e));
-        return e;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& i) const override
-    {
-        auto* e = static_cast<QLineEdit*>(editor);
-        e->setText(i.data().toString());
-        e->end(false);
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& i) const override
-    {
-        const bool intro = intro_;
-        intro_ = false;
-        v_->edita_celda(i.row(), i.column(), static_cast<QLineEdit*>(editor)->text(), intro);
-    }
-    bool eventFilter(QObject* o, QEvent* ev) override
-    {
-        auto* e = qobject_cast<QLineEdit*>(o);
-        if (e && ev->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(ev);
-            if (v_->tecla_ventana(k))
-                return true;
-            switch (k->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                intro_ = true;
-                Q_EMIT commitData(e);
-                Q_EMIT closeEditor(e, NoHint);
-                v_->tras_intro();
-                return true;
-            case Qt::Key_Up:
-            case Qt::Key_Down: {
-                const int paso = k->key() == Qt::Key_Up ? -1 : 1;
-                Q_EMIT commitData(e);
-                Q_EMIT closeEditor(e, NoHint);
-                v_->mueve_linea(paso);
-                return true;
-            }
-            case Qt::Key_Escape:
-                Q_EMIT closeEditor(e, RevertModelCache);
-                return true;
-            default:
-                if (v_->tecla_edicion(k, e))
-                    return true;
-                break;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(o, ev);
-    }
-
-private:
-    RejillaArticulo* v_;
-    mutable bool intro_ = false;
-};
+// The edit box over the current cell: its length and the amounts filter by column; the window's
+// keys first, Enter commits and moves on, Up and Down commit and move a line, Esc drops what was
+// typed.
+EditorCelda* editor_rejilla(RejillaArticulo* v)
+{
+    EditorCelda::Config c;
+    c.regla = [v](const QModelIndex& i) {
+        const ColumnaRejilla& col = v->descripcion().columnas.at(size_t(i.column()));
+        ReglaCelda r;
+        r.longitud = col.longitud;
+        r.decimal = es_numero(col.tipo);
+        r.forma = forma_columna(col.tipo);
+        return r;
+    };
+    c.previa = [v](QKeyEvent* k, QLineEdit* caja) { return v->tecla_ventana(k) || (caja && v->tecla_edicion(k, caja)); };
+    c.tras_salida = [v](const QModelIndex&, SalidaCelda s) {
+        if (s == SalidaCelda::Intro)
+            v->tras_intro();
+        else if (s == SalidaCelda::Arriba || s == SalidaCelda::Abajo)
+            v->mueve_linea(s == SalidaCelda::Arriba ? -1 : 1);
+    };
+    c.escribe = [v](const QModelIndex& i, const QString& texto, bool con_intro) {
+        v->edita_celda(i.row(), i.column(), texto, con_intro);
+    };
+    return new EditorCelda(std::move(c), v);
+}
 
 RejillaArticulo::RejillaArticulo(DescripcionRejilla descripcion, QWidget* padre)
     : QDialog(padre), d_(std::move(descripcion))
@@ -210,7 +155,7 @@ RejillaArticulo::RejillaArticulo(DescripcionRejilla descripcion, QWidget* padre)
     vista_ = new QTableView(this);
     vista_->setObjectName(QStringLiteral("gridArticulos"));
     vista_->setModel(modelo_);
-    vista_->setItemDelegate(new EditorRejilla(this));
+    vista_->setItemDelegate(editor_rejilla(this));
     vista_->setSelectionMode(QAbstractItemView::SingleSelection);
     vista_->setSelectionBehavior(QAbstractItemView::SelectItems);
     vista_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
@@ -320,23 +265,15 @@ void RejillaArticulo::pon_celda(int linea, int columna, const QString& texto)
 
 QString RejillaArticulo::texto_celda(const ColumnaRejilla& columna, const QString& tecleado)
 {
-    switch (columna.tipo) {
-    case Tipo::Cantidad:
-        return formatea(a_doble(tecleado), TipoFormato::Cantidades);
-    case Tipo::Importe:
-        return formatea(a_doble(tecleado), int(vp().MonedaPrincipal));
-    default:
-        return tecleado;
-    }
+    return EditorCelda::texto_escrito({0, false, false, forma_columna(columna.tipo)}, tecleado);
 }
 
 QString RejillaArticulo::texto_guardado(const ColumnaRejilla& columna, const QVariant& valor)
 {
     switch (columna.tipo) {
     case Tipo::Cantidad:
-        return formatea(valor.toDouble(), TipoFormato::Cantidades);
     case Tipo::Importe:
-        return formatea(valor.toDouble(), int(vp().MonedaPrincipal));
+        return texto_de_valor(forma_columna(columna.tipo), QVariant(valor.toDouble()), tipo_moneda_principal());
     case Tipo::Numero:
         // A rate kept in single precision ("% Dif. Precio"): the digits such a field shows.
         return formatea_simple(QVariant(valor.toDouble()));

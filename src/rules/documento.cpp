@@ -10,6 +10,63 @@ QVariant campo(const CabeceraDocumento& c, const QString& nombre, const QVariant
     return i == c.otros.cend() ? si_falta : *i;
 }
 
+namespace {
+
+// The typed fields of a line, by the line table's names.
+enum class CampoLinea { Otro, Articulo, Descripcion, Coste, Talla, Color, Cantidad, Precio, Descuento, Iva, Re };
+
+CampoLinea campo_linea(const QString& nombre)
+{
+    static const std::pair<const char*, CampoLinea> Nombres[] = {
+        {"Articulo", CampoLinea::Articulo}, {"Descripcion", CampoLinea::Descripcion}, {"Coste", CampoLinea::Coste},
+        {"Talla", CampoLinea::Talla},       {"Color", CampoLinea::Color},             {"Cantidad", CampoLinea::Cantidad},
+        {"Precio", CampoLinea::Precio},     {"Descuento", CampoLinea::Descuento},     {"IVA", CampoLinea::Iva},
+        {"RE", CampoLinea::Re},
+    };
+    for (const auto& [n, c] : Nombres)
+        if (nombre.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return c;
+    return CampoLinea::Otro;
+}
+
+}  // namespace
+
+QVariant campo(const LineaDocumento& l, const QString& nombre)
+{
+    switch (campo_linea(nombre)) {
+    case CampoLinea::Articulo: return l.articulo;
+    case CampoLinea::Descripcion: return l.descripcion;
+    case CampoLinea::Coste: return l.coste;
+    case CampoLinea::Talla: return l.talla;
+    case CampoLinea::Color: return l.color;
+    case CampoLinea::Cantidad: return l.cantidad;
+    case CampoLinea::Precio: return l.precio;
+    case CampoLinea::Descuento: return l.descuento;
+    case CampoLinea::Iva: return l.iva;
+    case CampoLinea::Re: return l.re;
+    case CampoLinea::Otro: break;
+    }
+    return l.otros.value(nombre);
+}
+
+void pon_campo(LineaDocumento& l, const QString& nombre, const QVariant& v)
+{
+    switch (campo_linea(nombre)) {
+    case CampoLinea::Articulo: l.articulo = v.toString(); return;
+    case CampoLinea::Descripcion: l.descripcion = v.toString(); return;
+    case CampoLinea::Coste: l.coste = v.toDouble(); return;
+    case CampoLinea::Talla: l.talla = v.toString(); return;
+    case CampoLinea::Color: l.color = v.toString(); return;
+    case CampoLinea::Cantidad: l.cantidad = v.toDouble(); return;
+    case CampoLinea::Precio: l.precio = v.toDouble(); return;
+    case CampoLinea::Descuento: l.descuento = v.toDouble(); return;
+    case CampoLinea::Iva: l.iva = v.toDouble(); return;
+    case CampoLinea::Re: l.re = v.toDouble(); return;
+    case CampoLinea::Otro: break;
+    }
+    l.otros.insert(nombre, v);
+}
+
 QDateTime momento_guardado(const QVariant& almacenado)
 {
     const QVariant v = de_valor_sql(almacenado, TipoCampo::Fecha);

@@ -70,4 +70,10 @@ QDateTime momento_guardado(const QVariant& almacenado);
 // A by-name field of the header: its value, or `si_falta` when the document does not hold it.
 QVariant campo(const CabeceraDocumento& c, const QString& nombre, const QVariant& si_falta = {});
 
+// A field of a line by the line table's name for it (any case): a typed one ("Articulo",
+// "Cantidad", "IVA" ...) or one of `otros` (absent when the line does not hold it). Setting a
+// typed field converts the value to its type (no value: the empty text, or 0).
+QVariant campo(const LineaDocumento& l, const QString& nombre);
+void pon_campo(LineaDocumento& l, const QString& nombre, const QVariant& valor);
+
 }  // namespace tpv

@@ -54,11 +54,7 @@ QString en_otra_moneda(double importe_moneda, bool en_pesetas)
 TotalesTicket calcula_totales_ticket(const std::vector<LineaTicket>& lineas, const QString& pronto_pago,
                                      bool en_pesetas)
 {
-    CabeceraTotales cabecera;
-    cabecera.moneda = en_pesetas ? Pesetas : Euros;
-    cabecera.descuento_pp = a_doble(pronto_pago);
     QList<LineaTotales> leidas;
-    std::vector<double> tipos;  // the rates in the order they first appear, 0 among them
     for (const LineaTicket& l : lineas) {
         LineaTotales x;
         x.cantidad = a_doble(l.cantidad);
@@ -66,9 +62,19 @@ TotalesTicket calcula_totales_ticket(const std::vector<LineaTicket>& lineas, con
         x.descuento = a_doble(l.descuento);
         x.iva = a_doble(l.iva);
         leidas.append(x);
+    }
+    return calcula_totales_ticket(leidas, a_doble(pronto_pago), en_pesetas);
+}
+
+TotalesTicket calcula_totales_ticket(const QList<LineaTotales>& leidas, double pronto_pago, bool en_pesetas)
+{
+    CabeceraTotales cabecera;
+    cabecera.moneda = en_pesetas ? Pesetas : Euros;
+    cabecera.descuento_pp = pronto_pago;
+    std::vector<double> tipos;  // the rates in the order they first appear, 0 among them
+    for (const LineaTotales& x : leidas)
         if (std::none_of(tipos.begin(), tipos.end(), [&](double t) { return mismo_tipo(t, x.iva); }))
             tipos.push_back(x.iva);
-    }
     const TotalesDocumento d = totales_de_lineas(QString::fromLatin1(TipoTickets), cabecera, leidas);
 
     TotalesTicket t;

@@ -6,13 +6,16 @@
 // rate's base is worked back from its lines' amounts (the shown bases and tax may miss the total
 // by the cent each shown figure loses).
 //
-// Every value is read from its shown text (empty or unreadable text counts as 0) and computed as
-// the engine computes it, in the ticket's currency; amounts are shown with the decimals of the
+// The lines come as the values a line grid holds, or as its shown texts (each read back, empty
+// or unreadable text counting as 0); either is computed as the engine computes it, in the ticket's currency; amounts are shown with the decimals of the
 // principal currency, the total and the change with the decimals of document totals. Every rate
 // that appears among the lines has a row, in the order the rates first appear (rate 0 too, with
 // the amount of the tax-free lines); there is no limit on how many there are. The sum of the
 // bases is the taxable base, as the stored ticket keeps it: the tax-free lines are not in it.
 
+#include "rules/totales.h"
+
+#include <QList>
 #include <QString>
 #include <vector>
 
@@ -48,6 +51,8 @@ struct TotalesTicket {
 // beside them, any other in pesetas.
 TotalesTicket calcula_totales_ticket(const std::vector<LineaTicket>& lineas, const QString& pronto_pago,
                                      bool en_pesetas);
+// The same from the lines' values (quantity, price, discount and rate), as a line grid holds them.
+TotalesTicket calcula_totales_ticket(const QList<LineaTotales>& lineas, double pronto_pago, bool en_pesetas);
 
 struct CambioTicket {
     QString cambio;       // with the decimals of totals; 0 ("0,00") when the amount handed over
