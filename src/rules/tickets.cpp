@@ -14,9 +14,9 @@ const QString FormaPago = QStringLiteral("Forma de Pago");
 const QString Entrega = QStringLiteral("Entrega");
 const QString Aplazado = QStringLiteral("Aplazado");
 
-// The tickets' store, with their policy: a finished ticket is never deferred, and a deferred one
-// (a sale not yet made) is dated by the save that makes it.
-AlmacenDocumentos almacen(QSqlDatabase db)
+}  // namespace
+
+AlmacenDocumentos almacen_tickets(QSqlDatabase db)
 {
     AlmacenDocumentos a(std::move(db), tipo_documento(QString::fromLatin1(TipoTickets)));
     ReglasGuardado r;
@@ -28,6 +28,13 @@ AlmacenDocumentos almacen(QSqlDatabase db)
     };
     a.pon_reglas(std::move(r));
     return a;
+}
+
+namespace {
+
+AlmacenDocumentos almacen(QSqlDatabase db)
+{
+    return almacen_tickets(std::move(db));
 }
 
 }  // namespace

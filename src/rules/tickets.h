@@ -93,6 +93,10 @@ struct Ticket {
     bool operator==(const Ticket&) const = default;
 };
 
+// The tickets' store, with their policy: a finished ticket is never deferred, and a deferred one
+// (a sale not yet made) is dated by the save that makes it.
+AlmacenDocumentos almacen_tickets(QSqlDatabase db);
+
 // The ticket as the one document the store keeps, and back.
 Documento documento_de(const Ticket& ticket);
 Ticket ticket_de(const Documento& documento);

@@ -1,0 +1,986 @@
+#include "documents/ventana_documento.h"
+
+#include "base/error.h"
+#include "base/variables.h"
+#include "data/catalogo.h"
+#include "data/conexion.h"
+#include "documents/dialogo_imprimir.h"
+#include "documents/rejilla_lineas.h"
+#include "masters/piezas_ficha.h"
+#include "platform/dialogos.h"
+#include "platform/errores.h"
+#include "platform/panel_mensaje.h"
+#include "rules/conversiones.h"
+#include "rules/formatos_impresion.h"
+#include "rules/tipos_documento.h"
+#include "shell/buscar.h"
+#include "shell/codigos.h"
+#include "shell/comandos.h"
+#include "shell/contrasenas.h"
+#include "shell/formularios.h"
+#include "shell/ventana_principal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tpv {
+
+QLabel* VentanaDocumento::rotulo(const QString& texto, QWidget* padre)
+{
+    auto* l = new QLabel(texto, padre);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLabel* VentanaDocumento::valor(QWidget* padre, const QString& nombre, Qt::Alignment a)
+{
+    auto* l = new QLabel(padre);
+    l->setObjectName(nombre);
+    l->setAlignment(a);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setMinimumWidth(70);
+    return l;
+}
+
+// ============================================================================ construction
+
+VentanaDocumento::VentanaDocumento(const DescripcionDocumento& descripcion, QWidget* padre)
+    : QWidget(padre), NombreDocumento(descripcion.titulo), d_(descripcion), tipo_(tipo_documento(descripcion.tipo))
+{
+    setObjectName(d_.ventana);
+    setWindowTitle(NombreDocumento);
+    // With every control disabled (no document stored) the window itself keeps the keys.
+    setFocusPolicy(Qt::StrongFocus);
+    vigia_ = std::make_unique<VigiaActivacion>(this, [this] { al_activar(); });
+}
+
+VentanaDocumento::~VentanaDocumento()
+{
+    // The focus moves while the controls are destroyed: the hints no longer follow it.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
+AlmacenDocumentos VentanaDocumento::almacen() const
+{
+    if (d_.almacen)
+        return d_.almacen(base_datos());
+    return AlmacenDocumentos(base_datos(), tipo_);
+}
+
+const CasillaDocumento* VentanaDocumento::casilla(int indice) const
+{
+    for (const CasillaDocumento& c : d_.casillas)
+        if (c.indice == indice)
+            return &c;
+    return nullptr;
+}
+
+QString VentanaDocumento::singular() const
+{
+    return d_.singular.isEmpty() ? singular_documento(NombreDocumento) : d_.singular;
+}
+
+void VentanaDocumento::construye()
+{
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(4, 4, 4, 0);
+    capa->setSpacing(4);
+    construye_barra();
+    capa->addWidget(barra_);
+    QGridLayout* cabecera = nullptr;
+    capa->addWidget(construye_zona(ZonaDocumento::Cabecera, cabecera));
+
+    rejilla_ = new RejillaLineas(d_.columnas(*this), this);
+    if (d_.letra_rejilla != 1.0) {
+        for (QWidget* w : std::initializer_list<QWidget*>{rejilla_->vista(), rejilla_->editor()}) {
+            QFont f = w->font();
+            f.setPointSizeF(f.pointSizeF() * d_.letra_rejilla);
+            w->setFont(f);
+        }
+    }
+    rejilla_->vista()->verticalHeader()->setDefaultSectionSize(rejilla_->vista()->fontMetrics().height() + 8);
+    for (int c = 0; c < rejilla_->modelo()->columnCount(); ++c)
+        rejilla_->vista()->horizontalHeader()->resizeSection(c, rejilla_->ancho_columna(c));
+    rejilla_->vista()->horizontalHeader()->setSectionResizeMode(d_.columna_estirada, QHeaderView::Stretch);
+    capa->addWidget(rejilla_, 1);
+    connect(rejilla_, &RejillaLineas::editor_cambiado, this, [this] { marca_modificado(); });
+    connect(rejilla_, &RejillaLineas::pista_cambiada, this, [this](const QString& p) {
+        pon_pista(p);
+        pista_de_foco(QApplication::focusWidget());
+    });
+    completa_cabecera(cabecera);
+    completa_bajo_rejilla(capa);
+
+    QGridLayout* totales = nullptr;
+    QWidget* pie = construye_zona(ZonaDocumento::Totales, totales);
+    completa_totales(static_cast<QHBoxLayout*>(pie->layout()), totales);
+    capa->addWidget(pie);
+    panel_ = new QStatusBar(this);
+    panel_->setObjectName(d_.panel);
+    panel_->setSizeGripEnabled(false);
+    capa->addWidget(panel_);
+    construye_pistas();
+
+    // The window sees every key before its controls.
+    const auto hijos = findChildren<QWidget*>();
+    for (QWidget* w : hijos)
+        w->installEventFilter(this);
+}
+
+QWidget* VentanaDocumento::construye_zona(ZonaDocumento zona, QGridLayout*& g)
+{
+    auto* marco = new QWidget(this);
+    g = new QGridLayout;
+    g->setContentsMargins(0, 0, 0, 0);
+    if (zona == ZonaDocumento::Cabecera) {
+        marco->setLayout(g);
+    } else {
+        auto* h = new QHBoxLayout(marco);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addLayout(g);
+    }
+    // Boxes and labels that share a place stand side by side in it.
+    QMap<std::pair<int, int>, QHBoxLayout*> juntos;
+    const auto pon = [&](QWidget* w, const LugarDocumento& l) {
+        if (l.columnas == 0)
+            return;
+        const std::pair<int, int> k{l.fila, l.columna};
+        if (QHBoxLayout* h = juntos.value(k)) {
+            h->addWidget(w);
+            return;
+        }
+        auto* h = new QHBoxLayout;
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(w);
+        juntos.insert(k, h);
+        g->addLayout(h, l.fila, l.columna, 1, l.columnas);
+    };
+    const auto etiquetas = [&](const std::vector<EtiquetaDocumento>& lista, QHash<int, QLabel*>& destino,
+                               const QString& nombre, Qt::Alignment a) {
+        for (const EtiquetaDocumento& e : lista) {
+            if (e.lugar.zona != zona)
+                continue;
+            QLabel* l = valor(marco, nombre.arg(e.indice), a);
+            destino.insert(e.indice, l);
+            if (!e.rotulo.isEmpty() && e.lugar.columnas > 0) {
+                QLabel* r = rotulo(e.rotulo, marco);
+                g->addWidget(r, e.lugar.fila, e.lugar.columna - 1);
+                if (e.visible)
+                    r->setVisible(e.visible());
+            }
+            pon(l, e.lugar);
+            if (e.visible)
+                l->setVisible(e.visible());
+        }
+    };
+    for (const CasillaDocumento& c : d_.casillas) {
+        if (c.lugar.zona != zona)
+            continue;
+        if (!c.etiqueta.isEmpty()) {
+            QLabel* r = rotulo(c.etiqueta, marco);
+            r->setObjectName(QStringLiteral("etiCampo%1").arg(c.indice));
+            rotulos_.insert(c.indice, r);
+            if (c.lugar.columnas > 0)
+                g->addWidget(r, c.lugar.fila, c.lugar.columna - 1);
+        }
+        auto* e = new QLineEdit(marco);
+        e->setObjectName(QStringLiteral("bdCampo%1").arg(c.indice));
+        e->setMaximumWidth(c.ancho);
+        if (c.derecha)
+            e->setAlignment(Qt::AlignRight);
+        campos_.insert(c.indice, e);
+        const int i = c.indice;
+        connect(e, &QLineEdit::textChanged, this, [this, i] { campo_cambiado(i); });
+        pon(e, c.lugar);
+        if (c.busqueda) {
+            auto* buscar = new QToolButton(marco);
+            buscar->setObjectName(QStringLiteral("btnBuscar%1").arg(c.indice));
+            buscar->setText(QStringLiteral("..."));
+            buscar->setFocusPolicy(Qt::NoFocus);
+            connect(buscar, &QToolButton::clicked, this, [this, i] { abre_busqueda_casilla(i); });
+            pon(buscar, c.lugar);
+        }
+    }
+    etiquetas(d_.nombres, nombres_, QStringLiteral("etiNombre%1"), Qt::AlignLeft | Qt::AlignVCenter);
+    etiquetas(d_.totales, importes_, QStringLiteral("etiImportes%1"), Qt::AlignRight | Qt::AlignVCenter);
+    return marco;
+}
+
+void VentanaDocumento::construye_barra()
+{
+    for (const FilaComando& f : d_.comandos) {
+        std::function<bool()> permitido;
+        if (f.permitido)
+            permitido = [this, p = f.permitido] { return p(*this); };
+        comandos_.anade({QString::fromUtf8(f.clave), QString::fromUtf8(f.texto), QString::fromUtf8(f.pista), f.teclas,
+                         [this, a = f.accion] { a(*this); }, permitido});
+    }
+    barra_ = new QToolBar(this);
+    barra_->setObjectName(QStringLiteral("toolFichero"));
+    barra_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (const QString& clave : d_.barra) {
+        QIcon icono = icono_boton(clave);
+        if (icono.isNull())
+            icono = icono_tema(QString(), comandos_.busca(clave)->texto.section(QLatin1Char(' '), -1).left(2));
+        comandos_.anade_boton(barra_, clave, icono, this);
+    }
+    if (QAction* imprimir = boton(QStringLiteral("imprimir"))) {
+        menuImprimir_ = new QMenu(this);
+        imprimir->setMenu(menuImprimir_);
+        if (auto* b = qobject_cast<QToolButton*>(barra_->widgetForAction(imprimir)))
+            b->setPopupMode(QToolButton::MenuButtonPopup);
+        connect(menuImprimir_, &QMenu::aboutToShow, this, [this] { carga_formatos(); });
+        connect(menuImprimir_, &QMenu::triggered, this, [this](QAction* a) { imprime_registro(a->text()); });
+    }
+}
+
+void VentanaDocumento::construye_pistas()
+{
+    for (const PistaDocumento& p : d_.pistas) {
+        auto* t = new QTimer(this);
+        t->setObjectName(QStringLiteral("timerBuscar%1").arg(p.indice));
+        t->setInterval(d_.intervalo_pistas);
+        const int i = p.indice;
+        connect(t, &QTimer::timeout, this, [this, i] { pon_pista(texto_pista(i)); });
+        timers_.insert(i, t);
+    }
+    // A hint follows the focus: it is written again while its box or the grid has the focus, so
+    // that a message written over it in between does not stay, and stops when the focus leaves
+    // (also for another window); the last hint stays shown until another replaces it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) { pista_de_foco(ahora); });
+}
+
+// ============================================================================ load and activation
+
+void VentanaDocumento::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!marco_)
+        marco_ = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!cargaHecha_) {
+        cargaHecha_ = true;
+        if (marco_) {
+            marco_->resize(std::max(marco_->width(), d_.ancho), std::max(marco_->height(), d_.alto));
+            centra_formulario(marco_);
+        }
+        carga();
+    }
+    vigia_->conecta(marco_);
+}
+
+bool VentanaDocumento::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && !marco_ && isWindow())
+        vigia_->activada();
+    return QWidget::event(e);
+}
+
+void VentanaDocumento::carga()
+{
+    try {
+        setWindowTitle(NombreDocumento);
+        prepara_documento();
+        cargado_ = true;
+        asegura_base_datos();
+        if (menuImprimir_)
+            carga_formatos();
+        const std::optional<std::int32_t> ultimo = almacen().ultimo();
+        estado_.pon_hay_registros(ultimo.has_value());
+        mostrado_ = ultimo.value_or(0);
+        muestra_registro();
+    } catch (const std::exception& e) {
+        cargado_ = false;
+        informa_error(e);
+    }
+}
+
+void VentanaDocumento::carga_formatos()
+{
+    menuImprimir_->clear();
+    for (const QString& e : entradas_impresion())
+        menuImprimir_->addAction(e);
+}
+
+QStringList VentanaDocumento::entradas_impresion() const
+{
+    // Read afresh each time the list is used: a format created, changed or removed while the
+    // window is open is listed as it is now.
+    try {
+        entradas_ = entradas_formatos(base_datos(), NombreDocumento, formato_preferido());
+    } catch (const std::exception&) {
+        // The company cannot be read now: the list as it was last read.
+    }
+    return entradas_;
+}
+
+void VentanaDocumento::al_activar()
+{
+    if (cerrada_)
+        return;
+    if (!cargado_) {
+        cerrada_ = true;
+        if (marco_)
+            marco_->close();
+        else
+            close();
+        return;
+    }
+    try {
+        if (creandoAlta_ != 0) {
+            const int i = creandoAlta_;
+            creandoAlta_ = 0;
+            if (QLineEdit* c = bdCampo(i))
+                c->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        const bool primera = !activadaAntes_;
+        activadaAntes_ = true;
+        if (!codigoBusqueda_.isEmpty()) {
+            // Only the first activation shows the document asked for: a later one would drop
+            // what the operator is changing.
+            if (primera) {
+                const std::int32_t n = a_largo(codigoBusqueda_);
+                if (almacen().existe(n)) {
+                    mostrado_ = n;
+                    muestra_registro();
+                    rejilla_->ir_a(rejilla_->modelo()->rowCount() - 1, 0);
+                    rejilla_->vista()->setFocus(Qt::OtherFocusReason);
+                } else {
+                    informa(QStringLiteral("No se encontró el ") + singular() + QStringLiteral(" con número ") +
+                                codigoBusqueda_,
+                            windowTitle());
+                }
+            }
+        } else if (PrimeraVez && primera) {
+            // Only the window's first activation starts a document: coming back to the window
+            // keeps the document on show, stored or being entered.
+            nuevo_registro();
+        }
+        activada();
+    } catch (const std::exception&) {
+        // Activation skips what fails.
+    }
+}
+
+void VentanaDocumento::closeEvent(QCloseEvent* e)
+{
+    // Closing with a document being entered or changed asks first; Cancel keeps the window.
+    if (!cerrada_ && pregunta_guardar()) {
+        e->ignore();
+        return;
+    }
+    cerrada_ = true;
+    e->accept();
+}
+
+// ============================================================================ enabling and emptying
+
+void VentanaDocumento::habilita_todo()
+{
+    for (QAction* a : comandos_.botones())
+        a->setEnabled(true);
+    for (QLineEdit* c : std::as_const(campos_))
+        c->setEnabled(true);
+    rejilla_->setEnabled(true);
+    for (QWidget* w : controles_documento())
+        w->setEnabled(true);
+}
+
+void VentanaDocumento::inhabilita_todo()
+{
+    for (QAction* a : comandos_.botones())
+        a->setEnabled(false);
+    for (QLineEdit* c : std::as_const(campos_))
+        c->setEnabled(false);
+    rejilla_->setEnabled(false);
+    for (QWidget* w : controles_documento())
+        w->setEnabled(false);
+    // The commands that need no document stay.
+    for (const QString& c : d_.sin_documento)
+        if (QAction* a = boton(c))
+            a->setEnabled(true);
+    if (isVisible())
+        setFocus(Qt::OtherFocusReason);
+}
+
+void VentanaDocumento::limpia_todo()
+{
+    llenando_ = true;
+    for (QLineEdit* c : std::as_const(campos_))
+        c->clear();
+    for (QLabel* l : std::as_const(nombres_))
+        l->clear();
+    limpia_propio();
+    if (rejilla_->editor_abierto())
+        rejilla_->cierra_editor(false);
+    rejilla_->modelo()->vacia_todo();
+    rejilla_->ir_a(0, 0);
+    for (QLabel* l : std::as_const(importes_))
+        l->clear();
+    llenando_ = false;
+}
+
+void VentanaDocumento::habilita_edicion(bool si)
+{
+    habilita_botones(barra_, 2, si);
+}
+
+// ============================================================================ showing
+
+void VentanaDocumento::muestra_registro()
+{
+    std::optional<Documento> t;
+    if (estado_.hay_registros()) {
+        try {
+            t = almacen().lee(mostrado_);
+        } catch (const ErrorTPV& e) {
+            informa_error(e);
+            return;
+        }
+    }
+    if (!t) {
+        const std::optional<std::int32_t> ultimo = almacen().ultimo();
+        estado_.pon_hay_registros(ultimo.has_value());
+        if (ultimo && *ultimo != mostrado_) {
+            mostrado_ = *ultimo;
+            muestra_registro();
+            return;
+        }
+        limpia_todo();
+        inhabilita_todo();
+        estado_.consulta();
+        sin_documento();
+        mostrado_ = 0;
+        leido_.reset();
+        habilita_botones(barra_, 1, true);
+        return;
+    }
+    habilita_todo();
+    limpia_todo();
+    llenando_ = true;
+    bdCampo(d_.casilla_numero)->setText(QString::number(t->cabecera.numero));
+    muestra_documento(*t);
+    llenando_ = false;
+
+    rejilla_->ir_a(0, 0);
+    marcador_ = mostrado_ = t->cabecera.numero;
+    leido_ = std::move(t);
+    estado_.consulta();
+    bdCampo(d_.casilla_numero)->setEnabled(false);
+    documento_mostrado(*leido_);
+}
+
+// ============================================================================ changes
+
+void VentanaDocumento::marca_modificado()
+{
+    if (llenando_ || !estado_.hay_registros() || mostrado_ == 0 || !estado_.cambia())
+        return;
+    bdCampo(d_.casilla_numero)->setEnabled(false);
+    habilita_edicion(true);
+}
+
+void VentanaDocumento::campo_cambiado(int indice)
+{
+    casilla_cambiada(indice);
+    if (llenando_)
+        return;
+    marca_modificado();
+}
+
+bool VentanaDocumento::hay_lineas() const
+{
+    const ModeloLineas* m = rejilla_->modelo();
+    for (int f = 0; f < m->rowCount(); ++f)
+        if (!m->vacia(f))
+            return true;
+    return false;
+}
+
+// ============================================================================ saving
+
+bool VentanaDocumento::pregunta_guardar()
+{
+    // A new document that holds nothing to keep goes without a question.
+    return estado_.pregunta_salida(QStringLiteral("El ") + singular() +
+                                       QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
+                                   windowTitle(), [this] { return guarda_para_salir(); }, [this] { return vacio(); });
+}
+
+bool VentanaDocumento::guarda_registro()
+{
+    const QString titulo = windowTitle();
+    if (!estado_.hay_cambios() && !(guarda_sin_cambios() && mostrado_ != 0))
+        return false;
+    for (const CasillaDocumento& c : d_.casillas) {
+        if (!c.obligatoria || (c.solo_alta && !estado_.anadiendo()))
+            continue;
+        if (campo_obligatorio(bdCampo(c.indice), rotulos_.value(c.indice), titulo))
+            return false;
+    }
+    const AlmacenDocumentos a = almacen();
+    if (!estado_.anadiendo()) {
+        const QString motivo = a.motivo_no_modificable(mostrado_);
+        if (!motivo.isEmpty()) {
+            informa(motivo, titulo);
+            return false;
+        }
+        // A stored document is changed only with the access password, asked at every save.
+        if (pide_acceso_al_cambiar() && !comprueba_acceso(d_.nivel_acceso, titulo, PreguntaAccesoOpcion, false))
+            return false;
+    }
+    // What is being typed goes in with the rest; a cell refused there stops the save.
+    if (rejilla_->editor_abierto() && !rejilla_->cierra_editor(true))
+        return false;
+    if (!comprueba_antes_de_guardar())
+        return false;
+
+    Documento d = documento_de_pantalla();
+    d.tipo = tipo_.nombre;
+    const bool nuevo = estado_.anadiendo();
+    d.cabecera.numero = nuevo ? a_largo(bdCampo(d_.casilla_numero)->text()) : mostrado_;
+    ResultadoGuardado r;
+    try {
+        AlmacenDocumentos escritura = almacen();
+        r = escritura.guarda(d, nuevo, QDateTime::currentDateTime(), nuevo ? std::optional<Documento>() : leido_);
+    } catch (const ErrorTPV& e) {
+        // A refused line is the operator's to mend, not a fault: said in the store's words.
+        if (e.numero() == ErrorDocumentoTalla)
+            informa(e.descripcion(), titulo);
+        else
+            informa_error(e);
+        return false;
+    }
+    documento_guardado(d, nuevo);
+    if (nuevo)
+        PrimeraVez = false;
+    estado_.consulta();
+    estado_.pon_hay_registros(true);
+    mostrado_ = r.numero;
+    muestra_registro();
+    return true;
+}
+
+void VentanaDocumento::cancela_registro()
+{
+    if (estado_.anadiendo()) {
+        estado_.consulta();
+        if (!estado_.hay_registros()) {
+            limpia_todo();
+            inhabilita_todo();
+            estado_.consulta();
+            habilita_botones(barra_, 1, true);
+            return;
+        }
+        mostrado_ = marcador_;
+        muestra_registro();
+        return;
+    }
+    if (estado_.modificado()) {
+        estado_.consulta();
+        muestra_registro();
+    }
+}
+
+void VentanaDocumento::nuevo_registro()
+{
+    if (estado_.anadiendo() || pregunta_guardar())
+        return;
+    if (!estado_.hay_registros())
+        habilita_todo();
+    limpia_todo();
+    marcador_ = mostrado_;
+    estado_.alta();
+    leido_.reset();
+    llenando_ = true;
+    QLineEdit* numero = bdCampo(d_.casilla_numero);
+    numero->setEnabled(true);
+    habilita_edicion(true);
+    propuesto_ = almacen().siguiente_numero();
+    numero->setText(QString::number(propuesto_));
+    rellena_nuevo();
+    llenando_ = false;
+    nuevo_empezado();
+}
+
+void VentanaDocumento::elimina_registro()
+{
+    if (estado_.anadiendo() || !estado_.hay_registros() || mostrado_ == 0)
+        return;
+    const QString titulo = windowTitle();
+    if (!comprueba_acceso(d_.nivel_acceso, titulo, PreguntaAccesoOpcion, false))
+        return;
+    AlmacenDocumentos a = almacen();
+    const QString motivo = a.motivo_no_eliminable(mostrado_);
+    if (!motivo.isEmpty()) {
+        informa(motivo, titulo);
+        return;
+    }
+    if (mensaje(QStringLiteral("Confirma la eliminación  ") + (tipo_.femenino ? QStringLiteral("de la ") : QStringLiteral("del ")) +
+                    singular() + QStringLiteral("\n nº ") + QString::number(mostrado_),
+                Icono::Pregunta, Botones::SiNo, titulo) != Respuesta::Si)
+        return;
+    try {
+        const std::optional<std::int32_t> siguiente = a.elimina(mostrado_);
+        estado_.pon_hay_registros(siguiente.has_value());
+        mostrado_ = siguiente.value_or(0);
+        estado_.consulta();
+    } catch (const ErrorTPV& e) {
+        informa_error(e);
+        return;
+    }
+    muestra_registro();
+}
+
+// ============================================================================ navigation, search, print
+
+void VentanaDocumento::mueve(const std::function<std::optional<std::int32_t>(const AlmacenDocumentos&, std::int32_t)>& destino)
+{
+    if (!estado_.hay_registros() || pregunta_guardar())
+        return;
+    // From a document being added (none shown) the move starts at the one shown before it.
+    if (const auto n = destino(almacen(), mostrado_ ? mostrado_ : marcador_))
+        mostrado_ = *n;
+    else if (mostrado_ == 0)
+        mostrado_ = marcador_;
+    muestra_registro();
+}
+
+void VentanaDocumento::mueve_primero()
+{
+    mueve([](const AlmacenDocumentos& a, std::int32_t) { return a.primero(); });
+}
+
+void VentanaDocumento::mueve_anterior()
+{
+    mueve([](const AlmacenDocumentos& a, std::int32_t n) { return a.anterior(n); });
+}
+
+void VentanaDocumento::mueve_siguiente()
+{
+    mueve([](const AlmacenDocumentos& a, std::int32_t n) { return a.siguiente(n); });
+}
+
+void VentanaDocumento::mueve_ultimo()
+{
+    mueve([](const AlmacenDocumentos& a, std::int32_t) { return a.ultimo(); });
+}
+
+void VentanaDocumento::busca_registro()
+{
+    if (pregunta_guardar())
+        return;
+    frmBuscar b(this);
+    const Tabla& t = tabla_catalogo(tipo_.cabecera);
+    b.tabla = tipo_.cabecera;
+    b.Campo1 = t.campos.at(0).nombre;
+    b.Campo2 = t.campos.at(1).nombre;
+    b.Actualiza = false;
+    dialogos().ejecuta(b);
+    if (!b.Eleccion)
+        return;
+    const std::int32_t n = a_largo(b.Resultado1);
+    if (almacen().existe(n)) {
+        mostrado_ = n;
+        muestra_registro();
+    }
+}
+
+bool VentanaDocumento::rechaza_impresion()
+{
+    if (!estado_.anadiendo())
+        return false;
+    const QString nombre = singular();
+    informa(QStringLiteral("No existe ningun ") + nombre + QStringLiteral(" activo.\nDebe de guardar el ") + nombre +
+                QStringLiteral(" que se está creando."),
+            windowTitle());
+    return true;
+}
+
+void VentanaDocumento::imprime()
+{
+    const QStringList entradas = entradas_impresion();
+    if (!entradas.isEmpty())
+        imprime_registro(entradas.first());
+}
+
+void VentanaDocumento::imprime_registro(const QString& entrada)
+{
+    if (entrada.isEmpty() || rechaza_impresion())
+        return;
+    if (pregunta_guardar() || mostrado_ == 0)
+        return;
+    ejecuta_comando([&] {
+        imprime_documentos(this, tipo_.cabecera, codigo_de_lista(entrada), entrada, QString::number(mostrado_));
+    });
+}
+
+void VentanaDocumento::salir()
+{
+    if (pregunta_guardar())
+        return;
+    al_salir();
+    cerrada_ = true;
+    if (marco_)
+        marco_->close();
+    else
+        close();
+}
+
+void VentanaDocumento::ejecuta_boton(const QString& clave)
+{
+    comandos_.ejecuta(clave);
+}
+
+// ============================================================================ boxes and hints
+
+void VentanaDocumento::abre_busqueda_casilla(int indice)
+{
+    const CasillaDocumento* c = casilla(indice);
+    if (!c || !c->busqueda)
+        return;
+    const BusquedaCasilla& b = *c->busqueda;
+    abre_busqueda(bdCampo(indice), etiNombre(b.etiqueta), b.tabla, b.campo_codigo, b.campo_nombre, true,
+                  b.campo_nombre, false);
+}
+
+void VentanaDocumento::pon_pista(const QString& pista)
+{
+    panel_->showMessage(pista);
+}
+
+void VentanaDocumento::campo_enfocado(int indice)
+{
+    if (QLineEdit* c = bdCampo(indice))
+        QTimer::singleShot(0, c, [c] { c->selectAll(); });
+    pista_de_foco(bdCampo(indice));
+}
+
+QString VentanaDocumento::texto_pista(int indice) const
+{
+    for (const PistaDocumento& p : d_.pistas) {
+        if (p.indice != indice)
+            continue;
+        if (p.columna >= 0)
+            return rejilla_->modelo()->columna(p.columna).pista;
+        return p.texto ? p.texto(*this) : QString();
+    }
+    return {};
+}
+
+void VentanaDocumento::pista_activa(int indice)
+{
+    for (auto it = timers_.cbegin(); it != timers_.cend(); ++it) {
+        if (it.key() != indice)
+            it.value()->stop();
+        else if (!it.value()->isActive()) {
+            it.value()->start();
+            pon_pista(texto_pista(indice));
+        }
+    }
+}
+
+void VentanaDocumento::pista_de_foco(QWidget* foco)
+{
+    if (!foco || !isAncestorOf(foco)) {
+        pista_activa(0);
+        return;
+    }
+    for (const CasillaDocumento& c : d_.casillas)
+        if (c.pista != 0 && foco == bdCampo(c.indice)) {
+            pista_activa(c.pista);
+            return;
+        }
+    if (rejilla_->isAncestorOf(foco) && d_.pista_de_columna)
+        pista_activa(d_.pista_de_columna(rejilla_->columna()));
+    else
+        pista_activa(0);
+}
+
+void VentanaDocumento::busca_articulos()
+{
+    buscandoArticulo_ = true;
+    frmBuscar b(this);
+    b.tabla = QStringLiteral("Articulos");
+    b.Campo1 = QStringLiteral("Referencia");
+    b.Campo2 = QStringLiteral("Descripcion");
+    b.CampoBusqueda = QStringLiteral("Descripcion");
+    b.Actualiza = false;
+    b.SeleccionMultiple = true;
+    vp().CodigosSeleccionados.clear();
+    dialogos().ejecuta(b);
+    QStringList codigos = vp().CodigosSeleccionados;
+    codigos.removeAll(QString());
+    vp().CodigosSeleccionados.clear();
+    if (!b.Eleccion || (codigos.isEmpty() && b.Resultado1.isEmpty())) {
+        rejilla_->vista()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (codigos.size() <= 1) {
+        rejilla_->pon_texto_editor(codigos.isEmpty() ? b.Resultado1 : codigos.first());
+        return;
+    }
+    rejilla_->cierra_editor(false);
+    const int columna = rejilla_->modelo()->politica().columna_codigo;
+    for (int i = 0; i < codigos.size(); ++i) {
+        if (i > 0)
+            rejilla_->nueva_linea(false);
+        const int f = rejilla_->fila();
+        rejilla_->modelo()->pon_texto(f, columna, codigos[i]);
+        carga_linea(f, codigos[i]);
+    }
+    lineas_cargadas();
+}
+
+void VentanaDocumento::deja_numero()
+{
+    if (buscandoArticulo_) {
+        buscandoArticulo_ = false;
+        return;
+    }
+    if (!estado_.anadiendo())
+        return;
+    const std::int32_t n = a_largo(bdCampo(d_.casilla_numero)->text());
+    if (n == 0 || !almacen().existe(n))
+        return;
+    // The number of a stored document typed over a new one shows that document; what was typed
+    // of the new one is asked about first, and Cancel keeps it with its proposed number.
+    if (!vacio()) {
+        const Respuesta r = mensaje(QStringLiteral("El ") + singular() +
+                                        QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
+                                    Icono::Pregunta, Botones::SiNoCancelar, windowTitle());
+        if (r == Respuesta::Cancelar || r == Respuesta::Ninguna) {
+            llenando_ = true;
+            bdCampo(d_.casilla_numero)->setText(QString::number(propuesto_));
+            llenando_ = false;
+            return;
+        }
+        if (r == Respuesta::Si && !guarda_para_salir())
+            return;
+    }
+    estado_.consulta();
+    estado_.pon_hay_registros(true);
+    mostrado_ = n;
+    muestra_registro();
+}
+
+void VentanaDocumento::campo_dejado(int indice)
+{
+    if (casilla_dejada(indice))
+        return;
+    if (indice == d_.casilla_numero) {
+        deja_numero();
+        return;
+    }
+    const CasillaDocumento* c = casilla(indice);
+    if (c && c->busqueda) {
+        comprueba_codigo_alta(bdCampo(indice), etiNombre(c->busqueda->etiqueta), c->busqueda->tabla,
+                              c->busqueda->campo_nombre);
+        limpia_mensaje();
+    }
+}
+
+// ============================================================================ keys
+
+void VentanaDocumento::keyPressEvent(QKeyEvent* e)
+{
+    if (!tecla_ventana(this, e))
+        QWidget::keyPressEvent(e);
+}
+
+bool VentanaDocumento::eventFilter(QObject* objeto, QEvent* evento)
+{
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+        if (tecla_ventana(objeto, static_cast<QKeyEvent*>(evento)))
+            return true;
+        return tecla_caracter(objeto, static_cast<QKeyEvent*>(evento));
+    case QEvent::FocusIn:
+        for (auto it = campos_.cbegin(); it != campos_.cend(); ++it)
+            if (it.value() == objeto)
+                campo_enfocado(it.key());
+        break;
+    case QEvent::FocusOut: {
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
+        if (r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason)
+            break;
+        for (auto it = campos_.cbegin(); it != campos_.cend(); ++it)
+            if (it.value() == objeto)
+                campo_dejado(it.key());
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+bool VentanaDocumento::tecla_ventana(QObject* objeto, QKeyEvent* e)
+{
+    if (comandos_.tecla(e))
+        return true;
+    // F4 opens the look-up of the box that has one.
+    if (e->key() == Qt::Key_F4) {
+        for (const CasillaDocumento& c : d_.casillas)
+            if (c.busqueda && objeto == bdCampo(c.indice)) {
+                abre_busqueda_casilla(c.indice);
+                return true;
+            }
+    }
+    return tecla_propia(objeto, e);
+}
+
+bool VentanaDocumento::tecla_caracter(QObject* objeto, QKeyEvent* e)
+{
+    const bool enRejilla = objeto == rejilla_->vista() || objeto == rejilla_->editor();
+    const int k = e->key();
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter) && !enRejilla) {
+        for (auto it = campos_.cbegin(); it != campos_.cend(); ++it)
+            if (it.value() == objeto && !intro_en_casilla(it.key()))
+                return true;
+        if (qobject_cast<QLineEdit*>(objeto) || objeto->inherits("QComboBox") || objeto->inherits("QCheckBox")) {
+            tecla_intro(13);
+            return true;
+        }
+        return false;
+    }
+    if (k == Qt::Key_Escape && objeto != rejilla_->editor()) {
+        if (objeto == bdCampo(d_.casilla_numero)) {
+            cancela_registro();
+            return true;
+        }
+        if (qobject_cast<QLineEdit*>(objeto) || objeto == rejilla_->vista()) {
+            tecla_intro(27);
+            return true;
+        }
+        return false;
+    }
+    // Key filters of the boxes.
+    for (auto it = campos_.cbegin(); it != campos_.cend(); ++it) {
+        if (it.value() != objeto)
+            continue;
+        const CasillaDocumento* c = casilla(it.key());
+        return filtra_tecla(it.value(), e, c ? c->teclas : FiltroTeclas::DecimalConSigno);
+    }
+    return false;
+}
+
+}  // namespace tpv

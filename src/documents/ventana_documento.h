@@ -1,0 +1,268 @@
+#pragma once
+// The document window base: one window of a document type built from its description
+// (descripcion_documento.h) over the one store (rules/almacen_documentos.h) and the record state
+// (shell/estado_registro.h). It builds the toolbar and keys from the command table, the header
+// boxes and the totals panel from theirs, the line grid, the message panel and its key hints,
+// and runs the whole record flow: the first activation (`CodigoBusqueda`, `PrimeraVez`,
+// `CreandoAlta`), showing, a new document with the next number proposed, saving (required boxes,
+// the type's guard, the access password for a stored one, the "changed by another till"
+// refusal, a typed number taken), cancelling, deleting with its confirmation, browsing, the
+// search window, the print entries, and leaving or closing with the save question.
+//
+// What differs per type is the window class's policy, its hooks: the document onto the screen
+// and back, what a new document starts with, what "holds nothing to keep" means, checks before
+// a save, when a save needs the access password, and what comes after showing, saving or
+// leaving. The window computes nothing itself: totals and rules stay in rules/.
+//
+// The class that derives calls `construye()` at the end of its constructor (the hooks that
+// build its extras are its own by then).
+
+#include "documents/descripcion_documento.h"
+#include "rules/almacen_documentos.h"
+#include "rules/documento.h"
+#include "shell/estado_registro.h"
+#include "shell/ventana_ficha.h"
+
+#include <QHash>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QVBoxLayout;
+
+namespace tpv {
+
+class RejillaLineas;
+class VigiaActivacion;
+
+class VentanaDocumento : public QWidget, public VentanaFicha {
+    Q_OBJECT
+    Q_PROPERTY(QString NombreDocumento MEMBER NombreDocumento)
+    Q_PROPERTY(QString CodigoBusqueda READ CodigoBusqueda WRITE setCodigoBusqueda)
+    Q_PROPERTY(bool PrimeraVez MEMBER PrimeraVez)
+    Q_PROPERTY(int CreandoAlta READ CreandoAlta WRITE setCreandoAlta)
+
+public:
+    VentanaDocumento(const DescripcionDocumento& descripcion, QWidget* padre = nullptr);
+    ~VentanaDocumento() override;
+
+    const DescripcionDocumento& descripcion() const { return d_; }
+
+    // ---- public members
+    QString NombreDocumento;
+    bool PrimeraVez = true;
+
+    // ---- VentanaFicha
+    QString AltaRapida() const override { return {}; }
+    void setAltaRapida(const QString&) override {}
+    QString CodigoBusqueda() const override { return codigoBusqueda_; }
+    void setCodigoBusqueda(const QString& c) override { codigoBusqueda_ = c; }
+    int CreandoAlta() const override { return creandoAlta_; }
+    void setCreandoAlta(int i) override { creandoAlta_ = i; }
+    bool hay_cambios() const override { return estado_.hay_cambios(); }
+    // Yes saves (`guarda_para_salir`), No drops, Cancel keeps everything as it was. True when the
+    // caller must stop: Cancel, or a save that refused.
+    bool pregunta_guardar() override;
+
+    // ---- record operations
+    void muestra_registro();
+    // True when the document was stored.
+    virtual bool guarda_registro();
+    void cancela_registro();
+    virtual void nuevo_registro();
+    void elimina_registro();
+    void mueve_primero();
+    void mueve_anterior();
+    void mueve_siguiente();
+    void mueve_ultimo();
+    void busca_registro();
+    void salir();
+    // The print command: by default the first print entry.
+    virtual void imprime();
+    void imprime_registro(const QString& entrada);
+
+    void habilita_todo();
+    void inhabilita_todo();
+    void limpia_todo();
+
+    // ---- state
+    bool Cargado() const { return cargado_; }
+    bool HayRegistros() const { return estado_.hay_registros(); }
+    bool Anadiendo() const { return estado_.anadiendo(); }
+    bool Modificado() const { return estado_.modificado(); }
+    // The number of the stored document shown; 0 none.
+    std::int32_t numero_mostrado() const { return mostrado_; }
+
+    // ---- controls
+    QLineEdit* bdCampo(int i) const { return campos_.value(i); }
+    QLabel* etiNombre(int i) const { return nombres_.value(i); }
+    QLabel* etiImportes(int i) const { return importes_.value(i); }
+    QLabel* etiCampo(int i) const { return rotulos_.value(i); }
+    QTimer* timerBuscar(int i) const { return timers_.value(i); }
+    RejillaLineas* gridArticulos() const { return rejilla_; }
+    QToolBar* toolFichero() const { return barra_; }
+    QAction* boton(const QString& clave) const { return comandos_.boton(clave); }
+    QStatusBar* panel() const { return panel_; }
+    // The print formats' entries of the "imprimir" button as the formats are now, each once,
+    // first the one used without asking (`formato_preferido`); the button's menu is filled with
+    // them each time it opens.
+    QStringList entradas_impresion() const;
+
+    // The toolbar's dispatch on a button key.
+    void ejecuta_boton(const QString& clave);
+    // The command table the toolbar and the keys were built from.
+    const ComandosVentana& comandos() const { return comandos_; }
+
+protected:
+    // Builds the window from the description; the class that derives calls it once, last in its
+    // constructor.
+    void construye();
+
+    // ---- the type's policy
+    // Extras of the layout, after the base put its parts in: the header grid, the totals panel
+    // (its grid already in the row `pie`), under the line grid (the window's column).
+    virtual void completa_cabecera(QGridLayout*) {}
+    virtual void completa_totales(QHBoxLayout* pie, QGridLayout* totales) { (void)pie; (void)totales; }
+    virtual void completa_bajo_rejilla(QVBoxLayout*) {}
+    // Once, before the first document is shown (settings, lists, devices).
+    virtual void prepara_documento() {}
+    // The stored document onto the screen (the number box is filled; `llenando_` is set and the
+    // hook may clear it for what must react), and after the window took it as the one shown.
+    virtual void muestra_documento(const Documento& documento) = 0;
+    virtual void documento_mostrado(const Documento&) {}
+    // Nothing stored to show.
+    virtual void sin_documento() {}
+    // What a new document starts with (while `llenando_`), and after the filling is over.
+    virtual void rellena_nuevo() {}
+    virtual void nuevo_empezado() {}
+    // The screen as the document to store (its number and type are the base's).
+    virtual Documento documento_de_pantalla() const = 0;
+    // A new document holds nothing to keep: leaving it asks nothing. By default: no line.
+    virtual bool vacio() const { return !hay_lineas(); }
+    // A shown document is saved even without changes (one that is completed, like a deferred
+    // ticket).
+    virtual bool guarda_sin_cambios() const { return false; }
+    // Saving a stored document asks the access password first.
+    virtual bool pide_acceso_al_cambiar() const { return true; }
+    // The type's own checks before a save; false stops it (the operator was told why).
+    virtual bool comprueba_antes_de_guardar() { return true; }
+    virtual void documento_guardado(const Documento&, bool nuevo) { (void)nuevo; }
+    // The save that the leaving question's Yes makes.
+    virtual bool guarda_para_salir() { return guarda_registro(); }
+    // Each activation after the first document was settled (a quick creation come back).
+    virtual void activada() {}
+    virtual void al_salir() {}
+    // A box left by a real move of the focus, before the base's own (the number, the look-ups);
+    // true when the policy took it.
+    virtual bool casilla_dejada(int) { return false; }
+    // A key seen before the controls, after the command table; true when taken.
+    virtual bool tecla_propia(QObject*, QKeyEvent*) { return false; }
+    // Enter in a box: false keeps the key from moving on.
+    virtual bool intro_en_casilla(int) { return true; }
+    // The controls enabled and disabled with the document, beyond boxes, grid and buttons.
+    virtual QList<QWidget*> controles_documento() const { return {}; }
+    // Empties what only the type shows.
+    virtual void limpia_propio() {}
+    // A box or control changed by the operator.
+    virtual void casilla_cambiada(int) {}
+    // The print format used without asking; nullopt none.
+    virtual std::optional<std::int32_t> formato_preferido() const { return std::nullopt; }
+
+    // An article code put into line `fila` as if typed there; false when nothing was loaded.
+    virtual bool carga_linea(int fila, const QString& codigo) = 0;
+    // Lines were loaded together (a multiple choice of the article search).
+    virtual void lineas_cargadas() {}
+
+    // ---- for the policy
+    // The article search of the line grid's code column: one article chosen goes into the
+    // editor; several, one line each, loaded as if typed.
+    void busca_articulos();
+    AlmacenDocumentos almacen() const;
+    // A row of the grid holds a line.
+    bool hay_lineas() const;
+    const TipoDocumento& tipo() const { return tipo_; }
+    void marca_modificado();
+    void campo_cambiado(int indice);
+    void habilita_edicion(bool si);
+    void pon_pista(const QString& pista);
+    void pista_de_foco(QWidget* foco);
+    QString texto_pista(int indice) const;
+    // The "no document shown" refusal of a print while a new one is entered; true when refused.
+    bool rechaza_impresion();
+    // The look-up of a box (F4, "...").
+    void abre_busqueda_casilla(int indice);
+    void carga_formatos();
+
+    QMdiSubWindow* marco() const { return marco_; }
+    // A caption before a box or label, right-aligned; a label the program fills, framed.
+    static QLabel* rotulo(const QString& texto, QWidget* padre);
+    static QLabel* valor(QWidget* padre, const QString& nombre, Qt::Alignment a);
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
+
+    const DescripcionDocumento& d_;
+    const TipoDocumento& tipo_;
+    EstadoRegistro estado_;
+    bool llenando_ = false;  // the program fills the controls: no change is the operator's
+    bool cerrada_ = false;
+    std::int32_t mostrado_ = 0;
+    std::int32_t marcador_ = 0;  // the document shown before a new one was started
+    std::int32_t propuesto_ = 0;  // the number a new document was proposed
+    std::optional<Documento> leido_;  // the stored document as it was read, for its save
+
+    QHash<int, QLineEdit*> campos_;
+    QHash<int, QLabel*> rotulos_;
+    QHash<int, QLabel*> nombres_;
+    QHash<int, QLabel*> importes_;
+    QHash<int, QTimer*> timers_;
+    RejillaLineas* rejilla_ = nullptr;
+    QToolBar* barra_ = nullptr;
+    QMenu* menuImprimir_ = nullptr;
+    QStatusBar* panel_ = nullptr;
+    ComandosVentana comandos_;
+
+private:
+    QWidget* construye_zona(ZonaDocumento zona, QGridLayout*& grid);
+    void construye_barra();
+    void construye_pistas();
+    void carga();
+    void al_activar();
+    void campo_enfocado(int indice);
+    void campo_dejado(int indice);
+    void deja_numero();
+    bool tecla_ventana(QObject* objeto, QKeyEvent* e);
+    bool tecla_caracter(QObject* objeto, QKeyEvent* e);
+    void pista_activa(int indice);
+    const CasillaDocumento* casilla(int indice) const;
+    QString singular() const;
+    void mueve(const std::function<std::optional<std::int32_t>(const AlmacenDocumentos&, std::int32_t)>& destino);
+
+    std::unique_ptr<VigiaActivacion> vigia_;
+    QPointer<QMdiSubWindow> marco_;
+    mutable QStringList entradas_;  // the print list as last read
+    QString codigoBusqueda_;
+    int creandoAlta_ = 0;
+    bool cargado_ = false;
+    bool cargaHecha_ = false;
+    bool activadaAntes_ = false;
+    bool buscandoArticulo_ = false;  // the number box is left for the article search
+};
+
+}  // namespace tpv

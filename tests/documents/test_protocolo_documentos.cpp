@@ -1,0 +1,466 @@
+// The record protocol every document window shares, run over each window's description: an
+// empty table, a new document with the next number, the required boxes, saving and reading back
+// through the one store (a typed number another till took meanwhile), the save question on
+// leaving, browsing, the search window, deletion with its confirmation and the invoiced guard,
+// a change refused when another till changed the document or it was invoiced, and the toolbar
+// and keys of the command table, each with the window's own words.
+//
+// One row of `documentos` per window. To add a window: its registry name and the members it is
+// opened with, what the company needs for a document to be typed, how one line is typed and how
+// a header box of a stored one is changed.
+
+#include "support/documento_prueba.h"
+#include "support/ficha_prueba.h"
+
+#include "base/ajustes.h"
+#include "base/variables.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "documents/rejilla_lineas.h"
+#include "documents/ventana_documento.h"
+#include "output/claves_dispositivos.h"
+#include "pos/ticket_venta.h"
+#include "rules/almacen_documentos.h"
+#include "rules/tipos_documento.h"
+#include "shell/registro_ventanas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTableView>
+#include <QToolBar>
+#include <functional>
+
+using namespace tpv;
+using namespace tpv::prueba;
+
+namespace {
+
+struct Documental {
+    const char* ventana;  // in the registry
+    const DescripcionDocumento& (*descripcion)();
+    std::function<void(frmTPV*)> registra;
+    Miembros miembros;
+    // What the company needs for a new document to be typed and saved.
+    std::function<void()> prepara;
+    // Types one line of article `articulo` (made by `prepara`) into the document on screen.
+    std::function<void(VentanaDocumento&)> una_linea;
+    const char* articulo;
+    // Changes the stored document on screen as the operator does, in a box of its header.
+    std::function<void(VentanaDocumento&)> cambia;
+};
+
+class ProtocoloDocumentos : public FichaPrueba {
+public:
+    // For the rows of the table.
+    static void parte(const QString& tabla, int codigo, const QString& nombre) { inserta_parte(tabla, codigo, nombre); }
+    static void fila_nueva(const QString& tabla, const QVariantMap& valores) { inserta(tabla, valores); }
+    // Types the text into the control, as the operator does, and confirms it with Enter.
+    static void confirma_en(QWidget* control, const QString& texto)
+    {
+        control->setFocus(Qt::OtherFocusReason);
+        procesa();
+        teclea(texto);
+        pulsa(Qt::Key_Return);
+        procesa();
+    }
+
+protected:
+    void TearDown() override
+    {
+        // Nothing left to ask about on the way out.
+        for (int i = 0; ventana_ && ventana_->hay_cambios() && i < 3; ++i)
+            ventana_->cancela_registro();
+        FichaPrueba::TearDown();
+    }
+
+    // Each row's company, prepared afresh for it.
+    void empieza(const Documental& d)
+    {
+        if (ventana_)
+            cierra();
+        limpia_tablas(d);
+        d.prepara();
+        d.registra(principal.get());
+    }
+    // Empties the type's tables between rows.
+    static void limpia_tablas(const Documental& d)
+    {
+        const TipoDocumento& t = tipo(d);
+        for (const QString& tabla : {t.lineas, t.cabecera})
+            ejecuta(base_datos(), QStringLiteral("DELETE FROM \"%1\"").arg(tabla));
+    }
+    static const TipoDocumento& tipo(const Documental& d) { return tipo_documento(d.descripcion().tipo); }
+
+    VentanaDocumento* abre(const Documental& d, bool primera_vez = true)
+    {
+        QWidget* w = crea_ventana(QString::fromUtf8(d.ventana));
+        ventana_ = dynamic_cast<VentanaDocumento*>(w);
+        EXPECT_NE(ventana_, nullptr);
+        Miembros m = d.miembros;
+        m.emplace_back(QStringLiteral("PrimeraVez"), primera_vez);
+        escribe_miembros(w, m);
+        principal->muestra_hija(w);
+        procesa();
+        QApplication::setActiveWindow(principal.get());
+        procesa();
+        return ventana_;
+    }
+    void cierra()
+    {
+        for (int i = 0; ventana_ && ventana_->hay_cambios() && i < 3; ++i)
+            ventana_->cancela_registro();
+        if (ventana_)
+            ventana_->parentWidget()->close();
+        procesa();
+    }
+    // Documents 1 .. n stored through the one store.
+    static void guarda(const Documental& d, int n)
+    {
+        for (int i = 1; i <= n; ++i)
+            DocumentoPrueba(tipo(d).nombre).numero(i).linea(QString::fromUtf8(d.articulo), i, 1.2).guarda();
+    }
+    static QString pregunta(const VentanaDocumento& v)
+    {
+        return QStringLiteral("El ") + v.descripcion().singular +
+               QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+    }
+    static int guardados(const Documental& d) { return filas(tipo(d).cabecera); }
+    static QStringList activos(VentanaDocumento* v)
+    {
+        QStringList r;
+        for (QAction* a : v->toolFichero()->actions())
+            if (a->isEnabled())
+                r << a->objectName();
+        return r;
+    }
+
+    QPointer<VentanaDocumento> ventana_;
+};
+
+const Documental documentos[] = {
+    {.ventana = "frmTicketVentas",
+     .descripcion = descripcion_ticket,
+     .registra = registra_ventana_tickets,
+     .miembros = {{QStringLiteral("CajaActual"), 1}},
+     .prepara =
+         [] {
+             vp().ClienteTickets = 1;
+             vp().TicketsRapidos = false;
+             ProtocoloDocumentos::parte(QStringLiteral("Clientes"), 1, QStringLiteral("Clientes Contado"));
+             ProtocoloDocumentos::parte(QStringLiteral("Cajas"), 1, QStringLiteral("Caja Principal"));
+             ProtocoloDocumentos::parte(QStringLiteral("Dependientes"), 3, QStringLiteral("Ana"));
+             ProtocoloDocumentos::fila_nueva(QStringLiteral("Tipos de Impuestos"), {{QStringLiteral("Codigo"), 1},
+                                                                             {QStringLiteral("Nombre"), QStringLiteral("General")},
+                                                                             {QStringLiteral("IVA"), 21}});
+             ProtocoloDocumentos::fila_nueva(QStringLiteral("Tabla Descuentos"), {});
+             ProtocoloDocumentos::fila_nueva(QStringLiteral("Articulos"), {{QStringLiteral("Referencia"), QStringLiteral("1001")},
+                                                                   {QStringLiteral("Descripcion"), QStringLiteral("Leche entera")},
+                                                                   {QStringLiteral("PVP 1"), 1.2},
+                                                                   {QStringLiteral("Tipo Impuesto"), 1},
+                                                                   {QStringLiteral("Stock"), 20},
+                                                                   {QStringLiteral("No Avisar Stock"), true}});
+             escribe_ajuste(ClaveAjuste{"Tickets", "UltimoDependiente"}, QStringLiteral("3"));
+             escribe_ajuste(dispositivo::ImprimirTickets, QStringLiteral("No"));
+         },
+     .una_linea =
+         [](VentanaDocumento& v) {
+             ProtocoloDocumentos::confirma_en(v.gridArticulos()->vista(), QStringLiteral("1001"));
+         },
+     .articulo = "1001",
+     .cambia = [](VentanaDocumento& v) { ProtocoloDocumentos::confirma_en(v.bdCampo(20), QStringLiteral("5")); }},
+};
+
+TEST_F(ProtocoloDocumentos, AnEmptyTableStartsDocumentOneAndANewOneTakesTheNextNumber)
+{
+    for (const Documental& d : documentos) {
+        SCOPED_TRACE(d.ventana);
+        empieza(d);
+        VentanaDocumento* v = abre(d);
+        const int numero = v->descripcion().casilla_numero;
+        EXPECT_TRUE(v->Anadiendo());
+        EXPECT_EQ(v->bdCampo(numero)->text(), "1");
+        EXPECT_TRUE(v->bdCampo(numero)->isEnabled());
+        cierra();
+
+        // Not the first window of the run: nothing shown, only the commands that need no document.
+        v = abre(d, false);
+        EXPECT_FALSE(v->Anadiendo());
+        EXPECT_FALSE(v->HayRegistros());
+        EXPECT_EQ(v->numero_mostrado(), 0);
+        QStringList esperados;
+        for (const QString& c : v->descripcion().barra)
+            if (v->descripcion().sin_documento.contains(c))
+                esperados << c;
+        EXPECT_EQ(activos(v), esperados);
+        cierra();
+
+        guarda(d, 3);
+        v = abre(d);
+        EXPECT_TRUE(v->Anadiendo());
+        EXPECT_EQ(v->bdCampo(numero)->text(), "4");
+        EXPECT_EQ(g().textos(), QStringList{});
+    }
+}
+
+TEST_F(ProtocoloDocumentos, EveryRequiredBoxStopsTheSaveWithTheDocumentKept)
+{
+    for (const Documental& d : documentos) {
+        SCOPED_TRACE(d.ventana);
+        empieza(d);
+        VentanaDocumento* v = abre(d);
+        d.una_linea(*v);
+        for (const CasillaDocumento& c : v->descripcion().casillas) {
+            if (!c.obligatoria)
+                continue;
+            SCOPED_TRACE(c.indice);
+            QLineEdit* e = v->bdCampo(c.indice);
+            const QString antes = e->text();
+            e->clear();
+            g().mostrados.clear();
+            EXPECT_FALSE(v->guarda_registro());
+            EXPECT_EQ(g().textos(), QStringList{c.etiqueta + QStringLiteral(". Campo a rellenar obligatorio.")});
+            EXPECT_TRUE(v->Anadiendo());
+            EXPECT_EQ(guardados(d), 0);
+            EXPECT_EQ(v->gridArticulos()->modelo()->texto(0, 0), QString::fromUtf8(d.articulo));
+            e->setText(antes);
+        }
+        EXPECT_TRUE(v->guarda_registro());
+        EXPECT_EQ(guardados(d), 1);
+    }
+}
+
+TEST_F(ProtocoloDocumentos, ASavedDocumentReadsBackAndATakenNumberGivesTheNextFree)
+{
+    for (const Documental& d : documentos) {
+        SCOPED_TRACE(d.ventana);
+        empieza(d);
+        VentanaDocumento* v = abre(d);
+        ASSERT_EQ(v->bdCampo(v->descripcion().casilla_numero)->text(), "1");
+        // Another till stores number 1 while this one is typed.
+        guarda(d, 1);
+        d.una_linea(*v);
+        ASSERT_TRUE(v->guarda_registro());
+        EXPECT_FALSE(v->Anadiendo());
+        EXPECT_EQ(v->numero_mostrado(), 2);
+        EXPECT_EQ(v->bdCampo(v->descripcion().casilla_numero)->text(), "2");
+        const std::optional<Documento> leido = AlmacenDocumentos(base_datos(), tipo(d)).lee(2);
+        ASSERT_TRUE(leido.has_value());
+        ASSERT_EQ(leido->lineas.size(), 1u);
+        EXPECT_EQ(leido->lineas[0].articulo, QString::fromUtf8(d.articulo));
+        EXPECT_EQ(leido->lineas[0].cantidad, 1);
+        EXPECT_EQ(v->gridArticulos()->modelo()->texto(0, 0), QString::fromUtf8(d.articulo));
+    }
+}
+
+TEST_F(ProtocoloDocumentos, LeavingANewDocumentAsksToSaveIt)
+{
+    struct Caso {
+        Respuesta respuesta;
+        int guardados;      // stored afterwards
+        bool anadiendo;      // still on the new document
+        const char* numero;  // in the number box
+    } casos[] = {
+        {Respuesta::Si, 2, false, "1"},  // saved as 2, then the first one shown
+        {Respuesta::No, 1, false, "1"},
+        {Respuesta::Cancelar, 1, true, "2"},
+    };
+    for (const Documental& d : documentos) {
+        SCOPED_TRACE(d.ventana);
+        empieza(d);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(int(c.respuesta));
+            cierra();
+            limpia_tablas(d);
+            g().mostrados.clear();
+            guarda(d, 1);
+            VentanaDocumento* v = abre(d);
+            // A new document that holds nothing leaves without a question.
+            v->ejecuta_boton(QStringLiteral("primero"));
+            EXPECT_EQ(g().textos(), QStringList{});
+            EXPECT_EQ(v->numero_mostrado(), 1);
+            v->nuevo_registro();
+            d.una_linea(*v);
+            g().mostrados.clear();
+            g().responde(c.respuesta);
+            v->ejecuta_boton(QStringLiteral("primero"));
+            EXPECT_EQ(g().textos(), QStringList{pregunta(*v)});
+            EXPECT_EQ(guardados(d), c.guardados);
+            EXPECT_EQ(v->Anadiendo(), c.anadiendo);
+            EXPECT_EQ(v->bdCampo(v->descripcion().casilla_numero)->text(), c.numero);
+            if (c.anadiendo)
+                EXPECT_EQ(v->gridArticulos()->modelo()->texto(0, 0), QString::fromUtf8(d.articulo));
+        }
+    }
+}
+
+TEST_F(ProtocoloDocumentos, BrowsingBySearchButtonsAndKeys)
+{
+    const auto ctrl = Qt::ControlModifier;
+    const auto ctrl_mayus = Qt::ControlModifier | Qt::ShiftModifier;
+    for (const Documental& d : documentos) {
+        SCOPED_TRACE(d.ventana);
+        empieza(d);
+        guarda(d, 3);
+        VentanaDocumento* v = abre(d, false);
+        EXPECT_EQ(v->numero_mostrado(), 3);  // the last one
+        struct Paso {
+            const char* boton;
+            Qt::Key tecla;
+            Qt::KeyboardModifiers mods;
+            std::int32_t mostrado;
+        } pasos[] = {
+            {"primero", Qt::Key_Left, ctrl_mayus, 1}, {"anterior", Qt::Key_Left, ctrl, 1},
+            {"siguiente", Qt::Key_Right, ctrl, 2},    {"siguiente", Qt::Key_Right, ctrl, 3},
+            {"siguiente", Qt::Key_Right, ctrl, 3},    {"anterior", Qt::Key_Left, ctrl, 2},
+            {"ultimo", Qt::Key_Right, ctrl_mayus, 3},
+        };
+        for (bool por_tecla : {false, true}) {
+            SCOPED_TRACE(por_tecla ? "keys" : "buttons");
+            v->mueve_ultimo();
+            for (const Paso& p : pasos) {
+                if (por_tecla) {
+                    v->setFocus(Qt::OtherFocusReason);
+                    procesa();
+                    pulsa(p.tecla, p.mods);
+                    procesa();
+                } else {
+                    v->boton(QString::fromUtf8(p.boton))->trigger();
+                }
+                EXPECT_EQ(v->numero_mostrado(), p.mostrado) << p.boton;
+            }
+        }
+        // The search window: a choice shows it, a cancelled one keeps what is shown.
+        busqueda(QStringLiteral("2"), QString());
+        v->ejecuta_boton(QStringLiteral("buscar"));
+        EXPECT_EQ(v->numero_mostrado(), 2);
+        busqueda(QStringLiteral("1"), QString(), false);
+        v->ejecuta_boton(QStringLiteral("buscar"));
+        EXPECT_EQ(v->numero_mostrado(), 2);
+        EXPECT_EQ(g().textos(), QStringList{});
+    }
+}
+
+TEST_F(ProtocoloDocumentos, DeletionAsksFirstAndAnInvoicedDocumentIsRefused)
+{
+    for (const Documental& d : documentos) {
+        SCOPED_TRACE(d.ventana);
+        empieza(d);
+        guarda(d, 2);
+        VentanaDocumento* v = abre(d, false);
+        ASSERT_EQ(v->numero_mostrado(), 2);
+        const QString confirma = QStringLiteral("Confirma la eliminación  ") +
+                                 (tipo(d).femenino ? QStringLiteral("de la ") : QStringLiteral("del ")) +
+                                 v->descripcion().singular + QStringLiteral("\n nº 2");
+        g().responde(Respuesta::No);
+        v->ejecuta_boton(QStringLiteral("eliminar"));
+        EXPECT_EQ(g().textos(), QStringList{confirma});
+        EXPECT_EQ(guardados(d), 2);
+        EXPECT_EQ(v->numero_mostrado(), 2);
+
+        g().mostrados.clear();
+        g().responde(Respuesta::Si);
+        v->ejecuta_boton(QStringLiteral("eliminar"));
+        EXPECT_EQ(g().textos(), QStringList{confirma});
+        EXPECT_EQ(guardados(d), 1);
+        EXPECT_EQ(v->numero_mostrado(), 1);  // the nearest lower one
+
+        // What is invoiced stays: the stored mark refuses the deletion before any question.
+        const GuardaFacturado& guarda = tipo(d).guarda;
+        ASSERT_FALSE(guarda.marca.isEmpty());
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"%2\" = 1 WHERE \"Numero\" = 1").arg(tipo(d).cabecera, guarda.marca));
+        g().mostrados.clear();
+        v->ejecuta_boton(QStringLiteral("eliminar"));
+        EXPECT_EQ(g().textos(), QStringList{guarda.texto_no_eliminable});
+        EXPECT_EQ(guardados(d), 1);
+        EXPECT_EQ(v->numero_mostrado(), 1);
+    }
+}
+
+TEST_F(ProtocoloDocumentos, AChangedStoredDocumentIsRefusedWhenAnotherTillChangedItOrItIsInvoiced)
+{
+    for (const Documental& d : documentos) {
+        SCOPED_TRACE(d.ventana);
+        empieza(d);
+        guarda(d, 1);
+        VentanaDocumento* v = abre(d, false);
+        ASSERT_EQ(v->numero_mostrado(), 1);
+        const auto almacen = [&] {
+            return d.descripcion().almacen ? d.descripcion().almacen(base_datos()) : AlmacenDocumentos(base_datos(), tipo(d));
+        };
+        const QStringList antes = filas_texto(QStringLiteral("SELECT * FROM \"%1\"").arg(tipo(d).lineas));
+
+        // Another till changes it after this window read it.
+        Documento otro = *almacen().lee(1);
+        otro.lineas.at(0).cantidad = 7;
+        almacen().guarda(otro, false);
+        const QStringList del_otro = filas_texto(QStringLiteral("SELECT * FROM \"%1\"").arg(tipo(d).lineas));
+        ASSERT_NE(del_otro, antes);
+        d.cambia(*v);
+        ASSERT_TRUE(v->Modificado());
+        g().mostrados.clear();
+        EXPECT_FALSE(v->guarda_registro());
+        ASSERT_EQ(g().textos().size(), 1);
+        EXPECT_TRUE(g().textos().at(0).contains(QStringLiteral("en otro puesto"))) << g().textos().at(0).toStdString();
+        EXPECT_TRUE(v->Modificado());  // what was typed stays on screen
+        EXPECT_EQ(filas_texto(QStringLiteral("SELECT * FROM \"%1\"").arg(tipo(d).lineas)), del_otro);
+
+        // Shown again, and invoiced meanwhile: the stored mark refuses the change.
+        v->cancela_registro();
+        ASSERT_FALSE(v->Modificado());
+        const GuardaFacturado& guarda = tipo(d).guarda;
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"%2\" = 1 WHERE \"Numero\" = 1").arg(tipo(d).cabecera, guarda.marca));
+        d.cambia(*v);
+        ASSERT_TRUE(v->Modificado());
+        g().mostrados.clear();
+        EXPECT_FALSE(v->guarda_registro());
+        EXPECT_EQ(g().textos(), QStringList{guarda.texto_no_modificable});
+        EXPECT_TRUE(v->Modificado());
+    }
+}
+
+TEST_F(ProtocoloDocumentos, TheToolbarAndTheKeysAreTheCommandTable)
+{
+    for (const Documental& d : documentos) {
+        SCOPED_TRACE(d.ventana);
+        empieza(d);
+        VentanaDocumento* v = abre(d);
+        const DescripcionDocumento& desc = v->descripcion();
+        QStringList botones;
+        for (QAction* a : v->toolFichero()->actions())
+            if (!a->isSeparator())
+                botones << a->objectName();
+        EXPECT_EQ(botones, desc.barra);
+        for (const FilaComando& f : desc.comandos) {
+            const QString clave = QString::fromUtf8(f.clave);
+            SCOPED_TRACE(clave.toStdString());
+            if (desc.barra.contains(clave)) {
+                QAction* a = v->boton(clave);
+                ASSERT_NE(a, nullptr);
+                EXPECT_EQ(a->text(), QString::fromUtf8(*f.texto ? f.texto : f.pista));
+                EXPECT_EQ(a->toolTip(), QString::fromUtf8(f.pista));
+            }
+            // Each key runs the first command of the table that holds it.
+            for (const TeclaComando& t : f.teclas) {
+                QKeyEvent e(QEvent::KeyPress, t.tecla, t.modificadores);
+                const FilaComando* primera = nullptr;
+                for (const FilaComando& o : desc.comandos) {
+                    for (const TeclaComando& k : o.teclas)
+                        if (k.coincide(&e))
+                            primera = &o;
+                    if (primera)
+                        break;
+                }
+                const ComandoVentana* c = v->comandos().de_tecla(&e);
+                ASSERT_NE(c, nullptr) << t.tecla;
+                EXPECT_EQ(c->clave, QString::fromUtf8(primera->clave)) << t.tecla;
+            }
+        }
+    }
+}
+
+}  // namespace
