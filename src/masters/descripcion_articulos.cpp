@@ -7,6 +7,7 @@
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
+#include "data/lecturas.h"
 #include "rules/conversiones.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
@@ -102,11 +103,7 @@ void calcula_pvp_sin_iva(FicheroMaestro& v)
 void borra_filas_articulo(QSqlDatabase db, const QVariant& codigo)
 {
     for (const char* tabla : {"Articulos por Tallas", "Articulos Compuestos", "Articulos por Codigos de Barras"}) {
-        const QString t = QString::fromUtf8(tabla);
-        ejecuta(db,
-                QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                    .arg(nombre_sql(t), nombre_sql(campo_fichero(db, t, QStringLiteral("Articulo")))),
-                {codigo});
+        borra_filas(db, QString::fromUtf8(tabla), QStringLiteral("Articulo"), codigo);
     }
 }
 

@@ -36,17 +36,6 @@ namespace {
 
 const QString TablaArticulos = QStringLiteral("Articulos");
 
-
-QString campo_articulo(QSqlDatabase db, const char* campo)
-{
-    return nombre_sql(campo_fichero(db, TablaArticulos, QString::fromUtf8(campo)));
-}
-
-QVariant leido(const Sentencia& s, int i)
-{
-    return s.es_nulo(i) ? QVariant() : s.valor(i);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the model
@@ -57,8 +46,7 @@ void ModeloMantenimiento::vacia()
 {
     beginResetModel();
     filas_.clear();
-    sql_.clear();
-    valores_.clear();
+    listado_ = {};
     quedan_ = false;
     endResetModel();
 }
@@ -66,25 +54,7 @@ void ModeloMantenimiento::vacia()
 void ModeloMantenimiento::lista(const PeticionBusqueda& peticion)
 {
     vacia();
-    QSqlDatabase db = base_datos();
-    PeticionBusqueda p = peticion;
-    p.tabla = TablaArticulos;
-    p.con_condicion = true;
-    const CondicionListado c = condicion_listado(db, p);
-    const Tabla& tipos = tabla_catalogo(QStringLiteral("Tipos de Impuestos"));
-    const QString ref = QStringLiteral("m.") + campo_articulo(db, "Referencia");
-    QString sql = QStringLiteral("SELECT %1, m.%2, m.%3, m.%4, ti.%5 FROM %6 AS m LEFT JOIN %7 AS ti ON ti.%8 = m.%9")
-                      .arg(ref, campo_articulo(db, "Descripcion"), campo_articulo(db, "Stock"),
-                           campo_articulo(db, "PVP 1"),
-                           nombre_sql(campo_fichero(db, tipos.nombre, QStringLiteral("IVA"))),
-                           nombre_sql(TablaArticulos), nombre_sql(tipos.nombre),
-                           nombre_sql(campo_fichero(db, tipos.nombre, tipos.clave()->campos.first())),
-                           campo_articulo(db, "Tipo Impuesto"));
-    sql += c.donde.isEmpty() ? QStringLiteral(" WHERE ") : c.donde + QStringLiteral(" AND ");
-    // A page goes on after the last code read, in the key's own order and collation.
-    sql += ref + QStringLiteral(" > ? ORDER BY ") + ref + QStringLiteral(" LIMIT %1").arg(TamanoPagina);
-    sql_ = sql;
-    valores_ = c.valores;
+    listado_ = listado_mantenimiento(base_datos(), peticion, TamanoPagina);
     quedan_ = true;
     lee_pagina();
 }
@@ -94,22 +64,15 @@ void ModeloMantenimiento::lee_pagina()
     if (!quedan_)
         return;
     std::vector<Fila> nuevas;
-    nuevas.reserve(TamanoPagina);
-    {
-        Sentencia s(base_datos(), sql_);
-        s.enlaza(valores_);
-        // Codes sort above the empty text, so the first page starts below every one of them.
-        s.enlaza(static_cast<int>(valores_.size()), filas_.empty() ? QVariant(QString(QLatin1String(""))) :
-                                                                      QVariant(filas_.back().referencia));
-        while (s.siguiente()) {
-            Fila f;
-            f.referencia = s.valor(0).toString();
-            f.descripcion = leido(s, 1);
-            f.stock = leido(s, 2);
-            f.pvp = leido(s, 3);
-            f.iva = leido(s, 4);
-            nuevas.push_back(std::move(f));
-        }
+    for (ArticuloMantenimiento& a :
+         pagina_mantenimiento(base_datos(), listado_, filas_.empty() ? QString() : filas_.back().referencia)) {
+        Fila f;
+        f.referencia = std::move(a.referencia);
+        f.descripcion = std::move(a.descripcion);
+        f.stock = std::move(a.stock);
+        f.pvp = std::move(a.pvp);
+        f.iva = std::move(a.iva);
+        nuevas.push_back(std::move(f));
     }
     quedan_ = static_cast<int>(nuevas.size()) == TamanoPagina;
     if (nuevas.empty())
@@ -221,39 +184,16 @@ ModeloMantenimiento::Valores ModeloMantenimiento::nuevos(const Fila& f) const
 
 ModeloMantenimiento::Resultado ModeloMantenimiento::guarda()
 {
-    Resultado r;
-    QSqlDatabase db = base_datos();
-    const QString ref = campo_articulo(db, "Referencia");
-    const QString desc = campo_articulo(db, "Descripcion");
-    const QString stock = campo_articulo(db, "Stock");
-    const QString pvp = campo_articulo(db, "PVP 1");
-    const QString actualiza = QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE %5 = ? AND %2 IS ? AND "
-                                             "%3 IS ? AND %4 IS ?")
-                                  .arg(nombre_sql(TablaArticulos), desc, stock, pvp, ref);
-    const QString existe = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(nombre_sql(TablaArticulos), ref);
-    std::vector<std::size_t> escritas;
-    {
-        Transaccion t(db);
-        for (std::size_t i = 0; i < filas_.size(); ++i) {
-            const Fila& f = filas_[i];
-            if (!f.cambiada)
-                continue;
-            const Valores n = nuevos(f);
-            Sentencia u(db, actualiza);
-            u.enlaza({n.descripcion, n.stock, n.pvp, f.referencia, f.descripcion, f.stock, f.pvp});
-            if (u.ejecuta() > 0) {
-                escritas.push_back(i);
-                continue;
-            }
-            Sentencia e(db, existe);
-            e.enlaza(0, f.referencia);
-            (e.siguiente() ? r.alterados : r.desaparecidos) << f.referencia;
-        }
-        if (!r.alterados.isEmpty())
-            return r;  // the transaction goes back: nothing written
-        t.confirma();
+    std::vector<CambioMantenimiento> cambios;
+    for (const Fila& f : filas_) {
+        if (!f.cambiada)
+            continue;
+        const Valores n = nuevos(f);
+        cambios.push_back({{f.referencia, f.descripcion, f.stock, f.pvp, f.iva}, n.descripcion, n.stock, n.pvp});
     }
-    r.guardados = static_cast<int>(escritas.size());
+    const Resultado r = guarda_mantenimiento(base_datos(), cambios);
+    if (!r.alterados.isEmpty())
+        return r;  // nothing written: the rows keep their marks
     for (Fila& f : filas_) {
         if (!f.cambiada)
             continue;

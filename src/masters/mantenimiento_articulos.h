@@ -10,7 +10,7 @@
 // meanwhile is reported and never created again; one changed by someone else meanwhile stops
 // the save with nothing written and the typed values kept on screen.
 
-#include "shell/buscar_consulta.h"
+#include "rules/mantenimiento_articulos.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -52,11 +52,7 @@ public:
     bool cambiada(int fila) const;
     bool hay_cambios() const;
 
-    struct Resultado {
-        int guardados = 0;
-        QStringList desaparecidos;  // deleted since they were listed: not written
-        QStringList alterados;      // changed by someone else: nothing at all was written
-    };
+    using Resultado = ResultadoMantenimiento;
     // Writes the changed rows in one transaction. With any article changed meanwhile nothing is
     // written and the rows keep their marks; otherwise the marks are cleared. Throws ErrorTPV on
     // a database failure, with nothing written.
@@ -93,8 +89,7 @@ private:
     void calcula_sin_iva(Fila& f) const;
 
     std::vector<Fila> filas_;
-    QString sql_;           // the page query: the filter's values, then the last code read
-    QVariantList valores_;  // the filter's values
+    ListadoMantenimiento listado_;
     bool quedan_ = false;   // more pages to read
 };
 

@@ -6,6 +6,7 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "data/escritor.h"
+#include "data/lecturas.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/panel_mensaje.h"
@@ -389,19 +390,16 @@ void RejillaArticulo::muestra_registro()
     setWindowTitle(d_.prefijo + ArticuloPadre + QStringLiteral(" - ") + DescripcionPadre);
     ajusta_a_titulo(this);
     ejecuta_comando([&] {
-        Sentencia s(base_datos(), QStringLiteral("SELECT * FROM \"%1\" WHERE \"Articulo\" = ? ORDER BY \"Linea\"")
-                                      .arg(d_.tabla));
-        s.enlaza(0, ArticuloPadre);
+        const FilasLeidas filas = lee_filas(base_datos(), d_.tabla, QStringLiteral("Articulo"), ArticuloPadre,
+                                            QStringLiteral("Linea"));
         int fila = 0;
-        while (s.siguiente()) {
+        for (const QVariantList& leida : filas.filas) {
             if (fila > 0)
                 modelo_->setRowCount(fila + 1);
             for (int c = 0; c < int(d_.columnas.size()); ++c) {
                 const ColumnaRejilla& col = d_.columnas[size_t(c)];
-                QVariant v;
-                for (int k = 0; k < s.columnas(); ++k)
-                    if (!col.campo.isEmpty() && s.nombre_columna(k).compare(col.campo, Qt::CaseInsensitive) == 0)
-                        v = s.valor(k);
+                const int k = col.campo.isEmpty() ? -1 : filas.columna(col.campo);
+                const QVariant v = k < 0 ? QVariant() : leida[k];
                 QString texto;
                 if (!v.isNull()) {
                     texto = texto_guardado(col, v);

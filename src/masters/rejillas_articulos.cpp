@@ -5,6 +5,7 @@
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
+#include "data/lecturas.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/panel_mensaje.h"
@@ -231,14 +232,15 @@ bool frmArticulosCompuestos::carga_componente(int linea, const QString& codigo)
     bool bien = false;
     ejecuta_comando([&] {
         QSqlDatabase db = base_datos();
-        Sentencia s(db, QStringLiteral("SELECT \"Descripcion\", \"PVP 1\" FROM \"Articulos\" WHERE \"Referencia\" = ?"));
-        s.enlaza(0, codigo);
-        if (!s.siguiente()) {
+        const std::optional<QVariantList> articulo =
+            lee_registro(db, QStringLiteral("Articulos"), QStringLiteral("Referencia"), codigo,
+                         {QStringLiteral("Descripcion"), QStringLiteral("PVP 1")});
+        if (!articulo) {
             QApplication::beep();
             return;
         }
-        const QString descripcion = s.valor(0).toString();
-        const double precio = s.valor(1).toDouble();
+        const QString descripcion = articulo->at(0).toString();
+        const double precio = articulo->at(1).toDouble();
         if (forma_ciclo(db, ArticuloPadre, codigo)) {
             pon_celda(linea, 0, QString());
             informa(texto_ciclo({codigo}), windowTitle());

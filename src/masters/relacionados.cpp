@@ -4,10 +4,10 @@
 
 #include "data/conexion.h"
 #include "data/consulta.h"
-#include "data/intercalacion.h"
 #include "data/valores.h"
 #include "platform/errores.h"
 #include "rules/conversiones.h"
+#include "rules/filas_relacionadas.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
 #include "shell/lista_impresa.h"
@@ -182,64 +182,31 @@ void ModeloRelacionados::sort(int columna, Qt::SortOrder orden)
         ejecuta_comando([&] { rellena(codigo_); });
 }
 
-QString ModeloRelacionados::expresion_orden() const
-{
-    QSqlDatabase db = base_datos();
-    const ColumnaRelacionada& c = r_.columnas.at(columna_);
-    const QString campo = nombre_sql(campo_fichero(db, r_.tabla, c.campo));
-    switch (c.clase) {
-    case ClaseColumna::Texto:
-        return QStringLiteral("COALESCE(%1, '') COLLATE %2").arg(campo, QString::fromLatin1(NombreIntercalacion));
-    case ClaseColumna::Numero:
-        return QStringLiteral("COALESCE(CAST(%1 AS TEXT), '')").arg(campo);
-    case ClaseColumna::CodigoPostal:
-        // Five digits: the order of the texts is the order of the numbers.
-        return QStringLiteral("COALESCE(%1, 0)").arg(campo);
-    }
-    return campo;
-}
-
 void ModeloRelacionados::lee_paso()
 {
-    QSqlDatabase db = base_datos();
-    QStringList campos;
+    PeticionRelacionadas p;
+    p.tabla = r_.tabla;
+    p.enlace = r_.campo;
+    p.clave = r_.orden;
+    p.codigo = codigo_;
     for (const ColumnaRelacionada& c : r_.columnas)
-        campos << nombre_sql(campo_fichero(db, r_.tabla, c.campo));
-    const QString clave = nombre_sql(campo_fichero(db, r_.tabla, r_.orden));
-    const QString enlace = nombre_sql(campo_fichero(db, r_.tabla, r_.campo));
-    // Before any header click the rows come in the key's order, straight from the index on the
-    // link field and the key; after one, by the column's text, the key breaking ties. Each step
-    // goes on after the last row read.
-    const QString orden = porTexto_ ? expresion_orden() : clave;
-    const QString sentido = ascendente_ || !porTexto_ ? QStringLiteral("ASC") : QStringLiteral("DESC");
-    const QString mayor = sentido == QLatin1String("ASC") ? QStringLiteral(">") : QStringLiteral("<");
-    QString sql = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ?")
-                      .arg(campos.join(QStringLiteral(", ")), orden, clave, nombre_sql(r_.tabla), enlace);
-    QVariantList valores{codigo_};
-    const bool sigue = !filas_.isEmpty();
-    if (sigue) {
-        if (porTexto_) {
-            sql += QStringLiteral(" AND (%1 %2 ? OR (%1 = ? AND %3 %2 ?))").arg(orden, mayor, clave);
-            valores << filas_.last().orden << filas_.last().orden << filas_.last().clave;
-        } else {
-            sql += QStringLiteral(" AND %1 > ?").arg(clave);
-            valores << filas_.last().clave;
-        }
-    }
-    sql += porTexto_ ? QStringLiteral(" ORDER BY %1 %2, %3 %2 LIMIT ?").arg(orden, sentido, clave)
-                     : QStringLiteral(" ORDER BY %1 LIMIT ?").arg(clave);
-    valores << Paso;
+        p.campos << c.campo;
+    p.por_columna = porTexto_;
+    if (porTexto_)
+        p.columna = {r_.columnas.at(columna_).campo, r_.columnas.at(columna_).clase};
+    p.ascendente = ascendente_;
+    p.filas = Paso;
+    FilaRelacionada ultima;
+    if (!filas_.isEmpty())
+        ultima = {{}, filas_.last().orden, filas_.last().clave};
 
     QVector<Fila> nuevas;
-    Sentencia s(db, sql);
-    s.enlaza(valores);
-    const int n = int(r_.columnas.size());
-    while (s.siguiente()) {
+    for (const FilaRelacionada& leida : paso_relacionadas(base_datos(), p, filas_.isEmpty() ? nullptr : &ultima)) {
         Fila f;
-        for (int c = 0; c < n; ++c)
-            f.celdas << texto_celda(r_.columnas.at(c), s.valor(c));
-        f.orden = s.valor(n);
-        f.clave = s.valor(n + 1);
+        for (int c = 0; c < int(r_.columnas.size()); ++c)
+            f.celdas << texto_celda(r_.columnas.at(c), leida.valores.at(c));
+        f.orden = leida.orden;
+        f.clave = leida.clave;
         nuevas.append(std::move(f));
     }
     if (nuevas.size() < Paso)

@@ -18,6 +18,7 @@
 //                                                        QStringLiteral("Clientes de la Zona: ")));
 
 #include "masters/ficha_maestra.h"
+#include "rules/filas_relacionadas.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -33,12 +34,6 @@ class QTreeView;
 
 namespace tpv {
 
-// How a column's cells are shown and compared when its header is clicked.
-enum class ClaseColumna {
-    Texto,         // as stored
-    Numero,        // its digits; sorted as text ("10" before "9")
-    CodigoPostal,  // five digits ("08001"); none as "00000"
-};
 
 struct ColumnaRelacionada {
     QString titulo;
@@ -104,7 +99,6 @@ private:
         QVariant orden;  // the value the rows are sorted by
         QVariant clave;  // the key, which breaks ties
     };
-    QString expresion_orden() const;
     void lee_paso();
 
     Relacionados r_;

@@ -4,6 +4,7 @@
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
+#include "data/lecturas.h"
 #include "platform/errores.h"
 #include "rules/conversiones.h"
 #include "rules/descuentos.h"
@@ -19,7 +20,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -242,16 +242,15 @@ void frmTarifaDescuento::carga_precios()
 {
     QStringList campos;
     for (int i = 1; i <= 9; ++i)
-        campos << QStringLiteral("\"PVP %1\"").arg(i);
-    QSqlQuery q = ejecuta(base_datos(),
-                          QStringLiteral("SELECT %1 FROM \"Articulos\" WHERE \"Referencia\" = ?").arg(campos.join(QStringLiteral(", "))),
-                          {RefArticulo});
-    if (!q.next())
+        campos << QStringLiteral("PVP %1").arg(i);
+    const std::optional<QVariantList> pvp =
+        lee_registro(base_datos(), Articulos, QStringLiteral("Referencia"), RefArticulo, campos);
+    if (!pvp)
         return;
     const double r = tasa_mostrada();
     const std::vector<Columna>& cols = columnas_modo(modelo);
     for (int i = 1; i <= 9; ++i) {
-        double p = redondeado(q.value(i - 1));
+        double p = redondeado(pvp->at(i - 1));
         p += p * r / 100.0;
         modelo_->appendRow(fila_lista({QStringLiteral("PVP %1").arg(i), en_moneda(p)}, cols));
     }
@@ -281,18 +280,20 @@ void frmTarifaDescuento::carga_descuentos()
 
 void frmTarifaDescuento::carga_tallas()
 {
-    QSqlQuery q = ejecuta(base_datos(),
-                          QStringLiteral("SELECT \"Talla\", \"Color\", \"Cantidad\", \"Precio Exacto\", "
-                                         "\"Porcentaje Diferencia Precio\", \"Importe Diferencia Precio\", \"Notas\" "
-                                         "FROM \"Articulos por Tallas\" WHERE \"Articulo\" = ? ORDER BY \"Linea\""),
-                          {RefArticulo});
+    const FilasLeidas tallas = lee_filas(base_datos(), QStringLiteral("Articulos por Tallas"), QStringLiteral("Articulo"),
+                                         RefArticulo, QStringLiteral("Linea"));
+    QList<int> lugares;
+    for (const char* campo : {"Talla", "Color", "Cantidad", "Precio Exacto", "Porcentaje Diferencia Precio",
+                              "Importe Diferencia Precio", "Notas"})
+        lugares << tallas.columna(QString::fromUtf8(campo));
     const std::vector<Columna>& cols = columnas_modo(modelo);
     std::optional<double> r;
     std::optional<double> mostrada;
-    while (q.next()) {
+    for (const QVariantList& fila : tallas.filas) {
+        auto valor = [&](int i) { return lugares[i] < 0 ? QVariant() : fila[lugares[i]]; };
         // The exact price is kept with the article's tax: shown without it when the prices carry
         // none (no tax-inclusive prices, or a party that pays none), taken off at the article's rate.
-        double exacto = redondeado(q.value(3));
+        double exacto = redondeado(valor(3));
         if (exacto != 0) {
             if (!mostrada)
                 mostrada = tasa_mostrada();
@@ -302,10 +303,10 @@ void frmTarifaDescuento::carga_tallas()
                 exacto /= (*r / 100.0 + 1.0);
             }
         }
-        const QVariant porcentaje = de_valor_sql(q.value(4), TipoCampo::Simple);
-        modelo_->appendRow(fila_lista({q.value(0).toString(), q.value(1).toString(),
-                                       formatea(QVariant(q.value(2).toDouble()), Cantidades), en_moneda(exacto),
-                                       formatea_simple(porcentaje), en_moneda(q.value(5).toDouble()), q.value(6).toString()},
+        const QVariant porcentaje = de_valor_sql(valor(4), TipoCampo::Simple);
+        modelo_->appendRow(fila_lista({valor(0).toString(), valor(1).toString(),
+                                       formatea(QVariant(valor(2).toDouble()), Cantidades), en_moneda(exacto),
+                                       formatea_simple(porcentaje), en_moneda(valor(5).toDouble()), valor(6).toString()},
                                       cols));
     }
 }
@@ -339,9 +340,9 @@ QString frmTarifaDescuento::precio_talla(int fila) const
     const double importe = a_doble(celda(fila, ColImporte));
     if (porcentaje == 0 && importe == 0)
         return {};
-    double base = valor_unico(base_datos(), QStringLiteral("SELECT \"PVP 1\" FROM \"Articulos\" WHERE \"Referencia\" = ?"),
-                              {RefArticulo})
-                      .toDouble();
+    const std::optional<QVariantList> pvp =
+        lee_registro(base_datos(), Articulos, QStringLiteral("Referencia"), RefArticulo, {QStringLiteral("PVP 1")});
+    double base = pvp ? pvp->front().toDouble() : 0.0;
     base += base * tasa_mostrada() / 100.0;
     if (porcentaje != 0)
         return en_moneda(base + base * porcentaje / 100.0);

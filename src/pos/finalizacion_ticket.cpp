@@ -10,10 +10,10 @@
 #include "platform/dialogos.h"
 #include "platform/impresoras.h"
 #include "pos/cliente_ticket.h"
+#include "rules/mostrador.h"
 #include "rules/conversiones.h"
 
 #include <QCoreApplication>
-#include <QSqlQuery>
 
 namespace tpv {
 
@@ -28,15 +28,13 @@ void deja_pintar()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-// The "Copias" of a customer as a whole number; 0 when it has none or there is no such customer.
-int copias_cliente(std::int32_t cliente)
+// The customer's "Copias"; 0 with no company open or when it cannot be read.
+int copias_de(std::int32_t cliente)
 {
     if (!hay_base_datos())
         return 0;
     try {
-        QSqlQuery q = ejecuta(base_datos(), QStringLiteral("SELECT \"Copias\" FROM \"Clientes\" WHERE \"Codigo\"=?"),
-                              {cliente});
-        return q.next() ? int(a_largo(q.value(0).toString())) : 0;
+        return copias_cliente(base_datos(), cliente);
     } catch (const std::exception&) {
         return 0;
     }
@@ -144,7 +142,7 @@ void imprime_copias_ticket(TicketEnVentana& ticket, bool cabecera_impresa)
     if (!formato)
         return;
     const std::int32_t numero = a_largo(ticket.numero_ticket());
-    const int copias = copias_cliente(ticket.cliente());
+    const int copias = copias_de(ticket.cliente());
     // The copies are one printout run: on the PDF file, one question and one file.
     const TandaImpresion tanda;
     for (int i = 0; i < std::max(copias, 1); ++i)

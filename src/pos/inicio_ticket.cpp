@@ -8,6 +8,7 @@
 #include "platform/errores.h"
 #include "rules/conversiones.h"
 #include "rules/moneda.h"
+#include "rules/mostrador.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
 #include "shell/ventana_principal.h"
@@ -75,9 +76,7 @@ frmInicioTicket::~frmInicioTicket() = default;
 
 QString frmInicioTicket::saldo_caja(std::int32_t caja)
 {
-    const QVariant v = valor_unico(base_datos(), QStringLiteral("SELECT \"Saldo Inicial\" FROM \"Cajas\" WHERE \"Codigo\" = ?"),
-                                   {caja});
-    return en_moneda(v.isNull() ? 0.0 : v.toDouble());
+    return en_moneda(saldo_inicial_caja(base_datos(), caja));
 }
 
 void frmInicioTicket::carga()

@@ -899,44 +899,18 @@ bool frmTicketVentas::intro_en_casilla(int indice)
 
 std::optional<std::int32_t> elige_ticket_aplazado(QWidget* padre)
 {
-    QDialog d(padre);
-    d.setObjectName(QStringLiteral("frmTicketsAplazados"));
-    d.setWindowTitle(QStringLiteral("Tickets Aplazados"));
-    auto* capa = new QVBoxLayout(&d);
-    auto* lista = new QTreeView(&d);
-    lista->setObjectName(QStringLiteral("lstAplazados"));
-    lista->setRootIsDecorated(false);
-    lista->setUniformRowHeights(true);
-    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto* modelo = new QStandardItemModel(0, 4, &d);
-    modelo->setHorizontalHeaderLabels(
-        {QStringLiteral("Numero"), QStringLiteral("Fecha"), QStringLiteral("Hora"), QStringLiteral("Cliente")});
-    for (const TicketAplazado& t : tickets_aplazados(base_datos())) {
-        QList<QStandardItem*> fila{new QStandardItem(QString::number(t.numero)),
-                                   new QStandardItem(hoy_texto(t.fecha)), new QStandardItem(hora_texto(t.hora)),
-                                   new QStandardItem(QString::number(t.cliente) + QStringLiteral(" - ") + t.nombre_cliente)};
-        fila[0]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        modelo->appendRow(fila);
-    }
-    lista->setModel(modelo);
-    lista->setColumnWidth(3, 260);
-    if (modelo->rowCount() > 0)
-        lista->setCurrentIndex(modelo->index(0, 0));
-    capa->addWidget(lista);
-    auto* botones = new QDialogButtonBox(&d);
-    botones->addButton(QStringLiteral("&Aceptar"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("btnAceptar"));
-    botones->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancelar"));
-    QObject::connect(botones, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    QObject::connect(botones, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    QObject::connect(lista, &QTreeView::doubleClicked, &d, &QDialog::accept);
-    capa->addWidget(botones);
-    d.resize(560, 360);
-    if (dialogos().ejecuta(d) != QDialog::Accepted)
+    // The search window in its deferred-ticket mode: listed at once through their index.
+    const PeticionBusqueda aplazados = peticion_tickets_aplazados();
+    frmBuscar b(padre);
+    b.tabla = aplazados.tabla;
+    b.Campo1 = aplazados.campo1;
+    b.Campo2 = aplazados.campo2;
+    b.Actualiza = true;
+    b.modelo = ModeloTicketsAplazados;
+    dialogos().ejecuta(b);
+    if (!b.Eleccion || b.Resultado1.isEmpty())
         return std::nullopt;
-    const QModelIndex i = lista->currentIndex();
-    if (!i.isValid())
-        return std::nullopt;
-    return modelo->item(i.row(), 0)->text().toInt();
+    return a_largo(b.Resultado1);
 }
 
 // ============================================================================ registry

@@ -221,8 +221,9 @@ private:
     QString monedaSecundaria_;
 };
 
-// The deferred tickets of every till and date, to take one up again: number, date, time and
-// customer. The chosen number, or nullopt when none was chosen.
+// The deferred tickets of every till and date, to take one up again, in the search window's
+// deferred-ticket mode: number, date, customer and total. The chosen number, or nullopt when none
+// was chosen.
 std::optional<std::int32_t> elige_ticket_aplazado(QWidget* padre);
 
 // Registers "frmTicketVentas" and plugs the main window's Tickets entry: the till-opening

@@ -163,28 +163,6 @@ std::optional<std::int32_t> elimina_ticket(QSqlDatabase db, std::int32_t numero)
     return almacen(std::move(db)).elimina(numero);
 }
 
-// ---------------------------------------------------------------- deferred tickets
-
-std::vector<TicketAplazado> tickets_aplazados(QSqlDatabase db)
-{
-    // The condition is the partial index's own, word for word, so that the engine reads the
-    // deferred tickets from it.
-    Sentencia s(db, QStringLiteral("SELECT t.\"Numero\", t.\"Fecha\", t.\"Hora\", t.\"Cliente\", c.\"Razon Social\" "
-                                   "FROM \"Cabecera Tickets de Venta\" AS t "
-                                   "LEFT JOIN \"Clientes\" AS c ON c.\"Codigo\" = t.\"Cliente\" "
-                                   "WHERE t.\"Aplazado\" <> 0 ORDER BY t.\"Numero\""));
-    std::vector<TicketAplazado> r;
-    while (s.siguiente()) {
-        TicketAplazado a;
-        a.numero = static_cast<std::int32_t>(s.valor(0).toLongLong());
-        a.fecha = momento_guardado(s.valor(1)).date();
-        a.hora = momento_guardado(s.valor(2)).time();
-        a.cliente = static_cast<std::int32_t>(s.valor(3).toLongLong());
-        a.nombre_cliente = s.valor(4).toString();
-        r.push_back(std::move(a));
-    }
-    return r;
-}
 
 }  // namespace tpv
 

@@ -157,19 +157,6 @@ ResultadoGuardado guarda_ticket(QSqlDatabase db, Ticket& ticket, bool nuevo,
 // none is left. Throws ErrorTPV (ErrorTicketNoExiste when it is not stored) with nothing changed.
 std::optional<std::int32_t> elimina_ticket(QSqlDatabase db, std::int32_t numero);
 
-// ---------------------------------------------------------------- deferred tickets
-
-struct TicketAplazado {
-    std::int32_t numero = 0;
-    QDate fecha;
-    QTime hora;
-    std::int32_t cliente = 0;
-    QString nombre_cliente;  // "Razon Social"; empty when the customer does not exist
-};
-
-// The deferred tickets in number order, read through the partial index of the deferred tickets
-// (a seek, not a scan of every ticket).
-std::vector<TicketAplazado> tickets_aplazados(QSqlDatabase db);
 
 }  // namespace tpv
 

@@ -301,12 +301,13 @@ void frmBuscar::prepara_columnas()
 
 void frmBuscar::activa()
 {
-    if (modelo == 100) {
+    if (modelo == ModeloTicketsAplazados) {
+        const PeticionBusqueda aplazados = peticion_tickets_aplazados();
         setWindowTitle(QStringLiteral("Tickets Aplazados"));
         optSeleccion_->setChecked(true);
-        elige_campo(comCampoSeleccion_, QStringLiteral("Aplazado"));
-        texSeleccion_[0]->setText(QStringLiteral("-1"));
-        texSeleccion_[1]->setText(QStringLiteral("-1"));
+        elige_campo(comCampoSeleccion_, aplazados.campo_seleccion);
+        texSeleccion_[0]->setText(aplazados.desde);
+        texSeleccion_[1]->setText(aplazados.hasta);
         QCoreApplication::processEvents();
     }
     if (Actualiza) {
@@ -377,7 +378,7 @@ void frmBuscar::busca_registros()
     p.tabla = tabla;
     p.campo1 = Campo1;
     p.campo2 = Campo2;
-    p.con_condicion = !Actualiza || modelo == 100;
+    p.con_condicion = !Actualiza || modelo == ModeloTicketsAplazados;
     p.no_compuestos = NoCompuestos;
     p.modo = optSeleccion_->isChecked() ? ModoListado::Seleccion
              : optBusqueda_->isChecked() ? ModoListado::Busqueda

@@ -7,7 +7,9 @@
 // shows it through the dialog service and then reads `Eleccion`, `Resultado1`, `Resultado2` and,
 // with `SeleccionMultiple`, `vp().CodigosSeleccionados`. It lists every row, a range of values
 // of one field, or the rows whose field begins with, contains or ends with a text; what each
-// listing queries and shows is in buscar_consulta.h.
+// listing queries and shows is in rules/consulta_busqueda.h, its list model in buscar_consulta.h.
+
+#include "rules/consulta_busqueda.h"
 
 #include <QDialog>
 #include <QHash>
@@ -29,6 +31,10 @@ class QTreeView;
 namespace tpv {
 
 class ModeloBusqueda;
+
+// The `modelo` of the deferred tickets: the window lists them at once, through their index, and
+// the operator picks the one to take up again.
+inline constexpr qint32 ModeloTicketsAplazados = 100;
 
 // The captions the field lists show for a table's fields: field name -> caption. The search
 // itself always goes by the field name; a field without a caption is listed by its name.
@@ -63,7 +69,7 @@ public:
     QString CampoBusqueda;      // field chosen beforehand in both field lists
     bool SeleccionMultiple = false;  // check boxes; ticked codes in CodigosSeleccionados
     bool NoCompuestos = false;  // the text search leaves out composite articles
-    qint32 modelo = 0;          // 100: the deferred tickets
+    qint32 modelo = 0;          // ModeloTicketsAplazados: the deferred tickets
     RotulosCampos Rotulos;      // captions of the fields; empty: those registered for `tabla`
     // Out: readable after the window has closed.
     QString Resultado1;

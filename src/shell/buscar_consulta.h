@@ -1,46 +1,24 @@
 #pragma once
-// What the search window lists: the columns of each table, the one query built from the window's
-// members and mode controls, and the list model that runs it.
-//
-// The query is built from names the catalogue and the file's own column list give, and every
-// value the operator typed enters it as a bound parameter: range bounds converted to the field's
-// type (a bound that does not read as a number or a date fails the listing), the search text as
-// a literal inside its pattern (a quote, "*", "?", "#" or "[" stand for themselves).
+// The search window's list: its captions, and the list model that runs the listing built in
+// rules/consulta_busqueda.h.
 //
 // The model reads the result a page at a time (canFetchMore/fetchMore) and formats a row's
-// texts only when they are asked for, so the first screen of a table of any size appears at once; the
-// totals kept in the headers and the party names of the rows are read by the listing's own query
-// (rules/totales_busqueda.h). Sorting by a column runs the same listing again ordered by that
-// column's value (numbers, amounts and dates by value), the list's order breaking ties.
+// texts only when they are asked for, so the first screen of a table of any size appears at once.
+// Sorting by a column runs the same listing again ordered by that column.
+
+#include "rules/consulta_busqueda.h"
 
 #include <QAbstractTableModel>
-#include <QHash>
 #include <QList>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace tpv {
 
-class ConexionPrivada;
-class LecturaBusqueda;
-
-inline const QString TablaTelefonos = QStringLiteral("Telefonos");
-inline const QString FicheroAgenda = QStringLiteral("AGENDA.MDB");
-
-// ---------------------------------------------------------------- columns and captions
-
-struct ColumnaLista {
-    QString cabecera;
-    int ancho = 1000;      // fifteenths of a pixel
-    bool derecha = false;  // right-aligned
-};
+// ---------------------------------------------------------------- captions
 
 struct DisposicionBusqueda {
     QList<ColumnaLista> columnas;
@@ -51,99 +29,14 @@ struct DisposicionBusqueda {
     QString busqueda;  // "&Búsqueda de " + t
 };
 
-// The name the window gives the table: a header table's document type, else the table itself.
-QString nombre_visible_tabla(const QString& tabla);
 DisposicionBusqueda disposicion_busqueda(const QString& tabla, const QString& campo1, const QString& campo2);
-// The column whose text the window returns in Resultado2 (the fourth, "Letra", for "Telefonos").
-int columna_resultado2(const QString& tabla);
-
-// ---------------------------------------------------------------- the listing
-
-enum class ModoListado { Todos, Seleccion, Busqueda };
-enum class FormaBusqueda { EmpiezaPor, Contiene, TerminaPor };
-
-struct PeticionBusqueda {
-    QString tabla;
-    QString campo1;
-    QString campo2;
-    bool con_condicion = true;  // false: the first listing of a window opened with Actualiza
-    bool no_compuestos = false;
-    ModoListado modo = ModoListado::Busqueda;
-    QString campo_seleccion;
-    QString desde, hasta;
-    QString campo_busqueda;
-    FormaBusqueda forma = FormaBusqueda::Contiene;
-    QString texto;
-};
-
-// The pattern of the search text: the text as a literal, with "*" where the form asks.
-QString patron_busqueda(const QString& texto, FormaBusqueda forma);
-
-// The database a listing of the table runs on: the shared connection, or for "Telefonos" a
-// private connection to "AGENDA.MDB" of the data folder.
-class OrigenBusqueda {
-public:
-    explicit OrigenBusqueda(const QString& tabla);
-    ~OrigenBusqueda();
-    OrigenBusqueda(const OrigenBusqueda&) = delete;
-    OrigenBusqueda& operator=(const OrigenBusqueda&) = delete;
-    QSqlDatabase db() const;
-
-private:
-    std::unique_ptr<ConexionPrivada> agenda_;
-};
-
-// A listing ready to run. `orden` is the list column to order by (0 the first), `descendente`
-// its direction.
-struct ConsultaBusqueda {
-    QString sql;
-    QVariantList valores;
-    // Turns the values of one result row into the texts of the list's columns.
-    std::function<QStringList(const QVariantList& fila)> textos;
-
-    // Set when the list is read as several queries in place of `sql`, each giving its rows in
-    // the list's order (one per currency, ordered by the kept total through its index), merged
-    // on the result columns of the order: the total, the number and the rowid.
-    struct Parte {
-        QString sql;
-        QVariantList valores;
-    };
-    std::vector<Parte> partes;
-    int clave_total = -1, clave_numero = -1, clave_rowid = -1;
-    bool descendente = false;
-
-    // Set for a pattern that no index answers, on a large table, in an order an index gives:
-    // `sql` walks that index, and may go through `presupuesto` rows of the table to find its
-    // first page; when it does not find it there, the rows come from `sql_por_tabla` (the same
-    // values), which reads the table in its own order and sorts the matches: the same rows in
-    // the same order.
-    qint64 presupuesto = 0;
-    QString sql_por_tabla;
-};
-
-// The WHERE clause of the request's mode on its table, the table's columns read through the alias
-// "m" ("" for every row), with its values in order. `por_tabla`: a sample of the table in its own
-// order found few rows matching a pattern no index answers, so reading the table in its own order
-// and sorting the matches is likely the quicker. Throws
-// ErrorTPV for a field that the catalogue or the file lacks and for a bound that does not suit
-// its field.
-struct CondicionListado {
-    QString donde;
-    QVariantList valores;
-    bool por_tabla = false;
-};
-CondicionListado condicion_listado(QSqlDatabase db, const PeticionBusqueda& p);
-
-// Builds the listing; throws ErrorTPV for a table or field that the catalogue or the file lacks
-// and for a bound that does not suit its field.
-ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, int orden = 0, bool descendente = false);
 
 // ---------------------------------------------------------------- the model
 
 class ModeloBusqueda : public QAbstractTableModel {
     Q_OBJECT
 public:
-    static constexpr int TamanoPagina = 200;
+    static constexpr int TamanoPagina = FilasPaginaBusqueda;
 
     explicit ModeloBusqueda(QObject* padre = nullptr);
     ~ModeloBusqueda() override;

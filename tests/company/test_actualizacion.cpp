@@ -21,7 +21,7 @@
 #include <QDir>
 #include "base/variables.h"
 #include "rules/totales.h"
-#include "shell/buscar_consulta.h"
+#include "rules/consulta_busqueda.h"
 #include <gtest/gtest.h>
 
 namespace tpv {

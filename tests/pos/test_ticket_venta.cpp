@@ -23,6 +23,7 @@
 #include "rules/totales.h"
 #include "rules/verificador.h"
 #include "shell/buscar.h"
+#include "shell/buscar_consulta.h"
 #include "shell/comandos.h"
 #include "shell/contrasenas.h"
 #include "shell/medidas.h"
@@ -1167,10 +1168,13 @@ TEST_F(TicketVenta, ADeferredTicketStaysDeferredUntilItIsFinished)
 
     // Taken up from the list: open for completing, not asked about when left.
     g().en_modal([](QDialog& d) {
-        auto* lista = d.findChild<QTreeView*>(QStringLiteral("lstAplazados"));
-        EXPECT_EQ(lista->model()->rowCount(), 2);
-        lista->setCurrentIndex(lista->model()->index(0, 0));
-        return int(QDialog::Accepted);
+        auto& b = dynamic_cast<frmBuscar&>(d);
+        b.carga();
+        b.activa();  // lists the deferred tickets at once, as its first show does
+        EXPECT_EQ(b.modelo_lista()->rowCount(), 2);
+        b.lvRegistros()->setCurrentIndex(b.modelo_lista()->index(0, 0));
+        b.acepta();
+        return d.result();
     });
     // The new ticket 3 has no line: it goes without a question.
     pulsa(Qt::Key_F6);
@@ -1194,6 +1198,56 @@ TEST_F(TicketVenta, ADeferredTicketStaysDeferredUntilItIsFinished)
     EXPECT_EQ(g().textos(), (QStringList{"¿Finalizar el ticket?", "¿Seguir haciendo tickets?"}));
     EXPECT_EQ(cabecera(2).value(QStringLiteral("Aplazado")).toInt(), 0);
     EXPECT_EQ(v->EstadoTicket(), "Cerrado");
+}
+
+// F6 opens the search window in its deferred-ticket mode: only the deferred tickets, in number
+// order; the row picked is the ticket taken up, and a cancelled search leaves the ticket shown.
+TEST_F(TicketVenta, F6PicksADeferredTicketFromTheSearchWindow)
+{
+    for (int n = 1; n <= 4; ++n) {
+        Ticket t;
+        t.cabecera = {.numero = n, .moneda = 2, .cliente = 1, .caja = 1, .dependiente = 3,
+                      .forma_pago = QStringLiteral("Efectivo")};
+        t.cabecera.aplazado = n != 2;
+        LineaTicketGuardada l;
+        l.articulo = QStringLiteral("1001");
+        l.cantidad = n;
+        l.precio = 1.21;
+        l.iva = 21;
+        t.lineas = {l};
+        guarda_ticket(base_datos(), t, true, QDateTime(QDate(2025, 3, n), QTime(9, 0, 0)));
+    }
+    frmTicketVentas* v = abre_tickets();
+    const struct {
+        int fila;  // the row picked; -1 cancels
+        int mostrado;
+    } casos[] = {{1, 3}, {-1, 3}, {2, 4}, {0, 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fila);
+        QString titulo;
+        QStringList numeros;
+        g().en_modal([&](QDialog& d) {
+            auto& b = dynamic_cast<frmBuscar&>(d);
+            b.carga();
+            b.activa();
+            titulo = b.windowTitle();
+            for (int f = 0; f < b.modelo_lista()->rowCount(); ++f)
+                numeros << b.modelo_lista()->texto(f, 0);
+            if (c.fila < 0) {
+                b.cancela();
+            } else {
+                b.lvRegistros()->setCurrentIndex(b.modelo_lista()->index(c.fila, 0));
+                b.acepta();
+            }
+            return d.result();
+        });
+        pulsa(Qt::Key_F6);
+        procesa();
+        EXPECT_EQ(titulo, QStringLiteral("Tickets Aplazados"));
+        EXPECT_EQ(numeros, (QStringList{"1", "3", "4"}));
+        EXPECT_EQ(v->numero_mostrado(), c.mostrado);
+        EXPECT_EQ(v->EstadoTicket(), "Aplazado");
+    }
 }
 
 TEST_F(TicketVenta, DeferringATicketThatCannotBeSavedDoesNotSayDeferred)

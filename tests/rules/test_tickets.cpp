@@ -9,6 +9,7 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "data/ddl.h"
+#include "rules/consulta_busqueda.h"
 #include "rules/totales.h"
 #include "support/documento_prueba.h"
 #include "support/empresa_prueba.h"
@@ -522,12 +523,9 @@ TEST_F(Tickets, NavigationGoesByNumber)
 // The plan of the deferred list: it reads the partial index, never every ticket.
 QString plan_aplazados()
 {
+    const ConsultaBusqueda c = construye_consulta(base_datos(), peticion_tickets_aplazados());
     QStringList pasos;
-    QSqlQuery q = ejecuta(base_datos(),
-                          QStringLiteral("EXPLAIN QUERY PLAN SELECT t.\"Numero\", t.\"Fecha\", t.\"Hora\", t.\"Cliente\", "
-                                         "c.\"Razon Social\" FROM \"Cabecera Tickets de Venta\" AS t "
-                                         "LEFT JOIN \"Clientes\" AS c ON c.\"Codigo\" = t.\"Cliente\" "
-                                         "WHERE t.\"Aplazado\" <> 0 ORDER BY t.\"Numero\""));
+    QSqlQuery q = ejecuta(base_datos(), QStringLiteral("EXPLAIN QUERY PLAN ") + c.sql, c.valores);
     while (q.next())
         pasos << q.value(3).toString();
     return pasos.join(QStringLiteral("; "));
@@ -541,25 +539,26 @@ TEST_F(Tickets, DeferredTicketsAreReadThroughTheirPartialIndex)
         t.cabecera.cliente = i == 17 ? 7 : (i == 4 ? 99 : 1);
         guarda_ticket(base_datos(), t, true, Ahora.addSecs(i));
     }
-    const std::vector<TicketAplazado> a = tickets_aplazados(base_datos());
+    auto aplazados = [] {
+        return lee_listado(base_datos(), construye_consulta(base_datos(), peticion_tickets_aplazados()));
+    };
+    const std::vector<QStringList> a = aplazados();
     ASSERT_EQ(a.size(), 2u);
-    EXPECT_EQ(a[0].numero, 4);
-    EXPECT_EQ(a[0].cliente, 99);
-    EXPECT_EQ(a[0].nombre_cliente, QString());  // a customer that does not exist
-    EXPECT_EQ(a[1].numero, 17);
-    EXPECT_EQ(a[1].fecha, Ahora.date());
-    EXPECT_EQ(a[1].hora, QTime(10, 30, 32));
-    EXPECT_EQ(a[1].nombre_cliente, QStringLiteral("García López"));
+    EXPECT_EQ(a[0].value(0), QStringLiteral("4"));
+    EXPECT_EQ(a[0].value(2), QStringLiteral("99 -  ¡¡ NO EXISTE !! "));  // a customer that does not exist
+    EXPECT_EQ(a[1].value(0), QStringLiteral("17"));
+    EXPECT_EQ(a[1].value(1), Ahora.date().toString(QStringLiteral("dd-MM-yyyy")));
+    EXPECT_EQ(a[1].value(2), QStringLiteral("7 - García López"));
 
     // The tickets are read from the partial index alone, which holds only the deferred ones.
-    EXPECT_TRUE(plan_aplazados().startsWith(QStringLiteral("SCAN t USING INDEX Cabecera Tickets de Venta.CTIV_APL;")))
+    EXPECT_TRUE(plan_aplazados().startsWith(QStringLiteral("SCAN m USING INDEX Cabecera Tickets de Venta.CTIV_APL;")))
         << plan_aplazados().toStdString();
 
     // A ticket taken up and finished leaves the list.
     Ticket t = *lee_ticket(base_datos(), 4);
     t.cabecera.aplazado = false;
     guarda_ticket(base_datos(), t, false, Ahora);
-    EXPECT_EQ(tickets_aplazados(base_datos()).size(), 1u);
+    EXPECT_EQ(aplazados().size(), 1u);
 }
 
 TEST_F(Tickets, TheStructureUpgradeAddsTheDeferredIndexToAnOldFile)

@@ -14,7 +14,6 @@
 #include "shell/buscar.h"
 #include "shell/buscar_consulta.h"
 #include "shell/codigos.h"
-#include "rules/totales_busqueda.h"
 #include "support/dialogos_guion.h"
 #include "support/empresa_prueba.h"
 #include "support/textos_cortados.h"
@@ -608,11 +607,7 @@ TEST_F(Buscar, DeferredTicketsAreReadThroughTheirIndex)
     while (q.next())
         plan += q.value(3).toString() + QLatin1Char('\n');
     EXPECT_TRUE(plan.contains(QStringLiteral("CTIV_APL"))) << plan.toStdString();
-    QStringList aplazados;
-    for (const TicketAplazado& t : tickets_aplazados(base_datos()))
-        aplazados << QString::number(t.numero);
-    EXPECT_EQ(aplazados, (QStringList{"2", "5"}));
-    EXPECT_EQ(columna(0), aplazados);
+    EXPECT_EQ(columna(0), (QStringList{"2", "5"}));
 
     const struct {
         const char *desde, *hasta;
@@ -893,135 +888,6 @@ TEST_F(Buscar, AbreBusquedaFillsTheControls)
                   QString(), false);
     EXPECT_EQ(codigo->text(), QStringLiteral("2"));
     EXPECT_EQ(nombre->text(), QStringLiteral("Bar Central"));
-}
-
-// ---------------------------------------------------------------- totals
-
-class TotalesDocumentos : public Buscar {
-protected:
-    static void cabecera(const QString& tipo, int numero, int moneda, double dpp = 0, double gastos = 0)
-    {
-        QVariantMap v{{"Numero", numero}, {"Moneda", moneda}, {"Descuento PP", dpp}};
-        if (tipo != QLatin1String("Tickets de Venta"))
-            v.insert(QStringLiteral("Gastos"), gastos);
-        inserta(QStringLiteral("Cabecera ") + tipo, v);
-    }
-    static void linea(const QString& tipo, int numero, int n, const QString& articulo, double cantidad, double precio,
-                      double descuento, double iva, double re = 0)
-    {
-        inserta(QStringLiteral("Lineas ") + tipo, {{"Numero", numero},
-                                                    {"Linea", n},
-                                                    {"Articulo", articulo},
-                                                    {"Cantidad", cantidad},
-                                                    {"Precio", precio},
-                                                    {"Descuento", descuento},
-                                                    {"IVA", iva},
-                                                    {"RE", re}});
-    }
-    // The total the search list shows for the document, among every header of its type.
-    QString total(const QString& tipo, int numero)
-    {
-        abre(QStringLiteral("Cabecera ") + tipo, QStringLiteral("Numero"), QStringLiteral("Fecha"));
-        const qsizetype fila = columna(0).indexOf(QString::number(numero));
-        return fila < 0 ? QStringLiteral("(no listado)") : columna(3).value(fila);
-    }
-};
-
-TEST_F(TotalesDocumentos, FollowTheTotalsRule)
-{
-    const QString factura = QStringLiteral("Facturas de Venta");
-    const QString albaran = QStringLiteral("Albaranes de Venta");
-    vp().DecimalesPesetas = 0;
-
-    // 3 x 10 less 10 %, 2 % prompt payment, 5 of expenses, IVA 16: 26,46 + 5 + 4,23.
-    cabecera(factura, 1, 2, 2, 5);
-    linea(factura, 1, 1, "A", 3, 10, 10, 16);
-    // A ticket: prices include tax.
-    cabecera(QStringLiteral("Tickets de Venta"), 1, 2);
-    linea(QStringLiteral("Tickets de Venta"), 1, 1, "A", 2, 5.80, 0, 16);
-    // Delivery note 12 (200 gross, 10 of line discounts, IVA 21 and 10) brought in by an
-    // "ALBARAN" line, whose own quantity and price count nothing; the invoice's 4 % applies.
-    cabecera(albaran, 12, 2);
-    linea(albaran, 12, 1, "A", 1, 100, 0, 21);
-    linea(albaran, 12, 2, "B", 2, 50, 10, 10);
-    cabecera(factura, 2, 2, 4);
-    linea(factura, 2, 1, "ALBARAN12", 1, 999, 0, 0);
-    linea(factura, 2, 2, "C", 1, 10, 0, 21);
-    // A note with a prompt-payment discount of its own: it stands, the invoice's 50 % does not.
-    cabecera(albaran, 13, 2, 10);
-    linea(albaran, 13, 1, "A", 1, 100, 0, 21);
-    cabecera(factura, 3, 2, 50);
-    linea(factura, 3, 1, "ALBARAN13", 1, 0, 0, 0);
-    // An invoice in pesetas, shown in euros: 10 x 166 = 1.660 pesetas.
-    cabecera(factura, 4, 1);
-    linea(factura, 4, 1, "A", 10, 166.386, 0, 0);
-    // A note that does not exist adds nothing.
-    cabecera(factura, 5, 2);
-    linea(factura, 5, 1, "ALBARAN99", 1, 50, 0, 0);
-    linea(factura, 5, 2, "A", 1, 7, 0, 0);
-
-    EXPECT_EQ(total(factura, 1), QStringLiteral("35,69"));
-    EXPECT_EQ(total(QStringLiteral("Tickets de Venta"), 1), QStringLiteral("11,60"));
-    EXPECT_EQ(total(factura, 2), QStringLiteral("222,82"));  // 210 - 10 - 8 + 32,1 x 0,96
-    EXPECT_EQ(total(factura, 3), QStringLiteral("108,90"));  // 100 - 10 + 21 x 0,9
-    EXPECT_EQ(total(factura, 4), QStringLiteral("9,98"));
-    EXPECT_EQ(total(factura, 5), QStringLiteral("7,00"));
-
-    vp().MonedaPrincipal = 1;
-    EXPECT_EQ(total(factura, 4), QStringLiteral("1.660,00"));
-    vp().MonedaPrincipal = 0;
-    EXPECT_EQ(total(factura, 1), QString());
-}
-
-// A ticket includes no delivery note: a line whose article begins "ALBARAN" is a sale like any
-// other, and the purchase note of that number counts nothing.
-TEST_F(TotalesDocumentos, ATicketIncludesNoDeliveryNotes)
-{
-    const QString ticket = QStringLiteral("Tickets de Venta");
-    cabecera(QStringLiteral("Albaranes de Compra"), 12, 2);
-    linea(QStringLiteral("Albaranes de Compra"), 12, 1, "A", 4, 25, 0, 21);
-    cabecera(ticket, 1, 2);
-    linea(ticket, 1, 1, "ALBARAN12", 1, 5, 0, 21);
-    linea(ticket, 1, 2, "A", 2, 5.80, 0, 16);
-    EXPECT_EQ(total(ticket, 1), QStringLiteral("16,60"));
-    EXPECT_EQ(tipo_albaran_incluido(ticket), QString());
-}
-
-// The totals' SQL holds no value: decimals, currencies and exchange rate are
-// all bound, so its text is the same whatever they are (and is prepared once per connection).
-TEST_F(TotalesDocumentos, TheSqlTextHoldsNoValues)
-{
-    const QString factura = QStringLiteral("Facturas de Venta");
-    cabecera(factura, 1, 1);
-    linea(factura, 1, 1, "A", 10, 166.386, 0, 0);
-    auto texto = [&](QVariantList& valores) {
-        return sql_total_cabecera(base_datos(), factura, QStringLiteral("h"), valores);
-    };
-    QVariantList antes, despues;
-    const QString sql = texto(antes);
-    vp().DecimalesPesetas = 3;
-    vp().DecimalesEuros = 4;
-    vp().DecimalesCantidades = 1;
-    vp().DecimalesDescuento = 5;
-    vp().RelacionMonedas = 200.5f;
-    vp().MonedaPrincipal = 1;
-    EXPECT_EQ(texto(despues), sql);
-    EXPECT_NE(despues, antes);
-    EXPECT_FALSE(sql.contains(QStringLiteral("166")));
-    // And the values do reach the total: 10 x 166,386 pesetas at three decimals.
-    EXPECT_EQ(total(factura, 1), QStringLiteral("1.663,86"));
-}
-
-TEST_F(TotalesDocumentos, PurchaseIncludesPurchaseDeliveryNotes)
-{
-    const QString factura = QStringLiteral("Facturas de Compra");
-    cabecera(QStringLiteral("Albaranes de Compra"), 12, 2);
-    linea(QStringLiteral("Albaranes de Compra"), 12, 1, "A", 4, 25, 0, 21, 5.2);
-    cabecera(QStringLiteral("Albaranes de Venta"), 12, 2);
-    linea(QStringLiteral("Albaranes de Venta"), 12, 1, "A", 1, 1, 0, 0);
-    cabecera(factura, 1, 2);
-    linea(factura, 1, 1, "Albaran12", 1, 0, 0, 0);
-    EXPECT_EQ(total(factura, 1), QStringLiteral("126,20"));  // 100 + 21 + 5,2
 }
 
 }  // namespace
