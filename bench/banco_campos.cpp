@@ -1,6 +1,7 @@
 #include "banco_campos.h"
 
 #include "rules/campos_calculados.h"
+#include "rules/tipos_documento.h"
 
 #include "data/consulta.h"
 
@@ -16,18 +17,19 @@ std::uint64_t leido = 0;
 
 // The grouped sums of article lines of one document type, as plain SQL; with `uno`, of one
 // article only.
-std::string suma_articulos(const char* tipo, bool ticket, bool uno)
+std::string suma_articulos(const TipoDocumento& t, bool uno)
 {
+    const std::string lineas = t.lineas.toStdString();
     std::string neto = "l.\"Cantidad\" * l.\"Precio\" * (1 - l.\"Descuento\" / 100.0)";
-    if (ticket)
+    if (t.precios_con_impuestos)
         neto += " / (1 + l.\"IVA\" / 100.0)";
     if (uno)
-        return std::string("SELECT a.\"Referencia\", SUM(l.\"Cantidad\"), SUM(") + neto + ") FROM \"Lineas " + tipo +
+        return std::string("SELECT a.\"Referencia\", SUM(l.\"Cantidad\"), SUM(") + neto + ") FROM \"" + lineas +
                "\" AS l JOIN \"Articulos\" AS a ON a.\"Referencia\" = l.\"Articulo\" WHERE a.\"Referencia\" = ? "
                "GROUP BY a.\"Referencia\"";
     // the whole column: lines summed by article text, then joined once per text
     return std::string("SELECT a.\"Referencia\", SUM(l.c), SUM(l.n) FROM (SELECT l.\"Articulo\", SUM(l.\"Cantidad\") AS c, "
-                       "SUM(") + neto + ") AS n FROM \"Lineas " + tipo +
+                       "SUM(") + neto + ") AS n FROM \"" + lineas +
            "\" AS l GROUP BY l.\"Articulo\" COLLATE BINARY) AS l JOIN \"Articulos\" AS a ON a.\"Referencia\" = l.\"Articulo\" "
            "GROUP BY a.rowid";
 }
@@ -47,21 +49,12 @@ std::vector<std::pair<const char*, Pareja>> campos_calculados_articulos(QSqlData
         valor_unico(db, QStringLiteral("SELECT \"Referencia\" FROM \"Lineas Tickets de Venta\" AS l JOIN \"Articulos\" AS a "
                                        "ON a.\"Referencia\" = l.\"Articulo\" LIMIT 1"))
             .toString();
-    struct Tipo {
-        const char* nombre;
-        bool ticket;
-        bool ventas;
-    };
-    static const Tipo ventas[] = {{"Tickets de Venta", true, true}, {"Facturas de Venta", false, true},
-                                  {"Albaranes de Venta", false, true}};
-    static const Tipo todos[] = {{"Tickets de Venta", true, true},    {"Facturas de Venta", false, true},
-                                 {"Albaranes de Venta", false, true}, {"Facturas de Compra", false, false},
-                                 {"Albaranes de Compra", false, false}, {"Notas de Venta", false, true},
-                                 {"Notas de Compra", false, false}};
-    auto prepara = [&p](const auto& tipos, bool uno) {
+    const QStringList ventas{QString::fromLatin1(TipoTickets), TipoFacturasVenta, TipoAlbaranesVenta};
+    const QStringList todos = ventas + QStringList{TipoFacturasCompra, TipoAlbaranesCompra, TipoNotasVenta, TipoNotasCompra};
+    auto prepara = [&p](const QStringList& tipos, bool uno) {
         std::vector<sqlite3_stmt*> r;
-        for (const Tipo& t : tipos)
-            r.push_back(p.prepara(suma_articulos(t.nombre, t.ticket, uno)));
+        for (const QString& t : tipos)
+            r.push_back(p.prepara(suma_articulos(tipo_documento(t), uno)));
         return r;
     };
     sqlite3_stmt* claves = p.prepara("SELECT \"Referencia\" FROM \"Articulos\" ORDER BY \"Referencia\"");

@@ -3,6 +3,7 @@
 #include "base/variables.h"
 #include "data/consulta.h"
 #include "rules/campos_calculados.h"
+#include "rules/tipos_documento.h"
 #include "rules/totales.h"
 #include "shell/buscar_consulta.h"
 
@@ -43,7 +44,7 @@ Pareja totales_un_documento(QSqlDatabase db, Plano& p)
         "SELECT \"IVA\", \"RE\", SUM(\"Cantidad\" * \"Precio\"), SUM(\"Cantidad\" * \"Precio\" * \"Descuento\" / 100.0) "
         "FROM \"Lineas Facturas de Venta\" WHERE \"Numero\" = ?1 GROUP BY \"IVA\", \"RE\" ORDER BY MIN(\"Linea\")");
     return {[db, numero] {
-                const TotalesDocumento t = calcula_totales_documento(db, QStringLiteral("Facturas de Venta"),
+                const TotalesDocumento t = calcula_totales_documento(db, TipoFacturasVenta,
                                                                      static_cast<std::int32_t>(numero));
                 leido += static_cast<std::uint64_t>(t.total);
             },
@@ -62,7 +63,7 @@ Pareja totales_todos_tickets(QSqlDatabase db, Plano& p)
         "FROM \"Cabecera Tickets de Venta\" AS h LEFT JOIN \"Lineas Tickets de Venta\" AS l ON l.\"Numero\" = h.\"Numero\" "
         "GROUP BY h.\"Numero\"");
     return {[db] {
-                const auto totales = totales_de_tipo(db, QStringLiteral("Tickets de Venta"));
+                const auto totales = totales_de_tipo(db, QString::fromLatin1(TipoTickets));
                 leido += static_cast<std::uint64_t>(totales.size());
             },
             [suma] { lee_todo(suma); }};
@@ -160,7 +161,7 @@ Pareja suma_mes_tickets(QSqlDatabase db, Plano& p)
                                    ")) FROM \"Cabecera Tickets de Venta\" AS m WHERE m.\"Fecha\" >= '2025-05-01' "
                                    "AND m.\"Fecha\" < '2025-06-01'");
     return {[db, desde, hasta] {
-                const SumaDocumentos s = suma_totales_periodo(db, QStringLiteral("Tickets de Venta"), desde, hasta);
+                const SumaDocumentos s = suma_totales_periodo(db, QString::fromLatin1(TipoTickets), desde, hasta);
                 leido += static_cast<std::uint64_t>(s.documentos + s.total.toLongLong());
             },
             [suma] { lee_todo(suma); }};

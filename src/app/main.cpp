@@ -1,4 +1,5 @@
 // Entry procedure: splash, then the main window; an error that reaches here ends the program.
+#include "platform/dialogos_qt.h"
 #include "platform/errores.h"
 #include "base/variables.h"
 #include "shell/inicio.h"
@@ -14,6 +15,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    tpv::instala_dialogos(std::make_unique<tpv::DialogosQt>());
     tpv::instala_reglas_sql();
     tpv::carga_traducciones();
     tpv::elige_tema_iconos();

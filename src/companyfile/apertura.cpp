@@ -1,6 +1,6 @@
 #include "companyfile/apertura.h"
 
-#include "platform/ventana_raiz.h"
+#include "platform/titulo_principal.h"
 #include "companyfile/actualizacion.h"
 #include "companyfile/bloqueo.h"
 #include "companyfile/empresas.h"

@@ -6,6 +6,7 @@
 #include "data/valores.h"
 #include "platform/errores.h"
 #include "rules/formatos_impresion.h"
+#include "rules/tipos_documento.h"
 
 #include <QHash>
 #include <QStringList>
@@ -255,12 +256,12 @@ QList<Elemento> recibo_a4()
 const QList<Formato>& formatos()
 {
     static const QList<Formato> f = {
-        {FormatoTicket40, "Ticket 40 columnas", "Tickets de Venta", true, 0, 0, 16, "DejaVu Sans Mono", recibo(40)},
-        {FormatoTicket58, "Ticket 58 mm", "Tickets de Venta", true, 0, 0, 11, "DejaVu Sans Mono", recibo(32)},
-        {FormatoFacturaA4, "Factura A4", "Facturas de Venta", false, 8.9, 5.5, 16, "DejaVu Sans", documento_a4("FACTURA")},
-        {4, "Albarán A4", "Albaranes de Venta", false, 8.9, 5.5, 16, "DejaVu Sans", documento_a4("ALBARÁN")},
-        {5, "Presupuesto A4", "Presupuestos de Venta", false, 8.9, 5.5, 16, "DejaVu Sans", documento_a4("PRESUPUESTO")},
-        {6, "Pedido A4", "Pedidos de Clientes", false, 8.9, 5.5, 16, "DejaVu Sans", documento_a4("PEDIDO")},
+        {FormatoTicket40, "Ticket 40 columnas", QString::fromLatin1(TipoTickets), true, 0, 0, 16, "DejaVu Sans Mono", recibo(40)},
+        {FormatoTicket58, "Ticket 58 mm", QString::fromLatin1(TipoTickets), true, 0, 0, 11, "DejaVu Sans Mono", recibo(32)},
+        {FormatoFacturaA4, "Factura A4", TipoFacturasVenta, false, 8.9, 5.5, 16, "DejaVu Sans", documento_a4("FACTURA")},
+        {4, "Albarán A4", TipoAlbaranesVenta, false, 8.9, 5.5, 16, "DejaVu Sans", documento_a4("ALBARÁN")},
+        {5, "Presupuesto A4", TipoPresupuestosVenta, false, 8.9, 5.5, 16, "DejaVu Sans", documento_a4("PRESUPUESTO")},
+        {6, "Pedido A4", TipoPedidosClientes, false, 8.9, 5.5, 16, "DejaVu Sans", documento_a4("PEDIDO")},
         {7, "Recibo A4", "Recibos de Clientes", false, 0, 0, 16, "DejaVu Sans", recibo_a4()},
     };
     return f;

@@ -1,6 +1,5 @@
 #include "companyfile/reparacion.h"
 
-#include "platform/ventana_raiz.h"
 #include "companyfile/bloqueo.h"
 #include "companyfile/empresas.h"
 #include "companyfile/segundo_plano.h"

@@ -9,6 +9,7 @@
 #include "data/consulta.h"
 #include "data/lecturas.h"
 #include "rules/conversiones.h"
+#include "rules/tipos_documento.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
 
@@ -122,16 +123,16 @@ DescripcionFicha descripcion_articulos()
                  QStringLiteral("&Acumulados"), QStringLiteral("&Documentos")};
     d.paginas_registro = 2;
     d.documentos = {QStringLiteral("[Todos]"),
-                    QStringLiteral("Tickets de Venta"),
-                    QStringLiteral("Presupuestos de Venta"),
-                    QStringLiteral("Facturas ProForma"),
-                    QStringLiteral("Pedidos de Clientes"),
-                    QStringLiteral("Albaranes de Venta"),
-                    QStringLiteral("Facturas de Venta"),
-                    QStringLiteral("Pedidos a Proveedores"),
-                    QStringLiteral("Albaranes de Compra"),
-                    QStringLiteral("Facturas de Compra")};
-    d.documentos_b = {QStringLiteral("Notas de Venta"), QStringLiteral("Notas de Compra")};
+                    QString::fromLatin1(TipoTickets),
+                    TipoPresupuestosVenta,
+                    TipoFacturasProForma,
+                    TipoPedidosClientes,
+                    TipoAlbaranesVenta,
+                    TipoFacturasVenta,
+                    TipoPedidosProveedores,
+                    TipoAlbaranesCompra,
+                    TipoFacturasCompra};
+    d.documentos_b = {TipoNotasVenta, TipoNotasCompra};
     // Page 0: suppliers, price with tax and notes; the store; the nine prices. Page 1: purchase
     // prices and margins; the characteristics.
     d.marcos = {{0, QString(), 0},

@@ -7,6 +7,7 @@
 
 #include "base/variables.h"
 #include "rules/conversiones.h"
+#include "rules/tipos_documento.h"
 
 namespace tpv {
 
@@ -128,9 +129,8 @@ DescripcionFicha descripcion_representantes()
 {
     DescripcionFicha d = comun("frmRepresentantes", "Representantes", "representante ", false, 2004, "Representante");
     persona(d, "ImagenRepresentante");
-    d.documentos = {QStringLiteral("[Todos]"), QStringLiteral("Facturas de Venta"),
-                    QStringLiteral("Pagos a Representantes")};
-    d.documentos_b = {QStringLiteral("Notas de Venta")};
+    d.documentos = {QStringLiteral("[Todos]"), TipoFacturasVenta, QStringLiteral("Pagos a Representantes")};
+    d.documentos_b = {TipoNotasVenta};
 
     QList<ControlFicha>& r = d.controles;
     direccion(r);
@@ -150,8 +150,7 @@ DescripcionFicha descripcion_dependientes()
 {
     DescripcionFicha d = comun("frmDependientes", "Dependientes", "dependiente ", false, 3002, "Dependiente");
     persona(d, "ImagenDependiente");
-    d.documentos = {QStringLiteral("[Todos]"), QStringLiteral("Tickets de Venta"),
-                    QStringLiteral("Pagos a Dependientes")};
+    d.documentos = {QStringLiteral("[Todos]"), QString::fromLatin1(TipoTickets), QStringLiteral("Pagos a Dependientes")};
 
     QList<ControlFicha>& r = d.controles;
     direccion(r);
@@ -172,7 +171,7 @@ DescripcionFicha descripcion_cajas()
     DescripcionFicha d = comun("frmCajas", "Cajas", "caja ", true, 6001, "Caja");
     d.marcos = {{0, QString(), 0}};
     d.documentos = {QStringLiteral("[Todos]"),
-                    QStringLiteral("Tickets de Venta"),
+                    QString::fromLatin1(TipoTickets),
                     QStringLiteral("Recibos de Clientes"),
                     QStringLiteral("Ingresos"),
                     QStringLiteral("Pagos a Proveedores"),

@@ -3,6 +3,8 @@
 #include "masters/controles_ficha.h"
 #include "masters/referencias_ficha.h"
 
+#include "rules/tipos_documento.h"
+
 namespace tpv {
 
 using namespace controles;
@@ -126,11 +128,10 @@ DescripcionFicha descripcion_clientes()
     DescripcionFicha d = comun(QStringLiteral("frmClientes"), QStringLiteral("Clientes"), QStringLiteral("cliente "), "Cliente");
     d.ayuda = 2002;
     d.imagen = QStringLiteral("ImagenCliente");
-    d.documentos = {QStringLiteral("[Todos]"),           QStringLiteral("Tickets de Venta"),
-                    QStringLiteral("Presupuestos de Venta"), QStringLiteral("Facturas ProForma"),
-                    QStringLiteral("Pedidos de Clientes"), QStringLiteral("Albaranes de Venta"),
-                    QStringLiteral("Facturas de Venta"),   QStringLiteral("Recibos de Clientes")};
-    d.documentos_b = {QStringLiteral("Notas de Venta"), QStringLiteral("Cobros de Notas de Venta")};
+    d.documentos = {QStringLiteral("[Todos]"),  QString::fromLatin1(TipoTickets), TipoPresupuestosVenta,
+                    TipoFacturasProForma,       TipoPedidosClientes,              TipoAlbaranesVenta,
+                    TipoFacturasVenta,          QStringLiteral("Recibos de Clientes")};
+    d.documentos_b = {TipoNotasVenta, QStringLiteral("Cobros de Notas de Venta")};
 
     QList<ControlFicha>& r = d.controles;
     cabecera(r);
@@ -156,10 +157,9 @@ DescripcionFicha descripcion_proveedores()
         comun(QStringLiteral("frmProveedores"), QStringLiteral("Proveedores"), QStringLiteral("proveedor "), "Proveedor");
     d.ayuda = 2003;
     d.imagen = QStringLiteral("ImagenProveedor");
-    d.documentos = {QStringLiteral("[Todos]"), QStringLiteral("Pedidos a Proveedores"),
-                    QStringLiteral("Albaranes de Compra"), QStringLiteral("Facturas de Compra"),
+    d.documentos = {QStringLiteral("[Todos]"), TipoPedidosProveedores, TipoAlbaranesCompra, TipoFacturasCompra,
                     QStringLiteral("Pagos a Proveedores")};
-    d.documentos_b = {QStringLiteral("Notas de Compra"), QStringLiteral("Pagos de Notas de Compra")};
+    d.documentos_b = {TipoNotasCompra, QStringLiteral("Pagos de Notas de Compra")};
 
     QList<ControlFicha>& r = d.controles;
     cabecera(r);

@@ -5,6 +5,7 @@
 #include "base/variables.h"
 #include "data/consulta.h"
 #include "rules/conversiones.h"
+#include "rules/tipos_documento.h"
 #include "shell/formularios.h"
 #include "shell/medidas.h"
 #include "shell/textos_enteros.h"
@@ -543,7 +544,7 @@ void frmFormatosImpresion::aplica_estado(bool mostrando)
     if (mostrando && !detalle)
         chkDetalle()->setChecked(false);
     chkDetalle()->setEnabled(activo && detalle);
-    const bool longitud = fichero == QLatin1String("Tickets de Venta");
+    const bool longitud = fichero == QLatin1String(TipoTickets);
     if (mostrando && !longitud)
         pon_texto(CampoLongitud, QString());
     bdCampo(CampoLongitud)->setEnabled(activo && longitud);

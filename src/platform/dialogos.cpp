@@ -1,43 +1,40 @@
 #include "platform/dialogos.h"
 
-#include "platform/ventana_raiz.h"
 #include "base/variables.h"
 
-#include <QAbstractButton>
-#include <QPushButton>
-#include <QApplication>
-#include <QDialog>
-#include <QFileDialog>
-#include <QInputDialog>
-#include <QLineEdit>
-#include <QMainWindow>
-#include <QMessageBox>
+#include <cstdio>
 
 namespace tpv {
 
 namespace {
 
+// With no screen to ask on: what would be shown is written to the error output, and nothing is
+// answered (a question reads as refused, a modal window as cancelled, a file dialog as empty).
+class DialogosSinPantalla : public Dialogos {
+public:
+    Respuesta mensaje(const QString& texto, const QString& titulo, Icono, Botones) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(titulo), qPrintable(texto));
+        return Respuesta::Ninguna;
+    }
+    std::optional<QString> entrada(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
+    int ejecuta(QDialog&) override { return 0; }  // QDialog::Rejected
+    QString abrir_fichero(const QString&, const QString&, const QString&) override { return {}; }
+    QString guardar_fichero(const QString&, const QString&, const QString&) override { return {}; }
+};
+
 std::unique_ptr<Dialogos>& servicio()
 {
-    static std::unique_ptr<Dialogos> s = std::make_unique<DialogosQt>();
+    static std::unique_ptr<Dialogos> s = std::make_unique<DialogosSinPantalla>();
     return s;
 }
 
-QWidget* padre()
-{
-    if (QWidget* w = QApplication::activeModalWidget())
-        return w;
-    if (QWidget* w = QApplication::activeWindow())
-        return w;
-    return ventana_raiz();
-}
+}  // namespace
 
 QString titulo_o_aplicacion(const QString& t)
 {
     return t.isEmpty() ? TituloAplicacion : t;
 }
-
-}  // namespace
 
 Dialogos& dialogos()
 {
@@ -47,89 +44,13 @@ Dialogos& dialogos()
 std::unique_ptr<Dialogos> instala_dialogos(std::unique_ptr<Dialogos> nuevo)
 {
     auto viejo = std::move(servicio());
-    servicio() = std::move(nuevo);
+    servicio() = nuevo ? std::move(nuevo) : std::make_unique<DialogosSinPantalla>();
     return viejo;
 }
 
 Respuesta mensaje(const QString& texto, Icono icono, Botones botones, const QString& titulo)
 {
     return dialogos().mensaje(texto, titulo_o_aplicacion(titulo), icono, botones);
-}
-
-Respuesta DialogosQt::mensaje(const QString& texto, const QString& titulo, Icono icono, Botones botones)
-{
-    QMessageBox caja(padre());
-    caja.setWindowTitle(titulo_o_aplicacion(titulo));
-    caja.setText(texto);
-    switch (icono) {
-    case Icono::Ninguno: caja.setIcon(QMessageBox::NoIcon); break;
-    case Icono::Informacion: caja.setIcon(QMessageBox::Information); break;
-    case Icono::Pregunta: caja.setIcon(QMessageBox::Question); break;
-    case Icono::Exclamacion: caja.setIcon(QMessageBox::Warning); break;
-    case Icono::Critico: caja.setIcon(QMessageBox::Critical); break;
-    }
-    struct Boton { QMessageBox::StandardButton b; Respuesta r; const char* texto; };
-    auto pon = [&](std::initializer_list<Boton> lista) {
-        for (const auto& b : lista) {
-            QAbstractButton* boton = caja.addButton(b.b);
-            boton->setText(QString::fromUtf8(b.texto));
-        }
-    };
-    switch (botones) {
-    case Botones::Aceptar: pon({{QMessageBox::Ok, Respuesta::Aceptar, "Aceptar"}}); break;
-    case Botones::AceptarCancelar:
-        pon({{QMessageBox::Ok, Respuesta::Aceptar, "Aceptar"}, {QMessageBox::Cancel, Respuesta::Cancelar, "Cancelar"}});
-        break;
-    case Botones::SiNo: pon({{QMessageBox::Yes, Respuesta::Si, "&Sí"}, {QMessageBox::No, Respuesta::No, "&No"}}); break;
-    case Botones::SiNoCancelar:
-        pon({{QMessageBox::Yes, Respuesta::Si, "&Sí"},
-             {QMessageBox::No, Respuesta::No, "&No"},
-             {QMessageBox::Cancel, Respuesta::Cancelar, "Cancelar"}});
-        break;
-    case Botones::ReintentarCancelar:
-        pon({{QMessageBox::Retry, Respuesta::Reintentar, "&Reintentar"},
-             {QMessageBox::Cancel, Respuesta::Cancelar, "Cancelar"}});
-        break;
-    }
-    caja.exec();
-    switch (caja.standardButton(caja.clickedButton())) {
-    case QMessageBox::Ok: return Respuesta::Aceptar;
-    case QMessageBox::Yes: return Respuesta::Si;
-    case QMessageBox::No: return Respuesta::No;
-    case QMessageBox::Retry: return Respuesta::Reintentar;
-    case QMessageBox::Cancel: return Respuesta::Cancelar;
-    default: return botones == Botones::Aceptar ? Respuesta::Aceptar : Respuesta::Cancelar;
-    }
-}
-
-std::optional<QString> DialogosQt::entrada(const QString& pregunta, const QString& titulo, const QString& inicial,
-                                           bool oculta)
-{
-    QInputDialog d(padre());
-    d.setWindowTitle(titulo_o_aplicacion(titulo));
-    d.setLabelText(pregunta);
-    d.setTextValue(inicial);
-    d.setTextEchoMode(oculta ? QLineEdit::Password : QLineEdit::Normal);
-    d.setOkButtonText(QStringLiteral("Aceptar"));
-    d.setCancelButtonText(QStringLiteral("Cancelar"));
-    if (d.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return d.textValue();
-}
-
-int DialogosQt::ejecuta(QDialog& dialogo)
-{
-    return dialogo.exec();
-}
-
-QString DialogosQt::abrir_fichero(const QString& titulo, const QString& carpeta, const QString& filtro)
-{
-    return QFileDialog::getOpenFileName(padre(), titulo_o_aplicacion(titulo), carpeta, filtro);
-}
-
-QString DialogosQt::guardar_fichero(const QString& titulo, const QString& carpeta, const QString& filtro)
-{
-    return QFileDialog::getSaveFileName(padre(), titulo_o_aplicacion(titulo), carpeta, filtro);
 }
 
 }  // namespace tpv

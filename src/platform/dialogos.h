@@ -37,9 +37,15 @@ public:
     virtual void espera_cerrada() {}
 };
 
+// The service in use. Until the windows install theirs (`DialogosQt`, platform/dialogos_qt.h) it
+// is one with no screen: a message goes to the error output and every question is refused, as
+// the command-line tools need.
 Dialogos& dialogos();
-// Replaces the service (tests); returns the previous one.
+// Replaces the service (the program's start, tests); returns the previous one.
 std::unique_ptr<Dialogos> instala_dialogos(std::unique_ptr<Dialogos> nuevo);
+
+// The title a dialog shows for `titulo`: the application title when it is empty.
+QString titulo_o_aplicacion(const QString& titulo);
 
 // Short forms. An empty title means the application title.
 Respuesta mensaje(const QString& texto, Icono icono = Icono::Informacion, Botones botones = Botones::Aceptar,
@@ -52,16 +58,5 @@ inline bool pregunta_si(const QString& texto, const QString& titulo = {})
 {
     return mensaje(texto, Icono::Pregunta, Botones::SiNo, titulo) == Respuesta::Si;
 }
-
-// The real service, on Qt's standard dialogs.
-class DialogosQt : public Dialogos {
-public:
-    Respuesta mensaje(const QString& texto, const QString& titulo, Icono icono, Botones botones) override;
-    std::optional<QString> entrada(const QString& pregunta, const QString& titulo, const QString& inicial,
-                                   bool oculta) override;
-    int ejecuta(QDialog& dialogo) override;
-    QString abrir_fichero(const QString& titulo, const QString& carpeta, const QString& filtro) override;
-    QString guardar_fichero(const QString& titulo, const QString& carpeta, const QString& filtro) override;
-};
 
 }  // namespace tpv

@@ -2,7 +2,6 @@
 
 #include "platform/dialogos.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 
 namespace tpv {

@@ -1,16 +1,17 @@
 #include "platform/panel_mensaje.h"
 
 #include <QCoreApplication>
-#include <QLabel>
+#include <QObject>
 #include <QPointer>
 #include <QThread>
+#include <QVariant>
 #include <array>
 
 namespace tpv {
 
 namespace {
 struct Panel {
-    QPointer<QLabel> etiqueta;
+    QPointer<QObject> etiqueta;
     QString texto;
 };
 std::array<Panel, NumeroPaneles + 1>& paneles()
@@ -28,7 +29,7 @@ bool fuera_del_hilo_de_ventanas()
 }
 }  // namespace
 
-void registra_panel(int numero, QLabel* etiqueta)
+void registra_panel(int numero, QObject* etiqueta)
 {
     if (valido(numero))
         paneles()[numero].etiqueta = etiqueta;
@@ -46,14 +47,14 @@ void escribe_panel(int numero, const QString& texto)
     auto& p = paneles()[numero];
     p.texto = texto;
     if (p.etiqueta)
-        p.etiqueta->setText(texto);
+        p.etiqueta->setProperty("text", texto);
 }
 
 void pinta_panel(int numero)
 {
     // The window thread paints by itself while a worker runs.
     if (valido(numero) && paneles()[numero].etiqueta && !fuera_del_hilo_de_ventanas())
-        paneles()[numero].etiqueta->repaint();
+        QMetaObject::invokeMethod(paneles()[numero].etiqueta, "repaint", Qt::DirectConnection);
 }
 
 QString texto_panel(int numero)
@@ -61,7 +62,7 @@ QString texto_panel(int numero)
     if (!valido(numero))
         return {};
     auto& p = paneles()[numero];
-    return p.etiqueta ? p.etiqueta->text() : p.texto;
+    return p.etiqueta ? p.etiqueta->property("text").toString() : p.texto;
 }
 
 }  // namespace tpv

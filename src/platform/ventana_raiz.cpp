@@ -21,17 +21,7 @@ QMainWindow* ventana_raiz()
 void pon_ventana_raiz(QMainWindow* ventana)
 {
     raiz() = ventana;
-}
-
-QString titulo_principal()
-{
-    return raiz() ? raiz()->windowTitle() : QString();
-}
-
-void pon_titulo_principal(const QString& titulo)
-{
-    if (raiz())
-        raiz()->setWindowTitle(titulo);
+    pon_ventana_del_titulo(ventana);
 }
 
 }  // namespace tpv

@@ -6,6 +6,7 @@
 #include "data/columnas.h"
 #include "data/consulta.h"
 #include "data/escritor.h"
+#include "data/lector_filas.h"
 #include "data/valores.h"
 #include "rules/existencias.h"
 #include "rules/linea_articulo.h"
@@ -163,32 +164,29 @@ std::optional<Documento> AlmacenDocumentos::lee(std::int32_t numero) const
         if (!s.siguiente())
             return std::nullopt;
         CabeceraDocumento& c = d.cabecera;
-        for (int i = 0; i < s.columnas(); ++i) {
-            const QString n = s.nombre_columna(i);
-            auto es = [&n](const QString& campo) { return n.compare(campo, Qt::CaseInsensitive) == 0; };
-            if (es(tipo_.campo_numero))
-                c.numero = static_cast<std::int32_t>(s.entero(i));
-            else if (es(Fecha))
-                c.fecha = momento_guardado(s.valor(i)).date();
-            else if (es(Hora) && tipo_.caja_y_dependiente)
-                c.hora = momento_guardado(s.valor(i)).time();
-            else if (es(Moneda))
-                c.moneda = static_cast<int>(s.entero(i));
-            else if (es(tipo_.campo_tercero))
-                c.tercero = static_cast<std::int32_t>(s.entero(i));
-            else if (es(Caja) && tipo_.caja_y_dependiente)
-                c.caja = static_cast<std::int32_t>(s.entero(i));
-            else if (es(Dependiente) && tipo_.caja_y_dependiente)
-                c.dependiente = static_cast<std::int32_t>(s.entero(i));
-            else if (es(DescuentoPP))
-                c.descuento_pp = s.real(i);
-            else if (es(Facturado))
-                c.facturado = s.entero(i) != 0;
-            else if (es(TotalDocumento))
-                c.total = s.real(i);
-            else
-                c.otros.insert(n, por_nombre(&tc, n, s.valor(i)));
+        // The typed fields by place (a field the file lacks reads empty); the till's fields are
+        // typed only in the types that have them; the rest go by name.
+        enum { PNumero, PFecha, PMoneda, PTercero, PDescuentoPP, PFacturado, PTotal, PHora, PCaja, PDependiente };
+        QStringList tipados{tipo_.campo_numero, Fecha, Moneda, tipo_.campo_tercero, DescuentoPP, Facturado, TotalDocumento};
+        if (tipo_.caja_y_dependiente)
+            tipados << Hora << Caja << Dependiente;
+        const LectorFilas f(s, tipados);
+        c.numero = static_cast<std::int32_t>(f.entero(PNumero));
+        if (f.tiene(PFecha))
+            c.fecha = momento_guardado(f.valor(PFecha)).date();
+        c.moneda = static_cast<int>(f.entero(PMoneda));
+        c.tercero = static_cast<std::int32_t>(f.entero(PTercero));
+        c.descuento_pp = f.real(PDescuentoPP);
+        c.facturado = f.entero(PFacturado) != 0;
+        c.total = f.real(PTotal);
+        if (tipo_.caja_y_dependiente) {
+            if (f.tiene(PHora))
+                c.hora = momento_guardado(f.valor(PHora)).time();
+            c.caja = static_cast<std::int32_t>(f.entero(PCaja));
+            c.dependiente = static_cast<std::int32_t>(f.entero(PDependiente));
         }
+        for (int i : f.otras_columnas())
+            c.otros.insert(s.nombre_columna(i), por_nombre(&tc, s.nombre_columna(i), s.valor(i)));
     }
     Sentencia s(db_, QStringLiteral("SELECT * FROM ") + nombre_sql(tipo_.lineas) + QStringLiteral(" WHERE ") +
                          nombre_sql(Numero) + QStringLiteral(" = ? ORDER BY ") + nombre_sql(Linea));
@@ -197,26 +195,21 @@ std::optional<Documento> AlmacenDocumentos::lee(std::int32_t numero) const
     enum { PLinea, PArticulo, PDescripcion, PCoste, PTalla, PColor, PCantidad, PPrecio, PDescuento, PIva, PRe, PNumero };
     static const QStringList Tipados{Linea, Articulo, Descripcion, Coste, Talla, Color, Cantidad,
                                      Precio, Descuento, Iva, Re, Numero};
-    const QList<int> pos = s.posiciones(Tipados);
-    QList<int> otros;
-    for (int i = 0; i < s.columnas(); ++i)
-        if (!pos.contains(i))
-            otros << i;
-    auto texto = [&](int campo) { return pos[campo] < 0 ? QString() : s.valor(pos[campo]).toString(); };
-    auto real = [&](int campo) { return pos[campo] < 0 ? 0.0 : s.real(pos[campo]); };
+    const LectorFilas f(s, Tipados);
+    const QList<int> otros = f.otras_columnas();
     while (s.siguiente()) {
         LineaDocumento l;
-        l.linea = pos[PLinea] < 0 ? 0 : static_cast<int>(s.entero(pos[PLinea]));
-        l.articulo = texto(PArticulo);
-        l.descripcion = texto(PDescripcion);
-        l.coste = real(PCoste);
-        l.talla = texto(PTalla);
-        l.color = texto(PColor);
-        l.cantidad = real(PCantidad);
-        l.precio = real(PPrecio);
-        l.descuento = real(PDescuento);
-        l.iva = real(PIva);
-        l.re = real(PRe);
+        l.linea = static_cast<int>(f.entero(PLinea));
+        l.articulo = f.texto(PArticulo);
+        l.descripcion = f.texto(PDescripcion);
+        l.coste = f.real(PCoste);
+        l.talla = f.texto(PTalla);
+        l.color = f.texto(PColor);
+        l.cantidad = f.real(PCantidad);
+        l.precio = f.real(PPrecio);
+        l.descuento = f.real(PDescuento);
+        l.iva = f.real(PIva);
+        l.re = f.real(PRe);
         for (int i : otros)
             l.otros.insert(s.nombre_columna(i), por_nombre(&tl, s.nombre_columna(i), s.valor(i)));
         d.lineas.push_back(std::move(l));

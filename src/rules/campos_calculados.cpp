@@ -312,9 +312,9 @@ const Origen DeFamilias{DeArticulos.uniones + QStringLiteral(" JOIN \"Familias\"
 
 const QStringList Ventas{Tickets, TipoFacturasVenta, TipoAlbaranesVenta};
 const QStringList VentasSinTickets{TipoFacturasVenta, TipoAlbaranesVenta};
-const QStringList Compras{QStringLiteral("Facturas de Compra"), TipoAlbaranesCompra};
-const QStringList NotasVenta{QStringLiteral("Notas de Venta")};
-const QStringList NotasCompra{QStringLiteral("Notas de Compra")};
+const QStringList Compras{TipoFacturasCompra, TipoAlbaranesCompra};
+const QStringList NotasVenta{TipoNotasVenta};
+const QStringList NotasCompra{TipoNotasCompra};
 
 struct SumaLineas {
     double cantidad = 0;
@@ -734,10 +734,10 @@ const QString TablaProveedores = QStringLiteral("Proveedores");
 
 QList<GrupoParte> grupos_venta()
 {
-    return {{QStringLiteral("Facturas"), QStringLiteral("Facturas de Venta"), QString::fromUtf8("Nº Total Recibos"),
-             QStringLiteral("Importe Total Recibos"), QStringLiteral("Recibos de Clientes")},
-            {QStringLiteral("Notas"), QStringLiteral("Notas de Venta"), QString::fromUtf8("Nº Total Cobros de Notas"),
-             QStringLiteral("Importe Total Cobros de Notas"), QStringLiteral("Cobros de Notas de Venta")}};
+    return {{QStringLiteral("Facturas"), TipoFacturasVenta, QString::fromUtf8("Nº Total Recibos"),
+             QStringLiteral("Importe Total Recibos"), tipo_documento(TipoFacturasVenta).tabla_tesoreria},
+            {QStringLiteral("Notas"), TipoNotasVenta, QString::fromUtf8("Nº Total Cobros de Notas"),
+             QStringLiteral("Importe Total Cobros de Notas"), tipo_documento(TipoNotasVenta).tabla_tesoreria}};
 }
 
 QList<Definicion> campos_cliente()
@@ -752,11 +752,11 @@ QList<Definicion> campos_zona()
 
 QList<Definicion> campos_proveedor()
 {
-    return campos_parte(TablaProveedores, DeProveedores, QStringLiteral("Facturas de Compra"), false,
-                        {{QStringLiteral("Facturas"), QStringLiteral("Facturas de Compra"), QString::fromUtf8("Nº Total Pagos"),
-                          QStringLiteral("Importe Total Pagos"), QStringLiteral("Pagos a Proveedores")},
-                         {QStringLiteral("Notas"), QStringLiteral("Notas de Compra"), QString::fromUtf8("Nº Total Pagos de Notas"),
-                          QStringLiteral("Importe Total Pagos de Notas"), QStringLiteral("Pagos de Notas de Compra")}});
+    return campos_parte(TablaProveedores, DeProveedores, TipoFacturasCompra, false,
+                        {{QStringLiteral("Facturas"), TipoFacturasCompra, QString::fromUtf8("Nº Total Pagos"),
+                          QStringLiteral("Importe Total Pagos"), tipo_documento(TipoFacturasCompra).tabla_tesoreria},
+                         {QStringLiteral("Notas"), TipoNotasCompra, QString::fromUtf8("Nº Total Pagos de Notas"),
+                          QStringLiteral("Importe Total Pagos de Notas"), tipo_documento(TipoNotasCompra).tabla_tesoreria}});
 }
 
 // ---------------------------------------------------------------- the tables
@@ -777,10 +777,11 @@ const QHash<QString, Tabla>& tablas()
                 x.nombres.append(c.nombre);
             r.insert(tabla, std::move(x));
         };
-        for (const char* tipo : {"Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes", "Albaranes de Venta",
-                                 "Tickets de Venta", "Facturas de Venta", "Notas de Venta", "Facturas de Compra",
-                                 "Notas de Compra"})
-            anade(Cabecera + QLatin1String(tipo), QStringLiteral("Numero"), campos_documento(QLatin1String(tipo)));
+        for (const QString& tipo : {TipoPresupuestosVenta, TipoFacturasProForma, TipoPedidosClientes, TipoAlbaranesVenta,
+                                    Tickets, TipoFacturasVenta, TipoNotasVenta, TipoFacturasCompra, TipoNotasCompra}) {
+            const TipoDocumento& t = tipo_documento(tipo);
+            anade(t.cabecera, t.campo_numero, campos_documento(tipo));
+        }
         anade(TablaArticulos, QStringLiteral("Referencia"), campos_articulo());
         anade(TablaFamilias, QStringLiteral("Codigo"), campos_familia());
         anade(TablaClientes, QStringLiteral("Codigo"), campos_cliente());

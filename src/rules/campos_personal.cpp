@@ -19,7 +19,7 @@ namespace {
 const QString Cabecera = QStringLiteral("Cabecera ");
 const QString Tickets = QString::fromLatin1(TipoTickets);
 const QString& FacturasVenta = TipoFacturasVenta;
-const QString NotasVenta = QStringLiteral("Notas de Venta");
+const QString& NotasVenta = TipoNotasVenta;
 
 // Rows counted and their amounts added, in the principal currency, by record.
 struct Filas {

@@ -5,9 +5,10 @@
 #include "data/consulta.h"
 #include "data/escritor.h"
 #include "data/intercalacion.h"
+#include "data/lector_filas.h"
 #include "data/valores.h"
-#include "rules/redondeo.h"
-#include "rules/totales.h"
+#include "rules/conversiones.h"
+#include "rules/moneda.h"
 
 namespace tpv {
 
@@ -67,35 +68,31 @@ ListaValores valores_de(const TablaTesoreria& t, const MovimientoTesoreria& m)
 // Reads the rows of a "SELECT *" of the table by field name: a field the file lacks reads empty.
 class Lector {
 public:
-    Lector(const TablaTesoreria& t, const Sentencia& s) : t_(t), tabla_(tabla_catalogo_de(t))
-    {
-        nombres_ = tabla_.nombres_campos();
-        posiciones_ = s.posiciones(nombres_);
-    }
+    Lector(const TablaTesoreria& t, const Sentencia& s) : t_(t), f_(s, tabla_catalogo_de(t)) {}
 
-    MovimientoTesoreria lee(const Sentencia& s) const
+    MovimientoTesoreria lee() const
     {
         MovimientoTesoreria m;
-        m.numero = valor(s, t_.numero).toInt();
-        m.fecha = valor(s, t_.fecha).toDate();
-        m.moneda = valor(s, Moneda).toInt();
-        m.importe = valor(s, Importe).toDouble();
-        m.caja = valor(s, Caja).toInt();
-        m.descripcion = valor(s, Descripcion).toString();
-        m.observaciones = valor(s, Observaciones).toString();
+        m.numero = f_.valor(t_.numero).toInt();
+        m.fecha = f_.valor(t_.fecha).toDate();
+        m.moneda = f_.valor(Moneda).toInt();
+        m.importe = f_.valor(Importe).toDouble();
+        m.caja = f_.valor(Caja).toInt();
+        m.descripcion = f_.valor(Descripcion).toString();
+        m.observaciones = f_.valor(Observaciones).toString();
         if (!t_.de_plazos()) {
-            m.causante = valor(s, Causante).toString();
+            m.causante = f_.valor(Causante).toString();
             return m;
         }
-        m.tercero = valor(s, t_.tercero).toInt();
-        m.documento = valor(s, t_.referencia).toInt();
-        m.orden = valor(s, Orden).toInt();
-        m.fecha_libramiento = valor(s, FechaLibramiento).toDate();
-        m.lugar_libramiento = valor(s, LugarLibramiento).toString();
-        m.clausulas = valor(s, Clausulas).toString();
-        m.pagado = textos_iguales(valor(s, Estado).toString(), QString::fromLatin1(EstadoPagado));
+        m.tercero = f_.valor(t_.tercero).toInt();
+        m.documento = f_.valor(t_.referencia).toInt();
+        m.orden = f_.valor(Orden).toInt();
+        m.fecha_libramiento = f_.valor(FechaLibramiento).toDate();
+        m.lugar_libramiento = f_.valor(LugarLibramiento).toString();
+        m.clausulas = f_.valor(Clausulas).toString();
+        m.pagado = textos_iguales(f_.valor(Estado).toString(), QString::fromLatin1(EstadoPagado));
         for (const QString& b : campos_banco()) {
-            const QVariant x = valor(s, b);
+            const QVariant x = f_.valor(b);
             if (!x.isNull())
                 m.banco.insert(b, x);
         }
@@ -103,18 +100,8 @@ public:
     }
 
 private:
-    QVariant valor(const Sentencia& s, const QString& campo) const
-    {
-        const int i = tabla_.posicion(campo);
-        if (i < 0 || posiciones_.value(i, -1) < 0)
-            return {};
-        return de_valor_sql(s.valor(posiciones_[i]), tabla_.campos[i].tipo);
-    }
-
     const TablaTesoreria& t_;
-    const Tabla& tabla_;
-    QStringList nombres_;
-    QList<int> posiciones_;
+    LectorFilas f_;
 };
 
 // " WHERE ..." of the filter's conditions on the row alias `d`, their values appended.
@@ -161,7 +148,7 @@ std::vector<MovimientoTesoreria> lee_filas(QSqlDatabase db, const TablaTesoreria
     s.enlaza(valores);
     const Lector lector(t, s);
     while (s.siguiente())
-        r.push_back(lector.lee(s));
+        r.push_back(lector.lee());
     return r;
 }
 
@@ -357,11 +344,11 @@ std::vector<MovimientoTesoreria> movimientos(QSqlDatabase db, const QString& tab
 
 double importe_tesoreria_principal(double importe, int moneda)
 {
-    const VariablesPublicas& v = vp();
-    const auto decimales = [&v](int m) { return m == 1 ? int(v.DecimalesPesetas) : int(v.DecimalesEuros); };
-    bool valido = true;
-    const double x = a_moneda_principal(redondea(importe, decimales(moneda)), moneda, &valido);
-    return valido ? redondea(x, decimales(v.MonedaPrincipal)) : 0.0;
+    const int principal = vp().MonedaPrincipal;
+    if (principal != Pesetas && principal != Euros)
+        return 0.0;
+    // The row's amount as its own currency keeps it, then through the one conversion.
+    return convierte(convierte(importe, moneda, moneda), moneda, principal);
 }
 
 QHash<QString, SumaTesoreria> sumas_tesoreria(QSqlDatabase db, const QString& tabla, const GrupoTesoreria& grupo,

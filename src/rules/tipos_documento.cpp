@@ -7,15 +7,16 @@ namespace tpv {
 namespace {
 
 const QString& FacturasVenta = TipoFacturasVenta;
-const QString NotasVenta = QStringLiteral("Notas de Venta");
-const QString FacturasCompra = QStringLiteral("Facturas de Compra");
-const QString NotasCompra = QStringLiteral("Notas de Compra");
+const QString& NotasVenta = TipoNotasVenta;
+const QString& FacturasCompra = TipoFacturasCompra;
+const QString& NotasCompra = TipoNotasCompra;
 const QString& AlbaranesVenta = TipoAlbaranesVenta;
 const QString& AlbaranesCompra = TipoAlbaranesCompra;
+const QString Tickets = QString::fromLatin1(TipoTickets);
 const QString TextoConAlbaranes = QStringLiteral("Imposible modificar una factura hecha a partir de albaranes.");
 
 struct Propiedades {
-    const char* nombre;
+    const QString& nombre;
     const char* singular;
     bool femenino;
     LadoDocumento lado;
@@ -27,7 +28,7 @@ struct Propiedades {
 TipoDocumento tipo(const Propiedades& p)
 {
     TipoDocumento t;
-    t.nombre = QString::fromUtf8(p.nombre);
+    t.nombre = p.nombre;
     t.cabecera = QStringLiteral("Cabecera ") + t.nombre;
     t.lineas = QStringLiteral("Lineas ") + t.nombre;
     t.singular = QString::fromUtf8(p.singular);
@@ -55,23 +56,23 @@ std::vector<TipoDocumento> construye()
 {
     using L = LadoDocumento;
     static const Propiedades propiedades[] = {
-        {"Presupuestos de Venta", "presupuesto", false, L::Venta, 0, false, ""},
-        {"Facturas ProForma", "factura proforma", true, L::Venta, 0, false, ""},
-        {"Pedidos de Clientes", "pedido de cliente", false, L::Venta, 0, false, ""},
-        {"Albaranes de Venta", "albarán de venta", false, L::Venta, -1, false, ""},
-        {"Facturas de Venta", "factura de venta", true, L::Venta, -1, false, "Recibos de Clientes"},
-        {"Tickets de Venta", "ticket", false, L::Venta, -1, false, ""},
-        {"Notas de Venta", "nota de venta", true, L::Venta, -1, true, "Cobros de Notas de Venta"},
-        {"Pedidos a Proveedores", "pedido a proveedor", false, L::Compra, 0, false, ""},
-        {"Albaranes de Compra", "albarán de compra", false, L::Compra, +1, false, ""},
-        {"Facturas de Compra", "factura de compra", true, L::Compra, +1, false, "Pagos a Proveedores"},
-        {"Notas de Compra", "nota de compra", true, L::Compra, +1, true, "Pagos de Notas de Compra"},
+        {TipoPresupuestosVenta, "presupuesto", false, L::Venta, 0, false, ""},
+        {TipoFacturasProForma, "factura proforma", true, L::Venta, 0, false, ""},
+        {TipoPedidosClientes, "pedido de cliente", false, L::Venta, 0, false, ""},
+        {AlbaranesVenta, "albarán de venta", false, L::Venta, -1, false, ""},
+        {FacturasVenta, "factura de venta", true, L::Venta, -1, false, "Recibos de Clientes"},
+        {Tickets, "ticket", false, L::Venta, -1, false, ""},
+        {NotasVenta, "nota de venta", true, L::Venta, -1, true, "Cobros de Notas de Venta"},
+        {TipoPedidosProveedores, "pedido a proveedor", false, L::Compra, 0, false, ""},
+        {AlbaranesCompra, "albarán de compra", false, L::Compra, +1, false, ""},
+        {FacturasCompra, "factura de compra", true, L::Compra, +1, false, "Pagos a Proveedores"},
+        {NotasCompra, "nota de compra", true, L::Compra, +1, true, "Pagos de Notas de Compra"},
     };
     std::vector<TipoDocumento> r;
     for (const Propiedades& p : propiedades)
         r.push_back(tipo(p));
     for (TipoDocumento& t : r) {
-        if (t.nombre == QLatin1String(TipoTickets)) {
+        if (t.nombre == Tickets) {
             t.precios_con_impuestos = true;
             t.caja_y_dependiente = true;
             t.fecha_del_guardado = true;

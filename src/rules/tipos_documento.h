@@ -19,12 +19,20 @@
 
 namespace tpv {
 
-// The names of the types that other code names on their own (the tickets of the counter, the
-// documents whose delivery notes are taken in); every other property is the table's.
+// The name of each type, for the code that names one on its own (the tickets of the counter, a
+// window's documents list, a template's format); the table below is built from these, and every
+// other property of a type is the table's.
 inline constexpr const char* TipoTickets = "Tickets de Venta";
-inline const QString TipoFacturasVenta = QStringLiteral("Facturas de Venta");
+inline const QString TipoPresupuestosVenta = QStringLiteral("Presupuestos de Venta");
+inline const QString TipoFacturasProForma = QStringLiteral("Facturas ProForma");
+inline const QString TipoPedidosClientes = QStringLiteral("Pedidos de Clientes");
 inline const QString TipoAlbaranesVenta = QStringLiteral("Albaranes de Venta");
+inline const QString TipoFacturasVenta = QStringLiteral("Facturas de Venta");
+inline const QString TipoNotasVenta = QStringLiteral("Notas de Venta");
+inline const QString TipoPedidosProveedores = QStringLiteral("Pedidos a Proveedores");
 inline const QString TipoAlbaranesCompra = QStringLiteral("Albaranes de Compra");
+inline const QString TipoFacturasCompra = QStringLiteral("Facturas de Compra");
+inline const QString TipoNotasCompra = QStringLiteral("Notas de Compra");
 
 enum class LadoDocumento { Venta, Compra };
 

@@ -10,6 +10,7 @@
 #include "platform/errores.h"
 #include "rules/codigos_nuevos.h"
 #include "rules/conversiones.h"
+#include "rules/tipos_documento.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_ficha.h"
 #include "shell/ventana_principal.h"
@@ -437,29 +438,39 @@ void abre_ficha(const QString& ventana, const QString& codigo, const QString& ti
     });
 }
 
+namespace {
+
+// The window of a document type follows from the table: the counter keeps the tickets, the
+// invoice windows the types that take delivery notes in, the document windows the rest, on the
+// sales or the purchase side.
+QString ventana_de_tipo(const TipoDocumento& t)
+{
+    const bool venta = t.lado == LadoDocumento::Venta;
+    if (t.caja_y_dependiente)
+        return QStringLiteral("frmTicketVentas");
+    if (t.incluye_albaranes)
+        return venta ? QStringLiteral("frmFacVentas") : QStringLiteral("frmFacCompras");
+    return venta ? QStringLiteral("frmDocVentas") : QStringLiteral("frmDocCompras");
+}
+
+}  // namespace
+
 QString formulario_documento(const QString& tipo)
 {
-    static const QHash<QString, QString> ventanas{
-        {QStringLiteral("Tickets de Venta"), QStringLiteral("frmTicketVentas")},
-        {QStringLiteral("Presupuestos de Venta"), QStringLiteral("frmDocVentas")},
-        {QStringLiteral("Facturas ProForma"), QStringLiteral("frmDocVentas")},
-        {QStringLiteral("Pedidos de Clientes"), QStringLiteral("frmDocVentas")},
-        {QStringLiteral("Albaranes de Venta"), QStringLiteral("frmDocVentas")},
-        {QStringLiteral("Facturas de Venta"), QStringLiteral("frmFacVentas")},
-        {QStringLiteral("Notas de Venta"), QStringLiteral("frmFacVentas")},
-        {QStringLiteral("Pedidos a Proveedores"), QStringLiteral("frmDocCompras")},
-        {QStringLiteral("Albaranes de Compra"), QStringLiteral("frmDocCompras")},
-        {QStringLiteral("Facturas de Compra"), QStringLiteral("frmFacCompras")},
-        {QStringLiteral("Notas de Compra"), QStringLiteral("frmFacCompras")},
-        {QStringLiteral("Recibos de Clientes"), QStringLiteral("frmRecibosPagos")},
-        {QStringLiteral("Pagos a Proveedores"), QStringLiteral("frmRecibosPagos")},
-        {QStringLiteral("Pagos a Representantes"), QStringLiteral("frmRecibosPagos")},
-        {QStringLiteral("Pagos a Dependientes"), QStringLiteral("frmRecibosPagos")},
-        {QStringLiteral("Cobros de Notas de Venta"), QStringLiteral("frmRecibosPagos")},
-        {QStringLiteral("Pagos de Notas de Compra"), QStringLiteral("frmRecibosPagos")},
-        {QStringLiteral("Ingresos"), QStringLiteral("frmIngresosGastos")},
-        {QStringLiteral("Gastos"), QStringLiteral("frmIngresosGastos")},
-    };
+    static const QHash<QString, QString> ventanas = [] {
+        QHash<QString, QString> r{
+            {QStringLiteral("Pagos a Representantes"), QStringLiteral("frmRecibosPagos")},
+            {QStringLiteral("Pagos a Dependientes"), QStringLiteral("frmRecibosPagos")},
+            {QStringLiteral("Ingresos"), QStringLiteral("frmIngresosGastos")},
+            {QStringLiteral("Gastos"), QStringLiteral("frmIngresosGastos")},
+        };
+        for (const TipoDocumento& t : tabla_tipos_documento()) {
+            r.insert(t.nombre, ventana_de_tipo(t));
+            if (!t.tabla_tesoreria.isEmpty())
+                r.insert(t.tabla_tesoreria, QStringLiteral("frmRecibosPagos"));
+        }
+        return r;
+    }();
     return ventanas.value(tipo);
 }
 

@@ -9,6 +9,7 @@
 #include "base/variables.h"
 #include "rules/plazos.h"
 #include "rules/redondeo.h"
+#include "rules/tipos_documento.h"
 #include "rules/totales.h"
 
 #include <QDir>
@@ -714,10 +715,11 @@ QDate ajusta_dia_pago(const QDate& fecha, int dia1, int dia2)
 
 // ---- the generator ----------------------------------------------------------------------
 
+// What the generator puts in each type beside what the table of types says of it (its tables
+// and the treasury table of its instalments).
 struct TipoVenta {
-    const char* tipo;
-    const char* recibos;       // treasury table of its instalments, nullptr when none
-    const char* numero_recibo;
+    const QString& tipo;
+    const char* numero_recibo; // of its treasury table's rows, nullptr when it has none
     const char* palabra;       // "Factura" / "Nota" in the receipt's description
     bool factura;              // "Cierre Caja" and "Pedido Servido"
     bool albaran;              // "Pedido Servido"
@@ -725,27 +727,26 @@ struct TipoVenta {
 };
 
 const TipoVenta kTiposVenta[] = {
-    {"Presupuestos de Venta", nullptr, nullptr, nullptr, false, false, 30},
-    {"Facturas ProForma", nullptr, nullptr, nullptr, false, false, 15},
-    {"Pedidos de Clientes", nullptr, nullptr, nullptr, false, false, 0},
-    {"Albaranes de Venta", nullptr, nullptr, nullptr, false, true, 0},
-    {"Facturas de Venta", "Recibos de Clientes", "Numero Recibo", "Factura", true, false, 0},
-    {"Notas de Venta", "Cobros de Notas de Venta", "Numero Cobro", "Nota", false, false, 0},
+    {TipoPresupuestosVenta, nullptr, nullptr, false, false, 30},
+    {TipoFacturasProForma, nullptr, nullptr, false, false, 15},
+    {TipoPedidosClientes, nullptr, nullptr, false, false, 0},
+    {TipoAlbaranesVenta, nullptr, nullptr, false, true, 0},
+    {TipoFacturasVenta, "Numero Recibo", "Factura", true, false, 0},
+    {TipoNotasVenta, "Numero Cobro", "Nota", false, false, 0},
 };
 
 struct TipoCompra {
-    const char* tipo;
+    const QString& tipo;
     const char* referencia;  // the supplier's own number of the document
     const char* prefijo;     // of that number
-    const char* pagos;
-    const char* palabra;
+    const char* palabra;     // "Factura" / "Nota" in the payment's description
 };
 
 const TipoCompra kTiposCompra[] = {
-    {"Pedidos a Proveedores", "Su Pedido", "PED", nullptr, nullptr},
-    {"Albaranes de Compra", "Su Albaran", "ALB", nullptr, nullptr},
-    {"Facturas de Compra", "Su Factura", "FRA", "Pagos a Proveedores", "Factura"},
-    {"Notas de Compra", "Su Nota", "NT", "Pagos de Notas de Compra", "Nota"},
+    {TipoPedidosProveedores, "Su Pedido", "PED", nullptr},
+    {TipoAlbaranesCompra, "Su Albaran", "ALB", nullptr},
+    {TipoFacturasCompra, "Su Factura", "FRA", "Factura"},
+    {TipoNotasCompra, "Su Nota", "NT", "Nota"},
 };
 
 class Generador {
@@ -1480,11 +1481,12 @@ private:
             return;
         Azar a = azar(7);
         Lote lote(db_);
-        Insercion cab(db_, QStringLiteral("Cabecera Tickets de Venta"),
+        const TipoDocumento& td = tipo_documento(QString::fromLatin1(TipoTickets));
+        Insercion cab(db_, td.cabecera,
                       {"Numero", "Fecha", "Hora", "Moneda", "Cliente", "Caja", "Dependiente", "Cuenta",
                        "Forma de Pago", "Entrega", "Observaciones", "Descuento PP", "Aplazado", "Facturado",
                        "Documento"});
-        Insercion lin(db_, QStringLiteral("Lineas Tickets de Venta"),
+        Insercion lin(db_, td.lineas,
                       {"Numero", "Linea", "Articulo", "Descripcion", "Coste", "Talla", "Color", "Cantidad", "Precio",
                        "Descuento", "IVA", "RE"});
         const QString efectivo = QStringLiteral("Efectivo"), tarjeta = QStringLiteral("Tarjeta"), vacio = QStringLiteral("");
@@ -1605,7 +1607,8 @@ private:
     {
         if (articulos_.empty() || clientes_.size() < 3 || v_.documentos_por_tipo <= 0)
             return;
-        const QString tipo = QString::fromUtf8(tv.tipo);
+        const TipoDocumento& td = tipo_documento(tv.tipo);
+        const QString& tipo = td.nombre;
         Azar a = azar(flujo);
         Lote lote(db_);
         QStringList campos = {"Numero", "Fecha", "Moneda", "Cliente", "Observaciones", "Representante", "Comision",
@@ -1615,14 +1618,14 @@ private:
                               "Documento"};
         if (tv.factura)
             campos << "Cierre Caja";
-        Insercion cab(db_, QStringLiteral("Cabecera ") + tipo, campos);
-        Insercion lin(db_, QStringLiteral("Lineas ") + tipo,
+        Insercion cab(db_, td.cabecera, campos);
+        Insercion lin(db_, td.lineas,
                       {"Numero", "Linea", "Articulo", "Descripcion", "Coste", "Talla", "Color", "Cantidad", "Precio",
                        "Descuento", "IVA", "RE"});
         std::unique_ptr<Insercion> rec;
-        if (tv.recibos)
+        if (!td.tabla_tesoreria.isEmpty())
             rec = std::make_unique<Insercion>(
-                db_, QString::fromUtf8(tv.recibos),
+                db_, td.tabla_tesoreria,
                 campos_plazos(QString::fromUtf8(tv.numero_recibo), QStringLiteral("Cliente")));
         const int max_lineas = std::max(1, 2 * v_.lineas_por_documento_media - 1);
         const int n = v_.documentos_por_tipo;
@@ -1681,7 +1684,7 @@ private:
         lote.confirma();
         QString texto = QStringLiteral("%1: %2 (líneas: %3").arg(tipo).arg(n).arg(filas_lineas);
         if (rec)
-            texto += QStringLiteral(", %1: %2").arg(QString::fromUtf8(tv.recibos)).arg(filas_recibos);
+            texto += QStringLiteral(", %1: %2").arg(td.tabla_tesoreria).arg(filas_recibos);
         avisa(texto + QLatin1Char(')'));
     }
 
@@ -1689,19 +1692,20 @@ private:
     {
         if (articulos_.empty() || proveedores_.empty() || v_.documentos_por_tipo <= 0)
             return;
-        const QString tipo = QString::fromUtf8(tc.tipo);
+        const TipoDocumento& td = tipo_documento(tc.tipo);
+        const QString& tipo = td.nombre;
         Azar a = azar(flujo);
         Lote lote(db_);
-        Insercion cab(db_, QStringLiteral("Cabecera ") + tipo,
+        Insercion cab(db_, td.cabecera,
                       {"Numero", "Fecha", "Proveedor", QString::fromUtf8(tc.referencia), "Forma de Pago",
                        "Observaciones", "Transportista", "Tipo Portes", "Descuento PP", "Gastos", "Portes", "Moneda",
                        "Facturado", "Documento"});
-        Insercion lin(db_, QStringLiteral("Lineas ") + tipo,
+        Insercion lin(db_, td.lineas,
                       {"Numero", "Linea", "Articulo", "Descripcion", "Coste", "Talla", "Color", "Cantidad", "Precio",
                        "Descuento", "IVA", "RE"});
         std::unique_ptr<Insercion> pag;
-        if (tc.pagos)
-            pag = std::make_unique<Insercion>(db_, QString::fromUtf8(tc.pagos),
+        if (!td.tabla_tesoreria.isEmpty())
+            pag = std::make_unique<Insercion>(db_, td.tabla_tesoreria,
                                               campos_plazos(QStringLiteral("Numero Pago"), QStringLiteral("Proveedor")));
         const int max_lineas = std::max(1, 2 * v_.lineas_por_documento_media - 1);
         const int n = v_.documentos_por_tipo;
@@ -1758,7 +1762,7 @@ private:
         lote.confirma();
         QString texto = QStringLiteral("%1: %2 (líneas: %3").arg(tipo).arg(n).arg(filas_lineas);
         if (pag)
-            texto += QStringLiteral(", %1: %2").arg(QString::fromUtf8(tc.pagos)).arg(filas_pagos);
+            texto += QStringLiteral(", %1: %2").arg(td.tabla_tesoreria).arg(filas_pagos);
         avisa(texto + QLatin1Char(')'));
     }
 

@@ -5,6 +5,7 @@
 
 #include "base/variables.h"
 #include "rules/conversiones.h"
+#include "rules/tesoreria.h"
 #include "rules/textos_salida.h"
 #include "rules/totales.h"
 #include "rules/totales_ticket.h"
@@ -92,10 +93,10 @@ TEST_F(Moneda, ConvertsWithTheTargetCurrencysDecimals)
 
 // Both directions over many amounts: every cent from 0,01 to 3.000,00 euros, every peseta from 1
 // to 500.000 (every half-cent boundary among them). The one function, the ticket's
-// other-currency label and the totals engine's components in the principal currency all give
-// the exact figure, the amounts where the raw single erred among them; the ticket totals and the
-// dual-currency text of the printouts are asked for every amount where it erred and for a
-// sample of the rest.
+// other-currency label, the totals engine's components and the treasury rows' sums in the
+// principal currency all give the exact figure, the amounts where the raw single erred among
+// them; the ticket totals and the dual-currency text of the printouts are asked for every amount
+// where it erred and for a sample of the rest.
 TEST_F(Moneda, ASweepGivesTheSameInEveryPlaceThatConverts)
 {
     const struct {
@@ -124,6 +125,7 @@ TEST_F(Moneda, ASweepGivesTheSameInEveryPlaceThatConverts)
             t.moneda = s.de;
             t.suma_neto = importe;
             ASSERT_EQ(texto_componente(t, QStringLiteral("Suma Neto")), esperado) << importe;
+            ASSERT_EQ(formatea(QVariant(importe_tesoreria_principal(importe, s.de)), s.a), esperado) << importe;
             if (disputado || k % 997 == 0) {
                 const QString mostrado = formatea(QVariant(importe), s.de);
                 const TotalesTicket tt = calcula_totales_ticket({{"1", mostrado, "", "0"}}, "", de_pesetas);
