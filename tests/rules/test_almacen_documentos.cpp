@@ -65,7 +65,7 @@ protected:
     }
 };
 
-TEST_F(AlmacenDocumentosPrueba, CadaTipoSeGuardaSeLeeSeRecorreYSeElimina)
+TEST_F(AlmacenDocumentosPrueba, EveryTypeIsSavedReadNavigatedAndDeleted)
 {
     for (const TipoDocumento& t : tabla_tipos_documento()) {
         SCOPED_TRACE(t.nombre.toStdString());
@@ -143,7 +143,7 @@ TEST_F(AlmacenDocumentosPrueba, CadaTipoSeGuardaSeLeeSeRecorreYSeElimina)
     }
 }
 
-TEST_F(AlmacenDocumentosPrueba, UnFalloEnCualquierPuntoDelGuardadoNoDejaNada)
+TEST_F(AlmacenDocumentosPrueba, AFailureAtAnyPointOfASaveLeavesNothing)
 {
     const struct {
         const char* nombre;
@@ -183,7 +183,7 @@ TEST_F(AlmacenDocumentosPrueba, UnFalloEnCualquierPuntoDelGuardadoNoDejaNada)
     }
 }
 
-TEST_F(AlmacenDocumentosPrueba, DosPuestosQueGuardanAlaVezTomanNumerosDistintos)
+TEST_F(AlmacenDocumentosPrueba, TwoTillsSavingAtOnceTakeDifferentNumbers)
 {
     const TipoDocumento& t = tipo_documento(QStringLiteral("Albaranes de Venta"));
     ConexionPrivada otro_puesto(base_datos().databaseName());
@@ -203,7 +203,7 @@ TEST_F(AlmacenDocumentosPrueba, DosPuestosQueGuardanAlaVezTomanNumerosDistintos)
     EXPECT_EQ(aqui.lee(1)->lineas.at(0).articulo, QStringLiteral("A"));
 }
 
-TEST_F(AlmacenDocumentosPrueba, UnCambioDeOtroPuestoNoSeSobrescribe)
+TEST_F(AlmacenDocumentosPrueba, AChangeFromAnotherTillIsNotOverwritten)
 {
     const TipoDocumento& t = tipo_documento(QStringLiteral("Pedidos a Proveedores"));
     AlmacenDocumentos almacen(base_datos(), t);
@@ -243,7 +243,7 @@ TEST_F(AlmacenDocumentosPrueba, UnCambioDeOtroPuestoNoSeSobrescribe)
     }
 }
 
-TEST_F(AlmacenDocumentosPrueba, LoFacturadoNoSeCambiaNiSeElimina)
+TEST_F(AlmacenDocumentosPrueba, WhatIsInvoicedIsNeitherChangedNorDeleted)
 {
     auto marca = [](const TipoDocumento& t, std::int32_t n) {
         ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"Facturado\" = 1 WHERE \"Numero\" = ?").arg(t.cabecera), {n});
@@ -293,7 +293,7 @@ TEST_F(AlmacenDocumentosPrueba, LoFacturadoNoSeCambiaNiSeElimina)
     }
 }
 
-TEST_F(AlmacenDocumentosPrueba, UnaFacturaHechaDeAlbaranesNoSeModificaSalvoQueSePermita)
+TEST_F(AlmacenDocumentosPrueba, AnInvoiceMadeFromDeliveryNotesIsNotChangedUnlessThatIsAllowed)
 {
     for (const char* tipo : {"Facturas de Venta", "Notas de Venta", "Facturas de Compra", "Notas de Compra"}) {
         SCOPED_TRACE(tipo);
@@ -320,7 +320,7 @@ TEST_F(AlmacenDocumentosPrueba, UnaFacturaHechaDeAlbaranesNoSeModificaSalvoQueSe
     }
 }
 
-TEST_F(AlmacenDocumentosPrueba, UnaTallaQueElArticuloNoTieneNoSeGuarda)
+TEST_F(AlmacenDocumentosPrueba, ASizeTheArticleLacksIsNotSaved)
 {
     inserta(QStringLiteral("Articulos por Tallas"), {{QStringLiteral("Articulo"), QStringLiteral("A")},
                                                      {QStringLiteral("Linea"), 1},
@@ -343,7 +343,7 @@ TEST_F(AlmacenDocumentosPrueba, UnaTallaQueElArticuloNoTieneNoSeGuarda)
     EXPECT_DOUBLE_EQ(valor_unico(base_datos(), QStringLiteral("SELECT \"Cantidad\" FROM \"Articulos por Tallas\"")).toDouble(), 5);
 }
 
-TEST(TiposDocumento, LaTablaDiceDeCadaTipoSusTablasSuTerceroYSuTesoreria)
+TEST(TiposDocumento, TheTableGivesEachTypeItsTablesItsPartyAndItsTreasury)
 {
     const struct {
         const char* tipo;
