@@ -12,7 +12,7 @@
 namespace tpv {
 namespace {
 
-TEST(ContenidoEmpresa, SoloElIndiceParcialDelProgramaTalComoLoHace)
+TEST(ContenidoEmpresa, OnlyTheProgramsOwnPartialIndexIsTakenAndOnlyAsTheProgramMakesIt)
 {
     const QString Quita = QStringLiteral("DROP INDEX \"Cabecera Tickets de Venta.CTIV_APL\"");
     const struct {
@@ -44,7 +44,7 @@ TEST(ContenidoEmpresa, SoloElIndiceParcialDelProgramaTalComoLoHace)
 
 // A backup made by an earlier version lacks the tables, fields and indexes added since: it is
 // taken, and opening it completes it. A field of another type is still refused.
-TEST(ContenidoEmpresa, UnaCopiaDeUnaVersionAnteriorSeAdmite)
+TEST(ContenidoEmpresa, ABackupMadeByAnEarlierVersionIsTaken)
 {
     const struct {
         const char* nombre;

@@ -305,7 +305,7 @@ TEST(Ddl, EachDifferenceAndWhatCompletingDoes)
 
 // A file that lacks nothing is only read: completing it needs no write lock, so it goes through
 // while another connection is writing.
-TEST(Ddl, CompletarUnFicheroAlDiaNoPideEscribir)
+TEST(Ddl, CompletingAnUpToDateFileAsksNoWriteLock)
 {
     prueba::FicheroPrueba f;
     ConexionPrivada otra(f.ruta);

@@ -286,7 +286,7 @@ TEST(Esquema, FieldsOfCertainHeadersOnly)
 }
 
 // The fields and tables that the structure upgrade adds to older files, as it defines them.
-TEST(Esquema, CamposQueAñadeLaActualizacion)
+TEST(Esquema, TheUpgradeDefinesTheFieldsItAddsWithTheirTypeSizeAndDefault)
 {
     struct Caso {
         const char* tabla;

@@ -23,7 +23,7 @@ Catalogo catalogo_parcial()
     return c;
 }
 
-TEST(IndiceParcial, SeHaceConSuCondicionYLaActualizacionLoRehace)
+TEST(IndiceParcial, IsMadeWithItsConditionAndTheUpgradeMakesItAgain)
 {
     const QString Quita = QStringLiteral("DROP INDEX \"Pendientes.PEN_APL\"");
     const struct {

@@ -141,7 +141,7 @@ TEST_P(Escaneo, FillsTheLines)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Casos, Escaneo,
+    Cases, Escaneo,
     ::testing::Values(
         CasoEscaneo{"an article code", {"A1"}, {"A1|Agu|1,00|1,21|0,00|21", Vacia}},
         CasoEscaneo{"typed without case", {"a1"}, {"A1|Agu|1,00|1,21|0,00|21", Vacia}},

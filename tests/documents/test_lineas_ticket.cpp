@@ -18,7 +18,7 @@ namespace {
 
 namespace col = columna_ticket;
 
-TEST(ColumnasTicket, TitulosYAnchosSegunTallasEImpuesto)
+TEST(ColumnasTicket, TitlesAndWidthsFollowTheSizesAndTheTax)
 {
     struct Caso {
         bool tallas;
@@ -123,7 +123,7 @@ protected:
     ReglasAnotadas reglas{rejilla, banderas};
 };
 
-TEST_F(LineasTicket, ElCodigoConIntroCargaElArticuloYAbreLaLineaSiguiente)
+TEST_F(LineasTicket, EnterOnACodeLoadsTheArticleAndOpensTheNextLine)
 {
     struct Caso {
         const char* nombre;
@@ -172,7 +172,7 @@ TEST_F(LineasTicket, ElCodigoConIntroCargaElArticuloYAbreLaLineaSiguiente)
     }
 }
 
-TEST_F(LineasTicket, UnCodigoLeidoDeGolpeLlegaEntero)
+TEST_F(LineasTicket, ACodeReadAllAtOnceArrivesWhole)
 {
     abre_con_reglas();
     // The scanner types at full speed: no event runs between its keys.
@@ -187,7 +187,7 @@ TEST_F(LineasTicket, UnCodigoLeidoDeGolpeLlegaEntero)
     EXPECT_EQ(rejilla->fila(), 1);
 }
 
-TEST_F(LineasTicket, CantidadPrecioYLineasPidenStockYTotales)
+TEST_F(LineasTicket, QuantityPriceAndLinesAskForStockAndTotals)
 {
     abre_con_reglas();
     lineas({{"A1", "Pan", "", "", "", "1,00", "1,16", "", "", "16"}});
@@ -203,7 +203,7 @@ TEST_F(LineasTicket, CantidadPrecioYLineasPidenStockYTotales)
     EXPECT_EQ(reglas.llamadas, (QStringList{"stock 0 3", "totales", "totales", "totales"}));
 }
 
-TEST_F(LineasTicket, LaTallaYElColorSoloSePasanConUnArticuloQueLosTiene)
+TEST_F(LineasTicket, EnterGoesThroughSizeAndColourOnlyForAnArticleThatHasThem)
 {
     vp().PreguntarTalla = true;
     abre_con_reglas();
@@ -225,7 +225,7 @@ TEST_F(LineasTicket, LaTallaYElColorSoloSePasanConUnArticuloQueLosTiene)
     }
 }
 
-TEST_F(LineasTicket, UnaTallaRechazadaQuedaParaCorregirYNadaSigue)
+TEST_F(LineasTicket, ARefusedSizeStaysToBeCorrectedAndNothingFollows)
 {
     abre_con_reglas();
     banderas.pide_talla = true;
@@ -275,7 +275,7 @@ TEST_F(LineasTicket, UnaTallaRechazadaQuedaParaCorregirYNadaSigue)
     }
 }
 
-TEST_F(LineasTicket, TotalesEnLaRejillaYEnLasBases)
+TEST_F(LineasTicket, TotalsShowInTheGridAndInTheBases)
 {
     abre();
     RejillaBases bases;
@@ -295,7 +295,7 @@ TEST_F(LineasTicket, TotalesEnLaRejillaYEnLasBases)
     EXPECT_EQ(t.texto_total, "13,74");
 }
 
-TEST_F(LineasTicket, LasLineasGuardadasVanASuFilaDeLaRejillaYVuelvenIguales)
+TEST_F(LineasTicket, SavedLinesGoToTheirGridRowAndComeBackTheSame)
 {
     abre();
     auto guardada = [](int n, const char* art, double coste, const char* talla, double cantidad, double precio,

@@ -17,7 +17,7 @@ using Motivo = RejillaLineas::Motivo;
 using Rejilla = prueba::RejillaPrueba;
 using prueba::Dejada;
 
-TEST_F(Rejilla, CadaColumnaFiltraSusTeclasYEscribeSuForma)
+TEST_F(Rejilla, EachColumnFiltersItsKeysAndWritesItsForm)
 {
     struct Caso {
         const char* nombre;
@@ -68,7 +68,7 @@ TEST_F(Rejilla, CadaColumnaFiltraSusTeclasYEscribeSuForma)
     }
 }
 
-TEST_F(Rejilla, ConfiguracionRegionalDejaElPunto)
+TEST_F(Rejilla, NoConfiguracionRegionalLeavesThePointAsTyped)
 {
     escribe_ajuste(ajuste::NoConfiguracionRegional, QStringLiteral("Si"));
     abre();
@@ -77,7 +77,7 @@ TEST_F(Rejilla, ConfiguracionRegionalDejaElPunto)
     EXPECT_EQ(rejilla->editor()->text(), "2.5");
 }
 
-TEST_F(Rejilla, IntroConLaRejillaEnfocada)
+TEST_F(Rejilla, EnterWithTheGridFocusedMovesOrOpensTheEditorByColumn)
 {
     struct Caso {
         const char* nombre;
@@ -112,7 +112,7 @@ TEST_F(Rejilla, IntroConLaRejillaEnfocada)
     }
 }
 
-TEST_F(Rejilla, EscArribaAbajoYCambioDeCelda)
+TEST_F(Rejilla, EscUpDownAndMovingToAnotherCell)
 {
     abre();
     lineas({{"A1", "", "", "", "", "1,00"}, {"A2", "", "", "", "", "2,00"}, {}});
@@ -157,7 +157,7 @@ TEST_F(Rejilla, EscArribaAbajoYCambioDeCelda)
                                            {1, col::Articulo, "B", Motivo::Otro}}));
 }
 
-TEST_F(Rejilla, F4PideElSelectorDeLaColumna)
+TEST_F(Rejilla, F4AsksForTheColumnsPicker)
 {
     abre();
     lineas({{"A1", "Pan", "", "", "", "1,00", "2,00"}});
@@ -186,7 +186,7 @@ TEST_F(Rejilla, F4PideElSelectorDeLaColumna)
     EXPECT_EQ(busquedas, esperadas);
 }
 
-TEST_F(Rejilla, F9PreguntaLaCantidad)
+TEST_F(Rejilla, F9AsksForTheQuantity)
 {
     struct Caso {
         const char* nombre;
@@ -222,7 +222,7 @@ TEST_F(Rejilla, F9PreguntaLaCantidad)
     }
 }
 
-TEST_F(Rejilla, PistaDeCadaColumna)
+TEST_F(Rejilla, EachColumnHasItsHint)
 {
     abre();
     const QString final = QStringLiteral("  F7 Aplazar Ticket   F12 Terminar Ticket ");
@@ -244,7 +244,7 @@ TEST_F(Rejilla, PistaDeCadaColumna)
     }
 }
 
-TEST_F(Rejilla, CambiosDelEditorMarcanLaLinea)
+TEST_F(Rejilla, EditorChangesMarkTheLine)
 {
     abre();
     lineas({{"A1", "", "", "", "", "1,00"}});
@@ -256,7 +256,7 @@ TEST_F(Rejilla, CambiosDelEditorMarcanLaLinea)
     EXPECT_GT(cambios, 0);
 }
 
-TEST_F(Rejilla, LineaNuevaRepetidaYAbonada)
+TEST_F(Rejilla, ALineIsAddedRepeatedAndRefunded)
 {
     abre();
     auto total = [this] {
@@ -305,7 +305,7 @@ TEST_F(Rejilla, LineaNuevaRepetidaYAbonada)
     EXPECT_EQ(columna(col::Articulo), antes);
 }
 
-TEST_F(Rejilla, DobleClicSoloDondeSeEdita)
+TEST_F(Rejilla, ADoubleClickOpensTheEditorOnlyWhereTheCellIsEdited)
 {
     struct Caso {
         int columna;
@@ -330,7 +330,7 @@ TEST_F(Rejilla, DobleClicSoloDondeSeEdita)
     }
 }
 
-TEST_F(Rejilla, SuprimirUnaLineaDejaSiempreUna)
+TEST_F(Rejilla, DeletingALineAlwaysLeavesOne)
 {
     abre();
     int cambiadas = 0;
@@ -351,7 +351,7 @@ TEST_F(Rejilla, SuprimirUnaLineaDejaSiempreUna)
     EXPECT_TRUE(dejadas.empty());
 }
 
-TEST_F(Rejilla, SinLineasNadaQueRepetir)
+TEST_F(Rejilla, WithoutLinesThereIsNothingToRepeat)
 {
     abre();
     rejilla->repite_linea();

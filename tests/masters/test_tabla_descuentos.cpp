@@ -62,7 +62,7 @@ protected:
     }
 };
 
-TEST_F(VentanaDescuentos, CienCajasIdaYVuelta)
+TEST_F(VentanaDescuentos, TheHundredBoxesShowTheRowAndSaveItBack)
 {
     fila_antigua();
     frmTablaDescuentos* v = abre_tabla();
@@ -102,7 +102,7 @@ TEST_F(VentanaDescuentos, CienCajasIdaYVuelta)
     EXPECT_TRUE(g().mostrados.isEmpty());
 }
 
-TEST_F(VentanaDescuentos, ReglasDeEntradaDeUnaCaja)
+TEST_F(VentanaDescuentos, ABoxFollowsItsInputRules)
 {
     inserta(TablaDescuentos, {{QStringLiteral("C37"), 7.125}});
     inserta_parte(QStringLiteral("Clientes"), 1, QStringLiteral("Cliente"), {{CampoGrupoDescuento, 3}});
@@ -146,7 +146,7 @@ TEST_F(VentanaDescuentos, ReglasDeEntradaDeUnaCaja)
     EXPECT_EQ(celda(0, 0).toDouble(), 0.0);
 }
 
-TEST_F(VentanaDescuentos, SalirPreguntaYElMarcoNo)
+TEST_F(VentanaDescuentos, SalirAsksButTheFramesCloseDoesNot)
 {
     inserta(TablaDescuentos, {{QStringLiteral("C11"), 3}});
     frmTablaDescuentos* v = abre_tabla();
@@ -188,7 +188,7 @@ TEST_F(VentanaDescuentos, SalirPreguntaYElMarcoNo)
     EXPECT_EQ(g().mostrados.size(), 3);
 }
 
-TEST_F(VentanaDescuentos, CambioDeOtroUsuarioNoSePisa)
+TEST_F(VentanaDescuentos, AnotherUsersChangeIsNotOverwritten)
 {
     inserta(TablaDescuentos, {{QStringLiteral("C11"), 3}});
     frmTablaDescuentos* v = abre_tabla();
@@ -214,7 +214,7 @@ TEST_F(VentanaDescuentos, CambioDeOtroUsuarioNoSePisa)
     EXPECT_EQ(celda(2, 2).toDouble(), 8.0);
 }
 
-TEST_F(VentanaDescuentos, TablaVaciaYCargaFallida)
+TEST_F(VentanaDescuentos, AnEmptyTableStoresNothingAndAWindowThatCannotLoadSaysSoAndGoes)
 {
     // Without the row the boxes stay empty and a save stores nothing.
     frmTablaDescuentos* v = abre_tabla();
@@ -239,7 +239,7 @@ TEST_F(VentanaDescuentos, TablaVaciaYCargaFallida)
     EXPECT_EQ(g().mostrados.size(), 1);
 }
 
-TEST_F(VentanaDescuentos, EntradaDelMenu)
+TEST_F(VentanaDescuentos, TheMenuEntryOpensAWindowEachTime)
 {
     principal->actualiza_disponibles();
     QAction* entrada = principal->accion(QStringLiteral("mnuFicTablaDescuentos"));

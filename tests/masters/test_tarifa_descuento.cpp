@@ -100,7 +100,7 @@ protected:
     std::unique_ptr<frmTarifaDescuento> ventana_;
 };
 
-TEST_F(Selector, PreciosConYSinImpuestos)
+TEST_F(Selector, PricesShowWithOrWithoutTax)
 {
     struct Caso {
         bool tickets;
@@ -127,7 +127,7 @@ TEST_F(Selector, PreciosConYSinImpuestos)
     EXPECT_TRUE(g().mostrados.isEmpty());
 }
 
-TEST_F(Selector, ArticuloOTipoDeImpuestoQueNoExisten)
+TEST_F(Selector, AnArticleOrATaxTypeThatDoesNotExistOffersNoPrice)
 {
     // An article that does not exist: one row "[Ninguno]", and choosing it returns nothing.
     for (const char* modo : {"1", "3"}) {
@@ -159,7 +159,7 @@ TEST_F(Selector, ArticuloOTipoDeImpuestoQueNoExisten)
     EXPECT_EQ(g().mostrados.size(), 1);
 }
 
-TEST_F(Selector, DescuentosDelGrupoDelCliente)
+TEST_F(Selector, TheDiscountsAreThoseOfTheCustomersGroup)
 {
     QVariantMap fila;
     for (int g = 0; g <= 9; ++g)
@@ -192,7 +192,7 @@ TEST_F(Selector, DescuentosDelGrupoDelCliente)
     EXPECT_EQ(abre_selector("2", "A")->windowTitle(), "Descuentos del artículo A - Camisa");
 }
 
-TEST_F(Selector, TallasYElPrecioQueLlevan)
+TEST_F(Selector, EachSizeCarriesItsPrice)
 {
     talla(1, "S", 10, 11.60, 0, 0);   // an exact price, kept with tax
     talla(2, "M", 2, 0, 10, 0);       // 10 % over "PVP 1"
@@ -229,7 +229,7 @@ TEST_F(Selector, TallasYElPrecioQueLlevan)
 // customer do: an exempt customer is offered the prices without tax (the size's exact price,
 // kept with tax, with it taken off); a customer with recargo the prices with IVA, the recargo
 // going on the line beside the price.
-TEST_F(Selector, LosPreciosLlevanElImpuestoQuePagaElCliente)
+TEST_F(Selector, PricesCarryTheTaxTheCustomerPays)
 {
     talla(1, "S", 10, 11.60, 0, 0);
     talla(2, "M", 2, 0, 10, 0);
@@ -264,7 +264,7 @@ TEST_F(Selector, LosPreciosLlevanElImpuestoQuePagaElCliente)
 
 // The price of a size from "% Dif. Precio": on "PVP 1" as stored, a half cent going up (a
 // single-precision reading of 4,35 as 4,3499999 took 4,785 down to 4,78).
-TEST_F(Selector, ElPorcentajeDeLaTallaRedondeaSobreElDecimalGuardado)
+TEST_F(Selector, TheSizesPercentageRoundsOnTheStoredDecimal)
 {
     struct Caso {
         const char* que;
@@ -300,7 +300,7 @@ TEST_F(Selector, ElPorcentajeDeLaTallaRedondeaSobreElDecimalGuardado)
     EXPECT_TRUE(g().mostrados.isEmpty());
 }
 
-TEST_F(Selector, OrdenaPorValoresNumerosComoNumeros)
+TEST_F(Selector, SortsByValueWithNumbersAsNumbers)
 {
     talla(1, "S", 10, 0, 0, 0);
     talla(2, "M", 2, 0, 0, 0);
@@ -324,7 +324,7 @@ TEST_F(Selector, OrdenaPorValoresNumerosComoNumeros)
     EXPECT_EQ(v->Resultado1, "S");
 }
 
-TEST_F(Selector, TeclasYProtocoloDelLlamador)
+TEST_F(Selector, KeysAndTheProtocolWithTheCaller)
 {
     talla(1, "S", 10, 0, 0, 0);
     // Esc cancels with empty results.

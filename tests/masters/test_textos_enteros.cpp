@@ -122,8 +122,8 @@ TEST_F(TextosEnteros, TheDesignerShowsItsLastColumnAndTheLongestValuesWhole)
 
 // Not a check: with TPV_CAPTURAS naming a folder and a real display (Xvfb), the sizes grid, the
 // extra barcodes and the designer, saved there for a look by eye
-// (--gtest_also_run_disabled_tests --gtest_filter='*Capturas*').
-TEST_F(TextosEnteros, DISABLED_Capturas)
+// (--gtest_also_run_disabled_tests --gtest_filter='*Screenshots*').
+TEST_F(TextosEnteros, DISABLED_Screenshots)
 {
     if (qEnvironmentVariableIsEmpty("TPV_CAPTURAS"))
         GTEST_SKIP();

@@ -84,7 +84,7 @@ protected:
     prueba::GuionInstalado guion;
 };
 
-TEST_F(OpcionesGenerales, SinNadaGuardadoMuestraYEscribeLosValoresDeInicio)
+TEST_F(OpcionesGenerales, WithNothingStoredItShowsAndWritesTheStartingValues)
 {
     {
         frmOpcionesGenerales w;
@@ -112,7 +112,7 @@ TEST_F(OpcionesGenerales, SinNadaGuardadoMuestraYEscribeLosValoresDeInicio)
     EXPECT_TRUE(guion->mostrados.isEmpty());
 }
 
-TEST_F(OpcionesGenerales, CadaClaveVuelveComoSeGuardoYSoloSiCuenta)
+TEST_F(OpcionesGenerales, EveryKeyComesBackAsItWasStoredAndOnlyWhenItCounts)
 {
     // Every other switch on, and one with the word in lower case, which counts as off.
     for (std::size_t i = 0; i < std::size(Casillas); ++i)
@@ -152,7 +152,7 @@ TEST_F(OpcionesGenerales, CadaClaveVuelveComoSeGuardoYSoloSiCuenta)
     EXPECT_FALSE(imagen_moneda_secundaria().isNull());
 }
 
-TEST_F(OpcionesGenerales, LaRelacionSeTecleaComoNumeroYNuncaQuedaEnCeroONegativa)
+TEST_F(OpcionesGenerales, TheRateIsTypedAsANumberAndNeverStaysZeroOrNegative)
 {
     frmOpcionesGenerales w;
     QLineEdit* relacion = w.bdCampo(11);
@@ -200,7 +200,7 @@ TEST_F(OpcionesGenerales, LaRelacionSeTecleaComoNumeroYNuncaQuedaEnCeroONegativa
     EXPECT_TRUE(w.close());
 }
 
-TEST_F(OpcionesGenerales, AceptarCierraLaVentanaConSuMarcoSalvoSiLaRelacionNoVale)
+TEST_F(OpcionesGenerales, AceptarClosesTheWindowWithItsFrameUnlessTheRateIsInvalid)
 {
     frmTPV principal;
     principal.preguntar_al_cerrar = false;
@@ -227,7 +227,7 @@ TEST_F(OpcionesGenerales, AceptarCierraLaVentanaConSuMarcoSalvoSiLaRelacionNoVal
     EXPECT_EQ(lee_ajuste(ajuste::ComprobarNIF), "Si");
 }
 
-TEST_F(OpcionesGenerales, UnClicEnUnaCajaDejaSuTextoEnteroElegidoYLoTecleadoLoSustituye)
+TEST_F(OpcionesGenerales, AClickInABoxSelectsItsWholeTextAndWhatIsTypedReplacesIt)
 {
     frmOpcionesGenerales w;
     w.show();
@@ -244,7 +244,7 @@ TEST_F(OpcionesGenerales, UnClicEnUnaCajaDejaSuTextoEnteroElegidoYLoTecleadoLoSu
     }
 }
 
-TEST_F(OpcionesGenerales, LasContrasenasPidenLaDeNivelTresCadaVez)
+TEST_F(OpcionesGenerales, ThePasswordsAskForTheLevelThreeOneEveryTime)
 {
     frmOpcionesGenerales w;
     // Without a level-3 password the window opens at once.
@@ -281,7 +281,7 @@ TEST_F(OpcionesGenerales, LasContrasenasPidenLaDeNivelTresCadaVez)
     EXPECT_EQ(guion->ultimo()->icono, Icono::Informacion);
 }
 
-TEST_F(OpcionesGenerales, SoloMayusculasControlF10AbreLaSerieB)
+TEST_F(OpcionesGenerales, OnlyShiftControlF10OpensSerieB)
 {
     frmOpcionesGenerales w;
     const Qt::KeyboardModifiers otras[] = {Qt::ControlModifier, Qt::ShiftModifier,
@@ -298,7 +298,7 @@ TEST_F(OpcionesGenerales, SoloMayusculasControlF10AbreLaSerieB)
     EXPECT_TRUE(hay_ajuste(ajuste::ModoB));
 }
 
-TEST_F(OpcionesGenerales, LaCabeceraDeListadosEscribeSiOVacio)
+TEST_F(OpcionesGenerales, TheListingsHeaderWritesSiOrEmpty)
 {
     escribe_ajuste(ajuste::DomicilioCabeceraEmpresa, "x");
     escribe_ajuste(ajuste::NIFCabeceraEmpresa, "Si");

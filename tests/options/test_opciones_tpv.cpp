@@ -92,7 +92,7 @@ protected:
     prueba::GuionInstalado guion;
 };
 
-TEST_F(OpcionesTPV, SinNadaGuardadoMuestraLosValoresDeInicioYLosEscribeTodosAlCerrar)
+TEST_F(OpcionesTPV, WithNothingStoredItShowsTheStartingValuesAndWritesThemAllOnClosing)
 {
     {
         frmOpcionesTPV w;
@@ -130,7 +130,7 @@ TEST_F(OpcionesTPV, SinNadaGuardadoMuestraLosValoresDeInicioYLosEscribeTodosAlCe
     }
 }
 
-TEST_F(OpcionesTPV, CadaClaveGuardadaVuelveIgualAlCerrar)
+TEST_F(OpcionesTPV, EveryStoredKeyComesBackTheSameOnClosing)
 {
     // Values that differ from every default and every model, as an operator could leave them.
     const std::map<QString, QString> guardados = [] {
@@ -174,7 +174,7 @@ TEST_F(OpcionesTPV, CadaClaveGuardadaVuelveIgualAlCerrar)
         EXPECT_EQ(lee_ajuste(QString::fromLatin1(Seccion), clave), valor) << clave.toStdString();
 }
 
-TEST_F(OpcionesTPV, CadaModeloDeImpresoraLlenaSuPuertoYSusCodigos)
+TEST_F(OpcionesTPV, EachPrinterModelFillsItsPortAndItsCodes)
 {
     frmOpcionesTPV w;
     for (int i : {51, 52, 53, 54})
@@ -213,7 +213,7 @@ TEST_F(OpcionesTPV, CadaModeloDeImpresoraLlenaSuPuertoYSusCodigos)
     EXPECT_TRUE(w.bdCampo(51)->isEnabled());
 }
 
-TEST_F(OpcionesTPV, CadaModeloDeCajonYDeVisorLlenaSusCampos)
+TEST_F(OpcionesTPV, EachDrawerAndDisplayModelFillsItsFields)
 {
     frmOpcionesTPV w;
     for (int i : {41, 42, 43, 44, 31, 32, 33, 34})
@@ -242,7 +242,7 @@ TEST_F(OpcionesTPV, CadaModeloDeCajonYDeVisorLlenaSusCampos)
 // What the presets send is what the devices expect: every printer cuts its paper, and a drawer
 // opened through an ESC/POS printer gets the whole pulse, ESC p m t1 t2, so that the printer
 // swallows nothing that follows it.
-TEST_F(OpcionesTPV, LosModelosMandanLoQueEsperanLosDispositivos)
+TEST_F(OpcionesTPV, TheModelsSendWhatTheDevicesExpect)
 {
     for (const ModeloDeImpresora& m : ModelosImpresoraTickets)
         EXPECT_FALSE(codigos_a_texto(QString::fromUtf8(m.campos[3])).isEmpty()) << m.nombre << ": no paper cut";
@@ -278,7 +278,7 @@ TEST_F(OpcionesTPV, LosModelosMandanLoQueEsperanLosDispositivos)
 
 // The receipt printer may be any printer of the program's list: the installed ones and the PDF
 // file, which is there with no printer installed too.
-TEST_F(OpcionesTPV, LosModelosTerminanEnLasImpresorasYElPdf)
+TEST_F(OpcionesTPV, TheModelsEndWithThePrintersAndThePdf)
 {
     auto modelos = [](const frmOpcionesTPV& w) {
         QStringList r;
@@ -301,7 +301,7 @@ TEST_F(OpcionesTPV, LosModelosTerminanEnLasImpresorasYElPdf)
     EXPECT_EQ(lee_ajuste(TicketModelo), "[Windows]. PDF (archivo)");
 }
 
-TEST_F(OpcionesTPV, LosValoresQueNingunaEntradaLlevaSeEscribenComoSeMuestran)
+TEST_F(OpcionesTPV, ValuesThatNoEntryCarriesAreWrittenAsTheyShow)
 {
     struct Caso {
         const char* clave;
@@ -340,7 +340,7 @@ TEST_F(OpcionesTPV, LosValoresQueNingunaEntradaLlevaSeEscribenComoSeMuestran)
     EXPECT_EQ(lee_ajuste(TicketCortePapel), "1,2");
 }
 
-TEST_F(OpcionesTPV, CamposVaciadosTeclasYLimiteDeIdentificadores)
+TEST_F(OpcionesTPV, EmptiedFieldsTheKeysAndTheIdentifierLimit)
 {
     {
         frmOpcionesTPV w;
@@ -404,7 +404,7 @@ TEST_F(OpcionesTPV, CamposVaciadosTeclasYLimiteDeIdentificadores)
     EXPECT_EQ(otra.bdCampo(57)->text(), "");
 }
 
-TEST_F(OpcionesTPV, CadaPruebaUsaLoQueLaVentanaMuestra)
+TEST_F(OpcionesTPV, EachTestUsesWhatTheWindowShows)
 {
     QStringList vistos;
     pruebas_dispositivos() = {
@@ -422,7 +422,7 @@ TEST_F(OpcionesTPV, CadaPruebaUsaLoQueLaVentanaMuestra)
     EXPECT_EQ(vistos, QStringList({"cajon 27,112,0", "impresora COM 5", "visor COM 3"}));
 }
 
-TEST_F(OpcionesTPV, LosBotonesDePruebaLleganALosDispositivos)
+TEST_F(OpcionesTPV, TheTestButtonsReachTheDevices)
 {
     prueba::PuertoParalelo lpt("LPT2");
     prueba::PuertoSerie com("COM 4");
@@ -471,7 +471,7 @@ void escribe_puerto(QComboBox* lista, const QString& texto)
 
 // Each test button that fails says which device, on which path and why; the drawer's speaks of
 // the drawer alone.
-TEST_F(OpcionesTPV, CadaPruebaQueFallaDiceElDispositivoLaRutaYPorQue)
+TEST_F(OpcionesTPV, EachFailingTestSaysTheDeviceThePathAndWhy)
 {
     const QString falta = carpeta.fichero("usb-lp9");
     const QString causa = QStringLiteral(": el dispositivo no existe o no está conectado");
@@ -498,7 +498,7 @@ TEST_F(OpcionesTPV, CadaPruebaQueFallaDiceElDispositivoLaRutaYPorQue)
     EXPECT_FALSE(QFile::exists(falta));
 }
 
-TEST_F(OpcionesTPV, CadaPuertoLogicoSeLlevaAUnDispositivoDelEquipo)
+TEST_F(OpcionesTPV, EachLogicalPortIsMappedToADeviceOfTheComputer)
 {
     const QString fichero = carpeta.fichero("fichero");
     prueba::escribe_fichero(fichero, "datos");
@@ -525,7 +525,7 @@ TEST_F(OpcionesTPV, CadaPuertoLogicoSeLlevaAUnDispositivoDelEquipo)
     EXPECT_FALSE(hay_ajuste({"Puertos", "COM 2"}));
 }
 
-TEST_F(OpcionesTPV, LasListasDePuertosOfrecenLosDispositivosUsbYGuardanUnaRutaEscrita)
+TEST_F(OpcionesTPV, ThePortListsOfferTheUsbDevicesAndKeepATypedPath)
 {
     const QStringList usb{"/dev/ttyUSB0", "/dev/usb/lp0", "/dev/usb/lp1"};  // not /dev/ttyS0: that is COM 1
     {
@@ -577,7 +577,7 @@ TEST_F(OpcionesTPV, LasListasDePuertosOfrecenLosDispositivosUsbYGuardanUnaRutaEs
     EXPECT_EQ(lee_ajuste(PuertoVisor), "/dev/ttyACM1");
 }
 
-TEST_F(OpcionesTPV, UnPuertoMalEscritoSeDiceYSeConservaElQueHabia)
+TEST_F(OpcionesTPV, AMistypedPortIsToldAndTheOneBeforeIsKept)
 {
     const QString fichero = carpeta.fichero("notas.txt");
     prueba::escribe_fichero(fichero, "no tocar");
@@ -607,7 +607,7 @@ TEST_F(OpcionesTPV, UnPuertoMalEscritoSeDiceYSeConservaElQueHabia)
 
 class OpcionesTPVEmpresa : public prueba::EmpresaAbierta {};
 
-TEST_F(OpcionesTPVEmpresa, LaListaDeFormatosTraeLosDeTicketsEnOrdenDeCodigo)
+TEST_F(OpcionesTPVEmpresa, TheFormatListBringsTheTicketFormatsInCodeOrder)
 {
     inserta("Formatos Impresion Documentos", {{"Codigo", 7}, {"Descripcion", "Ticket corto"}, {"Fichero", "Tickets de Venta"}});
     inserta("Formatos Impresion Documentos", {{"Codigo", 2}, {"Descripcion", "Ticket largo"}, {"Fichero", "Tickets de Venta"}});

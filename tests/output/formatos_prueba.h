@@ -38,9 +38,17 @@ inline QByteArray b(std::initializer_list<int> codigos)
 
 class ConFormatos : public EmpresaAbierta {
 protected:
+    // The current printer is the run's (a printout or a print dialog makes one current for the
+    // rest of it): every test starts and leaves with the system's default one.
+    void SetUp() override
+    {
+        EmpresaAbierta::SetUp();
+        selecciona_impresora(QString());
+    }
     void TearDown() override
     {
         espera_tickets_enviados();
+        selecciona_impresora(QString());
         EmpresaAbierta::TearDown();
     }
 

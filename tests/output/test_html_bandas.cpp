@@ -117,7 +117,7 @@ const char* const Recibo = "Recibos de Clientes";
 
 }  // namespace
 
-TEST_F(HtmlBandas, ElementosDeLaCabecera)
+TEST_F(HtmlBandas, EachHeaderItemGivesItsValue)
 {
     const Caso casos[] = {
         // Company items, also for a record that does not exist.
@@ -184,7 +184,7 @@ TEST_F(HtmlBandas, ElementosDeLaCabecera)
             << c.fichero << " " << c.numero << " " << c.campo.toStdString();
 }
 
-TEST_F(HtmlBandas, ElementosDelPie)
+TEST_F(HtmlBandas, EachFooterItemGivesItsValue)
 {
     const Caso casos[] = {
         // Components in the principal currency, "Total" with the total decimals.
@@ -246,7 +246,7 @@ TEST_F(HtmlBandas, ElementosDelPie)
             << c.fichero << " " << c.numero << " " << c.campo.toStdString();
 }
 
-TEST_F(HtmlBandas, PieConPesetasComoMonedaPrincipal)
+TEST_F(HtmlBandas, WithPesetasAsPrincipalCurrencyTheFooterSlotsMoveWithTheComponents)
 {
     // The slots move with the components into the principal currency, as on paper; so does the
     // other currency.
@@ -261,7 +261,7 @@ TEST_F(HtmlBandas, PieConPesetasComoMonedaPrincipal)
         EXPECT_EQ(valor(c.fichero, "Pie", c.campo, c.numero, c.texto), c.esperado) << c.campo.toStdString();
 }
 
-TEST_F(HtmlBandas, SinRelacionEntreMonedasNoHayConversion)
+TEST_F(HtmlBandas, WithoutAnExchangeRateThereIsNoConversion)
 {
     vp().RelacionMonedas = 0;
     EXPECT_EQ(valor(Recibo, "Cabecera", "Importe en Euros", 10), "1.234,50");
@@ -270,7 +270,7 @@ TEST_F(HtmlBandas, SinRelacionEntreMonedasNoHayConversion)
     EXPECT_EQ(valor(Factura, "Pie", "Total Euros", 5), "");
 }
 
-TEST_F(HtmlBandas, TextoLargoPartidoEnAmbasBandas)
+TEST_F(HtmlBandas, ALongTextIsSplitInBothBands)
 {
     auto trozo = [](const QString& top, const QString& texto) {
         return QStringLiteral("<font face='Arial'><div style='LEFT: 2cm; POSITION: absolute; TOP: %1cm; "
@@ -287,7 +287,7 @@ TEST_F(HtmlBandas, TextoLargoPartidoEnAmbasBandas)
     EXPECT_TRUE(pagina(Factura, "Pie", "Observaciones", 6).contains(trozo("24.7", ""))) << "vacío";
 }
 
-TEST_F(HtmlBandas, ElementosDelDetalle)
+TEST_F(HtmlBandas, EachDetailItemGivesItsValue)
 {
     struct CasoLinea {
         QVariantMap linea;

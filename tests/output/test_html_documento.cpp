@@ -150,7 +150,7 @@ protected:
 
 }  // namespace
 
-TEST_F(HtmlDocumento, PaginasExactas)
+TEST_F(HtmlDocumento, WholePagesComeOutToTheCharacter)
 {
     const QString cabeza = QStringLiteral(
         "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">\r\n"
@@ -219,7 +219,7 @@ TEST_F(HtmlDocumento, PaginasExactas)
 
 // A ticket line of 300.000,01 shows its cents: its price, its amount and the total (a
 // single-precision reading of the price made them 300.000,00).
-TEST_F(HtmlDocumento, UnaLineaDeTicketConservaSusCentimos)
+TEST_F(HtmlDocumento, ATicketLineKeepsItsCents)
 {
     inserta("Cabecera Tickets de Venta", {{"Numero", 30}, {"Fecha", "2004-03-05"}, {"Moneda", 2}, {"Caja", 1}});
     inserta("Lineas Tickets de Venta", {{"Numero", 30}, {"Linea", 1}, {"Descripcion", "Caja fuerte"},
@@ -230,7 +230,7 @@ TEST_F(HtmlDocumento, UnaLineaDeTicketConservaSusCentimos)
         EXPECT_TRUE(pagina.contains(esperado)) << esperado.toStdString() << " in\n" << pagina.toStdString();
 }
 
-TEST_F(HtmlDocumento, FicheroEnWindows1252)
+TEST_F(HtmlDocumento, TheFileIsWrittenInWindows1252)
 {
     const QString ruta = genera_documento_html(base_datos(), 1, 7, carpeta.ruta(), medidas_html_prueba());
     ASSERT_EQ(ruta, QDir(carpeta.ruta()).filePath("albaran_venta7.htm"));

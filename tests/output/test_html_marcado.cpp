@@ -40,7 +40,7 @@ ElementoHtml trazo(double h, double v, double fh, double fv)
 
 }  // namespace
 
-TEST(HtmlMarcado, ElementoConSuFuenteEstiloColorYAlineacion)
+TEST(HtmlMarcado, AnElementCarriesItsFontStyleColourAndAlignment)
 {
     struct Caso {
         const char* nombre;
@@ -101,7 +101,7 @@ TEST(HtmlMarcado, ElementoConSuFuenteEstiloColorYAlineacion)
     }
 }
 
-TEST(HtmlMarcado, ValoresDeLosDatosSalenEscapados)
+TEST(HtmlMarcado, DataValuesComeOutEscaped)
 {
     ElementoHtml e = elemento(1, 1);
     e.fuente = QStringLiteral("Fu'ente");
@@ -115,7 +115,7 @@ TEST(HtmlMarcado, ValoresDeLosDatosSalenEscapados)
               QStringLiteral("ñ€&#321;&#128512;&quot;"));
 }
 
-TEST(HtmlMarcado, ReglasYCuadros)
+TEST(HtmlMarcado, RulesAndBoxesBecomeBorderedTables)
 {
     struct Caso {
         const char* nombre;
@@ -155,7 +155,7 @@ TEST(HtmlMarcado, ReglasYCuadros)
     EXPECT_TRUE(p.lineas().value(1).startsWith(QLatin1String("<table border=1 ")));
 }
 
-TEST(HtmlMarcado, TextoPartidoEnTrozosPosicionados)
+TEST(HtmlMarcado, ATextIsSplitIntoPositionedPieces)
 {
     struct Caso {
         const char* nombre;
@@ -193,7 +193,7 @@ TEST(HtmlMarcado, TextoPartidoEnTrozosPosicionados)
     EXPECT_EQ(arriba, (QStringList{"5", "5.493827", "5.987654"}));
 }
 
-TEST(HtmlMarcado, LogotipoSoloSiElFicheroExiste)
+TEST(HtmlMarcado, TheLogoIsWrittenOnlyWhenItsFileExists)
 {
     PaginaHtml p(medidas_prueba());
     p.escribe_logotipo({QString(), 1, 1});

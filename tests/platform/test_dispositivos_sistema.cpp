@@ -11,7 +11,7 @@
 namespace tpv {
 namespace {
 
-TEST(DispositivosSistema, SerieAntesQueImpresorasYCadaClaseEnOrdenNatural)
+TEST(DispositivosSistema, SerialPortsComeBeforePrintersAndEachKindInNaturalOrder)
 {
     QTemporaryDir raiz;
     ASSERT_TRUE(QDir(raiz.path()).mkpath("usb"));
@@ -26,7 +26,7 @@ TEST(DispositivosSistema, SerieAntesQueImpresorasYCadaClaseEnOrdenNatural)
     EXPECT_TRUE(dispositivos_sistema(r).isEmpty());
 }
 
-TEST(DispositivosSistema, LosDeUsbSonLosQueNoEstanEnLosPuertosLogicos)
+TEST(DispositivosSistema, UsbDevicesAreThoseNotAmongTheLogicalPorts)
 {
     const std::pair<const char*, bool> casos[] = {
         {"/dev/ttyUSB0", true}, {"/dev/ttyACM3", true}, {"/dev/usb/lp0", true}, {"/dev/ttyS0", false},
@@ -36,7 +36,7 @@ TEST(DispositivosSistema, LosDeUsbSonLosQueNoEstanEnLosPuertosLogicos)
         EXPECT_EQ(es_dispositivo_usb(QString::fromUtf8(ruta)), usb) << ruta;
 }
 
-TEST(DispositivosSistema, UnaRutaEscritaSeGuardaSiNoEsUnFicheroNiUnaCarpeta)
+TEST(DispositivosSistema, ATypedPathIsKeptUnlessItIsAFileOrAFolder)
 {
     prueba::CarpetaTemporal carpeta;
     const QString fichero = carpeta.fichero("notas.txt");

@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(ClienteTicket, SoloSeAceptaUnClienteQueExiste)
+TEST_F(ClienteTicket, OnlyACustomerThatExistsIsAccepted)
 {
     struct Caso {
         const char* recordado;
@@ -82,7 +82,7 @@ TEST_F(ClienteTicket, SoloSeAceptaUnClienteQueExiste)
     }
 }
 
-TEST_F(ClienteTicket, CancelarYCerrarNoDanCliente)
+TEST_F(ClienteTicket, CancelarAndClosingGiveNoCustomer)
 {
     for (int forma = 0; forma < 2; ++forma) {
         escribe_ajuste(ajuste::UltimoCliente, QStringLiteral("42"));
@@ -101,7 +101,7 @@ TEST_F(ClienteTicket, CancelarYCerrarNoDanCliente)
     }
 }
 
-TEST_F(ClienteTicket, TeclasYBusqueda)
+TEST_F(ClienteTicket, KeysAndTheSearch)
 {
     frmClienteTicket* d = abre_dialogo();
     enfoca(d->bdCampo1());
@@ -138,7 +138,7 @@ TEST_F(ClienteTicket, TeclasYBusqueda)
     EXPECT_EQ(d->Resultado1, "42");
 }
 
-TEST_F(ClienteTicket, ElLlamanteLeeElResultado)
+TEST_F(ClienteTicket, TheCallerReadsTheResult)
 {
     escribe_ajuste(ajuste::UltimoCliente, QStringLiteral("42"));
     guion->en_modal([](QDialog&) { return int(QDialog::Rejected); });

@@ -42,7 +42,7 @@ protected:
     static double saldo(int caja) { return fila(Cajas, caja).value(QStringLiteral("Saldo Inicial")).toDouble(); }
 };
 
-TEST_F(InicioTicket, ProponeLaUltimaCajaConSuSaldo)
+TEST_F(InicioTicket, ProposesTheLastTillWithItsBalance)
 {
     struct Caso {
         const char* ajuste;
@@ -69,7 +69,7 @@ TEST_F(InicioTicket, ProponeLaUltimaCajaConSuSaldo)
     EXPECT_TRUE(mostrados().isEmpty()) << mostrados().join(" | ").toStdString();
 }
 
-TEST_F(InicioTicket, SaldoEnLaOtraMoneda)
+TEST_F(InicioTicket, TheBalanceShowsInTheOtherCurrency)
 {
     struct Caso {
         int principal;
@@ -101,7 +101,7 @@ TEST_F(InicioTicket, SaldoEnLaOtraMoneda)
     }
 }
 
-TEST_F(InicioTicket, OtraCajaMuestraSuSaldoSalvoSiSeTecleoUno)
+TEST_F(InicioTicket, AnotherTillShowsItsBalanceUnlessOneWasTyped)
 {
     struct Caso {
         const char* saldo;  // typed before choosing the till, nullptr none
@@ -142,7 +142,7 @@ TEST_F(InicioTicket, OtraCajaMuestraSuSaldoSalvoSiSeTecleoUno)
 }
 
 // The balance is kept in single precision and keeps its cents, shown and typed.
-TEST_F(InicioTicket, ElSaldoConservaSusCentimos)
+TEST_F(InicioTicket, TheBalanceKeepsItsCents)
 {
     actualiza_campo(Cajas, 3, QStringLiteral("Saldo Inicial"), 300000.01);
     escribe_ajuste(ajuste::UltimaCaja, QStringLiteral("3"));
@@ -157,7 +157,7 @@ TEST_F(InicioTicket, ElSaldoConservaSusCentimos)
     EXPECT_EQ(saldo(3), 12345678.99);
 }
 
-TEST_F(InicioTicket, CajaInexistenteOVaciaRechazada)
+TEST_F(InicioTicket, AMissingOrEmptyTillIsRefused)
 {
     for (const char* codigo : {"9", ""}) {
         escribe_ajuste(ajuste::UltimaCaja, QStringLiteral("2"));
@@ -184,7 +184,7 @@ TEST_F(InicioTicket, CajaInexistenteOVaciaRechazada)
 
 // Over the modal dialog the till window opens as a window of its own; the till saved there is
 // named in the dialog and can be accepted.
-TEST_F(InicioTicket, AltaRapidaDeCajaSobreElDialogo)
+TEST_F(InicioTicket, ATillIsCreatedQuicklyOverTheDialog)
 {
     escribe_ajuste(ajuste::UltimaCaja, QStringLiteral("2"));
     dialogo_ = std::make_unique<frmInicioTicket>(principal.get());
@@ -218,7 +218,7 @@ TEST_F(InicioTicket, AltaRapidaDeCajaSobreElDialogo)
     EXPECT_EQ(lee_ajuste(ajuste::UltimaCaja), "9");
 }
 
-TEST_F(InicioTicket, CancelarNoGuardaNada)
+TEST_F(InicioTicket, CancelarSavesNothing)
 {
     for (bool esc : {false, true}) {
         escribe_ajuste(ajuste::UltimaCaja, QStringLiteral("2"));
@@ -239,7 +239,7 @@ TEST_F(InicioTicket, CancelarNoGuardaNada)
     }
 }
 
-TEST_F(InicioTicket, Teclas)
+TEST_F(InicioTicket, KeysInTheTillBox)
 {
     escribe_ajuste(ajuste::UltimaCaja, QStringLiteral("2"));
     frmInicioTicket* d = abre_dialogo();
@@ -273,7 +273,7 @@ TEST_F(InicioTicket, Teclas)
     EXPECT_NEAR(saldo(7), -12.56, 1e-5);
 }
 
-TEST_F(InicioTicket, UnFalloAlCargarCierraElDialogo)
+TEST_F(InicioTicket, AFailureWhileLoadingClosesTheDialog)
 {
     escribe_ajuste(ajuste::UltimaCaja, QStringLiteral("2"));
     cierra_base_datos();
@@ -288,7 +288,7 @@ TEST_F(InicioTicket, UnFalloAlCargarCierraElDialogo)
     abre_base_datos(carpeta.fichero(QStringLiteral("01.MDB")));
 }
 
-TEST_F(InicioTicket, LosMenusLeenLaCajaDelAjuste)
+TEST_F(InicioTicket, TheMenusReadTheTillFromTheSetting)
 {
     escribe_ajuste(ajuste::UltimaCaja, QStringLiteral("2"));
     // Cancelled: the till remembered before.

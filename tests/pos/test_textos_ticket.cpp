@@ -88,8 +88,8 @@ TEST_F(TextosTicket, SizesAndColoursLongerThanTheirColumnsAreShownWhole)
 
 // Not a check: with TPV_CAPTURAS naming a folder and a real display (Xvfb), the ticket window
 // with long sizes, the tickets' search and the print dialog with both condition rows, saved there
-// for a look by eye (--gtest_also_run_disabled_tests --gtest_filter='*Capturas*').
-TEST_F(TextosTicket, DISABLED_Capturas)
+// for a look by eye (--gtest_also_run_disabled_tests --gtest_filter='*Screenshots*').
+TEST_F(TextosTicket, DISABLED_Screenshots)
 {
     if (qEnvironmentVariableIsEmpty("TPV_CAPTURAS"))
         GTEST_SKIP();

@@ -238,7 +238,7 @@ protected:
 
 // ---------------------------------------------------------------- opening
 
-TEST_F(TicketVenta, AbreEnUnaTablaVaciaYEmpiezaElTicketUno)
+TEST_F(TicketVenta, OpensOnAnEmptyTableAndStartsTicketOne)
 {
     frmTicketVentas* v = abre_tickets();
     EXPECT_EQ(v->windowTitle(), "Tickets de Venta");
@@ -256,7 +256,7 @@ TEST_F(TicketVenta, AbreEnUnaTablaVaciaYEmpiezaElTicketUno)
     EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(4));
 }
 
-TEST_F(TicketVenta, LaEntradaTicketsPideLaCajaYAbreLaVentanaEnElla)
+TEST_F(TicketVenta, TheTicketsEntryAsksForTheTillAndOpensTheWindowOnIt)
 {
     escribe_ajuste(ajuste::UltimaCaja, QStringLiteral("1"));
     guion->en_modal([](QDialog& d) {
@@ -275,7 +275,7 @@ TEST_F(TicketVenta, LaEntradaTicketsPideLaCajaYAbreLaVentanaEnElla)
     EXPECT_TRUE(ventana_->Anadiendo());
 }
 
-TEST_F(TicketVenta, AbiertaSobreUnNumeroMuestraEseTicketONoLoEncuentra)
+TEST_F(TicketVenta, OpenedOnANumberItShowsThatTicketOrDoesNotFindIt)
 {
     frmTicketVentas* v = abre_tickets();
     escanea(QStringLiteral("1001"));
@@ -307,7 +307,7 @@ TEST_F(TicketVenta, AbiertaSobreUnNumeroMuestraEseTicketONoLoEncuentra)
     }
 }
 
-TEST_F(TicketVenta, VolverALaVentanaConservaElTicketQueMuestra)
+TEST_F(TicketVenta, ComingBackToTheWindowKeepsTheTicketItShows)
 {
     // Two tickets stored by an earlier window: this one is the first of its run (`PrimeraVez`).
     frmTicketVentas* v = abre_tickets();
@@ -366,7 +366,7 @@ TEST_F(TicketVenta, VolverALaVentanaConservaElTicketQueMuestra)
 
 // ---------------------------------------------------------------- a whole sale
 
-TEST_F(TicketVenta, UnaVentaEnteraConCambioCajonYStock)
+TEST_F(TicketVenta, AWholeSaleWithChangeDrawerAndStock)
 {
     const auto com3 = cajon("27,112,0,60,240");
     escribe_ajuste(dispositivo::AbrirTickets, QStringLiteral("Si"));
@@ -408,7 +408,7 @@ TEST_F(TicketVenta, UnaVentaEnteraConCambioCajonYStock)
     EXPECT_EQ(lee_ajuste(UltimoDependiente), "3");
 }
 
-TEST_F(TicketVenta, ElLectorATodaVelocidadNoPierdeNiCambiaCaracteres)
+TEST_F(TicketVenta, TheScannerAtFullSpeedNeitherLosesNorChangesCharacters)
 {
     abre_tickets();
     RejillaLineas* r = ventana_->gridArticulos();
@@ -434,7 +434,7 @@ TEST_F(TicketVenta, ElLectorATodaVelocidadNoPierdeNiCambiaCaracteres)
     EXPECT_EQ(ventana_->etiImportes(8)->text(), "7,87");
 }
 
-TEST_F(TicketVenta, CadaCodigoEscaneadoLlegaASuArticulo)
+TEST_F(TicketVenta, EachScannedCodeReachesItsArticle)
 {
     escribe_ajuste(dispositivo::ActivarBascula, QStringLiteral("Si"));
     for (const auto& [clave, valor] : {std::pair{dispositivo::Longitud1Bascula, "13"}, {dispositivo::Digito2Bascula, "1"},
@@ -469,7 +469,7 @@ TEST_F(TicketVenta, CadaCodigoEscaneadoLlegaASuArticulo)
 
 // ---------------------------------------------------------------- sizes and colours
 
-TEST_F(TicketVenta, ConTallasUnArticuloSinEllasNoTomaElCodigoSiguienteComoTalla)
+TEST_F(TicketVenta, WithSizesAnArticleWithoutThemDoesNotTakeTheNextCodeAsASize)
 {
     vp().PreguntarTalla = true;
     articulo(QStringLiteral("HIL001"), QStringLiteral("Hilo"), 1.0, 1.0, 10);
@@ -496,7 +496,7 @@ TEST_F(TicketVenta, ConTallasUnArticuloSinEllasNoTomaElCodigoSiguienteComoTalla)
     EXPECT_EQ(filas("Articulos por Tallas"), 0);
 }
 
-TEST_F(TicketVenta, UnaTallaQueElArticuloNoTieneSeRechazaYNoSeGuarda)
+TEST_F(TicketVenta, ASizeTheArticleLacksIsRefusedAndNotSaved)
 {
     vp().PreguntarTalla = true;
     articulo(QStringLiteral("CAM001"), QStringLiteral("Camisa"), 10.0, 10.0, 10);
@@ -560,7 +560,7 @@ TEST_F(TicketVenta, UnaTallaQueElArticuloNoTieneSeRechazaYNoSeGuarda)
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("CAM001")), 9);
 }
 
-TEST_F(TicketVenta, ElTicketTerminadoSaleEnLaImpresoraDeTickets)
+TEST_F(TicketVenta, TheFinishedTicketComesOutOnTheReceiptPrinter)
 {
     const auto com4 = impresora_tickets();
     escribe_ajuste(dispositivo::ImprimirTickets, QStringLiteral("Si"));
@@ -581,7 +581,7 @@ TEST_F(TicketVenta, ElTicketTerminadoSaleEnLaImpresoraDeTickets)
     EXPECT_GT(recibo.indexOf("7,26"), aceite) << recibo.toStdString();
 }
 
-TEST_F(TicketVenta, UnGuardadoQueFallaNoDejaNadaYElTicketSigueEnPantalla)
+TEST_F(TicketVenta, AFailingSaveLeavesNothingAndTheTicketStaysOnScreen)
 {
     const auto com3 = cajon("27,112,0");
     escribe_ajuste(dispositivo::AbrirTickets, QStringLiteral("Si"));
@@ -605,7 +605,7 @@ TEST_F(TicketVenta, UnGuardadoQueFallaNoDejaNadaYElTicketSigueEnPantalla)
 
 // Another till in the middle of its save holds the company file beyond the wait: the operator
 // reads why in Spanish and the ticket stays as typed, to be finished once the other is done.
-TEST_F(TicketVenta, ConLaEmpresaOcupadaPorOtroPuestoElTicketSigueEnPantalla)
+TEST_F(TicketVenta, WithTheCompanyBusyAtAnotherTillTheTicketStaysOnScreen)
 {
     const QString ocupada = QStringLiteral("La empresa está ocupada por otro puesto; vuelva a intentarlo.");
     EsperaCorta espera;
@@ -638,7 +638,7 @@ TEST_F(TicketVenta, ConLaEmpresaOcupadaPorOtroPuestoElTicketSigueEnPantalla)
     EXPECT_EQ(v->EstadoTicket(), "Cerrado");
 }
 
-TEST_F(TicketVenta, CamposDeCabeceraDescuentoYEntregaEnLaOtraMoneda)
+TEST_F(TicketVenta, HeaderFieldsTheDiscountAndTheAmountTenderedInTheOtherCurrency)
 {
     frmTicketVentas* v = abre_tickets();
     escanea(QStringLiteral("1001"));
@@ -689,7 +689,7 @@ TEST_F(TicketVenta, CamposDeCabeceraDescuentoYEntregaEnLaOtraMoneda)
     EXPECT_EQ(v->bdCampo(0)->text(), "78");
 }
 
-TEST_F(TicketVenta, LosImportesSeMuestranSiempreConSusDecimales)
+TEST_F(TicketVenta, AmountsAlwaysShowWithTheirDecimals)
 {
     frmTicketVentas* v = abre_tickets();
     const auto importes = [v] {
@@ -726,7 +726,7 @@ TEST_F(TicketVenta, LosImportesSeMuestranSiempreConSusDecimales)
     }
 }
 
-TEST_F(TicketVenta, NavegacionImpresionYCajon)
+TEST_F(TicketVenta, NavigationPrintingAndTheDrawer)
 {
     const auto com3 = cajon("27,112,0");
     formato_ticket();
@@ -787,7 +787,7 @@ TEST_F(TicketVenta, NavegacionImpresionYCajon)
     EXPECT_TRUE(g().mostrados.isEmpty());
 }
 
-TEST_F(TicketVenta, LaListaDeImpresionMuestraLosFormatosComoEstanYCadaUnoUnaVez)
+TEST_F(TicketVenta, ThePrintListShowsTheFormatsAsTheyAreAndEachOnce)
 {
     formato_ticket();  // 3 "Ticket"
     escribe_ajuste(dispositivo::FormatoImpresora1, QStringLiteral("7 - Ticket corto"));
@@ -828,7 +828,7 @@ TEST_F(TicketVenta, LaListaDeImpresionMuestraLosFormatosComoEstanYCadaUnoUnaVez)
     EXPECT_EQ(menu_nueva, esperadas);
 }
 
-TEST_F(TicketVenta, BorrarElUnicoTicketVaciaLaVentanaYElSiguienteEsElUno)
+TEST_F(TicketVenta, DeletingTheOnlyTicketEmptiesTheWindowAndTheNextIsOne)
 {
     frmTicketVentas* v = abre_tickets();
     escanea(QStringLiteral("1001"));
@@ -847,7 +847,7 @@ TEST_F(TicketVenta, BorrarElUnicoTicketVaciaLaVentanaYElSiguienteEsElUno)
     EXPECT_TRUE(v->gridArticulos()->isEnabled());
 }
 
-TEST_F(TicketVenta, F4EnElArticuloBuscaUnoOVarios)
+TEST_F(TicketVenta, F4OnTheArticleSearchesForOneOrSeveral)
 {
     abre_tickets();
     auto f4 = [&] {
@@ -886,7 +886,7 @@ TEST_F(TicketVenta, F4EnElArticuloBuscaUnoOVarios)
     EXPECT_EQ(celda(2, columna_ticket::Articulo), "2002");
 }
 
-TEST_F(TicketVenta, ElVisorMuestraElArticuloElTotalYElCambio)
+TEST_F(TicketVenta, ThePoleDisplayShowsTheArticleTheTotalAndTheChange)
 {
     PuertoSerie com5(QStringLiteral("COM 5"));
     ASSERT_TRUE(com5.valido());
@@ -909,7 +909,7 @@ TEST_F(TicketVenta, ElVisorMuestraElArticuloElTotalYElCambio)
     EXPECT_FALSE(com5.recibido(1).contains("CAMBIO"));
 }
 
-TEST_F(TicketVenta, ConImpresionInmediataCadaLineaTerminadaSaleAlMomento)
+TEST_F(TicketVenta, WithImmediatePrintingEachFinishedLineGoesOutAtOnce)
 {
     const auto com4 = impresora_tickets();
     escribe_ajuste(dispositivo::TicketInmediato, QStringLiteral("Si"));
@@ -931,7 +931,7 @@ TEST_F(TicketVenta, ConImpresionInmediataCadaLineaTerminadaSaleAlMomento)
 
 // With the receipt printer on the PDF file, immediate printing on: the lines sold ask nothing,
 // and the finish prints the whole receipt (head, lines, total) into one file asked for once.
-TEST_F(TicketVenta, ConLaImpresoraDeTicketsEnElPdfElTicketSaleEnteroAlTerminar)
+TEST_F(TicketVenta, WithTheReceiptPrinterOnThePdfTheTicketComesOutWholeOnFinishing)
 {
     auto impresoras =
         sustituye(instala_proveedor_impresoras, std::make_unique<ImpresorasFijas>(QStringList{"Oficina"}));
@@ -971,7 +971,7 @@ TEST_F(TicketVenta, ConLaImpresoraDeTicketsEnElPdfElTicketSaleEnteroAlTerminar)
     EXPECT_GT(texto->indexOf(QStringLiteral("7,26")), aceite) << texto->toStdString();
 }
 
-TEST_F(TicketVenta, ClienteExentoSinImpuestoYTipoDeImpuestoQueNoExiste)
+TEST_F(TicketVenta, AnExemptCustomerPaysNoTaxAndATaxTypeThatDoesNotExistIsRefused)
 {
     articulo(QStringLiteral("5005"), QStringLiteral("Sin tipo"), 2.0, 2.0, 5);
     ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET \"Tipo Impuesto\" = 99 WHERE \"Referencia\" = '5005'"));
@@ -1007,7 +1007,7 @@ TEST_F(TicketVenta, ClienteExentoSinImpuestoYTipoDeImpuestoQueNoExiste)
 
 // ---------------------------------------------------------------- nothing typed is dropped unseen
 
-TEST_F(TicketVenta, CerrarConUnTicketEnCursoPregunta)
+TEST_F(TicketVenta, ClosingWithATicketUnderWayAsks)
 {
     struct Caso {
         Respuesta respuesta;
@@ -1040,7 +1040,7 @@ TEST_F(TicketVenta, CerrarConUnTicketEnCursoPregunta)
 // Ctrl+S is also the main menu's "Salir": pressed as the operator does (through the shortcuts),
 // wherever the focus is in the window, it is the window's own exit, with its question about the
 // ticket being entered, and the program goes on.
-TEST_F(TicketVenta, CtrlSEsLaSalidaDeLaVentanaYNoLaDelPrograma)
+TEST_F(TicketVenta, CtrlSLeavesTheWindowAndNotTheProgram)
 {
     int salidas = 0;
     QObject::connect(principal.get(), &frmTPV::saliendo, [&salidas] { ++salidas; });
@@ -1080,7 +1080,7 @@ TEST_F(TicketVenta, CtrlSEsLaSalidaDeLaVentanaYNoLaDelPrograma)
     }
 }
 
-TEST_F(TicketVenta, CancelarLaPreguntaDejaElTicketComoEstaba)
+TEST_F(TicketVenta, CancellingTheQuestionLeavesTheTicketAsItWas)
 {
     frmTicketVentas* v = abre_tickets();
     escanea(QStringLiteral("1001"));
@@ -1102,7 +1102,7 @@ TEST_F(TicketVenta, CancelarLaPreguntaDejaElTicketComoEstaba)
     EXPECT_EQ(filas("Cabecera Tickets de Venta"), 1);
 }
 
-TEST_F(TicketVenta, TeclearElNumeroDeUnTicketGuardado)
+TEST_F(TicketVenta, TypingTheNumberOfASavedTicket)
 {
     frmTicketVentas* v = abre_tickets();
     escanea(QStringLiteral("1001"));
@@ -1146,7 +1146,7 @@ TEST_F(TicketVenta, TeclearElNumeroDeUnTicketGuardado)
 
 // ---------------------------------------------------------------- deferred tickets
 
-TEST_F(TicketVenta, UnTicketAplazadoSigueAplazadoHastaQueSeTermina)
+TEST_F(TicketVenta, ADeferredTicketStaysDeferredUntilItIsFinished)
 {
     frmTicketVentas* v = abre_tickets();
     escanea(QStringLiteral("1001"));
@@ -1250,7 +1250,7 @@ TEST_F(TicketVenta, F6PicksADeferredTicketFromTheSearchWindow)
     }
 }
 
-TEST_F(TicketVenta, AplazarUnTicketQueNoSePuedeGuardarNoDiceAplazado)
+TEST_F(TicketVenta, DeferringATicketThatCannotBeSavedDoesNotSayDeferred)
 {
     escribe_ajuste(UltimoDependiente, QString());
     frmTicketVentas* v = abre_tickets();
@@ -1266,7 +1266,7 @@ TEST_F(TicketVenta, AplazarUnTicketQueNoSePuedeGuardarNoDiceAplazado)
 
 // A sale of 01-03-2005 at till 1, shown at till 2: F7 neither defers it nor drops what was
 // changed, and finishing the change keeps the sale's date, time and till.
-TEST_F(TicketVenta, UnTicketCerradoNoSeAplazaYConservaSuFechaYCaja)
+TEST_F(TicketVenta, AClosedTicketIsNotDeferredAndKeepsItsDateAndTill)
 {
     inserta_parte(QStringLiteral("Cajas"), 2, QStringLiteral("Caja Dos"));
     Ticket venta;
@@ -1319,7 +1319,7 @@ TEST_F(TicketVenta, UnTicketCerradoNoSeAplazaYConservaSuFechaYCaja)
 
 // ---------------------------------------------------------------- stored tickets: change, delete
 
-TEST_F(TicketVenta, CambiarUnTicketGuardadoPideLaContrasenaCadaVez)
+TEST_F(TicketVenta, ChangingASavedTicketAsksForThePasswordEveryTime)
 {
     escribe_contrasena(2, crea_verificador(QStringLiteral("clave")));
     frmTicketVentas* v = abre_tickets();
@@ -1354,7 +1354,7 @@ TEST_F(TicketVenta, CambiarUnTicketGuardadoPideLaContrasenaCadaVez)
     EXPECT_EQ(cabecera(1).value(QStringLiteral("Fecha")).toString(), fecha);
 }
 
-TEST_F(TicketVenta, UnTicketFacturadoNoSeCambiaNiSeElimina)
+TEST_F(TicketVenta, AnInvoicedTicketIsNeitherChangedNorDeleted)
 {
     frmTicketVentas* v = abre_tickets();
     escanea(QStringLiteral("1001"));
@@ -1389,7 +1389,7 @@ TEST_F(TicketVenta, UnTicketFacturadoNoSeCambiaNiSeElimina)
     EXPECT_EQ(lineas(1), QStringList{"1 1001 1 1.21"});
 }
 
-TEST_F(TicketVenta, EliminarConLaContrasenaDevuelveElStock)
+TEST_F(TicketVenta, DeletingWithThePasswordGivesTheStockBack)
 {
     escribe_contrasena(2, crea_verificador(QStringLiteral("clave")));
     frmTicketVentas* v = abre_tickets();
@@ -1422,7 +1422,7 @@ TEST_F(TicketVenta, EliminarConLaContrasenaDevuelveElStock)
 
 // ---------------------------------------------------------------- customer, tariff, refunds
 
-TEST_F(TicketVenta, LaTarifaDelClienteDeTicketsValeParaCadaTicketNuevo)
+TEST_F(TicketVenta, TheTicketCustomersTariffHoldsForEveryNewTicket)
 {
     ejecuta(base_datos(), QStringLiteral("UPDATE \"Clientes\" SET \"Tarifa\" = 2 WHERE \"Codigo\" = 1"));
     frmTicketVentas* v = abre_tickets();
@@ -1436,7 +1436,7 @@ TEST_F(TicketVenta, LaTarifaDelClienteDeTicketsValeParaCadaTicketNuevo)
     }
 }
 
-TEST_F(TicketVenta, CambioDeClienteYAbonoDelTicketEntero)
+TEST_F(TicketVenta, ChangingTheCustomerAndRefundingTheWholeTicket)
 {
     frmTicketVentas* v = abre_tickets();
     escanea(QStringLiteral("1001"));
@@ -1474,7 +1474,7 @@ TEST_F(TicketVenta, CambioDeClienteYAbonoDelTicketEntero)
                                          "Imposible hacer abono a un ticket cerrado."}));
 }
 
-TEST_F(TicketVenta, TeclasDeLineaRepetirAbonarYSuprimir)
+TEST_F(TicketVenta, LineKeysRepeatRefundAndDelete)
 {
     frmTicketVentas* v = abre_tickets();
     escanea(QStringLiteral("1001"));
@@ -1534,7 +1534,7 @@ TEST_F(TicketVenta, LineCommandsLeaveAClosedTicketAsItIs)
 
 // ---------------------------------------------------------------- other currency and hints
 
-TEST_F(TicketVenta, LosDibujosDeMonedaSiguenLaMonedaDelTicketYElIVA)
+TEST_F(TicketVenta, TheCurrencyPicturesFollowTheTicketsCurrencyAndTheTax)
 {
     // Ticket 1 stored in pesetas on this euro company: its other-currency amounts are euros.
     inserta(QStringLiteral("Cabecera Tickets de Venta"),
@@ -1579,7 +1579,7 @@ TEST_F(TicketVenta, LosDibujosDeMonedaSiguenLaMonedaDelTicketYElIVA)
     }
 }
 
-TEST_F(TicketVenta, ConLasEtiquetasDeIVAElCambioSeCorreALaIzquierda)
+TEST_F(TicketVenta, WithTheTaxLabelsTheChangeMovesToTheLeft)
 {
     for (const char* iva : {"", "Si"}) {
         escribe_ajuste(ajuste::MostrarIVA, QString::fromUtf8(iva));
@@ -1597,7 +1597,7 @@ TEST_F(TicketVenta, ConLasEtiquetasDeIVAElCambioSeCorreALaIzquierda)
     }
 }
 
-TEST_F(TicketVenta, LaPistaDeTeclasSeReescribeMientrasSuCampoTieneElFoco)
+TEST_F(TicketVenta, TheKeyHintIsRewrittenWhileItsFieldHasTheFocus)
 {
     frmTicketVentas* v = abre_tickets();
     activa();
@@ -1668,8 +1668,8 @@ namespace {
 
 // Not a check: with TPV_CAPTURAS naming a folder, and a real display (Xvfb), the screen of a
 // ticket being entered and of the finished ticket saved there for a look by eye
-// (--gtest_also_run_disabled_tests --gtest_filter='*Capturas*').
-TEST_F(TicketVenta, DISABLED_Capturas)
+// (--gtest_also_run_disabled_tests --gtest_filter='*Screenshots*').
+TEST_F(TicketVenta, DISABLED_Screenshots)
 {
     const QString carpeta = qEnvironmentVariable("TPV_CAPTURAS");
     if (carpeta.isEmpty())
@@ -1699,7 +1699,7 @@ TEST_F(TicketVenta, DISABLED_Capturas)
 
 // F4 on a line's price offers the article's tariff prices with the tax the ticket's customer
 // pays, as the line itself is priced: an exempt customer sees and takes them without tax.
-TEST_F(TicketVenta, F4EnElPrecioOfreceLosPreciosConElImpuestoDelCliente)
+TEST_F(TicketVenta, F4OnThePriceOffersThePricesWithTheCustomersTax)
 {
     for (const char* regimen : {"I", "E"}) {
         SCOPED_TRACE(regimen);
@@ -1740,7 +1740,7 @@ TEST_F(TicketVenta, F4EnElPrecioOfreceLosPreciosConElImpuestoDelCliente)
 // The other-currency label under the total tells what the totals engine and the printout tell:
 // the rate is 166,386, not the single's 166,38600158..., whose last digits moved these amounts
 // by a unit. A euro ticket scanned at the counter and stored peseta tickets opened again.
-TEST_F(TicketVenta, ElTotalEnLaOtraMonedaEsElDelMotorDeTotales)
+TEST_F(TicketVenta, TheTotalInTheOtherCurrencyIsTheTotalsEngines)
 {
     const struct {
         int moneda;

@@ -67,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(AlmacenDocumentosPrueba, CadaTipoSeGuardaSeLeeSeRecorreYSeElimina)
+TEST_F(AlmacenDocumentosPrueba, EveryTypeIsSavedReadNavigatedAndDeleted)
 {
     for (const TipoDocumento& t : tabla_tipos_documento()) {
         SCOPED_TRACE(t.nombre.toStdString());
@@ -145,7 +145,7 @@ TEST_F(AlmacenDocumentosPrueba, CadaTipoSeGuardaSeLeeSeRecorreYSeElimina)
     }
 }
 
-TEST_F(AlmacenDocumentosPrueba, UnFalloEnCualquierPuntoDelGuardadoNoDejaNada)
+TEST_F(AlmacenDocumentosPrueba, AFailureAtAnyPointOfASaveLeavesNothing)
 {
     const struct {
         const char* nombre;
@@ -185,7 +185,7 @@ TEST_F(AlmacenDocumentosPrueba, UnFalloEnCualquierPuntoDelGuardadoNoDejaNada)
     }
 }
 
-TEST_F(AlmacenDocumentosPrueba, DosPuestosQueGuardanAlaVezTomanNumerosDistintos)
+TEST_F(AlmacenDocumentosPrueba, TwoTillsSavingAtOnceTakeDifferentNumbers)
 {
     const TipoDocumento& t = tipo_documento(QStringLiteral("Albaranes de Venta"));
     ConexionPrivada otro_puesto(base_datos().databaseName());
@@ -205,7 +205,7 @@ TEST_F(AlmacenDocumentosPrueba, DosPuestosQueGuardanAlaVezTomanNumerosDistintos)
     EXPECT_EQ(aqui.lee(1)->lineas.at(0).articulo, QStringLiteral("A"));
 }
 
-TEST_F(AlmacenDocumentosPrueba, UnCambioDeOtroPuestoNoSeSobrescribe)
+TEST_F(AlmacenDocumentosPrueba, AChangeFromAnotherTillIsNotOverwritten)
 {
     const TipoDocumento& t = tipo_documento(QStringLiteral("Pedidos a Proveedores"));
     AlmacenDocumentos almacen(base_datos(), t);
@@ -245,7 +245,7 @@ TEST_F(AlmacenDocumentosPrueba, UnCambioDeOtroPuestoNoSeSobrescribe)
     }
 }
 
-TEST_F(AlmacenDocumentosPrueba, LoFacturadoNoSeCambiaNiSeElimina)
+TEST_F(AlmacenDocumentosPrueba, WhatIsInvoicedIsNeitherChangedNorDeleted)
 {
     auto marca = [](const TipoDocumento& t, std::int32_t n) {
         ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"Facturado\" = 1 WHERE \"Numero\" = ?").arg(t.cabecera), {n});
@@ -295,7 +295,7 @@ TEST_F(AlmacenDocumentosPrueba, LoFacturadoNoSeCambiaNiSeElimina)
     }
 }
 
-TEST_F(AlmacenDocumentosPrueba, UnaFacturaHechaDeAlbaranesNoSeModificaSalvoQueSePermita)
+TEST_F(AlmacenDocumentosPrueba, AnInvoiceMadeFromDeliveryNotesIsNotChangedUnlessThatIsAllowed)
 {
     for (const char* tipo : {"Facturas de Venta", "Notas de Venta", "Facturas de Compra", "Notas de Compra"}) {
         SCOPED_TRACE(tipo);
@@ -322,7 +322,7 @@ TEST_F(AlmacenDocumentosPrueba, UnaFacturaHechaDeAlbaranesNoSeModificaSalvoQueSe
     }
 }
 
-TEST_F(AlmacenDocumentosPrueba, UnaTallaQueElArticuloNoTieneNoSeGuarda)
+TEST_F(AlmacenDocumentosPrueba, ASizeTheArticleLacksIsNotSaved)
 {
     inserta(QStringLiteral("Articulos por Tallas"), {{QStringLiteral("Articulo"), QStringLiteral("A")},
                                                      {QStringLiteral("Linea"), 1},
@@ -345,7 +345,7 @@ TEST_F(AlmacenDocumentosPrueba, UnaTallaQueElArticuloNoTieneNoSeGuarda)
     EXPECT_DOUBLE_EQ(valor_unico(base_datos(), QStringLiteral("SELECT \"Cantidad\" FROM \"Articulos por Tallas\"")).toDouble(), 5);
 }
 
-TEST(TiposDocumento, LaTablaDiceDeCadaTipoSusTablasSuTerceroYSuTesoreria)
+TEST(TiposDocumento, TheTableGivesEachTypeItsTablesItsPartyAndItsTreasury)
 {
     const struct {
         const char* tipo;

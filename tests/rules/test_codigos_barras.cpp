@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(CodigoBarras, ElCodigoLlevaAlArticuloQueRepresenta)
+TEST_F(CodigoBarras, ACodeLeadsToTheArticleItStandsFor)
 {
     const struct {
         const char* codigo;
@@ -54,7 +54,7 @@ TEST_F(CodigoBarras, ElCodigoLlevaAlArticuloQueRepresenta)
         EXPECT_EQ(articulo_de_codigo(base_datos(), QString::fromUtf8(c.codigo)), QString::fromUtf8(c.articulo)) << c.codigo;
 }
 
-TEST_F(CodigoBarras, LaBusquedaVaPorElIndiceDelCodigoDeBarras)
+TEST_F(CodigoBarras, TheLookUpGoesThroughTheBarcodeIndex)
 {
     QSqlQuery q = ejecuta(base_datos(),
                           QStringLiteral("EXPLAIN QUERY PLAN ") + detalle::sql_codigo_barras(),

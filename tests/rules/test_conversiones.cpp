@@ -119,7 +119,7 @@ TEST_F(Conversiones, FormateaReadsTheDecimalsAndTheFormatOnEveryCall)
 // An amount is worked on as it is shown, without writing it out and reading it back: the number
 // rounded for a kind is the one its text stands for, on the halves that the binary value holds
 // below the decimal (1,005; 2,675; -0,125), for every kind, in either number format.
-TEST_F(Conversiones, RedondeaComoSeMuestraSinPasarPorElTexto)
+TEST_F(Conversiones, RoundsAsItIsShownWithoutGoingThroughTheText)
 {
     vp().DecimalesPesetas = 0;
     vp().DecimalesEuros = 2;

@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(TablaDescuento, CadaParDeGruposTomaSuCelda)
+TEST_F(TablaDescuento, EachPairOfGroupsTakesItsCell)
 {
     tabla_completa();
     for (int g = 0; g <= 9; ++g) {
@@ -59,7 +59,7 @@ TEST_F(TablaDescuento, CadaParDeGruposTomaSuCelda)
     }
 }
 
-TEST_F(TablaDescuento, SinGrupoORegistroEsGrupoCero)
+TEST_F(TablaDescuento, NoGroupOrNoRecordIsGroupZero)
 {
     tabla_completa();
     parte(Clientes, 1, QVariant());   // no group stored
@@ -83,7 +83,7 @@ TEST_F(TablaDescuento, SinGrupoORegistroEsGrupoCero)
             << c.cliente.toString().toStdString() << " " << c.articulo.toStdString();
 }
 
-TEST_F(TablaDescuento, CeldasNulasTablaVaciaYValoresGuardados)
+TEST_F(TablaDescuento, NullCellsAndAnEmptyTableReadZeroBesideTheStoredValues)
 {
     // Before the table has its row every cell reads 0.
     EXPECT_EQ(texto_descuento(base_datos(), 3, 7), "0,00");
@@ -103,7 +103,7 @@ TEST_F(TablaDescuento, CeldasNulasTablaVaciaYValoresGuardados)
         EXPECT_EQ(texto_descuento(base_datos(), c.p, c.a), c.esperado) << c.p << c.a;
 }
 
-TEST_F(TablaDescuento, GrupoFueraDeRangoNoNombraCelda)
+TEST_F(TablaDescuento, AGroupOutOfRangeNamesNoCell)
 {
     tabla_completa();
     parte(Clientes, 1, 12);
@@ -123,7 +123,7 @@ TEST_F(TablaDescuento, GrupoFueraDeRangoNoNombraCelda)
 
 // The row as the table window writes it: only over the row it read, never over another user's
 // change, and never into an empty table.
-TEST_F(TablaDescuento, GuardaSoloSobreLaFilaLeida)
+TEST_F(TablaDescuento, SavesOnlyOverTheRowItRead)
 {
     std::array<double, CeldasDescuento> celdas{};
     FilaDescuentos vacia;

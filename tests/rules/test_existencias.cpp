@@ -116,7 +116,7 @@ struct CasoStock {
     QStringList tallas;
 };
 
-TEST_F(Stock, LasLineasMuevenArticuloComponentesYTallas)
+TEST_F(Stock, LinesMoveTheArticleItsComponentsAndItsSizes)
 {
     const QStringList camisa{"1 M/Rojo=4", "2 L/Azul=6", "3 L/Azul=1"};
     const CasoStock casos[] = {
@@ -168,7 +168,7 @@ TEST_F(Stock, LasLineasMuevenArticuloComponentesYTallas)
     }
 }
 
-TEST_F(Stock, UnDocumentoDeshaceSusLineasGuardadasYAplicaLasNuevas)
+TEST_F(Stock, ADocumentUndoesItsSavedLinesAndAppliesTheNewOnes)
 {
     const LineaStock camisa2{QStringLiteral("CAMISA"), 2, QStringLiteral("M"), QStringLiteral("Rojo")};
     const LineaStock camisa3{QStringLiteral("CAMISA"), 3, QStringLiteral("M"), QStringLiteral("Rojo")};
@@ -196,7 +196,7 @@ TEST_F(Stock, UnDocumentoDeshaceSusLineasGuardadasYAplicaLasNuevas)
     }
 }
 
-TEST_F(Stock, LoQueMueveLaLineaSeDiceAlQueLlama)
+TEST_F(Stock, WhatTheLineMovesIsToldToTheCaller)
 {
     Existencias e(base_datos());
     EXPECT_TRUE(e.mueve_linea({QStringLiteral("SIMPLE"), 1, {}, {}}, Sentido::Menos));
@@ -206,7 +206,7 @@ TEST_F(Stock, LoQueMueveLaLineaSeDiceAlQueLlama)
     EXPECT_EQ(stock("SIMPLE"), 4);
 }
 
-TEST_F(Stock, UnaFilaCreadaEmpiezaLimpiaTrasLaUltimaLinea)
+TEST_F(Stock, ACreatedRowStartsCleanAfterTheLastLine)
 {
     Existencias e(base_datos());
     EXPECT_EQ(e.siguiente_linea_talla(QStringLiteral("SIMPLE")), 1);
@@ -230,7 +230,7 @@ TEST_F(Stock, UnaFilaCreadaEmpiezaLimpiaTrasLaUltimaLinea)
         EXPECT_EQ(fila.value(QString::fromUtf8(precio)).toDouble(), 0) << precio;
 }
 
-TEST_F(Stock, UnValorSimpleCuentaComoElDecimalGuardado)
+TEST_F(Stock, ASingleValueCountsAsTheDecimalStored)
 {
     // Single-precision fields hold the decimal written: earlier versions wrote the 7 digits a
     // single shows (0,1 and 0,3), and so does any value typed now.
@@ -248,7 +248,7 @@ TEST_F(Stock, UnValorSimpleCuentaComoElDecimalGuardado)
     EXPECT_EQ(stock("KIT"), 2);  // the composite's own stock is the caller's line
 }
 
-TEST_F(Stock, UnFalloAMitadDejaTodoComoEstaba)
+TEST_F(Stock, AFailureHalfWayLeavesEverythingAsItWas)
 {
     // A stored cycle (the grid refuses one; an older file or another program may hold it) and a
     // stock that is not a number: both are found after some rows have already moved.
@@ -310,7 +310,7 @@ TEST_F(Stock, UnFalloAMitadDejaTodoComoEstaba)
     }
 }
 
-TEST(SentidoStock, PalabrasYTiposDeDocumento)
+TEST(SentidoStock, TheWordsAndEachDocumentTypeGiveTheirDirection)
 {
     EXPECT_EQ(sentido_de_palabra(QStringLiteral("mas")), Sentido::Mas);
     EXPECT_EQ(sentido_de_palabra(QStringLiteral("MENOS")), Sentido::Menos);

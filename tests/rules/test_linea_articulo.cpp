@@ -54,7 +54,7 @@ TEST_P(ResuelveCodigo, TakesLabelThenArticleThenBarcode)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Casos, ResuelveCodigo,
+    Cases, ResuelveCodigo,
     ::testing::Values(
         CasoCodigo{"an article's code", "A1", false, "A1", true},
         CasoCodigo{"the code without case gives the stored one", "a1", false, "A1", true},
@@ -163,7 +163,7 @@ TEST_P(CargaLinea, PricesTheLineForTheParty)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Casos, CargaLinea,
+    Cases, CargaLinea,
     ::testing::Values(
         CasoLinea{"tariff 1 with tax", "A1", parte(1), std::nullopt, 1, 1.21},
         CasoLinea{"tariff 4 takes PVP 4", "A1", parte(4), std::nullopt, 1, 4.84},
@@ -259,7 +259,7 @@ TEST_P(AvisoStock, WarnsOnlyBelowTheMinimum)
     EXPECT_EQ(avisa_stock(a, c.cantidad), c.avisa);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, AvisoStock,
+INSTANTIATE_TEST_SUITE_P(Cases, AvisoStock,
                          ::testing::Values(CasoStock{"leaves 2 of minimum 2", 5, 2, 3, false},
                                            CasoStock{"leaves 1 of minimum 2", 5, 2, 4, true},
                                            CasoStock{"3,004 shows as 3,00", 5, 2, 3.004, false},

@@ -54,7 +54,7 @@ protected:
     }
 };
 
-TEST_F(Moneda, LaRelacionEsElDecimalQueMuestra)
+TEST_F(Moneda, TheRateIsTheDecimalItShows)
 {
     EXPECT_EQ(relacion_monedas(), 166.386);
     EXPECT_NE(relacion_monedas(), double(166.386f));
@@ -62,7 +62,7 @@ TEST_F(Moneda, LaRelacionEsElDecimalQueMuestra)
     EXPECT_EQ(relacion_monedas(), 0.0);
 }
 
-TEST_F(Moneda, ConvierteConLosDecimalesDeLaMonedaDestino)
+TEST_F(Moneda, ConvertsWithTheTargetCurrencysDecimals)
 {
     const struct {
         double importe;
@@ -97,7 +97,7 @@ TEST_F(Moneda, ConvierteConLosDecimalesDeLaMonedaDestino)
 // principal currency all give the exact figure, the amounts where the raw single erred among
 // them; the ticket totals and the dual-currency text of the printouts are asked for every amount
 // where it erred and for a sample of the rest.
-TEST_F(Moneda, BarridoIgualEnCadaSitioQueConvierte)
+TEST_F(Moneda, ASweepGivesTheSameInEveryPlaceThatConverts)
 {
     const struct {
         int de, a;

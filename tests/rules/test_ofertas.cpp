@@ -99,7 +99,7 @@ TEST_P(ReglaOferta, PricesTheLine)
 const Oferta marzo = en_periodo(descuento(10), dia(1, 3), dia(31, 3));
 
 INSTANTIATE_TEST_SUITE_P(
-    Casos, ReglaOferta,
+    Cases, ReglaOferta,
     ::testing::Values(
         Caso{"no offer: the tariff price", std::nullopt, 9, 1, dia(2, 3), 9, false},
         Caso{"a fixed price replaces any tariff price", importe(5), 12.5, 1, dia(2, 3), 5, true},

@@ -126,7 +126,7 @@ int error_de(F&& f)
     return 0;
 }
 
-TEST_F(Tickets, UnTicketNuevoTomaSuNumeroDentroDelGuardado)
+TEST_F(Tickets, ANewTicketTakesItsNumberInsideTheSave)
 {
     const struct {
         const char* nombre;
@@ -158,7 +158,7 @@ TEST_F(Tickets, UnTicketNuevoTomaSuNumeroDentroDelGuardado)
     }
 }
 
-TEST_F(Tickets, LoGuardadoSeLeeIgualYLasFilasVaciasNoSeGuardan)
+TEST_F(Tickets, WhatIsSavedReadsBackTheSameAndEmptyRowsAreNotSaved)
 {
     const struct {
         const char* nombre;
@@ -207,7 +207,7 @@ TEST_F(Tickets, LoGuardadoSeLeeIgualYLasFilasVaciasNoSeGuardan)
     }
 }
 
-TEST_F(Tickets, ElStockDeUnGuardadoYDeSuCambio)
+TEST_F(Tickets, ASaveAndItsChangeMoveTheStock)
 {
     const struct {
         const char* nombre;
@@ -246,7 +246,7 @@ TEST_F(Tickets, ElStockDeUnGuardadoYDeSuCambio)
     }
 }
 
-TEST_F(Tickets, EditarUnTicketCerradoConservaFechaHoraMonedaYCaja)
+TEST_F(Tickets, EditingAClosedTicketKeepsItsDateTimeCurrencyAndTill)
 {
     const struct {
         const char* nombre;
@@ -285,7 +285,7 @@ TEST_F(Tickets, EditarUnTicketCerradoConservaFechaHoraMonedaYCaja)
 
 // A sale of 01-03-2005 at till 1, changed at till 2 and saved as deferred, would be restamped
 // with the day and till of its finish: the save refuses it and nothing changes.
-TEST_F(Tickets, UnTicketCerradoNoSeAplaza)
+TEST_F(Tickets, AClosedTicketIsNotDeferred)
 {
     const QString motivo = QStringLiteral("Imposible aplazar un ticket cerrado.");
     Ticket venta = ticket(0, {linea("A", 1)});
@@ -330,7 +330,7 @@ TEST_F(Tickets, UnTicketCerradoNoSeAplaza)
     EXPECT_TRUE(motivo_no_aplazable(base_datos(), 999).isEmpty());
 }
 
-TEST_F(Tickets, UnTicketFacturadoNoSeCambiaNiSeElimina)
+TEST_F(Tickets, AnInvoicedTicketIsNeitherChangedNorDeleted)
 {
     const QString cierre = QStringLiteral(
         "Este ticket está incluído en la factura de venta nº 12\ncorrespondiente a un cierre de caja del día %1.\n"
@@ -366,7 +366,7 @@ TEST_F(Tickets, UnTicketFacturadoNoSeCambiaNiSeElimina)
     }
 }
 
-TEST_F(Tickets, UnaTallaOColorQueElArticuloNoTieneNoSeGuarda)
+TEST_F(Tickets, ASizeOrColourTheArticleLacksIsNotSaved)
 {
     Ticket guardado = ticket(0, {linea("T", 1, 2, "M", "Rojo")});
     guarda_ticket(base_datos(), guardado, true, Ahora);
@@ -402,7 +402,7 @@ TEST_F(Tickets, UnaTallaOColorQueElArticuloNoTieneNoSeGuarda)
     }
 }
 
-TEST_F(Tickets, UnFalloEnCualquierPuntoDeshaceCabeceraLineasYStock)
+TEST_F(Tickets, AFailureAtAnyPointUndoesHeaderLinesAndStock)
 {
     const struct {
         const char* nombre;
@@ -438,7 +438,7 @@ TEST_F(Tickets, UnFalloEnCualquierPuntoDeshaceCabeceraLineasYStock)
     }
 }
 
-TEST_F(Tickets, UnTicketCambiadoOBorradoEnOtroPuestoNoSeSobrescribe)
+TEST_F(Tickets, ATicketChangedOrDeletedAtAnotherTillIsNotOverwritten)
 {
     const std::int32_t n = guarda_nuevo(ticket(0, {linea("A", 1)}));
     const Ticket mostrado = *lee_ticket(base_datos(), n);
@@ -464,7 +464,7 @@ TEST_F(Tickets, UnTicketCambiadoOBorradoEnOtroPuestoNoSeSobrescribe)
     EXPECT_FALSE(existe_ticket(base_datos(), n));
 }
 
-TEST_F(Tickets, EliminarDevuelveElStockYDiceQueTicketMostrar)
+TEST_F(Tickets, DeletingGivesTheStockBackAndSaysWhichTicketToShow)
 {
     const struct {
         const char* nombre;
@@ -499,7 +499,7 @@ TEST_F(Tickets, EliminarDevuelveElStockYDiceQueTicketMostrar)
     }
 }
 
-TEST_F(Tickets, NavegacionPorNumero)
+TEST_F(Tickets, NavigationGoesByNumber)
 {
     EXPECT_EQ(primer_ticket(base_datos()), std::nullopt);
     EXPECT_EQ(ultimo_ticket(base_datos()), std::nullopt);
@@ -531,7 +531,7 @@ QString plan_aplazados()
     return pasos.join(QStringLiteral("; "));
 }
 
-TEST_F(Tickets, LosAplazadosSeLeenPorSuIndiceParcial)
+TEST_F(Tickets, DeferredTicketsAreReadThroughTheirPartialIndex)
 {
     for (int i = 1; i <= 30; ++i) {
         Ticket t = ticket(0, {linea("A", 1)});
@@ -561,7 +561,7 @@ TEST_F(Tickets, LosAplazadosSeLeenPorSuIndiceParcial)
     EXPECT_EQ(aplazados().size(), 1u);
 }
 
-TEST_F(Tickets, LaActualizacionDeEstructuraAnadeElIndiceDeAplazadosAUnFicheroAntiguo)
+TEST_F(Tickets, TheStructureUpgradeAddsTheDeferredIndexToAnOldFile)
 {
     ejecuta(base_datos(), QStringLiteral("DROP INDEX \"Cabecera Tickets de Venta.CTIV_APL\""));
     olvida_sentencias(base_datos());
@@ -578,7 +578,7 @@ TEST_F(Tickets, LaActualizacionDeEstructuraAnadeElIndiceDeAplazadosAUnFicheroAnt
 namespace tpv {
 namespace {
 
-TEST_F(Tickets, LasCondicionesDelClienteParaLasLineasDelTicket)
+TEST_F(Tickets, TheCustomerGivesItsTermsToTheTicketsLines)
 {
     const struct {
         int codigo;

@@ -73,7 +73,7 @@ const QString FacturaCompra = QStringLiteral("Facturas de Compra");
 // The figures of one document: the worked examples, and the decisions that every rate counts, an
 // RE base is added once, a tax-free line stays out of the taxable base (but not out of the
 // total), and amounts above single precision keep their cent.
-TEST_F(Totales, CifrasDeUnDocumento)
+TEST_F(Totales, ADocumentsFiguresFollowTheWorkedExamples)
 {
     struct Caso {
         const char* nombre;
@@ -134,7 +134,7 @@ TEST_F(Totales, CifrasDeUnDocumento)
     EXPECT_EQ(seis.ranura_re(1).tipo, 0);
 }
 
-TEST_F(Totales, DocumentoQueNoExiste)
+TEST_F(Totales, ADocumentThatDoesNotExistTotalsNothing)
 {
     const TotalesDocumento t = totales(Factura, 77);
     EXPECT_FALSE(t.existe);
@@ -144,7 +144,7 @@ TEST_F(Totales, DocumentoQueNoExiste)
     EXPECT_EQ(totales(QStringLiteral("Movimientos"), 1).total, 0);
 }
 
-TEST_F(Totales, ComisionSobreTotalOBase)
+TEST_F(Totales, TheCommissionIsTakenOnTheTotalOrOnTheBase)
 {
     const QString aplicar = QStringLiteral("Aplicar Comision");
     const QString comision = QStringLiteral("Comision");
@@ -173,7 +173,7 @@ TEST_F(Totales, ComisionSobreTotalOBase)
 // An invoice brings in its delivery notes: their lines enter its rates, their prompt-payment
 // amount replaces its own percentage, their expenses stay out; a note in the other currency is
 // converted first; a purchase invoice brings in purchase notes.
-TEST_F(Totales, AlbaranesIncluidos)
+TEST_F(Totales, AnInvoiceBringsInItsDeliveryNotes)
 {
     const QString pp = QStringLiteral("Descuento PP");
     documento(AlbaranVenta, 12, {{"A", 2, 50, 0, 16}, {"B", 1, 100, 0, 4}},
@@ -213,7 +213,7 @@ TEST_F(Totales, AlbaranesIncluidos)
     EXPECT_DOUBLE_EQ(totales(Ticket, 1).total, 2);
 }
 
-TEST_F(Totales, ReferenciaCircularSeDetiene)
+TEST_F(Totales, ACircularReferenceIsStopped)
 {
     documento(AlbaranCompra, 1, {{"ALBARAN2", 1, 1}, {"A", 1, 10, 0, 16}});
     documento(AlbaranCompra, 2, {{"ALBARAN1", 1, 1}});
@@ -231,7 +231,7 @@ TEST_F(Totales, ReferenciaCircularSeDetiene)
 }
 
 // Every name of the components, in the principal currency; "Total" with the decimals of totals.
-TEST_F(Totales, ComponentesConNombre)
+TEST_F(Totales, EveryNamedComponentComesInThePrincipalCurrency)
 {
     vp().DecimalesTotal = 3;
     documento(Factura, 1,
@@ -256,7 +256,7 @@ TEST_F(Totales, ComponentesConNombre)
     EXPECT_EQ(componente_total(base_datos(), Factura, 2, QStringLiteral("IVA 7%")), QStringLiteral("0,00"));
 }
 
-TEST_F(Totales, DestacadoDejaFueraLaPrimeraLinea)
+TEST_F(Totales, TotalDestacadoLeavesOutTheFirstLine)
 {
     documento(Ticket, 1, {{"A", 1, 11.60, 0, 16}, {"B", 2, 5, 0, 16}});
     documento(AlbaranVenta, 5, {{"A", 1, 10, 0, 0}});
@@ -267,7 +267,7 @@ TEST_F(Totales, DestacadoDejaFueraLaPrimeraLinea)
 }
 
 // The principal currency: pesetas shown in euros, euros in pesetas, no text for another code.
-TEST_F(Totales, MonedaPrincipal)
+TEST_F(Totales, ThePrincipalCurrencyShowsPesetasInEurosAndEurosInPesetas)
 {
     vp().DecimalesPesetas = 2;
     documento(Factura, 1, {{"A", 1, 16638.6}}, {{QStringLiteral("Moneda"), 1}});
@@ -284,7 +284,7 @@ TEST_F(Totales, MonedaPrincipal)
 
 // Another company's document, read through its file attached under the program's alias: its
 // lines and the delivery notes it includes all come from that file.
-TEST_F(Totales, DocumentoDeOtraEmpresa)
+TEST_F(Totales, AnotherCompanysDocumentIsReadFromItsAttachedFile)
 {
     const QString otra = prueba::crea_empresa_prueba(QStringLiteral("02.MDB"));
     prueba::inserta_filas(otra, QStringLiteral("Cabecera Albaranes de Venta"), {{{"Numero", 12}, {"Moneda", 2}}});
@@ -305,7 +305,7 @@ TEST_F(Totales, DocumentoDeOtraEmpresa)
     EXPECT_DOUBLE_EQ(totales(Factura, 1).total, 1);
 }
 
-TEST_F(Totales, LineasDeAlbaran)
+TEST_F(Totales, DeliveryNoteLinesAreToldByTheirArticle)
 {
     const std::vector<std::pair<QVariant, bool>> casos = {
         {QStringLiteral("ALBARAN"), true},    {QStringLiteral("Albaran 15"), true},
@@ -332,7 +332,7 @@ TEST_F(Totales, LineasDeAlbaran)
     EXPECT_FALSE(tiene_albaranes(base_datos(), lineas, 3));
 }
 
-TEST_F(Totales, ImporteDeUnaFila)
+TEST_F(Totales, ARowsAmountComesInThePrincipalCurrency)
 {
     vp().DecimalesPesetas = 2;
     const QString recibos = QStringLiteral("Recibos de Clientes");
@@ -347,7 +347,7 @@ TEST_F(Totales, ImporteDeUnaFila)
 }
 
 // The total kept in each header is the engine's, one by one and in one pass.
-TEST_F(Totales, TotalGuardadoEnCabecera)
+TEST_F(Totales, TheTotalKeptInEachHeaderIsTheEngines)
 {
     documento(Factura, 1, {{"A", 3, 10, 10, 16}}, {{QStringLiteral("Descuento PP"), 2}, {QStringLiteral("Gastos"), 5}});
     documento(Factura, 2, {});
@@ -376,7 +376,7 @@ TEST_F(Totales, TotalGuardadoEnCabecera)
 // each at the cents the lists show (two tickets of one peseta show 0,01 euros each); a date with a
 // time counts for its day, the days at either end are in, those beyond are not, and a header that
 // keeps no total is totalled by the engine.
-TEST_F(Totales, SumaDeUnPeriodoDesdeLosTotalesGuardados)
+TEST_F(Totales, APeriodIsSummedFromTheKeptTotals)
 {
     vp().RelacionMonedas = 166.386f;
     struct Cabecera {
@@ -422,7 +422,7 @@ TEST_F(Totales, SumaDeUnPeriodoDesdeLosTotalesGuardados)
 // "Linea"), tax-free lines (also in a delivery note brought in), a header without lines, lines
 // whose header is missing, delivery notes brought in, more rates than the printed slots, a
 // commission on the base, and a failing reference that stops the pass.
-TEST_F(Totales, FormaDeConjuntoComoUnoAUno)
+TEST_F(Totales, TheSetFormGivesWhatTheEngineGivesOneAtATime)
 {
     const auto linea = [](const QString& tipo, int numero, int orden, const char* articulo, double cantidad,
                           double precio, double iva) {

@@ -47,7 +47,7 @@ struct Caso {
     QString suma_bases, suma_iva, total;
 };
 
-TEST(TotalesTicket, BasesPorTipoYTotalDesdeLoMostrado)
+TEST(TotalesTicket, BasesByRateAndTheTotalComeFromWhatIsShown)
 {
     const std::vector<Caso> casos = {
         {"una linea y la fila vacia del final",
@@ -122,7 +122,7 @@ TEST(TotalesTicket, BasesPorTipoYTotalDesdeLoMostrado)
     }
 }
 
-TEST(TotalesTicket, MasDeDiezTiposDistintosTienenCadaUnoSuBase)
+TEST(TotalesTicket, MoreThanTenDifferentRatesEachHaveTheirOwnBase)
 {
     std::vector<LineaTicket> lineas;
     for (int tipo = 1; tipo <= 12; ++tipo)
@@ -134,7 +134,7 @@ TEST(TotalesTicket, MasDeDiezTiposDistintosTienenCadaUnoSuBase)
     EXPECT_EQ(t.texto_total, "1.278,00");
 }
 
-TEST(TotalesTicket, TotalEnLaOtraMonedaYDecimalesDeLaPrincipal)
+TEST(TotalesTicket, TheTotalInTheOtherCurrencyAndThePrincipalCurrencysDecimals)
 {
     vp().RelacionMonedas = 166.386f;
     // A ticket in euros shows pesetas beside its total.
@@ -153,7 +153,7 @@ TEST(TotalesTicket, TotalEnLaOtraMonedaYDecimalesDeLaPrincipal)
     EXPECT_EQ(p.total_otra_moneda, "11,60");
 }
 
-TEST(TotalesTicket, Cambio)
+TEST(TotalesTicket, TheChangeShowsInBothCurrenciesAndIsNoneWhenShortOrOnAccount)
 {
     vp().RelacionMonedas = 166.386f;
     struct CasoCambio {
@@ -191,7 +191,7 @@ TEST(TotalesTicket, Cambio)
 // tax base and tax are the stored ticket's "Total Documento", "Base Imponible" and "Importe IVA".
 class TicketsGenerados : public prueba::EmpresaAbierta {};
 
-TEST_F(TicketsGenerados, LaVentanaYElTotalGuardadoCoinciden)
+TEST_F(TicketsGenerados, TheWindowAndTheKeptTotalAgree)
 {
     vp().MonedaPrincipal = 2;
     std::mt19937 azar(16);

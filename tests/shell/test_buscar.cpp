@@ -332,7 +332,7 @@ TEST_F(Buscar, StartsWithOnTheIndexAsWithoutIt)
 // A pattern no index answers: when few rows of a large table match, the table is read in its own
 // order and the matches sorted; when many match, the list's index is walked. The list is the
 // same, in the list's order, either way.
-TEST_F(Buscar, ContieneLeeLaTablaEnSuOrdenCuandoCoincidenPocas)
+TEST_F(Buscar, ContieneReadsTheTableInItsOwnOrderWhenFewRowsMatch)
 {
     {
         Transaccion tr(base_datos());
@@ -363,7 +363,7 @@ TEST_F(Buscar, ContieneLeeLaTablaEnSuOrdenCuandoCoincidenPocas)
 // budget and is read in table order; one the sample finds rare but whose customers all stand at
 // the start is walked all the same; one the sample never meets is read in table order without a
 // walk. Whatever the plan, the rows are those both plans give, in the list's order.
-TEST_F(Buscar, ContieneCambiaDePlanCuandoElRecorridoNoLlenaLaPagina)
+TEST_F(Buscar, ContieneChangesPlanWhenTheWalkDoesNotFillThePage)
 {
     const int clientes = 6000;
     auto nombre = [](int codigo) {
