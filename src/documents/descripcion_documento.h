@@ -71,6 +71,16 @@ struct CasillaDocumento {
     std::optional<int> formato;
 };
 
+// A list of fixed choices of the document (the payment), `lista(indice)`, named `nombre`: it
+// shows its header field and writes it back as the boxes do; a value it lacks shows as the first.
+struct ListaDocumento {
+    int indice = 0;
+    QString nombre;  // "comFormaPago"
+    QString campo;   // "Forma de Pago"
+    QStringList opciones;
+    LugarDocumento lugar;
+};
+
 // A label of the document that the program fills: a name shown beside a code, a date, a state
 // (`etiNombre(indice)`), or a total (`etiImportes(indice)`), with its caption before it.
 struct EtiquetaDocumento {
@@ -112,6 +122,7 @@ struct DescripcionDocumento {
 
     int casilla_numero = 0;  // the box of the document's number
     std::vector<CasillaDocumento> casillas;
+    std::vector<ListaDocumento> listas;
     std::vector<EtiquetaDocumento> nombres;  // `etiNombre`
     std::vector<EtiquetaDocumento> totales;  // `etiImportes`
 

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -218,6 +219,16 @@ QWidget* VentanaDocumento::construye_zona(ZonaDocumento zona, QGridLayout*& g)
             connect(buscar, &QToolButton::clicked, this, [this, i] { abre_busqueda_casilla(i); });
             pon(buscar, c.lugar);
         }
+    }
+    for (const ListaDocumento& l : d_.listas) {
+        if (l.lugar.zona != zona)
+            continue;
+        auto* c = new QComboBox(marco);
+        c->setObjectName(l.nombre);
+        c->addItems(l.opciones);
+        listas_.insert(l.indice, c);
+        connect(c, &QComboBox::activated, this, [this] { campo_cambiado(-1); });
+        pon(c, l.lugar);
     }
     etiquetas(d_.nombres, nombres_, QStringLiteral("etiNombre%1"), Qt::AlignLeft | Qt::AlignVCenter);
     etiquetas(d_.totales, importes_, QStringLiteral("etiImportes%1"), Qt::AlignRight | Qt::AlignVCenter);
@@ -428,6 +439,8 @@ void VentanaDocumento::limpia_todo()
         c->clear();
     for (QLabel* l : std::as_const(nombres_))
         l->clear();
+    for (QComboBox* c : std::as_const(listas_))
+        c->setCurrentIndex(0);
     limpia_propio();
     if (rejilla_->editor_abierto())
         rejilla_->cierra_editor(false);
@@ -564,6 +577,10 @@ void VentanaDocumento::muestra_cabecera(const CabeceraDocumento& cabecera)
     for (const CasillaDocumento& c : d_.casillas)
         if (!c.campo.isEmpty() && c.indice != d_.casilla_numero)
             pon_casilla(c.indice, campo(cabecera, c.campo));
+    for (const ListaDocumento& l : d_.listas) {
+        QComboBox* c = lista(l.indice);
+        c->setCurrentIndex(std::max(0, c->findText(campo(cabecera, l.campo).toString())));
+    }
 }
 
 void VentanaDocumento::lee_cabecera(CabeceraDocumento& cabecera) const
@@ -571,6 +588,8 @@ void VentanaDocumento::lee_cabecera(CabeceraDocumento& cabecera) const
     for (const CasillaDocumento& c : d_.casillas)
         if (!c.campo.isEmpty() && c.indice != d_.casilla_numero)
             pon_campo(cabecera, c.campo, valor_casilla(c.indice));
+    for (const ListaDocumento& l : d_.listas)
+        pon_campo(cabecera, l.campo, lista(l.indice)->currentText());
 }
 
 // ============================================================================ changes

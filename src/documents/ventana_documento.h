@@ -33,6 +33,7 @@
 #include <memory>
 #include <optional>
 
+class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -118,6 +119,7 @@ public:
     QLabel* etiNombre(int i) const { return nombres_.value(i); }
     QLabel* etiImportes(int i) const { return importes_.value(i); }
     QLabel* etiCampo(int i) const { return rotulos_.value(i); }
+    QComboBox* lista(int i) const { return listas_.value(i); }
     QTimer* timerBuscar(int i) const { return timers_.value(i); }
     RejillaLineas* gridArticulos() const { return rejilla_; }
     QToolBar* toolFichero() const { return barra_; }
@@ -248,6 +250,7 @@ protected:
 
     QHash<int, QLineEdit*> campos_;
     QHash<int, QLabel*> rotulos_;
+    QHash<int, QComboBox*> listas_;
     QHash<int, QLabel*> nombres_;
     QHash<int, QLabel*> importes_;
     QHash<int, QTimer*> timers_;

@@ -85,6 +85,8 @@ DescripcionDocumento construye_descripcion()
         {.indice = 22, .etiqueta = QStringLiteral("Entrega:"), .campo = QStringLiteral("Entrega"), .ancho = 200,
          .lugar = Aparte, .derecha = true, .pista = 22, .formato = TotalDocumento},
     };
+    d.listas = {{.indice = 0, .nombre = QStringLiteral("comFormaPago"), .campo = QStringLiteral("Forma de Pago"),
+                 .opciones = {QStringLiteral("Efectivo"), QStringLiteral("Tarjeta")}, .lugar = Aparte}};
     d.nombres = {
         {.indice = 6, .rotulo = QStringLiteral("Fecha:"), .lugar = cabecera(0, 3)},
         {.indice = 7, .rotulo = QStringLiteral("Hora:"), .lugar = cabecera(0, 5)},

@@ -208,9 +208,7 @@ void frmTicketVentas::completa_totales(QHBoxLayout* h, QGridLayout*)
     }
     der->addWidget(euro(9), 2, 2);
     der->addLayout(pictures(9), 2, 3);
-    formaPago_ = new QComboBox(marco);
-    formaPago_->setObjectName(QStringLiteral("comFormaPago"));
-    connect(formaPago_, &QComboBox::activated, this, [this] { campo_cambiado(-1); });
+    formaPago_ = lista(0);
     cuenta_ = new QCheckBox(QStringLiteral("Entrega a &Cuenta"), marco);
     cuenta_->setObjectName(QStringLiteral("chkCuenta"));
     connect(cuenta_, &QCheckBox::clicked, this, [this] {
@@ -236,10 +234,6 @@ void frmTicketVentas::prepara_documento()
     grupoDescuento_ = 0;
     impuestosCliente_ = QStringLiteral("I");
     tarifaCliente_ = 1;
-    llenando_ = true;
-    formaPago_->clear();
-    formaPago_->addItems({QStringLiteral("Efectivo"), QStringLiteral("Tarjeta")});
-    llenando_ = false;
     clienteElegido_ = 0;
     lee_cliente_tickets();
     tarifaCliente_ = tarifaTickets_;
@@ -292,7 +286,6 @@ void frmTicketVentas::limpia_propio()
 {
     for (QLabel* l : std::as_const(euros_))
         l->clear();
-    formaPago_->setCurrentIndex(0);
     cuenta_->setChecked(false);
     bases_->limpia();
 }
@@ -333,8 +326,6 @@ void frmTicketVentas::muestra_documento(const Documento& d)
     llenando_ = false;
     calcula_totales();
     llenando_ = true;
-    const int fp = formaPago_->findText(c.forma_pago);
-    formaPago_->setCurrentIndex(fp >= 0 ? fp : 0);
     // The totals wrote the total as the amount given: the stored one again.
     pon_casilla(Entrega, c.entrega);
     llenando_ = false;
@@ -403,7 +394,6 @@ Documento frmTicketVentas::documento_de_pantalla() const
     c.cliente = cliente();
     c.caja = CajaActual;
     c.cuenta = cuenta_->isChecked();
-    c.forma_pago = formaPago_->currentText();
     c.aplazado = EstadoTicket() == EstadoAplazado;
     t.lineas = lineas_guardadas(*rejilla_->modelo());
     return documento_de(t);

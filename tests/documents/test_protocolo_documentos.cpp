@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -272,7 +273,7 @@ TEST_F(ProtocoloDocumentos, ASavedDocumentReadsBackAndATakenNumberGivesTheNextFr
     }
 }
 
-TEST_F(ProtocoloDocumentos, EachHeaderBoxIsStoredInItsFieldAndShownFromIt)
+TEST_F(ProtocoloDocumentos, EachHeaderBoxAndListIsStoredInItsFieldAndShownFromIt)
 {
     for (const Documental& d : documentos) {
         SCOPED_TRACE(d.ventana);
@@ -287,6 +288,9 @@ TEST_F(ProtocoloDocumentos, EachHeaderBoxIsStoredInItsFieldAndShownFromIt)
         d.una_linea(*v);
         for (const auto& k : d.casillas)
             v->bdCampo(k.indice)->setText(k.tecleado);
+        // Each list of choices takes its last one.
+        for (const ListaDocumento& l : desc.listas)
+            v->lista(l.indice)->setCurrentIndex(int(l.opciones.size()) - 1);
         ASSERT_TRUE(v->guarda_registro());
         const std::optional<Documento> leido = AlmacenDocumentos(base_datos(), tipo(d)).lee(v->numero_mostrado());
         ASSERT_TRUE(leido.has_value());
@@ -298,6 +302,11 @@ TEST_F(ProtocoloDocumentos, EachHeaderBoxIsStoredInItsFieldAndShownFromIt)
             EXPECT_EQ(v->bdCampo(k.indice)->text(), k.mostrado);
             if (!k.nombre.isEmpty())
                 EXPECT_EQ(v->etiNombre(c->busqueda->etiqueta)->text(), k.nombre);
+        }
+        for (const ListaDocumento& l : desc.listas) {
+            SCOPED_TRACE(l.nombre.toStdString());
+            EXPECT_EQ(campo(leido->cabecera, l.campo).toString(), l.opciones.last());
+            EXPECT_EQ(v->lista(l.indice)->currentText(), l.opciones.last());
         }
     }
 }
