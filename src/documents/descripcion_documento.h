@@ -49,11 +49,13 @@ struct LugarDocumento {
 };
 
 // One entry box of the document, `bdCampo(indice)`, with its label `etiCampo(indice)` before it
-// (none when `etiqueta` is empty).
+// (none when `etiqueta` is empty). A box with a `campo` shows that field of the stored header and
+// writes it back when saving (the base does both, with the name label of its look-up); one
+// without is the window's own (a figure worked out from others).
 struct CasillaDocumento {
     int indice = 0;
     QString etiqueta;  // "Dependiente:"
-    QString campo;     // the header field it shows, for the record and its messages
+    QString campo;     // the header field it shows, by the header table's name ("Descuento PP")
     int ancho = 110;   // its widest, in pixels
     LugarDocumento lugar;
     std::optional<BusquedaCasilla> busqueda;
@@ -64,6 +66,19 @@ struct CasillaDocumento {
     FiltroTeclas teclas = FiltroTeclas::DecimalConSigno;
     bool derecha = false;  // right-aligned text (amounts)
     int pista = 0;         // the key hint shown while it has the focus (`PistaDocumento`); 0 none
+    // A number shown as `formatea` shows that kind (rules/conversiones.h); none: a code when
+    // the box takes digits only (0 shows empty), else the text as it stands.
+    std::optional<int> formato;
+};
+
+// A list of fixed choices of the document (the payment), `lista(indice)`, named `nombre`: it
+// shows its header field and writes it back as the boxes do; a value it lacks shows as the first.
+struct ListaDocumento {
+    int indice = 0;
+    QString nombre;  // "comFormaPago"
+    QString campo;   // "Forma de Pago"
+    QStringList opciones;
+    LugarDocumento lugar;
 };
 
 // A label of the document that the program fills: a name shown beside a code, a date, a state
@@ -107,6 +122,7 @@ struct DescripcionDocumento {
 
     int casilla_numero = 0;  // the box of the document's number
     std::vector<CasillaDocumento> casillas;
+    std::vector<ListaDocumento> listas;
     std::vector<EtiquetaDocumento> nombres;  // `etiNombre`
     std::vector<EtiquetaDocumento> totales;  // `etiImportes`
 

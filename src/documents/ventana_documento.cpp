@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -218,6 +219,16 @@ QWidget* VentanaDocumento::construye_zona(ZonaDocumento zona, QGridLayout*& g)
             connect(buscar, &QToolButton::clicked, this, [this, i] { abre_busqueda_casilla(i); });
             pon(buscar, c.lugar);
         }
+    }
+    for (const ListaDocumento& l : d_.listas) {
+        if (l.lugar.zona != zona)
+            continue;
+        auto* c = new QComboBox(marco);
+        c->setObjectName(l.nombre);
+        c->addItems(l.opciones);
+        listas_.insert(l.indice, c);
+        connect(c, &QComboBox::activated, this, [this] { campo_cambiado(-1); });
+        pon(c, l.lugar);
     }
     etiquetas(d_.nombres, nombres_, QStringLiteral("etiNombre%1"), Qt::AlignLeft | Qt::AlignVCenter);
     etiquetas(d_.totales, importes_, QStringLiteral("etiImportes%1"), Qt::AlignRight | Qt::AlignVCenter);
@@ -428,6 +439,8 @@ void VentanaDocumento::limpia_todo()
         c->clear();
     for (QLabel* l : std::as_const(nombres_))
         l->clear();
+    for (QComboBox* c : std::as_const(listas_))
+        c->setCurrentIndex(0);
     limpia_propio();
     if (rejilla_->editor_abierto())
         rejilla_->cierra_editor(false);
@@ -477,6 +490,7 @@ void VentanaDocumento::muestra_registro()
     limpia_todo();
     llenando_ = true;
     bdCampo(d_.casilla_numero)->setText(QString::number(t->cabecera.numero));
+    muestra_cabecera(t->cabecera);
     muestra_documento(*t);
     llenando_ = false;
 
@@ -486,6 +500,96 @@ void VentanaDocumento::muestra_registro()
     estado_.consulta();
     bdCampo(d_.casilla_numero)->setEnabled(false);
     documento_mostrado(*leido_);
+}
+
+// ============================================================================ line commands
+
+void VentanaDocumento::nuevo_articulo(bool al_final)
+{
+    if (cerrado())
+        rejilla_->vista()->setFocus(Qt::OtherFocusReason);
+    else
+        rejilla_->nueva_linea(al_final);
+}
+
+void VentanaDocumento::quita_linea()
+{
+    rejilla_->elimina_linea();
+}
+
+void VentanaDocumento::elimina_articulo()
+{
+    if (!cerrado())
+        quita_linea();
+    rejilla_->vista()->setFocus(Qt::OtherFocusReason);
+}
+
+void VentanaDocumento::repite_articulo()
+{
+    if (cerrado())
+        rejilla_->vista()->setFocus(Qt::OtherFocusReason);
+    else
+        rejilla_->repite_linea();
+}
+
+void VentanaDocumento::abona_articulo()
+{
+    if (cerrado())
+        rejilla_->vista()->setFocus(Qt::OtherFocusReason);
+    else
+        rejilla_->abona_linea();
+}
+
+// ============================================================================ header boxes
+
+QVariant VentanaDocumento::valor_casilla(int indice) const
+{
+    const CasillaDocumento* c = casilla(indice);
+    const QString texto = bdCampo(indice)->text();
+    if (!c)
+        return texto;
+    if (c->formato)
+        return a_doble(texto);
+    if (c->teclas == FiltroTeclas::Digitos)
+        return a_largo(texto);
+    return texto;
+}
+
+void VentanaDocumento::pon_casilla(int indice, const QVariant& valor)
+{
+    const CasillaDocumento* c = casilla(indice);
+    QString texto;
+    if (c && c->formato)
+        texto = formatea(QVariant(valor.toDouble()), *c->formato);
+    else if (c && c->teclas == FiltroTeclas::Digitos)
+        texto = valor.toLongLong() ? QString::number(valor.toLongLong()) : QString();
+    else
+        texto = valor.toString();
+    bdCampo(indice)->setText(texto);
+    if (c && c->busqueda)
+        if (QLabel* nombre = etiNombre(c->busqueda->etiqueta))
+            nombre->setText(descripcion_codigo(c->busqueda->tabla, valor_casilla(indice), c->busqueda->campo_nombre,
+                                               false, true));
+}
+
+void VentanaDocumento::muestra_cabecera(const CabeceraDocumento& cabecera)
+{
+    for (const CasillaDocumento& c : d_.casillas)
+        if (!c.campo.isEmpty() && c.indice != d_.casilla_numero)
+            pon_casilla(c.indice, campo(cabecera, c.campo));
+    for (const ListaDocumento& l : d_.listas) {
+        QComboBox* c = lista(l.indice);
+        c->setCurrentIndex(std::max(0, c->findText(campo(cabecera, l.campo).toString())));
+    }
+}
+
+void VentanaDocumento::lee_cabecera(CabeceraDocumento& cabecera) const
+{
+    for (const CasillaDocumento& c : d_.casillas)
+        if (!c.campo.isEmpty() && c.indice != d_.casilla_numero)
+            pon_campo(cabecera, c.campo, valor_casilla(c.indice));
+    for (const ListaDocumento& l : d_.listas)
+        pon_campo(cabecera, l.campo, lista(l.indice)->currentText());
 }
 
 // ============================================================================ changes
@@ -554,6 +658,7 @@ bool VentanaDocumento::guarda_registro()
         return false;
 
     Documento d = documento_de_pantalla();
+    lee_cabecera(d.cabecera);
     d.tipo = tipo_.nombre;
     const bool nuevo = estado_.anadiendo();
     d.cabecera.numero = nuevo ? a_largo(bdCampo(d_.casilla_numero)->text()) : mostrado_;
@@ -818,34 +923,23 @@ void VentanaDocumento::pista_de_foco(QWidget* foco)
 void VentanaDocumento::busca_articulos()
 {
     buscandoArticulo_ = true;
-    frmBuscar b(this);
-    b.tabla = QStringLiteral("Articulos");
-    b.Campo1 = QStringLiteral("Referencia");
-    b.Campo2 = QStringLiteral("Descripcion");
-    b.CampoBusqueda = QStringLiteral("Descripcion");
-    b.Actualiza = false;
-    b.SeleccionMultiple = true;
-    vp().CodigosSeleccionados.clear();
-    dialogos().ejecuta(b);
-    QStringList codigos = vp().CodigosSeleccionados;
-    codigos.removeAll(QString());
-    vp().CodigosSeleccionados.clear();
-    if (!b.Eleccion || (codigos.isEmpty() && b.Resultado1.isEmpty())) {
+    const std::optional<QStringList> codigos = elige_articulos(this);
+    if (!codigos) {
         rejilla_->vista()->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (codigos.size() <= 1) {
-        rejilla_->pon_texto_editor(codigos.isEmpty() ? b.Resultado1 : codigos.first());
+    if (codigos->size() == 1) {
+        rejilla_->pon_texto_editor(codigos->first());
         return;
     }
     rejilla_->cierra_editor(false);
     const int columna = rejilla_->modelo()->politica().columna_codigo;
-    for (int i = 0; i < codigos.size(); ++i) {
+    for (int i = 0; i < codigos->size(); ++i) {
         if (i > 0)
             rejilla_->nueva_linea(false);
         const int f = rejilla_->fila();
-        rejilla_->modelo()->pon_texto(f, columna, codigos[i]);
-        carga_linea(f, codigos[i]);
+        rejilla_->modelo()->pon_texto(f, columna, codigos->at(i));
+        carga_linea(f, codigos->at(i));
     }
     lineas_cargadas();
 }

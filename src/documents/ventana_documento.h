@@ -33,6 +33,7 @@
 #include <memory>
 #include <optional>
 
+class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -94,6 +95,13 @@ public:
     virtual void imprime();
     void imprime_registro(const QString& entrada);
 
+    // ---- line commands: refused while the document shown is closed (`cerrado`), the focus
+    // back on the grid
+    void nuevo_articulo(bool al_final);
+    void elimina_articulo();
+    void repite_articulo();
+    void abona_articulo();
+
     void habilita_todo();
     void inhabilita_todo();
     void limpia_todo();
@@ -111,6 +119,7 @@ public:
     QLabel* etiNombre(int i) const { return nombres_.value(i); }
     QLabel* etiImportes(int i) const { return importes_.value(i); }
     QLabel* etiCampo(int i) const { return rotulos_.value(i); }
+    QComboBox* lista(int i) const { return listas_.value(i); }
     QTimer* timerBuscar(int i) const { return timers_.value(i); }
     RejillaLineas* gridArticulos() const { return rejilla_; }
     QToolBar* toolFichero() const { return barra_; }
@@ -181,10 +190,22 @@ protected:
     // The print format used without asking; nullopt none.
     virtual std::optional<std::int32_t> formato_preferido() const { return std::nullopt; }
 
+    // The document shown is closed: its lines take no command.
+    virtual bool cerrado() const { return false; }
+    // Removes the grid's current line (a type whose lines carry more lets it go with them).
+    virtual void quita_linea();
+
     // An article code put into line `fila` as if typed there; false when nothing was loaded.
     virtual bool carga_linea(int fila, const QString& codigo) = 0;
     // Lines were loaded together (a multiple choice of the article search).
     virtual void lineas_cargadas() {}
+
+    // ---- header boxes by field
+    // The value of box `indice` as its field holds it (see `CasillaDocumento::formato`).
+    QVariant valor_casilla(int indice) const;
+    // Shows `valor` in box `indice` as its kind shows it, and the name of the code in the label
+    // of its look-up.
+    void pon_casilla(int indice, const QVariant& valor);
 
     // ---- for the policy
     // The article search of the line grid's code column: one article chosen goes into the
@@ -229,6 +250,7 @@ protected:
 
     QHash<int, QLineEdit*> campos_;
     QHash<int, QLabel*> rotulos_;
+    QHash<int, QComboBox*> listas_;
     QHash<int, QLabel*> nombres_;
     QHash<int, QLabel*> importes_;
     QHash<int, QTimer*> timers_;
@@ -244,6 +266,10 @@ private:
     void construye_pistas();
     void carga();
     void al_activar();
+    // Every box with a field but the number's, from the stored header and back into the one
+    // to store.
+    void muestra_cabecera(const CabeceraDocumento& cabecera);
+    void lee_cabecera(CabeceraDocumento& cabecera) const;
     void campo_enfocado(int indice);
     void campo_dejado(int indice);
     void deja_numero();

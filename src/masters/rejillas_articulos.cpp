@@ -324,41 +324,28 @@ bool frmArticulosCompuestos::tecla_rejilla(QKeyEvent* e)
 
 void frmArticulosCompuestos::busca_componentes()
 {
-    frmBuscar b(this);
-    b.tabla = QStringLiteral("Articulos");
-    b.Campo1 = QStringLiteral("Referencia");
-    b.Campo2 = QStringLiteral("Descripcion");
-    b.CampoBusqueda = QStringLiteral("Descripcion");
-    b.Actualiza = false;
-    b.SeleccionMultiple = true;
-    b.NoCompuestos = true;
-    vp().CodigosSeleccionados = QStringList{QString()};
-    dialogos().ejecuta(b);
-    if (!b.Eleccion)
+    const std::optional<QStringList> codigos = elige_articulos(this, true);
+    if (!codigos)
         return;
-    QStringList codigos = vp().CodigosSeleccionados;
-    codigos.removeAll(QString());
     const int linea = rejilla()->currentIndex().row();
-    if (codigos.size() < 2) {
+    confirma_edicion();
+    if (codigos->size() == 1) {
         // One code: it goes into the line, looked up as a typed code.
-        confirma_edicion();
-        edita_celda(linea, 0, b.Resultado1, true);
+        edita_celda(linea, 0, codigos->first(), true);
     } else {
-        confirma_edicion();
         int r = linea;
-        for (int k = 0; k < codigos.size(); ++k) {
+        for (int k = 0; k < codigos->size(); ++k) {
             if (k > 0) {
                 inserta_linea_vacia(r);
                 ++r;
             }
-            if (codigos[k] != celda(r, 0))
+            if (codigos->at(k) != celda(r, 0))
                 marca_modificado();
-            pon_celda(r, 0, codigos[k]);
-            carga_componente(r, codigos[k]);
+            pon_celda(r, 0, codigos->at(k));
+            carga_componente(r, codigos->at(k));
         }
         calcula_totales();
     }
-    vp().CodigosSeleccionados = QStringList{QString()};
     rejilla()->setFocus();
 }
 

@@ -5,6 +5,7 @@
 #include "documents/lineas_ticket.h"
 #include "output/dispositivos_tpv.h"
 #include "pos/ticket_venta.h"
+#include "rules/conversiones.h"
 #include "rules/tipos_documento.h"
 
 #include <QCoreApplication>
@@ -79,11 +80,13 @@ DescripcionDocumento construye_descripcion()
          .busqueda = BusquedaCasilla{QStringLiteral("Dependientes"), QStringLiteral("Codigo"), QStringLiteral("Nombre"), 4},
          .obligatoria = true, .teclas = FiltroTeclas::Digitos, .pista = 4},
         {.indice = 20, .etiqueta = QStringLiteral("% Dto:"), .campo = QStringLiteral("Descuento PP"),
-         .lugar = totales(2, 1), .derecha = true},
+         .lugar = totales(2, 1), .derecha = true, .formato = Descuento},
         {.indice = 21, .lugar = totales(2, 1), .derecha = true},
         {.indice = 22, .etiqueta = QStringLiteral("Entrega:"), .campo = QStringLiteral("Entrega"), .ancho = 200,
-         .lugar = Aparte, .derecha = true, .pista = 22},
+         .lugar = Aparte, .derecha = true, .pista = 22, .formato = TotalDocumento},
     };
+    d.listas = {{.indice = 0, .nombre = QStringLiteral("comFormaPago"), .campo = QStringLiteral("Forma de Pago"),
+                 .opciones = {QStringLiteral("Efectivo"), QStringLiteral("Tarjeta")}, .lugar = Aparte}};
     d.nombres = {
         {.indice = 6, .rotulo = QStringLiteral("Fecha:"), .lugar = cabecera(0, 3)},
         {.indice = 7, .rotulo = QStringLiteral("Hora:"), .lugar = cabecera(0, 5)},
@@ -142,12 +145,12 @@ DescripcionDocumento construye_descripcion()
         // Saving by key closes the ticket without the finishing steps.
         {"cerrar", "", "", {ctrl(Qt::Key_G)}, [](VentanaDocumento& v) { ticket(v).guarda_cerrando(false); }},
         {"nuevo artículo", "", "", {ctrl(Qt::Key_N), sola(Qt::Key_F5), TeclaComando::sola(Qt::Key_Plus, Qt::KeypadModifier)},
-         [](VentanaDocumento& v) { ticket(v).nuevo_articulo(false); }, con_boton<&frmTicketVentas::btnArtNuevo>()},
-        {"suprimir artículo", "", "", {ctrl(Qt::Key_E), sola(Qt::Key_F11)}, del_ticket<&frmTicketVentas::eliminar_articulo>(),
+         [](VentanaDocumento& v) { v.nuevo_articulo(false); }, con_boton<&frmTicketVentas::btnArtNuevo>()},
+        {"suprimir artículo", "", "", {ctrl(Qt::Key_E), sola(Qt::Key_F11)}, [](VentanaDocumento& v) { v.elimina_articulo(); },
          con_boton<&frmTicketVentas::btnArtEliminar>()},
-        {"repetir artículo", "", "", {sola(Qt::Key_F3)}, del_ticket<&frmTicketVentas::repite_articulo>(),
+        {"repetir artículo", "", "", {sola(Qt::Key_F3)}, [](VentanaDocumento& v) { v.repite_articulo(); },
          con_boton<&frmTicketVentas::btnArtRepetir>()},
-        {"abonar artículo", "", "", {sola(Qt::Key_F10)}, del_ticket<&frmTicketVentas::abona_articulo>(),
+        {"abonar artículo", "", "", {sola(Qt::Key_F10)}, [](VentanaDocumento& v) { v.abona_articulo(); },
          con_boton<&frmTicketVentas::btnArtAbonar>()},
         {"aplazar", "", "", {sola(Qt::Key_F7)}, del_ticket<&frmTicketVentas::aplaza_ticket>()},
         {"ver aplazados", "", "", {sola(Qt::Key_F6)}, del_ticket<&frmTicketVentas::ver_aplazados>()},

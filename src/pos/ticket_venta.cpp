@@ -7,8 +7,8 @@
 #include "documents/cargador_lineas.h"
 #include "documents/rejilla_bases.h"
 #include "documents/rejilla_lineas.h"
+#include "documents/selector_rejilla.h"
 #include "masters/moneda_secundaria.h"
-#include "masters/tarifa_descuento.h"
 #include "output/claves_dispositivos.h"
 #include "output/dispositivos_tpv.h"
 #include "platform/dialogos.h"
@@ -29,17 +29,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
-#include <QTreeView>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -118,7 +115,7 @@ void frmTicketVentas::completa_bajo_rejilla(QVBoxLayout* capa)
     boton_linea(btnVerAplazados_, "btnVerAplazados", QStringLiteral("F6 Ver Tickets Aplazados"));
     capa->addLayout(lineaBotones);
     connect(btnNuevo_, &QPushButton::clicked, this, [this] { nuevo_articulo(false); });
-    connect(btnEliminar_, &QPushButton::clicked, this, [this] { eliminar_articulo(); });
+    connect(btnEliminar_, &QPushButton::clicked, this, [this] { elimina_articulo(); });
     connect(btnRepetir_, &QPushButton::clicked, this, [this] { repite_articulo(); });
     connect(btnAbonar_, &QPushButton::clicked, this, [this] { abona_articulo(); });
     connect(btnAplazar_, &QPushButton::clicked, this, [this] { aplaza_ticket(); });
@@ -211,9 +208,7 @@ void frmTicketVentas::completa_totales(QHBoxLayout* h, QGridLayout*)
     }
     der->addWidget(euro(9), 2, 2);
     der->addLayout(pictures(9), 2, 3);
-    formaPago_ = new QComboBox(marco);
-    formaPago_->setObjectName(QStringLiteral("comFormaPago"));
-    connect(formaPago_, &QComboBox::activated, this, [this] { campo_cambiado(-1); });
+    formaPago_ = lista(0);
     cuenta_ = new QCheckBox(QStringLiteral("Entrega a &Cuenta"), marco);
     cuenta_->setObjectName(QStringLiteral("chkCuenta"));
     connect(cuenta_, &QCheckBox::clicked, this, [this] {
@@ -239,10 +234,6 @@ void frmTicketVentas::prepara_documento()
     grupoDescuento_ = 0;
     impuestosCliente_ = QStringLiteral("I");
     tarifaCliente_ = 1;
-    llenando_ = true;
-    formaPago_->clear();
-    formaPago_->addItems({QStringLiteral("Efectivo"), QStringLiteral("Tarjeta")});
-    llenando_ = false;
     clienteElegido_ = 0;
     lee_cliente_tickets();
     tarifaCliente_ = tarifaTickets_;
@@ -295,7 +286,6 @@ void frmTicketVentas::limpia_propio()
 {
     for (QLabel* l : std::as_const(euros_))
         l->clear();
-    formaPago_->setCurrentIndex(0);
     cuenta_->setChecked(false);
     bases_->limpia();
 }
@@ -321,8 +311,6 @@ void frmTicketVentas::muestra_documento(const Documento& d)
     const CabeceraTicket& c = t.cabecera;
     tarifaCliente_ = tarifaTickets_;
     etiNombre(1)->setText(c.moneda == 1 ? monedaSecundaria_ : monedaPrincipal_);
-    bdCampo(Dependiente)->setText(c.dependiente ? QString::number(c.dependiente) : QString());
-    etiNombre(4)->setText(descripcion_codigo(QStringLiteral("Dependientes"), c.dependiente, QStringLiteral("Nombre"), false, true));
     etiNombre(5)->setText(c.aplazado ? EstadoAplazado : EstadoCerrado);
     etiNombre(6)->setText(hoy_texto(c.fecha));
     etiNombre(7)->setText(hora_texto(c.hora));
@@ -331,7 +319,6 @@ void frmTicketVentas::muestra_documento(const Documento& d)
     if (const std::optional<CondicionesCliente> cc = condiciones_cliente(base_datos(), c.cliente); cc && cc->tarifa)
         tarifaCliente_ = *cc->tarifa;
     cuenta_->setChecked(c.cuenta);
-    bdCampo(PorcentajeDto)->setText(formatea(QVariant(c.descuento_pp), Descuento));
     muestra_pictures(c.moneda);
 
     const int moneda = c.moneda == 1 ? 1 : 2;
@@ -339,9 +326,8 @@ void frmTicketVentas::muestra_documento(const Documento& d)
     llenando_ = false;
     calcula_totales();
     llenando_ = true;
-    const int fp = formaPago_->findText(c.forma_pago);
-    formaPago_->setCurrentIndex(fp >= 0 ? fp : 0);
-    bdCampo(Entrega)->setText(formatea(QVariant(c.entrega), TotalDocumento));
+    // The totals wrote the total as the amount given: the stored one again.
+    pon_casilla(Entrega, c.entrega);
     llenando_ = false;
     calcula_cambio();
 }
@@ -407,11 +393,7 @@ Documento frmTicketVentas::documento_de_pantalla() const
     c.moneda = leido_ && !estado_.anadiendo() ? leido_->cabecera.moneda : vp().MonedaPrincipal;
     c.cliente = cliente();
     c.caja = CajaActual;
-    c.dependiente = dependiente();
     c.cuenta = cuenta_->isChecked();
-    c.forma_pago = formaPago_->currentText();
-    c.entrega = a_doble(bdCampo(Entrega)->text());
-    c.descuento_pp = a_doble(bdCampo(PorcentajeDto)->text());
     c.aplazado = EstadoTicket() == EstadoAplazado;
     t.lineas = lineas_guardadas(*rejilla_->modelo());
     return documento_de(t);
@@ -445,9 +427,7 @@ void frmTicketVentas::rellena_nuevo()
     cabeceraImpresa_ = false;
     etiNombre(1)->setText(vp().MonedaPrincipal == 1 ? monedaSecundaria_ : monedaPrincipal_);
     muestra_pictures(vp().MonedaPrincipal);
-    const QString dep = lee_ajuste(UltimoDependiente);
-    bdCampo(Dependiente)->setText(dep);
-    etiNombre(4)->setText(descripcion_codigo(QStringLiteral("Dependientes"), a_largo(dep), QStringLiteral("Nombre"), false, true));
+    pon_casilla(Dependiente, lee_ajuste(UltimoDependiente));
     etiNombre(5)->setText(EstadoAbierto);
     const QDateTime ahora = QDateTime::currentDateTime();
     etiNombre(6)->setText(hoy_texto(ahora.date()));
@@ -510,41 +490,14 @@ bool frmTicketVentas::comprueba_talla_color(int fila, int columna, const QString
     return cargador_->comprueba_talla_color(fila, columna, texto);
 }
 
-void frmTicketVentas::nuevo_articulo(bool al_final)
+bool frmTicketVentas::cerrado() const
 {
-    if (EstadoTicket() == EstadoCerrado) {
-        foco_rejilla();
-        return;
-    }
-    rejilla_->nueva_linea(al_final);
+    return EstadoTicket() == EstadoCerrado;
 }
 
-void frmTicketVentas::eliminar_articulo()
+void frmTicketVentas::quita_linea()
 {
-    if (EstadoTicket() == EstadoCerrado) {
-        foco_rejilla();
-        return;
-    }
     cargador_->elimina_linea(-1);
-    foco_rejilla();
-}
-
-void frmTicketVentas::repite_articulo()
-{
-    if (EstadoTicket() == EstadoCerrado) {
-        foco_rejilla();
-        return;
-    }
-    rejilla_->repite_linea();
-}
-
-void frmTicketVentas::abona_articulo()
-{
-    if (EstadoTicket() == EstadoCerrado) {
-        foco_rejilla();
-        return;
-    }
-    rejilla_->abona_linea();
 }
 
 void frmTicketVentas::comprueba_impresion_inmediata()
@@ -554,49 +507,21 @@ void frmTicketVentas::comprueba_impresion_inmediata()
 
 void frmTicketVentas::busqueda_rejilla(int fila, int columna)
 {
-    const QString articulo = rejilla_->modelo()->texto(fila, columna_ticket::Articulo);
     if (columna == columna_ticket::Articulo) {
         busca_articulos();
         return;
     }
-    frmTarifaDescuento d(this);
-    d.RefArticulo = articulo;
-    d.PreciosTickets = true;
-    d.ImpuestosCliente = impuestosCliente_;
-    if (columna == columna_ticket::Talla || columna == columna_ticket::Color)
-        d.modelo = QStringLiteral("3");
-    else if (columna == columna_ticket::Precio)
-        d.modelo = QStringLiteral("1");
-    else if (columna == columna_ticket::Dto) {
-        d.modelo = QStringLiteral("2");
-        d.CodCliente = cliente();
-    } else
+    const std::optional<EleccionRejilla> e =
+        elige_en_rejilla(*rejilla_, fila, columna, {.precios_tickets = true, .impuestos = impuestosCliente_, .cliente = cliente()}, this);
+    if (!e || e->precio.isEmpty())
         return;
-    dialogos().ejecuta(d);
-    if (!d.Eleccion)
-        return;
-    if (d.modelo == QLatin1String("3")) {
-        ModeloLineas* m = rejilla_->modelo();
-        const bool talla = columna == columna_ticket::Talla;
-        m->pon_texto(fila, talla ? columna_ticket::Color : columna_ticket::Talla, talla ? d.Resultado2 : d.Resultado1);
-        if (!d.Resultado3.isEmpty()) {
-            m->pon_texto(fila, columna_ticket::Precio, d.Resultado3);
-            const QString pvp = QStringLiteral("PVP: ") + formatea(QVariant(a_doble(d.Resultado3)), vp().MonedaPrincipal);
-            etiNombre(2)->setText(pvp);
-            if (visorActivo_)
-                visor_escribe(pvp, 2);
-            calcula_totales();
-        }
-        rejilla_->pon_texto_editor(talla ? d.Resultado1 : d.Resultado2);
-    } else {
-        if (d.modelo == QLatin1String("1")) {
-            const QString pvp = QStringLiteral("PVP: ") + formatea(QVariant(a_doble(d.Resultado2)), vp().MonedaPrincipal);
-            etiNombre(2)->setText(pvp);
-            if (visorActivo_)
-                visor_escribe(pvp, 2);
-        }
-        rejilla_->pon_texto_editor(d.Resultado2);
-    }
+    // The price chosen, or the one of the size and colour, on the pole display.
+    const QString pvp = QStringLiteral("PVP: ") + formatea(QVariant(a_doble(e->precio)), vp().MonedaPrincipal);
+    etiNombre(2)->setText(pvp);
+    if (visorActivo_)
+        visor_escribe(pvp, 2);
+    if (e->talla_color)
+        calcula_totales();
 }
 
 // ============================================================================ ticket commands
@@ -672,7 +597,7 @@ void frmTicketVentas::cambia_cliente()
             if (c->tarifa)
                 tarifaCliente_ = *c->tarifa;
             grupoDescuento_ = c->grupo_descuento;
-            bdCampo(PorcentajeDto)->setText(formatea(QVariant(c->descuento_pp), Descuento));
+            pon_casilla(PorcentajeDto, c->descuento_pp);
         }
         cargador_->pon_parte({tarifaCliente_, grupoDescuento_, impuestosCliente_});
         calcula_totales();

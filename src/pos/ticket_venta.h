@@ -111,11 +111,7 @@ public:
     void nuevo_registro() override { VentanaDocumento::nuevo_registro(); }
     void imprime() override;
 
-    // ---- lines and ticket commands
-    void nuevo_articulo(bool al_final);
-    void eliminar_articulo();
-    void repite_articulo();
-    void abona_articulo();
+    // ---- ticket commands
     void aplaza_ticket();
     void ver_aplazados();
     void cambia_cliente();
@@ -171,6 +167,8 @@ protected:
     void al_salir() override;
     bool casilla_dejada(int indice) override;
     bool tecla_propia(QObject* objeto, QKeyEvent* e) override;
+    bool cerrado() const override;
+    void quita_linea() override;
     bool intro_en_casilla(int indice) override;
     bool carga_linea(int fila, const QString& codigo) override { return carga_articulo(fila, codigo); }
     void lineas_cargadas() override { calcula_totales(); }

@@ -4,10 +4,69 @@
 
 namespace tpv {
 
+namespace {
+
+// The typed fields of a header, by the header table's names.
+enum class CampoCabecera { Otro, Numero, Fecha, Hora, Moneda, Tercero, Caja, Dependiente, DescuentoPP, Facturado, Total };
+
+CampoCabecera campo_cabecera(const QString& nombre)
+{
+    static const std::pair<const char*, CampoCabecera> Nombres[] = {
+        {"Numero", CampoCabecera::Numero},
+        {"Fecha", CampoCabecera::Fecha},
+        {"Hora", CampoCabecera::Hora},
+        {"Moneda", CampoCabecera::Moneda},
+        {"Cliente", CampoCabecera::Tercero},
+        {"Proveedor", CampoCabecera::Tercero},
+        {"Caja", CampoCabecera::Caja},
+        {"Dependiente", CampoCabecera::Dependiente},
+        {"Descuento PP", CampoCabecera::DescuentoPP},
+        {"Facturado", CampoCabecera::Facturado},
+        {"Total Documento", CampoCabecera::Total},
+    };
+    for (const auto& [n, c] : Nombres)
+        if (nombre.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return c;
+    return CampoCabecera::Otro;
+}
+
+}  // namespace
+
 QVariant campo(const CabeceraDocumento& c, const QString& nombre, const QVariant& si_falta)
 {
+    switch (campo_cabecera(nombre)) {
+    case CampoCabecera::Numero: return c.numero;
+    case CampoCabecera::Fecha: return c.fecha;
+    case CampoCabecera::Hora: return c.hora;
+    case CampoCabecera::Moneda: return c.moneda;
+    case CampoCabecera::Tercero: return c.tercero;
+    case CampoCabecera::Caja: return c.caja;
+    case CampoCabecera::Dependiente: return c.dependiente;
+    case CampoCabecera::DescuentoPP: return c.descuento_pp;
+    case CampoCabecera::Facturado: return c.facturado;
+    case CampoCabecera::Total: return c.total;
+    case CampoCabecera::Otro: break;
+    }
     const auto i = c.otros.constFind(nombre);
     return i == c.otros.cend() ? si_falta : *i;
+}
+
+void pon_campo(CabeceraDocumento& c, const QString& nombre, const QVariant& v)
+{
+    switch (campo_cabecera(nombre)) {
+    case CampoCabecera::Numero: c.numero = v.toInt(); return;
+    case CampoCabecera::Fecha: c.fecha = v.toDate(); return;
+    case CampoCabecera::Hora: c.hora = v.toTime(); return;
+    case CampoCabecera::Moneda: c.moneda = v.toInt(); return;
+    case CampoCabecera::Tercero: c.tercero = v.toInt(); return;
+    case CampoCabecera::Caja: c.caja = v.toInt(); return;
+    case CampoCabecera::Dependiente: c.dependiente = v.toInt(); return;
+    case CampoCabecera::DescuentoPP: c.descuento_pp = v.toDouble(); return;
+    case CampoCabecera::Facturado: c.facturado = v.toBool(); return;
+    case CampoCabecera::Total: c.total = v.toDouble(); return;
+    case CampoCabecera::Otro: break;
+    }
+    c.otros.insert(nombre, v);
 }
 
 namespace {

@@ -67,8 +67,12 @@ struct Documento {
 // date) and its time (midnight when none).
 QDateTime momento_guardado(const QVariant& almacenado);
 
-// A by-name field of the header: its value, or `si_falta` when the document does not hold it.
+// A field of the header by the header table's name for it (any case): a typed one ("Numero",
+// "Fecha", "Hora", "Moneda", "Cliente" or "Proveedor" for the party, "Caja", "Dependiente",
+// "Descuento PP", "Facturado", "Total Documento"), or one of `otros`: its value, or `si_falta`
+// when the document does not hold it. Setting a typed field converts the value to its type.
 QVariant campo(const CabeceraDocumento& c, const QString& nombre, const QVariant& si_falta = {});
+void pon_campo(CabeceraDocumento& c, const QString& nombre, const QVariant& valor);
 
 // A field of a line by the line table's name for it (any case): a typed one ("Articulo",
 // "Cantidad", "IVA" ...) or one of `otros` (absent when the line does not hold it). Setting a

@@ -543,4 +543,26 @@ void abre_busqueda(QWidget* codigo, QWidget* nombre, const QString& tabla, const
     }
 }
 
+std::optional<QStringList> elige_articulos(QWidget* padre, bool sin_compuestos)
+{
+    frmBuscar b(padre);
+    b.tabla = QStringLiteral("Articulos");
+    b.Campo1 = QStringLiteral("Referencia");
+    b.Campo2 = QStringLiteral("Descripcion");
+    b.CampoBusqueda = QStringLiteral("Descripcion");
+    b.Actualiza = false;
+    b.SeleccionMultiple = true;
+    b.NoCompuestos = sin_compuestos;
+    vp().CodigosSeleccionados = QStringList{QString()};
+    dialogos().ejecuta(b);
+    QStringList codigos = vp().CodigosSeleccionados;
+    vp().CodigosSeleccionados = QStringList{QString()};
+    codigos.removeAll(QString());
+    if (codigos.isEmpty() && !b.Resultado1.isEmpty())
+        codigos << b.Resultado1;
+    if (!b.Eleccion || codigos.isEmpty())
+        return std::nullopt;
+    return codigos;
+}
+
 }  // namespace tpv

@@ -158,4 +158,10 @@ private:
 void abre_busqueda(QWidget* codigo, QWidget* nombre, const QString& tabla, const QString& campo1,
                    const QString& campo2, bool actualiza, const QString& campoBusqueda, bool seleccionMultiple);
 
+// The article search with check boxes that the grids of articles open on their code column: the
+// codes chosen, in the list's order (those ticked, or the row taken when none is); nullopt when
+// nothing was chosen. `sin_compuestos` leaves composite articles out of the list. The ticked
+// codes of `vp()` are left as they were before any search.
+std::optional<QStringList> elige_articulos(QWidget* padre, bool sin_compuestos = false);
+
 }  // namespace tpv

@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,7 @@
 #include <QPointer>
 #include <QTableView>
 #include <QToolBar>
+#include <algorithm>
 #include <functional>
 
 using namespace tpv;
@@ -52,6 +54,16 @@ struct Documental {
     const char* articulo;
     // Changes the stored document on screen as the operator does, in a box of its header.
     std::function<void(VentanaDocumento&)> cambia;
+    // Each header box with a field but the number's: what is typed, the field stored, the box
+    // shown again and the name its look-up shows (empty: none).
+    struct Casilla {
+        int indice;
+        QString tecleado;
+        QVariant guardado;
+        QString mostrado;
+        QString nombre = {};
+    };
+    std::vector<Casilla> casillas;
 };
 
 class ProtocoloDocumentos : public FichaPrueba {
@@ -154,6 +166,7 @@ const Documental documentos[] = {
              ProtocoloDocumentos::parte(QStringLiteral("Clientes"), 1, QStringLiteral("Clientes Contado"));
              ProtocoloDocumentos::parte(QStringLiteral("Cajas"), 1, QStringLiteral("Caja Principal"));
              ProtocoloDocumentos::parte(QStringLiteral("Dependientes"), 3, QStringLiteral("Ana"));
+             ProtocoloDocumentos::parte(QStringLiteral("Dependientes"), 5, QStringLiteral("Luis"));
              ProtocoloDocumentos::fila_nueva(QStringLiteral("Tipos de Impuestos"), {{QStringLiteral("Codigo"), 1},
                                                                              {QStringLiteral("Nombre"), QStringLiteral("General")},
                                                                              {QStringLiteral("IVA"), 21}});
@@ -172,7 +185,10 @@ const Documental documentos[] = {
              ProtocoloDocumentos::confirma_en(v.gridArticulos()->vista(), QStringLiteral("1001"));
          },
      .articulo = "1001",
-     .cambia = [](VentanaDocumento& v) { ProtocoloDocumentos::confirma_en(v.bdCampo(20), QStringLiteral("5")); }},
+     .cambia = [](VentanaDocumento& v) { ProtocoloDocumentos::confirma_en(v.bdCampo(20), QStringLiteral("5")); },
+     .casillas = {{4, QStringLiteral("5"), 5, QStringLiteral("5"), QStringLiteral("Luis")},
+                  {20, QStringLiteral("2,5"), 2.5, QStringLiteral("2,50")},
+                  {22, QStringLiteral("20"), 20.0, QStringLiteral("20,00")}}},
 };
 
 TEST_F(ProtocoloDocumentos, AnEmptyTableStartsDocumentOneAndANewOneTakesTheNextNumber)
@@ -254,6 +270,44 @@ TEST_F(ProtocoloDocumentos, ASavedDocumentReadsBackAndATakenNumberGivesTheNextFr
         EXPECT_EQ(leido->lineas[0].articulo, QString::fromUtf8(d.articulo));
         EXPECT_EQ(leido->lineas[0].cantidad, 1);
         EXPECT_EQ(v->gridArticulos()->modelo()->texto(0, 0), QString::fromUtf8(d.articulo));
+    }
+}
+
+TEST_F(ProtocoloDocumentos, EachHeaderBoxAndListIsStoredInItsFieldAndShownFromIt)
+{
+    for (const Documental& d : documentos) {
+        SCOPED_TRACE(d.ventana);
+        empieza(d);
+        VentanaDocumento* v = abre(d);
+        const DescripcionDocumento& desc = v->descripcion();
+        // Every box with a field has its row here.
+        for (const CasillaDocumento& c : desc.casillas)
+            if (!c.campo.isEmpty() && c.indice != desc.casilla_numero)
+                EXPECT_TRUE(std::ranges::any_of(d.casillas, [&](const auto& k) { return k.indice == c.indice; }))
+                    << c.indice;
+        d.una_linea(*v);
+        for (const auto& k : d.casillas)
+            v->bdCampo(k.indice)->setText(k.tecleado);
+        // Each list of choices takes its last one.
+        for (const ListaDocumento& l : desc.listas)
+            v->lista(l.indice)->setCurrentIndex(int(l.opciones.size()) - 1);
+        ASSERT_TRUE(v->guarda_registro());
+        const std::optional<Documento> leido = AlmacenDocumentos(base_datos(), tipo(d)).lee(v->numero_mostrado());
+        ASSERT_TRUE(leido.has_value());
+        for (const auto& k : d.casillas) {
+            SCOPED_TRACE(k.indice);
+            const auto c = std::ranges::find(desc.casillas, k.indice, &CasillaDocumento::indice);
+            ASSERT_NE(c, desc.casillas.end());
+            EXPECT_EQ(campo(leido->cabecera, c->campo).toDouble(), k.guardado.toDouble());
+            EXPECT_EQ(v->bdCampo(k.indice)->text(), k.mostrado);
+            if (!k.nombre.isEmpty())
+                EXPECT_EQ(v->etiNombre(c->busqueda->etiqueta)->text(), k.nombre);
+        }
+        for (const ListaDocumento& l : desc.listas) {
+            SCOPED_TRACE(l.nombre.toStdString());
+            EXPECT_EQ(campo(leido->cabecera, l.campo).toString(), l.opciones.last());
+            EXPECT_EQ(v->lista(l.indice)->currentText(), l.opciones.last());
+        }
     }
 }
 

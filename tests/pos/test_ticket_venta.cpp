@@ -1498,6 +1498,40 @@ TEST_F(TicketVenta, LineKeysRepeatRefundAndDelete)
     EXPECT_EQ(v->etiImportes(8)->text(), "6,05");
 }
 
+TEST_F(TicketVenta, LineCommandsLeaveAClosedTicketAsItIs)
+{
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    escanea(QStringLiteral("3003"));
+    ctrl(Qt::Key_G);
+    ASSERT_EQ(v->EstadoTicket(), EstadoCerrado);
+    const auto lineas = [&] {
+        QStringList r;
+        for (int f = 0; f < lineas_rejilla(); ++f)
+            r << celda(f, columna_ticket::Articulo) + QLatin1Char('|') + celda(f, columna_ticket::Cantidad);
+        return r;
+    };
+    const QStringList antes = lineas();
+    ASSERT_EQ(antes.size(), 2);
+    // Run as their keys and buttons run them, whether the buttons are enabled or not.
+    const std::pair<const char*, std::function<void()>> ordenes[] = {
+        {"new line", [&] { v->nuevo_articulo(false); }},
+        {"new line at the end", [&] { v->nuevo_articulo(true); }},
+        {"delete", [&] { v->gridArticulos()->ir_a(0, 0); v->elimina_articulo(); }},
+        {"repeat", [&] { v->repite_articulo(); }},
+        {"refund", [&] { v->abona_articulo(); }},
+    };
+    for (const auto& [nombre, orden] : ordenes) {
+        SCOPED_TRACE(nombre);
+        orden();
+        procesa();
+        EXPECT_EQ(lineas(), antes);
+        EXPECT_FALSE(v->Modificado());
+        EXPECT_TRUE(v->gridArticulos()->isAncestorOf(QApplication::focusWidget()) ||
+                    QApplication::focusWidget() == v->gridArticulos()->vista());
+    }
+}
+
 // ---------------------------------------------------------------- other currency and hints
 
 TEST_F(TicketVenta, TheCurrencyPicturesFollowTheTicketsCurrencyAndTheTax)

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tpv {
 namespace {
 
@@ -388,6 +390,47 @@ TEST(TiposDocumento, TheTableGivesEachTypeItsTablesItsPartyAndItsTreasury)
     }
     EXPECT_EQ(busca_tipo_documento(QStringLiteral("Cabecera Tickets de Venta")), nullptr);
     EXPECT_EQ(error_de([] { tipo_documento(QStringLiteral("Facturas")); }), nerror::ArgumentoNoValido);
+}
+
+TEST(DocumentHeader, EachFieldIsReadAndWrittenByItsTableNameInAnyCase)
+{
+    struct Caso {
+        const char* nombre;
+        QVariant valor;
+        std::function<QVariant(const CabeceraDocumento&)> tipado;  // empty: a by-name field
+    };
+    const Caso casos[] = {
+        {"Numero", 12, [](const CabeceraDocumento& c) { return QVariant(c.numero); }},
+        {"fecha", QDate(2025, 3, 14), [](const CabeceraDocumento& c) { return QVariant(c.fecha); }},
+        {"Hora", QTime(10, 30), [](const CabeceraDocumento& c) { return QVariant(c.hora); }},
+        {"Moneda", 1, [](const CabeceraDocumento& c) { return QVariant(c.moneda); }},
+        {"Cliente", 7, [](const CabeceraDocumento& c) { return QVariant(c.tercero); }},
+        {"PROVEEDOR", 8, [](const CabeceraDocumento& c) { return QVariant(c.tercero); }},
+        {"Caja", 2, [](const CabeceraDocumento& c) { return QVariant(c.caja); }},
+        {"Dependiente", 3, [](const CabeceraDocumento& c) { return QVariant(c.dependiente); }},
+        {"Descuento PP", 2.5, [](const CabeceraDocumento& c) { return QVariant(c.descuento_pp); }},
+        {"Facturado", true, [](const CabeceraDocumento& c) { return QVariant(c.facturado); }},
+        {"Total Documento", 99.5, [](const CabeceraDocumento& c) { return QVariant(c.total); }},
+        {"Entrega", 20.0, {}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        CabeceraDocumento c;
+        const QString nombre = QString::fromLatin1(k.nombre);
+        pon_campo(c, nombre, k.valor);
+        EXPECT_EQ(campo(c, nombre), k.valor);
+        if (k.tipado) {
+            EXPECT_EQ(k.tipado(c), k.valor);
+            EXPECT_TRUE(c.otros.isEmpty());
+        } else {
+            EXPECT_EQ(c.otros.value(nombre), k.valor);
+        }
+    }
+    // A typed field set from text takes its type; a by-name field the document lacks is absent.
+    CabeceraDocumento c;
+    pon_campo(c, QStringLiteral("Dependiente"), QStringLiteral("4"));
+    EXPECT_EQ(c.dependiente, 4);
+    EXPECT_EQ(campo(c, QStringLiteral("Gastos"), 0.0), QVariant(0.0));
 }
 
 }  // namespace
