@@ -4,6 +4,7 @@
 #include "base/variables.h"
 #include "data/catalogo.h"
 #include "data/conexion.h"
+#include "documents/cargador_lineas.h"
 #include "documents/dialogo_imprimir.h"
 #include "documents/rejilla_lineas.h"
 #include "masters/piezas_ficha.h"
@@ -500,16 +501,23 @@ void VentanaDocumento::muestra_registro()
     estado_.consulta();
     bdCampo(d_.casilla_numero)->setEnabled(false);
     documento_mostrado(*leido_);
+    aplica_cerrado();
 }
 
 // ============================================================================ line commands
 
+void VentanaDocumento::aplica_cerrado()
+{
+    const bool c = cerrado();
+    rejilla_->pon_cerrado(c);
+    if (CargadorLineas* l = cargador_lineas())
+        l->pon_cerrado(c);
+}
+
 void VentanaDocumento::nuevo_articulo(bool al_final)
 {
-    if (cerrado())
-        rejilla_->vista()->setFocus(Qt::OtherFocusReason);
-    else
-        rejilla_->nueva_linea(al_final);
+    aplica_cerrado();
+    rejilla_->nueva_linea(al_final);
 }
 
 void VentanaDocumento::quita_linea()
@@ -519,25 +527,21 @@ void VentanaDocumento::quita_linea()
 
 void VentanaDocumento::elimina_articulo()
 {
-    if (!cerrado())
-        quita_linea();
+    aplica_cerrado();
+    quita_linea();
     rejilla_->vista()->setFocus(Qt::OtherFocusReason);
 }
 
 void VentanaDocumento::repite_articulo()
 {
-    if (cerrado())
-        rejilla_->vista()->setFocus(Qt::OtherFocusReason);
-    else
-        rejilla_->repite_linea();
+    aplica_cerrado();
+    rejilla_->repite_linea();
 }
 
 void VentanaDocumento::abona_articulo()
 {
-    if (cerrado())
-        rejilla_->vista()->setFocus(Qt::OtherFocusReason);
-    else
-        rejilla_->abona_linea();
+    aplica_cerrado();
+    rejilla_->abona_linea();
 }
 
 // ============================================================================ header boxes
@@ -724,6 +728,7 @@ void VentanaDocumento::nuevo_registro()
     rellena_nuevo();
     llenando_ = false;
     nuevo_empezado();
+    aplica_cerrado();
 }
 
 void VentanaDocumento::elimina_registro()

@@ -46,6 +46,7 @@ class QVBoxLayout;
 
 namespace tpv {
 
+class CargadorLineas;
 class RejillaLineas;
 class VigiaActivacion;
 
@@ -95,8 +96,8 @@ public:
     virtual void imprime();
     void imprime_registro(const QString& entrada);
 
-    // ---- line commands: refused while the document shown is closed (`cerrado`), the focus
-    // back on the grid
+    // ---- line commands: refused by the grid and the loader while the document shown is closed
+    // (`cerrado`, passed on to them before each), the focus back on the grid
     void nuevo_articulo(bool al_final);
     void elimina_articulo();
     void repite_articulo();
@@ -190,8 +191,11 @@ protected:
     // The print format used without asking; nullopt none.
     virtual std::optional<std::int32_t> formato_preferido() const { return std::nullopt; }
 
-    // The document shown is closed: its lines take no command.
+    // The document shown is closed: its lines take no command. The base passes it on to the
+    // grid and the loader when a document is shown or started and before each line command.
     virtual bool cerrado() const { return false; }
+    // The type's line loader, told the closed state with the grid; nullptr none.
+    virtual CargadorLineas* cargador_lineas() const { return nullptr; }
     // Removes the grid's current line (a type whose lines carry more lets it go with them).
     virtual void quita_linea();
 
@@ -266,6 +270,7 @@ private:
     void construye_pistas();
     void carga();
     void al_activar();
+    void aplica_cerrado();
     // Every box with a field but the number's, from the stored header and back into the one
     // to store.
     void muestra_cabecera(const CabeceraDocumento& cabecera);

@@ -338,8 +338,6 @@ void frmTicketVentas::documento_mostrado(const Documento& d)
     const CabeceraTicket& c = t.cabecera;
     aplazadoMostrado_ = c.aplazado;
     facturadoMostrado_ = c.facturado;
-    rejilla_->pon_cerrado(!c.aplazado);
-    cargador_->pon_cerrado(!c.aplazado);
     cargador_->pon_moneda(c.moneda == 1 ? 1 : 2);
     cargador_->pon_fecha(c.fecha);
     cargador_->pon_parte({tarifaCliente_, grupoDescuento_, impuestosCliente_});
@@ -444,8 +442,6 @@ void frmTicketVentas::nuevo_empezado()
         visor_escribe(etiNombre(2)->text(), 2);
     }
     rejilla_->pon_avanzar(false);
-    rejilla_->pon_cerrado(false);
-    cargador_->pon_cerrado(false);
     cargador_->pon_moneda(vp().MonedaPrincipal == 1 ? 1 : 2);
     cargador_->pon_fecha(QDate::currentDate());
     cargador_->pon_parte({tarifaCliente_, grupoDescuento_, impuestosCliente_});

@@ -168,6 +168,7 @@ protected:
     bool casilla_dejada(int indice) override;
     bool tecla_propia(QObject* objeto, QKeyEvent* e) override;
     bool cerrado() const override;
+    CargadorLineas* cargador_lineas() const override { return cargador_.get(); }
     void quita_linea() override;
     bool intro_en_casilla(int indice) override;
     bool carga_linea(int fila, const QString& codigo) override { return carga_articulo(fila, codigo); }
