@@ -120,6 +120,9 @@ public:
     QLabel* etiNombre(int i) const { return nombres_.value(i); }
     QLabel* etiImportes(int i) const { return importes_.value(i); }
     QLabel* etiCampo(int i) const { return rotulos_.value(i); }
+    QLabel* etiEuro(int i) const { return euros_.value(i); }
+    QLabel* picEuro(int i) const { return picEuro_.value(i); }
+    QLabel* picPts(int i) const { return picPts_.value(i); }
     QComboBox* lista(int i) const { return listas_.value(i); }
     QTimer* timerBuscar(int i) const { return timers_.value(i); }
     RejillaLineas* gridArticulos() const { return rejilla_; }
@@ -211,6 +214,12 @@ protected:
     // of its look-up.
     void pon_casilla(int indice, const QVariant& valor);
 
+    // ---- the total and the other currency
+    // The total and its amount in the other currency.
+    void pon_total(const QString& total, const QString& otra_moneda);
+    // The other currency's pictures for a document in currency `moneda` (1 pesetas).
+    void muestra_pictures(int moneda);
+
     // ---- for the policy
     // The article search of the line grid's code column: one article chosen goes into the
     // editor; several, one line each, loaded as if typed.
@@ -257,6 +266,9 @@ protected:
     QHash<int, QComboBox*> listas_;
     QHash<int, QLabel*> nombres_;
     QHash<int, QLabel*> importes_;
+    QHash<int, QLabel*> euros_;
+    QHash<int, QLabel*> picEuro_;
+    QHash<int, QLabel*> picPts_;
     QHash<int, QTimer*> timers_;
     RejillaLineas* rejilla_ = nullptr;
     QToolBar* barra_ = nullptr;
@@ -268,6 +280,7 @@ private:
     QWidget* construye_zona(ZonaDocumento zona, QGridLayout*& grid);
     void construye_barra();
     void construye_pistas();
+    void construye_otra_moneda();
     void carga();
     void al_activar();
     void aplica_cerrado();
