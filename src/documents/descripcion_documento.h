@@ -91,6 +91,16 @@ struct EtiquetaDocumento {
     std::function<bool()> visible;
 };
 
+// An amount shown also in the other currency of a company that keeps two (`MonedaDual`):
+// `etiEuro(indice)`, beside the total or box of that index, with the other currency's picture,
+// `picEuro(indice)` for a document in pesetas, `picPts(indice)` for one in euros. The base makes
+// and fills them; the window's class places them.
+struct OtraMonedaDocumento {
+    int indice = 0;
+    // Shown only while this holds too (a setting read when the window is built); empty: always.
+    std::function<bool()> visible;
+};
+
 // One command of the toolbar or of the keys: the table's row (shell/comandos_ventana.h) with its
 // action on the window.
 struct FilaComando {
@@ -125,6 +135,8 @@ struct DescripcionDocumento {
     std::vector<ListaDocumento> listas;
     std::vector<EtiquetaDocumento> nombres;  // `etiNombre`
     std::vector<EtiquetaDocumento> totales;  // `etiImportes`
+    int total = -1;                          // the document's total among them; -1 none
+    std::vector<OtraMonedaDocumento> otra_moneda;
 
     // The line grid's columns; the window is given so that the columns may read its flags.
     std::function<PoliticaLineas(VentanaDocumento&)> columnas;

@@ -408,6 +408,8 @@ void RejillaLineas::abona_linea()
 
 void RejillaLineas::elimina_linea()
 {
+    if (cerrado_)
+        return;
     // What was being typed goes with its line: no rule runs on a line about to go.
     if (abierto_) {
         abierto_ = false;

@@ -4,9 +4,11 @@
 #include "base/variables.h"
 #include "data/catalogo.h"
 #include "data/conexion.h"
+#include "documents/cargador_lineas.h"
 #include "documents/dialogo_imprimir.h"
 #include "documents/rejilla_lineas.h"
 #include "masters/piezas_ficha.h"
+#include "masters/moneda_secundaria.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/panel_mensaje.h"
@@ -132,6 +134,7 @@ void VentanaDocumento::construye()
 
     QGridLayout* totales = nullptr;
     QWidget* pie = construye_zona(ZonaDocumento::Totales, totales);
+    construye_otra_moneda();
     completa_totales(static_cast<QHBoxLayout*>(pie->layout()), totales);
     capa->addWidget(pie);
     panel_ = new QStatusBar(this);
@@ -233,6 +236,48 @@ QWidget* VentanaDocumento::construye_zona(ZonaDocumento zona, QGridLayout*& g)
     etiquetas(d_.nombres, nombres_, QStringLiteral("etiNombre%1"), Qt::AlignLeft | Qt::AlignVCenter);
     etiquetas(d_.totales, importes_, QStringLiteral("etiImportes%1"), Qt::AlignRight | Qt::AlignVCenter);
     return marco;
+}
+
+void VentanaDocumento::construye_otra_moneda()
+{
+    QWidget* padre = importes_.value(d_.total, nullptr);
+    for (const OtraMonedaDocumento& o : d_.otra_moneda) {
+        QWidget* marco = padre ? padre->parentWidget() : this;
+        const bool visible = vp().MonedaDual && (!o.visible || o.visible());
+        QLabel* euro = valor(marco, QStringLiteral("etiEuro%1").arg(o.indice), Qt::AlignRight | Qt::AlignVCenter);
+        euro->setVisible(visible);
+        euros_.insert(o.indice, euro);
+        for (auto* pics : {&picEuro_, &picPts_}) {
+            auto* p = new QLabel(marco);
+            p->setObjectName((pics == &picEuro_ ? QStringLiteral("picEuro%1") : QStringLiteral("picPts%1")).arg(o.indice));
+            p->setAlignment(Qt::AlignCenter);
+            pics->insert(o.indice, p);
+        }
+    }
+}
+
+void VentanaDocumento::pon_total(const QString& total, const QString& otra_moneda)
+{
+    etiImportes(d_.total)->setText(total);
+    if (QLabel* l = etiEuro(d_.total))
+        l->setText(otra_moneda);
+}
+
+void VentanaDocumento::muestra_pictures(int moneda)
+{
+    // The amounts beside the pictures are in the other currency of the document: for one in the
+    // company's main currency the secondary one, drawn with the picture the general options
+    // chose; for one in the secondary currency the main one, drawn with its own sign.
+    const int principal = vp().MonedaPrincipal;
+    const QString signo = moneda == principal ? simbolo_moneda_secundaria(principal == 1)
+                                              : simbolo_moneda(principal == 1 ? 2 : 1);
+    for (const OtraMonedaDocumento& o : d_.otra_moneda) {
+        const bool visible = vp().MonedaDual && (!o.visible || o.visible());
+        for (QLabel* p : {picEuro(o.indice), picPts(o.indice)})
+            p->setText(signo);
+        picEuro(o.indice)->setVisible(visible && moneda == 1);
+        picPts(o.indice)->setVisible(visible && moneda != 1);
+    }
 }
 
 void VentanaDocumento::construye_barra()
@@ -500,16 +545,23 @@ void VentanaDocumento::muestra_registro()
     estado_.consulta();
     bdCampo(d_.casilla_numero)->setEnabled(false);
     documento_mostrado(*leido_);
+    aplica_cerrado();
 }
 
 // ============================================================================ line commands
 
+void VentanaDocumento::aplica_cerrado()
+{
+    const bool c = cerrado();
+    rejilla_->pon_cerrado(c);
+    if (CargadorLineas* l = cargador_lineas())
+        l->pon_cerrado(c);
+}
+
 void VentanaDocumento::nuevo_articulo(bool al_final)
 {
-    if (cerrado())
-        rejilla_->vista()->setFocus(Qt::OtherFocusReason);
-    else
-        rejilla_->nueva_linea(al_final);
+    aplica_cerrado();
+    rejilla_->nueva_linea(al_final);
 }
 
 void VentanaDocumento::quita_linea()
@@ -519,25 +571,21 @@ void VentanaDocumento::quita_linea()
 
 void VentanaDocumento::elimina_articulo()
 {
-    if (!cerrado())
-        quita_linea();
+    aplica_cerrado();
+    quita_linea();
     rejilla_->vista()->setFocus(Qt::OtherFocusReason);
 }
 
 void VentanaDocumento::repite_articulo()
 {
-    if (cerrado())
-        rejilla_->vista()->setFocus(Qt::OtherFocusReason);
-    else
-        rejilla_->repite_linea();
+    aplica_cerrado();
+    rejilla_->repite_linea();
 }
 
 void VentanaDocumento::abona_articulo()
 {
-    if (cerrado())
-        rejilla_->vista()->setFocus(Qt::OtherFocusReason);
-    else
-        rejilla_->abona_linea();
+    aplica_cerrado();
+    rejilla_->abona_linea();
 }
 
 // ============================================================================ header boxes
@@ -724,6 +772,7 @@ void VentanaDocumento::nuevo_registro()
     rellena_nuevo();
     llenando_ = false;
     nuevo_empezado();
+    aplica_cerrado();
 }
 
 void VentanaDocumento::elimina_registro()

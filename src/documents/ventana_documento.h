@@ -46,6 +46,7 @@ class QVBoxLayout;
 
 namespace tpv {
 
+class CargadorLineas;
 class RejillaLineas;
 class VigiaActivacion;
 
@@ -95,8 +96,8 @@ public:
     virtual void imprime();
     void imprime_registro(const QString& entrada);
 
-    // ---- line commands: refused while the document shown is closed (`cerrado`), the focus
-    // back on the grid
+    // ---- line commands: refused by the grid and the loader while the document shown is closed
+    // (`cerrado`, passed on to them before each), the focus back on the grid
     void nuevo_articulo(bool al_final);
     void elimina_articulo();
     void repite_articulo();
@@ -119,6 +120,9 @@ public:
     QLabel* etiNombre(int i) const { return nombres_.value(i); }
     QLabel* etiImportes(int i) const { return importes_.value(i); }
     QLabel* etiCampo(int i) const { return rotulos_.value(i); }
+    QLabel* etiEuro(int i) const { return euros_.value(i); }
+    QLabel* picEuro(int i) const { return picEuro_.value(i); }
+    QLabel* picPts(int i) const { return picPts_.value(i); }
     QComboBox* lista(int i) const { return listas_.value(i); }
     QTimer* timerBuscar(int i) const { return timers_.value(i); }
     RejillaLineas* gridArticulos() const { return rejilla_; }
@@ -190,8 +194,11 @@ protected:
     // The print format used without asking; nullopt none.
     virtual std::optional<std::int32_t> formato_preferido() const { return std::nullopt; }
 
-    // The document shown is closed: its lines take no command.
+    // The document shown is closed: its lines take no command. The base passes it on to the
+    // grid and the loader when a document is shown or started and before each line command.
     virtual bool cerrado() const { return false; }
+    // The type's line loader, told the closed state with the grid; nullptr none.
+    virtual CargadorLineas* cargador_lineas() const { return nullptr; }
     // Removes the grid's current line (a type whose lines carry more lets it go with them).
     virtual void quita_linea();
 
@@ -206,6 +213,12 @@ protected:
     // Shows `valor` in box `indice` as its kind shows it, and the name of the code in the label
     // of its look-up.
     void pon_casilla(int indice, const QVariant& valor);
+
+    // ---- the total and the other currency
+    // The total and its amount in the other currency.
+    void pon_total(const QString& total, const QString& otra_moneda);
+    // The other currency's pictures for a document in currency `moneda` (1 pesetas).
+    void muestra_pictures(int moneda);
 
     // ---- for the policy
     // The article search of the line grid's code column: one article chosen goes into the
@@ -253,6 +266,9 @@ protected:
     QHash<int, QComboBox*> listas_;
     QHash<int, QLabel*> nombres_;
     QHash<int, QLabel*> importes_;
+    QHash<int, QLabel*> euros_;
+    QHash<int, QLabel*> picEuro_;
+    QHash<int, QLabel*> picPts_;
     QHash<int, QTimer*> timers_;
     RejillaLineas* rejilla_ = nullptr;
     QToolBar* barra_ = nullptr;
@@ -264,8 +280,10 @@ private:
     QWidget* construye_zona(ZonaDocumento zona, QGridLayout*& grid);
     void construye_barra();
     void construye_pistas();
+    void construye_otra_moneda();
     void carga();
     void al_activar();
+    void aplica_cerrado();
     // Every box with a field but the number's, from the stored header and back into the one
     // to store.
     void muestra_cabecera(const CabeceraDocumento& cabecera);

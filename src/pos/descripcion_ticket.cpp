@@ -43,6 +43,11 @@ bool con_iva()
     return ajuste_si(ajuste::MostrarIVA);
 }
 
+bool sin_iva()
+{
+    return !con_iva();
+}
+
 LugarDocumento cabecera(int fila, int columna, int columnas = 1)
 {
     return {ZonaDocumento::Cabecera, fila, columna, columnas};
@@ -112,6 +117,9 @@ DescripcionDocumento construye_descripcion()
         {.indice = 8, .lugar = Aparte},
         {.indice = 9, .lugar = Aparte},
     };
+    d.total = 8;
+    // With the tax labels shown only the total keeps its other-currency amount.
+    d.otra_moneda = {{.indice = 8}, {.indice = 22, .visible = sin_iva}, {.indice = 9, .visible = sin_iva}};
 
     d.columnas = [](VentanaDocumento& v) { return politica_lineas_ticket(&ticket(v).banderas()); };
     d.columna_estirada = columna_ticket::Descripcion;

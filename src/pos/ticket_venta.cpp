@@ -8,7 +8,6 @@
 #include "documents/rejilla_bases.h"
 #include "documents/rejilla_lineas.h"
 #include "documents/selector_rejilla.h"
-#include "masters/moneda_secundaria.h"
 #include "output/claves_dispositivos.h"
 #include "output/dispositivos_tpv.h"
 #include "platform/dialogos.h"
@@ -152,18 +151,11 @@ void frmTicketVentas::completa_totales(QHBoxLayout* h, QGridLayout*)
     const bool iva = ajuste_si(ajuste::MostrarIVA);
     auto* der = new QGridLayout;
     auto euro = [&](int i) {
-        auto* l = valor(marco, QStringLiteral("etiEuro%1").arg(i), Qt::AlignRight | Qt::AlignVCenter);
-        euros_.insert(i, l);
-        l->setVisible(vp().MonedaDual && (i == 8 || !iva));
-        for (auto* pics : {&picEuro_, &picPts_}) {
-            auto* p = new QLabel(marco);
-            p->setObjectName((pics == &picEuro_ ? QStringLiteral("picEuro%1") : QStringLiteral("picPts%1")).arg(i));
-            p->setAlignment(Qt::AlignCenter);
+        for (QLabel* p : {picEuro(i), picPts(i)}) {
             p->setMinimumWidth(px(480));
             agranda(p, 1.3);
-            pics->insert(i, p);
         }
-        return l;
+        return etiEuro(i);
     };
     auto pictures = [&](int i) {
         auto* h = new QHBoxLayout;
@@ -338,8 +330,6 @@ void frmTicketVentas::documento_mostrado(const Documento& d)
     const CabeceraTicket& c = t.cabecera;
     aplazadoMostrado_ = c.aplazado;
     facturadoMostrado_ = c.facturado;
-    rejilla_->pon_cerrado(!c.aplazado);
-    cargador_->pon_cerrado(!c.aplazado);
     cargador_->pon_moneda(c.moneda == 1 ? 1 : 2);
     cargador_->pon_fecha(c.fecha);
     cargador_->pon_parte({tarifaCliente_, grupoDescuento_, impuestosCliente_});
@@ -361,8 +351,7 @@ void frmTicketVentas::calcula_totales()
     etiImportes(4)->setText(t.suma_neto);
     etiImportes(5)->setText(t.suma_bases);
     etiImportes(6)->setText(t.suma_iva);
-    etiImportes(8)->setText(t.texto_total);
-    etiEuro(8)->setText(t.total_otra_moneda);
+    pon_total(t.texto_total, t.total_otra_moneda);
     bdCampo(Entrega)->setText(t.texto_total);
     llenando_ = antes;
     calcula_cambio();
@@ -444,8 +433,6 @@ void frmTicketVentas::nuevo_empezado()
         visor_escribe(etiNombre(2)->text(), 2);
     }
     rejilla_->pon_avanzar(false);
-    rejilla_->pon_cerrado(false);
-    cargador_->pon_cerrado(false);
     cargador_->pon_moneda(vp().MonedaPrincipal == 1 ? 1 : 2);
     cargador_->pon_fecha(QDate::currentDate());
     cargador_->pon_parte({tarifaCliente_, grupoDescuento_, impuestosCliente_});
@@ -722,24 +709,6 @@ LineaEnPantalla frmTicketVentas::linea_actual() const
 QString frmTicketVentas::texto_pista_entrega() const
 {
     return QStringLiteral("  F9 Entrega en ") + (en_pesetas() ? monedaPrincipal_ : monedaSecundaria_);
-}
-
-void frmTicketVentas::muestra_pictures(int moneda)
-{
-    // The amounts beside the pictures are in the other currency of the ticket: for a ticket in
-    // the company's main currency the secondary one, drawn with the picture the general options
-    // chose; for a ticket in the secondary currency the main one, drawn with its own sign.
-    const int principal = vp().MonedaPrincipal;
-    const QString signo = moneda == principal ? simbolo_moneda_secundaria(principal == 1)
-                                              : simbolo_moneda(principal == 1 ? 2 : 1);
-    const bool iva = ajuste_si(ajuste::MostrarIVA);
-    for (int i : {8, 22, 9}) {
-        const bool visible = vp().MonedaDual && (i == 8 || !iva);
-        for (QLabel* p : {picEuro(i), picPts(i)})
-            p->setText(signo);
-        picEuro(i)->setVisible(visible && moneda == 1);
-        picPts(i)->setVisible(visible && moneda != 1);
-    }
 }
 
 bool frmTicketVentas::casilla_dejada(int indice)

@@ -133,10 +133,7 @@ public:
     QString texto_pista_entrega() const;
 
     // ---- controls
-    QLabel* etiEuro(int i) const { return euros_.value(i); }
     // The currency pictures beside the other-currency amounts of indexes 8, 22 and 9.
-    QLabel* picEuro(int i) const { return picEuro_.value(i); }
-    QLabel* picPts(int i) const { return picPts_.value(i); }
     QComboBox* comFormaPago() const { return formaPago_; }
     QCheckBox* chkCuenta() const { return cuenta_; }
     RejillaBases* gridBases() const { return bases_; }
@@ -168,6 +165,7 @@ protected:
     bool casilla_dejada(int indice) override;
     bool tecla_propia(QObject* objeto, QKeyEvent* e) override;
     bool cerrado() const override;
+    CargadorLineas* cargador_lineas() const override { return cargador_.get(); }
     void quita_linea() override;
     bool intro_en_casilla(int indice) override;
     bool carga_linea(int fila, const QString& codigo) override { return carga_articulo(fila, codigo); }
@@ -181,15 +179,10 @@ private:
     void pon_cliente(std::int32_t codigo);
     void lee_cliente_tickets();
     void busqueda_rejilla(int fila, int columna);
-    // The currency pictures for a ticket in currency `moneda`.
-    void muestra_pictures(int moneda);
     void pide_entrega_otra_moneda();
     bool en_pesetas() const;
 
     // controls
-    QHash<int, QLabel*> euros_;
-    QHash<int, QLabel*> picEuro_;
-    QHash<int, QLabel*> picPts_;
     QComboBox* formaPago_ = nullptr;
     QCheckBox* cuenta_ = nullptr;
     RejillaBases* bases_ = nullptr;

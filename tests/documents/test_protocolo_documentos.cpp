@@ -518,3 +518,28 @@ TEST_F(ProtocoloDocumentos, TheToolbarAndTheKeysAreTheCommandTable)
 }
 
 }  // namespace
+
+TEST_F(ProtocoloDocumentos, TheTotalShowsItsOtherCurrencyAmountWithItsPicture)
+{
+    for (const Documental& d : documentos) {
+        SCOPED_TRACE(d.ventana);
+        const DescripcionDocumento& descripcion = d.descripcion();
+        if (descripcion.total < 0)
+            continue;
+        // A company in euros that keeps pesetas too.
+        vp().MonedaDual = true;
+        vp().MonedaPrincipal = 2;
+        empieza(d);
+        VentanaDocumento* v = abre(d);
+        d.una_linea(*v);
+        procesa();
+        const int t = descripcion.total;
+        // 1,20 with 21 % of tax; 1,45 euros are 241,26 pesetas.
+        EXPECT_EQ(v->etiImportes(t)->text(), "1,45");
+        EXPECT_EQ(v->etiEuro(t)->text(), "241");
+        EXPECT_TRUE(v->etiEuro(t)->isVisible());
+        EXPECT_TRUE(v->picPts(t)->isVisible());
+        EXPECT_FALSE(v->picEuro(t)->isVisible());
+        EXPECT_EQ(v->picPts(t)->text(), "Pts");
+    }
+}
