@@ -124,7 +124,7 @@ struct PistaDocumento {
 
 struct DescripcionDocumento {
     QString ventana;   // "frmTicketVentas": the registry's name, and the window's object name
-    QString titulo;    // "Tickets de Venta": its caption and `NombreDocumento`
+    QString titulo;    // the type's name: its caption and `NombreDocumento`
     QString tipo;      // the document type's name (rules/tipos_documento.h)
     QString singular;  // "Ticket de Venta": the document in the window's messages
     // The store of the type, with the type's own save rules; empty: the type's plain store.

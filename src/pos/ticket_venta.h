@@ -56,7 +56,7 @@ class CargadorLineas;
 class frmTPV;
 class RejillaBases;
 
-inline const QString TituloTickets = QStringLiteral("Tickets de Venta");
+inline const QString TituloTickets = QString::fromUtf8(TipoTickets);
 
 // The state label's three texts.
 inline const QString EstadoAbierto = QStringLiteral("Abierto");

@@ -56,7 +56,7 @@ struct LineaDocumento {
 };
 
 struct Documento {
-    QString tipo;  // the type's name ("Facturas de Venta")
+    QString tipo;  // the type's name (one of rules/tipos_documento.h)
     CabeceraDocumento cabecera;
     std::vector<LineaDocumento> lineas;  // in "Linea" order
 

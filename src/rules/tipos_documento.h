@@ -1,7 +1,7 @@
 #pragma once
 // The one table of the document types: every property of a type that the totals engine, the
 // stock service, the document store, the print side and the windows ask about is written here
-// once, and asked here by the type's name ("Tickets de Venta", "Facturas de Venta", ...).
+// once, and asked here by the type's name (the constants below).
 //
 // A type is its header table ("Cabecera " + name) and its line table ("Lineas " + name), keyed
 // on "Numero"; its party is a customer or a supplier; its prices include tax (tickets) or not;
@@ -46,7 +46,7 @@ struct EnlaceInclusion {
     QString tabla;             // "Tickets en Facturas de Venta"
     QString campo_documento;   // "Numero Ticket": the number of the document taken in
     QString campo_incluyente;  // "Numero Factura": the number of the document it was taken into
-    QString tipo_incluyente;   // "Facturas de Venta"
+    QString tipo_incluyente;   // the type that takes this one in (`TipoFacturasVenta`)
 };
 
 // What says that a stored document may no longer be changed or deleted, and the refusals shown.
@@ -72,7 +72,7 @@ struct GuardaFacturado {
 };
 
 struct TipoDocumento {
-    QString nombre;            // "Facturas de Venta": the type's name everywhere
+    QString nombre;            // the type's name everywhere (its constant above)
     QString cabecera;          // "Cabecera Facturas de Venta"
     QString lineas;            // "Lineas Facturas de Venta"
     QString singular;          // "factura de venta": the document in messages

@@ -12,6 +12,7 @@
 #include "output/html_prueba.h"
 #include "output/puertos_prueba.h"
 #include "platform/impresoras.h"
+#include "rules/tipos_documento.h"
 #include "support/empresa_prueba.h"
 
 #include <QFontMetricsF>
@@ -55,7 +56,7 @@ protected:
     }
 
     struct Caso {
-        const char* fichero;
+        QString fichero;  // the document type
         int numero;
         Banda banda;
         const char* item;
@@ -67,7 +68,7 @@ protected:
     int formato_de(const Caso& c, bool ticket)
     {
         ++codigo_;
-        formato(codigo_, QString::fromUtf8(c.fichero), ticket, {{c.banda, c.item, 1, c.banda == Banda::Detalle ? 0.0 : 1.0}});
+        formato(codigo_, c.fichero, ticket, {{c.banda, c.item, 1, c.banda == Banda::Detalle ? 0.0 : 1.0}});
         return codigo_;
     }
 
@@ -124,7 +125,7 @@ protected:
             GTEST_SKIP() << "no FIFO to stand in for the receipt printer";
         for (const Caso& c : casos) {
             const QString esperado = QString::fromUtf8(c.esperado);
-            const std::string nombre = std::string(c.item) + " of " + c.fichero + " " + std::to_string(c.numero);
+            const std::string nombre = std::string(c.item) + " of " + c.fichero.toStdString() + " " + std::to_string(c.numero);
             if (const auto pdf = en_pdf(c))
                 EXPECT_EQ(*pdf, esperado) << nombre << " on a page";
             EXPECT_EQ(en_recibo(c, lpt1), esperado) << nombre << " on a receipt";
@@ -135,8 +136,8 @@ protected:
     int codigo_ = 100;
 };
 
-const char* const Ticket = "Tickets de Venta";
-const char* const Factura = "Facturas de Venta";
+const QString Ticket = QString::fromUtf8(TipoTickets);
+const QString Factura = TipoFacturasVenta;
 const char* const Recibo = "Recibos de Clientes";
 
 TEST_F(TresSalidas, EveryOutputShowsTheItemsOfOneDocumentAlike)
@@ -188,7 +189,7 @@ TEST_F(TresSalidas, ElementsOfOneRowShareTheirBaselineInThePdf)
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
         GTEST_SKIP() << "poppler-utils not installed";
-    formato(900, QString::fromUtf8(Ticket), false,
+    formato(900, Ticket, false,
             {{Banda::Detalle, "Descripcion", 1, 0},
              {Banda::Detalle, "Articulo", 8, 0, {{"Tamaño", 20}}},
              {Banda::Detalle, "Cantidad", 14, 0, {{"Tamaño", 6}}}});
@@ -224,7 +225,7 @@ TEST_F(TresSalidas, ElementsOfOneRowShareTheirBaselineInThePdf)
 // gives nothing.
 TEST_F(TresSalidas, TheViewAnswersTypedValues)
 {
-    VistaDocumento v(base_datos(), QString::fromUtf8(Ticket), 1);
+    VistaDocumento v(base_datos(), Ticket, 1);
     ASSERT_EQ(v.lineas().size(), 1);
     const ValorImpreso total = v.item_pie(QStringLiteral("Total"));
     EXPECT_EQ(total.clase, ValorImpreso::Clase::Numero);
@@ -239,7 +240,7 @@ TEST_F(TresSalidas, TheViewAnswersTypedValues)
     EXPECT_EQ(precio.tipo, std::optional<int>(Euros));
     EXPECT_NEAR(precio.valor.toDouble(), 10.0, 1e-9);
 
-    VistaDocumento nada(base_datos(), QString::fromUtf8(Ticket), 99);
+    VistaDocumento nada(base_datos(), Ticket, 99);
     EXPECT_FALSE(nada.cabecera().existe);
     for (const char* item : {"Total", "Razon Social Cliente", "Fecha", "IVA 1"})
         EXPECT_TRUE(nada.item_pie(QString::fromUtf8(item)).vacio()) << item;

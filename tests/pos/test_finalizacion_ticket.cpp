@@ -15,6 +15,7 @@
 #include "output/formatos_prueba.h"
 #include "output/puertos_prueba.h"
 #include "pos/cliente_ticket.h"
+#include "rules/tipos_documento.h"
 #include "support/entorno.h"
 
 #include <gtest/gtest.h>
@@ -412,7 +413,7 @@ TEST_F(Finalizacion, OnThePdfFileTheFinishPrintsTheWholeReceiptIntoOneFileAskedO
     inserta(QStringLiteral("Lineas Tickets de Venta"),
             {{"Numero", 5}, {"Linea", 2}, {"Descripcion", "PANTALON"}, {"Cantidad", 2}, {"Precio", 7.5}});
     vp().MonedaPrincipal = 2;
-    formato(11, QStringLiteral("Tickets de Venta"), true,
+    formato(11, QString::fromUtf8(TipoTickets), true,
             {{Banda::Cabecera, "Texto Fijo", 1, 1, {{"Texto", "CAB"}}},
              {Banda::Cabecera, "Numero", 5, 1},
              {Banda::Detalle, "Descripcion", 1, 1},

@@ -20,6 +20,7 @@
 #include "pos/ticket_venta.h"
 #include "platform/impresoras.h"
 #include "rules/formatos_impresion.h"
+#include "rules/tipos_documento.h"
 #include "rules/totales.h"
 #include "rules/verificador.h"
 #include "shell/buscar.h"
@@ -1767,7 +1768,7 @@ TEST_F(TicketVenta, TheTotalInTheOtherCurrencyIsTheTotalsEngines)
         frmTicketVentas* v = abre_tickets({{QStringLiteral("CajaActual"), 1}, {QStringLiteral("CodigoBusqueda"), QString::number(numero)}});
         EXPECT_EQ(v->etiImportes(8)->text(), c.total) << c.precio;
         EXPECT_EQ(v->etiEuro(8)->text(), c.otra) << c.precio;
-        EXPECT_EQ(texto_componente(calcula_totales_documento(base_datos(), QStringLiteral("Tickets de Venta"), numero),
+        EXPECT_EQ(texto_componente(calcula_totales_documento(base_datos(), QString::fromUtf8(TipoTickets), numero),
                                    QStringLiteral("Total")),
                   c.moneda == 2 ? c.total : c.otra)
             << "the engine in the principal currency, euros";

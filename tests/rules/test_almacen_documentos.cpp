@@ -160,11 +160,11 @@ TEST_F(AlmacenDocumentosPrueba, AFailureAtAnyPointOfASaveLeavesNothing)
         {"the kept total, the last write",
          "CREATE TRIGGER falla BEFORE UPDATE OF \"Total Documento\" ON \"%1\" BEGIN SELECT RAISE(ABORT, 'total'); END"},
     };
-    for (const char* tipo : {"Facturas de Venta", "Albaranes de Compra", "Notas de Venta"}) {
-        const TipoDocumento& t = tipo_documento(QString::fromLatin1(tipo));
+    for (const QString& tipo : {TipoFacturasVenta, TipoAlbaranesCompra, TipoNotasVenta}) {
+        const TipoDocumento& t = tipo_documento(tipo);
         AlmacenDocumentos almacen(base_datos(), t);
         for (const auto& c : casos) {
-            SCOPED_TRACE(std::string(tipo) + ": " + c.nombre);
+            SCOPED_TRACE(tipo.toStdString() + ": " + c.nombre);
             Documento guardado = prueba::DocumentoPrueba(t.nombre).linea(QStringLiteral("A"), 3, 2).guarda();
             ejecuta(base_datos(), QString::fromUtf8(c.disparador).replace(QLatin1String("%1"), t.cabecera).replace(QLatin1String("%2"), t.lineas));
             const QStringList antes = estado(t);
@@ -251,8 +251,7 @@ TEST_F(AlmacenDocumentosPrueba, WhatIsInvoicedIsNeitherChangedNorDeleted)
         ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"Facturado\" = 1 WHERE \"Numero\" = ?").arg(t.cabecera), {n});
     };
     auto incluye = [](const TipoDocumento& t, std::int32_t n) {
-        const QString factura = t.lado == LadoDocumento::Venta ? QStringLiteral("Facturas de Venta")
-                                                               : QStringLiteral("Facturas de Compra");
+        const QString factura = t.lado == LadoDocumento::Venta ? TipoFacturasVenta : TipoFacturasCompra;
         prueba::DocumentoPrueba(factura).linea(QStringLiteral("ALBARAN") + QString::number(n), 0, 0).guarda();
     };
     const struct {
@@ -297,9 +296,9 @@ TEST_F(AlmacenDocumentosPrueba, WhatIsInvoicedIsNeitherChangedNorDeleted)
 
 TEST_F(AlmacenDocumentosPrueba, AnInvoiceMadeFromDeliveryNotesIsNotChangedUnlessThatIsAllowed)
 {
-    for (const char* tipo : {"Facturas de Venta", "Notas de Venta", "Facturas de Compra", "Notas de Compra"}) {
-        SCOPED_TRACE(tipo);
-        const TipoDocumento& t = tipo_documento(QString::fromLatin1(tipo));
+    for (const QString& tipo : {TipoFacturasVenta, TipoNotasVenta, TipoFacturasCompra, TipoNotasCompra}) {
+        SCOPED_TRACE(tipo.toStdString());
+        const TipoDocumento& t = tipo_documento(tipo);
         const Documento albaran = prueba::DocumentoPrueba(t.albaran_lineas).linea(QStringLiteral("A"), 2, 5).guarda();
         const Documento factura = prueba::DocumentoPrueba(t.nombre)
                                       .linea(QStringLiteral("ALBARAN") + QString::number(albaran.cabecera.numero), 0, 0)

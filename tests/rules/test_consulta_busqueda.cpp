@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/variables.h"
 #include "data/conexion.h"
+#include "rules/tipos_documento.h"
 #include "rules/totales_busqueda.h"
 #include "support/empresa_prueba.h"
 
@@ -148,7 +149,7 @@ TEST_F(ConsultaBusquedaPrueba, ColumnsFollowTheTable)
         cabeceras << l.cabecera;
     EXPECT_EQ(cabeceras, (QStringList{"Numero", "Fecha", "Cliente", "Total"}));
     EXPECT_TRUE(c.columnas.last().derecha);
-    EXPECT_EQ(nombre_visible_tabla(QStringLiteral("Cabecera Tickets de Venta")), QStringLiteral("Tickets de Venta"));
+    EXPECT_EQ(nombre_visible_tabla(tipo_documento(TipoTickets).cabecera), QString::fromUtf8(TipoTickets));
     EXPECT_EQ(nombre_visible_tabla(QStringLiteral("Clientes")), QStringLiteral("Clientes"));
     EXPECT_EQ(columna_resultado2(TablaTelefonos), 3);
     EXPECT_EQ(columna_resultado2(QStringLiteral("Clientes")), 1);
@@ -167,7 +168,7 @@ protected:
     static void cabecera(const QString& tipo, int numero, int moneda, double dpp = 0, double gastos = 0)
     {
         QVariantMap v{{"Numero", numero}, {"Moneda", moneda}, {"Descuento PP", dpp}};
-        if (tipo != QLatin1String("Tickets de Venta"))
+        if (tipo != QLatin1String(TipoTickets))
             v.insert(QStringLiteral("Gastos"), gastos);
         inserta(QStringLiteral("Cabecera ") + tipo, v);
     }
@@ -200,16 +201,16 @@ protected:
 
 TEST_F(TotalesDocumentos, FollowTheTotalsRule)
 {
-    const QString factura = QStringLiteral("Facturas de Venta");
-    const QString albaran = QStringLiteral("Albaranes de Venta");
+    const QString factura = TipoFacturasVenta;
+    const QString albaran = TipoAlbaranesVenta;
     vp().DecimalesPesetas = 0;
 
     // 3 x 10 less 10 %, 2 % prompt payment, 5 of expenses, IVA 16: 26,46 + 5 + 4,23.
     cabecera(factura, 1, 2, 2, 5);
     linea(factura, 1, 1, "A", 3, 10, 10, 16);
     // A ticket: prices include tax.
-    cabecera(QStringLiteral("Tickets de Venta"), 1, 2);
-    linea(QStringLiteral("Tickets de Venta"), 1, 1, "A", 2, 5.80, 0, 16);
+    cabecera(QString::fromUtf8(TipoTickets), 1, 2);
+    linea(QString::fromUtf8(TipoTickets), 1, 1, "A", 2, 5.80, 0, 16);
     // Delivery note 12 (200 gross, 10 of line discounts, IVA 21 and 10) brought in by an
     // "ALBARAN" line, whose own quantity and price count nothing; the invoice's 4 % applies.
     cabecera(albaran, 12, 2);
@@ -232,7 +233,7 @@ TEST_F(TotalesDocumentos, FollowTheTotalsRule)
     linea(factura, 5, 2, "A", 1, 7, 0, 0);
 
     EXPECT_EQ(total(factura, 1), QStringLiteral("35,69"));
-    EXPECT_EQ(total(QStringLiteral("Tickets de Venta"), 1), QStringLiteral("11,60"));
+    EXPECT_EQ(total(QString::fromUtf8(TipoTickets), 1), QStringLiteral("11,60"));
     EXPECT_EQ(total(factura, 2), QStringLiteral("222,82"));  // 210 - 10 - 8 + 32,1 x 0,96
     EXPECT_EQ(total(factura, 3), QStringLiteral("108,90"));  // 100 - 10 + 21 x 0,9
     EXPECT_EQ(total(factura, 4), QStringLiteral("9,98"));
@@ -248,7 +249,7 @@ TEST_F(TotalesDocumentos, FollowTheTotalsRule)
 // other, and the purchase note of that number counts nothing.
 TEST_F(TotalesDocumentos, ATicketIncludesNoDeliveryNotes)
 {
-    const QString ticket = QStringLiteral("Tickets de Venta");
+    const QString ticket = QString::fromUtf8(TipoTickets);
     cabecera(QStringLiteral("Albaranes de Compra"), 12, 2);
     linea(QStringLiteral("Albaranes de Compra"), 12, 1, "A", 4, 25, 0, 21);
     cabecera(ticket, 1, 2);
@@ -262,7 +263,7 @@ TEST_F(TotalesDocumentos, ATicketIncludesNoDeliveryNotes)
 // all bound, so its text is the same whatever they are (and is prepared once per connection).
 TEST_F(TotalesDocumentos, TheSqlTextHoldsNoValues)
 {
-    const QString factura = QStringLiteral("Facturas de Venta");
+    const QString factura = TipoFacturasVenta;
     cabecera(factura, 1, 1);
     linea(factura, 1, 1, "A", 10, 166.386, 0, 0);
     auto texto = [&](QVariantList& valores) {
