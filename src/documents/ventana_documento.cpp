@@ -449,26 +449,25 @@ void VentanaDocumento::closeEvent(QCloseEvent* e)
 
 // ============================================================================ enabling and emptying
 
-void VentanaDocumento::habilita_todo()
+void VentanaDocumento::habilita_controles(bool si)
 {
     for (QAction* a : comandos_.botones())
-        a->setEnabled(true);
+        a->setEnabled(si);
     for (QLineEdit* c : std::as_const(campos_))
-        c->setEnabled(true);
-    rejilla_->setEnabled(true);
+        c->setEnabled(si);
+    rejilla_->setEnabled(si);
     for (QWidget* w : controles_documento())
-        w->setEnabled(true);
+        w->setEnabled(si);
+}
+
+void VentanaDocumento::habilita_todo()
+{
+    habilita_controles(true);
 }
 
 void VentanaDocumento::inhabilita_todo()
 {
-    for (QAction* a : comandos_.botones())
-        a->setEnabled(false);
-    for (QLineEdit* c : std::as_const(campos_))
-        c->setEnabled(false);
-    rejilla_->setEnabled(false);
-    for (QWidget* w : controles_documento())
-        w->setEnabled(false);
+    habilita_controles(false);
     // The commands that need no document stay.
     for (const QString& c : d_.sin_documento)
         if (QAction* a = boton(c))

@@ -277,6 +277,8 @@ protected:
     ComandosVentana comandos_;
 
 private:
+    // Every button, box and the grid enabled or disabled.
+    void habilita_controles(bool si);
     QWidget* construye_zona(ZonaDocumento zona, QGridLayout*& grid);
     void construye_barra();
     void construye_pistas();
