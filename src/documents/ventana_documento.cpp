@@ -619,15 +619,40 @@ void VentanaDocumento::pon_casilla(int indice, const QVariant& valor)
                                                false, true));
 }
 
+QVariant VentanaDocumento::campo_en_pantalla(const QString& nombre) const
+{
+    for (const CasillaDocumento& c : d_.casillas)
+        if (c.campo.compare(nombre, Qt::CaseInsensitive) == 0)
+            return valor_casilla(c.indice);
+    for (const ListaDocumento& l : d_.listas)
+        if (l.campo.compare(nombre, Qt::CaseInsensitive) == 0)
+            return lista(l.indice)->currentText();
+    return {};
+}
+
+bool VentanaDocumento::pon_en_pantalla(const QString& nombre, const QVariant& valor)
+{
+    for (const CasillaDocumento& c : d_.casillas)
+        if (c.campo.compare(nombre, Qt::CaseInsensitive) == 0) {
+            pon_casilla(c.indice, valor);
+            return true;
+        }
+    for (const ListaDocumento& l : d_.listas)
+        if (l.campo.compare(nombre, Qt::CaseInsensitive) == 0) {
+            QComboBox* c = lista(l.indice);
+            c->setCurrentIndex(std::max(0, c->findText(valor.toString())));
+            return true;
+        }
+    return false;
+}
+
 void VentanaDocumento::muestra_cabecera(const CabeceraDocumento& cabecera)
 {
     for (const CasillaDocumento& c : d_.casillas)
         if (!c.campo.isEmpty() && c.indice != d_.casilla_numero)
             pon_casilla(c.indice, campo(cabecera, c.campo));
-    for (const ListaDocumento& l : d_.listas) {
-        QComboBox* c = lista(l.indice);
-        c->setCurrentIndex(std::max(0, c->findText(campo(cabecera, l.campo).toString())));
-    }
+    for (const ListaDocumento& l : d_.listas)
+        pon_en_pantalla(l.campo, campo(cabecera, l.campo));
 }
 
 void VentanaDocumento::lee_cabecera(CabeceraDocumento& cabecera) const
@@ -636,7 +661,7 @@ void VentanaDocumento::lee_cabecera(CabeceraDocumento& cabecera) const
         if (!c.campo.isEmpty() && c.indice != d_.casilla_numero)
             pon_campo(cabecera, c.campo, valor_casilla(c.indice));
     for (const ListaDocumento& l : d_.listas)
-        pon_campo(cabecera, l.campo, lista(l.indice)->currentText());
+        pon_campo(cabecera, l.campo, campo_en_pantalla(l.campo));
 }
 
 // ============================================================================ changes

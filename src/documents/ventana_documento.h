@@ -214,6 +214,14 @@ protected:
     // of its look-up.
     void pon_casilla(int indice, const QVariant& valor);
 
+    // ---- header fields on screen, by the header table's field name (any case)
+    // The value the box or list that shows `campo` holds, as the field keeps it; null when none
+    // shows it.
+    QVariant campo_en_pantalla(const QString& campo) const;
+    // Shows `valor` in the box or list of `campo` as a stored header would (a box's look-up
+    // name too); false when none shows it.
+    bool pon_en_pantalla(const QString& campo, const QVariant& valor);
+
     // ---- the total and the other currency
     // The total and its amount in the other currency.
     void pon_total(const QString& total, const QString& otra_moneda);
