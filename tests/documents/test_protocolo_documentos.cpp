@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -64,6 +65,10 @@ struct Documental {
         QString nombre = {};
     };
     std::vector<Casilla> casillas;
+    // The window's words: the question on leaving a document with changes, and the deletion's
+    // confirmation of the document ("%1" its number) as the rows store them (dated 14-03-2025).
+    const char* pregunta;
+    const char* confirma;
 };
 
 class ProtocoloDocumentos : public FichaPrueba {
@@ -122,6 +127,13 @@ protected:
         procesa();
         return ventana_;
     }
+    // The row's company with documents 1 .. n stored, and the window opened on the last.
+    VentanaDocumento* abre_sobre(const Documental& d, int n)
+    {
+        empieza(d);
+        guarda(d, n);
+        return abre(d, false);
+    }
     void cierra()
     {
         for (int i = 0; ventana_ && ventana_->hay_cambios() && i < 3; ++i)
@@ -136,11 +148,7 @@ protected:
         for (int i = 1; i <= n; ++i)
             DocumentoPrueba(tipo(d).nombre).numero(i).linea(QString::fromUtf8(d.articulo), i, 1.2).guarda();
     }
-    static QString pregunta(const VentanaDocumento& v)
-    {
-        return QStringLiteral("El ") + v.descripcion().singular +
-               QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
-    }
+    static QString pregunta(const Documental& d) { return QString::fromUtf8(d.pregunta); }
     static int guardados(const Documental& d) { return filas(tipo(d).cabecera); }
     static QStringList activos(VentanaDocumento* v)
     {
@@ -188,7 +196,9 @@ const Documental documentos[] = {
      .cambia = [](VentanaDocumento& v) { ProtocoloDocumentos::confirma_en(v.bdCampo(20), QStringLiteral("5")); },
      .casillas = {{4, QStringLiteral("5"), 5, QStringLiteral("5"), QStringLiteral("Luis")},
                   {20, QStringLiteral("2,5"), 2.5, QStringLiteral("2,50")},
-                  {22, QStringLiteral("20"), 20.0, QStringLiteral("20,00")}}},
+                  {22, QStringLiteral("20"), 20.0, QStringLiteral("20,00")}},
+     .pregunta = "El Ticket de Venta actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
+     .confirma = "Confirma la eliminación  del Ticket de Venta\n nº %1"},
 };
 
 TEST_F(ProtocoloDocumentos, AnEmptyTableStartsDocumentOneAndANewOneTakesTheNextNumber)
@@ -291,6 +301,9 @@ TEST_F(ProtocoloDocumentos, EachHeaderBoxAndListIsStoredInItsFieldAndShownFromIt
         // Each list of choices takes its last one.
         for (const ListaDocumento& l : desc.listas)
             v->lista(l.indice)->setCurrentIndex(int(l.opciones.size()) - 1);
+        // Each check box ticked.
+        for (const VerificacionDocumento& c : desc.verificaciones)
+            v->verificacion(c.indice)->setChecked(true);
         ASSERT_TRUE(v->guarda_registro());
         const std::optional<Documento> leido = AlmacenDocumentos(base_datos(), tipo(d)).lee(v->numero_mostrado());
         ASSERT_TRUE(leido.has_value());
@@ -305,8 +318,14 @@ TEST_F(ProtocoloDocumentos, EachHeaderBoxAndListIsStoredInItsFieldAndShownFromIt
         }
         for (const ListaDocumento& l : desc.listas) {
             SCOPED_TRACE(l.nombre.toStdString());
-            EXPECT_EQ(campo(leido->cabecera, l.campo).toString(), l.opciones.last());
+            // The value beside the option when the list has them ("Pagados" keeps "P").
+            EXPECT_EQ(campo(leido->cabecera, l.campo).toString(), l.valores.isEmpty() ? l.opciones.last() : l.valores.last());
             EXPECT_EQ(v->lista(l.indice)->currentText(), l.opciones.last());
+        }
+        for (const VerificacionDocumento& c : desc.verificaciones) {
+            SCOPED_TRACE(c.nombre.toStdString());
+            EXPECT_TRUE(campo(leido->cabecera, c.campo).toBool());
+            EXPECT_TRUE(v->verificacion(c.indice)->isChecked());
         }
     }
 }
@@ -342,7 +361,7 @@ TEST_F(ProtocoloDocumentos, LeavingANewDocumentAsksToSaveIt)
             g().mostrados.clear();
             g().responde(c.respuesta);
             v->ejecuta_boton(QStringLiteral("primero"));
-            EXPECT_EQ(g().textos(), QStringList{pregunta(*v)});
+            EXPECT_EQ(g().textos(), QStringList{pregunta(d)});
             EXPECT_EQ(guardados(d), c.guardados);
             EXPECT_EQ(v->Anadiendo(), c.anadiendo);
             EXPECT_EQ(v->bdCampo(v->descripcion().casilla_numero)->text(), c.numero);
@@ -403,13 +422,9 @@ TEST_F(ProtocoloDocumentos, DeletionAsksFirstAndAnInvoicedDocumentIsRefused)
 {
     for (const Documental& d : documentos) {
         SCOPED_TRACE(d.ventana);
-        empieza(d);
-        guarda(d, 2);
-        VentanaDocumento* v = abre(d, false);
+        VentanaDocumento* v = abre_sobre(d, 2);
         ASSERT_EQ(v->numero_mostrado(), 2);
-        const QString confirma = QStringLiteral("Confirma la eliminación  ") +
-                                 (tipo(d).femenino ? QStringLiteral("de la ") : QStringLiteral("del ")) +
-                                 v->descripcion().singular + QStringLiteral("\n nº 2");
+        const QString confirma = QString::fromUtf8(d.confirma).arg(2);
         g().responde(Respuesta::No);
         v->ejecuta_boton(QStringLiteral("eliminar"));
         EXPECT_EQ(g().textos(), QStringList{confirma});
@@ -514,6 +529,40 @@ TEST_F(ProtocoloDocumentos, TheToolbarAndTheKeysAreTheCommandTable)
                 EXPECT_EQ(c->clave, QString::fromUtf8(primera->clave)) << t.tecla;
             }
         }
+    }
+}
+
+TEST_F(ProtocoloDocumentos, AKeyRunsItsCommandOnlyWhileItsButtonIsEnabled)
+{
+    for (const Documental& d : documentos) {
+        SCOPED_TRACE(d.ventana);
+        VentanaDocumento* v = abre_sobre(d, 2);
+        ASSERT_EQ(v->numero_mostrado(), 2);
+        const DescripcionDocumento& desc = v->descripcion();
+        for (const FilaComando& f : desc.comandos) {
+            const QString clave = QString::fromUtf8(f.clave);
+            if (!desc.barra.contains(clave))
+                continue;
+            SCOPED_TRACE(clave.toStdString());
+            QAction* boton = v->boton(clave);
+            const bool antes = boton->isEnabled();
+            boton->setEnabled(false);
+            for (const TeclaComando& t : f.teclas) {
+                QKeyEvent e(QEvent::KeyPress, t.tecla, t.modificadores);
+                const ComandoVentana* c = v->comandos().de_tecla(&e);
+                EXPECT_TRUE(!c || c->clave != clave) << t.tecla;
+            }
+            boton->setEnabled(antes);
+        }
+        // Ctrl+M with the delete button disabled deletes nothing and asks nothing.
+        v->boton(QStringLiteral("eliminar"))->setEnabled(false);
+        v->setFocus(Qt::OtherFocusReason);
+        procesa();
+        g().mostrados.clear();
+        pulsa(Qt::Key_M, Qt::ControlModifier);
+        procesa();
+        EXPECT_EQ(g().textos(), QStringList{});
+        EXPECT_EQ(guardados(d), 2);
     }
 }
 
