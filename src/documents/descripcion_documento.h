@@ -74,7 +74,8 @@ struct CasillaDocumento {
     // number, which a stored document keeps).
     bool obligatoria = false;
     bool solo_alta = false;
-    FiltroTeclas teclas = FiltroTeclas::DecimalConSigno;
+    // The keys it takes; none: any character (a text).
+    std::optional<FiltroTeclas> teclas = FiltroTeclas::DecimalConSigno;
     bool derecha = false;  // right-aligned text (amounts)
     int pista = 0;         // the key hint shown while it has the focus (`PistaDocumento`); 0 none
     // A number shown as `formatea` shows that kind (rules/conversiones.h); none: a code when
@@ -190,6 +191,39 @@ struct PistaDocumento {
     std::function<QString(const VentanaDocumento&)> texto = {};
     int columna = -1;
 };
+
+// The hints of the usual toolbar buttons of a document window ("guardar", "añadir", "primero",
+// "imprimir", "duplicar" ...), in the type's words: "Guarda los datos de la Factura de Venta
+// actual en disco."
+QHash<QString, QString> pistas_barra_documento(const TextosDocumento& textos, const QString& singular);
+
+struct DescripcionDocumento;
+
+// A command of a window's own class `Ventana` (its member function `Metodo`), as a row's action.
+template <class Ventana, auto Metodo>
+std::function<void(VentanaDocumento&)> de_ventana()
+{
+    return [](VentanaDocumento& v) { (static_cast<Ventana&>(v).*Metodo)(); };
+}
+
+// A rule that lets a command of keys alone run only while the window's button (`Boton`, the
+// member function of `Ventana` that gives it) is enabled: the line commands.
+template <class Ventana, auto Boton>
+std::function<bool(const VentanaDocumento&)> con_boton_de()
+{
+    return [](const VentanaDocumento& v) {
+        const auto* b = (static_cast<const Ventana&>(v).*Boton)();
+        return b && b->isEnabled();
+    };
+}
+
+// The line grid's key hints (timers 9 to 13: the article search, the size and colour picker,
+// the tariffs, the discounts, and the end of line entry on every other column) for the grid's
+// columns of those kinds, added to the description's hints.
+struct ColumnasPista {
+    int articulo, talla, color, precio, dto, descripcion;
+};
+void pon_pistas_lineas(DescripcionDocumento& d, ColumnasPista columnas);
 
 struct DescripcionDocumento {
     QString ventana;   // "frmTicketVentas": the registry's name, and the window's object name

@@ -70,6 +70,48 @@ QLabel* VentanaDocumento::valor(QWidget* padre, const QString& nombre, Qt::Align
 
 // ============================================================================ construction
 
+void pon_pistas_lineas(DescripcionDocumento& d, ColumnasPista c)
+{
+    d.pistas.push_back({.indice = 9, .columna = c.articulo});
+    d.pistas.push_back({.indice = 10, .columna = c.precio});
+    d.pistas.push_back({.indice = 11, .columna = c.dto});
+    d.pistas.push_back({.indice = 12, .columna = c.descripcion});
+    d.pistas.push_back({.indice = 13, .columna = c.talla});
+    d.pista_de_columna = [c](int columna) {
+        if (columna == c.articulo)
+            return 9;
+        if (columna == c.talla || columna == c.color)
+            return 13;
+        if (columna == c.precio)
+            return 10;
+        if (columna == c.dto)
+            return 11;
+        return 12;
+    };
+}
+
+QHash<QString, QString> pistas_barra_documento(const TextosDocumento& t, const QString& s)
+{
+    const QString nuevo = t.nuevo.trimmed();
+    return {
+        {QStringLiteral("guardar"), QStringLiteral("Guarda los datos ") + t.del + s + QStringLiteral(" actual en disco.")},
+        {QStringLiteral("cancelar"), QStringLiteral("Cancela el proceso de añadir o modificar ") + t.un + s},
+        {QStringLiteral("añadir"), QStringLiteral("Permite añadir ") + t.un + s + QLatin1Char(' ') + nuevo + QLatin1Char('.')},
+        {QStringLiteral("eliminar"), QStringLiteral("Elimina ") + t.el + s + QLatin1Char(' ') + t.mostrado + QStringLiteral("actualmente.")},
+        {QStringLiteral("primero"), QStringLiteral("Muestra los datos ") + t.del + t.primer + s + QStringLiteral(" del fichero.")},
+        {QStringLiteral("anterior"), QStringLiteral("Muestra los datos ") + t.del + s + QStringLiteral(" anterior.")},
+        {QStringLiteral("siguiente"), QStringLiteral("Muestra los datos ") + t.del + QStringLiteral("siguiente ") + s},
+        {QStringLiteral("ultimo"), QStringLiteral("Muestra los datos ") + t.del + t.ultimo + s + QStringLiteral(" del fichero.")},
+        {QStringLiteral("actualizar"), QStringLiteral("Actualizar.")},
+        {QStringLiteral("buscar"), QStringLiteral("Buscar.")},
+        {QStringLiteral("orden codigo"), QStringLiteral("Orden por código.")},
+        {QStringLiteral("imprimir"), QStringLiteral("Imprime ") + t.el + s + QStringLiteral(" según el formato de impresión elegido.")},
+        {QStringLiteral("duplicar"), QStringLiteral("Guarda los datos ") + t.del + s + QStringLiteral(" actual con otro número.")},
+        {QStringLiteral("ayuda"), QStringLiteral("Ayuda.")},
+        {QStringLiteral("salir"), QStringLiteral("Cierra esta ventana y vuelve al menu principal.")},
+    };
+}
+
 VentanaDocumento::VentanaDocumento(const DescripcionDocumento& descripcion, QWidget* padre)
     : QWidget(padre), NombreDocumento(descripcion.titulo), d_(&descripcion), tipo_(&tipo_documento(descripcion.tipo))
 {
@@ -1103,6 +1145,25 @@ void VentanaDocumento::busca_registro()
     }
 }
 
+void VentanaDocumento::actualiza_fichero()
+{
+    if (pregunta_guardar())
+        return;
+    const AlmacenDocumentos a = almacen();
+    const std::int32_t n = a_largo(bdCampo(d_->casilla_numero)->text());
+    std::optional<std::int32_t> destino;
+    if (n != 0 && a.existe(n))
+        destino = n;
+    else if (const auto siguiente = a.siguiente(n))
+        destino = siguiente;
+    else
+        destino = a.primero();
+    estado_.consulta();
+    estado_.pon_hay_registros(destino.has_value());
+    mostrado_ = destino.value_or(0);
+    muestra_registro();
+}
+
 bool VentanaDocumento::rechaza_impresion()
 {
     if (!estado_.anadiendo())
@@ -1365,7 +1426,9 @@ bool VentanaDocumento::tecla_caracter(QObject* objeto, QKeyEvent* e)
         if (it.value() != objeto)
             continue;
         const CasillaDocumento* c = casilla(it.key());
-        return filtra_tecla(it.value(), e, c ? c->teclas : FiltroTeclas::DecimalConSigno);
+        if (c && !c->teclas)
+            return false;
+        return filtra_tecla(it.value(), e, c ? *c->teclas : FiltroTeclas::DecimalConSigno);
     }
     return false;
 }

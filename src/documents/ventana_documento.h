@@ -107,6 +107,9 @@ public:
     void mueve_siguiente();
     void mueve_ultimo();
     void busca_registro();
+    // Reads the type's documents again and shows the one of the number shown, as stored, or the
+    // next one after it, or the first (what is on screen is asked about first).
+    void actualiza_fichero();
     void salir();
     // The print command: by default the first print entry.
     virtual void imprime();

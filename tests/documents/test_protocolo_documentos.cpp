@@ -16,6 +16,7 @@
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
+#include "documents/factura_venta.h"
 #include "documents/rejilla_lineas.h"
 #include "documents/ventana_documento.h"
 #include "output/claves_dispositivos.h"
@@ -69,6 +70,8 @@ struct Documental {
     // confirmation of the document ("%1" its number) as the rows store them (dated 14-03-2025).
     const char* pregunta;
     const char* confirma;
+    // What the deletion asks after its confirmation is answered Yes ("" nothing).
+    const char* tras_confirmar = "";
 };
 
 class ProtocoloDocumentos : public FichaPrueba {
@@ -100,6 +103,8 @@ protected:
     {
         if (ventana_)
             cierra();
+        // What the row before showed while its window closed is not this row's.
+        g().mostrados.clear();
         limpia_tablas(d);
         d.prepara();
         d.registra(principal.get());
@@ -162,6 +167,70 @@ protected:
     QPointer<VentanaDocumento> ventana_;
 };
 
+void ProtocoloDocumentos_parte(const QString& tabla, int codigo, const QString& nombre)
+{
+    ProtocoloDocumentos::parte(tabla, codigo, nombre);
+}
+
+void ProtocoloDocumentos_fila(const QString& tabla, const QVariantMap& valores)
+{
+    ProtocoloDocumentos::fila_nueva(tabla, valores);
+}
+
+// The company an invoice or a note is typed in: the customer, agent and payment method the
+// header boxes name, the article of the line.
+void prepara_factura()
+{
+    vp().ModoBActivo = true;
+    // The rows before it left theirs.
+    for (const char* tabla : {"Clientes", "Representantes", "Formas de Pago", "Tipos de Impuestos", "Tabla Descuentos", "Articulos"})
+        ejecuta(base_datos(), QStringLiteral("DELETE FROM \"%1\"").arg(QString::fromUtf8(tabla)));
+    ProtocoloDocumentos_parte(QStringLiteral("Clientes"), 1, QStringLiteral("Bar Pepe"));
+    ProtocoloDocumentos_parte(QStringLiteral("Representantes"), 2, QStringLiteral("Luis"));
+    ProtocoloDocumentos_parte(QStringLiteral("Formas de Pago"), 1, QStringLiteral("Contado"));
+    ProtocoloDocumentos_fila(QStringLiteral("Tipos de Impuestos"),
+                             {{QStringLiteral("Codigo"), 1}, {QStringLiteral("Nombre"), QStringLiteral("General")}, {QStringLiteral("IVA"), 21}});
+    ProtocoloDocumentos_fila(QStringLiteral("Tabla Descuentos"), {});
+    ProtocoloDocumentos_fila(QStringLiteral("Articulos"), {{QStringLiteral("Referencia"), QStringLiteral("1001")},
+                                                          {QStringLiteral("Descripcion"), QStringLiteral("Leche entera")},
+                                                          {QStringLiteral("PVP 1"), 1.2},
+                                                          {QStringLiteral("Tipo Impuesto"), 1},
+                                                          {QStringLiteral("Stock"), 20},
+                                                          {QStringLiteral("No Avisar Stock"), true}});
+}
+
+// One line of the article and the customer, who is required.
+void linea_factura(VentanaDocumento& v)
+{
+    v.bdCampo(4)->setText(QStringLiteral("1"));
+    ProtocoloDocumentos::confirma_en(v.gridArticulos()->vista(), QStringLiteral("1001"));
+}
+
+// Every box of an invoice's or a note's header with a field.
+std::vector<Documental::Casilla> casillas_factura()
+{
+    return {{1, QStringLiteral("10-03-2025"), 0, QStringLiteral("10-03-2025")},
+            {4, QStringLiteral("1"), 1, QStringLiteral("1"), QStringLiteral("Bar Pepe")},
+            {5, QStringLiteral("Entregar por la tarde"), 0, QStringLiteral("Entregar por la tarde")},
+            {6, QStringLiteral("2"), 2, QStringLiteral("2"), QStringLiteral("Luis")},
+            {7, QStringLiteral("3"), 3.0, QStringLiteral("3,00")},
+            {8, QStringLiteral("1"), 1, QStringLiteral("1"), QStringLiteral("Contado")},
+            {9, QStringLiteral("31-12-2025"), 0, QStringLiteral("31-12-2025")},
+            {10, QStringLiteral("Ana"), 0, QStringLiteral("Ana")},
+            {11, QStringLiteral("Bar Pepe S.L."), 0, QStringLiteral("Bar Pepe S.L.")},
+            {12, QStringLiteral("Calle Mayor 1"), 0, QStringLiteral("Calle Mayor 1")},
+            {13, QStringLiteral("8001"), 8001, QStringLiteral("08001")},
+            {14, QStringLiteral("Barcelona"), 0, QStringLiteral("Barcelona")},
+            {15, QStringLiteral("Barcelona"), 0, QStringLiteral("Barcelona")},
+            {16, QStringLiteral("España"), 0, QStringLiteral("España")},
+            {17, QStringLiteral("933000000"), QStringLiteral("933000000"), QStringLiteral("933000000")},
+            {18, QStringLiteral("Timbre 2"), 0, QStringLiteral("Timbre 2")},
+            {19, QStringLiteral("Seur"), 0, QStringLiteral("Seur")},
+            {20, QStringLiteral("2,5"), 2.5, QStringLiteral("2,50")},
+            {21, QStringLiteral("10"), 10.0, QStringLiteral("10,00")},
+            {22, QStringLiteral("5"), 5.0, QStringLiteral("5,00")}};
+}
+
 const Documental documentos[] = {
     {.ventana = "frmTicketVentas",
      .descripcion = descripcion_ticket,
@@ -199,6 +268,30 @@ const Documental documentos[] = {
                   {22, QStringLiteral("20"), 20.0, QStringLiteral("20,00")}},
      .pregunta = "El Ticket de Venta actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
      .confirma = "Confirma la eliminación  del Ticket de Venta\n nº %1"},
+    {.ventana = "frmFacVentas",
+     .descripcion = [] -> const DescripcionDocumento& { return descripcion_factura(TipoFacturasVenta); },
+     .registra = [](frmTPV*) { registra_ventana_facturas(); },
+     .miembros = {{QStringLiteral("NombreDocumento"), TipoFacturasVenta}},
+     .prepara = prepara_factura,
+     .una_linea = linea_factura,
+     .articulo = "1001",
+     .cambia = [](VentanaDocumento& v) { ProtocoloDocumentos::confirma_en(v.bdCampo(20), QStringLiteral("5")); },
+     .casillas = casillas_factura(),
+     .pregunta = "La Factura de Venta actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
+     .confirma = "Confirma la eliminación  de la Factura de Venta\n nº %1 de fecha 14-03-2025",
+     .tras_confirmar = "¿Desea eliminar también los recibos de la factura?"},
+    {.ventana = "frmFacVentas",
+     .descripcion = [] -> const DescripcionDocumento& { return descripcion_factura(TipoNotasVenta); },
+     .registra = [](frmTPV*) { registra_ventana_facturas(); },
+     .miembros = {{QStringLiteral("NombreDocumento"), TipoNotasVenta}},
+     .prepara = prepara_factura,
+     .una_linea = linea_factura,
+     .articulo = "1001",
+     .cambia = [](VentanaDocumento& v) { ProtocoloDocumentos::confirma_en(v.bdCampo(20), QStringLiteral("5")); },
+     .casillas = casillas_factura(),
+     .pregunta = "La Nota de Venta actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
+     .confirma = "Confirma la eliminación  de la Nota de Venta\n nº %1 de fecha 14-03-2025",
+     .tras_confirmar = "¿Desea eliminar también los cobros de la nota?"},
 };
 
 TEST_F(ProtocoloDocumentos, AnEmptyTableStartsDocumentOneAndANewOneTakesTheNextNumber)
@@ -268,8 +361,8 @@ TEST_F(ProtocoloDocumentos, ASavedDocumentReadsBackAndATakenNumberGivesTheNextFr
         VentanaDocumento* v = abre(d);
         ASSERT_EQ(v->bdCampo(v->descripcion().casilla_numero)->text(), "1");
         // Another till stores number 1 while this one is typed.
-        guarda(d, 1);
         d.una_linea(*v);
+        guarda(d, 1);
         ASSERT_TRUE(v->guarda_registro());
         EXPECT_FALSE(v->Anadiendo());
         EXPECT_EQ(v->numero_mostrado(), 2);
@@ -433,14 +526,20 @@ TEST_F(ProtocoloDocumentos, DeletionAsksFirstAndAnInvoicedDocumentIsRefused)
 
         g().mostrados.clear();
         g().responde(Respuesta::Si);
+        QStringList preguntas{confirma};
+        if (*d.tras_confirmar) {
+            g().responde(Respuesta::No);
+            preguntas << QString::fromUtf8(d.tras_confirmar);
+        }
         v->ejecuta_boton(QStringLiteral("eliminar"));
-        EXPECT_EQ(g().textos(), QStringList{confirma});
+        EXPECT_EQ(g().textos(), preguntas);
         EXPECT_EQ(guardados(d), 1);
         EXPECT_EQ(v->numero_mostrado(), 1);  // the nearest lower one
 
         // What is invoiced stays: the stored mark refuses the deletion before any question.
         const GuardaFacturado& guarda = tipo(d).guarda;
-        ASSERT_FALSE(guarda.marca.isEmpty());
+        if (guarda.marca.isEmpty())
+            continue;
         ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"%2\" = 1 WHERE \"Numero\" = 1").arg(tipo(d).cabecera, guarda.marca));
         g().mostrados.clear();
         v->ejecuta_boton(QStringLiteral("eliminar"));
@@ -478,16 +577,21 @@ TEST_F(ProtocoloDocumentos, AChangedStoredDocumentIsRefusedWhenAnotherTillChange
         EXPECT_TRUE(v->Modificado());  // what was typed stays on screen
         EXPECT_EQ(filas_texto(QStringLiteral("SELECT * FROM \"%1\"").arg(tipo(d).lineas)), del_otro);
 
-        // Shown again, and invoiced meanwhile: the stored mark refuses the change.
+        // Shown again, and invoiced meanwhile: the stored mark refuses the change. A type whose
+        // mark does not lock it (an invoice) is locked by a line that took a delivery note in.
         v->cancela_registro();
         ASSERT_FALSE(v->Modificado());
         const GuardaFacturado& guarda = tipo(d).guarda;
-        ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"%2\" = 1 WHERE \"Numero\" = 1").arg(tipo(d).cabecera, guarda.marca));
+        if (!guarda.marca.isEmpty())
+            ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"%2\" = 1 WHERE \"Numero\" = 1").arg(tipo(d).cabecera, guarda.marca));
+        else
+            ejecuta(base_datos(), QStringLiteral("INSERT INTO \"%1\" (\"Numero\", \"Linea\", \"Articulo\") VALUES (1, 9, 'ALBARAN5')")
+                                      .arg(tipo(d).lineas));
         d.cambia(*v);
         ASSERT_TRUE(v->Modificado());
         g().mostrados.clear();
         EXPECT_FALSE(v->guarda_registro());
-        EXPECT_EQ(g().textos(), QStringList{guarda.texto_no_modificable});
+        EXPECT_EQ(g().textos(), QStringList{guarda.marca.isEmpty() ? guarda.texto_con_albaranes : guarda.texto_no_modificable});
         EXPECT_TRUE(v->Modificado());
     }
 }

@@ -1,0 +1,603 @@
+#include "documents/factura_venta.h"
+
+#include "base/ajustes.h"
+#include "base/error.h"
+#include "base/variables.h"
+#include "data/conexion.h"
+#include "documents/cargador_lineas.h"
+#include "documents/dialogo_imprimir.h"
+#include "documents/reglas_lineas.h"
+#include "documents/rejilla_bases.h"
+#include "documents/rejilla_lineas.h"
+#include "platform/dialogos.h"
+#include "platform/errores.h"
+#include "rules/conversiones.h"
+#include "rules/formatos_impresion.h"
+#include "rules/tesoreria.h"
+#include "rules/tickets.h"
+#include "rules/tipos_documento.h"
+#include "rules/totales.h"
+#include "rules/totales_ticket.h"
+#include "shell/codigos.h"
+#include "shell/formularios.h"
+#include "shell/medidas.h"
+#include "shell/registro_ventanas.h"
+#include "shell/ventana_principal.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace tpv {
+
+namespace {
+
+// The header boxes, by their index.
+enum Campo : int {
+    Numero = 0,
+    Fecha = 1,
+    Cliente = 4,
+    Representante = 6,
+    Comision = 7,
+    FormaPago = 8,
+    Caducidad = 9,
+    DtoPP = 20,
+    Gastos = 21,
+    Portes = 22,
+};
+
+// The lists of rows.
+enum Filas : int { ListaRecibos = 0, ListaTickets = 1 };
+
+QString texto_fecha(const QDate& d)
+{
+    return d.toString(QStringLiteral("dd-MM-yyyy"));
+}
+
+}  // namespace
+
+// ============================================================================ construction
+
+frmFacVentas::frmFacVentas(QWidget* padre) : VentanaDocumento(descripcion_factura, TipoFacturasVenta, padre)
+{
+}
+
+frmFacVentas::~frmFacVentas() = default;
+
+bool frmFacVentas::es_nota() const
+{
+    return tipo().nombre == TipoNotasVenta;
+}
+
+bool frmFacVentas::disponible() const
+{
+    // The notes exist only for serie B.
+    return !tipo().serie_b || vp().ModoBActivo;
+}
+
+QToolButton* frmFacVentas::btnBuscar(int i) const
+{
+    if (QToolButton* b = botones_.value(i))
+        return b;
+    return findChild<QToolButton*>(QStringLiteral("btnBuscar%1").arg(i));
+}
+
+void frmFacVentas::construida()
+{
+    conecta_reglas_ticket(rejilla_, this, &banderas_);
+    // Invoice prices exclude tax; the cost is the article's average purchase price.
+    PoliticaArticulo politica;
+    politica.con_impuesto = false;
+    politica.acumula = !ajuste_si(ajuste::NoAcumularCantidades);
+    cargador_ = std::make_unique<CargadorLineas>(rejilla_, ColumnasCargador{}, politica, &banderas_);
+    connect(cargador_.get(), &CargadorLineas::totales_pedidos, this, [this] { calcula_totales(); });
+    connect(rejilla_, &RejillaLineas::intro_fin_linea, this, [this] { btnNuevo_->setFocus(Qt::OtherFocusReason); });
+    connect(rejilla_, &RejillaLineas::busqueda_pedida, this, [this](int, int columna) {
+        if (columna == columna_ticket::Articulo)
+            busca_articulos();
+    });
+}
+
+void frmFacVentas::completa_cabecera(QGridLayout* g)
+{
+    // The tickets of a cash-close invoice, beside the general data, with the button that opens
+    // the chosen one.
+    if (QTreeView* tickets = lista_filas(ListaTickets)) {
+        QWidget* hoja = g->parentWidget();
+        auto* rotulo_tickets = rotulo(QStringLiteral("Tickets:"), hoja);
+        rotulo_tickets->setObjectName(QStringLiteral("etiTickets"));
+        rotulo_tickets->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        auto* abrir = new QToolButton(hoja);
+        abrir->setObjectName(QStringLiteral("btnBuscar1"));
+        abrir->setText(QStringLiteral("..."));
+        abrir->setFocusPolicy(Qt::NoFocus);
+        botones_.insert(1, abrir);
+        connect(abrir, &QToolButton::clicked, this, [this] { abre_ticket(); });
+        tickets->setMaximumHeight(px(1500));
+        g->addWidget(rotulo_tickets, 0, 7);
+        g->addWidget(abrir, 0, 8, Qt::AlignRight);
+        g->addWidget(tickets, 1, 7, 3, 2);
+        g->setColumnStretch(6, 1);
+    }
+    // The commission amount in the other currency, and the mark of a document converted or
+    // sent to the accounts.
+    if (QTabWidget* t = tabFichero()) {
+        auto* comerciales = static_cast<QGridLayout*>(t->widget(1)->layout());
+        auto* otra = new QHBoxLayout;
+        otra->addWidget(etiEuro(9));
+        otra->addWidget(picEuro(9));
+        otra->addWidget(picPts(9));
+        comerciales->addLayout(otra, 1, 6);
+        facturado_ = valor(t->widget(1), QStringLiteral("etiFacturado"), Qt::AlignCenter);
+        facturado_->setMinimumWidth(px(2400));
+        comerciales->addWidget(facturado_, 3, 5, 1, 2);
+        comerciales->setColumnStretch(7, 1);
+        static_cast<QGridLayout*>(t->widget(2)->layout())->setColumnStretch(6, 1);
+
+        // The receipts: open the chosen one, print it.
+        auto* recibos = static_cast<QGridLayout*>(t->widget(3)->layout());
+        auto* botonesRecibos = new QHBoxLayout;
+        for (int i : {9, 10}) {
+            auto* b = new QToolButton(t->widget(3));
+            b->setObjectName(QStringLiteral("btnBuscar%1").arg(i));
+            b->setText(i == 9 ? QStringLiteral("Ver") : QStringLiteral("Imprimir"));
+            b->setFocusPolicy(Qt::NoFocus);
+            botones_.insert(i, b);
+            botonesRecibos->addWidget(b);
+        }
+        botonesRecibos->addStretch(1);
+        recibos->addLayout(botonesRecibos, 1, 0, 1, 2);
+        connect(botones_.value(9), &QToolButton::clicked, this, [this] { abre_recibo(); });
+        connect(botones_.value(10), &QToolButton::clicked, this, [this] { imprime_recibo(); });
+    }
+}
+
+void frmFacVentas::completa_totales(QHBoxLayout* h, QGridLayout* totales)
+{
+    QWidget* marco = h->parentWidget();
+    bases_ = new RejillaBases(marco);
+    bases_->setObjectName(QStringLiteral("gridBases"));
+    bases_->setMaximumHeight(px(1500));
+    h->insertWidget(0, bases_, 1);
+    bdCampo(Portes)->setProperty("Tag", QStringLiteral("ULTIMO"));
+    QFont f = etiImportes(8)->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    etiImportes(8)->setFont(f);
+    auto* otra = new QHBoxLayout;
+    otra->addWidget(etiEuro(8));
+    otra->addWidget(picEuro(8));
+    otra->addWidget(picPts(8));
+    totales->addLayout(otra, 3, 5);
+}
+
+void frmFacVentas::completa_bajo_rejilla(QVBoxLayout* capa)
+{
+    auto* botones = new QHBoxLayout;
+    btnNuevo_ = new QPushButton(QStringLiteral("&Nuevo Artículo"), this);
+    btnNuevo_->setObjectName(QStringLiteral("btnArtNuevo"));
+    btnEliminar_ = new QPushButton(QStringLiteral("&Eliminar Artículo"), this);
+    btnEliminar_->setObjectName(QStringLiteral("btnArtEliminar"));
+    botones->addWidget(btnNuevo_);
+    botones->addWidget(btnEliminar_);
+    botones->addStretch(1);
+    capa->addLayout(botones);
+    connect(btnNuevo_, &QPushButton::clicked, this, [this] { nuevo_articulo(false); });
+    connect(btnEliminar_, &QPushButton::clicked, this, [this] { elimina_articulo(); });
+}
+
+QList<QWidget*> frmFacVentas::controles_documento() const
+{
+    QList<QWidget*> r{bases_, btnNuevo_, btnEliminar_, static_cast<QWidget*>(lista(0)), static_cast<QWidget*>(lista(1))};
+    for (QToolButton* b : botones_)
+        r << b;
+    for (const CasillaDocumento& c : descripcion().casillas)
+        if (c.busqueda)
+            r << findChild<QToolButton*>(QStringLiteral("btnBuscar%1").arg(c.indice));
+    r.removeAll(nullptr);
+    return r;
+}
+
+// ============================================================================ the invoice's policy
+
+void frmFacVentas::prepara_documento()
+{
+    tarifaCliente_ = 1;
+    grupoDescuento_ = 0;
+    impuestosCliente_ = QStringLiteral("I");
+    monedaPrincipal_ = lee_ajuste(ajuste::TextoMonedaPrincipal);
+    if (monedaPrincipal_.isEmpty())
+        monedaPrincipal_ = QStringLiteral("Euros");
+    monedaSecundaria_ = lee_ajuste(ajuste::TextoMonedaSecundaria);
+    if (monedaSecundaria_.isEmpty())
+        monedaSecundaria_ = QStringLiteral("Pesetas");
+    if (tabFichero())
+        tabFichero()->setCurrentIndex(0);
+    muestra_pictures(vp().MonedaPrincipal);
+    rejilla_->pon_avanzar(false);
+}
+
+QString frmFacVentas::moneda_mostrada() const
+{
+    return etiNombre(1)->text();
+}
+
+bool frmFacVentas::en_pesetas() const
+{
+    return moneda_mostrada() == monedaSecundaria_;
+}
+
+void frmFacVentas::pon_moneda(int moneda)
+{
+    etiNombre(1)->setText(moneda == 1 ? monedaSecundaria_ : monedaPrincipal_);
+    muestra_pictures(moneda);
+    // Expenses and carriage are amounts of the document's currency.
+    for (int i : {Gastos, Portes})
+        if (!bdCampo(i)->text().isEmpty())
+            bdCampo(i)->setText(formatea(QVariant(a_doble(bdCampo(i)->text())), moneda == 1 ? Pesetas : Euros));
+    cargador_->pon_moneda(moneda == 1 ? 1 : 2);
+}
+
+void frmFacVentas::limpia_propio()
+{
+    for (QLabel* l : std::as_const(euros_))
+        l->clear();
+    if (facturado_)
+        facturado_->clear();
+    bases_->limpia();
+}
+
+void frmFacVentas::lee_condiciones_cliente()
+{
+    tarifaCliente_ = 1;
+    grupoDescuento_ = 0;
+    impuestosCliente_ = QStringLiteral("I");
+    if (const std::optional<CondicionesCliente> c = condiciones_cliente(base_datos(), a_largo(bdCampo(Cliente)->text()))) {
+        tarifaCliente_ = c->tarifa.value_or(1);
+        grupoDescuento_ = c->grupo_descuento;
+        impuestosCliente_ = c->impuestos;
+    }
+    cargador_->pon_parte({tarifaCliente_, grupoDescuento_, impuestosCliente_});
+}
+
+void frmFacVentas::muestra_documento(const Documento& d)
+{
+    const int moneda = d.cabecera.moneda == 1 ? 1 : 2;
+    pon_moneda(moneda);
+    if (facturado_)
+        facturado_->setText(d.cabecera.facturado ? campo(d.cabecera, QStringLiteral("Documento")).toString()
+                                                 : QStringLiteral("NO FACTURADO"));
+    pon_lineas_documento(*rejilla_->modelo(), d.lineas, moneda);
+    if (!d.lineas.empty())
+        calcula_totales();
+    muestra_recibos(d.cabecera.numero);
+}
+
+void frmFacVentas::documento_mostrado(const Documento& d)
+{
+    cargador_->pon_fecha(d.cabecera.fecha);
+    lee_condiciones_cliente();
+}
+
+void frmFacVentas::muestra_recibos(std::int32_t numero)
+{
+    std::vector<QStringList> filas;
+    for (const MovimientoTesoreria& r : recibos_documento(base_datos(), tipo().tabla_tesoreria, numero)) {
+        const QVariantMap& b = r.banco;
+        filas.push_back({QString::number(r.numero), texto_fecha(r.fecha), formatea(QVariant(r.importe), r.moneda == 1 ? 1 : 2),
+                         QString::fromUtf8(r.pagado ? EstadoPagado : EstadoPendiente), b.value(QStringLiteral("Banco")).toString(),
+                         b.value(QStringLiteral("Domicilio Banco")).toString(), b.value(QStringLiteral("Entidad")).toString(),
+                         b.value(QStringLiteral("Sucursal")).toString(), b.value(QStringLiteral("DC")).toString(),
+                         b.value(QStringLiteral("Cuenta")).toString()});
+    }
+    pon_filas(ListaRecibos, filas);
+    suma_recibos();
+}
+
+void frmFacVentas::suma_recibos()
+{
+    double suma = 0;
+    for (int f = 0; f < numero_filas(ListaRecibos); ++f)
+        suma += a_doble(texto_fila(ListaRecibos, f, 2));
+    const int tipo = vp().MonedaPrincipal;
+    etiImportes(9)->setText(formatea(QVariant(suma), tipo));
+    etiImportes(10)->setText(formatea(QVariant(a_doble(etiImportes(8)->text()) - suma), tipo));
+}
+
+void frmFacVentas::rellena_nuevo()
+{
+    tarifaCliente_ = 1;
+    grupoDescuento_ = 0;
+    impuestosCliente_ = QStringLiteral("I");
+    pon_casilla(Fecha, QDate::currentDate());
+    pon_moneda(vp().MonedaPrincipal);
+    if (facturado_)
+        facturado_->setText(QStringLiteral("NO FACTURADO"));
+}
+
+void frmFacVentas::nuevo_empezado()
+{
+    rejilla_->pon_avanzar(false);
+    cargador_->pon_fecha(QDate::currentDate());
+    cargador_->pon_parte({tarifaCliente_, grupoDescuento_, impuestosCliente_});
+    if (tabFichero())
+        tabFichero()->setCurrentIndex(0);
+    bdCampo(Numero)->setFocus(Qt::OtherFocusReason);
+}
+
+Documento frmFacVentas::documento_de_pantalla() const
+{
+    Documento d;
+    // A stored document keeps its currency; a new one takes the principal currency.
+    d.cabecera.moneda = leido_ && !estado_.anadiendo() ? leido_->cabecera.moneda : vp().MonedaPrincipal;
+    d.lineas = lineas_documento(*rejilla_->modelo());
+    return d;
+}
+
+// ============================================================================ totals
+
+void frmFacVentas::calcula_totales()
+{
+    const bool antes = llenando_;
+    llenando_ = true;
+    CabeceraTotales c;
+    c.moneda = en_pesetas() ? 1 : 2;
+    c.descuento_pp = a_doble(bdCampo(DtoPP)->text());
+    c.gastos = a_doble(bdCampo(Gastos)->text());
+    c.portes = a_doble(bdCampo(Portes)->text());
+    c.comision = a_doble(bdCampo(Comision)->text());
+    c.comision_total = lista(0)->currentText() == QStringLiteral("Total");
+    const TotalesDocumento t = totales_de_lineas(tipo().nombre, c, lineas_de_totales(*rejilla_->modelo()));
+    const int importe = c.moneda;
+    etiImportes(1)->setText(formatea(QVariant(t.suma_bruto), importe));
+    etiImportes(2)->setText(formatea(QVariant(t.dtos_lineales), importe));
+    etiImportes(3)->setText(formatea(QVariant(t.importe_dto_pp), importe));
+    etiImportes(4)->setText(formatea(QVariant(t.suma_neto), importe));
+    std::vector<BaseTicket> bases;
+    for (const TramoImpuesto& i : t.iva)
+        bases.push_back({i.tipo, i.base, i.cuota, formatea(QVariant(i.base), importe), formatea(QVariant(i.tipo)),
+                         formatea(QVariant(i.cuota), importe)});
+    bases_->muestra(bases);
+    etiImportes(5)->setText(formatea(QVariant(t.base_imponible), importe));
+    etiImportes(6)->setText(formatea(QVariant(t.importe_iva), importe));
+    etiImportes(7)->setText(formatea(QVariant(t.importe_re), importe));
+    pon_total(formatea(QVariant(t.total), TotalDocumento), en_otra_moneda(t.total, en_pesetas()));
+    etiImportes(0)->setText(formatea(QVariant(t.comision), importe));
+    etiEuro(9)->setText(en_otra_moneda(t.comision, en_pesetas()));
+    llenando_ = antes;
+    suma_recibos();
+}
+
+// ============================================================================ boxes and keys
+
+bool frmFacVentas::casilla_dejada(int indice)
+{
+    QLineEdit* c = bdCampo(indice);
+    switch (indice) {
+    case Fecha:
+    case Caducidad:
+        valida_fecha(c);
+        if (indice == Fecha)
+            cargador_->pon_fecha(lee_fecha(c->text()).value_or(QDate::currentDate()));
+        return true;
+    case Comision:
+    case DtoPP:
+        if (!c->text().isEmpty())
+            c->setText(formatea(QVariant(a_doble(c->text())), Descuento));
+        calcula_totales();
+        return true;
+    case Gastos:
+    case Portes:
+        if (!c->text().isEmpty())
+            c->setText(formatea(QVariant(a_doble(c->text())), en_pesetas() ? Pesetas : Euros));
+        calcula_totales();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool frmFacVentas::intro_en_casilla(int indice)
+{
+    // Enter in the last box offers to save what is pending; the focus stays there.
+    if (indice != Portes)
+        return true;
+    if (estado_.hay_cambios() &&
+        mensaje(mensaje_guardar(), Icono::Pregunta, Botones::SiNo, windowTitle()) == Respuesta::Si)
+        guarda_registro();
+    return false;
+}
+
+bool frmFacVentas::tecla_propia(QObject* objeto, QKeyEvent* e)
+{
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    switch (e->key()) {
+    case Qt::Key_F6:
+        abre_recibo();
+        return false;
+    case Qt::Key_F7:
+        abre_ticket();
+        return false;
+    case Qt::Key_F8:
+        imprime_recibo();
+        return false;
+    case Qt::Key_Escape:
+        // Esc in the date of a stored document drops its changes, as in the number box.
+        if (objeto == bdCampo(Fecha) && !estado_.anadiendo()) {
+            cancela_registro();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+// ============================================================================ lines
+
+bool frmFacVentas::carga_articulo(int fila, const QString& codigo)
+{
+    cargador_->pon_parte({tarifaCliente_, grupoDescuento_, impuestosCliente_});
+    return cargador_->carga_articulo(fila, codigo);
+}
+
+void frmFacVentas::busca_stock(int fila, const QString& cantidad)
+{
+    cargador_->pon_parte({tarifaCliente_, grupoDescuento_, impuestosCliente_});
+    cargador_->busca_stock(fila, cantidad);
+}
+
+bool frmFacVentas::comprueba_talla_color(int fila, int columna, const QString& texto)
+{
+    return cargador_->comprueba_talla_color(fila, columna, texto);
+}
+
+void frmFacVentas::quita_linea()
+{
+    cargador_->elimina_linea(-1);
+    calcula_totales();
+}
+
+// ============================================================================ deleting
+
+bool frmFacVentas::confirma_eliminacion()
+{
+    const QString titulo = windowTitle();
+    if (mensaje(QStringLiteral("Confirma la eliminación  ") + descripcion().textos.del + descripcion().singular +
+                    QStringLiteral("\n nº ") + QString::number(mostrado_) + QStringLiteral(" de fecha ") + bdCampo(Fecha)->text(),
+                Icono::Pregunta, Botones::SiNo, titulo) != Respuesta::Si)
+        return false;
+    // The second answer only says whether the receipts go too; the document goes either way.
+    eliminarRecibos_ = mensaje(es_nota() ? QStringLiteral("¿Desea eliminar también los cobros de la nota?")
+                                         : QStringLiteral("¿Desea eliminar también los recibos de la factura?"),
+                               Icono::Pregunta, Botones::SiNo, titulo) == Respuesta::Si;
+    return true;
+}
+
+std::optional<std::int32_t> frmFacVentas::elimina_documento(AlmacenDocumentos& almacen, std::int32_t numero)
+{
+    const std::optional<std::int32_t> siguiente = almacen.elimina(numero);
+    if (eliminarRecibos_)
+        elimina_recibos_documento(base_datos(), tipo().tabla_tesoreria, numero);
+    return siguiente;
+}
+
+// ============================================================================ duplicate
+
+void frmFacVentas::duplica_registro()
+{
+    const QString titulo = windowTitle();
+    for (int i : {Numero, Fecha, Cliente})
+        if (campo_obligatorio(bdCampo(i), etiCampo(i), titulo))
+            return;
+    const TextosDocumento& t = descripcion().textos;
+    const QString singular = descripcion().singular;
+    QString numero;
+    for (;;) {
+        const std::optional<QString> r =
+            dialogos().entrada(QStringLiteral("Introduzca el número ") + t.del + t.nuevo + singular, titulo,
+                               QString::number(almacen().siguiente_numero()), false);
+        numero = r.value_or(QString()).left(6);
+        if (numero.isEmpty())
+            return;
+        if (es_numerico(numero))
+            break;
+        informa(QStringLiteral("Solo se permiten números"), titulo);
+    }
+    try {
+        AlmacenDocumentos a = almacen();
+        const std::int32_t nuevo = a_largo(numero);
+        if (a.existe(nuevo)) {
+            informa(QStringLiteral("Ya existe ") + t.un + singular + QStringLiteral(" con ese código."), titulo);
+            return;
+        }
+        std::optional<Documento> origen = a.lee(mostrado_);
+        if (!origen) {
+            informa(QStringLiteral("No existe ") + t.ningun + singular + QLatin1Char(' ') + t.activo + QLatin1Char('.'), titulo);
+            return;
+        }
+        Documento copia = *origen;
+        copia.cabecera.numero = nuevo;
+        copia.cabecera.facturado = false;
+        const ResultadoGuardado r = a.guarda(copia, true);
+        if (mensaje(singular + QStringLiteral(" nº ") + QString::number(r.numero) +
+                        QStringLiteral(" creada correctamente.\n¿Desea comprobarlo ahora?"),
+                    Icono::Pregunta, Botones::SiNo, titulo) == Respuesta::Si)
+            abre_ficha(QStringLiteral("frmFacVentas"), QString::number(r.numero), tipo().nombre);
+    } catch (const ErrorTPV& e) {
+        informa_error(e);
+    }
+}
+
+// ============================================================================ receipts and tickets
+
+void frmFacVentas::abre_fila(int indice, const QString& clave)
+{
+    if (indice == ListaRecibos)
+        abre_ficha(QStringLiteral("frmRecibosPagos"), clave, tipo().tabla_tesoreria);
+    else if (indice == ListaTickets)
+        abre_ficha(QStringLiteral("frmTicketVentas"), clave, QString::fromLatin1(TipoTickets));
+}
+
+void frmFacVentas::abre_recibo()
+{
+    const QString clave = fila_elegida(ListaRecibos);
+    if (!clave.isEmpty())
+        abre_fila(ListaRecibos, clave);
+}
+
+void frmFacVentas::abre_ticket()
+{
+    const QString clave = fila_elegida(ListaTickets);
+    if (!clave.isEmpty())
+        abre_fila(ListaTickets, clave);
+}
+
+void frmFacVentas::imprime_recibo()
+{
+    if (numero_filas(ListaRecibos) == 0)
+        return;
+    QStringList entradas;
+    try {
+        entradas = entradas_formatos(base_datos(), tipo().tabla_tesoreria);
+    } catch (const ErrorTPV& e) {
+        informa_error(e);
+        return;
+    }
+    if (entradas.isEmpty())
+        return;
+    const QString titulo = windowTitle();
+    if (estado_.anadiendo()) {
+        const TextosDocumento& t = descripcion().textos;
+        const QString s = descripcion().singular;
+        informa(QStringLiteral("No existe ") + t.ningun + s + QLatin1Char(' ') + t.activo + QStringLiteral(".\nDebe de guardar ") +
+                    t.el + s + QStringLiteral(" que se está creando."),
+                titulo);
+        return;
+    }
+    if (pregunta_guardar())
+        return;
+    const QString recibo = fila_elegida(ListaRecibos);
+    ejecuta_comando([&] {
+        imprime_documentos(this, tipo().tabla_tesoreria, codigo_de_lista(entradas.first()), entradas.first(), recibo);
+    });
+}
+
+// ============================================================================ registry
+
+void registra_ventana_facturas()
+{
+    registra_ventana(QStringLiteral("frmFacVentas"), [] { return new frmFacVentas(ventana_principal()); });
+}
+
+}  // namespace tpv
