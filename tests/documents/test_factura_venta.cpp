@@ -1,0 +1,561 @@
+// The sales invoice and note window against a small company: the two types from one window (the
+// note only while serie B is on), its tabs and their focus, the header's lists and check box,
+// showing, saving and changing with the stock moved, the receipts listed and deleted or kept
+// with the document, the currency a stored document keeps, nothing typed lost (a changed invoice
+// asks as a note does, a save that refuses stops the move, the document asked for shown once),
+// Enter and Esc in their boxes, the toolbar's hints, refresh and duplicate.
+
+#include "support/documento_prueba.h"
+#include "support/ficha_prueba.h"
+
+#include "base/variables.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "documents/factura_venta.h"
+#include "documents/rejilla_lineas.h"
+#include "rules/almacen_documentos.h"
+#include "rules/tesoreria.h"
+#include "rules/tipos_documento.h"
+#include "shell/registro_ventanas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTreeView>
+
+using namespace tpv;
+using namespace tpv::prueba;
+
+namespace {
+
+class FacturaVenta : public FichaPrueba {
+protected:
+    void SetUp() override
+    {
+        FichaPrueba::SetUp();
+        euros_y_pesetas();
+        vp().DecimalesCantidades = 2;
+        vp().DecimalesDescuento = 2;
+        vp().DecimalesTotal = 2;
+        vp().ModoBActivo = true;
+        inserta_parte(QStringLiteral("Clientes"), 1, QStringLiteral("Bar Pepe"));
+        inserta_parte(QStringLiteral("Representantes"), 2, QStringLiteral("Luis"));
+        inserta_parte(QStringLiteral("Formas de Pago"), 1, QStringLiteral("Contado"));
+        inserta(QStringLiteral("Tipos de Impuestos"),
+                {{QStringLiteral("Codigo"), 1}, {QStringLiteral("Nombre"), QStringLiteral("General")}, {QStringLiteral("IVA"), 21}});
+        inserta(QStringLiteral("Tabla Descuentos"), {});
+        articulo(QStringLiteral("1001"), 1.0, 20);
+        articulo(QStringLiteral("2002"), 0.5, 50);
+        registra_ventana_facturas();
+    }
+    void TearDown() override
+    {
+        // Nothing left to ask about on the way out.
+        for (int i = 0; ventana_ && ventana_->hay_cambios() && i < 3; ++i)
+            ventana_->cancela_registro();
+        FichaPrueba::TearDown();
+    }
+
+    static void articulo(const QString& ref, double precio, double stock)
+    {
+        inserta(QStringLiteral("Articulos"), {{QStringLiteral("Referencia"), ref},
+                                              {QStringLiteral("Descripcion"), QStringLiteral("Artículo ") + ref},
+                                              {QStringLiteral("PVP 1"), precio},
+                                              {QStringLiteral("Tipo Impuesto"), 1},
+                                              {QStringLiteral("Stock"), stock},
+                                              {QStringLiteral("No Avisar Stock"), true}});
+    }
+    static double stock(const QString& ref)
+    {
+        return primera_fila(QStringLiteral("SELECT \"Stock\" FROM \"Articulos\" WHERE \"Referencia\" = ?"), {ref})
+            .value(QStringLiteral("Stock"))
+            .toDouble();
+    }
+    static QVariantMap cabecera(const QString& tipo, int numero)
+    {
+        return primera_fila(QStringLiteral("SELECT * FROM \"Cabecera %1\" WHERE \"Numero\" = ?").arg(tipo), {numero});
+    }
+    // Receipts of document `numero` made in the type's treasury table, `pagados` of them paid.
+    static void recibos(const QString& tipo, std::int32_t numero, const std::vector<double>& importes)
+    {
+        MovimientoTesoreria m;
+        m.tercero = 1;
+        m.moneda = 2;
+        m.fecha_libramiento = QDate(2025, 3, 14);
+        std::vector<Plazo> plazos;
+        for (size_t i = 0; i < importes.size(); ++i)
+            plazos.push_back({QDate(2025, 4, 14).addMonths(int(i)), importes[i]});
+        crea_recibos(base_datos(), tipo_documento(tipo).tabla_tesoreria, numero, m, plazos);
+    }
+    static int recibos_guardados(const QString& tipo)
+    {
+        return filas(tipo_documento(tipo).tabla_tesoreria);
+    }
+
+    frmFacVentas* abre_factura(const QString& tipo = TipoFacturasVenta, Miembros miembros = {}, bool primera_vez = false)
+    {
+        QWidget* w = crea_ventana(QStringLiteral("frmFacVentas"));
+        ventana_ = qobject_cast<frmFacVentas*>(w);
+        EXPECT_NE(ventana_, nullptr);
+        miembros.insert(miembros.begin(), {QStringLiteral("NombreDocumento"), tipo});
+        miembros.emplace_back(QStringLiteral("PrimeraVez"), primera_vez);
+        escribe_miembros(w, miembros);
+        principal->muestra_hija(w);
+        procesa();
+        activa();
+        return ventana_;
+    }
+    void activa()
+    {
+        QApplication::setActiveWindow(principal.get());
+        procesa();
+    }
+    // Another window of the area active, then this one again.
+    void vuelve()
+    {
+        auto* otra = new QWidget;
+        QMdiSubWindow* s = principal->muestra_hija(otra);
+        procesa();
+        principal->area()->setActiveSubWindow(s);
+        procesa();
+        principal->area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(ventana_->parentWidget()));
+        procesa();
+        s->close();
+        procesa();
+    }
+    // Text typed into a header box and left with Tab, as the operator does.
+    void en_casilla(int indice, const QString& texto)
+    {
+        activa();
+        ventana_->bdCampo(indice)->setFocus(Qt::TabFocusReason);
+        procesa();
+        ventana_->bdCampo(indice)->selectAll();
+        teclea(texto);
+        tab();
+        procesa();
+    }
+    // A code typed into the entry line's code cell and confirmed.
+    void escanea(const QString& codigo)
+    {
+        activa();
+        RejillaLineas* r = ventana_->gridArticulos();
+        r->vista()->setFocus(Qt::OtherFocusReason);
+        procesa();
+        teclea(codigo);
+        pulsa(Qt::Key_Return);
+        procesa();
+    }
+    void cantidad(int fila, const QString& texto)
+    {
+        activa();
+        RejillaLineas* r = ventana_->gridArticulos();
+        r->ir_a(fila, columna_ticket::Cantidad);
+        r->vista()->setFocus(Qt::OtherFocusReason);
+        procesa();
+        teclea(texto);
+        pulsa(Qt::Key_Return);
+        procesa();
+    }
+
+    QPointer<frmFacVentas> ventana_;
+};
+
+// ---------------------------------------------------------------- the two types
+
+TEST_F(FacturaVenta, AnInvoiceAndANoteFromOneWindowTheNoteOnlyWhileSerieBIsOn)
+{
+    struct Caso {
+        QString tipo;
+        const char* recibos;     // the caption of the receipts tab
+        bool cierre;             // the cash-close box and the tickets list
+        const char* tesoreria;
+    } casos[] = {
+        {TipoFacturasVenta, "&Recibos", true, "Recibos de Clientes"},
+        {TipoNotasVenta, "Co&bros", false, "Cobros de Notas de Venta"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo.toStdString());
+        frmFacVentas* v = abre_factura(c.tipo);
+        ASSERT_TRUE(v->Cargado());
+        EXPECT_EQ(v->windowTitle(), c.tipo);
+        EXPECT_EQ(tipo_documento(v->descripcion().tipo).tabla_tesoreria, QString::fromUtf8(c.tesoreria));
+        QTabWidget* t = v->tabFichero();
+        ASSERT_NE(t, nullptr);
+        QStringList pestanas;
+        for (int i = 0; i < t->count(); ++i)
+            pestanas << t->tabText(i);
+        EXPECT_EQ(pestanas, (QStringList{QStringLiteral("Datos &Generales"), QStringLiteral("Datos &Comerciales"),
+                                         QStringLiteral("Datos de &Envío"), QString::fromUtf8(c.recibos)}));
+        EXPECT_EQ(v->verificacion(0) != nullptr, c.cierre);
+        EXPECT_EQ(v->lista_filas(1) != nullptr, c.cierre);
+        EXPECT_EQ(v->findChild<QLabel*>(QStringLiteral("etiTickets")) != nullptr, c.cierre);
+        EXPECT_NE(v->lista_filas(0), nullptr);
+        v->parentWidget()->close();
+        procesa();
+    }
+
+    // Without serie B a note window shows nothing and closes itself, saying nothing.
+    vp().ModoBActivo = false;
+    DocumentoPrueba(TipoNotasVenta).numero(1).linea(QStringLiteral("1001"), 1, 1).guarda();
+    QPointer<frmFacVentas> v = abre_factura(TipoNotasVenta);
+    procesa();
+    EXPECT_TRUE(v.isNull() || !v->Cargado());
+    EXPECT_EQ(g().textos(), QStringList{});
+}
+
+TEST_F(FacturaVenta, ChoosingATabFocusesItsFirstBoxThatTakesIt)
+{
+    DocumentoPrueba(TipoFacturasVenta).numero(1).linea(QStringLiteral("1001"), 1, 1).guarda();
+    frmFacVentas* v = abre_factura();
+    ASSERT_EQ(v->numero_mostrado(), 1);
+    QTabWidget* t = v->tabFichero();
+    struct Paso {
+        int pestana;
+        QWidget* foco;
+    } pasos[] = {
+        {1, v->bdCampo(6)},
+        {2, v->bdCampo(11)},
+        {3, v->lista_filas(0)},
+        // The number of a stored document takes no focus: the date does.
+        {0, v->bdCampo(1)},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.pestana);
+        t->setCurrentIndex(p.pestana);
+        procesa();
+        EXPECT_EQ(QApplication::focusWidget(), p.foco);
+    }
+    v->nuevo_registro();
+    t->setCurrentIndex(1);
+    t->setCurrentIndex(0);
+    procesa();
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(0));
+}
+
+// ---------------------------------------------------------------- the header
+
+TEST_F(FacturaVenta, TheCarriageListShowsItsStoredLetterAndTheCashCloseBoxItsMark)
+{
+    struct Caso {
+        const char* portes;
+        const char* mostrado;
+        bool cierre;
+    } casos[] = {{"D", "Debidos", false}, {"P", "Pagados", true}, {"", "Pagados", false}, {"X", "Pagados", true}};
+    int n = 0;
+    for (const Caso& c : casos)
+        DocumentoPrueba(TipoFacturasVenta)
+            .numero(++n)
+            .campo(QStringLiteral("Tipo Portes"), QString::fromUtf8(c.portes))
+            .campo(QStringLiteral("Cierre Caja"), c.cierre)
+            .linea(QStringLiteral("1001"), 1, 1)
+            .guarda();
+    frmFacVentas* v = abre_factura();
+    v->mueve_primero();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.portes);
+        EXPECT_EQ(v->lista(1)->currentText(), QString::fromUtf8(c.mostrado));
+        EXPECT_EQ(v->verificacion(0)->isChecked(), c.cierre);
+        v->mueve_siguiente();
+    }
+    // A click on the box is a change of the operator's.
+    v->mueve_primero();
+    v->verificacion(0)->click();
+    EXPECT_TRUE(v->Modificado());
+}
+
+// ---------------------------------------------------------------- saving and stock
+
+TEST_F(FacturaVenta, SavingTakesTheStockAndAChangedQuantityMovesOnlyTheDifference)
+{
+    frmFacVentas* v = abre_factura(TipoFacturasVenta, {}, true);
+    ASSERT_TRUE(v->Anadiendo());
+    v->bdCampo(4)->setText(QStringLiteral("1"));
+    escanea(QStringLiteral("1001"));
+    cantidad(0, QStringLiteral("3"));
+    ASSERT_TRUE(v->guarda_registro());
+    EXPECT_EQ(stock(QStringLiteral("1001")), 17);
+    const QVariantMap c = cabecera(TipoFacturasVenta, 1);
+    EXPECT_EQ(c.value(QStringLiteral("Cliente")).toInt(), 1);
+    EXPECT_EQ(c.value(QStringLiteral("Moneda")).toInt(), 2);
+
+    // 3 -> 5: two more go.
+    cantidad(0, QStringLiteral("5"));
+    ASSERT_TRUE(v->Modificado());
+    ASSERT_TRUE(v->guarda_registro());
+    EXPECT_EQ(stock(QStringLiteral("1001")), 15);
+    EXPECT_EQ(AlmacenDocumentos(base_datos(), TipoFacturasVenta).lee(1)->lineas.at(0).cantidad, 5);
+}
+
+TEST_F(FacturaVenta, AStoredDocumentKeepsItsCurrencyAndANewOneTakesThePrincipal)
+{
+    DocumentoPrueba(TipoFacturasVenta).numero(1).moneda(1).linea(QStringLiteral("1001"), 1, 100).guarda();
+    frmFacVentas* v = abre_factura();
+    EXPECT_EQ(v->moneda_mostrada(), "Pesetas");
+    EXPECT_TRUE(v->picEuro(8)->isVisibleTo(v));
+    en_casilla(5, QStringLiteral("Cambiada"));
+    ASSERT_TRUE(v->Modificado());
+    ASSERT_TRUE(v->guarda_registro());
+    EXPECT_EQ(cabecera(TipoFacturasVenta, 1).value(QStringLiteral("Moneda")).toInt(), 1);
+    EXPECT_EQ(cabecera(TipoFacturasVenta, 1).value(QStringLiteral("Observaciones")).toString(), "Cambiada");
+    EXPECT_EQ(v->moneda_mostrada(), "Pesetas");
+
+    v->nuevo_registro();
+    EXPECT_EQ(v->moneda_mostrada(), "Euros");
+    EXPECT_EQ(v->bdCampo(1)->text(), QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
+}
+
+// ---------------------------------------------------------------- nothing typed is lost
+
+TEST_F(FacturaVenta, AChangedInvoiceIsAskedAboutAsANoteIs)
+{
+    for (const QString& tipo : {TipoFacturasVenta, TipoNotasVenta}) {
+        SCOPED_TRACE(tipo.toStdString());
+        for (int n : {1, 2})
+            DocumentoPrueba(tipo).numero(n).linea(QStringLiteral("1001"), 1, 1).guarda();
+        frmFacVentas* v = abre_factura(tipo);
+        v->mueve_primero();
+        en_casilla(5, QStringLiteral("Nuevo texto"));
+        ASSERT_TRUE(v->Modificado());
+        const QString pregunta = QStringLiteral("La ") + v->descripcion().singular +
+                                 QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+        // Cancel keeps it on screen with its change.
+        g().mostrados.clear();
+        g().responde(Respuesta::Cancelar);
+        v->ejecuta_boton(QStringLiteral("siguiente"));
+        EXPECT_EQ(g().textos(), QStringList{pregunta});
+        EXPECT_EQ(v->numero_mostrado(), 1);
+        EXPECT_EQ(v->bdCampo(5)->text(), "Nuevo texto");
+        // Yes stores it and goes on.
+        g().mostrados.clear();
+        g().responde(Respuesta::Si);
+        v->ejecuta_boton(QStringLiteral("siguiente"));
+        EXPECT_EQ(g().textos(), QStringList{pregunta});
+        EXPECT_EQ(v->numero_mostrado(), 2);
+        EXPECT_EQ(cabecera(tipo, 1).value(QStringLiteral("Observaciones")).toString(), "Nuevo texto");
+        v->parentWidget()->close();
+        procesa();
+    }
+}
+
+TEST_F(FacturaVenta, YesToTheQuestionWhenTheSaveRefusesStopsTheMove)
+{
+    // An invoice made from a delivery note cannot be changed (the company does not allow it).
+    DocumentoPrueba(TipoFacturasVenta).numero(1).linea(QStringLiteral("ALBARAN7"), 1, 0).guarda();
+    DocumentoPrueba(TipoFacturasVenta).numero(2).linea(QStringLiteral("1001"), 1, 1).guarda();
+    frmFacVentas* v = abre_factura();
+    v->mueve_primero();
+    en_casilla(5, QStringLiteral("Cambio"));
+    ASSERT_TRUE(v->Modificado());
+    g().mostrados.clear();
+    g().responde(Respuesta::Si);
+    v->ejecuta_boton(QStringLiteral("siguiente"));
+    ASSERT_EQ(g().textos().size(), 2);
+    EXPECT_EQ(g().textos().at(1), QStringLiteral("Imposible modificar una factura hecha a partir de albaranes."));
+    EXPECT_EQ(v->numero_mostrado(), 1);
+    EXPECT_TRUE(v->Modificado());
+    EXPECT_EQ(v->bdCampo(5)->text(), "Cambio");
+}
+
+TEST_F(FacturaVenta, TheDocumentAskedForIsShownOnceAndComingBackKeepsTheChanges)
+{
+    for (int n : {1, 2})
+        DocumentoPrueba(TipoFacturasVenta).numero(n).linea(QStringLiteral("1001"), 1, 1).guarda();
+    frmFacVentas* v = abre_factura(TipoFacturasVenta, {{QStringLiteral("CodigoBusqueda"), QStringLiteral("1")}});
+    ASSERT_EQ(v->numero_mostrado(), 1);
+    en_casilla(5, QStringLiteral("Sin guardar"));
+    ASSERT_TRUE(v->Modificado());
+    g().mostrados.clear();
+    vuelve();
+    vuelve();
+    EXPECT_EQ(g().textos(), QStringList{});
+    EXPECT_TRUE(v->Modificado());
+    EXPECT_EQ(v->bdCampo(5)->text(), "Sin guardar");
+}
+
+TEST_F(FacturaVenta, TypingAStoredNumberOverANewDocumentWithLinesAsksFirst)
+{
+    DocumentoPrueba(TipoFacturasVenta).numero(1).linea(QStringLiteral("2002"), 2, 1).guarda();
+    frmFacVentas* v = abre_factura(TipoFacturasVenta, {}, true);
+    ASSERT_TRUE(v->Anadiendo());
+    v->bdCampo(4)->setText(QStringLiteral("1"));
+    escanea(QStringLiteral("1001"));
+    g().mostrados.clear();
+    g().responde(Respuesta::Cancelar);
+    en_casilla(0, QStringLiteral("1"));
+    EXPECT_EQ(g().textos(), QStringList{v->mensaje_modificado()});
+    EXPECT_TRUE(v->Anadiendo());
+    EXPECT_EQ(v->bdCampo(0)->text(), "2");  // the number proposed again
+    EXPECT_EQ(v->gridArticulos()->modelo()->texto(0, 0), "1001");
+}
+
+// ---------------------------------------------------------------- keys
+
+TEST_F(FacturaVenta, EnterInTheLastBoxOffersToSaveAndEscInTheDateDropsTheChanges)
+{
+    DocumentoPrueba(TipoFacturasVenta).numero(1).linea(QStringLiteral("1001"), 1, 1).guarda();
+    frmFacVentas* v = abre_factura();
+    // Nothing pending: nothing asked, the focus stays.
+    activa();
+    enfoca(v->bdCampo(22));
+    pulsa(Qt::Key_Return);
+    procesa();
+    EXPECT_EQ(g().textos(), QStringList{});
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(22));
+
+    en_casilla(5, QStringLiteral("Pendiente"));
+    enfoca(v->bdCampo(22));
+    g().responde(Respuesta::Si);
+    pulsa(Qt::Key_Return);
+    procesa();
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("¿Guardar los datos de la Factura de Venta actual?")});
+    EXPECT_FALSE(v->Modificado());
+    EXPECT_EQ(cabecera(TipoFacturasVenta, 1).value(QStringLiteral("Observaciones")).toString(), "Pendiente");
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(22));
+
+    // Esc in the date of a stored document shows it again as stored.
+    en_casilla(5, QStringLiteral("Otro"));
+    enfoca(v->bdCampo(1));
+    pulsa(Qt::Key_Escape);
+    procesa();
+    EXPECT_FALSE(v->Modificado());
+    EXPECT_EQ(v->bdCampo(5)->text(), "Pendiente");
+}
+
+TEST_F(FacturaVenta, EachToolbarButtonWritesItsHintInTheTypesWords)
+{
+    frmFacVentas* v = abre_factura();
+    struct Caso {
+        const char* boton;
+        const char* pista;
+    } casos[] = {
+        {"guardar", "Guarda los datos de la Factura de Venta actual en disco."},
+        {"añadir", "Permite añadir una Factura de Venta nueva."},
+        {"eliminar", "Elimina la Factura de Venta mostrada actualmente."},
+        {"primero", "Muestra los datos de la primera Factura de Venta del fichero."},
+        {"siguiente", "Muestra los datos de la siguiente Factura de Venta"},
+        {"imprimir", "Imprime la Factura de Venta según el formato de impresión elegido."},
+        {"duplicar", "Guarda los datos de la Factura de Venta actual con otro número."},
+        {"salir", "Cierra esta ventana y vuelve al menu principal."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.boton);
+        QAction* a = v->boton(QString::fromUtf8(c.boton));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->statusTip(), QString::fromUtf8(c.pista));
+        QStatusTipEvent e(a->statusTip());
+        QApplication::sendEvent(v, &e);
+        EXPECT_EQ(v->panel()->currentMessage(), QString::fromUtf8(c.pista));
+    }
+}
+
+// ---------------------------------------------------------------- receipts and deletion
+
+TEST_F(FacturaVenta, TheReceiptsOfAStoredDocumentAreListedWithTheirSums)
+{
+    DocumentoPrueba(TipoFacturasVenta).numero(1).linea(QStringLiteral("1001"), 10, 10, 0).guarda();
+    recibos(TipoFacturasVenta, 1, {40, 30});
+    frmFacVentas* v = abre_factura();
+    ASSERT_EQ(v->numero_filas(0), 2);
+    EXPECT_EQ(v->texto_fila(0, 0, 0), "1");
+    EXPECT_EQ(v->texto_fila(0, 0, 1), "14-04-2025");
+    EXPECT_EQ(v->texto_fila(0, 1, 2), "30,00");
+    EXPECT_EQ(v->texto_fila(0, 1, 3), "Pendiente");
+    EXPECT_EQ(v->etiImportes(9)->text(), "70,00");
+    EXPECT_EQ(v->etiImportes(10)->text(), "30,00");
+}
+
+TEST_F(FacturaVenta, DeletingAsksTwiceGivesTheStockBackAndKeepsOrDropsTheReceipts)
+{
+    for (const QString& tipo : {TipoFacturasVenta, TipoNotasVenta}) {
+        for (bool con_recibos : {false, true}) {
+            SCOPED_TRACE(tipo.toStdString() + (con_recibos ? " with receipts" : " without"));
+            ejecuta(base_datos(), QStringLiteral("DELETE FROM \"%1\"").arg(tipo_documento(tipo).tabla_tesoreria));
+            DocumentoPrueba(tipo).numero(1).linea(QStringLiteral("1001"), 4, 1).guarda();
+            recibos(tipo, 1, {4.84});
+            const double antes = stock(QStringLiteral("1001"));
+            frmFacVentas* v = abre_factura(tipo);
+            ASSERT_EQ(v->numero_mostrado(), 1);
+            g().mostrados.clear();
+            g().responde(Respuesta::Si);
+            g().responde(con_recibos ? Respuesta::Si : Respuesta::No);
+            v->ejecuta_boton(QStringLiteral("eliminar"));
+            const bool nota = tipo == TipoNotasVenta;
+            EXPECT_EQ(g().textos(),
+                      (QStringList{QStringLiteral("Confirma la eliminación  de la ") + v->descripcion().singular +
+                                       QStringLiteral("\n nº 1 de fecha 14-03-2025"),
+                                   nota ? QStringLiteral("¿Desea eliminar también los cobros de la nota?")
+                                        : QStringLiteral("¿Desea eliminar también los recibos de la factura?")}));
+            EXPECT_EQ(filas(tipo_documento(tipo).cabecera), 0);
+            EXPECT_EQ(stock(QStringLiteral("1001")), antes + 4);
+            EXPECT_EQ(recibos_guardados(tipo), con_recibos ? 0 : 1);
+            EXPECT_FALSE(v->HayRegistros());
+            v->parentWidget()->close();
+            procesa();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- refresh and duplicate
+
+TEST_F(FacturaVenta, RefreshShowsTheDocumentAsStoredOrTheNextOne)
+{
+    for (int n : {1, 2, 3})
+        DocumentoPrueba(TipoFacturasVenta).numero(n).linea(QStringLiteral("1001"), 1, 1).guarda();
+    frmFacVentas* v = abre_factura();
+    v->mueve_anterior();
+    ASSERT_EQ(v->numero_mostrado(), 2);
+    // Another window deletes the one shown: the next one is shown.
+    AlmacenDocumentos(base_datos(), TipoFacturasVenta).elimina(2);
+    v->ejecuta_boton(QStringLiteral("actualizar"));
+    EXPECT_EQ(v->numero_mostrado(), 3);
+    AlmacenDocumentos(base_datos(), TipoFacturasVenta).elimina(3);
+    v->ejecuta_boton(QStringLiteral("actualizar"));
+    EXPECT_EQ(v->numero_mostrado(), 1);  // none after it: the first
+}
+
+TEST_F(FacturaVenta, DuplicateCopiesTheStoredDocumentUnderTheNumberGiven)
+{
+    DocumentoPrueba(TipoFacturasVenta).numero(1).linea(QStringLiteral("1001"), 2, 1).linea(QStringLiteral("2002"), 1, 1).guarda();
+    DocumentoPrueba(TipoFacturasVenta).numero(5).linea(QStringLiteral("1001"), 1, 1).guarda();
+    frmFacVentas* v = abre_factura();
+    v->mueve_primero();
+    const double antes = stock(QStringLiteral("1001"));
+    // A letter is refused, a number in use is said so.
+    g().escribe(QStringLiteral("12a"));
+    g().escribe(QStringLiteral("5"));
+    v->ejecuta_boton(QStringLiteral("duplicar"));
+    EXPECT_EQ(g().textos(), (QStringList{QStringLiteral("Solo se permiten números"),
+                                         QStringLiteral("Ya existe una Factura de Venta con ese código.")}));
+    ASSERT_EQ(g().mostrados.at(0).tipo, DialogoMostrado::Tipo::Entrada);
+    EXPECT_EQ(g().mostrados.at(0).texto, "Introduzca el número de la nueva Factura de Venta");
+    EXPECT_EQ(g().mostrados.at(0).inicial, "6");
+    EXPECT_EQ(filas(QStringLiteral("Cabecera Facturas de Venta")), 2);
+
+    // Seven digits: the first six are the number; Cancel ends without a word.
+    g().mostrados.clear();
+    g().escribe(QStringLiteral("1234567"));
+    g().responde(Respuesta::No);
+    v->ejecuta_boton(QStringLiteral("duplicar"));
+    const std::optional<Documento> copia = AlmacenDocumentos(base_datos(), TipoFacturasVenta).lee(123456);
+    ASSERT_TRUE(copia.has_value());
+    EXPECT_EQ(copia->lineas.size(), 2u);
+    EXPECT_EQ(stock(QStringLiteral("1001")), antes - 2);
+    EXPECT_EQ(v->numero_mostrado(), 1);
+    g().mostrados.clear();
+    g().escribe(std::nullopt);
+    v->ejecuta_boton(QStringLiteral("duplicar"));
+    EXPECT_EQ(g().textos(), QStringList{});
+    EXPECT_EQ(filas(QStringLiteral("Cabecera Facturas de Venta")), 3);
+}
+
+}  // namespace
