@@ -120,19 +120,6 @@ protected:
         QApplication::setActiveWindow(principal.get());
         procesa();
     }
-    // Another window of the area active, then this one again.
-    void vuelve()
-    {
-        auto* otra = new QWidget;
-        QMdiSubWindow* s = principal->muestra_hija(otra);
-        procesa();
-        principal->area()->setActiveSubWindow(s);
-        procesa();
-        principal->area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(ventana_->parentWidget()));
-        procesa();
-        s->close();
-        procesa();
-    }
     // Text typed into a header box and left with Tab, as the operator does.
     void en_casilla(int indice, const QString& texto)
     {
@@ -148,23 +135,13 @@ protected:
     void escanea(const QString& codigo)
     {
         activa();
-        RejillaLineas* r = ventana_->gridArticulos();
-        r->vista()->setFocus(Qt::OtherFocusReason);
-        procesa();
-        teclea(codigo);
-        pulsa(Qt::Key_Return);
-        procesa();
+        confirma_en(ventana_->gridArticulos()->vista(), codigo);
     }
     void cantidad(int fila, const QString& texto)
     {
         activa();
-        RejillaLineas* r = ventana_->gridArticulos();
-        r->ir_a(fila, columna_ticket::Cantidad);
-        r->vista()->setFocus(Qt::OtherFocusReason);
-        procesa();
-        teclea(texto);
-        pulsa(Qt::Key_Return);
-        procesa();
+        ventana_->gridArticulos()->ir_a(fila, columna_ticket::Cantidad);
+        confirma_en(ventana_->gridArticulos()->vista(), texto);
     }
 
     QPointer<frmFacVentas> ventana_;
@@ -375,8 +352,8 @@ TEST_F(FacturaVenta, TheDocumentAskedForIsShownOnceAndComingBackKeepsTheChanges)
     en_casilla(5, QStringLiteral("Sin guardar"));
     ASSERT_TRUE(v->Modificado());
     g().mostrados.clear();
-    vuelve();
-    vuelve();
+    reactiva(v);
+    reactiva(v);
     EXPECT_EQ(g().textos(), QStringList{});
     EXPECT_TRUE(v->Modificado());
     EXPECT_EQ(v->bdCampo(5)->text(), "Sin guardar");

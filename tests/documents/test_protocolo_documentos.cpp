@@ -79,15 +79,7 @@ public:
     // For the rows of the table.
     static void parte(const QString& tabla, int codigo, const QString& nombre) { inserta_parte(tabla, codigo, nombre); }
     static void fila_nueva(const QString& tabla, const QVariantMap& valores) { inserta(tabla, valores); }
-    // Types the text into the control, as the operator does, and confirms it with Enter.
-    static void confirma_en(QWidget* control, const QString& texto)
-    {
-        control->setFocus(Qt::OtherFocusReason);
-        procesa();
-        teclea(texto);
-        pulsa(Qt::Key_Return);
-        procesa();
-    }
+    using FichaPrueba::confirma_en;
 
 protected:
     void TearDown() override
