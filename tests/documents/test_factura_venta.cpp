@@ -11,9 +11,11 @@
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
+#include "documents/dialogo_imprimir.h"
 #include "documents/factura_venta.h"
 #include "documents/rejilla_lineas.h"
 #include "rules/almacen_documentos.h"
+#include "rules/formatos_impresion.h"
 #include "rules/tesoreria.h"
 #include "rules/tipos_documento.h"
 #include "shell/registro_ventanas.h"
@@ -27,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProcess>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
@@ -188,6 +191,34 @@ TEST_F(FacturaVenta, AnInvoiceAndANoteFromOneWindowTheNoteOnlyWhileSerieBIsOn)
     procesa();
     EXPECT_TRUE(v.isNull() || !v->Cargado());
     EXPECT_EQ(g().textos(), QStringList{});
+}
+
+TEST_F(FacturaVenta, TheMainWindowsEntriesOpenTheInvoicesAndWithSerieBTheNotes)
+{
+    struct Caso {
+        const char* entrada;
+        QString tipo;
+    } casos[] = {{"mnuVenFacturas", TipoFacturasVenta}, {"mnuVenNotas", TipoNotasVenta}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.entrada);
+        principal->actualiza_disponibles();
+        ASSERT_TRUE(principal->ejecuta_entrada(QString::fromUtf8(c.entrada)));
+        procesa();
+        QMdiSubWindow* s = principal->area()->activeSubWindow();
+        ASSERT_NE(s, nullptr);
+        ventana_ = qobject_cast<frmFacVentas*>(s->widget());
+        ASSERT_NE(ventana_, nullptr);
+        EXPECT_EQ(ventana_->NombreDocumento, c.tipo);
+        EXPECT_EQ(ventana_->windowTitle(), c.tipo);
+        s->close();
+        procesa();
+    }
+    // Without serie B the notes' entry opens nothing.
+    vp().ModoBActivo = false;
+    principal->actualiza_disponibles();
+    principal->ejecuta_entrada(QStringLiteral("mnuVenNotas"));
+    procesa();
+    EXPECT_EQ(principal->area()->subWindowList().size(), 0);
 }
 
 TEST_F(FacturaVenta, ChoosingATabFocusesItsFirstBoxThatTakesIt)
@@ -482,6 +513,46 @@ TEST_F(FacturaVenta, DeletingAsksTwiceGivesTheStockBackAndKeepsOrDropsTheReceipt
     }
 }
 
+TEST_F(FacturaVenta, F8PrintsTheChosenReceiptThroughTheTreasurysFirstFormat)
+{
+    DocumentoPrueba(TipoFacturasVenta).numero(1).linea(QStringLiteral("1001"), 1, 10, 0).guarda();
+    recibos(TipoFacturasVenta, 1, {4, 6});
+    frmFacVentas* v = abre_factura();
+    ASSERT_EQ(v->numero_filas(0), 2);
+    // Without a format for the receipts nothing happens.
+    activa();
+    pulsa(Qt::Key_F8);
+    procesa();
+    EXPECT_TRUE(g().mostrados.isEmpty());
+
+    for (int codigo : {7, 4})
+        inserta(TablaFormatos, {{QStringLiteral("Codigo"), codigo}, {QStringLiteral("Descripcion"), QStringLiteral("Recibo")},
+                                {QStringLiteral("Fichero"), QStringLiteral("Recibos de Clientes")}});
+    QStringList impresion;
+    g().en_modal([&](QDialog& d) {
+        auto* p = qobject_cast<frmImprimirDocumentos*>(&d);
+        EXPECT_NE(p, nullptr);
+        if (p)
+            impresion << p->tabla << QString::number(p->CodigoFormato) << p->CodigoRegistro;
+        return int(QDialog::Rejected);
+    });
+    v->lista_filas(0)->setCurrentIndex(v->lista_filas(0)->model()->index(1, 0));
+    pulsa(Qt::Key_F8);
+    procesa();
+    EXPECT_EQ(impresion, (QStringList{QStringLiteral("Recibos de Clientes"), QStringLiteral("4"), QStringLiteral("2")}));
+
+    // While a new document is entered there is no receipt of its to print.
+    v->nuevo_registro();
+    v->bdCampo(4)->setText(QStringLiteral("1"));
+    escanea(QStringLiteral("1001"));
+    // The schedule of the new one shown in the list.
+    v->pon_filas(0, {{QStringLiteral("3")}});
+    g().mostrados.clear();
+    v->imprime_recibo();
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("No existe ninguna Factura de Venta activa.\n"
+                                                       "Debe de guardar la Factura de Venta que se está creando.")});
+}
+
 // ---------------------------------------------------------------- refresh and duplicate
 
 TEST_F(FacturaVenta, RefreshShowsTheDocumentAsStoredOrTheNextOne)
@@ -533,6 +604,38 @@ TEST_F(FacturaVenta, DuplicateCopiesTheStoredDocumentUnderTheNumberGiven)
     v->ejecuta_boton(QStringLiteral("duplicar"));
     EXPECT_EQ(g().textos(), QStringList{});
     EXPECT_EQ(filas(QStringLiteral("Cabecera Facturas de Venta")), 3);
+}
+
+// Run under Xvfb with TPV_CAPTURAS set to a folder: the window at 1280x800, for checking by eye.
+TEST_F(FacturaVenta, DISABLED_Screenshots)
+{
+    const QString carpeta = qEnvironmentVariable("TPV_CAPTURAS");
+    if (carpeta.isEmpty())
+        GTEST_SKIP();
+    principal->setGeometry(0, 0, 1280, 800);
+    principal->show();
+    procesa();
+    DocumentoPrueba(TipoFacturasVenta)
+        .numero(27)
+        .campo(QStringLiteral("Observaciones"), QStringLiteral("Entrega por la tarde"))
+        .campo(QStringLiteral("Forma de Pago"), 1)
+        .linea(QStringLiteral("1001"), 3, 1.5)
+        .linea(QStringLiteral("2002"), 12, 0.6, 10)
+        .guarda();
+    recibos(TipoFacturasVenta, 27, {5.0, 5.64});
+    frmFacVentas* v = abre_factura();
+    v->parentWidget()->showMaximized();
+    procesa();
+    auto captura = [&](const char* nombre) {
+        procesa();
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"), carpeta + QLatin1Char('/') + QLatin1String(nombre)});
+    };
+    captura("factura_generales.png");
+    for (int i : {1, 2, 3}) {
+        v->tabFichero()->setCurrentIndex(i);
+        captura(QStringLiteral("factura_pestana%1.png").arg(i).toUtf8().constData());
+    }
 }
 
 }  // namespace
