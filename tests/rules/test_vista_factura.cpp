@@ -6,6 +6,7 @@
 
 #include "base/variables.h"
 #include "data/conexion.h"
+#include "data/consulta.h"
 #include "rules/almacen_documentos.h"
 #include "rules/conversiones.h"
 #include "rules/tesoreria.h"
@@ -16,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+
+#include <sqlite3.h>
 
 namespace tpv {
 namespace {
@@ -228,6 +232,58 @@ TEST_F(VistaFacturaPrueba, ReceiptsOfAnInvoiceAndCollectionsOfANoteWithTheirSums
 
     // A document without receipts: its whole total is pending.
     EXPECT_EQ(suma_recibos({}, 121, Euros).texto_pendiente, "121,00");
+}
+
+// How many statements the connection runs while `f` runs.
+int sentencias(const std::function<void()>& f)
+{
+    int n = 0;
+    sqlite3* h = manejador_sqlite(base_datos());
+    sqlite3_trace_v2(
+        h, SQLITE_TRACE_STMT,
+        [](unsigned, void* cuenta, void*, void*) {
+            ++*static_cast<int*>(cuenta);
+            return 0;
+        },
+        &n);
+    f();
+    sqlite3_trace_v2(h, 0, nullptr, nullptr);
+    return n;
+}
+
+TEST_F(VistaFacturaPrueba, ShowingTakesTheSameQueriesForTwoNotesAndTicketsAsForTwelve)
+{
+    const auto factura = [](std::int32_t numero, int cuantos) {
+        std::vector<LineaNota> lineas{{"A", 1, 10, 21}};
+        for (int i = 1; i <= cuantos; ++i) {
+            const std::int32_t n = numero * 100 + i;
+            nota(n, {{"B", 1, 5, 21}, {"C", 2, 3, 10}}, i % 2 ? Euros : Pesetas, i % 3 ? 0.0 : 2.0);
+            lineas.push_back({QStringLiteral("ALBARAN%1").arg(n), 0, 0, 0});
+            inserta("Cabecera Tickets de Venta", {{"Numero", n}, {"Fecha", QDate(2025, 3, 1)}, {"Moneda", 2},
+                                                  {"Cuenta", i % 2 == 0}, {"Entrega", 5}, {"Total Documento", 4}});
+            inserta("Tickets en Facturas de Venta", {{"Numero Factura", numero}, {"Numero Ticket", n}});
+            MovimientoTesoreria m;
+            m.documento = numero;
+            m.fecha = QDate(2025, 4, 5);
+            m.moneda = Euros;
+            m.importe = 1;
+            guarda_movimiento(base_datos(), QStringLiteral("Recibos de Clientes"), m, true);
+        }
+        guarda(TipoFacturasVenta, numero, lineas, Euros, 0, {{"Cierre Caja", true}});
+    };
+    factura(1, 2);
+    factura(2, 12);
+    const auto muestra = [](std::int32_t n) {
+        return [n] {
+            const VistaFactura v = vista(TipoFacturasVenta, n);
+            EXPECT_EQ(v.albaranes.size(), n == 1 ? 2 : 12);
+            EXPECT_EQ(v.tickets.size(), n == 1 ? 2u : 12u);
+        };
+    };
+    muestra(1)();  // column lists read once per connection
+    muestra(2)();
+    EXPECT_EQ(sentencias(muestra(1)), sentencias(muestra(2)));
+    EXPECT_LE(sentencias(muestra(2)), 8);
 }
 
 TEST_F(VistaFacturaPrueba, TheTotalShownIsTheTotalKeptForAnyMixOfNotesCurrenciesAndDiscounts)
