@@ -17,7 +17,9 @@
 #include "rules/tickets.h"
 #include "rules/tipos_documento.h"
 #include "rules/totales.h"
+#include "rules/totales_factura.h"
 #include "rules/totales_ticket.h"
+#include "rules/vista_factura.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
 #include "shell/medidas.h"
@@ -254,6 +256,8 @@ void frmFacVentas::limpia_propio()
     if (facturado_)
         facturado_->clear();
     bases_->limpia();
+    recibos_.clear();
+    albaranes_.clear();
 }
 
 void frmFacVentas::lee_condiciones_cliente()
@@ -271,15 +275,22 @@ void frmFacVentas::lee_condiciones_cliente()
 
 void frmFacVentas::muestra_documento(const Documento& d)
 {
-    const int moneda = d.cabecera.moneda == 1 ? 1 : 2;
+    const int moneda = moneda_documento(d.cabecera.moneda);
     pon_moneda(moneda);
     if (facturado_)
         facturado_->setText(d.cabecera.facturado ? campo(d.cabecera, QStringLiteral("Documento")).toString()
                                                  : QStringLiteral("NO FACTURADO"));
+    const VistaFactura vista = vista_factura(base_datos(), d);
+    albaranes_ = vista.albaranes;
     pon_lineas_documento(*rejilla_->modelo(), d.lineas, moneda);
     if (!d.lineas.empty())
         calcula_totales();
-    muestra_recibos(d.cabecera.numero);
+    std::vector<QStringList> tickets;
+    for (const FilaTicketFactura& t : vista.tickets)
+        tickets.push_back({t.numero, t.fecha, t.total});
+    pon_filas(ListaTickets, tickets);
+    // The stored receipts, whatever the payment method would give now.
+    pon_recibos(vista.recibos);
 }
 
 void frmFacVentas::documento_mostrado(const Documento& d)
@@ -288,29 +299,21 @@ void frmFacVentas::documento_mostrado(const Documento& d)
     lee_condiciones_cliente();
 }
 
-void frmFacVentas::muestra_recibos(std::int32_t numero)
+void frmFacVentas::pon_recibos(std::vector<FilaReciboFactura> recibos)
 {
+    recibos_ = std::move(recibos);
     std::vector<QStringList> filas;
-    for (const MovimientoTesoreria& r : recibos_documento(base_datos(), tipo().tabla_tesoreria, numero)) {
-        const QVariantMap& b = r.banco;
-        filas.push_back({QString::number(r.numero), texto_fecha(r.fecha), formatea(QVariant(r.importe), r.moneda == 1 ? 1 : 2),
-                         QString::fromUtf8(r.pagado ? EstadoPagado : EstadoPendiente), b.value(QStringLiteral("Banco")).toString(),
-                         b.value(QStringLiteral("Domicilio Banco")).toString(), b.value(QStringLiteral("Entidad")).toString(),
-                         b.value(QStringLiteral("Sucursal")).toString(), b.value(QStringLiteral("DC")).toString(),
-                         b.value(QStringLiteral("Cuenta")).toString()});
-    }
+    for (const FilaReciboFactura& r : recibos_)
+        filas.push_back(r.textos());
     pon_filas(ListaRecibos, filas);
     suma_recibos();
 }
 
 void frmFacVentas::suma_recibos()
 {
-    double suma = 0;
-    for (int f = 0; f < numero_filas(ListaRecibos); ++f)
-        suma += a_doble(texto_fila(ListaRecibos, f, 2));
-    const int tipo = vp().MonedaPrincipal;
-    etiImportes(9)->setText(formatea(QVariant(suma), tipo));
-    etiImportes(10)->setText(formatea(QVariant(a_doble(etiImportes(8)->text()) - suma), tipo));
+    const SumaRecibos s = tpv::suma_recibos(recibos_, a_doble(etiImportes(8)->text()), en_pesetas() ? 1 : 2);
+    etiImportes(9)->setText(s.texto_suma);
+    etiImportes(10)->setText(s.texto_pendiente);
 }
 
 void frmFacVentas::rellena_nuevo()
@@ -345,6 +348,20 @@ Documento frmFacVentas::documento_de_pantalla() const
 
 // ============================================================================ totals
 
+std::vector<FilaFactura> frmFacVentas::filas_factura() const
+{
+    std::vector<FilaFactura> filas;
+    const ModeloLineas& m = *rejilla_->modelo();
+    for (int f = 0; f < m.rowCount(); ++f) {
+        FilaFactura r;
+        for (const LineaDocumento& l : lineas_documento(m))
+            if (l.linea == f + 1)
+                r.linea = l;
+        filas.push_back(r);
+    }
+    return filas;
+}
+
 void frmFacVentas::calcula_totales()
 {
     const bool antes = llenando_;
@@ -356,23 +373,23 @@ void frmFacVentas::calcula_totales()
     c.portes = a_doble(bdCampo(Portes)->text());
     c.comision = a_doble(bdCampo(Comision)->text());
     c.comision_total = lista(0)->currentText() == QStringLiteral("Total");
-    const TotalesDocumento t = totales_de_lineas(tipo().nombre, c, lineas_de_totales(*rejilla_->modelo()));
-    const int importe = c.moneda;
-    etiImportes(1)->setText(formatea(QVariant(t.suma_bruto), importe));
-    etiImportes(2)->setText(formatea(QVariant(t.dtos_lineales), importe));
-    etiImportes(3)->setText(formatea(QVariant(t.importe_dto_pp), importe));
-    etiImportes(4)->setText(formatea(QVariant(t.suma_neto), importe));
-    std::vector<BaseTicket> bases;
-    for (const TramoImpuesto& i : t.iva)
-        bases.push_back({i.tipo, i.base, i.cuota, formatea(QVariant(i.base), importe), formatea(QVariant(i.tipo)),
-                         formatea(QVariant(i.cuota), importe)});
-    bases_->muestra(bases);
-    etiImportes(5)->setText(formatea(QVariant(t.base_imponible), importe));
-    etiImportes(6)->setText(formatea(QVariant(t.importe_iva), importe));
-    etiImportes(7)->setText(formatea(QVariant(t.importe_re), importe));
-    pon_total(formatea(QVariant(t.total), TotalDocumento), en_otra_moneda(t.total, en_pesetas()));
-    etiImportes(0)->setText(formatea(QVariant(t.comision), importe));
-    etiEuro(9)->setText(en_otra_moneda(t.comision, en_pesetas()));
+    const TotalesFactura t = calcula_totales_factura(tipo().nombre, filas_factura(), c, albaranes_);
+    ModeloLineas& m = *rejilla_->modelo();
+    for (int f = 0; f < m.rowCount() && f < int(t.importes.size()); ++f)
+        m.pon_texto(f, columna_ticket::Importe, t.importes[size_t(f)]);
+    etiImportes(1)->setText(t.suma_bruto);
+    etiImportes(2)->setText(t.dtos_lineales);
+    if (t.porcentaje_de_albaranes)
+        bdCampo(DtoPP)->setText(t.porcentaje_pronto_pago);
+    etiImportes(3)->setText(t.importe_pronto_pago);
+    etiImportes(4)->setText(t.suma_neto);
+    bases_->muestra(t.bases);
+    etiImportes(5)->setText(t.suma_bases);
+    etiImportes(6)->setText(t.suma_iva);
+    etiImportes(7)->setText(t.suma_re);
+    pon_total(t.texto_total, t.total_otra_moneda);
+    etiImportes(0)->setText(t.texto_comision);
+    etiEuro(9)->setText(t.comision_otra_moneda);
     llenando_ = antes;
     suma_recibos();
 }

@@ -20,6 +20,8 @@
 #include "documents/lineas_ticket.h"
 #include "documents/reglas_lineas.h"
 #include "documents/ventana_documento.h"
+#include "rules/totales_factura.h"
+#include "rules/vista_factura.h"
 
 #include <memory>
 
@@ -105,8 +107,11 @@ private:
     bool en_pesetas() const;
     void pon_moneda(int moneda);
     void lee_condiciones_cliente();
-    void muestra_recibos(std::int32_t numero);
+    // The receipts list: the stored receipts of a document, or the schedule of one being written.
+    void pon_recibos(std::vector<FilaReciboFactura> recibos);
     void suma_recibos();
+    // The grid's rows as the screen totals take them.
+    std::vector<FilaFactura> filas_factura() const;
 
     // controls
     RejillaBases* bases_ = nullptr;
@@ -118,7 +123,9 @@ private:
     // state
     BanderasLinea banderas_;
     std::unique_ptr<CargadorLineas> cargador_;
-    bool eliminarRecibos_ = false;  // the answer to the deletion's second question
+    bool eliminarRecibos_ = false;
+    QList<AlbaranTotales> albaranes_;        // the delivery notes the document shown takes in
+    std::vector<FilaReciboFactura> recibos_;  // what the receipts list shows  // the answer to the deletion's second question
     int tarifaCliente_ = 1;
     int grupoDescuento_ = 0;
     QString impuestosCliente_ = QStringLiteral("I");
