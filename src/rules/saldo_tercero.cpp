@@ -51,17 +51,23 @@ class Consulta {
 public:
     Consulta(QSqlDatabase db, std::int32_t codigo) : db_(std::move(db)), codigo_(codigo) {}
 
-    // The documents of `tipo` of the party; with `entrega`, what each ticket collected beside.
+    // The documents of `tipo` of the party; with `entrega`, what each ticket collected beside:
+    // what was handed over, never more than its total. Each expression is written where it is
+    // used, its values bound in the order of the text.
     void documentos(int clave, const TipoDocumento& t, bool entrega)
     {
-        const QString total = kept(t, QLatin1String(CampoTotalDocumento));
-        const QString cobrado = entrega ? kept(t, QStringLiteral("Entrega")) : QString();
-        QString sql = QStringLiteral("SELECT %1, TOTAL(t), ").arg(clave);
-        sql += entrega ? QStringLiteral("TOTAL(CASE WHEN t IS NULL THEN 0 WHEN e > t THEN t ELSE e END)") : QStringLiteral("0");
-        sql += QStringLiteral(", COUNT(*) - COUNT(t) FROM (SELECT %1 AS t").arg(total);
-        if (entrega)
-            sql += QStringLiteral(", %1 AS e").arg(cobrado);
-        sql += QStringLiteral(" FROM %1 AS d WHERE d.%2 = ?)").arg(q(t.cabecera), q(t.campo_tercero));
+        const QString campo = QLatin1String(CampoTotalDocumento);
+        QString sql = QStringLiteral("SELECT %1, TOTAL(%2), ").arg(clave).arg(kept(t, campo));
+        if (entrega) {
+            const QString e = kept(t, QStringLiteral("Entrega"));
+            sql += QStringLiteral("TOTAL(MIN(IFNULL(%1, 0), %2))").arg(e, kept(t, campo));
+        } else {
+            sql += QStringLiteral("0");
+        }
+        const QString real = columna_real(db_, t.cabecera, campo);
+        sql += QStringLiteral(", COUNT(*) - COUNT(%1) FROM %2 AS d WHERE d.%3 = ?")
+                   .arg(real.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("d.") + q(real), q(t.cabecera),
+                        q(t.campo_tercero));
         valores_ << codigo_;
         partes_ << sql;
     }
