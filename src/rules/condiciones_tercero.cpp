@@ -55,6 +55,18 @@ QString envio_o(const LectorFilas& f, const char* envio, const char* principal)
 
 }  // namespace
 
+RepresentanteDocumento lee_representante(QSqlDatabase db, std::int32_t codigo)
+{
+    RepresentanteDocumento r;
+    if (codigo != 0)
+        r.existe = lee_fila(db, QStringLiteral("Representantes"), codigo, [&r](const LectorFilas& f) {
+            r.nombre = texto(f, "Nombre");
+            r.comision = numero(f, "Comision");
+            r.aplicar_comision = texto(f, "Aplicar Comision");
+        });
+    return r;
+}
+
 CondicionesTercero lee_condiciones_tercero(QSqlDatabase db, const QString& tabla, std::int32_t codigo)
 {
     if (tabla.compare(Clientes, Qt::CaseInsensitive) != 0 && tabla.compare(Proveedores, Qt::CaseInsensitive) != 0)
@@ -94,13 +106,11 @@ CondicionesTercero lee_condiciones_tercero(QSqlDatabase db, const QString& tabla
     });
     if (!c.existe)
         return c;
-    if (c.representante != 0)
-        c.existe_representante =
-            lee_fila(db, QStringLiteral("Representantes"), c.representante, [&c](const LectorFilas& f) {
-                c.nombre_representante = texto(f, "Nombre");
-                c.comision = numero(f, "Comision");
-                c.aplicar_comision = texto(f, "Aplicar Comision");
-            });
+    const RepresentanteDocumento r = lee_representante(db, c.representante);
+    c.existe_representante = r.existe;
+    c.nombre_representante = r.nombre;
+    c.comision = r.comision;
+    c.aplicar_comision = r.aplicar_comision;
     if (c.forma_pago != 0)
         c.existe_forma_pago = lee_fila(db, QStringLiteral("Formas de Pago"), c.forma_pago,
                                        [&c](const LectorFilas& f) { c.nombre_forma_pago = texto(f, "Nombre"); });

@@ -60,6 +60,16 @@ struct CondicionesTercero {
     QVariantMap banco;
 };
 
+// The agent of "Representantes" with that code, as a document takes it: its name, commission and
+// the base the commission applies to; `existe` false when there is none (or the code is 0).
+struct RepresentanteDocumento {
+    bool existe = false;
+    QString nombre;
+    double comision = 0;
+    QString aplicar_comision;
+};
+RepresentanteDocumento lee_representante(QSqlDatabase db, std::int32_t codigo);
+
 // The conditions of party `codigo` of `tabla` ("Clientes" or "Proveedores"); `existe` false,
 // with the defaults above, when the table holds no such code. Throws ErrorTPV for any other
 // table, or when the file cannot be read.

@@ -7,6 +7,7 @@
 #include "rules/tesoreria.h"
 #include "data/conexion.h"
 #include "support/empresa_prueba.h"
+#include "support/terceros_prueba.h"
 
 #include <gtest/gtest.h>
 
@@ -33,30 +34,16 @@ TEST_F(CondicionesTerceroPrueba, ShippingValuesWinFieldByFieldAndTermsTakeTheirD
     inserta_parte(QStringLiteral("Representantes"), 3, QStringLiteral("Marta"),
                   {{QStringLiteral("Comision"), 2.5}, {QStringLiteral("Aplicar Comision"), QStringLiteral("Base Imponible")}});
     inserta_parte(QStringLiteral("Formas de Pago"), 2, QStringLiteral("30 días"));
-    inserta_parte(QStringLiteral("Clientes"), 7, QStringLiteral("Bodegas Ruiz"),
-                  {{QStringLiteral("Aviso"), QStringLiteral("Pagar al contado")},
-                   {QStringLiteral("Riesgo"), 1500},
-                   {QStringLiteral("Domicilio"), QStringLiteral("Mayor 1")},
-                   {QStringLiteral("Domicilio Envio"), QStringLiteral("Almacén 4")},
-                   {QStringLiteral("Codigo Postal"), 8001},
-                   {QStringLiteral("Poblacion"), QStringLiteral("Barcelona")},
-                   {QStringLiteral("Poblacion Envio"), QString()},
-                   {QStringLiteral("Provincia"), QStringLiteral("Barcelona")},
-                   {QStringLiteral("Provincia Envio"), QStringLiteral("Girona")},
-                   {QStringLiteral("Pais"), QStringLiteral("España")},
-                   {QStringLiteral("Telefono 1"), QStringLiteral("931234567")},
-                   {QStringLiteral("Portes"), QStringLiteral("P")},
-                   {QStringLiteral("Tabla Descuento"), 4},
-                   {QStringLiteral("Impuestos"), QStringLiteral("R")},
-                   {QStringLiteral("Tarifa"), 3},
-                   {QStringLiteral("Descuento PP"), 1.5},
-                   {QStringLiteral("Representante"), 3},
-                   {QStringLiteral("Forma de Pago"), 2},
-                   {QStringLiteral("Dia Pago 1"), 5},
-                   {QStringLiteral("Dia Pago 2"), 20},
-                   {QStringLiteral("Banco"), QStringLiteral("Caja Rural")},
-                   {QStringLiteral("Entidad"), QStringLiteral("3058")},
-                   {QStringLiteral("Cuenta"), QStringLiteral("0123456789")}});
+    QVariantMap datos = prueba::cliente_con_envio();
+    datos.insert({{QStringLiteral("Aviso"), QStringLiteral("Pagar al contado")},
+                  {QStringLiteral("Riesgo"), 1500},
+                  {QStringLiteral("Poblacion Envio"), QString()},
+                  {QStringLiteral("Dia Pago 1"), 5},
+                  {QStringLiteral("Dia Pago 2"), 20},
+                  {QStringLiteral("Banco"), QStringLiteral("Caja Rural")},
+                  {QStringLiteral("Entidad"), QStringLiteral("3058")},
+                  {QStringLiteral("Cuenta"), QStringLiteral("0123456789")}});
+    inserta_parte(QStringLiteral("Clientes"), 7, QStringLiteral("Bodegas Ruiz"), datos);
     inserta_parte(QStringLiteral("Clientes"), 8, QStringLiteral("Sin datos"),
                   {{QStringLiteral("Representante"), 44}, {QStringLiteral("Forma de Pago"), 55},
                    {QStringLiteral("Codigo Postal Envio"), 0}, {QStringLiteral("Codigo Postal"), 0}});
