@@ -52,22 +52,20 @@ public:
     Consulta(QSqlDatabase db, std::int32_t codigo) : db_(std::move(db)), codigo_(codigo) {}
 
     // The documents of `tipo` of the party; with `entrega`, what each ticket collected beside:
-    // what was handed over, never more than its total. Each expression is written where it is
-    // used, its values bound in the order of the text.
+    // what was handed over, never more than its total. As rounding keeps the order of amounts,
+    // the smaller of the two is taken before it is converted and rounded. Each expression is
+    // written where it is used, its values bound in the order of the text.
     void documentos(int clave, const TipoDocumento& t, bool entrega)
     {
-        const QString campo = QLatin1String(CampoTotalDocumento);
-        QString sql = QStringLiteral("SELECT %1, TOTAL(%2), ").arg(clave).arg(kept(t, campo));
+        const QString total = campo(t, QLatin1String(CampoTotalDocumento));
+        QString sql = QStringLiteral("SELECT %1, TOTAL(%2), ").arg(clave).arg(en_principal(t, total));
         if (entrega) {
-            const QString e = kept(t, QStringLiteral("Entrega"));
-            sql += QStringLiteral("TOTAL(MIN(IFNULL(%1, 0), %2))").arg(e, kept(t, campo));
+            const QString e = campo(t, QStringLiteral("Entrega"));
+            sql += QStringLiteral("TOTAL(%1)").arg(en_principal(t, QStringLiteral("MIN(IFNULL(%1, 0), %2)").arg(e, total)));
         } else {
             sql += QStringLiteral("0");
         }
-        const QString real = columna_real(db_, t.cabecera, campo);
-        sql += QStringLiteral(", COUNT(*) - COUNT(%1) FROM %2 AS d WHERE d.%3 = ?")
-                   .arg(real.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("d.") + q(real), q(t.cabecera),
-                        q(t.campo_tercero));
+        sql += QStringLiteral(", COUNT(*) - COUNT(%1) FROM %2 AS d WHERE d.%3 = ?").arg(total, q(t.cabecera), q(t.campo_tercero));
         valores_ << codigo_;
         partes_ << sql;
     }
@@ -101,19 +99,22 @@ public:
     const QVariantList& valores() const { return valores_; }
 
 private:
-    // The header's field `campo` in the principal currency at the decimals of document totals,
-    // as the one conversion of the totals engine gives it (`a_moneda_principal`); NULL when the
-    // file's header lacks the field or the header keeps no value.
-    QString kept(const TipoDocumento& t, const QString& campo)
+    // The header's field, NULL when the file's header lacks it.
+    QString campo(const TipoDocumento& t, const QString& nombre) const
     {
-        const QString real = columna_real(db_, t.cabecera, campo);
-        if (real.isEmpty())
-            return QStringLiteral("NULL");
+        const QString real = columna_real(db_, t.cabecera, nombre);
+        return real.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("d.") + q(real);
+    }
+
+    // An amount of the header row in the principal currency at the decimals of document totals,
+    // as the one conversion of the totals engine gives it (`a_moneda_principal`); NULL stays NULL.
+    QString en_principal(const TipoDocumento& t, const QString& importe)
+    {
         const QString moneda = columna_real(db_, t.cabecera, QStringLiteral("Moneda"));
         const QString pesetas = moneda.isEmpty() ? QStringLiteral("0") : QStringLiteral("d.%1 = 1").arg(q(moneda));
         const int principal = vp().MonedaPrincipal;
         valores_ << factor_moneda(Pesetas, principal) << factor_moneda(Euros, principal) << vp().DecimalesTotal;
-        return QStringLiteral("redondea(d.%1 * CASE WHEN %2 THEN ? ELSE ? END, ?)").arg(q(real), pesetas);
+        return QStringLiteral("redondea(%1 * CASE WHEN %2 THEN ? ELSE ? END, ?)").arg(importe, pesetas);
     }
 
     QSqlDatabase db_;
