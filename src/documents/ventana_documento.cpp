@@ -771,6 +771,7 @@ void VentanaDocumento::pon_casilla(int indice, const QVariant& valor)
     if (c && c->fecha)
         texto = valor.isNull() ? QString() : formatea(QVariant(valor.toDate()));
     else if (c && c->formato == CodigoPostal)
+        // Whole numbers pad to five digits (8001 shows 08001); as a real it would be grouped.
         texto = formatea(QVariant(valor.toLongLong()), CodigoPostal);
     else if (c && c->formato)
         texto = formatea(QVariant(valor.toDouble()), *c->formato);
