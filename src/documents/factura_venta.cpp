@@ -5,6 +5,7 @@
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "documents/cargador_lineas.h"
+#include "documents/controlador_cabecera.h"
 #include "documents/dialogo_imprimir.h"
 #include "documents/reglas_lineas.h"
 #include "documents/rejilla_bases.h"
@@ -96,6 +97,14 @@ QToolButton* frmFacVentas::btnBuscar(int i) const
 void frmFacVentas::construida()
 {
     conecta_reglas_ticket(rejilla_, this, &banderas_);
+    // The customer, agent, payment method and postal code boxes.
+    ConfiguracionCabecera cabecera;
+    cabecera.recalcula = [this] {
+        pon_parte();
+        calcula_totales();
+    };
+    cabecera.recalcula_plazos = [this] { calcula_totales(); };
+    controlador_ = std::make_unique<ControladorCabecera>(*this, std::move(cabecera));
     // Invoice prices exclude tax; the cost is the article's average purchase price.
     PoliticaArticulo politica;
     politica.con_impuesto = false;
@@ -213,9 +222,6 @@ QList<QWidget*> frmFacVentas::controles_documento() const
 
 void frmFacVentas::prepara_documento()
 {
-    tarifaCliente_ = 1;
-    grupoDescuento_ = 0;
-    impuestosCliente_ = QStringLiteral("I");
     monedaPrincipal_ = lee_ajuste(ajuste::TextoMonedaPrincipal);
     if (monedaPrincipal_.isEmpty())
         monedaPrincipal_ = QStringLiteral("Euros");
@@ -260,17 +266,24 @@ void frmFacVentas::limpia_propio()
     albaranes_.clear();
 }
 
-void frmFacVentas::lee_condiciones_cliente()
+void frmFacVentas::pon_parte()
 {
-    tarifaCliente_ = 1;
-    grupoDescuento_ = 0;
-    impuestosCliente_ = QStringLiteral("I");
-    if (const std::optional<CondicionesCliente> c = condiciones_cliente(base_datos(), a_largo(bdCampo(Cliente)->text()))) {
-        tarifaCliente_ = c->tarifa.value_or(1);
-        grupoDescuento_ = c->grupo_descuento;
-        impuestosCliente_ = c->impuestos;
-    }
-    cargador_->pon_parte({tarifaCliente_, grupoDescuento_, impuestosCliente_});
+    cargador_->pon_parte({TarifaCliente(), GrupoDescuentoCliente(), ImpuestosCliente()});
+}
+
+int frmFacVentas::TarifaCliente() const
+{
+    return controlador_->tarifa();
+}
+
+int frmFacVentas::GrupoDescuentoCliente() const
+{
+    return int(controlador_->grupo_descuento());
+}
+
+QString frmFacVentas::ImpuestosCliente() const
+{
+    return controlador_->impuestos();
 }
 
 void frmFacVentas::muestra_documento(const Documento& d)
@@ -296,7 +309,8 @@ void frmFacVentas::muestra_documento(const Documento& d)
 void frmFacVentas::documento_mostrado(const Documento& d)
 {
     cargador_->pon_fecha(d.cabecera.fecha);
-    lee_condiciones_cliente();
+    controlador_->documento_mostrado(d.cabecera.tercero);
+    pon_parte();
 }
 
 void frmFacVentas::pon_recibos(std::vector<FilaReciboFactura> recibos)
@@ -318,9 +332,6 @@ void frmFacVentas::suma_recibos()
 
 void frmFacVentas::rellena_nuevo()
 {
-    tarifaCliente_ = 1;
-    grupoDescuento_ = 0;
-    impuestosCliente_ = QStringLiteral("I");
     pon_casilla(Fecha, QDate::currentDate());
     pon_moneda(vp().MonedaPrincipal);
     if (facturado_)
@@ -331,7 +342,8 @@ void frmFacVentas::nuevo_empezado()
 {
     rejilla_->pon_avanzar(false);
     cargador_->pon_fecha(QDate::currentDate());
-    cargador_->pon_parte({tarifaCliente_, grupoDescuento_, impuestosCliente_});
+    controlador_->nuevo_empezado();
+    pon_parte();
     if (tabFichero())
         tabFichero()->setCurrentIndex(0);
     bdCampo(Numero)->setFocus(Qt::OtherFocusReason);
@@ -419,7 +431,7 @@ bool frmFacVentas::casilla_dejada(int indice)
         calcula_totales();
         return true;
     default:
-        return false;
+        return controlador_->casilla_dejada(indice);
     }
 }
 
@@ -464,13 +476,13 @@ bool frmFacVentas::tecla_propia(QObject* objeto, QKeyEvent* e)
 
 bool frmFacVentas::carga_articulo(int fila, const QString& codigo)
 {
-    cargador_->pon_parte({tarifaCliente_, grupoDescuento_, impuestosCliente_});
+    pon_parte();
     return cargador_->carga_articulo(fila, codigo);
 }
 
 void frmFacVentas::busca_stock(int fila, const QString& cantidad)
 {
-    cargador_->pon_parte({tarifaCliente_, grupoDescuento_, impuestosCliente_});
+    pon_parte();
     cargador_->busca_stock(fila, cantidad);
 }
 

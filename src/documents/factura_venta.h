@@ -32,6 +32,7 @@ class QToolButton;
 namespace tpv {
 
 class CargadorLineas;
+class ControladorCabecera;
 class RejillaBases;
 
 // The invoice's or the note's description (`TipoFacturasVenta`, `TipoNotasVenta`), from one
@@ -56,9 +57,10 @@ public:
     void abre_ticket();
 
     // ---- state
-    int TarifaCliente() const { return tarifaCliente_; }
-    int GrupoDescuentoCliente() const { return grupoDescuento_; }
-    QString ImpuestosCliente() const { return impuestosCliente_; }
+    // The customer's values line entry prices with (the header-field controller's).
+    int TarifaCliente() const;
+    int GrupoDescuentoCliente() const;
+    QString ImpuestosCliente() const;
     // The name of the document's currency shown under "Moneda:".
     QString moneda_mostrada() const;
     const BanderasLinea& banderas() const { return banderas_; }
@@ -106,7 +108,8 @@ private:
     bool es_nota() const;
     bool en_pesetas() const;
     void pon_moneda(int moneda);
-    void lee_condiciones_cliente();
+    // The customer's values given to the line loader.
+    void pon_parte();
     // The receipts list: the stored receipts of a document, or the schedule of one being written.
     void pon_recibos(std::vector<FilaReciboFactura> recibos);
     void suma_recibos();
@@ -126,9 +129,7 @@ private:
     bool eliminarRecibos_ = false;
     QList<AlbaranTotales> albaranes_;        // the delivery notes the document shown takes in
     std::vector<FilaReciboFactura> recibos_;  // what the receipts list shows  // the answer to the deletion's second question
-    int tarifaCliente_ = 1;
-    int grupoDescuento_ = 0;
-    QString impuestosCliente_ = QStringLiteral("I");
+    std::unique_ptr<ControladorCabecera> controlador_;
     QString monedaPrincipal_;
     QString monedaSecundaria_;
 };

@@ -281,6 +281,39 @@ TEST_F(FacturaVenta, TheCarriageListShowsItsStoredLetterAndTheCashCloseBoxItsMar
     EXPECT_TRUE(v->Modificado());
 }
 
+TEST_F(FacturaVenta, TheCustomerFillsANewHeaderAndTabbingThroughAStoredOneChangesNothing)
+{
+    inserta_parte(QStringLiteral("Clientes"), 9, QStringLiteral("Ultramarinos Sol"),
+                  {{QStringLiteral("Domicilio"), QStringLiteral("Calle Luna 3")},
+                   {QStringLiteral("Codigo Postal"), 8001},
+                   {QStringLiteral("Impuestos"), QStringLiteral("R")},
+                   {QStringLiteral("Tarifa"), 2},
+                   {QStringLiteral("Descuento PP"), 5},
+                   {QStringLiteral("Portes"), QStringLiteral("P")},
+                   {QStringLiteral("Representante"), 2},
+                   {QStringLiteral("Forma de Pago"), 1}});
+    frmFacVentas* v = abre_factura(TipoFacturasVenta, {}, true);
+    en_casilla(4, QStringLiteral("9"));
+    EXPECT_EQ(v->etiNombre(4)->text(), "Ultramarinos Sol");
+    EXPECT_EQ(v->bdCampo(11)->text(), "Ultramarinos Sol");
+    EXPECT_EQ(v->bdCampo(12)->text(), "Calle Luna 3");
+    EXPECT_EQ(v->bdCampo(13)->text(), "08001");
+    EXPECT_EQ(v->bdCampo(20)->text(), "5,00");
+    EXPECT_EQ(v->lista(1)->currentText(), "Pagados");
+    EXPECT_EQ(v->bdCampo(6)->text(), "2");
+    EXPECT_EQ(v->etiNombre(8)->text(), "Contado");
+    EXPECT_EQ(v->TarifaCliente(), 2);
+    EXPECT_EQ(v->ImpuestosCliente(), "R");
+    escanea(QStringLiteral("1001"));
+    ASSERT_TRUE(v->guarda_registro());
+
+    // The stored invoice's address changed by hand: tabbing through its customer keeps it.
+    en_casilla(12, QStringLiteral("Otra calle"));
+    en_casilla(4, QStringLiteral("9"));
+    EXPECT_EQ(v->bdCampo(12)->text(), "Otra calle");
+    EXPECT_EQ(v->ImpuestosCliente(), "R");
+}
+
 // ---------------------------------------------------------------- saving and stock
 
 TEST_F(FacturaVenta, SavingTakesTheStockAndAChangedQuantityMovesOnlyTheDifference)
