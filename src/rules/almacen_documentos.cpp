@@ -552,6 +552,10 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
     r.numero = c.numero;
     // A document that took others in moves no stock: what it took in already did.
     const bool mueve_stock = opciones.mueve_stock && !toma_documentos(c.numero);
+    // The stored total, before the lines change (a delivery note's lines are totalled from the
+    // stored rows): whether the receipts must be laid out again.
+    const bool replanifica = !nuevo && opciones.recibos == RecibosGuardado::Plazos && !tipo_.tabla_tesoreria.isEmpty();
+    const double total_antes = replanifica ? total_guardado(db_, *previo) : 0.0;
 
     comprueba_tallas(db_, d.lineas);
     escribe_cabecera(db_, tipo_, c, nuevo);
@@ -574,8 +578,7 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
             r.recibos = escribe_recibos(db_, tipo_, c.numero, opciones.recibos_propios);
         else if (opciones.recibos == RecibosGuardado::Plazos && nuevo)
             r.recibos = escribe_recibos(db_, tipo_, c.numero, plan_recibos(db_, *guardado, total));
-        else if (opciones.recibos == RecibosGuardado::Plazos &&
-                 !mismo_plan(*previo, total_guardado(db_, *previo), *guardado, total))
+        else if (replanifica && !mismo_plan(*previo, total_antes, *guardado, total))
             r.recibos = reescribe_recibos_pendientes(db_, tipo_, *guardado, total);
     }
     tr.confirma();

@@ -375,6 +375,25 @@ TEST_F(RecibosDocumento, AnEditedDocumentLaysOutItsPendingReceiptsAgainAndKeepsT
     }
 }
 
+TEST_F(RecibosDocumento, AnInvoiceOfADeliveryNoteLaysOutItsReceiptsAgainWhenALineIsAdded)
+{
+    // Its total before the change comes from the delivery note, read before the lines are written.
+    const OpcionesGuardado plazos{.recibos = RecibosGuardado::Plazos};
+    const Documento albaran = prueba::DocumentoPrueba(TipoAlbaranesVenta, 7).linea(QStringLiteral("A"), 1, 100, 0).guarda();
+    AlmacenDocumentos almacen(base_datos(), TipoFacturasVenta);
+    almacen.permite_modificar_con_albaranes(true);
+    Documento d = prueba::DocumentoPrueba(TipoFacturasVenta, 7)
+                      .campo(QStringLiteral("Forma de Pago"), 1)
+                      .linea(QStringLiteral("ALBARAN") + QString::number(albaran.cabecera.numero), 0, 0);
+    almacen.guarda(d, true, plazos, Ahora);
+    EXPECT_EQ(importes(recibos_documento(base_datos(), Recibos, d.cabecera.numero)), (std::vector<double>{33.33, 33.33, 33.34}));
+    Documento cambio = d;
+    cambio.lineas.push_back(documento(TipoFacturasVenta, 50).documento().lineas.at(0));
+    cambio.lineas.back().linea = 0;
+    almacen.guarda(cambio, false, plazos, Ahora, d);
+    EXPECT_EQ(importes(recibos_documento(base_datos(), Recibos, d.cabecera.numero)), (std::vector<double>{50, 50, 50}));
+}
+
 TEST_F(RecibosDocumento, WhatWasCollectedBeyondTheNewTotalRefusesTheSave)
 {
     const OpcionesGuardado plazos{.recibos = RecibosGuardado::Plazos};
