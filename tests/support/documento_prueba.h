@@ -11,6 +11,7 @@
 // created when the company lacks them, so that a test states only what it is about. `guarda`
 // stores it as a new document through the one store and gives it back as stored.
 
+#include "base/error.h"
 #include "rules/almacen_documentos.h"
 #include "rules/documento.h"
 
@@ -34,6 +35,21 @@ void asegura_tercero(const TipoDocumento& tipo, std::int32_t codigo);
 // Every row a query gives, each as its values joined by "|": what a save or a deletion may touch,
 // compared before and after a refusal or a failure.
 QStringList filas_texto(const QString& sql);
+
+// The number of the ErrorTPV that `f` throws, its text in `texto` when given; 0 when it throws
+// none: what a refusal of the store is checked by.
+template <typename F>
+int error_de(F&& f, QString* texto = nullptr)
+{
+    try {
+        f();
+    } catch (const ErrorTPV& e) {
+        if (texto)
+            *texto = e.descripcion();
+        return e.numero();
+    }
+    return 0;
+}
 
 class DocumentoPrueba {
 public:
