@@ -14,6 +14,7 @@
 #include "platform/errores.h"
 #include "rules/conversiones.h"
 #include "rules/formatos_impresion.h"
+#include "rules/recibos_documento.h"
 #include "rules/tesoreria.h"
 #include "rules/tickets.h"
 #include "rules/tipos_documento.h"
@@ -51,7 +52,7 @@ enum Campo : int {
     Cliente = 4,
     Representante = 6,
     Comision = 7,
-    FormaPago = 8,
+    FormaDePago = 8,
     Caducidad = 9,
     DtoPP = 20,
     Gastos = 21,
@@ -103,7 +104,7 @@ void frmFacVentas::construida()
         pon_parte();
         calcula_totales();
     };
-    cabecera.recalcula_plazos = [this] { calcula_totales(); };
+    cabecera.recalcula_plazos = [this] { calcula_vencimientos(); };
     controlador_ = std::make_unique<ControladorCabecera>(*this, std::move(cabecera));
     // Invoice prices exclude tax; the cost is the article's average purchase price.
     PoliticaArticulo politica;
@@ -403,7 +404,31 @@ void frmFacVentas::calcula_totales()
     etiImportes(0)->setText(t.texto_comision);
     etiEuro(9)->setText(t.comision_otra_moneda);
     llenando_ = antes;
-    suma_recibos();
+    calcula_vencimientos();
+}
+
+void frmFacVentas::calcula_vencimientos()
+{
+    // A new document shows the receipts its save will write; a stored one shows its own (an
+    // edit that changes the total or the payment lays its pending ones out again when saved).
+    if (!estado_.anadiendo()) {
+        suma_recibos();
+        return;
+    }
+    Documento d = documento_de_pantalla();
+    d.tipo = tipo().nombre;
+    d.cabecera.numero = a_largo(bdCampo(Numero)->text());
+    d.cabecera.fecha = lee_fecha(bdCampo(Fecha)->text()).value_or(QDate::currentDate());
+    d.cabecera.tercero = a_largo(bdCampo(Cliente)->text());
+    pon_campo(d.cabecera, QStringLiteral("Forma de Pago"), a_largo(bdCampo(FormaDePago)->text()));
+    std::vector<FilaReciboFactura> filas;
+    try {
+        for (const MovimientoTesoreria& m : plan_recibos(base_datos(), d, a_doble(etiImportes(8)->text())))
+            filas.push_back(fila_recibo(m));
+    } catch (const ErrorTPV&) {
+        // The schedule cannot be read now: none is shown, the save still lays it out.
+    }
+    pon_recibos(std::move(filas));
 }
 
 // ============================================================================ boxes and keys
@@ -415,8 +440,10 @@ bool frmFacVentas::casilla_dejada(int indice)
     case Fecha:
     case Caducidad:
         valida_fecha(c);
-        if (indice == Fecha)
+        if (indice == Fecha) {
             cargador_->pon_fecha(lee_fecha(c->text()).value_or(QDate::currentDate()));
+            calcula_vencimientos();
+        }
         return true;
     case Comision:
     case DtoPP:
@@ -515,10 +542,16 @@ bool frmFacVentas::confirma_eliminacion()
 
 std::optional<std::int32_t> frmFacVentas::elimina_documento(AlmacenDocumentos& almacen, std::int32_t numero)
 {
-    const std::optional<std::int32_t> siguiente = almacen.elimina(numero);
-    if (eliminarRecibos_)
-        elimina_recibos_documento(base_datos(), tipo().tabla_tesoreria, numero);
-    return siguiente;
+    return almacen.elimina(numero, eliminarRecibos_);
+}
+
+ResultadoGuardado frmFacVentas::guarda_documento(AlmacenDocumentos& almacen, Documento& documento, bool nuevo,
+                                                 const std::optional<Documento>& leido)
+{
+    // A new document writes the schedule shown; an edited one lays its pending receipts out again.
+    OpcionesGuardado opciones;
+    opciones.recibos = RecibosGuardado::Plazos;
+    return almacen.guarda(documento, nuevo, opciones, QDateTime::currentDateTime(), leido);
 }
 
 // ============================================================================ duplicate

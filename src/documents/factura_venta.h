@@ -96,6 +96,8 @@ protected:
     bool intro_en_casilla(int indice) override;
     bool confirma_eliminacion() override;
     std::optional<std::int32_t> elimina_documento(AlmacenDocumentos& almacen, std::int32_t numero) override;
+    ResultadoGuardado guarda_documento(AlmacenDocumentos& almacen, Documento& documento, bool nuevo,
+                                       const std::optional<Documento>& leido) override;
     void abre_fila(int indice, const QString& clave) override;
     CargadorLineas* cargador_lineas() const override { return cargador_.get(); }
     void quita_linea() override;
@@ -113,6 +115,8 @@ private:
     // The receipts list: the stored receipts of a document, or the schedule of one being written.
     void pon_recibos(std::vector<FilaReciboFactura> recibos);
     void suma_recibos();
+    // The receipts list of a new document: the schedule its save will write.
+    void calcula_vencimientos();
     // The grid's rows as the screen totals take them.
     std::vector<FilaFactura> filas_factura() const;
 
