@@ -546,6 +546,50 @@ TEST_F(FacturaVenta, DeletingAsksTwiceGivesTheStockBackAndKeepsOrDropsTheReceipt
     }
 }
 
+TEST_F(FacturaVenta, ANewInvoiceShowsItsScheduleAndItsSaveWritesItNumberedAfterTheStoredOnes)
+{
+    inserta(QStringLiteral("Formas de Pago"), {{QStringLiteral("Codigo"), 3}, {QStringLiteral("Nombre"), QStringLiteral("Tres plazos")},
+                                               {QStringLiteral("Numero Pagos"), 3},
+                                               {QStringLiteral("Dias Pago 1"), 30}, {QStringLiteral("Dias Pago 2"), 60},
+                                               {QStringLiteral("Dias Pago 3"), 90},
+                                               {QStringLiteral("Porcentaje Pago 1"), 33.33}, {QStringLiteral("Porcentaje Pago 2"), 33.33},
+                                               {QStringLiteral("Porcentaje Pago 3"), 33.34}});
+    inserta_parte(QStringLiteral("Clientes"), 9, QStringLiteral("Ultramarinos Sol"),
+                  {{QStringLiteral("Forma de Pago"), 3}, {QStringLiteral("Dia Pago 1"), 5}, {QStringLiteral("Dia Pago 2"), 20},
+                   {QStringLiteral("Banco"), QStringLiteral("Caja Rural")}});
+    // Receipts up to 120 are stored.
+    DocumentoPrueba(TipoFacturasVenta).numero(50).linea(QStringLiteral("2002"), 1, 1).guarda();
+    recibos(TipoFacturasVenta, 50, {1});
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Recibos de Clientes\" SET \"Numero Recibo\" = 120"));
+
+    frmFacVentas* v = abre_factura(TipoFacturasVenta, {}, true);
+    en_casilla(1, QStringLiteral("15-03-2004"));
+    en_casilla(4, QStringLiteral("9"));
+    escanea(QStringLiteral("1001"));
+    cantidad(0, QStringLiteral("10"));
+    ASSERT_EQ(v->etiImportes(8)->text(), "12,10");
+    ASSERT_EQ(v->numero_filas(0), 3);
+    // Due 14-04-2004 moved to the customer's payment day 20; the remainder on the last.
+    QStringList vista;
+    for (int f = 0; f < 3; ++f)
+        vista << v->texto_fila(0, f, 0) + " " + v->texto_fila(0, f, 1) + " " + v->texto_fila(0, f, 2) + " " + v->texto_fila(0, f, 4);
+    EXPECT_EQ(vista, (QStringList{"121 20-04-2004 4,03 Caja Rural", "122 20-05-2004 4,03 Caja Rural",
+                                  "123 20-06-2004 4,04 Caja Rural"}));
+    EXPECT_EQ(v->etiImportes(9)->text(), "12,10");
+    EXPECT_EQ(v->etiImportes(10)->text(), "0,00");
+
+    ASSERT_TRUE(v->guarda_registro());
+    const std::vector<MovimientoTesoreria> r = recibos_documento(base_datos(), QStringLiteral("Recibos de Clientes"), v->numero_mostrado());
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].numero, 121);
+    EXPECT_EQ(r[2].numero, 123);
+    EXPECT_EQ(r[2].orden, 3);
+    EXPECT_NEAR(r[0].importe + r[1].importe + r[2].importe, 12.10, 1e-9);
+    // The stored receipts are what the list shows now.
+    EXPECT_EQ(v->numero_filas(0), 3);
+    EXPECT_EQ(v->texto_fila(0, 2, 0), "123");
+}
+
 TEST_F(FacturaVenta, F8PrintsTheChosenReceiptThroughTheTreasurysFirstFormat)
 {
     DocumentoPrueba(TipoFacturasVenta).numero(1).linea(QStringLiteral("1001"), 1, 10, 0).guarda();
