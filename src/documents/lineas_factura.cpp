@@ -133,65 +133,24 @@ void pon_filas_factura(ModeloLineas& m, const std::vector<FilaFactura>& filas, i
         m.inserta_linea(f);
     for (int f = 0; f < int(filas.size()); ++f) {
         const FilaFactura& fila = filas[size_t(f)];
-        if (fila.tipo == TipoFilaFactura::CabeceraAlbaran) {
-            m.pon_texto(f, columna_factura::Descripcion, fila.texto);
-            m.pon_tipo_fila(f, int(fila.tipo), true, QVariant::fromValue(fila.linea));
-            continue;
-        }
         for (int c = 0; c < m.columnCount(); ++c)
             if (const QString& nombre = m.columna(c).campo; !nombre.isEmpty())
                 m.pon_valor(f, c, campo(fila.linea, nombre));
-        m.pon_tipo_fila(f, int(fila.tipo));
+        m.pon_tipo_fila(f, int(fila.tipo), fila.negrita(), fila.albaran);
     }
 }
 
-std::vector<LineaDocumento> lineas_factura(const ModeloLineas& m)
+std::vector<FilaFactura> filas_factura(const ModeloLineas& m)
 {
-    std::vector<LineaDocumento> r;
-    const std::vector<LineaDocumento> lineas = lineas_documento(m);
-    size_t i = 0;  // `lineas` holds the rows that are not empty, in row order
+    std::vector<FilaFactura> r;
+    r.reserve(size_t(m.rowCount()));
     for (int f = 0; f < m.rowCount(); ++f) {
-        if (m.vacia(f))
-            continue;
-        const LineaDocumento& l = lineas.at(i++);
-        switch (TipoFilaFactura(m.tipo_fila(f))) {
-        case TipoFilaFactura::Linea:
-            r.push_back(l);
-            break;
-        case TipoFilaFactura::CabeceraAlbaran:
-            r.push_back(m.dato_fila(f).value<LineaDocumento>());
-            break;
-        case TipoFilaFactura::LineaAlbaran:
-        case TipoFilaFactura::DtoPPAlbaran:
-            continue;
-        }
-        r.back().linea = int(r.size());
+        FilaFactura fila;
+        fila.tipo = TipoFilaFactura(m.tipo_fila(f));
+        fila.albaran = m.dato_fila(f).toInt();
+        fila.linea = linea_de_fila(m, f);
+        r.push_back(std::move(fila));
     }
-    return r;
-}
-
-QList<LineaTotales> lineas_de_totales_factura(const ModeloLineas& m)
-{
-    namespace col = columna_factura;
-    QList<LineaTotales> r;
-    for (int f = 0; f < m.rowCount(); ++f) {
-        LineaTotales l;
-        l.articulo = m.texto(f, col::Articulo);
-        l.cantidad = m.numero(f, col::Cantidad);
-        l.precio = m.numero(f, col::Precio);
-        l.descuento = m.numero(f, col::Dto);
-        l.iva = m.numero(f, col::Iva);
-        l.re = m.numero(f, col::Re);
-        r.append(l);
-    }
-    return r;
-}
-
-QList<TipoFilaFactura> tipos_de_filas(const ModeloLineas& m)
-{
-    QList<TipoFilaFactura> r;
-    for (int f = 0; f < m.rowCount(); ++f)
-        r.append(TipoFilaFactura(m.tipo_fila(f)));
     return r;
 }
 

@@ -17,7 +17,10 @@
 //    (`busca_articulos`: several codes chosen are loaded in order, each below the one before);
 //    on "Talla", "Color", "Precio" and "Dto." `elige_en_rejilla` (documents/selector_rejilla.h)
 //    with the tariffs' prices, then the totals when a size and colour set the price;
-//  - its `carga_linea` hook calls `EntradaFactura::carga_articulo`.
+//  - its `carga_linea` hook calls `EntradaFactura::carga_articulo`;
+//  - shows a stored document with `pon_filas_factura` (the rows `vista_factura` reads), computes
+//    its totals from `filas_factura` (`calcula_totales_factura`) and puts their amounts back with
+//    `muestra_importes_factura`; stores the lines `lineas_a_guardar` folds from `filas_factura`.
 //
 // Rows of a delivery note opened out inside an invoice (its heading, its lines and its
 // prompt-payment row) are shown only: the grid opens no editor on them and takes no line command
@@ -26,10 +29,10 @@
 #include "documents/cargador_lineas.h"
 #include "documents/modelo_lineas.h"
 #include "documents/reglas_lineas.h"
-#include "rules/totales.h"
+#include "rules/documento.h"
 
-#include <QList>
 #include <QObject>
+#include <cstdint>
 #include <vector>
 
 namespace tpv {
@@ -40,23 +43,32 @@ namespace columna_factura {
 enum : int { Articulo, Descripcion, Coste, Talla, Color, Cantidad, Precio, Dto, Importe, Iva, Re, Total };
 }
 
-// What a row of an invoice's grid stands for.
-enum class TipoFilaFactura {
-    Linea,            // a line of the document, edited by the operator
-    CabeceraAlbaran,  // the heading of a delivery note included (the stored "ALBARAN<n>" line)
-    LineaAlbaran,     // a line of that delivery note
-    DtoPPAlbaran,     // that delivery note's prompt-payment discount ("Dto. PP: ...", quantity -1)
+// ---- the rows of an invoice's grid
+// The same declarations as the invoice's screen totals make (rules/totales_factura.h), which read
+// these rows; this block gives way to that header once both are in the program.
+
+// What a row of the invoice's line grid is.
+enum class TipoFilaFactura : int {
+    Linea = 0,            // a line of the invoice itself, stored as it is
+    CabeceraAlbaran = 1,  // the heading of a delivery note: the stored line "ALBARAN<n>"
+    LineaAlbaran = 2,     // a line of that delivery note, shown only
+    DtoPPAlbaran = 3,     // the delivery note's prompt-payment discount, shown only
 };
 
-// One row as the document is shown: its kind and the values its cells show, through the
-// columns' fields, amounts in the document's currency. A heading shows `texto` in bold as its
-// description and nothing else; `linea` is then the stored line it stands for, given back as it
-// was when the document is stored.
+// One row of the invoice's line grid. `linea` holds the columns (article, description, cost,
+// size, colour, quantity, price, discount, IVA and RE rates; amounts in the invoice's currency);
+// the line amount ("Importe") is never held: the totals give it.
 struct FilaFactura {
     TipoFilaFactura tipo = TipoFilaFactura::Linea;
+    std::int32_t albaran = 0;  // the delivery note of a heading, note line or discount row; 0 else
     LineaDocumento linea;
-    QString texto;
+
+    bool negrita() const { return tipo == TipoFilaFactura::CabeceraAlbaran; }
+    // Rows taken from a delivery note: shown, never edited nor stored.
+    bool de_albaran() const { return tipo == TipoFilaFactura::LineaAlbaran || tipo == TipoFilaFactura::DtoPPAlbaran; }
+    bool operator==(const FilaFactura&) const = default;
 };
+// ---- end of the rows
 
 // Read when the grid is built: the company's size option (`PreguntarTalla`) and the names of
 // the two taxes ("Opciones"/"TextoImpuesto1", "TextoImpuesto2"; "IVA" and "RE" when empty).
@@ -65,18 +77,13 @@ PoliticaLineas politica_lineas_factura();
 ColumnasCargador columnas_cargador_factura();
 
 // The rows into the grid, emptied first, in the order given; amounts in currency `moneda`
-// (1 pesetas, 2 euros). No row gives one empty line.
+// (1 pesetas, 2 euros). No row gives one empty line. Every row but a line is shown only (no edit,
+// no line command); a heading shows its description in bold.
 void pon_filas_factura(ModeloLineas& modelo, const std::vector<FilaFactura>& filas, int moneda);
-// The grid's document lines as the store takes them, numbered 1, 2... in row order: every line
-// row that is not empty, and each delivery-note heading as the stored line it stands for; the
-// rows of a note's lines and its discount are not stored (the note keeps them).
-std::vector<LineaDocumento> lineas_factura(const ModeloLineas& modelo);
-
-// Every grid row as the screen totals read it (an empty row and a heading count as zero), and
-// beside it the row's kind, index for index.
-QList<LineaTotales> lineas_de_totales_factura(const ModeloLineas& modelo);
-QList<TipoFilaFactura> tipos_de_filas(const ModeloLineas& modelo);
-// The computed line amounts, one per row as shown, into the "Importe" column.
+// The grid's rows back, one per row, each with its kind, its delivery note and its cells' values
+// (the screen totals read them; `lineas_a_guardar` folds them into the lines to store).
+std::vector<FilaFactura> filas_factura(const ModeloLineas& modelo);
+// The computed amounts, one per row as shown (`TotalesFactura::importes`), into "Importe".
 void muestra_importes_factura(ModeloLineas& modelo, const std::vector<QString>& importes);
 
 // Connects the invoice's grid to the rules; `reglas` outlives the grid.

@@ -255,24 +255,27 @@ void pon_lineas_documento(ModeloLineas& m, const std::vector<LineaDocumento>& li
     }
 }
 
+LineaDocumento linea_de_fila(const ModeloLineas& m, int f)
+{
+    LineaDocumento l;
+    l.linea = f + 1;
+    for (int c = 0; c < m.columnCount(); ++c) {
+        const QString& nombre = m.columna(c).campo;
+        if (nombre.isEmpty())
+            continue;
+        // An empty cell leaves its field as a new line has it: the empty text, 0, or absent.
+        if (const QVariant v = m.valor(f, c); v.isValid())
+            pon_campo(l, nombre, v);
+    }
+    return l;
+}
+
 std::vector<LineaDocumento> lineas_documento(const ModeloLineas& m)
 {
     std::vector<LineaDocumento> r;
-    for (int f = 0; f < m.rowCount(); ++f) {
-        if (m.vacia(f))
-            continue;
-        LineaDocumento l;
-        l.linea = f + 1;
-        for (int c = 0; c < m.columnCount(); ++c) {
-            const QString& nombre = m.columna(c).campo;
-            if (nombre.isEmpty())
-                continue;
-            // An empty cell leaves its field as a new line has it: the empty text, 0, or absent.
-            if (const QVariant v = m.valor(f, c); v.isValid())
-                pon_campo(l, nombre, v);
-        }
-        r.push_back(std::move(l));
-    }
+    for (int f = 0; f < m.rowCount(); ++f)
+        if (!m.vacia(f))
+            r.push_back(linea_de_fila(m, f));
     return r;
 }
 

@@ -116,5 +116,7 @@ void pon_lineas_documento(ModeloLineas& modelo, const std::vector<LineaDocumento
 // The grid's lines as the store takes them: every row but the empty ones, numbered by its row,
 // each field with the value its cell holds (an empty number cell is 0).
 std::vector<LineaDocumento> lineas_documento(const ModeloLineas& modelo);
+// The line of row `fila` the same way, whatever it holds.
+LineaDocumento linea_de_fila(const ModeloLineas& modelo, int fila);
 
 }  // namespace tpv

@@ -383,10 +383,11 @@ TEST_F(LineasFactura, AnEmptyCodeConfirmedMovesToTheDescriptionForATextLine)
     escribe(QStringLiteral("Portes a cargo del cliente"));
     EXPECT_EQ(rejilla->columna(), col::Cantidad);
     EXPECT_TRUE(guion->mostrados.isEmpty());
-    const std::vector<LineaDocumento> l = lineas_factura(m());
-    ASSERT_EQ(l.size(), 1u);
-    EXPECT_EQ(l[0].descripcion, QStringLiteral("Portes a cargo del cliente"));
-    EXPECT_TRUE(l[0].articulo.isEmpty());
+    const std::vector<FilaFactura> filas = filas_factura(m());
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(filas[0].tipo, TipoFilaFactura::Linea);
+    EXPECT_EQ(filas[0].linea.descripcion, QStringLiteral("Portes a cargo del cliente"));
+    EXPECT_TRUE(filas[0].linea.articulo.isEmpty());
 }
 
 struct CasoArticulo {
@@ -539,17 +540,16 @@ TEST_F(LineasFactura, SeveralArticlesChosenAtOnceGoBelowEachOtherInOrder)
         << "the offer's message line ends below the articles chosen after it";
 }
 
-TEST_F(LineasFactura, ADeliveryNotesRowsAreShownOnlyAndGoBackAsTheirLine)
+TEST_F(LineasFactura, ADeliveryNotesRowsAreShownOnlyAndComeBackWithTheirKind)
 {
-    LineaDocumento albaran;
-    albaran.articulo = QStringLiteral("ALBARAN12");
-    albaran.descripcion = QStringLiteral("Albarán 12");
     LineaDocumento propia;
     propia.articulo = QStringLiteral("A1");
     propia.descripcion = QStringLiteral("Agua");
     propia.cantidad = 2;
     propia.precio = 1;
     propia.iva = 21;
+    LineaDocumento cabecera;
+    cabecera.descripcion = QStringLiteral("Albarán nº 12 del 01-03-2005");
     LineaDocumento del_albaran = propia;
     del_albaran.articulo = QStringLiteral("B2");
     del_albaran.descripcion = QStringLiteral("Bollo");
@@ -560,18 +560,18 @@ TEST_F(LineasFactura, ADeliveryNotesRowsAreShownOnlyAndGoBackAsTheirLine)
     dto.precio = 0.4;
     LineaDocumento texto;
     texto.descripcion = QStringLiteral("Gracias");
-    pon_filas_factura(m(),
-                      {{TipoFilaFactura::Linea, propia, {}},
-                       {TipoFilaFactura::CabeceraAlbaran, albaran, QStringLiteral("Albarán nº 12 del 01-03-2005")},
-                       {TipoFilaFactura::LineaAlbaran, del_albaran, {}},
-                       {TipoFilaFactura::DtoPPAlbaran, dto, {}},
-                       {TipoFilaFactura::Linea, texto, {}}},
-                      2);
-    EXPECT_EQ(descripciones(), (QStringList{"Agua", "Albarán nº 12 del 01-03-2005", "Bollo", dto.descripcion, "Gracias"}));
+    const std::vector<FilaFactura> filas{{TipoFilaFactura::Linea, 0, propia},
+                                         {TipoFilaFactura::CabeceraAlbaran, 12, cabecera},
+                                         {TipoFilaFactura::LineaAlbaran, 12, del_albaran},
+                                         {TipoFilaFactura::DtoPPAlbaran, 12, dto},
+                                         {TipoFilaFactura::Linea, 0, texto}};
+    pon_filas_factura(m(), filas, 2);
+    EXPECT_EQ(descripciones(), (QStringList{"Agua", cabecera.descripcion, "Bollo", dto.descripcion, "Gracias"}));
     EXPECT_TRUE(m().texto(1, col::Articulo).isEmpty());
     EXPECT_TRUE(m().data(m().index(1, col::Descripcion), Qt::FontRole).value<QFont>().bold());
     EXPECT_FALSE(m().data(m().index(2, col::Descripcion), Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(m().texto(3, col::Cantidad), QStringLiteral("-1,00"));
+    EXPECT_EQ(m().texto(2, col::Re), QStringLiteral("4"));
 
     // No key, double click or F4 opens an editor on them, and no line command acts there.
     for (int f : {1, 2, 3}) {
@@ -588,7 +588,6 @@ TEST_F(LineasFactura, ADeliveryNotesRowsAreShownOnlyAndGoBackAsTheirLine)
         rejilla->elimina_linea();
         EXPECT_EQ(m().rowCount(), 5);
     }
-    EXPECT_EQ(m().texto(2, col::Cantidad), QStringLiteral("2,00"));
     // A new line asked on them goes to the end, as a line.
     rejilla->ir_a(2, col::Articulo);
     ASSERT_TRUE(rejilla->nueva_linea(false));
@@ -596,27 +595,16 @@ TEST_F(LineasFactura, ADeliveryNotesRowsAreShownOnlyAndGoBackAsTheirLine)
     EXPECT_FALSE(m().fija(5));
     m().elimina_linea(5);
 
-    // Stored: the document's own lines and the heading as the line it stands for.
-    const std::vector<LineaDocumento> lineas = lineas_factura(m());
-    ASSERT_EQ(lineas.size(), 3u);
-    LineaDocumento esperada = propia;
-    esperada.linea = 1;
-    EXPECT_EQ(lineas[0], esperada);
-    esperada = albaran;
-    esperada.linea = 2;
-    EXPECT_EQ(lineas[1], esperada);
-    EXPECT_EQ(lineas[2].descripcion, QStringLiteral("Gracias"));
-    EXPECT_EQ(lineas[2].linea, 3);
-
-    // The totals read every row with its kind; their amounts come back into "Importe".
-    const QList<LineaTotales> t = lineas_de_totales_factura(m());
-    ASSERT_EQ(t.size(), 5);
-    EXPECT_EQ(t[2].re, 4);
-    EXPECT_EQ(t[3].cantidad, -1);
-    EXPECT_EQ(t[3].precio, 0.4);
-    EXPECT_EQ(tipos_de_filas(m()), (QList<TipoFilaFactura>{TipoFilaFactura::Linea, TipoFilaFactura::CabeceraAlbaran,
-                                                           TipoFilaFactura::LineaAlbaran, TipoFilaFactura::DtoPPAlbaran,
-                                                           TipoFilaFactura::Linea}));
+    // The rows come back as they were given, each with its kind and its delivery note.
+    std::vector<FilaFactura> vueltas = filas_factura(m());
+    ASSERT_EQ(vueltas.size(), filas.size());
+    for (size_t i = 0; i < filas.size(); ++i) {
+        SCOPED_TRACE(i);
+        FilaFactura esperada = filas[i];
+        esperada.linea.linea = int(i) + 1;
+        EXPECT_EQ(vueltas[i], esperada);
+    }
+    // The totals' amounts come back into "Importe", a heading's too.
     muestra_importes_factura(m(), {"2,00", "0,00", "2,00", "-0,40", "0,00"});
     EXPECT_EQ(m().texto(3, col::Importe), QStringLiteral("-0,40"));
     EXPECT_EQ(m().texto(1, col::Importe), QStringLiteral("0,00"));
