@@ -472,6 +472,33 @@ TEST_F(LineasFactura, TheQuantityOfferAppliesFromItsQuantityAndTheMinimumSaleIsK
     EXPECT_TRUE(guion->mostrados.isEmpty()) << guion->textos().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(LineasFactura, EscOnTheQuantityChecksAndPricesNothing)
+{
+    escribe(QStringLiteral("B2"));
+    cantidad(0, QStringLiteral("3"));
+    ASSERT_EQ(m().texto(0, col::Precio), QStringLiteral("6,67"));
+    const int antes = totales;
+    rejilla->ir_a(0, col::Cantidad);
+    rejilla->vista()->setFocus(Qt::OtherFocusReason);
+    teclea_texto(QStringLiteral("1"));
+    pulsa_tecla(Qt::Key_Escape);
+    EXPECT_EQ(m().texto(0, col::Cantidad), QStringLiteral("3,00"));
+    EXPECT_EQ(m().texto(0, col::Precio), QStringLiteral("6,67")) << "the quantity dropped prices nothing";
+    EXPECT_EQ(totales, antes);
+}
+
+TEST_F(LineasFactura, AScaleLabelIsNoCodeInAnInvoice)
+{
+    // Labels on, as the till reads them: "23" + price 1,50. Their price includes tax, which an
+    // invoice's prices never do.
+    etiquetas_balanza();
+    guion->responde(Respuesta::No);
+    escribe(QStringLiteral("2300000001500"));
+    EXPECT_EQ(guion->textos(), QStringList{QStringLiteral("El artículo con referencia 2300000001500 no existe.\n"
+                                                          "¿Desea darlo de alta?")});
+    EXPECT_EQ(linea(0), QStringLiteral("|||||||"));
+}
+
 TEST_F(LineasFactura, WarnsWhenTheSaleLeavesTheStockBelowItsMinimum)
 {
     escribe(QStringLiteral("S5"));  // 5 - 1 is below 5
