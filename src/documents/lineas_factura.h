@@ -17,7 +17,10 @@
 //    (`busca_articulos`: several codes chosen are loaded in order, each below the one before);
 //    on "Talla", "Color", "Precio" and "Dto." `elige_en_rejilla` (documents/selector_rejilla.h)
 //    with the tariffs' prices, then the totals when a size and colour set the price;
-//  - its `carga_linea` hook calls `EntradaFactura::carga_articulo`;
+//  - its `carga_linea` hook calls `EntradaFactura::carga_articulo`, and its `lineas_cargadas`
+//    hook (after several articles chosen at once) recomputes the totals;
+//  - connects `cargador()->alta_abierta` to its return to the code cell after a quick creation
+//    (`alta_pendiente`, as the ticket does);
 //  - shows a stored document with `pon_filas_factura` (the rows `vista_factura` reads), computes
 //    its totals from `filas_factura` (`calcula_totales_factura`) and puts their amounts back with
 //    `muestra_importes_factura`; stores the lines `lineas_a_guardar` folds from `filas_factura`.
