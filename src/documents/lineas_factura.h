@@ -33,9 +33,9 @@
 #include "documents/modelo_lineas.h"
 #include "documents/reglas_lineas.h"
 #include "rules/documento.h"
+#include "rules/totales_factura.h"
 
 #include <QObject>
-#include <cstdint>
 #include <vector>
 
 namespace tpv {
@@ -46,32 +46,6 @@ namespace columna_factura {
 enum : int { Articulo, Descripcion, Coste, Talla, Color, Cantidad, Precio, Dto, Importe, Iva, Re, Total };
 }
 
-// ---- the rows of an invoice's grid
-// The same declarations as the invoice's screen totals make (rules/totales_factura.h), which read
-// these rows; this block gives way to that header once both are in the program.
-
-// What a row of the invoice's line grid is.
-enum class TipoFilaFactura : int {
-    Linea = 0,            // a line of the invoice itself, stored as it is
-    CabeceraAlbaran = 1,  // the heading of a delivery note: the stored line "ALBARAN<n>"
-    LineaAlbaran = 2,     // a line of that delivery note, shown only
-    DtoPPAlbaran = 3,     // the delivery note's prompt-payment discount, shown only
-};
-
-// One row of the invoice's line grid. `linea` holds the columns (article, description, cost,
-// size, colour, quantity, price, discount, IVA and RE rates; amounts in the invoice's currency);
-// the line amount ("Importe") is never held: the totals give it.
-struct FilaFactura {
-    TipoFilaFactura tipo = TipoFilaFactura::Linea;
-    std::int32_t albaran = 0;  // the delivery note of a heading, note line or discount row; 0 else
-    LineaDocumento linea;
-
-    bool negrita() const { return tipo == TipoFilaFactura::CabeceraAlbaran; }
-    // Rows taken from a delivery note: shown, never edited nor stored.
-    bool de_albaran() const { return tipo == TipoFilaFactura::LineaAlbaran || tipo == TipoFilaFactura::DtoPPAlbaran; }
-    bool operator==(const FilaFactura&) const = default;
-};
-// ---- end of the rows
 
 // Read when the grid is built: the company's size option (`PreguntarTalla`) and the names of
 // the two taxes ("Opciones"/"TextoImpuesto1", "TextoImpuesto2"; "IVA" and "RE" when empty).

@@ -11,6 +11,8 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "documents/rejilla_lineas.h"
+#include "rules/tipos_documento.h"
+#include "rules/vista_factura.h"
 #include "rejilla_prueba.h"
 #include "support/articulos_prueba.h"
 #include "support/dialogos_guion.h"
@@ -174,13 +176,14 @@ protected:
             c << m().texto(f, k);
         return c.join(QLatin1Char('|'));
     }
-    QStringList descripciones() const
+    QStringList columna_de(int c) const
     {
         QStringList r;
         for (int f = 0; f < m().rowCount(); ++f)
-            r << m().texto(f, col::Descripcion);
+            r << m().texto(f, c);
         return r;
     }
+    QStringList descripciones() const { return columna_de(col::Descripcion); }
     void lineas_de_texto(const QStringList& textos)
     {
         while (m().rowCount() < textos.size())
@@ -623,7 +626,7 @@ TEST_F(LineasFactura, ADeliveryNotesRowsAreShownOnlyAndComeBackWithTheirKind)
     m().elimina_linea(5);
 
     // The rows come back as they were given, each with its kind and its delivery note.
-    std::vector<FilaFactura> vueltas = filas_factura(m());
+    const std::vector<FilaFactura> vueltas = filas_factura(m());
     ASSERT_EQ(vueltas.size(), filas.size());
     for (size_t i = 0; i < filas.size(); ++i) {
         SCOPED_TRACE(i);
@@ -631,10 +634,21 @@ TEST_F(LineasFactura, ADeliveryNotesRowsAreShownOnlyAndComeBackWithTheirKind)
         esperada.linea.linea = int(i) + 1;
         EXPECT_EQ(vueltas[i], esperada);
     }
-    // The totals' amounts come back into "Importe", a heading's too.
-    muestra_importes_factura(m(), {"2,00", "0,00", "2,00", "-0,40", "0,00"});
-    EXPECT_EQ(m().texto(3, col::Importe), QStringLiteral("-0,40"));
-    EXPECT_EQ(m().texto(1, col::Importe), QStringLiteral("0,00"));
+    // The screen totals read them, and their amounts come back into "Importe", a heading's too.
+    CabeceraTotales totales_cabecera;
+    totales_cabecera.moneda = 2;
+    muestra_importes_factura(m(), calcula_totales_factura(TipoFacturasVenta, vueltas, totales_cabecera).importes);
+    EXPECT_EQ(columna_de(col::Importe), (QStringList{"2,00", "0,00", "2,00", "-0,40", "0,00"}));
+    // Stored: the invoice's own lines, and the heading as the line it came from.
+    LineaDocumento guardada;
+    guardada.linea = 2;
+    guardada.articulo = QStringLiteral("ALBARAN12");
+    guardada.descripcion = QStringLiteral("Albarán 12");
+    const std::vector<LineaDocumento> lineas = lineas_a_guardar(vueltas, {guardada});
+    ASSERT_EQ(lineas.size(), 3u);
+    EXPECT_EQ(lineas[0].articulo, QStringLiteral("A1"));
+    EXPECT_EQ(lineas[1], guardada);
+    EXPECT_EQ(lineas[2].descripcion, QStringLiteral("Gracias"));
 }
 
 }  // namespace
