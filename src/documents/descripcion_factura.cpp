@@ -13,11 +13,6 @@ namespace tpv {
 
 namespace {
 
-frmFacVentas& factura(VentanaDocumento& v)
-{
-    return static_cast<frmFacVentas&>(v);
-}
-
 LugarDocumento en(int pestana, int fila, int columna, int columnas = 1)
 {
     return {ZonaDocumento::Cabecera, fila, columna, columnas, pestana};
@@ -170,8 +165,8 @@ DescripcionDocumento construye_descripcion(const QString& tipo)
     d.total = 8;
     d.otra_moneda = {{.indice = 8}, {.indice = 9}};
 
-    d.columnas = [](VentanaDocumento& v) { return politica_lineas_ticket(&factura(v).banderas()); };
-    d.columna_estirada = columna_ticket::Descripcion;
+    d.columnas = [](VentanaDocumento&) { return politica_lineas_factura(); };
+    d.columna_estirada = columna_factura::Descripcion;
 
     d.comandos = {
         {"guardar", "Guardar", "Guardar (Ctrl+G)", {ctrl(Qt::Key_G)}, [](VentanaDocumento& v) { v.guarda_registro(); }},
@@ -213,7 +208,7 @@ DescripcionDocumento construye_descripcion(const QString& tipo)
         {.indice = 6, .texto = [](const VentanaDocumento&) { return QStringLiteral("  F4 Buscar Representante "); }},
         {.indice = 8, .texto = [](const VentanaDocumento&) { return QStringLiteral("  F4 Buscar Forma de Pago "); }},
     };
-    namespace c = columna_ticket;
+    namespace c = columna_factura;
     pon_pistas_lineas(d, {c::Articulo, c::Talla, c::Color, c::Precio, c::Dto, c::Descripcion});
     return d;
 }

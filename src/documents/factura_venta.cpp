@@ -7,7 +7,7 @@
 #include "documents/cargador_lineas.h"
 #include "documents/controlador_cabecera.h"
 #include "documents/dialogo_imprimir.h"
-#include "documents/reglas_lineas.h"
+#include "documents/selector_rejilla.h"
 #include "documents/rejilla_bases.h"
 #include "documents/rejilla_lineas.h"
 #include "platform/dialogos.h"
@@ -97,7 +97,13 @@ QToolButton* frmFacVentas::btnBuscar(int i) const
 
 void frmFacVentas::construida()
 {
-    conecta_reglas_ticket(rejilla_, this, &banderas_);
+    // The invoice's line entry: prices without tax, offers on the document's date.
+    entrada_ = new EntradaFactura(rejilla_, this);
+    connect(entrada_, &EntradaFactura::totales_pedidos, this, [this] { calcula_totales(); });
+    connect(entrada_->cargador(), &CargadorLineas::alta_abierta, this, [this] { altaArticuloPendiente_ = true; });
+    connect(rejilla_, &RejillaLineas::fin_lineas, this, [this] { bdCampo(DtoPP)->setFocus(Qt::OtherFocusReason); });
+    connect(rejilla_, &RejillaLineas::intro_fin_linea, this, [this] { btnNuevo_->setFocus(Qt::OtherFocusReason); });
+    connect(rejilla_, &RejillaLineas::busqueda_pedida, this, [this](int f, int c) { busqueda_rejilla(f, c); });
     // The customer, agent, payment method and postal code boxes.
     ConfiguracionCabecera cabecera;
     cabecera.recalcula = [this] {
@@ -106,17 +112,32 @@ void frmFacVentas::construida()
     };
     cabecera.recalcula_plazos = [this] { calcula_vencimientos(); };
     controlador_ = std::make_unique<ControladorCabecera>(*this, std::move(cabecera));
-    // Invoice prices exclude tax; the cost is the article's average purchase price.
-    PoliticaArticulo politica;
-    politica.con_impuesto = false;
-    politica.acumula = !ajuste_si(ajuste::NoAcumularCantidades);
-    cargador_ = std::make_unique<CargadorLineas>(rejilla_, ColumnasCargador{}, politica, &banderas_);
-    connect(cargador_.get(), &CargadorLineas::totales_pedidos, this, [this] { calcula_totales(); });
-    connect(rejilla_, &RejillaLineas::intro_fin_linea, this, [this] { btnNuevo_->setFocus(Qt::OtherFocusReason); });
-    connect(rejilla_, &RejillaLineas::busqueda_pedida, this, [this](int, int columna) {
-        if (columna == columna_ticket::Articulo)
-            busca_articulos();
-    });
+}
+
+void frmFacVentas::activada()
+{
+    // Back from the quick creation of an article: the editor again on its code.
+    CargadorLineas* c = entrada_->cargador();
+    if (c->alta_pendiente() || altaArticuloPendiente_) {
+        c->limpia_alta_pendiente();
+        altaArticuloPendiente_ = false;
+        rejilla_->ir_a(rejilla_->fila(), columna_factura::Articulo);
+        rejilla_->vista()->setFocus(Qt::OtherFocusReason);
+        rejilla_->abre_editor(32);
+    }
+}
+
+void frmFacVentas::busqueda_rejilla(int fila, int columna)
+{
+    if (columna == columna_factura::Articulo) {
+        busca_articulos();
+        return;
+    }
+    const std::optional<EleccionRejilla> e = elige_en_rejilla(
+        *rejilla_, fila, columna, {.precios_tickets = false, .impuestos = ImpuestosCliente(), .cliente = a_largo(bdCampo(Cliente)->text())},
+        this);
+    if (e && e->talla_color)
+        calcula_totales();
 }
 
 void frmFacVentas::completa_cabecera(QGridLayout* g)
@@ -253,7 +274,7 @@ void frmFacVentas::pon_moneda(int moneda)
     for (int i : {Gastos, Portes})
         if (!bdCampo(i)->text().isEmpty())
             bdCampo(i)->setText(formatea(QVariant(a_doble(bdCampo(i)->text())), moneda == 1 ? Pesetas : Euros));
-    cargador_->pon_moneda(moneda == 1 ? 1 : 2);
+    entrada_->cargador()->pon_moneda(moneda == 1 ? 1 : 2);
 }
 
 void frmFacVentas::limpia_propio()
@@ -269,7 +290,7 @@ void frmFacVentas::limpia_propio()
 
 void frmFacVentas::pon_parte()
 {
-    cargador_->pon_parte({TarifaCliente(), GrupoDescuentoCliente(), ImpuestosCliente()});
+    entrada_->cargador()->pon_parte({TarifaCliente(), GrupoDescuentoCliente(), ImpuestosCliente()});
 }
 
 int frmFacVentas::TarifaCliente() const
@@ -296,7 +317,7 @@ void frmFacVentas::muestra_documento(const Documento& d)
                                                  : QStringLiteral("NO FACTURADO"));
     const VistaFactura vista = vista_factura(base_datos(), d);
     albaranes_ = vista.albaranes;
-    pon_lineas_documento(*rejilla_->modelo(), d.lineas, moneda);
+    pon_filas_factura(*rejilla_->modelo(), vista.filas, moneda);
     if (!d.lineas.empty())
         calcula_totales();
     std::vector<QStringList> tickets;
@@ -309,7 +330,7 @@ void frmFacVentas::muestra_documento(const Documento& d)
 
 void frmFacVentas::documento_mostrado(const Documento& d)
 {
-    cargador_->pon_fecha(d.cabecera.fecha);
+    entrada_->cargador()->pon_fecha(d.cabecera.fecha);
     controlador_->documento_mostrado(d.cabecera.tercero);
     pon_parte();
 }
@@ -342,7 +363,7 @@ void frmFacVentas::rellena_nuevo()
 void frmFacVentas::nuevo_empezado()
 {
     rejilla_->pon_avanzar(false);
-    cargador_->pon_fecha(QDate::currentDate());
+    entrada_->cargador()->pon_fecha(QDate::currentDate());
     controlador_->nuevo_empezado();
     pon_parte();
     if (tabFichero())
@@ -355,25 +376,12 @@ Documento frmFacVentas::documento_de_pantalla() const
     Documento d;
     // A stored document keeps its currency; a new one takes the principal currency.
     d.cabecera.moneda = leido_ && !estado_.anadiendo() ? leido_->cabecera.moneda : vp().MonedaPrincipal;
-    d.lineas = lineas_documento(*rejilla_->modelo());
+    // The rows of the delivery notes fold back into their "ALBARAN<n>" lines.
+    d.lineas = lineas_a_guardar(filas_factura(*rejilla_->modelo()), leido_ ? leido_->lineas : std::vector<LineaDocumento>{});
     return d;
 }
 
 // ============================================================================ totals
-
-std::vector<FilaFactura> frmFacVentas::filas_factura() const
-{
-    std::vector<FilaFactura> filas;
-    const ModeloLineas& m = *rejilla_->modelo();
-    for (int f = 0; f < m.rowCount(); ++f) {
-        FilaFactura r;
-        for (const LineaDocumento& l : lineas_documento(m))
-            if (l.linea == f + 1)
-                r.linea = l;
-        filas.push_back(r);
-    }
-    return filas;
-}
 
 void frmFacVentas::calcula_totales()
 {
@@ -386,10 +394,8 @@ void frmFacVentas::calcula_totales()
     c.portes = a_doble(bdCampo(Portes)->text());
     c.comision = a_doble(bdCampo(Comision)->text());
     c.comision_total = lista(0)->currentText() == QStringLiteral("Total");
-    const TotalesFactura t = calcula_totales_factura(tipo().nombre, filas_factura(), c, albaranes_);
-    ModeloLineas& m = *rejilla_->modelo();
-    for (int f = 0; f < m.rowCount() && f < int(t.importes.size()); ++f)
-        m.pon_texto(f, columna_ticket::Importe, t.importes[size_t(f)]);
+    const TotalesFactura t = calcula_totales_factura(tipo().nombre, filas_factura(*rejilla_->modelo()), c, albaranes_);
+    muestra_importes_factura(*rejilla_->modelo(), t.importes);
     etiImportes(1)->setText(t.suma_bruto);
     etiImportes(2)->setText(t.dtos_lineales);
     if (t.porcentaje_de_albaranes)
@@ -441,7 +447,7 @@ bool frmFacVentas::casilla_dejada(int indice)
     case Caducidad:
         valida_fecha(c);
         if (indice == Fecha) {
-            cargador_->pon_fecha(lee_fecha(c->text()).value_or(QDate::currentDate()));
+            entrada_->cargador()->pon_fecha(lee_fecha(c->text()).value_or(QDate::currentDate()));
             calcula_vencimientos();
         }
         return true;
@@ -501,26 +507,15 @@ bool frmFacVentas::tecla_propia(QObject* objeto, QKeyEvent* e)
 
 // ============================================================================ lines
 
-bool frmFacVentas::carga_articulo(int fila, const QString& codigo)
+bool frmFacVentas::carga_linea(int fila, const QString& codigo)
 {
     pon_parte();
-    return cargador_->carga_articulo(fila, codigo);
-}
-
-void frmFacVentas::busca_stock(int fila, const QString& cantidad)
-{
-    pon_parte();
-    cargador_->busca_stock(fila, cantidad);
-}
-
-bool frmFacVentas::comprueba_talla_color(int fila, int columna, const QString& texto)
-{
-    return cargador_->comprueba_talla_color(fila, columna, texto);
+    return entrada_->carga_articulo(fila, codigo);
 }
 
 void frmFacVentas::quita_linea()
 {
-    cargador_->elimina_linea(-1);
+    entrada_->cargador()->elimina_linea(-1);
     calcula_totales();
 }
 

@@ -17,8 +17,7 @@
 // save that then refuses stops the leaving. Editing a stored document keeps its currency; only a
 // new one takes the company's principal currency.
 
-#include "documents/lineas_ticket.h"
-#include "documents/reglas_lineas.h"
+#include "documents/lineas_factura.h"
 #include "documents/ventana_documento.h"
 #include "rules/totales_factura.h"
 #include "rules/vista_factura.h"
@@ -39,7 +38,7 @@ class RejillaBases;
 // definition; any other name gives the invoice's.
 const DescripcionDocumento& descripcion_factura(const QString& tipo);
 
-class frmFacVentas : public VentanaDocumento, public ReglasLineas {
+class frmFacVentas : public VentanaDocumento {
     Q_OBJECT
 
 public:
@@ -63,7 +62,6 @@ public:
     QString ImpuestosCliente() const;
     // The name of the document's currency shown under "Moneda:".
     QString moneda_mostrada() const;
-    const BanderasLinea& banderas() const { return banderas_; }
 
     // ---- controls
     RejillaBases* gridBases() const { return bases_; }
@@ -72,12 +70,8 @@ public:
     QLabel* etiFacturado() const { return facturado_; }
     QToolButton* btnBuscar(int i) const;
 
-    // ---- ReglasLineas
-    bool carga_articulo(int fila, const QString& codigo) override;
-    void busca_stock(int fila, const QString& cantidad) override;
-    bool comprueba_talla_color(int fila, int columna, const QString& texto) override;
     // The totals, the commission and the receipt schedule recomputed from the screen.
-    void calcula_totales() override;
+    void calcula_totales();
 
 protected:
     void construida() override;
@@ -99,9 +93,10 @@ protected:
     ResultadoGuardado guarda_documento(AlmacenDocumentos& almacen, Documento& documento, bool nuevo,
                                        const std::optional<Documento>& leido) override;
     void abre_fila(int indice, const QString& clave) override;
-    CargadorLineas* cargador_lineas() const override { return cargador_.get(); }
+    CargadorLineas* cargador_lineas() const override { return entrada_->cargador(); }
     void quita_linea() override;
-    bool carga_linea(int fila, const QString& codigo) override { return carga_articulo(fila, codigo); }
+    bool carga_linea(int fila, const QString& codigo) override;
+    void activada() override;
     void lineas_cargadas() override { calcula_totales(); }
     QList<QWidget*> controles_documento() const override;
     void limpia_propio() override;
@@ -117,8 +112,7 @@ private:
     void suma_recibos();
     // The receipts list of a new document: the schedule its save will write.
     void calcula_vencimientos();
-    // The grid's rows as the screen totals take them.
-    std::vector<FilaFactura> filas_factura() const;
+    void busqueda_rejilla(int fila, int columna);
 
     // controls
     RejillaBases* bases_ = nullptr;
@@ -128,8 +122,8 @@ private:
     QHash<int, QToolButton*> botones_;
 
     // state
-    BanderasLinea banderas_;
-    std::unique_ptr<CargadorLineas> cargador_;
+    EntradaFactura* entrada_ = nullptr;
+    bool altaArticuloPendiente_ = false;
     bool eliminarRecibos_ = false;
     QList<AlbaranTotales> albaranes_;        // the delivery notes the document shown takes in
     std::vector<FilaReciboFactura> recibos_;  // what the receipts list shows  // the answer to the deletion's second question
