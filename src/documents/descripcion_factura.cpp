@@ -1,6 +1,7 @@
 // The sales invoice and the sales note as a document window: one definition for both types, the
 // note without the cash-close box and the tickets list, its receipts called collections.
 
+#include "base/ajustes.h"
 #include "documents/factura_venta.h"
 #include "rules/conversiones.h"
 #include "rules/tipos_documento.h"
@@ -52,6 +53,12 @@ DescripcionDocumento construye_descripcion(const QString& tipo)
     d.singular = nota ? QStringLiteral("Nota de Venta") : QStringLiteral("Factura de Venta");
     d.textos = TextosDocumento::femeninos();
     d.nivel_acceso = 2;
+    // A document made from delivery notes is changed only when the company allows it.
+    d.almacen = [tipo = d.tipo](QSqlDatabase db) {
+        AlmacenDocumentos a(db, tipo);
+        a.permite_modificar_con_albaranes(ajuste_si(ajuste::ModificarFacturasAlbaranes));
+        return a;
+    };
     d.panel = QStringLiteral("PanelMensaje");
     d.ancho = 1180;
     d.alto = 740;

@@ -8,13 +8,16 @@
 #include "support/documento_prueba.h"
 #include "support/ficha_prueba.h"
 
+#include "base/ajustes.h"
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "documents/dialogo_imprimir.h"
 #include "documents/factura_venta.h"
+#include "documents/rejilla_bases.h"
 #include "documents/rejilla_lineas.h"
 #include "rules/almacen_documentos.h"
+#include "rules/conversiones.h"
 #include "rules/formatos_impresion.h"
 #include "rules/tesoreria.h"
 #include "rules/tipos_documento.h"
@@ -30,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
@@ -143,7 +147,7 @@ protected:
     void cantidad(int fila, const QString& texto)
     {
         activa();
-        ventana_->gridArticulos()->ir_a(fila, columna_ticket::Cantidad);
+        ventana_->gridArticulos()->ir_a(fila, columna_factura::Cantidad);
         confirma_en(ventana_->gridArticulos()->vista(), texto);
     }
 
@@ -312,6 +316,116 @@ TEST_F(FacturaVenta, TheCustomerFillsANewHeaderAndTabbingThroughAStoredOneChange
     en_casilla(4, QStringLiteral("9"));
     EXPECT_EQ(v->bdCampo(12)->text(), "Otra calle");
     EXPECT_EQ(v->ImpuestosCliente(), "R");
+}
+
+// ---------------------------------------------------------------- lines and totals
+
+TEST_F(FacturaVenta, ACustomerWithRecargoSeveralRatesAndAPromptPaymentDiscount)
+{
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Tipos de Impuestos\" SET \"Recargo\" = 5.2"));
+    inserta(QStringLiteral("Tipos de Impuestos"), {{QStringLiteral("Codigo"), 2}, {QStringLiteral("Nombre"), QStringLiteral("Reducido")},
+                                                   {QStringLiteral("IVA"), 10}, {QStringLiteral("Recargo"), 1.4}});
+    inserta(QStringLiteral("Articulos"), {{QStringLiteral("Referencia"), QStringLiteral("3003")},
+                                          {QStringLiteral("Descripcion"), QStringLiteral("Aceite")},
+                                          {QStringLiteral("PVP 1"), 50},
+                                          {QStringLiteral("Tipo Impuesto"), 2},
+                                          {QStringLiteral("Stock"), 5},
+                                          {QStringLiteral("No Avisar Stock"), true}});
+    inserta_parte(QStringLiteral("Clientes"), 9, QStringLiteral("Ultramarinos Sol"),
+                  {{QStringLiteral("Impuestos"), QStringLiteral("R")}, {QStringLiteral("Descuento PP"), 5}});
+    frmFacVentas* v = abre_factura(TipoFacturasVenta, {}, true);
+    en_casilla(4, QStringLiteral("9"));
+    escanea(QStringLiteral("1001"));
+    cantidad(0, QStringLiteral("100"));
+    v->btnArtNuevo()->click();
+    procesa();
+    escanea(QStringLiteral("3003"));
+    const ModeloLineas& m = *v->gridArticulos()->modelo();
+    EXPECT_EQ(m.texto(0, columna_factura::Re), "5,2");
+    EXPECT_EQ(m.texto(1, columna_factura::Iva), "10");
+    EXPECT_EQ(m.texto(1, columna_factura::Re), "1,4");
+    EXPECT_EQ(m.texto(0, columna_factura::Importe), "100,00");
+    // Each rate's base less 5 %, with its IVA and its recargo on its own row.
+    const RejillaBases& b = *v->gridBases();
+    ASSERT_EQ(b.filas(), 2);
+    EXPECT_EQ(QStringList({b.texto(0, 0), b.texto(0, 1), b.texto(0, 2), b.texto(0, 3), b.texto(0, 4)}),
+              (QStringList{"95,00", "21", "19,95", "5,2", "4,94"}));
+    EXPECT_EQ(QStringList({b.texto(1, 0), b.texto(1, 1), b.texto(1, 2), b.texto(1, 3), b.texto(1, 4)}),
+              (QStringList{"47,50", "10", "4,75", "1,4", "0,67"}));
+    EXPECT_EQ(v->etiImportes(1)->text(), "150,00");
+    EXPECT_EQ(v->etiImportes(3)->text(), "7,50");
+    EXPECT_EQ(v->etiImportes(5)->text(), "142,50");
+    // The total shown is the one kept once stored.
+    const QString total = v->etiImportes(8)->text();
+    ASSERT_TRUE(v->guarda_registro());
+    EXPECT_EQ(formatea(QVariant(cabecera(TipoFacturasVenta, 1).value(QStringLiteral("Total Documento")).toDouble()), TotalDocumento),
+              total);
+    EXPECT_EQ(v->etiImportes(8)->text(), total);
+}
+
+TEST_F(FacturaVenta, ACompositeTakesItsComponentsAndADeletedSizeLineGivesItsSizeBack)
+{
+    inserta(QStringLiteral("Articulos"), {{QStringLiteral("Referencia"), QStringLiteral("LOTE")},
+                                          {QStringLiteral("Descripcion"), QStringLiteral("Lote de dos")},
+                                          {QStringLiteral("Compuesto"), true},
+                                          {QStringLiteral("PVP 1"), 2},
+                                          {QStringLiteral("Tipo Impuesto"), 1},
+                                          {QStringLiteral("Stock"), 4},
+                                          {QStringLiteral("No Avisar Stock"), true}});
+    inserta(QStringLiteral("Articulos Compuestos"), {{QStringLiteral("Articulo"), QStringLiteral("LOTE")}, {QStringLiteral("Linea"), 1},
+                                                     {QStringLiteral("Referencia"), QStringLiteral("1001")},
+                                                     {QStringLiteral("Cantidad"), 2}});
+    frmFacVentas* v = abre_factura(TipoFacturasVenta, {}, true);
+    en_casilla(4, QStringLiteral("1"));
+    escanea(QStringLiteral("LOTE"));
+    ASSERT_TRUE(v->guarda_registro());
+    EXPECT_EQ(stock(QStringLiteral("LOTE")), 3);
+    EXPECT_EQ(stock(QStringLiteral("1001")), 18);
+
+    // An invoice of a size and colour, deleted: the row of that size gets its units back.
+    inserta(QStringLiteral("Articulos por Tallas"), {{QStringLiteral("Articulo"), QStringLiteral("2002")}, {QStringLiteral("Linea"), 1},
+                                                     {QStringLiteral("Talla"), QStringLiteral("M")},
+                                                     {QStringLiteral("Color"), QStringLiteral("Azul")},
+                                                     {QStringLiteral("Cantidad"), 10}});
+    DocumentoPrueba(TipoFacturasVenta).numero(2).linea(QStringLiteral("2002"), 3, 1, 21, QStringLiteral("M"), QStringLiteral("Azul")).guarda();
+    const auto talla = [] {
+        return primera_fila(QStringLiteral("SELECT \"Cantidad\" FROM \"Articulos por Tallas\" WHERE \"Articulo\" = '2002'"))
+            .value(QStringLiteral("Cantidad"))
+            .toDouble();
+    };
+    ASSERT_EQ(talla(), 7);
+    v->mueve_ultimo();
+    ASSERT_EQ(v->numero_mostrado(), 2);
+    g().responde(Respuesta::Si);
+    g().responde(Respuesta::No);
+    v->ejecuta_boton(QStringLiteral("eliminar"));
+    EXPECT_EQ(talla(), 10);
+    EXPECT_EQ(stock(QStringLiteral("2002")), 50);
+}
+
+TEST_F(FacturaVenta, AnInvoiceFromADeliveryNoteKeepsItsLineWhenChangedAndMovesNoStock)
+{
+    escribe_ajuste(ajuste::ModificarFacturasAlbaranes, QStringLiteral("Si"));
+    DocumentoPrueba(TipoAlbaranesVenta).numero(7).linea(QStringLiteral("2002"), 3, 1).guarda();
+    DocumentoPrueba(TipoFacturasVenta).numero(1).linea(QStringLiteral("ALBARAN7"), 1, 0).linea(QStringLiteral("1001"), 1, 1).guarda();
+    const double albaran = stock(QStringLiteral("2002"));
+    const double suelto = stock(QStringLiteral("1001"));
+    frmFacVentas* v = abre_factura();
+    const ModeloLineas& m = *v->gridArticulos()->modelo();
+    // The note's heading, its line, then the invoice's own line.
+    ASSERT_EQ(m.rowCount(), 3);
+    EXPECT_TRUE(m.texto(0, columna_factura::Descripcion).startsWith(QStringLiteral("Albarán nº 7 del ")));
+    EXPECT_EQ(m.texto(1, columna_factura::Articulo), "2002");
+    EXPECT_EQ(m.texto(2, columna_factura::Articulo), "1001");
+    en_casilla(5, QStringLiteral("Revisada"));
+    ASSERT_TRUE(v->guarda_registro()) << g().textos().join('\n').toStdString();
+    const Documento d = *AlmacenDocumentos(base_datos(), TipoFacturasVenta).lee(1);
+    ASSERT_EQ(d.lineas.size(), 2u);
+    EXPECT_EQ(d.lineas[0].articulo, "ALBARAN7");
+    EXPECT_EQ(d.lineas[1].articulo, "1001");
+    EXPECT_EQ(stock(QStringLiteral("2002")), albaran);
+    EXPECT_EQ(stock(QStringLiteral("1001")), suelto);
+    EXPECT_EQ(m.rowCount(), 3);
 }
 
 // ---------------------------------------------------------------- saving and stock
