@@ -600,10 +600,11 @@ void frmFacVentas::duplica_registro()
 
 void frmFacVentas::abre_fila(int indice, const QString& clave)
 {
-    if (indice == ListaRecibos)
-        abre_ficha(QStringLiteral("frmRecibosPagos"), clave, tipo().tabla_tesoreria);
-    else if (indice == ListaTickets)
-        abre_ficha(QStringLiteral("frmTicketVentas"), clave, QString::fromLatin1(TipoTickets));
+    const QString ventana = indice == ListaRecibos ? QStringLiteral("frmRecibosPagos") : QStringLiteral("frmTicketVentas");
+    // A window this program does not have yet opens nothing.
+    if (!existe_ventana(ventana))
+        return;
+    abre_ficha(ventana, clave, indice == ListaRecibos ? tipo().tabla_tesoreria : QString::fromLatin1(TipoTickets));
 }
 
 void frmFacVentas::abre_recibo()

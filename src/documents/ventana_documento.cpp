@@ -14,6 +14,7 @@
 #include "platform/panel_mensaje.h"
 #include "rules/conversiones.h"
 #include "rules/formatos_impresion.h"
+#include "rules/recibos_documento.h"
 #include "rules/tipos_documento.h"
 #include "shell/buscar.h"
 #include "shell/codigos.h"
@@ -1005,8 +1006,9 @@ bool VentanaDocumento::guarda_registro()
         AlmacenDocumentos escritura = almacen();
         r = guarda_documento(escritura, d, nuevo, nuevo ? std::optional<Documento>() : leido_);
     } catch (const ErrorTPV& e) {
-        // A refused line is the operator's to mend, not a fault: said in the store's words.
-        if (e.numero() == ErrorDocumentoTalla)
+        // A refused line, or receipts already collected beyond the new total, are the operator's
+        // to mend, not a fault: said in the store's words.
+        if (e.numero() == ErrorDocumentoTalla || e.numero() == ErrorRecibosCobrados)
             informa(e.descripcion(), titulo);
         else
             informa_error(e);

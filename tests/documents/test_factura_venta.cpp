@@ -16,6 +16,7 @@
 #include "documents/factura_venta.h"
 #include "documents/rejilla_bases.h"
 #include "documents/rejilla_lineas.h"
+#include "pos/ticket_venta.h"
 #include "rules/almacen_documentos.h"
 #include "rules/conversiones.h"
 #include "rules/formatos_impresion.h"
@@ -702,6 +703,60 @@ TEST_F(FacturaVenta, ANewInvoiceShowsItsScheduleAndItsSaveWritesItNumberedAfterT
     // The stored receipts are what the list shows now.
     EXPECT_EQ(v->numero_filas(0), 3);
     EXPECT_EQ(v->texto_fila(0, 2, 0), "123");
+}
+
+TEST_F(FacturaVenta, AnEditedTotalLaysThePendingReceiptsOutAgainAndKeepsThePaidOnes)
+{
+    // 10 units of 10 without tax: 100, in two receipts of which the first is collected.
+    DocumentoPrueba(TipoFacturasVenta).numero(1).campo(QStringLiteral("Forma de Pago"), 1).linea(QStringLiteral("1001"), 10, 10, 0).guarda();
+    recibos(TipoFacturasVenta, 1, {60, 40});
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Recibos de Clientes\" SET \"Estado\" = 'Pagado' WHERE \"Orden\" = 1"));
+    frmFacVentas* v = abre_factura();
+    ASSERT_EQ(v->numero_filas(0), 2);
+    // 12 units: 120, of which 60 were collected; 60 are pending now.
+    cantidad(0, QStringLiteral("12"));
+    ASSERT_TRUE(v->guarda_registro()) << g().textos().join('\n').toStdString();
+    std::vector<MovimientoTesoreria> r = recibos_documento(base_datos(), QStringLiteral("Recibos de Clientes"), 1);
+    double pendiente = 0, pagado = 0;
+    for (const MovimientoTesoreria& m : r)
+        (m.pagado ? pagado : pendiente) += m.importe;
+    EXPECT_NEAR(pagado, 60, 1e-9);
+    EXPECT_NEAR(pendiente, 60, 1e-9);
+    EXPECT_EQ(v->etiImportes(10)->text(), "0,00");
+
+    // 5 units: 50, less than what was collected: refused, the change kept on screen.
+    cantidad(0, QStringLiteral("5"));
+    g().mostrados.clear();
+    EXPECT_FALSE(v->guarda_registro());
+    ASSERT_EQ(g().textos().size(), 1);
+    EXPECT_TRUE(g().textos().at(0).contains(QStringLiteral("supera su nuevo total"))) << g().textos().at(0).toStdString();
+    EXPECT_TRUE(v->Modificado());
+    EXPECT_EQ(AlmacenDocumentos(base_datos(), TipoFacturasVenta).lee(1)->lineas.at(0).cantidad, 12);
+}
+
+TEST_F(FacturaVenta, F7OpensTheChosenTicketAndF6OpensNothingWhileThereIsNoReceiptsWindow)
+{
+    registra_ventana_tickets(principal.get());
+    inserta_parte(QStringLiteral("Cajas"), 1, QStringLiteral("Caja Principal"));
+    DocumentoPrueba(QString::fromLatin1(TipoTickets)).numero(31).linea(QStringLiteral("2002"), 1, 1).guarda();
+    DocumentoPrueba(TipoFacturasVenta).numero(1).campo(QStringLiteral("Cierre Caja"), true).linea(QStringLiteral("1001"), 1, 1).guarda();
+    inserta(QStringLiteral("Tickets en Facturas de Venta"), {{QStringLiteral("Numero Factura"), 1}, {QStringLiteral("Numero Ticket"), 31}});
+    recibos(TipoFacturasVenta, 1, {1.21});
+    frmFacVentas* v = abre_factura();
+    ASSERT_EQ(v->numero_filas(1), 1);
+    EXPECT_EQ(v->texto_fila(1, 0, 0), "31");
+    activa();
+    pulsa(Qt::Key_F6);
+    procesa();
+    EXPECT_EQ(g().textos(), QStringList{});
+    EXPECT_EQ(principal->area()->subWindowList().size(), 1);
+    pulsa(Qt::Key_F7);
+    procesa();
+    QMdiSubWindow* s = principal->area()->activeSubWindow();
+    ASSERT_NE(s, nullptr);
+    auto* t = qobject_cast<frmTicketVentas*>(s->widget());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->numero_mostrado(), 31);
 }
 
 TEST_F(FacturaVenta, F8PrintsTheChosenReceiptThroughTheTreasurysFirstFormat)
