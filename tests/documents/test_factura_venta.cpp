@@ -799,6 +799,26 @@ TEST_F(FacturaVenta, F8PrintsTheChosenReceiptThroughTheTreasurysFirstFormat)
                                                        "Debe de guardar la Factura de Venta que se está creando.")});
 }
 
+TEST_F(FacturaVenta, DeletingAClosingInvoiceReleasesItsTicketsAndGivesNoStockBack)
+{
+    DocumentoPrueba(QString::fromLatin1(TipoTickets)).numero(31).linea(QStringLiteral("2002"), 1, 1).guarda();
+    DocumentoPrueba(TipoFacturasVenta).numero(1).campo(QStringLiteral("Cierre Caja"), true).linea(QStringLiteral("2002"), 1, 1).guarda();
+    inserta(QStringLiteral("Tickets en Facturas de Venta"), {{QStringLiteral("Numero Factura"), 1}, {QStringLiteral("Numero Ticket"), 31}});
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Cabecera Tickets de Venta\" SET \"Facturado\" = 1, \"Documento\" = 'Factura 1'"));
+    const double antes = stock(QStringLiteral("2002"));
+    frmFacVentas* v = abre_factura();
+    g().responde(Respuesta::Si);
+    g().responde(Respuesta::No);
+    v->ejecuta_boton(QStringLiteral("eliminar"));
+    EXPECT_EQ(filas(QStringLiteral("Cabecera Facturas de Venta")), 0);
+    EXPECT_EQ(filas(QStringLiteral("Tickets en Facturas de Venta")), 0);
+    const QVariantMap t = cabecera(QString::fromLatin1(TipoTickets), 31);
+    EXPECT_FALSE(t.value(QStringLiteral("Facturado")).toBool());
+    EXPECT_EQ(t.value(QStringLiteral("Documento")).toString(), "");
+    // The ticket's sale moved the stock, and it stays moved.
+    EXPECT_EQ(stock(QStringLiteral("2002")), antes);
+}
+
 // ---------------------------------------------------------------- refresh and duplicate
 
 TEST_F(FacturaVenta, RefreshShowsTheDocumentAsStoredOrTheNextOne)
