@@ -181,6 +181,8 @@ struct FilaComando {
     // When its keys may run it; empty: always. A command with a button on the toolbar runs by
     // key only while its button is enabled, as a click would.
     std::function<bool(const VentanaDocumento&)> permitido = {};
+    // The button is checkable and its keys show it pressed (an order button).
+    bool marcable = false;
 };
 
 // A key hint of the message panel, written again every `intervalo` while its box or grid

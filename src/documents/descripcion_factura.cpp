@@ -189,7 +189,8 @@ DescripcionDocumento construye_descripcion(const QString& tipo)
          [](VentanaDocumento& v) { v.mueve_ultimo(); }},
         {"actualizar", "Actualizar", "Actualizar (Ctrl+Z)", {ctrl(Qt::Key_Z)}, [](VentanaDocumento& v) { v.actualiza_fichero(); }},
         {"buscar", "Buscar", "Buscar (Ctrl+B)", {ctrl(Qt::Key_B)}, [](VentanaDocumento& v) { v.busca_registro(); }},
-        {"orden codigo", "Orden", "Orden por número (Ctrl+O)", {ctrl(Qt::Key_O)}, [](VentanaDocumento&) {}},
+        // The documents are always in number order: the button only shows it.
+        {"orden codigo", "Orden", "Orden por número (Ctrl+O)", {ctrl(Qt::Key_O)}, [](VentanaDocumento&) {}, {}, true},
         {"imprimir", "Imprimir", "Imprimir (Ctrl+I)", {ctrl(Qt::Key_I)}, [](VentanaDocumento& v) { v.imprime(); }},
         {"duplicar", "Duplicar", "Duplicar", {}, de_ventana<frmFacVentas, &frmFacVentas::duplica_registro>()},
         {"ayuda", "Ayuda", "Ayuda (F1)", {},

@@ -419,7 +419,7 @@ void VentanaDocumento::construye_barra()
                 return !p || p(*this);
             };
         comandos_.anade({QString::fromUtf8(f.clave), QString::fromUtf8(f.texto), QString::fromUtf8(f.pista), f.teclas,
-                         [this, a = f.accion] { a(*this); }, permitido});
+                         [this, a = f.accion] { a(*this); }, permitido, f.marcable});
     }
     barra_ = new QToolBar(this);
     barra_->setObjectName(QStringLiteral("toolFichero"));

@@ -589,6 +589,7 @@ TEST_F(FacturaVenta, EnterInTheLastBoxOffersToSaveAndEscInTheDateDropsTheChanges
 
 TEST_F(FacturaVenta, EachToolbarButtonWritesItsHintInTheTypesWords)
 {
+    DocumentoPrueba(TipoFacturasVenta).numero(1).linea(QStringLiteral("1001"), 1, 1).guarda();
     frmFacVentas* v = abre_factura();
     struct Caso {
         const char* boton;
@@ -612,6 +613,12 @@ TEST_F(FacturaVenta, EachToolbarButtonWritesItsHintInTheTypesWords)
         QApplication::sendEvent(v, &e);
         EXPECT_EQ(v->panel()->currentMessage(), QString::fromUtf8(c.pista));
     }
+    // Ctrl+O only shows the order button pressed.
+    activa();
+    v->setFocus(Qt::OtherFocusReason);
+    pulsa(Qt::Key_O, Qt::ControlModifier);
+    procesa();
+    EXPECT_TRUE(v->boton(QStringLiteral("orden codigo"))->isChecked());
 }
 
 // ---------------------------------------------------------------- receipts and deletion
