@@ -315,7 +315,15 @@ void frmFacVentas::muestra_documento(const Documento& d)
     if (facturado_)
         facturado_->setText(d.cabecera.facturado ? campo(d.cabecera, QStringLiteral("Documento")).toString()
                                                  : QStringLiteral("NO FACTURADO"));
-    const VistaFactura vista = vista_factura(base_datos(), d);
+    VistaFactura vista;
+    try {
+        vista = vista_factura(base_datos(), d);
+    } catch (const ErrorTPV& e) {
+        // The delivery notes, tickets or receipts cannot be read now: the lines as stored.
+        informa_error(e);
+        for (const LineaDocumento& l : d.lineas)
+            vista.filas.push_back({TipoFilaFactura::Linea, 0, l});
+    }
     albaranes_ = vista.albaranes;
     pon_filas_factura(*rejilla_->modelo(), vista.filas, moneda);
     if (!d.lineas.empty())
@@ -379,6 +387,20 @@ Documento frmFacVentas::documento_de_pantalla() const
     // The rows of the delivery notes fold back into their "ALBARAN<n>" lines.
     d.lineas = lineas_a_guardar(filas_factura(*rejilla_->modelo()), leido_ ? leido_->lineas : std::vector<LineaDocumento>{});
     return d;
+}
+
+bool frmFacVentas::comprueba_antes_de_guardar()
+{
+    // A date that is no date is never stored as an empty one.
+    for (int i : {Fecha, Caducidad}) {
+        QLineEdit* c = bdCampo(i);
+        if (!c->text().trimmed().isEmpty() && !lee_fecha(c->text())) {
+            informa(QStringLiteral("Fecha incorrecta."), windowTitle());
+            c->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
 }
 
 // ============================================================================ totals

@@ -85,6 +85,7 @@ protected:
     void rellena_nuevo() override;
     void nuevo_empezado() override;
     Documento documento_de_pantalla() const override;
+    bool comprueba_antes_de_guardar() override;
     bool casilla_dejada(int indice) override;
     bool tecla_propia(QObject* objeto, QKeyEvent* e) override;
     bool intro_en_casilla(int indice) override;

@@ -452,6 +452,24 @@ TEST_F(FacturaVenta, SavingTakesTheStockAndAChangedQuantityMovesOnlyTheDifferenc
     EXPECT_EQ(AlmacenDocumentos(base_datos(), TipoFacturasVenta).lee(1)->lineas.at(0).cantidad, 5);
 }
 
+TEST_F(FacturaVenta, ADateThatIsNoDateStopsTheSave)
+{
+    DocumentoPrueba(TipoFacturasVenta).numero(1).linea(QStringLiteral("1001"), 1, 1).guarda();
+    frmFacVentas* v = abre_factura();
+    for (int casilla : {1, 9}) {
+        SCOPED_TRACE(casilla);
+        v->bdCampo(casilla)->setText(QStringLiteral("31-02-2025"));
+        ASSERT_TRUE(v->Modificado());
+        g().mostrados.clear();
+        EXPECT_FALSE(v->guarda_registro());
+        EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Fecha incorrecta.")});
+        EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(casilla));
+        EXPECT_TRUE(v->Modificado());
+        v->bdCampo(casilla)->setText(QStringLiteral("14-03-2025"));
+    }
+    EXPECT_EQ(cabecera(TipoFacturasVenta, 1).value(QStringLiteral("Fecha")).toDate(), QDate(2025, 3, 14));
+}
+
 TEST_F(FacturaVenta, AStoredDocumentKeepsItsCurrencyAndANewOneTakesThePrincipal)
 {
     DocumentoPrueba(TipoFacturasVenta).numero(1).moneda(1).linea(QStringLiteral("1001"), 1, 100).guarda();
