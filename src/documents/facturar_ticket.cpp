@@ -113,6 +113,7 @@ frmFacturarTicket::frmFacturarTicket(QWidget* padre) : QWidget(padre)
     }
     opciones_ = new QComboBox(this);
     opciones_->setObjectName(QStringLiteral("comOpcionesImpresion"));
+    opciones_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     formatos_ = new QComboBox(this);
     formatos_->setObjectName(QStringLiteral("comFormatoImpresion"));
     formatos_->setMinimumWidth(px(3600));

@@ -15,6 +15,7 @@
 #include "shell/buscar.h"
 #include "support/documento_prueba.h"
 #include "support/ficha_prueba.h"
+#include "support/textos_cortados.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -261,6 +262,19 @@ TEST_F(FacturarTicket, KeysHintsAndTheSearches)
     EXPECT_EQ(principal->area()->subWindowList().size(), 0);
     EXPECT_EQ(mostrados(), QStringList{});
     EXPECT_EQ(facturas(), 0);
+}
+
+// For a look by eye (--gtest_also_run_disabled_tests --gtest_filter='*Screenshots*').
+TEST_F(FacturarTicket, DISABLED_Screenshots)
+{
+    if (qEnvironmentVariableIsEmpty("TPV_CAPTURAS"))
+        GTEST_SKIP();
+    principal->resize(1280, 800);
+    frmFacturarTicket* v = abre_ventana();
+    ASSERT_NE(v, nullptr);
+    teclea_campos(v, QStringLiteral("1"), QStringLiteral("7"));
+    EXPECT_EQ(prueba::titulo_cortado(principal->area()->activeSubWindow()), "");
+    prueba::captura_pantalla(QStringLiteral("facturar_ticket.png"));
 }
 
 }  // namespace
