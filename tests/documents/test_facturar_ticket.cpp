@@ -199,6 +199,16 @@ TEST_F(FacturarTicket, RefusalsAreToldAndWriteNothing)
     EXPECT_EQ(v->bdCampo(1)->text(), "");
     EXPECT_EQ(facturas(), 0);
 
+    // A customer that does not exist: its quick creation offered on leaving the box, declined,
+    // and the invoicing refused.
+    g().mostrados.clear();
+    g().responde(Respuesta::No);
+    teclea_campos(v, QStringLiteral("1"), QStringLiteral("77"));
+    EXPECT_EQ(mostrados(), QStringList{"El código 77 no existe.\n¿Desea darlo de alta?"});
+    EXPECT_EQ(v->etiNombre(5)->text(), " ¡¡ NO EXISTE !! ");
+    EXPECT_EQ(acepta(v), QStringList{"El cliente 77 no existe."});
+    EXPECT_EQ(facturas(), 0);
+
     // The first invoicing goes through; the second attempt is refused, for any customer.
     teclea_campos(v, QStringLiteral("1"), QStringLiteral("7"));
     EXPECT_EQ(acepta(v), QStringList{"Factura nº 1 creada correctamente."});
