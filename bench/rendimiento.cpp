@@ -19,6 +19,7 @@
 #include "banco_campos.h"
 #include "banco_busqueda.h"
 #include "banco_ventana_tickets.h"
+#include "banco_vista_factura.h"
 
 #include "companyfile/actualizacion.h"
 #include "companyfile/apertura.h"
@@ -501,6 +502,15 @@ void rondas(const QString& ruta)
               Meta::informativa());
         const banco::Pareja comisiones = banco::comisiones_representantes(db, p);
         anota("calculated column \"Importe Comisiones Facturas\" of every agent", comisiones.nuestro, comisiones.plano);
+    }
+
+    // ---- showing a stored invoice: its delivery notes opened out, its tickets, its receipts
+    {
+        const banco::ParejaVistaFactura vista = banco::vista_facturas(db, p);
+        anota("showing an invoice made from 50 delivery notes", vista.albaranes.nuestro, vista.albaranes.plano,
+              Meta::en_ms(20));
+        anota("showing a closing invoice covering 300 tickets", vista.cierre.nuestro, vista.cierre.plano, Meta::en_ms(20));
+        vista.limpia();
     }
 
     // ---- calculated fields of articles, a whole column in one pass and one article

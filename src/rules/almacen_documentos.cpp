@@ -429,15 +429,7 @@ double total_guardado(const QSqlDatabase& db, const Documento& d)
             return calcula_totales_documento(db, d.tipo, d.cabecera.numero).total;
         lineas.append({l.articulo, l.cantidad, l.precio, l.descuento, l.iva, l.re});
     }
-    const CabeceraDocumento& c = d.cabecera;
-    CabeceraTotales ct;
-    ct.moneda = c.moneda;
-    ct.descuento_pp = c.descuento_pp;
-    ct.gastos = campo(c, QStringLiteral("Gastos"), 0.0).toDouble();
-    ct.portes = campo(c, QStringLiteral("Portes"), 0.0).toDouble();
-    ct.comision = campo(c, QStringLiteral("Comision"), 0.0).toDouble();
-    ct.comision_total = campo(c, QStringLiteral("Aplicar Comision")).toString() == QLatin1String("Total");
-    return totales_de_lineas(d.tipo, ct, lineas).total;
+    return totales_de_lineas(d.tipo, cabecera_totales(d.cabecera), lineas).total;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "data/consulta.h"
 #include "data/valores.h"
 #include "rules/conversiones.h"
+#include "rules/documento.h"
 #include "rules/moneda.h"
 #include "rules/redondeo.h"
 #include "rules/tipos_documento.h"
@@ -39,6 +40,17 @@ double numero(const QVariant& v)
 
 using Cabecera = CabeceraTotales;
 using Linea = LineaTotales;
+
+// Lines held in memory with their rates as the stored fields read back.
+QList<Linea> normalizadas(const QList<Linea>& lineas)
+{
+    QList<Linea> r = lineas;
+    for (Linea& l : r) {
+        l.iva = normaliza_tipo(l.iva);
+        l.re = normaliza_tipo(l.re);
+    }
+    return r;
+}
 
 // The figures a document's lines (and the delivery notes they bring in) add up to, before the
 // prompt-payment discount reaches the bases.
@@ -146,6 +158,8 @@ void lee_linea(const Sentencia& s, int desde, Linea& l)
 class Motor {
 public:
     Motor(QSqlDatabase db, QString esquema) : db_(std::move(db)), esquema_(std::move(esquema)) {}
+    // A document held in memory: the delivery notes its lines take in are these, never the file's.
+    explicit Motor(const QList<AlbaranTotales>& albaranes) : memoria_(&albaranes) {}
 
     // The lines of one stored document; `existe` false when the file has no such header.
     Parcial acumula(const QString& tipo, std::int32_t numero, bool destacado)
@@ -286,7 +300,7 @@ private:
                                           "sumando: revise sus líneas \"ALBARAN\".")
                                .arg(numero)
                                .arg(tipo));
-        const Parcial a = acumula(tipo, numero, false);
+        const Parcial a = memoria_ ? de_memoria(tipo, numero) : acumula(tipo, numero, false);
         if (!a.existe)
             return;
         const double f = factor_moneda(a.cabecera.moneda, p.cabecera.moneda);
@@ -302,8 +316,31 @@ private:
         p.base_exenta += a.base_exenta * f;
     }
 
+    // A note of the document in memory, added up as `acumula` adds up a stored one. Only the
+    // document's own lines take notes in: a note's lines "ALBARAN<n>" bring nothing here.
+    Parcial de_memoria(const QString& tipo, std::int32_t numero)
+    {
+        Parcial a;
+        if (pila_.size() != 1)
+            return a;
+        for (const AlbaranTotales& x : *memoria_) {
+            if (x.numero != numero)
+                continue;
+            a.existe = true;
+            a.cabecera = x.cabecera;
+            if (x.importe_dto_pp) {
+                a.cabecera.descuento_pp = 0;
+                a.dto_pp = *x.importe_dto_pp;
+            }
+            acumula_lineas(tipo, numero, a, normalizadas(x.lineas), false);
+            break;
+        }
+        return a;
+    }
+
     QSqlDatabase db_;
     QString esquema_;
+    const QList<AlbaranTotales>* memoria_ = nullptr;
     QList<QPair<QString, std::int32_t>> pila_;
 };
 
@@ -416,6 +453,18 @@ TotalesDocumento calcula_totales_documento(QSqlDatabase db, const QString& tipo,
     return t;
 }
 
+CabeceraTotales cabecera_totales(const CabeceraDocumento& c)
+{
+    CabeceraTotales t;
+    t.moneda = c.moneda;
+    t.descuento_pp = c.descuento_pp;
+    t.gastos = campo(c, QStringLiteral("Gastos"), 0.0).toDouble();
+    t.portes = campo(c, QStringLiteral("Portes"), 0.0).toDouble();
+    t.comision = campo(c, QStringLiteral("Comision"), 0.0).toDouble();
+    t.comision_total = campo(c, QStringLiteral("Aplicar Comision")).toString() == QLatin1String("Total");
+    return t;
+}
+
 ImporteLinea importe_linea(const LineaTotales& l, int moneda)
 {
     const VariablesPublicas& v = vp();
@@ -427,22 +476,13 @@ ImporteLinea importe_linea(const LineaTotales& l, int moneda)
 }
 
 TotalesDocumento totales_de_lineas(const QString& tipo, const CabeceraTotales& cabecera,
-                                   const QList<LineaTotales>& lineas)
+                                   const QList<LineaTotales>& lineas, const QList<AlbaranTotales>& albaranes)
 {
-    QList<LineaTotales> ordinarias;
-    ordinarias.reserve(lineas.size());
-    const bool incluyeAlbaranes = !tipo_albaran_incluido_en(tipo).isEmpty();
-    for (const LineaTotales& l : lineas)
-        if (!incluyeAlbaranes || !es_linea_albaran(l.articulo)) {
-            ordinarias.append(l);
-            ordinarias.last().iva = normaliza_tipo(l.iva);
-            ordinarias.last().re = normaliza_tipo(l.re);
-        }
     Parcial p;
     p.existe = true;
     p.cabecera = cabecera;
-    Motor m{QSqlDatabase(), QString()};
-    m.acumula_lineas(tipo, 0, p, ordinarias, false);
+    Motor m(albaranes);
+    m.acumula_lineas(tipo, 0, p, normalizadas(lineas), false);
     return Motor::cierra(tipo, p);
 }
 

@@ -45,8 +45,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace tpv {
+
+struct CabeceraDocumento;
 
 // The error of a delivery-note reference that leads back to a document being totalled.
 inline constexpr int ErrorAlbaranCircular = 3102;
@@ -113,6 +116,9 @@ struct LineaTotales {
     double re = 0;
 };
 
+// The header fields the engine reads, from a document's header (rules/documento.h).
+CabeceraTotales cabecera_totales(const CabeceraDocumento& c);
+
 // The amounts of one ordinary line in currency `moneda`: quantity (at its decimals) x price (at
 // the currency's), the line discount and the net, none of them rounded.
 struct ImporteLinea {
@@ -122,12 +128,24 @@ struct ImporteLinea {
 };
 ImporteLinea importe_linea(const LineaTotales& linea, int moneda);
 
+// A delivery note held in memory, for a document in memory whose line "ALBARAN<n>" takes it in:
+// its header (its currency and prompt-payment percent count) and its lines in "Linea" order.
+// With `importe_dto_pp`, that amount is the note's prompt-payment discount in place of what its
+// percent gives (a note known only from the rows shown of it).
+struct AlbaranTotales {
+    std::int32_t numero = 0;
+    CabeceraTotales cabecera;
+    QList<LineaTotales> lineas;
+    std::optional<double> importe_dto_pp;
+};
+
 // The totals of a document of type `tipo` from a header and lines (in "Linea" order) held in
 // memory: the figures `calcula_totales_documento` gives once they are stored. What a window shows
-// while the document is being entered. Lines that stand for a whole delivery note add nothing
-// here (only a stored document brings its notes in).
+// while the document is being entered. A line that stands for a whole delivery note brings in the
+// note of that number from `albaranes` as a stored note would be brought in (its own lines
+// "ALBARAN<n>" bring nothing); a note not among them adds nothing.
 TotalesDocumento totales_de_lineas(const QString& tipo, const CabeceraTotales& cabecera,
-                                   const QList<LineaTotales>& lineas);
+                                   const QList<LineaTotales>& lineas, const QList<AlbaranTotales>& albaranes = {});
 
 // The document types that have a header and a line table ("Tickets de Venta", "Facturas de
 // Venta", ..., "Notas de Compra").
