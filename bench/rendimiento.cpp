@@ -17,6 +17,7 @@
 #include "banco_totales.h"
 #include "banco_tickets.h"
 #include "banco_campos.h"
+#include "banco_saldo.h"
 #include "banco_busqueda.h"
 #include "banco_ventana_tickets.h"
 #include "banco_vista_factura.h"
@@ -519,6 +520,10 @@ void rondas(const QString& ruta)
     {
         const auto [operacion, par] = banco::saldo_cliente(db, p);
         anota(operacion, par.nuestro, par.plano);
+    }
+    {
+        const banco::Pareja riesgo = banco::saldo_riesgo(db, p);
+        anota("risk balance of the customer with most tickets", riesgo.nuestro, riesgo.plano, Meta::en_ms(50));
     }
 
     // ---- saves (synchronous = FULL: a recorded sale survives a power cut)

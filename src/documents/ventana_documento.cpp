@@ -606,7 +606,10 @@ void VentanaDocumento::pon_casilla(int indice, const QVariant& valor)
 {
     const CasillaDocumento* c = casilla(indice);
     QString texto;
-    if (c && c->formato)
+    if (c && c->formato == CodigoPostal)
+        // Whole numbers pad to five digits (8001 shows 08001); as a real it would be grouped.
+        texto = formatea(QVariant(valor.toLongLong()), CodigoPostal);
+    else if (c && c->formato)
         texto = formatea(QVariant(valor.toDouble()), *c->formato);
     else if (c && c->teclas == FiltroTeclas::Digitos)
         texto = valor.toLongLong() ? QString::number(valor.toLongLong()) : QString();

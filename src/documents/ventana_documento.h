@@ -134,6 +134,15 @@ public:
     // them each time it opens.
     QStringList entradas_impresion() const;
 
+    // ---- header fields on screen, by the header table's field name (any case); the header-field
+    // controller (controlador_cabecera.h) fills the header through them
+    // The value the box or list that shows `campo` holds, as the field keeps it; null when none
+    // shows it.
+    QVariant campo_en_pantalla(const QString& campo) const;
+    // Shows `valor` in the box or list of `campo` as a stored header would (a box's look-up
+    // name too); false when none shows it.
+    bool pon_en_pantalla(const QString& campo, const QVariant& valor);
+
     // The toolbar's dispatch on a button key.
     void ejecuta_boton(const QString& clave);
     // The command table the toolbar and the keys were built from.
@@ -213,14 +222,6 @@ protected:
     // Shows `valor` in box `indice` as its kind shows it, and the name of the code in the label
     // of its look-up.
     void pon_casilla(int indice, const QVariant& valor);
-
-    // ---- header fields on screen, by the header table's field name (any case)
-    // The value the box or list that shows `campo` holds, as the field keeps it; null when none
-    // shows it.
-    QVariant campo_en_pantalla(const QString& campo) const;
-    // Shows `valor` in the box or list of `campo` as a stored header would (a box's look-up
-    // name too); false when none shows it.
-    bool pon_en_pantalla(const QString& campo, const QVariant& valor);
 
     // ---- the total and the other currency
     // The total and its amount in the other currency.

@@ -3,6 +3,7 @@
 
 #include "rules/conversiones.h"
 #include "rules/redondeo.h"
+#include "rules/saldo_tercero.h"
 #include "rules/tesoreria.h"
 #include "rules/tipos_documento.h"
 #include "rules/totales.h"
@@ -683,6 +684,9 @@ QList<Definicion> campos_parte(const QString& tabla, const Parte& p, const QStri
     QList<Definicion> c{
         {QStringLiteral("Saldo Actual"), Formato::Importe,
          [tabla, p, tickets, grupos](const Ambito& a) {
+             // One customer's or supplier's: the one aggregate of its kept totals and paid rows.
+             if (a.clave && p.campo_zona.isEmpty())
+                 return Valores{{texto_clave(*a.clave), importe(saldo_tercero(a.db, tabla, numero_documento(*a.clave)))}};
              // The two ticket terms come from one pass over the tickets, each at its display.
              Numeros n;
              if (tickets) {

@@ -1,0 +1,57 @@
+#include "banco_saldo.h"
+
+#include "base/variables.h"
+#include "data/consulta.h"
+#include "rules/saldo_tercero.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+namespace tpv::banco {
+
+namespace {
+
+double leido = 0;
+
+}  // namespace
+
+Pareja saldo_riesgo(QSqlDatabase db, Plano& p)
+{
+    const qlonglong cliente = valor_unico(db, QStringLiteral("SELECT \"Cliente\" FROM \"Cabecera Tickets de Venta\" "
+                                                             "GROUP BY \"Cliente\" ORDER BY COUNT(*) DESC LIMIT 1"))
+                                  .toLongLong();
+    // The same sums as a plain program writes them: each kept total in the principal currency at
+    // the total's decimals (a ticket collecting the smaller of what was handed over and its
+    // total), each paid receipt at its currency's; the rate a literal.
+    const std::string relacion = QString::number(static_cast<double>(vp().RelacionMonedas), 'g', 7).toStdString();
+    auto principal = [&](const std::string& x) {
+        if (vp().MonedaPrincipal == 1)
+            return "redondea(CASE WHEN d.\"Moneda\" = 1 THEN " + x + " ELSE " + x + " * " + relacion + " END, 2)";
+        return "redondea(CASE WHEN d.\"Moneda\" = 1 THEN " + x + " / " + relacion + " ELSE " + x + " END, 2)";
+    };
+    const std::string total = principal("d.\"Total Documento\"");
+    const std::string cobrado = principal("MIN(d.\"Entrega\", d.\"Total Documento\")");
+    const std::string recibo = "redondea(CASE WHEN d.\"Moneda\" = 1 THEN redondea(d.\"Importe\", 0) / " + relacion +
+                               " ELSE redondea(d.\"Importe\", 2) END, 2)";
+    auto documentos = [&](const char* tabla) {
+        return "SELECT TOTAL(" + total + "), 0 FROM \"" + std::string(tabla) + "\" AS d WHERE d.\"Cliente\" = ?1";
+    };
+    auto pagados = [&](const char* tabla) {
+        return "SELECT TOTAL(" + recibo + "), 0 FROM \"" + std::string(tabla) +
+               "\" AS d WHERE d.\"Cliente\" = ?1 AND d.\"Estado\" = 'Pagado'";
+    };
+    sqlite3_stmt* s = p.prepara(
+        "SELECT TOTAL(" + total + "), TOTAL(" + cobrado + ") FROM \"Cabecera Tickets de Venta\" AS d WHERE d.\"Cliente\" = ?1 UNION ALL " +
+        documentos("Cabecera Facturas de Venta") + " UNION ALL " + pagados("Recibos de Clientes") + " UNION ALL " +
+        documentos("Cabecera Notas de Venta") + " UNION ALL " + pagados("Cobros de Notas de Venta"));
+    return {[db, cliente] { leido += saldo_tercero(db, QStringLiteral("Clientes"), static_cast<std::int32_t>(cliente)); },
+            [s, cliente] {
+                enlaza(s, {cliente});
+                while (paso(s))
+                    leido += sqlite3_column_double(s, 0) - sqlite3_column_double(s, 1);
+                sqlite3_reset(s);
+            }};
+}
+
+}  // namespace tpv::banco
