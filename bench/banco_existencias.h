@@ -21,6 +21,23 @@ struct Pareja {
 // articles, composites and plain articles.
 std::vector<LineaStock> lineas_documento(QSqlDatabase db);
 
+// A line of a document of any type (a ticket's, an invoice's) for one of those stock lines: its
+// article, size, colour and quantity, a description, a cost of 1,25, `precio` and 21 % IVA.
+template <typename Linea>
+Linea linea_banco(const LineaStock& l, double precio)
+{
+    Linea g;
+    g.articulo = l.articulo;
+    g.descripcion = QStringLiteral("Artículo ") + l.articulo;
+    g.coste = 1.25;
+    g.talla = l.talla;
+    g.color = l.color;
+    g.cantidad = l.cantidad;
+    g.precio = precio;
+    g.iva = 21;
+    return g;
+}
+
 // The stock moves of document lines written directly against the engine: each article's
 // "Stock", its components' and its size row (created when missing), as the stock service moves
 // them.

@@ -22,18 +22,8 @@ Ticket ticket_de(const std::vector<LineaStock>& lineas)
     t.cabecera.dependiente = 1;
     t.cabecera.forma_pago = QStringLiteral("Efectivo");
     t.cabecera.entrega = 50;
-    for (const LineaStock& l : lineas) {
-        LineaTicketGuardada g;
-        g.articulo = l.articulo;
-        g.descripcion = QStringLiteral("Artículo ") + l.articulo;
-        g.coste = 1.25;
-        g.talla = l.talla;
-        g.color = l.color;
-        g.cantidad = l.cantidad;
-        g.precio = 2.95;
-        g.iva = 21;
-        t.lineas.push_back(std::move(g));
-    }
+    for (const LineaStock& l : lineas)
+        t.lineas.push_back(linea_banco<LineaTicketGuardada>(l, 2.95));
     return t;
 }
 

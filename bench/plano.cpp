@@ -84,6 +84,13 @@ bool paso(sqlite3_stmt* s)
     return false;
 }
 
+void ejecuta_una(sqlite3_stmt* s, const QVariantList& valores)
+{
+    enlaza(s, valores);
+    paso(s);
+    sqlite3_reset(s);
+}
+
 void lee_fila(sqlite3_stmt* s, std::uint64_t& suma)
 {
     const int n = sqlite3_column_count(s);

@@ -37,6 +37,8 @@ void enlaza(sqlite3_stmt* s, const QVariantList& valores);
 void enlaza_texto(sqlite3_stmt* s, int n, const QString& texto);
 // Steps once; true on a row. Throws on an error.
 bool paso(sqlite3_stmt* s);
+// Binds the values, steps once and resets: a write, or a look-up whose row is not read.
+void ejecuta_una(sqlite3_stmt* s, const QVariantList& valores);
 // Reads every column of the current row as a C program would (type, then the number or the
 // text's bytes), folding them into `suma` so that nothing is optimised away.
 void lee_fila(sqlite3_stmt* s, std::uint64_t& suma);

@@ -13,6 +13,7 @@
 
 #include "plano.h"
 #include "banco_existencias.h"
+#include "banco_facturas.h"
 #include "banco_lineas.h"
 #include "banco_totales.h"
 #include "banco_tickets.h"
@@ -552,6 +553,12 @@ void rondas(const QString& ruta)
         anota("saving a stored 10-line ticket again (stock back, retaken)", tickets.cambio.nuestro,
               tickets.cambio.plano);
         tickets.limpia();
+        const banco::ParejaFacturas facturas = banco::guardado_facturas(db, p);
+        anota("saving a 20-line invoice with its stock moves and three receipts", facturas.nueva.nuestro,
+              facturas.nueva.plano);
+        anota("  the same, rolled back (no wait for the disk)", facturas.nueva_sin_confirmar.nuestro,
+              facturas.nueva_sin_confirmar.plano, Meta::informativa());
+        facturas.limpia();
         Transaccion tr(db);
         ejecuta(db, QStringLiteral("DELETE FROM \"Lineas Tickets de Venta\" WHERE \"Numero\" >= 900000000"));
         ejecuta(db, QStringLiteral("DELETE FROM \"Cabecera Tickets de Venta\" WHERE \"Numero\" >= 900000000"));

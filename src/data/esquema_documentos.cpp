@@ -216,6 +216,9 @@ void declara_documentos(Catalogo& c)
         // The deferred tickets alone, a handful among every sale: their list seeks here instead
         // of reading every ticket.
         t.indice_parcial("CTIV_APL", {"Numero"}, QStringLiteral("\"Aplazado\" <> 0"));
+        // A customer's balance sums the kept total and the amount handed over of each of its
+        // tickets (the counter customer holds most of them): read from here, never from the rows.
+        t.indice("CTIV_SAL", {"Cliente", "Moneda", "Total Documento", "Entrega"});
     }
     declara_lineas(c, "Tickets de Venta", "TIV");
 

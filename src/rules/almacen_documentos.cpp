@@ -10,6 +10,8 @@
 #include "data/valores.h"
 #include "rules/existencias.h"
 #include "rules/linea_articulo.h"
+#include "rules/moneda.h"
+#include "rules/recibos_documento.h"
 #include "rules/redondeo.h"
 #include "rules/totales.h"
 
@@ -115,13 +117,15 @@ bool fila_vacia(const LineaDocumento& l)
 }
 
 // What the stock service moves for stored lines: the quantities with the company's quantity
-// decimals, as the operator saw them.
+// decimals, as the operator saw them. A line that stands for a delivery note moves nothing,
+// whatever article might share its text: the note moved its own stock.
 std::vector<LineaStock> lineas_stock(const std::vector<LineaDocumento>& lineas)
 {
     std::vector<LineaStock> r;
     r.reserve(lineas.size());
     for (const LineaDocumento& l : lineas)
-        r.push_back({l.articulo, redondea(l.cantidad, vp().DecimalesCantidades), l.talla, l.color});
+        if (!es_linea_albaran(l.articulo))
+            r.push_back({l.articulo, redondea(l.cantidad, vp().DecimalesCantidades), l.talla, l.color});
     return r;
 }
 
@@ -432,11 +436,54 @@ double total_guardado(const QSqlDatabase& db, const Documento& d)
     return totales_de_lineas(d.tipo, cabecera_totales(d.cabecera), lineas).total;
 }
 
+// The types whose documents a document of type `tipo` takes in through a link table (the
+// tickets of a closing invoice).
+std::vector<const TipoDocumento*> tomados_por_enlace(const TipoDocumento& tipo)
+{
+    std::vector<const TipoDocumento*> r;
+    for (const TipoDocumento& t : tabla_tipos_documento())
+        if (t.guarda.enlace && t.guarda.enlace->tipo_incluyente == tipo.nombre)
+            r.push_back(&t);
+    return r;
+}
+
+// What the header fields of the payment schedule say: when one changed, the pending receipts
+// are laid out again.
+bool mismo_plan(const Documento& a, double total_a, const Documento& b, double total_b)
+{
+    const auto forma = [](const Documento& d) { return campo(d.cabecera, QStringLiteral("Forma de Pago")).toLongLong(); };
+    const int decimales = decimales_moneda(b.cabecera.moneda);
+    return a.cabecera.fecha == b.cabecera.fecha && a.cabecera.tercero == b.cabecera.tercero && forma(a) == forma(b) &&
+           redondea(total_a, decimales) == redondea(total_b, decimales);
+}
+
 }  // namespace
+
+bool AlmacenDocumentos::toma_documentos(std::int32_t numero) const
+{
+    for (const TipoDocumento* t : tomados_por_enlace(tipo_)) {
+        const EnlaceInclusion& e = *t->guarda.enlace;
+        Sentencia s(db_, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                             .arg(nombre_sql(e.tabla), nombre_sql(e.campo_incluyente)));
+        s.enlaza(0, numero);
+        if (s.siguiente())
+            return true;
+    }
+    return false;
+}
 
 ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, const QDateTime& ahora,
                                             const std::optional<Documento>& como_se_leyo)
 {
+    return guarda(documento, nuevo, OpcionesGuardado{}, ahora, como_se_leyo);
+}
+
+ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, const OpcionesGuardado& opciones,
+                                            const QDateTime& ahora, const std::optional<Documento>& como_se_leyo)
+{
+    if (opciones.recibos == RecibosGuardado::Propios && !nuevo)
+        throw ErrorTPV(nerror::ArgumentoNoValido,
+                       QStringLiteral("Solo un documento nuevo se guarda con recibos dados"));
     // Rows with neither article nor description are not stored; the others keep their row.
     Documento d;
     d.tipo = tipo_.nombre;
@@ -454,6 +501,7 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
     Transaccion tr(db_);
     ResultadoGuardado r;
     std::vector<LineaStock> antes;
+    std::optional<Documento> previo;
     if (nuevo) {
         if (c.numero <= 0 || existe(c.numero)) {
             r.numero_cambiado = c.numero > 0;
@@ -491,15 +539,23 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
         }
         c.facturado = g.facturado;
         antes = lineas_stock(guardado->lineas);
+        previo = std::move(guardado);
     }
     r.numero = c.numero;
+    // A document that took others in moves no stock: what it took in already did.
+    const bool mueve_stock = opciones.mueve_stock && !toma_documentos(c.numero);
+    // The stored total, before the lines change (a delivery note's lines are totalled from the
+    // stored rows): whether the receipts must be laid out again.
+    const bool replanifica = !nuevo && opciones.recibos == RecibosGuardado::Plazos && !tipo_.tabla_tesoreria.isEmpty();
+    const double total_antes = replanifica ? total_guardado(db_, *previo) : 0.0;
 
     comprueba_tallas(db_, d.lineas);
     escribe_cabecera(db_, tipo_, c, nuevo);
     if (!nuevo)
         borra_filas(db_, tipo_.lineas, Numero, c.numero);
     escribe_lineas(db_, tipo_, c.numero, d.lineas);
-    Existencias(db_).mueve_documento(tipo_.nombre, antes, lineas_stock(d.lineas));
+    if (mueve_stock)
+        Existencias(db_).mueve_documento(tipo_.nombre, antes, lineas_stock(d.lineas));
     // What was stored, as a later read gives it (single-precision fields hold 7 digits), so that
     // the caller can compare it with the stored document before its next save; the kept total
     // from those same values.
@@ -508,13 +564,39 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
     guarda_total_documento(db_, tipo_.nombre, c.numero, total);
     if (tiene_columna(db_, tipo_.cabecera, TotalDocumento))
         guardado->cabecera.total = total;
+    // The receipts last: they share out the kept total.
+    if (!tipo_.tabla_tesoreria.isEmpty()) {
+        if (opciones.recibos == RecibosGuardado::Propios)
+            r.recibos = escribe_recibos(db_, tipo_, c.numero, opciones.recibos_propios);
+        else if (opciones.recibos == RecibosGuardado::Plazos && nuevo)
+            r.recibos = escribe_recibos(db_, tipo_, c.numero, plan_recibos(db_, *guardado, total));
+        else if (replanifica && !mismo_plan(*previo, total_antes, *guardado, total))
+            r.recibos = reescribe_recibos_pendientes(db_, tipo_, *guardado, total);
+    }
     tr.confirma();
 
     documento = std::move(*guardado);
     return r;
 }
 
+namespace {
+
+// "Facturado" False and an empty "Documento" for the stored document `numero` of type `t`.
+void libera(const QSqlDatabase& db, const TipoDocumento& t, std::int32_t numero)
+{
+    Escritor(db, tabla_de(t.cabecera))
+        .actualiza(QVariantMap{{t.campo_numero, numero}},
+                   ListaValores{{Facturado, false}, {QStringLiteral("Documento"), QString()}});
+}
+
+}  // namespace
+
 std::optional<std::int32_t> AlmacenDocumentos::elimina(std::int32_t numero)
+{
+    return elimina(numero, false);
+}
+
+std::optional<std::int32_t> AlmacenDocumentos::elimina(std::int32_t numero, bool con_recibos)
 {
     Transaccion tr(db_);
     const std::optional<Documento> guardado = lee(numero);
@@ -524,7 +606,31 @@ std::optional<std::int32_t> AlmacenDocumentos::elimina(std::int32_t numero)
     const QString motivo = motivo_no_eliminable(numero);
     if (!motivo.isEmpty())
         throw ErrorTPV(ErrorDocumentoFacturado, motivo);
-    Existencias(db_).mueve_documento(tipo_.nombre, lineas_stock(guardado->lineas), {});
+    if (!toma_documentos(numero))
+        Existencias(db_).mueve_documento(tipo_.nombre, lineas_stock(guardado->lineas), {});
+    // What it took in is free again: its delivery notes, and the documents its link rows list.
+    if (tipo_.incluye_albaranes && !tipo_.albaran_lineas.isEmpty()) {
+        const TipoDocumento& albaranes = tipo_documento(tipo_.albaran_lineas);
+        for (const LineaDocumento& l : guardado->lineas)
+            if (es_linea_albaran(l.articulo))
+                libera(db_, albaranes, numero_albaran_linea(l.articulo));
+    }
+    for (const TipoDocumento* t : tomados_por_enlace(tipo_)) {
+        const EnlaceInclusion& e = *t->guarda.enlace;
+        std::vector<std::int32_t> tomados;
+        {
+            Sentencia s(db_, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                 .arg(nombre_sql(e.campo_documento), nombre_sql(e.tabla), nombre_sql(e.campo_incluyente)));
+            s.enlaza(0, numero);
+            while (s.siguiente())
+                tomados.push_back(static_cast<std::int32_t>(s.entero(0)));
+        }
+        for (std::int32_t n : tomados)
+            libera(db_, *t, n);
+        borra_filas(db_, e.tabla, e.campo_incluyente, numero);
+    }
+    if (con_recibos && !tipo_.tabla_tesoreria.isEmpty())
+        elimina_recibos_documento(db_, tipo_.tabla_tesoreria, numero);
     borra_filas(db_, tipo_.lineas, Numero, numero);
     borra_filas(db_, tipo_.cabecera, tipo_.campo_numero, numero);
     std::optional<std::int32_t> siguiente_ = anterior(numero);

@@ -8,8 +8,8 @@
 // their stock back, the lines are deleted and written again, the new lines take their stock (the
 // stock service, rules/existencias.h), the kept "Total Documento" is written, and only then it
 // commits. Any failure rolls all of it back and comes out as ErrorTPV: nothing is ever half-saved.
-// A deletion is the same: the guard, the stock of the stored lines given back, lines and header
-// deleted, in one transaction.
+// A deletion is the same: the guard, the stock of the stored lines given back, what it took in
+// released, lines and header deleted, in one transaction.
 //
 // What is invoiced stays invoiced: the type's guard (its stored mark, its link table, the
 // invoices whose lines take a delivery note in) is checked inside the transaction of every
@@ -22,8 +22,23 @@
 // A line carries the size and colour of one of its article's rows, or neither: the save refuses
 // any other, naming the line, so that no path stores a size the article lacks nor moves its
 // stock.
+//
+// Receipts (the types with a treasury table, rules/recibos_documento.h) are written in the same
+// transaction, after the kept total, as the caller asks (`OpcionesGuardado`): a new document
+// gets the schedule of its payment method on its kept total, or the caller's own list, numbered
+// inside the transaction with "Factura" the number the document really got; an edited document
+// whose total, date, payment method or party changed has its unpaid receipts laid out again and
+// its paid ones kept, and is refused when the paid ones exceed its new total. A deletion removes
+// the document's receipts only when asked to.
+//
+// Stock: a line "ALBARAN<n>" moves none (its delivery note did), and neither does any line of a
+// document that took others in through a link table (a closing invoice and its tickets): their
+// sale already moved it. Deleting a document releases what it took in: its delivery notes and,
+// for a sales invoice, its tickets get "Facturado" False and an empty "Documento" again, and its
+// rows of the link table go.
 
 #include "rules/documento.h"
+#include "rules/tesoreria.h"
 #include "rules/tipos_documento.h"
 
 #include <QDateTime>
@@ -33,6 +48,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tpv {
 
@@ -45,6 +61,34 @@ inline constexpr int ErrorDocumentoTalla = 3205;      // a line with a size or c
 struct ResultadoGuardado {
     std::int32_t numero = 0;       // the number it was stored under
     bool numero_cambiado = false;  // a new document whose typed number was taken got the next free one
+    std::vector<MovimientoTesoreria> recibos;  // the receipts this save wrote, as stored
+};
+
+// Which receipts a save writes (types without a treasury table write none whatever is asked).
+enum class RecibosGuardado {
+    // None: a ticket, a conversion (which makes none). An edited document's receipts stay as
+    // they are.
+    Ninguno,
+    // The schedule of the document as stored (`plan_recibos` on its kept total): what the
+    // invoice window shows while it is written. An edited document that has receipts and whose
+    // total, date, payment method or party changed gets its pending ones written again
+    // (`reescribe_recibos_pendientes`); one without receipts keeps none.
+    Plazos,
+    // Exactly `OpcionesGuardado::recibos_propios` (an invoiced ticket's one paid receipt), for
+    // a new document only: asked of an edited one it is refused.
+    Propios,
+};
+
+struct OpcionesGuardado {
+    RecibosGuardado recibos = RecibosGuardado::Ninguno;
+    // With `Propios`: each receipt's party, till, currency, dates, amount, state, bank ...; its
+    // number, "Factura", "Orden" (when 0) and description (when empty) are the store's.
+    std::vector<MovimientoTesoreria> recibos_propios;
+    // False: this save moves no stock (a document that repeats a sale whose stock has already
+    // moved). Its later saves and its deletion move none either only when it is listed as
+    // having taken that sale in (`toma_documentos`): the caller writes that link inside its own
+    // transaction around this save (`Transaccion` nests).
+    bool mueve_stock = true;
 };
 
 // What a type's own policy adds to the save of a stored document.
@@ -107,6 +151,11 @@ public:
     // next save. Refusals and failures throw ErrorTPV with everything rolled back.
     ResultadoGuardado guarda(Documento& documento, bool nuevo, const QDateTime& ahora = QDateTime::currentDateTime(),
                              const std::optional<Documento>& como_se_leyo = std::nullopt);
+    // The same, writing the receipts `opciones` asks for (see the header comment). A refusal of
+    // the receipts (ErrorRecibosCobrados, rules/recibos_documento.h) rolls the whole save back.
+    ResultadoGuardado guarda(Documento& documento, bool nuevo, const OpcionesGuardado& opciones,
+                             const QDateTime& ahora = QDateTime::currentDateTime(),
+                             const std::optional<Documento>& como_se_leyo = std::nullopt);
 
     // Deletes the stored document in one transaction (the guard, thrown as
     // ErrorDocumentoFacturado; the stock of its stored lines given back; lines and header
@@ -114,6 +163,15 @@ public:
     // nullopt when none is left. Throws ErrorTPV (ErrorDocumentoNoExiste when it is not stored)
     // with nothing changed.
     std::optional<std::int32_t> elimina(std::int32_t numero);
+    // Either deletion releases what the document took in (its delivery notes, a sales
+    // invoice's tickets and their link rows; see the header comment). With `con_recibos` its
+    // receipts are deleted too, whatever their state; without it (and by the first form) they
+    // are kept.
+    std::optional<std::int32_t> elimina(std::int32_t numero, bool con_recibos);
+
+    // True when the document took others in through a link table (the tickets of a closing
+    // invoice): its lines move no stock.
+    bool toma_documentos(std::int32_t numero) const;
 
 private:
     QSqlDatabase db_;

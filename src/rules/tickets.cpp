@@ -10,7 +10,7 @@ namespace {
 const QString TextoNoAplazable = QStringLiteral("Imposible aplazar un ticket cerrado.");
 
 const QString Cuenta = QStringLiteral("Cuenta");
-const QString FormaPago = QStringLiteral("Forma de Pago");
+const QString CampoFormaPago = QStringLiteral("Forma de Pago");
 const QString Entrega = QStringLiteral("Entrega");
 const QString Aplazado = QStringLiteral("Aplazado");
 
@@ -55,7 +55,7 @@ Documento documento_de(const Ticket& t)
     h.descuento_pp = c.descuento_pp;
     h.facturado = c.facturado;
     // A ticket has no remarks of its own: every save writes them empty.
-    h.otros = QVariantMap{{Cuenta, c.cuenta},   {FormaPago, c.forma_pago},           {Entrega, c.entrega},
+    h.otros = QVariantMap{{Cuenta, c.cuenta},   {CampoFormaPago, c.forma_pago},           {Entrega, c.entrega},
                           {Aplazado, c.aplazado}, {QStringLiteral("Observaciones"), QString()}};
     d.lineas = t.lineas;
     return d;
@@ -74,7 +74,7 @@ Ticket ticket_de(const Documento& d)
     c.caja = h.caja;
     c.dependiente = h.dependiente;
     c.cuenta = campo(h, Cuenta).toBool();
-    c.forma_pago = campo(h, FormaPago).toString();
+    c.forma_pago = campo(h, CampoFormaPago).toString();
     c.entrega = campo(h, Entrega).toDouble();
     c.descuento_pp = h.descuento_pp;
     c.aplazado = campo(h, Aplazado).toBool();

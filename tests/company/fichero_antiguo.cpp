@@ -262,6 +262,16 @@ QList<const Tabla*> cabeceras_con_total()
     return r;
 }
 
+// The indexes of a header that hold its kept total, which files from before it lacked.
+QStringList sin_indices_del_total(const Tabla& t)
+{
+    QStringList r;
+    for (const Indice& i : t.indices)
+        if (i.campos.contains(QString::fromLatin1(CampoTotalDocumento)))
+            r << "DROP INDEX " + q(t.nombre + '.' + i.nombre);
+    return r;
+}
+
 // An index made again on `campos` alone, as earlier versions had it.
 QStringList indice_anterior(const QString& tabla, const QString& indice, const QStringList& campos)
 {
@@ -287,9 +297,7 @@ const QList<PasoAtras>& historia()
          [] {
              QStringList r;
              for (const Tabla* t : cabeceras_con_total())
-                 for (const Indice& i : t->indices)
-                     if (i.nombre.endsWith("_TOT"))
-                         r << "DROP INDEX " + q(t->nombre + '.' + i.nombre);
+                 r << sin_indices_del_total(*t);
              return r;
          }},
         {"con el total de valor por defecto 0",

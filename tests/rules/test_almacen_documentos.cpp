@@ -4,9 +4,11 @@
 #include "rules/almacen_documentos.h"
 
 #include "base/error.h"
+#include "base/variables.h"
 #include "data/catalogo.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
+#include "rules/tesoreria.h"
 #include "rules/tipos_documento.h"
 #include "rules/totales.h"
 #include "support/documento_prueba.h"
@@ -21,18 +23,7 @@ namespace {
 
 const QDateTime Ahora(QDate(2025, 3, 14), QTime(10, 30, 15));
 
-template <typename F>
-int error_de(F&& f, QString* texto = nullptr)
-{
-    try {
-        f();
-    } catch (const ErrorTPV& e) {
-        if (texto)
-            *texto = e.descripcion();
-        return e.numero();
-    }
-    return 0;
-}
+using prueba::error_de;
 
 class AlmacenDocumentosPrueba : public prueba::EmpresaAbierta {
 protected:
@@ -57,13 +48,38 @@ protected:
     // Everything a save or a deletion of type `t` may touch, as text.
     static QStringList estado(const TipoDocumento& t)
     {
+        QStringList consultas{QStringLiteral("SELECT \"Referencia\", \"Stock\" FROM \"Articulos\" ORDER BY 1"),
+                              QStringLiteral("SELECT * FROM \"Articulos por Tallas\" ORDER BY 1, 2"),
+                              QStringLiteral("SELECT * FROM \"%1\" ORDER BY \"Numero\"").arg(t.cabecera),
+                              QStringLiteral("SELECT * FROM \"%1\" ORDER BY \"Numero\", \"Linea\"").arg(t.lineas),
+                              QStringLiteral("SELECT * FROM \"Tickets en Facturas de Venta\" ORDER BY 1, 2")};
+        if (!t.tabla_tesoreria.isEmpty())
+            consultas << QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(t.tabla_tesoreria);
         QStringList r;
-        for (const QString& sql : {QStringLiteral("SELECT \"Referencia\", \"Stock\" FROM \"Articulos\" ORDER BY 1"),
-                                   QStringLiteral("SELECT * FROM \"Articulos por Tallas\" ORDER BY 1, 2"),
-                                   QStringLiteral("SELECT * FROM \"%1\" ORDER BY \"Numero\"").arg(t.cabecera),
-                                   QStringLiteral("SELECT * FROM \"%1\" ORDER BY \"Numero\", \"Linea\"").arg(t.lineas)})
+        for (const QString& sql : consultas)
             r << prueba::filas_texto(sql);
         return r;
+    }
+    // The article's first size row: size M in red, with that stock.
+    static void talla_m_rojo(const QString& articulo, double cantidad)
+    {
+        inserta(QStringLiteral("Articulos por Tallas"), {{QStringLiteral("Articulo"), articulo},
+                                                         {QStringLiteral("Linea"), 1},
+                                                         {QStringLiteral("Talla"), QStringLiteral("M")},
+                                                         {QStringLiteral("Color"), QStringLiteral("Rojo")},
+                                                         {QStringLiteral("Cantidad"), cantidad}});
+    }
+    // Payment method 1: three instalments, for the types that keep receipts.
+    static void forma_pago_tres_plazos()
+    {
+        inserta(QStringLiteral("Formas de Pago"), {{QStringLiteral("Codigo"), 1},
+                                                   {QStringLiteral("Numero Pagos"), 3},
+                                                   {QStringLiteral("Dias Pago 1"), 0},
+                                                   {QStringLiteral("Porcentaje Pago 1"), 40},
+                                                   {QStringLiteral("Dias Pago 2"), 30},
+                                                   {QStringLiteral("Porcentaje Pago 2"), 30},
+                                                   {QStringLiteral("Dias Pago 3"), 60},
+                                                   {QStringLiteral("Porcentaje Pago 3"), 30}});
     }
 };
 
@@ -147,9 +163,12 @@ TEST_F(AlmacenDocumentosPrueba, EveryTypeIsSavedReadNavigatedAndDeleted)
 
 TEST_F(AlmacenDocumentosPrueba, AFailureAtAnyPointOfASaveLeavesNothing)
 {
+    vp().MonedaPrincipal = 2;
+    forma_pago_tres_plazos();
+    const OpcionesGuardado plazos{.recibos = RecibosGuardado::Plazos};
     const struct {
         const char* nombre;
-        const char* disparador;  // "%1" the header table, "%2" the line table
+        const char* disparador;  // "%1" the header table, "%2" the line table, "%3" the receipts table
     } casos[] = {
         {"a line that cannot be written, after the header",
          "CREATE TRIGGER falla BEFORE INSERT ON \"%2\" WHEN NEW.\"Articulo\" = 'B' "
@@ -157,30 +176,46 @@ TEST_F(AlmacenDocumentosPrueba, AFailureAtAnyPointOfASaveLeavesNothing)
         {"the stock of a line, after the lines were written",
          "CREATE TRIGGER falla BEFORE UPDATE OF \"Stock\" ON \"Articulos\" WHEN NEW.\"Referencia\" = 'B' "
          "BEGIN SELECT RAISE(ABORT, 'stock'); END"},
-        {"the kept total, the last write",
+        {"the kept total",
          "CREATE TRIGGER falla BEFORE UPDATE OF \"Total Documento\" ON \"%1\" BEGIN SELECT RAISE(ABORT, 'total'); END"},
+        {"a receipt, the last write",
+         "CREATE TRIGGER falla BEFORE INSERT ON \"%3\" WHEN NEW.\"Orden\" = 2 BEGIN SELECT RAISE(ABORT, 'recibo'); END"},
     };
     for (const QString& tipo : {TipoFacturasVenta, TipoAlbaranesCompra, TipoNotasVenta}) {
         const TipoDocumento& t = tipo_documento(tipo);
         AlmacenDocumentos almacen(base_datos(), t);
         for (const auto& c : casos) {
+            const QString disparador = QString::fromUtf8(c.disparador)
+                                           .replace(QLatin1String("%1"), t.cabecera)
+                                           .replace(QLatin1String("%2"), t.lineas)
+                                           .replace(QLatin1String("%3"), t.tabla_tesoreria);
+            if (t.tabla_tesoreria.isEmpty() && disparador.contains(QLatin1String("RAISE(ABORT, 'recibo')")))
+                continue;
             SCOPED_TRACE(tipo.toStdString() + ": " + c.nombre);
-            Documento guardado = prueba::DocumentoPrueba(t.nombre).linea(QStringLiteral("A"), 3, 2).guarda();
-            ejecuta(base_datos(), QString::fromUtf8(c.disparador).replace(QLatin1String("%1"), t.cabecera).replace(QLatin1String("%2"), t.lineas));
+            Documento guardado = prueba::DocumentoPrueba(t.nombre)
+                                     .campo(QStringLiteral("Forma de Pago"), 1)
+                                     .linea(QStringLiteral("A"), 3, 2)
+                                     .documento();
+            almacen.guarda(guardado, true, plazos, Ahora);
+            ejecuta(base_datos(), disparador);
             const QStringList antes = estado(t);
 
-            Documento nuevo =
-                prueba::DocumentoPrueba(t.nombre).linea(QStringLiteral("A"), 2, 2).linea(QStringLiteral("B"), 1, 2).documento();
-            EXPECT_NE(error_de([&] { almacen.guarda(nuevo, true, Ahora); }), 0);
+            Documento nuevo = prueba::DocumentoPrueba(t.nombre)
+                                  .campo(QStringLiteral("Forma de Pago"), 1)
+                                  .linea(QStringLiteral("A"), 2, 2)
+                                  .linea(QStringLiteral("B"), 1, 3)
+                                  .documento();
+            EXPECT_NE(error_de([&] { almacen.guarda(nuevo, true, plazos, Ahora); }), 0);
             EXPECT_EQ(estado(t), antes);
+            // The edit changes the total: its receipts are written again too.
             Documento cambio = guardado;
             cambio.lineas = nuevo.lineas;
-            EXPECT_NE(error_de([&] { almacen.guarda(cambio, false, Ahora, guardado); }), 0);
+            EXPECT_NE(error_de([&] { almacen.guarda(cambio, false, plazos, Ahora, guardado); }), 0);
             EXPECT_EQ(estado(t), antes);
             EXPECT_FALSE(en_transaccion(base_datos()));
 
             ejecuta(base_datos(), QStringLiteral("DROP TRIGGER falla"));
-            almacen.elimina(guardado.cabecera.numero);
+            almacen.elimina(guardado.cabecera.numero, true);
         }
     }
 }
@@ -323,11 +358,7 @@ TEST_F(AlmacenDocumentosPrueba, AnInvoiceMadeFromDeliveryNotesIsNotChangedUnless
 
 TEST_F(AlmacenDocumentosPrueba, ASizeTheArticleLacksIsNotSaved)
 {
-    inserta(QStringLiteral("Articulos por Tallas"), {{QStringLiteral("Articulo"), QStringLiteral("A")},
-                                                     {QStringLiteral("Linea"), 1},
-                                                     {QStringLiteral("Talla"), QStringLiteral("M")},
-                                                     {QStringLiteral("Color"), QStringLiteral("Rojo")},
-                                                     {QStringLiteral("Cantidad"), 4}});
+    talla_m_rojo(QStringLiteral("A"), 4);
     const TipoDocumento& t = tipo_documento(QStringLiteral("Facturas de Compra"));
     AlmacenDocumentos almacen(base_datos(), t);
     const QStringList antes = estado(t);
@@ -342,6 +373,166 @@ TEST_F(AlmacenDocumentosPrueba, ASizeTheArticleLacksIsNotSaved)
     d.lineas.pop_back();
     almacen.guarda(d, true, Ahora);
     EXPECT_DOUBLE_EQ(valor_unico(base_datos(), QStringLiteral("SELECT \"Cantidad\" FROM \"Articulos por Tallas\"")).toDouble(), 5);
+}
+
+TEST_F(AlmacenDocumentosPrueba, AnEditedInvoiceTakesOnlyTheDifferenceOfASizeAndAComposite)
+{
+    // "KIT" of two "B" per unit, sold in size M red.
+    inserta(QStringLiteral("Articulos"), {{QStringLiteral("Referencia"), QStringLiteral("KIT")},
+                                          {QStringLiteral("Stock"), 20},
+                                          {QStringLiteral("Compuesto"), true}});
+    inserta(QStringLiteral("Articulos Compuestos"), {{QStringLiteral("Articulo"), QStringLiteral("KIT")},
+                                                     {QStringLiteral("Linea"), 1},
+                                                     {QStringLiteral("Referencia"), QStringLiteral("B")},
+                                                     {QStringLiteral("Cantidad"), 2}});
+    talla_m_rojo(QStringLiteral("KIT"), 8);
+    const auto talla = [] {
+        return valor_unico(base_datos(), QStringLiteral("SELECT \"Cantidad\" FROM \"Articulos por Tallas\"")).toDouble();
+    };
+    AlmacenDocumentos almacen(base_datos(), TipoFacturasVenta);
+    Documento d = prueba::DocumentoPrueba(TipoFacturasVenta)
+                      .linea(QStringLiteral("KIT"), 3, 10, 21, QStringLiteral("M"), QStringLiteral("Rojo"))
+                      .guarda();
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("KIT")), 17);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("B")), 4);
+    EXPECT_DOUBLE_EQ(talla(), 5);
+    Documento cambio = d;
+    cambio.lineas[0].cantidad = 5;
+    almacen.guarda(cambio, false, Ahora, d);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("KIT")), 15);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("B")), 0);
+    EXPECT_DOUBLE_EQ(talla(), 3);
+}
+
+TEST_F(AlmacenDocumentosPrueba, GivingStockBackCreatesNoSizeRowFromNothing)
+{
+    talla_m_rojo(QStringLiteral("A"), 4);
+    const QStringList tallas = prueba::filas_texto(QStringLiteral("SELECT * FROM \"Articulos por Tallas\""));
+    // Sold without size or colour, changed and deleted: the article's size rows never move.
+    AlmacenDocumentos almacen(base_datos(), TipoFacturasVenta);
+    Documento d = prueba::DocumentoPrueba(TipoFacturasVenta).linea(QStringLiteral("A"), 2, 5).guarda();
+    Documento cambio = d;
+    cambio.lineas[0].cantidad = 1;
+    almacen.guarda(cambio, false, Ahora, d);
+    almacen.elimina(d.cabecera.numero, true);
+    EXPECT_EQ(prueba::filas_texto(QStringLiteral("SELECT * FROM \"Articulos por Tallas\"")), tallas);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("A")), 10);
+}
+
+TEST_F(AlmacenDocumentosPrueba, ADeletionKeepsOrDeletesTheReceiptsAsAsked)
+{
+    vp().MonedaPrincipal = 2;
+    forma_pago_tres_plazos();
+    for (const bool con_recibos : {false, true}) {
+        SCOPED_TRACE(con_recibos);
+        for (const QString& tipo : {TipoFacturasVenta, TipoNotasVenta}) {
+            const TipoDocumento& t = tipo_documento(tipo);
+            AlmacenDocumentos almacen(base_datos(), t);
+            Documento d = prueba::DocumentoPrueba(tipo).campo(QStringLiteral("Forma de Pago"), 1).linea(QStringLiteral("A"), 1, 10);
+            almacen.guarda(d, true, OpcionesGuardado{.recibos = RecibosGuardado::Plazos}, Ahora);
+            // A paid one goes too when they are deleted.
+            MovimientoTesoreria pagado = recibos_documento(base_datos(), t.tabla_tesoreria, d.cabecera.numero).at(0);
+            pagado.pagado = true;
+            guarda_movimiento(base_datos(), t.tabla_tesoreria, pagado, false);
+            almacen.elimina(d.cabecera.numero, con_recibos);
+            EXPECT_FALSE(almacen.existe(d.cabecera.numero));
+            EXPECT_EQ(recibos_documento(base_datos(), t.tabla_tesoreria, d.cabecera.numero).size(), con_recibos ? 0u : 3u);
+            ejecuta(base_datos(), QStringLiteral("DELETE FROM \"%1\"").arg(t.tabla_tesoreria));
+        }
+    }
+}
+
+TEST_F(AlmacenDocumentosPrueba, ADeletionReleasesTheDeliveryNotesAndTicketsItTookIn)
+{
+    const auto marcas = [](const QString& tipo) {
+        return prueba::filas_texto(QStringLiteral("SELECT \"Numero\", \"Facturado\", \"Documento\" FROM \"Cabecera %1\" "
+                                                  "ORDER BY 1")
+                                       .arg(tipo));
+    };
+    const auto enlaza = [](std::int32_t factura, std::int32_t ticket) {
+        inserta(QStringLiteral("Tickets en Facturas de Venta"),
+                {{QStringLiteral("Numero Factura"), factura}, {QStringLiteral("Numero Ticket"), ticket}});
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"Cabecera Tickets de Venta\" SET \"Facturado\" = 1, "
+                                             "\"Documento\" = 'En Factura de Venta' WHERE \"Numero\" = ?"),
+                {ticket});
+    };
+    for (const QString& tipo : {TipoFacturasVenta, TipoNotasVenta}) {
+        SCOPED_TRACE(tipo.toStdString());
+        for (int i = 0; i < 3; ++i)
+            prueba::DocumentoPrueba(TipoTickets).linea(QStringLiteral("A"), 1, 1).guarda();
+        const Documento albaran = prueba::DocumentoPrueba(TipoAlbaranesVenta).linea(QStringLiteral("A"), 2, 5).guarda();
+        const Documento otro = prueba::DocumentoPrueba(TipoAlbaranesVenta).linea(QStringLiteral("A"), 1, 5).guarda();
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"Cabecera Albaranes de Venta\" SET \"Facturado\" = 1, "
+                                             "\"Documento\" = 'En Factura'"));
+        const Documento factura =
+            prueba::DocumentoPrueba(tipo)
+                .linea(QStringLiteral("ALBARAN") + QString::number(albaran.cabecera.numero), 0, 0)
+                .linea(QStringLiteral("ALBARAN") + QString::number(otro.cabecera.numero + 100), 0, 0)  // gone: passed over
+                .guarda();
+        enlaza(factura.cabecera.numero, 1);
+        enlaza(factura.cabecera.numero, 2);
+        enlaza(factura.cabecera.numero + 1, 3);  // another invoice's
+        const double antes = stock(QStringLiteral("A"));
+
+        AlmacenDocumentos(base_datos(), tipo).elimina(factura.cabecera.numero);
+        // Its delivery note only; the invoice's tickets only, and only by an invoice: a note with
+        // the same number has nothing to do with them.
+        EXPECT_EQ(marcas(TipoAlbaranesVenta),
+                  (QStringList{QStringLiteral("%1|0|").arg(albaran.cabecera.numero),
+                               QStringLiteral("%1|1|En Factura").arg(otro.cabecera.numero)}));
+        const bool factura_venta = tipo == TipoFacturasVenta;
+        EXPECT_EQ(marcas(QString::fromLatin1(TipoTickets)),
+                  (QStringList{factura_venta ? QStringLiteral("1|0|") : QStringLiteral("1|1|En Factura de Venta"),
+                               factura_venta ? QStringLiteral("2|0|") : QStringLiteral("2|1|En Factura de Venta"),
+                               QStringLiteral("3|1|En Factura de Venta")}));
+        EXPECT_EQ(filas(QStringLiteral("Tickets en Facturas de Venta")), factura_venta ? 1 : 3);
+        EXPECT_DOUBLE_EQ(stock(QStringLiteral("A")), antes);  // the delivery notes' lines moved their own
+
+        for (const QString& t : {QString::fromLatin1(TipoTickets), TipoAlbaranesVenta}) {
+            ejecuta(base_datos(), QStringLiteral("DELETE FROM \"Cabecera %1\"").arg(t));
+            ejecuta(base_datos(), QStringLiteral("DELETE FROM \"Lineas %1\"").arg(t));
+        }
+        ejecuta(base_datos(), QStringLiteral("DELETE FROM \"Tickets en Facturas de Venta\""));
+    }
+}
+
+TEST_F(AlmacenDocumentosPrueba, LinesOfWhatTheTicketsAndDeliveryNotesAlreadyMovedMoveNoStock)
+{
+    // An article that happens to be coded as a delivery-note line still is no line to move.
+    prueba::asegura_articulo(QStringLiteral("ALBARAN1"), 10);
+    const struct {
+        const char* nombre;
+        std::function<Documento()> factura;
+    } casos[] = {
+        {"an invoice listing tickets it took in",
+         [] {
+             Documento d = prueba::DocumentoPrueba(TipoFacturasVenta).linea(QStringLiteral("A"), 3, 2).documento();
+             Transaccion tr(base_datos());
+             AlmacenDocumentos(base_datos(), TipoFacturasVenta).guarda(d, true, OpcionesGuardado{.mueve_stock = false}, Ahora);
+             inserta(QStringLiteral("Tickets en Facturas de Venta"),
+                     {{QStringLiteral("Numero Factura"), d.cabecera.numero}, {QStringLiteral("Numero Ticket"), 7}});
+             tr.confirma();
+             return d;
+         }},
+        {"an invoice made from a delivery note, changed as the setting allows",
+         [] {
+             prueba::DocumentoPrueba(TipoAlbaranesVenta).numero(1).linea(QStringLiteral("B"), 1, 2).guarda();
+             return prueba::DocumentoPrueba(TipoFacturasVenta).linea(QStringLiteral("ALBARAN1"), 3, 2).guarda();
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        AlmacenDocumentos almacen(base_datos(), TipoFacturasVenta);
+        almacen.permite_modificar_con_albaranes(true);
+        const Documento d = c.factura();
+        const QStringList antes = prueba::filas_texto(QStringLiteral("SELECT \"Referencia\", \"Stock\" FROM \"Articulos\" ORDER BY 1"));
+        Documento cambio = d;
+        cambio.lineas[0].cantidad = 5;
+        almacen.guarda(cambio, false, Ahora, d);
+        EXPECT_EQ(almacen.lee(d.cabecera.numero)->lineas.at(0).cantidad, 5);
+        almacen.elimina(d.cabecera.numero);
+        EXPECT_EQ(prueba::filas_texto(QStringLiteral("SELECT \"Referencia\", \"Stock\" FROM \"Articulos\" ORDER BY 1")), antes);
+    }
 }
 
 TEST(TiposDocumento, TheTableGivesEachTypeItsTablesItsPartyAndItsTreasury)

@@ -11,6 +11,7 @@
 // created when the company lacks them, so that a test states only what it is about. `guarda`
 // stores it as a new document through the one store and gives it back as stored.
 
+#include "base/error.h"
 #include "rules/almacen_documentos.h"
 #include "rules/documento.h"
 
@@ -41,6 +42,21 @@ QStringList estado_documentos(const TipoDocumento& tipo);
 
 // A size and colour row of article `articulo` ("Articulos por Tallas", as line `linea`).
 void inserta_talla(const QString& articulo, const QString& talla, const QString& color, double cantidad, int linea = 1);
+
+// The number of the ErrorTPV that `f` throws, its text in `texto` when given; 0 when it throws
+// none: what a refusal of the store is checked by.
+template <typename F>
+int error_de(F&& f, QString* texto = nullptr)
+{
+    try {
+        f();
+    } catch (const ErrorTPV& e) {
+        if (texto)
+            *texto = e.descripcion();
+        return e.numero();
+    }
+    return 0;
+}
 
 class DocumentoPrueba {
 public:
