@@ -10,6 +10,7 @@
 #include "rules/almacen_documentos.h"
 #include "rules/conversiones.h"
 #include "rules/moneda.h"
+#include "rules/recibos_documento.h"
 #include "rules/redondeo.h"
 #include "rules/tesoreria.h"
 #include "rules/tickets.h"
@@ -218,38 +219,40 @@ ResultadoFacturaTicket factura_ticket(QSqlDatabase db, std::int32_t numero_ticke
     ResultadoFacturaTicket r;
     r.copias = datos->copias;
 
+    // Neither document moves stock: the ticket's sale already did.
+    OpcionesGuardado sin_stock;
+    sin_stock.mueve_stock = false;
     Documento contra = contraticket(*ticket, total_ticket);
-    r.numero_contraticket = tickets.guarda(contra, true, ahora).numero;
+    r.numero_contraticket = tickets.guarda(contra, true, sin_stock, ahora).numero;
 
-    // The invoice's number is known before it is stored (the lock is held), so that the link
-    // row that tells the store it took a ticket in is there when the store saves it.
+    // The invoice lists the ticket as taken in, so that the store moves no stock for it when it
+    // is saved again or deleted, and its deletion releases the ticket.
     AlmacenDocumentos facturas(db, TipoFacturasVenta);
     r.numero_factura = facturas.siguiente_numero();
     enlaza(db, r.numero_factura, numero_ticket);
     Documento f = factura(*ticket, r.numero_factura, cliente, *datos, hoy);
-    facturas.guarda(f, true, ahora);
+    facturas.guarda(f, true, sin_stock, ahora);
     r.total = f.cabecera.total;
 
     const QString marca_texto = marca_factura_ticket(r.numero_factura);
     marca(db, numero_ticket, marca_texto);
     marca(db, r.numero_contraticket, marca_texto);
 
+    // The receipt is the invoice's own total, as the store kept it.
     MovimientoTesoreria recibo;
+    recibo.fecha = hoy;
+    recibo.importe = r.total;
+    recibo.orden = 1;
     recibo.tercero = cliente;
     recibo.caja = ticket->cabecera.caja;
     recibo.moneda = ticket->cabecera.moneda;
     recibo.lugar_libramiento = poblacion_empresa(db);
     recibo.fecha_libramiento = hoy;
-    recibo.descripcion = QStringLiteral("Cobro Factura nº %1 del %2")
-                             .arg(QString::number(r.numero_factura), hoy.toString(QStringLiteral("dd-MM-yyyy")));
     recibo.clausulas = QStringLiteral(" ");
     recibo.pagado = true;
     for (const QString& b : campos_banco())
         recibo.banco.insert(b, QString());
-    const QString tabla_recibos = tipo_documento(TipoFacturasVenta).tabla_tesoreria;
-    const std::vector<MovimientoTesoreria> recibos =
-        crea_recibos(db, tabla_recibos, r.numero_factura, recibo, {Plazo{hoy, r.total}});
-    r.numero_recibo = recibos.front().numero;
+    r.numero_recibo = escribe_recibos(db, facturas.tipo(), r.numero_factura, {recibo}).front().numero;
 
     tr.confirma();
     return r;

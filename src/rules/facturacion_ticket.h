@@ -25,8 +25,10 @@
 // ticket it lists (which then counts again in the cash close, as the sale it is), while the
 // counter-ticket stays marked with the invoice it was made for and never counts.
 //
-// No stock moves: the ticket took it when it was sold. The invoice lists a ticket in the link
-// table, so the store neither takes stock for its lines nor gives it back when it is deleted.
+// No stock moves: the ticket took it when it was sold. Both documents are saved without stock
+// movement, and the invoice lists the ticket in the link table, so the store moves none for its
+// lines when it is saved again nor gives any back when it is deleted; deleting it releases the
+// ticket ("Facturado" False, "Documento" empty, its link row gone).
 //
 // Refused with nothing written (ErrorTPV with the Spanish message): a ticket that is not stored,
 // one already invoiced (marked, or listed in the link table: by this or by the cash close), one

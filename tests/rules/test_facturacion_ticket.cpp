@@ -292,6 +292,46 @@ TEST_F(FacturacionTicket, AFailureAtAnyPointLeavesNothingBehind)
     EXPECT_EQ(factura_ticket(base_datos(), t, 7, Ahora).numero_factura, 1);
 }
 
+TEST_F(FacturacionTicket, TheInvoiceMovesNoStockWhenEditedAndItsDeletionReleasesTheTicket)
+{
+    const auto existencias = [] {
+        return prueba::filas_texto(QStringLiteral("SELECT \"Referencia\", \"Stock\" FROM \"Articulos\" ORDER BY 1")) +
+               prueba::filas_texto(QStringLiteral("SELECT * FROM \"Articulos por Tallas\" ORDER BY 1, 2"));
+    };
+    AlmacenDocumentos facturas(base_datos(), TipoFacturasVenta);
+    for (const bool con_recibos : {false, true}) {
+        SCOPED_TRACE(con_recibos ? "with its receipt" : "keeping its receipt");
+        const std::int32_t t = ticket_habitual();
+        const ResultadoFacturaTicket r = factura_ticket(base_datos(), t, 7, Ahora);
+        const QStringList antes = existencias();
+        // An edit of the invoice: 2 -> 5 of the size article, which the ticket already sold.
+        Documento f = *facturas.lee(r.numero_factura);
+        const Documento leida = f;
+        f.lineas[0].cantidad = 5;
+        facturas.guarda(f, false, Ahora, leida);
+        EXPECT_EQ(existencias(), antes);
+
+        facturas.elimina(r.numero_factura, con_recibos);
+        EXPECT_EQ(existencias(), antes);
+        const QVariantMap m = cabecera(QStringLiteral("Cabecera Tickets de Venta"), t);
+        EXPECT_EQ(m.value("Facturado").toInt(), 0);
+        EXPECT_EQ(m.value("Documento").toString(), "");
+        EXPECT_EQ(prueba::filas_texto(
+                      QStringLiteral("SELECT * FROM \"Tickets en Facturas de Venta\" WHERE \"Numero Ticket\" = %1").arg(t)),
+                  QStringList{});
+        EXPECT_EQ(prueba::filas_texto(QStringLiteral("SELECT COUNT(*) FROM \"Recibos de Clientes\" WHERE \"Factura\" = %1")
+                                          .arg(r.numero_factura)),
+                  QStringList{con_recibos ? "0" : "1"});
+        // The counter-ticket keeps its mark: it never counts in a cash close, nor is invoiced.
+        EXPECT_EQ(cabecera(QStringLiteral("Cabecera Tickets de Venta"), r.numero_contraticket).value("Documento").toString(),
+                  marca_factura_ticket(r.numero_factura));
+        EXPECT_EQ(error_de([&] { factura_ticket(base_datos(), r.numero_contraticket, 7, Ahora); }).numero(),
+                  ErrorFacturaTicketFacturado);
+        // The released ticket is a sale again, and may be invoiced again.
+        EXPECT_GT(factura_ticket(base_datos(), t, 7, Ahora).numero_factura, 0);
+    }
+}
+
 TEST_F(FacturacionTicket, TheSummaryShowsTheTicketItsTillAssistantAndAmount)
 {
     inserta_parte(QStringLiteral("Cajas"), 2, QStringLiteral("Caja Principal"));
