@@ -129,7 +129,8 @@ bool CargadorLineas::carga_articulo(int fila, const QString& codigo)
     bool cargado = false;
     const bool bien = ejecuta_comando([&] {
         QSqlDatabase db = base_datos();
-        const CodigoResuelto r = resuelve_codigo(db, codigo, formato_balanza_ajustes());
+        const CodigoResuelto r =
+            resuelve_codigo(db, codigo, politica_.etiquetas_balanza ? formato_balanza_ajustes() : FormatoBalanza{});
         escribe(fila, col_.codigo, r.articulo);
         const std::optional<ArticuloLinea> a = r.existe ? lee_articulo_linea(db, r.articulo, politica_) : std::nullopt;
         if (!a) {
@@ -148,13 +149,14 @@ bool CargadorLineas::carga_articulo(int fila, const QString& codigo)
         const LineaCargada l = carga_linea(db, *a, parte_, politica_, dada, dia, r.precio_balanza);
 
         pon_estado(a, db);
-        escribe(fila, col_.descripcion, a->descripcion_corta);
+        escribe(fila, col_.descripcion, politica_.descripcion_corta ? a->descripcion_corta : a->descripcion);
         escribe_numero(fila, col_.coste, a->coste);
         escribe(fila, col_.talla, {});
         escribe(fila, col_.color, {});
         if (!dada)
             escribe_numero(fila, col_.cantidad, l.cantidad);
         escribe_numero(fila, col_.iva, l.iva);
+        escribe_numero(fila, col_.recargo, l.recargo);
         escribe_numero(fila, col_.precio, l.precio);
         escribe_numero(fila, col_.descuento, l.descuento);
         escribe(fila, col_.importe, {});
@@ -169,9 +171,9 @@ bool CargadorLineas::carga_articulo(int fila, const QString& codigo)
         int siguiente = col_.cantidad;
         if (estado_.pide_talla)
             siguiente = col_.talla;
-        else if (a->modificar_descripcion)
+        else if (politica_.banderas_articulo && a->modificar_descripcion)
             siguiente = col_.descripcion;
-        else if (a->preguntar_precio)
+        else if (politica_.banderas_articulo && a->preguntar_precio)
             siguiente = col_.precio;
         rejilla_->ir_a(fila, siguiente >= 0 ? siguiente : col_.codigo);
         rejilla_->pon_avanzar(false);
@@ -219,7 +221,7 @@ void CargadorLineas::reprecia(int fila, const ArticuloLinea& a, double q)
 void CargadorLineas::sin_linea(int fila)
 {
     for (int c : {col_.codigo, col_.descripcion, col_.coste, col_.talla, col_.color, col_.precio, col_.descuento,
-                  col_.importe, col_.iva})
+                  col_.importe, col_.iva, col_.recargo})
         escribe(fila, c, {});
     pon_estado(std::nullopt);
 }

@@ -54,6 +54,7 @@ struct ColumnasCargador {
     int descuento = columna_ticket::Dto;
     int importe = columna_ticket::Importe;
     int iva = columna_ticket::Iva;
+    int recargo = -1;  // the recargo de equivalencia rate (invoices; a ticket stores none)
 };
 
 // The article of the line being entered, as the last load or quantity check left it.

@@ -37,6 +37,12 @@ struct ColumnaLinea {
     QString pista;  // key hint shown while the column is current
     bool f4 = false;  // F4 opens the editor and asks the window for the column's picker
     bool f9 = false;  // F9 on the grid opens the editor and asks the quantity
+    // F12 ends line entry from this column (`RejillaLineas::fin_lineas`): the window moves the
+    // focus on, to what follows the lines.
+    bool f12 = false;
+    // Typing on the cell opens the editor; false: only a double click does (a rate that is
+    // changed on purpose, never by a key meant for the next line).
+    bool por_teclado = true;
     Intro intro = Intro::Edita;
     int siguiente = -1;  // the column Enter in the editor moves to; -1: the next one
     // While it holds true, Enter in the editor moves past this column to the one after it (the
@@ -54,6 +60,9 @@ struct PoliticaLineas {
     int columna_codigo = 0;     // the article code: an empty code marks an empty line
     int columna_descripcion = 1;
     int columna_cantidad = -1;  // F9 and the refund of a line act on it; -1 none
+    // A line may hold a description alone (a text line of an invoice): a new line may follow any
+    // line that is not wholly empty. Otherwise only a line with a code is followed by a new one.
+    bool lineas_sin_codigo = false;
 };
 
 // The editor's text in the form its column writes back, amounts in the principal currency.

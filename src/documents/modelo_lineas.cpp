@@ -2,6 +2,7 @@
 
 #include "rules/totales_ticket.h"
 
+#include <QFont>
 #include <algorithm>
 
 namespace tpv {
@@ -16,6 +17,7 @@ ModeloLineas::ModeloLineas(PoliticaLineas politica, QObject* padre)
     : QAbstractTableModel(padre), politica_(std::move(politica))
 {
     filas_.push_back(fila_vacia());
+    tipos_.emplace_back();
 }
 
 ModeloLineas::Fila ModeloLineas::fila_vacia() const
@@ -48,6 +50,11 @@ QVariant ModeloLineas::data(const QModelIndex& i, int rol) const
         return valor(i.row(), i.column());
     if (rol == Qt::TextAlignmentRole)
         return QVariant::fromValue(columna(i.column()).alineacion | Qt::AlignVCenter);
+    if (rol == Qt::FontRole && i.row() < int(tipos_.size()) && tipos_[size_t(i.row())].negrita) {
+        QFont f;
+        f.setBold(true);
+        return f;
+    }
     return {};
 }
 
@@ -166,11 +173,31 @@ bool ModeloLineas::vacia(int fila) const
     return texto(fila, politica_.columna_codigo).isEmpty() && texto(fila, politica_.columna_descripcion).isEmpty();
 }
 
+int ModeloLineas::tipo_fila(int fila) const
+{
+    return fila >= 0 && fila < int(tipos_.size()) ? tipos_[size_t(fila)].tipo : 0;
+}
+
+QVariant ModeloLineas::dato_fila(int fila) const
+{
+    return fila >= 0 && fila < int(tipos_.size()) ? tipos_[size_t(fila)].dato : QVariant();
+}
+
+void ModeloLineas::pon_tipo_fila(int fila, int tipo, bool negrita, const QVariant& dato)
+{
+    if (fila < 0 || fila >= rowCount())
+        return;
+    tipos_[size_t(fila)] = {tipo, negrita, dato};
+    if (columnCount() > 0)
+        Q_EMIT dataChanged(index(fila, 0), index(fila, columnCount() - 1), {Qt::FontRole});
+}
+
 void ModeloLineas::inserta_linea(int fila)
 {
     fila = std::clamp(fila, 0, rowCount());
     beginInsertRows({}, fila, fila);
     filas_.insert(filas_.begin() + fila, fila_vacia());
+    tipos_.insert(tipos_.begin() + fila, Tipo{});
     endInsertRows();
 }
 
@@ -181,10 +208,12 @@ void ModeloLineas::elimina_linea(int fila)
     if (rowCount() == 1) {
         for (int c = 0; c < columnCount(); ++c)
             pon_celda(0, c, {});
+        pon_tipo_fila(0, 0);
         return;
     }
     beginRemoveRows({}, fila, fila);
     filas_.erase(filas_.begin() + fila);
+    tipos_.erase(tipos_.begin() + fila);
     endRemoveRows();
 }
 
@@ -202,6 +231,7 @@ void ModeloLineas::vacia_todo()
     beginResetModel();
     filas_.clear();
     filas_.push_back(fila_vacia());
+    tipos_.assign(1, Tipo{});
     moneda_ = 0;
     endResetModel();
 }
@@ -225,24 +255,27 @@ void pon_lineas_documento(ModeloLineas& m, const std::vector<LineaDocumento>& li
     }
 }
 
+LineaDocumento linea_de_fila(const ModeloLineas& m, int f)
+{
+    LineaDocumento l;
+    l.linea = f + 1;
+    for (int c = 0; c < m.columnCount(); ++c) {
+        const QString& nombre = m.columna(c).campo;
+        if (nombre.isEmpty())
+            continue;
+        // An empty cell leaves its field as a new line has it: the empty text, 0, or absent.
+        if (const QVariant v = m.valor(f, c); v.isValid())
+            pon_campo(l, nombre, v);
+    }
+    return l;
+}
+
 std::vector<LineaDocumento> lineas_documento(const ModeloLineas& m)
 {
     std::vector<LineaDocumento> r;
-    for (int f = 0; f < m.rowCount(); ++f) {
-        if (m.vacia(f))
-            continue;
-        LineaDocumento l;
-        l.linea = f + 1;
-        for (int c = 0; c < m.columnCount(); ++c) {
-            const QString& nombre = m.columna(c).campo;
-            if (nombre.isEmpty())
-                continue;
-            // An empty cell leaves its field as a new line has it: the empty text, 0, or absent.
-            if (const QVariant v = m.valor(f, c); v.isValid())
-                pon_campo(l, nombre, v);
-        }
-        r.push_back(std::move(l));
-    }
+    for (int f = 0; f < m.rowCount(); ++f)
+        if (!m.vacia(f))
+            r.push_back(linea_de_fila(m, f));
     return r;
 }
 

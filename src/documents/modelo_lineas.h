@@ -71,6 +71,16 @@ public:
     // True when the line has neither code nor description.
     bool vacia(int fila) const;
 
+    // What a row stands for: 0 a line of the document, which the operator edits; any other value
+    // a row the window only shows (the rows of a delivery note opened out inside an invoice),
+    // which takes no edit and no line command. A new or emptied row is a line.
+    int tipo_fila(int fila) const;
+    bool fija(int fila) const { return tipo_fila(fila) != 0; }
+    // The row's kind, whether its texts show in bold (a heading), and what the window keeps
+    // with it (the stored line a shown-only row stands for).
+    void pon_tipo_fila(int fila, int tipo, bool negrita = false, const QVariant& dato = {});
+    QVariant dato_fila(int fila) const;
+
     // An empty line at `fila` (0 to the count); the lines from there move down one.
     void inserta_linea(int fila);
     // Removes the line; the last one left is emptied instead.
@@ -82,11 +92,17 @@ public:
 
 private:
     using Fila = std::vector<Celda>;
+    struct Tipo {
+        int tipo = 0;
+        bool negrita = false;
+        QVariant dato;
+    };
     Fila fila_vacia() const;
     bool dentro(int fila, int columna) const;
 
     PoliticaLineas politica_;
     std::vector<Fila> filas_;
+    std::vector<Tipo> tipos_;  // one per row
     int moneda_ = 0;  // 0: the principal currency
 };
 
@@ -100,5 +116,7 @@ void pon_lineas_documento(ModeloLineas& modelo, const std::vector<LineaDocumento
 // The grid's lines as the store takes them: every row but the empty ones, numbered by its row,
 // each field with the value its cell holds (an empty number cell is 0).
 std::vector<LineaDocumento> lineas_documento(const ModeloLineas& modelo);
+// The line of row `fila` the same way, whatever it holds.
+LineaDocumento linea_de_fila(const ModeloLineas& modelo, int fila);
 
 }  // namespace tpv

@@ -62,7 +62,7 @@ RejillaLineas::RejillaLineas(PoliticaLineas politica, QWidget* padre) : QWidget(
             Q_EMIT editor_cambiado();
     });
     connect(vista_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
-        if (i.isValid() && editable(i.column()))
+        if (i.isValid() && editable(i.row(), i.column()))
             abre_editor(EspacioTecla);
     });
     connect(vista_->selectionModel(), &QItemSelectionModel::currentChanged, this, &RejillaLineas::cambio_celda);
@@ -104,9 +104,9 @@ void RejillaLineas::ir_a(int f, int c)
     vista_->setCurrentIndex(modelo_->index(f, c));
 }
 
-bool RejillaLineas::editable(int c) const
+bool RejillaLineas::editable(int f, int c) const
 {
-    if (c < 0 || c >= modelo_->columnCount())
+    if (c < 0 || c >= modelo_->columnCount() || modelo_->fija(f))
         return false;
     const auto& regla = modelo_->columna(c).editable;
     return regla && regla();
@@ -258,25 +258,32 @@ bool RejillaLineas::tecla_rejilla(QKeyEvent* k)
     if (c < 0)
         return false;
     const ColumnaLinea& col = modelo_->columna(c);
-    if ((k->key() == Qt::Key_F4 && col.f4) || (k->key() == Qt::Key_F9 && col.f9)) {
+    const bool fija = modelo_->fija(fila());
+    if (k->key() == Qt::Key_F12 && col.f12) {
+        Q_EMIT fin_lineas(c);
+        return true;
+    }
+    if (!fija && ((k->key() == Qt::Key_F4 && col.f4) || (k->key() == Qt::Key_F9 && col.f9))) {
         abre_editor(EspacioTecla);
         return tecla_editor(k);
     }
     const int codigo = codigo_tecla(k);
     if (codigo == 0 || codigo == TeclaEsc || codigo == TeclaTab)
         return false;  // navigation, and keys the window handles
+    if (fija)
+        return true;
     if (codigo == TeclaEnter) {
         if (col.intro == ColumnaLinea::Intro::Salida) {
             Q_EMIT intro_fin_linea(c);
             return true;
         }
-        if (editable(c))
+        if (editable(fila(), c))
             abre_editor(codigo);
         else if (col.intro == ColumnaLinea::Intro::Derecha && c + 1 < modelo_->columnCount())
             ir_a(fila(), c + 1);
         return true;
     }
-    if (!editable(c))
+    if (!editable(fila(), c) || !col.por_teclado)
         return true;
     // A key the filter refuses opens the editor on the cell's text.
     abre_editor(col.decimal ? tecla_decimal(codigo, true, QString()) : codigo);
@@ -320,6 +327,10 @@ bool RejillaLineas::tecla_editor(QKeyEvent* k)
         pide_cantidad();
         termina(Motivo::Otro);
         return true;
+    case Qt::Key_F12:
+        if (c >= 0 && modelo_->columna(c).f12 && termina(Motivo::Otro))
+            Q_EMIT fin_lineas(c);
+        return true;
     default:
         break;
     }
@@ -356,10 +367,14 @@ bool RejillaLineas::nueva_linea(bool al_final)
     if (!termina(Motivo::Otro))
         return false;
     vista_->setFocus(Qt::OtherFocusReason);
-    if (cerrado_ || modelo_->texto(fila(), modelo_->politica().columna_codigo).isEmpty())
+    const bool sin_codigo = modelo_->politica().lineas_sin_codigo;
+    if (cerrado_ || (sin_codigo ? modelo_->vacia(fila())
+                                : modelo_->texto(fila(), modelo_->politica().columna_codigo).isEmpty()))
         return false;
-    Q_EMIT linea_terminada(fila());
-    const int nueva = al_final ? modelo_->rowCount() : fila() + 1;
+    const bool fija = modelo_->fija(fila());
+    if (!fija)
+        Q_EMIT linea_terminada(fila());
+    const int nueva = al_final || fija ? modelo_->rowCount() : fila() + 1;
     modelo_->inserta_linea(nueva);
     ir_a(nueva, 0);
     avanzar_ = false;
@@ -371,7 +386,7 @@ void RejillaLineas::copia_anterior(bool abono)
     if (!termina(Motivo::Otro))
         return;
     vista_->setFocus(Qt::OtherFocusReason);
-    if (cerrado_)
+    if (cerrado_ || modelo_->fija(fila()))
         return;
     int destino = fila();
     if (!modelo_->vacia(destino))
@@ -408,7 +423,7 @@ void RejillaLineas::abona_linea()
 
 void RejillaLineas::elimina_linea()
 {
-    if (cerrado_)
+    if (cerrado_ || modelo_->fija(fila()))
         return;
     // What was being typed goes with its line: no rule runs on a line about to go.
     if (abierto_) {

@@ -13,6 +13,12 @@
 //    focus leaves the editor open.
 // F4 asks the window for the column's picker (`busqueda_pedida`); the window answers by putting
 // the chosen value into the editor (`pon_texto_editor`) or into cells. F9 asks the quantity.
+// F12 on a column that ends line entry writes the editor back and tells the window
+// (`fin_lineas`), which moves the focus on.
+//
+// A row the model marks as shown only (`ModeloLineas::fija`) opens no editor and takes no line
+// command: it is neither removed, repeated nor followed by a new line (a new line goes to the
+// end instead).
 //
 // The window may refuse what was left in a cell (`rechaza_celda`, from its handler of
 // `celda_dejada`): the cell gets back what it held, the editor opens over it again with the
@@ -87,6 +93,8 @@ Q_SIGNALS:
     void busqueda_pedida(int fila, int columna);
     // Enter on a column that hands the focus on.
     void intro_fin_linea(int columna);
+    // F12 on a column that ends line entry (the editor, if open, already written back).
+    void fin_lineas(int columna);
     void pista_cambiada(const QString& pista);
     // The editor's text differs from its cell's.
     void editor_cambiado();
@@ -108,7 +116,7 @@ private:
     void copia_anterior(bool abono);
     void coloca_editor();
     void cambio_celda(const QModelIndex& actual, const QModelIndex& anterior);
-    bool editable(int c) const;
+    bool editable(int fila, int c) const;
 
     ModeloLineas* modelo_;
     QTableView* vista_;

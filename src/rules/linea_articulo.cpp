@@ -79,6 +79,18 @@ double cantidad_mostrada(double cantidad) { return redondea(cantidad, vp().Decim
 
 }  // namespace
 
+PoliticaArticulo politica_articulo_factura()
+{
+    PoliticaArticulo p;
+    p.campo_coste = QStringLiteral("Ultimo Precio Compra");
+    p.con_impuesto = false;
+    p.acumula = false;
+    p.descripcion_corta = false;
+    p.etiquetas_balanza = false;
+    p.banderas_articulo = false;
+    return p;
+}
+
 ImpuestoArticulo impuesto_articulo(QSqlDatabase db, std::int32_t tipo_impuesto, const QString& referencia,
                                    const QString& regimen)
 {
@@ -230,7 +242,8 @@ LineaCargada carga_linea(QSqlDatabase db, const ArticuloLinea& a, const ParteLin
 std::optional<double> reprecia_linea(QSqlDatabase db, const ArticuloLinea& a, const ParteLinea& parte,
                                      const PoliticaArticulo& politica, double cantidad, const QDate& fecha)
 {
-    if (a.preguntar_precio || a.bascula)
+    // A price the operator types, or a scale label's, stays as the line has it.
+    if ((politica.banderas_articulo && a.preguntar_precio) || (politica.etiquetas_balanza && a.bascula))
         return std::nullopt;
     const std::optional<Oferta> oferta = lee_oferta(db, a.oferta);
     if (!oferta || !oferta_en_vigor(*oferta, fecha))

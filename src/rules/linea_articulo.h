@@ -39,7 +39,20 @@ struct PoliticaArticulo {
     // A repeated article adds to an earlier line of it; "OpcionesTPV"/"NoAcumularCantidades"
     // "Si" switches it off in every window. Scale labels never accumulate.
     bool acumula = true;
+    // The line takes the article's "Descripcion Corta" (a ticket's narrow line); else its
+    // "Descripcion".
+    bool descripcion_corta = true;
+    // A code may be a scale label, whose price includes tax: only where prices include it.
+    bool etiquetas_balanza = true;
+    // The article's "Preguntar Precio" and "Modificar Descripcion" decide which of the line's
+    // cells the operator types and where the cursor goes after the code (tickets). Where every
+    // cell is typed (invoices) they decide nothing.
+    bool banderas_articulo = true;
 };
+
+// The policy of sales invoices and notes: prices without tax, the cost from the last purchase
+// price, the full description, no scale labels, every repeated article on a line of its own.
+PoliticaArticulo politica_articulo_factura();
 
 // The party the lines are for: its price tariff, its discount group and its tax regime.
 struct ParteLinea {

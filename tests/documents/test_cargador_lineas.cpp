@@ -93,18 +93,6 @@ protected:
         }
         return r;
     }
-    static void etiquetas_balanza()
-    {
-        escribe_ajuste(dispositivo::ActivarBascula, QStringLiteral("Si"));
-        escribe_ajuste(dispositivo::Longitud1Bascula, QStringLiteral("13"));
-        escribe_ajuste(dispositivo::Digito2Bascula, QStringLiteral("1"));
-        escribe_ajuste(dispositivo::Longitud2Bascula, QStringLiteral("2"));
-        escribe_ajuste(dispositivo::Digito3Bascula, QStringLiteral("8"));
-        escribe_ajuste(dispositivo::Longitud3Bascula, QStringLiteral("5"));
-        escribe_ajuste(dispositivo::DecimalesBascula, QStringLiteral("2"));
-        escribe_ajuste(dispositivo::Id1Bascula, QStringLiteral("23"));
-    }
-
     prueba::GuionInstalado guion;
     BanderasLinea banderas;
     ReglasPrueba reglas;

@@ -1,6 +1,8 @@
 #include "support/articulos_prueba.h"
 
+#include "base/ajustes.h"
 #include "base/variables.h"
+#include "output/claves_dispositivos.h"
 
 namespace tpv::prueba {
 
@@ -84,6 +86,18 @@ void EmpresaArticulos::SetUp()
     barra("ZZ", "999");
 
     inserta(QStringLiteral("Tabla Descuentos"), {{QStringLiteral("C37"), 5}, {QStringLiteral("C00"), 2}});
+}
+
+void EmpresaArticulos::etiquetas_balanza()
+{
+    escribe_ajuste(dispositivo::ActivarBascula, QStringLiteral("Si"));
+    escribe_ajuste(dispositivo::Longitud1Bascula, QStringLiteral("13"));
+    escribe_ajuste(dispositivo::Digito2Bascula, QStringLiteral("1"));
+    escribe_ajuste(dispositivo::Longitud2Bascula, QStringLiteral("2"));
+    escribe_ajuste(dispositivo::Digito3Bascula, QStringLiteral("8"));
+    escribe_ajuste(dispositivo::Longitud3Bascula, QStringLiteral("5"));
+    escribe_ajuste(dispositivo::DecimalesBascula, QStringLiteral("2"));
+    escribe_ajuste(dispositivo::Id1Bascula, QStringLiteral("23"));
 }
 
 }  // namespace tpv::prueba

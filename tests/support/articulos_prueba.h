@@ -28,6 +28,9 @@ inline const QDate HoyPrueba = QDate(2005, 3, 2);  // a Wednesday
 class EmpresaArticulos : public EmpresaAbierta {
 protected:
     void SetUp() override;
+    // Scale labels on: 13 digits, identifier "23", the article's code in digits 1-2 and the price
+    // in digits 8-12 with two decimals ("2300000001500": article "23" at 1,50).
+    static void etiquetas_balanza();
 };
 
 }  // namespace tpv::prueba
