@@ -2,6 +2,7 @@
 
 #include "base/variables.h"
 #include "data/conexion.h"
+#include "documents/facturar_ticket.h"
 #include "output/envio_documento.h"
 #include "output/impresion_documento.h"
 #include "output/impresion_seleccion.h"
@@ -504,6 +505,7 @@ void imprime_documentos(QWidget* padre, const QString& tabla, std::int32_t forma
 
 void registra_ventanas_documentos()
 {
+    registra_facturar_ticket();
     registra_ventana(QStringLiteral("frmImprimirDocumentos"),
                      [] { return new frmImprimirDocumentos(ventana_principal()); });
 }

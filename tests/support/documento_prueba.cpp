@@ -23,6 +23,29 @@ QStringList filas_texto(const QString& sql)
     return r;
 }
 
+QStringList estado_documentos(const TipoDocumento& t)
+{
+    QStringList r;
+    for (const QString& sql : {QStringLiteral("SELECT \"Referencia\", \"Stock\" FROM \"Articulos\" ORDER BY 1"),
+                               QStringLiteral("SELECT * FROM \"Articulos por Tallas\" ORDER BY 1, 2"),
+                               QStringLiteral("SELECT * FROM \"%1\" ORDER BY \"Numero\"").arg(t.cabecera),
+                               QStringLiteral("SELECT * FROM \"%1\" ORDER BY \"Numero\", \"Linea\"").arg(t.lineas)})
+        r << filas_texto(sql);
+    if (!t.tabla_tesoreria.isEmpty())
+        r << filas_texto(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(t.tabla_tesoreria));
+    return r;
+}
+
+void inserta_talla(const QString& articulo, const QString& talla, const QString& color, double cantidad, int linea)
+{
+    Escritor(base_datos(), QStringLiteral("Articulos por Tallas"))
+        .inserta(QVariantMap{{QStringLiteral("Articulo"), articulo},
+                             {QStringLiteral("Linea"), linea},
+                             {QStringLiteral("Talla"), talla},
+                             {QStringLiteral("Color"), color},
+                             {QStringLiteral("Cantidad"), cantidad}});
+}
+
 void asegura_articulo(const QString& referencia, double stock)
 {
     if (!valor_unico(base_datos(), QStringLiteral("SELECT 1 FROM \"Articulos\" WHERE \"Referencia\" = ?"), {referencia})

@@ -35,6 +35,13 @@ void asegura_tercero(const TipoDocumento& tipo, std::int32_t codigo);
 // Every row a query gives, each as its values joined by "|": what a save or a deletion may touch,
 // compared before and after a refusal or a failure.
 QStringList filas_texto(const QString& sql);
+// Everything a save or a deletion of a document of type `tipo` may touch, as `filas_texto`
+// gives it: the articles' stock, the size rows, the type's headers and lines, and its receipts
+// when it has them.
+QStringList estado_documentos(const TipoDocumento& tipo);
+
+// A size and colour row of article `articulo` ("Articulos por Tallas", as line `linea`).
+void inserta_talla(const QString& articulo, const QString& talla, const QString& color, double cantidad, int linea = 1);
 
 // The number of the ErrorTPV that `f` throws, its text in `texto` when given; 0 when it throws
 // none: what a refusal of the store is checked by.
