@@ -12,6 +12,7 @@
 #include "documents/rejilla_lineas.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
+#include "rules/conversion.h"
 #include "rules/conversiones.h"
 #include "rules/formatos_impresion.h"
 #include "rules/recibos_documento.h"
@@ -29,6 +30,7 @@
 #include "shell/ventana_principal.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -589,32 +591,30 @@ void frmFacVentas::duplica_registro()
         numero = r.value_or(QString()).left(6);
         if (numero.isEmpty())
             return;
-        if (es_numerico(numero))
+        // A document's number is a whole number: digits only.
+        if (std::ranges::all_of(numero, [](QChar c) { return c.isDigit(); }))
             break;
         informa(QStringLiteral("Solo se permiten números"), titulo);
     }
+    const std::int32_t nuevo = a_largo(numero);
     try {
-        AlmacenDocumentos a = almacen();
-        const std::int32_t nuevo = a_largo(numero);
-        if (a.existe(nuevo)) {
+        // Looked up without leaving the document shown: the window keeps showing, and saving, it.
+        if (almacen().existe(nuevo)) {
             informa(QStringLiteral("Ya existe ") + t.un + singular + QStringLiteral(" con ese código."), titulo);
             return;
         }
-        std::optional<Documento> origen = a.lee(mostrado_);
-        if (!origen) {
-            informa(QStringLiteral("No existe ") + t.ningun + singular + QLatin1Char(' ') + t.activo + QLatin1Char('.'), titulo);
-            return;
-        }
-        Documento copia = *origen;
-        copia.cabecera.numero = nuevo;
-        copia.cabecera.facturado = false;
-        const ResultadoGuardado r = a.guarda(copia, true);
-        if (mensaje(singular + QStringLiteral(" nº ") + QString::number(r.numero) +
-                        QStringLiteral(" creada correctamente.\n¿Desea comprobarlo ahora?"),
-                    Icono::Pregunta, Botones::SiNo, titulo) == Respuesta::Si)
-            abre_ficha(QStringLiteral("frmFacVentas"), QString::number(r.numero), tipo().nombre);
+        // The copy is the stored document's: what is typed and not saved is not part of it.
+        const std::int32_t hecho = convierte_documento(base_datos(), tipo().nombre, mostrado_, tipo().nombre, nuevo);
+        QCoreApplication::processEvents();
+        if (mensaje(mensaje_conversion(tipo().nombre, hecho), Icono::Pregunta, Botones::SiNo, TituloNuevoDocumento) ==
+            Respuesta::Si)
+            abre_ficha(QStringLiteral("frmFacVentas"), QString::number(hecho), tipo().nombre);
     } catch (const ErrorTPV& e) {
-        informa_error(e);
+        // What the copy refuses (nothing stored to copy, delivery notes taken in) is said as it is.
+        if (e.numero() >= ErrorConversionTipos && e.numero() <= ErrorConversionAlbaranes)
+            informa(e.descripcion(), titulo);
+        else
+            informa_error(e);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "documents/rejilla_lineas.h"
 #include "pos/ticket_venta.h"
 #include "rules/almacen_documentos.h"
+#include "rules/conversion.h"
 #include "rules/conversiones.h"
 #include "rules/formatos_impresion.h"
 #include "rules/tesoreria.h"
@@ -885,6 +886,7 @@ TEST_F(FacturaVenta, DuplicateCopiesTheStoredDocumentUnderTheNumberGiven)
     g().escribe(QStringLiteral("1234567"));
     g().responde(Respuesta::No);
     v->ejecuta_boton(QStringLiteral("duplicar"));
+    EXPECT_EQ(g().textos(), QStringList{mensaje_conversion(TipoFacturasVenta, 123456)});
     const std::optional<Documento> copia = AlmacenDocumentos(base_datos(), TipoFacturasVenta).lee(123456);
     ASSERT_TRUE(copia.has_value());
     EXPECT_EQ(copia->lineas.size(), 2u);
@@ -895,6 +897,16 @@ TEST_F(FacturaVenta, DuplicateCopiesTheStoredDocumentUnderTheNumberGiven)
     v->ejecuta_boton(QStringLiteral("duplicar"));
     EXPECT_EQ(g().textos(), QStringList{});
     EXPECT_EQ(filas(QStringLiteral("Cabecera Facturas de Venta")), 3);
+
+    // An invoice made from a delivery note is not copied: the note is invoiced once.
+    DocumentoPrueba(TipoFacturasVenta).numero(8).linea(QStringLiteral("ALBARAN3"), 1, 0).guarda();
+    v->mueve_ultimo();
+    v->mueve_anterior();
+    ASSERT_EQ(v->numero_mostrado(), 8);
+    g().escribe(QStringLiteral("9"));
+    v->ejecuta_boton(QStringLiteral("duplicar"));
+    EXPECT_EQ(g().textos().size(), 1);
+    EXPECT_FALSE(AlmacenDocumentos(base_datos(), TipoFacturasVenta).existe(9));
 }
 
 // Run under Xvfb with TPV_CAPTURAS set to a folder: the window at 1280x800, for checking by eye.
