@@ -365,6 +365,29 @@ TEST_F(FacturaVenta, ACustomerWithRecargoSeveralRatesAndAPromptPaymentDiscount)
     EXPECT_EQ(v->etiImportes(8)->text(), total);
 }
 
+TEST_F(FacturaVenta, AnExemptCustomerPaysNoTax)
+{
+    inserta_parte(QStringLiteral("Clientes"), 9, QStringLiteral("Embajada"), {{QStringLiteral("Impuestos"), QStringLiteral("E")}});
+    frmFacVentas* v = abre_factura(TipoFacturasVenta, {}, true);
+    en_casilla(4, QStringLiteral("9"));
+    escanea(QStringLiteral("1001"));
+    cantidad(0, QStringLiteral("10"));
+    EXPECT_EQ(v->gridArticulos()->modelo()->texto(0, columna_factura::Iva), "0");
+    EXPECT_EQ(v->etiImportes(6)->text(), "0,00");
+    EXPECT_EQ(v->etiImportes(8)->text(), "10,00");
+}
+
+TEST_F(FacturaVenta, ADeliveryNoteInPesetasIsShownInTheInvoicesEuros)
+{
+    DocumentoPrueba(TipoAlbaranesVenta).numero(4).moneda(1).linea(QStringLiteral("2002"), 1, 1664, 0).guarda();
+    DocumentoPrueba(TipoFacturasVenta).numero(1).linea(QStringLiteral("ALBARAN4"), 1, 0).guarda();
+    frmFacVentas* v = abre_factura();
+    const ModeloLineas& m = *v->gridArticulos()->modelo();
+    ASSERT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(m.texto(1, columna_factura::Precio), "10,00");
+    EXPECT_EQ(v->etiImportes(8)->text(), "10,00");
+}
+
 TEST_F(FacturaVenta, ACompositeTakesItsComponentsAndADeletedSizeLineGivesItsSizeBack)
 {
     inserta(QStringLiteral("Articulos"), {{QStringLiteral("Referencia"), QStringLiteral("LOTE")},
