@@ -75,6 +75,8 @@ QString texto_fecha(const QDate& d)
 
 frmFacVentas::frmFacVentas(QWidget* padre) : VentanaDocumento(descripcion_factura, TipoFacturasVenta, padre)
 {
+    // The window opens on the last document; a new one is started only when asked for.
+    PrimeraVez = false;
 }
 
 frmFacVentas::~frmFacVentas() = default;

@@ -207,6 +207,8 @@ TEST_F(FacturaVenta, TheMainWindowsEntriesOpenTheInvoicesAndWithSerieBTheNotes)
     } casos[] = {{"mnuVenFacturas", TipoFacturasVenta}, {"mnuVenNotas", TipoNotasVenta}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.entrada);
+        for (int n : {1, 2})
+            DocumentoPrueba(c.tipo).numero(n).linea(QStringLiteral("1001"), 1, 1).guarda();
         principal->actualiza_disponibles();
         ASSERT_TRUE(principal->ejecuta_entrada(QString::fromUtf8(c.entrada)));
         procesa();
@@ -216,6 +218,9 @@ TEST_F(FacturaVenta, TheMainWindowsEntriesOpenTheInvoicesAndWithSerieBTheNotes)
         ASSERT_NE(ventana_, nullptr);
         EXPECT_EQ(ventana_->NombreDocumento, c.tipo);
         EXPECT_EQ(ventana_->windowTitle(), c.tipo);
+        // It opens on the last document, not on a new one.
+        EXPECT_FALSE(ventana_->Anadiendo());
+        EXPECT_EQ(ventana_->numero_mostrado(), 2);
         s->close();
         procesa();
     }
