@@ -57,19 +57,32 @@ void RejillaBases::limpia()
 
 void RejillaBases::muestra(const std::vector<BaseTicket>& bases)
 {
+    std::vector<QStringList> filas;
+    for (const BaseTicket& b : bases)
+        filas.push_back({b.texto_base, b.texto_tipo, b.texto_cuota});
+    muestra_textos(filas);
+}
+
+void RejillaBases::muestra(const std::vector<BaseFactura>& bases)
+{
+    std::vector<QStringList> filas;
+    for (const BaseFactura& b : bases)
+        filas.push_back({b.texto_base, b.texto_iva, b.texto_cuota_iva, b.texto_re, b.texto_cuota_re});
+    muestra_textos(filas);
+}
+
+void RejillaBases::muestra_textos(const std::vector<QStringList>& filas)
+{
     limpia();
-    if (bases.empty())
+    if (filas.empty())
         return;
-    modelo_->setRowCount(int(bases.size()));
-    for (int f = 0; f < int(bases.size()); ++f) {
-        const BaseTicket& b = bases[size_t(f)];
-        const QString textos[] = {b.texto_base, b.texto_tipo, b.texto_cuota};
-        for (int c = 0; c < 3; ++c) {
-            auto* item = new QStandardItem(textos[c]);
+    modelo_->setRowCount(int(filas.size()));
+    for (int f = 0; f < int(filas.size()); ++f)
+        for (int c = 0; c < filas[size_t(f)].size(); ++c) {
+            auto* item = new QStandardItem(filas[size_t(f)].at(c));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             modelo_->setItem(f, c, item);
         }
-    }
 }
 
 QString RejillaBases::texto(int fila, int columna) const

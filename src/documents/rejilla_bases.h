@@ -3,8 +3,10 @@
 // the recargo rate and amount. Tickets fill the first three columns only. With no base to show
 // it keeps one empty row.
 
+#include "rules/totales_factura.h"
 #include "rules/totales_ticket.h"
 
+#include <QStringList>
 #include <QTableView>
 
 class QStandardItemModel;
@@ -17,11 +19,15 @@ public:
     explicit RejillaBases(QWidget* padre = nullptr);
 
     void muestra(const std::vector<BaseTicket>& bases);
+    // An invoice's bases, with their recargo rate and amount.
+    void muestra(const std::vector<BaseFactura>& bases);
     void limpia();
     QString texto(int fila, int columna) const;
     int filas() const;
 
 private:
+    void muestra_textos(const std::vector<QStringList>& filas);
+
     QStandardItemModel* modelo_;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/panel_mensaje.h"
 #include "rules/conversiones.h"
 #include "rules/formatos_impresion.h"
+#include "rules/recibos_documento.h"
 #include "rules/tipos_documento.h"
 #include "shell/buscar.h"
 #include "shell/codigos.h"
@@ -24,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -36,11 +38,15 @@
 #include <QMap>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStandardItemModel>
 #include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace tpv {
@@ -65,14 +71,69 @@ QLabel* VentanaDocumento::valor(QWidget* padre, const QString& nombre, Qt::Align
 
 // ============================================================================ construction
 
-VentanaDocumento::VentanaDocumento(const DescripcionDocumento& descripcion, QWidget* padre)
-    : QWidget(padre), NombreDocumento(descripcion.titulo), d_(descripcion), tipo_(tipo_documento(descripcion.tipo))
+void pon_pistas_lineas(DescripcionDocumento& d, ColumnasPista c)
 {
-    setObjectName(d_.ventana);
+    d.pistas.push_back({.indice = 9, .columna = c.articulo});
+    d.pistas.push_back({.indice = 10, .columna = c.precio});
+    d.pistas.push_back({.indice = 11, .columna = c.dto});
+    d.pistas.push_back({.indice = 12, .columna = c.descripcion});
+    d.pistas.push_back({.indice = 13, .columna = c.talla});
+    d.pista_de_columna = [c](int columna) {
+        if (columna == c.articulo)
+            return 9;
+        if (columna == c.talla || columna == c.color)
+            return 13;
+        if (columna == c.precio)
+            return 10;
+        if (columna == c.dto)
+            return 11;
+        return 12;
+    };
+}
+
+QHash<QString, QString> pistas_barra_documento(const TextosDocumento& t, const QString& s)
+{
+    const QString nuevo = t.nuevo.trimmed();
+    return {
+        {QStringLiteral("guardar"), QStringLiteral("Guarda los datos ") + t.del + s + QStringLiteral(" actual en disco.")},
+        {QStringLiteral("cancelar"), QStringLiteral("Cancela el proceso de añadir o modificar ") + t.un + s},
+        {QStringLiteral("añadir"), QStringLiteral("Permite añadir ") + t.un + s + QLatin1Char(' ') + nuevo + QLatin1Char('.')},
+        {QStringLiteral("eliminar"), QStringLiteral("Elimina ") + t.el + s + QLatin1Char(' ') + t.mostrado + QStringLiteral("actualmente.")},
+        {QStringLiteral("primero"), QStringLiteral("Muestra los datos ") + t.del + t.primer + s + QStringLiteral(" del fichero.")},
+        {QStringLiteral("anterior"), QStringLiteral("Muestra los datos ") + t.del + s + QStringLiteral(" anterior.")},
+        {QStringLiteral("siguiente"), QStringLiteral("Muestra los datos ") + t.del + QStringLiteral("siguiente ") + s},
+        {QStringLiteral("ultimo"), QStringLiteral("Muestra los datos ") + t.del + t.ultimo + s + QStringLiteral(" del fichero.")},
+        {QStringLiteral("actualizar"), QStringLiteral("Actualizar.")},
+        {QStringLiteral("buscar"), QStringLiteral("Buscar.")},
+        {QStringLiteral("orden codigo"), QStringLiteral("Orden por código.")},
+        {QStringLiteral("imprimir"), QStringLiteral("Imprime ") + t.el + s + QStringLiteral(" según el formato de impresión elegido.")},
+        {QStringLiteral("duplicar"), QStringLiteral("Guarda los datos ") + t.del + s + QStringLiteral(" actual con otro número.")},
+        {QStringLiteral("ayuda"), QStringLiteral("Ayuda.")},
+        {QStringLiteral("salir"), QStringLiteral("Cierra esta ventana y vuelve al menu principal.")},
+    };
+}
+
+VentanaDocumento::VentanaDocumento(const DescripcionDocumento& descripcion, QWidget* padre)
+    : QWidget(padre), NombreDocumento(descripcion.titulo), d_(&descripcion), tipo_(&tipo_documento(descripcion.tipo))
+{
+    setObjectName(d_->ventana);
     setWindowTitle(NombreDocumento);
     // With every control disabled (no document stored) the window itself keeps the keys.
     setFocusPolicy(Qt::StrongFocus);
     vigia_ = std::make_unique<VigiaActivacion>(this, [this] { al_activar(); });
+}
+
+VentanaDocumento::VentanaDocumento(DescripcionesDocumento descripciones, const QString& nombre, QWidget* padre)
+    : VentanaDocumento(descripciones(nombre), padre)
+{
+    descripciones_ = descripciones;
+}
+
+const DescripcionDocumento& VentanaDocumento::descripcion() const
+{
+    if (!construido_ && descripciones_)
+        return descripciones_(NombreDocumento);
+    return *d_;
 }
 
 VentanaDocumento::~VentanaDocumento()
@@ -83,14 +144,14 @@ VentanaDocumento::~VentanaDocumento()
 
 AlmacenDocumentos VentanaDocumento::almacen() const
 {
-    if (d_.almacen)
-        return d_.almacen(base_datos());
-    return AlmacenDocumentos(base_datos(), tipo_);
+    if (d_->almacen)
+        return d_->almacen(base_datos());
+    return AlmacenDocumentos(base_datos(), *tipo_);
 }
 
 const CasillaDocumento* VentanaDocumento::casilla(int indice) const
 {
-    for (const CasillaDocumento& c : d_.casillas)
+    for (const CasillaDocumento& c : d_->casillas)
         if (c.indice == indice)
             return &c;
     return nullptr;
@@ -98,11 +159,12 @@ const CasillaDocumento* VentanaDocumento::casilla(int indice) const
 
 QString VentanaDocumento::singular() const
 {
-    return d_.singular.isEmpty() ? singular_documento(NombreDocumento) : d_.singular;
+    return d_->singular.isEmpty() ? singular_documento(NombreDocumento) : d_->singular;
 }
 
 void VentanaDocumento::construye()
 {
+    construido_ = true;
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(4, 4, 4, 0);
     capa->setSpacing(4);
@@ -111,18 +173,18 @@ void VentanaDocumento::construye()
     QGridLayout* cabecera = nullptr;
     capa->addWidget(construye_zona(ZonaDocumento::Cabecera, cabecera));
 
-    rejilla_ = new RejillaLineas(d_.columnas(*this), this);
-    if (d_.letra_rejilla != 1.0) {
+    rejilla_ = new RejillaLineas(d_->columnas(*this), this);
+    if (d_->letra_rejilla != 1.0) {
         for (QWidget* w : std::initializer_list<QWidget*>{rejilla_->vista(), rejilla_->editor()}) {
             QFont f = w->font();
-            f.setPointSizeF(f.pointSizeF() * d_.letra_rejilla);
+            f.setPointSizeF(f.pointSizeF() * d_->letra_rejilla);
             w->setFont(f);
         }
     }
     rejilla_->vista()->verticalHeader()->setDefaultSectionSize(rejilla_->vista()->fontMetrics().height() + 8);
     for (int c = 0; c < rejilla_->modelo()->columnCount(); ++c)
         rejilla_->vista()->horizontalHeader()->resizeSection(c, rejilla_->ancho_columna(c));
-    rejilla_->vista()->horizontalHeader()->setSectionResizeMode(d_.columna_estirada, QHeaderView::Stretch);
+    rejilla_->vista()->horizontalHeader()->setSectionResizeMode(d_->columna_estirada, QHeaderView::Stretch);
     capa->addWidget(rejilla_, 1);
     connect(rejilla_, &RejillaLineas::editor_cambiado, this, [this] { marca_modificado(); });
     connect(rejilla_, &RejillaLineas::pista_cambiada, this, [this](const QString& p) {
@@ -138,7 +200,7 @@ void VentanaDocumento::construye()
     completa_totales(static_cast<QHBoxLayout*>(pie->layout()), totales);
     capa->addWidget(pie);
     panel_ = new QStatusBar(this);
-    panel_->setObjectName(d_.panel);
+    panel_->setObjectName(d_->panel);
     panel_->setSizeGripEnabled(false);
     capa->addWidget(panel_);
     construye_pistas();
@@ -154,19 +216,45 @@ QWidget* VentanaDocumento::construye_zona(ZonaDocumento zona, QGridLayout*& g)
     auto* marco = new QWidget(this);
     g = new QGridLayout;
     g->setContentsMargins(0, 0, 0, 0);
-    if (zona == ZonaDocumento::Cabecera) {
+    // A header with tabs has one grid per tab; `g` is the first tab's.
+    std::vector<QGridLayout*> grids{g};
+    std::vector<QWidget*> padres{marco};
+    if (zona == ZonaDocumento::Cabecera && !d_->pestanas.empty()) {
+        auto* capa = new QVBoxLayout(marco);
+        capa->setContentsMargins(0, 0, 0, 0);
+        pestanas_ = new QTabWidget(marco);
+        pestanas_->setObjectName(QStringLiteral("tabFichero"));
+        capa->addWidget(pestanas_);
+        grids.clear();
+        padres.clear();
+        for (const PestanaDocumento& p : d_->pestanas) {
+            auto* hoja = new QWidget(pestanas_);
+            auto* rejilla = new QGridLayout(hoja);
+            rejilla->setContentsMargins(6, 6, 6, 6);
+            pestanas_->addTab(hoja, p.rotulo);
+            grids.push_back(rejilla);
+            padres.push_back(hoja);
+        }
+        g = grids.front();
+        connect(pestanas_, &QTabWidget::currentChanged, this, [this](int i) { pestana_cambiada(i); });
+    } else if (zona == ZonaDocumento::Cabecera) {
         marco->setLayout(g);
     } else {
         auto* h = new QHBoxLayout(marco);
         h->setContentsMargins(0, 0, 0, 0);
         h->addLayout(g);
     }
+    const auto de_pestana = [&](const LugarDocumento& l) {
+        return size_t(std::clamp(l.pestana, 0, int(grids.size()) - 1));
+    };
+    const auto grid_de = [&](const LugarDocumento& l) { return grids[de_pestana(l)]; };
+    const auto padre_de = [&](const LugarDocumento& l) { return padres[de_pestana(l)]; };
     // Boxes and labels that share a place stand side by side in it.
-    QMap<std::pair<int, int>, QHBoxLayout*> juntos;
+    QMap<std::tuple<size_t, int, int>, QHBoxLayout*> juntos;
     const auto pon = [&](QWidget* w, const LugarDocumento& l) {
         if (l.columnas == 0)
             return;
-        const std::pair<int, int> k{l.fila, l.columna};
+        const std::tuple<size_t, int, int> k{de_pestana(l), l.fila, l.columna};
         if (QHBoxLayout* h = juntos.value(k)) {
             h->addWidget(w);
             return;
@@ -175,18 +263,18 @@ QWidget* VentanaDocumento::construye_zona(ZonaDocumento zona, QGridLayout*& g)
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(w);
         juntos.insert(k, h);
-        g->addLayout(h, l.fila, l.columna, 1, l.columnas);
+        grid_de(l)->addLayout(h, l.fila, l.columna, 1, l.columnas);
     };
     const auto etiquetas = [&](const std::vector<EtiquetaDocumento>& lista, QHash<int, QLabel*>& destino,
                                const QString& nombre, Qt::Alignment a) {
         for (const EtiquetaDocumento& e : lista) {
             if (e.lugar.zona != zona)
                 continue;
-            QLabel* l = valor(marco, nombre.arg(e.indice), a);
+            QLabel* l = valor(padre_de(e.lugar), nombre.arg(e.indice), a);
             destino.insert(e.indice, l);
             if (!e.rotulo.isEmpty() && e.lugar.columnas > 0) {
-                QLabel* r = rotulo(e.rotulo, marco);
-                g->addWidget(r, e.lugar.fila, e.lugar.columna - 1);
+                QLabel* r = rotulo(e.rotulo, padre_de(e.lugar));
+                grid_de(e.lugar)->addWidget(r, e.lugar.fila, e.lugar.columna - 1);
                 if (e.visible)
                     r->setVisible(e.visible());
             }
@@ -195,17 +283,17 @@ QWidget* VentanaDocumento::construye_zona(ZonaDocumento zona, QGridLayout*& g)
                 l->setVisible(e.visible());
         }
     };
-    for (const CasillaDocumento& c : d_.casillas) {
+    for (const CasillaDocumento& c : d_->casillas) {
         if (c.lugar.zona != zona)
             continue;
         if (!c.etiqueta.isEmpty()) {
-            QLabel* r = rotulo(c.etiqueta, marco);
+            QLabel* r = rotulo(c.etiqueta, padre_de(c.lugar));
             r->setObjectName(QStringLiteral("etiCampo%1").arg(c.indice));
             rotulos_.insert(c.indice, r);
             if (c.lugar.columnas > 0)
-                g->addWidget(r, c.lugar.fila, c.lugar.columna - 1);
+                grid_de(c.lugar)->addWidget(r, c.lugar.fila, c.lugar.columna - 1);
         }
-        auto* e = new QLineEdit(marco);
+        auto* e = new QLineEdit(padre_de(c.lugar));
         e->setObjectName(QStringLiteral("bdCampo%1").arg(c.indice));
         e->setMaximumWidth(c.ancho);
         if (c.derecha)
@@ -215,7 +303,7 @@ QWidget* VentanaDocumento::construye_zona(ZonaDocumento zona, QGridLayout*& g)
         connect(e, &QLineEdit::textChanged, this, [this, i] { campo_cambiado(i); });
         pon(e, c.lugar);
         if (c.busqueda) {
-            auto* buscar = new QToolButton(marco);
+            auto* buscar = new QToolButton(padre_de(c.lugar));
             buscar->setObjectName(QStringLiteral("btnBuscar%1").arg(c.indice));
             buscar->setText(QStringLiteral("..."));
             buscar->setFocusPolicy(Qt::NoFocus);
@@ -223,25 +311,61 @@ QWidget* VentanaDocumento::construye_zona(ZonaDocumento zona, QGridLayout*& g)
             pon(buscar, c.lugar);
         }
     }
-    for (const ListaDocumento& l : d_.listas) {
+    for (const ListaDocumento& l : d_->listas) {
         if (l.lugar.zona != zona)
             continue;
-        auto* c = new QComboBox(marco);
+        auto* c = new QComboBox(padre_de(l.lugar));
         c->setObjectName(l.nombre);
+        if (!l.rotulo.isEmpty() && l.lugar.columnas > 0)
+            grid_de(l.lugar)->addWidget(rotulo(l.rotulo, padre_de(l.lugar)), l.lugar.fila, l.lugar.columna - 1);
         c->addItems(l.opciones);
         listas_.insert(l.indice, c);
         connect(c, &QComboBox::activated, this, [this] { campo_cambiado(-1); });
         pon(c, l.lugar);
     }
-    etiquetas(d_.nombres, nombres_, QStringLiteral("etiNombre%1"), Qt::AlignLeft | Qt::AlignVCenter);
-    etiquetas(d_.totales, importes_, QStringLiteral("etiImportes%1"), Qt::AlignRight | Qt::AlignVCenter);
+    for (const VerificacionDocumento& v : d_->verificaciones) {
+        if (v.lugar.zona != zona)
+            continue;
+        auto* c = new QCheckBox(v.texto, padre_de(v.lugar));
+        c->setObjectName(v.nombre);
+        verificaciones_.insert(v.indice, c);
+        connect(c, &QCheckBox::clicked, this, [this] { campo_cambiado(-1); });
+        pon(c, v.lugar);
+    }
+    for (const FilasDocumento& f : d_->filas) {
+        if (f.lugar.zona != zona)
+            continue;
+        auto* vista = new QTreeView(padre_de(f.lugar));
+        vista->setObjectName(f.nombre);
+        vista->setRootIsDecorated(false);
+        vista->setUniformRowHeights(true);
+        vista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        vista->setSelectionBehavior(QAbstractItemView::SelectRows);
+        vista->setAllColumnsShowFocus(true);
+        auto* m = new QStandardItemModel(0, int(f.columnas.size()), vista);
+        for (int c = 0; c < int(f.columnas.size()); ++c)
+            m->setHeaderData(c, Qt::Horizontal, f.columnas[size_t(c)].titulo);
+        vista->setModel(m);
+        for (int c = 0; c < int(f.columnas.size()); ++c)
+            vista->header()->resizeSection(c, f.columnas[size_t(c)].ancho);
+        vistasFilas_.insert(f.indice, vista);
+        modelosFilas_.insert(f.indice, m);
+        const int i = f.indice;
+        connect(vista, &QTreeView::doubleClicked, this, [this, i](const QModelIndex& x) {
+            if (x.isValid())
+                abre_fila(i, modelosFilas_.value(i)->item(x.row(), 0)->text());
+        });
+        pon(vista, f.lugar);
+    }
+    etiquetas(d_->nombres, nombres_, QStringLiteral("etiNombre%1"), Qt::AlignLeft | Qt::AlignVCenter);
+    etiquetas(d_->totales, importes_, QStringLiteral("etiImportes%1"), Qt::AlignRight | Qt::AlignVCenter);
     return marco;
 }
 
 void VentanaDocumento::construye_otra_moneda()
 {
-    QWidget* padre = importes_.value(d_.total, nullptr);
-    for (const OtraMonedaDocumento& o : d_.otra_moneda) {
+    QWidget* padre = importes_.value(d_->total, nullptr);
+    for (const OtraMonedaDocumento& o : d_->otra_moneda) {
         QWidget* marco = padre ? padre->parentWidget() : this;
         const bool visible = vp().MonedaDual && (!o.visible || o.visible());
         QLabel* euro = valor(marco, QStringLiteral("etiEuro%1").arg(o.indice), Qt::AlignRight | Qt::AlignVCenter);
@@ -258,8 +382,8 @@ void VentanaDocumento::construye_otra_moneda()
 
 void VentanaDocumento::pon_total(const QString& total, const QString& otra_moneda)
 {
-    etiImportes(d_.total)->setText(total);
-    if (QLabel* l = etiEuro(d_.total))
+    etiImportes(d_->total)->setText(total);
+    if (QLabel* l = etiEuro(d_->total))
         l->setText(otra_moneda);
 }
 
@@ -271,7 +395,7 @@ void VentanaDocumento::muestra_pictures(int moneda)
     const int principal = vp().MonedaPrincipal;
     const QString signo = moneda == principal ? simbolo_moneda_secundaria(principal == 1)
                                               : simbolo_moneda(principal == 1 ? 2 : 1);
-    for (const OtraMonedaDocumento& o : d_.otra_moneda) {
+    for (const OtraMonedaDocumento& o : d_->otra_moneda) {
         const bool visible = vp().MonedaDual && (!o.visible || o.visible());
         for (QLabel* p : {picEuro(o.indice), picPts(o.indice)})
             p->setText(signo);
@@ -282,21 +406,30 @@ void VentanaDocumento::muestra_pictures(int moneda)
 
 void VentanaDocumento::construye_barra()
 {
-    for (const FilaComando& f : d_.comandos) {
+    for (const FilaComando& f : d_->comandos) {
+        // A key does what a click on the command's button would: nothing while it is disabled.
+        const QString clave = QString::fromUtf8(f.clave);
+        const bool con_boton = d_->barra.contains(clave);
         std::function<bool()> permitido;
-        if (f.permitido)
-            permitido = [this, p = f.permitido] { return p(*this); };
+        if (f.permitido || con_boton)
+            permitido = [this, p = f.permitido, clave, con_boton] {
+                if (con_boton)
+                    if (const QAction* b = boton(clave); b && !b->isEnabled())
+                        return false;
+                return !p || p(*this);
+            };
         comandos_.anade({QString::fromUtf8(f.clave), QString::fromUtf8(f.texto), QString::fromUtf8(f.pista), f.teclas,
-                         [this, a = f.accion] { a(*this); }, permitido});
+                         [this, a = f.accion] { a(*this); }, permitido, f.marcable});
     }
     barra_ = new QToolBar(this);
     barra_->setObjectName(QStringLiteral("toolFichero"));
     barra_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (const QString& clave : d_.barra) {
+    for (const QString& clave : d_->barra) {
         QIcon icono = icono_boton(clave);
         if (icono.isNull())
             icono = icono_tema(QString(), comandos_.busca(clave)->texto.section(QLatin1Char(' '), -1).left(2));
-        comandos_.anade_boton(barra_, clave, icono, this);
+        if (QAction* a = comandos_.anade_boton(barra_, clave, icono, this))
+            a->setStatusTip(d_->pistas_barra.value(clave));
     }
     if (QAction* imprimir = boton(QStringLiteral("imprimir"))) {
         menuImprimir_ = new QMenu(this);
@@ -310,10 +443,10 @@ void VentanaDocumento::construye_barra()
 
 void VentanaDocumento::construye_pistas()
 {
-    for (const PistaDocumento& p : d_.pistas) {
+    for (const PistaDocumento& p : d_->pistas) {
         auto* t = new QTimer(this);
         t->setObjectName(QStringLiteral("timerBuscar%1").arg(p.indice));
-        t->setInterval(d_.intervalo_pistas);
+        t->setInterval(d_->intervalo_pistas);
         const int i = p.indice;
         connect(t, &QTimer::timeout, this, [this, i] { pon_pista(texto_pista(i)); });
         timers_.insert(i, t);
@@ -328,13 +461,21 @@ void VentanaDocumento::construye_pistas()
 
 void VentanaDocumento::showEvent(QShowEvent* e)
 {
+    if (!construido_ && descripciones_) {
+        // The type is known now: the window is built for it.
+        d_ = &descripciones_(NombreDocumento);
+        tipo_ = &tipo_documento(d_->tipo);
+        setObjectName(d_->ventana);
+        construye();
+        construida();
+    }
     QWidget::showEvent(e);
     if (!marco_)
         marco_ = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (!cargaHecha_) {
         cargaHecha_ = true;
         if (marco_) {
-            marco_->resize(std::max(marco_->width(), d_.ancho), std::max(marco_->height(), d_.alto));
+            marco_->resize(std::max(marco_->width(), d_->ancho), std::max(marco_->height(), d_->alto));
             centra_formulario(marco_);
         }
         carga();
@@ -344,6 +485,12 @@ void VentanaDocumento::showEvent(QShowEvent* e)
 
 bool VentanaDocumento::event(QEvent* e)
 {
+    // The pointer over a toolbar button writes its hint into the message panel; elsewhere the
+    // panel is emptied.
+    if (e->type() == QEvent::StatusTip && panel_) {
+        panel_->showMessage(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
     if (e->type() == QEvent::WindowActivate && !marco_ && isWindow())
         vigia_->activada();
     return QWidget::event(e);
@@ -353,6 +500,8 @@ void VentanaDocumento::carga()
 {
     try {
         setWindowTitle(NombreDocumento);
+        if (!disponible())
+            return;
         prepara_documento();
         cargado_ = true;
         asegura_base_datos();
@@ -456,6 +605,10 @@ void VentanaDocumento::habilita_controles(bool si)
     for (QLineEdit* c : std::as_const(campos_))
         c->setEnabled(si);
     rejilla_->setEnabled(si);
+    for (QCheckBox* c : std::as_const(verificaciones_))
+        c->setEnabled(si);
+    for (QTreeView* v : std::as_const(vistasFilas_))
+        v->setEnabled(si);
     for (QWidget* w : controles_documento())
         w->setEnabled(si);
 }
@@ -469,7 +622,7 @@ void VentanaDocumento::inhabilita_todo()
 {
     habilita_controles(false);
     // The commands that need no document stay.
-    for (const QString& c : d_.sin_documento)
+    for (const QString& c : d_->sin_documento)
         if (QAction* a = boton(c))
             a->setEnabled(true);
     if (isVisible())
@@ -485,6 +638,10 @@ void VentanaDocumento::limpia_todo()
         l->clear();
     for (QComboBox* c : std::as_const(listas_))
         c->setCurrentIndex(0);
+    for (QCheckBox* c : std::as_const(verificaciones_))
+        c->setChecked(false);
+    for (QStandardItemModel* m : std::as_const(modelosFilas_))
+        m->removeRows(0, m->rowCount());
     limpia_propio();
     if (rejilla_->editor_abierto())
         rejilla_->cierra_editor(false);
@@ -533,7 +690,7 @@ void VentanaDocumento::muestra_registro()
     habilita_todo();
     limpia_todo();
     llenando_ = true;
-    bdCampo(d_.casilla_numero)->setText(QString::number(t->cabecera.numero));
+    bdCampo(d_->casilla_numero)->setText(QString::number(t->cabecera.numero));
     muestra_cabecera(t->cabecera);
     muestra_documento(*t);
     llenando_ = false;
@@ -542,7 +699,7 @@ void VentanaDocumento::muestra_registro()
     marcador_ = mostrado_ = t->cabecera.numero;
     leido_ = std::move(t);
     estado_.consulta();
-    bdCampo(d_.casilla_numero)->setEnabled(false);
+    bdCampo(d_->casilla_numero)->setEnabled(false);
     documento_mostrado(*leido_);
     aplica_cerrado();
 }
@@ -595,6 +752,12 @@ QVariant VentanaDocumento::valor_casilla(int indice) const
     const QString texto = bdCampo(indice)->text();
     if (!c)
         return texto;
+    if (c->fecha) {
+        const std::optional<QDate> f = lee_fecha(texto);
+        return f ? QVariant(*f) : QVariant(FechaVacia);
+    }
+    if (c->formato == CodigoPostal)
+        return a_largo(texto);
     if (c->formato)
         return a_doble(texto);
     if (c->teclas == FiltroTeclas::Digitos)
@@ -606,7 +769,9 @@ void VentanaDocumento::pon_casilla(int indice, const QVariant& valor)
 {
     const CasillaDocumento* c = casilla(indice);
     QString texto;
-    if (c && c->formato == CodigoPostal)
+    if (c && c->fecha)
+        texto = valor.isNull() ? QString() : formatea(QVariant(valor.toDate()));
+    else if (c && c->formato == CodigoPostal)
         // Whole numbers pad to five digits (8001 shows 08001); as a real it would be grouped.
         texto = formatea(QVariant(valor.toLongLong()), CodigoPostal);
     else if (c && c->formato)
@@ -624,26 +789,39 @@ void VentanaDocumento::pon_casilla(int indice, const QVariant& valor)
 
 QVariant VentanaDocumento::campo_en_pantalla(const QString& nombre) const
 {
-    for (const CasillaDocumento& c : d_.casillas)
+    for (const CasillaDocumento& c : d_->casillas)
         if (c.campo.compare(nombre, Qt::CaseInsensitive) == 0)
             return valor_casilla(c.indice);
-    for (const ListaDocumento& l : d_.listas)
-        if (l.campo.compare(nombre, Qt::CaseInsensitive) == 0)
+    for (const ListaDocumento& l : d_->listas)
+        if (l.campo.compare(nombre, Qt::CaseInsensitive) == 0) {
+            const int i = lista(l.indice)->currentIndex();
+            if (i >= 0 && i < l.valores.size())
+                return l.valores.at(i);
             return lista(l.indice)->currentText();
+        }
+    for (const VerificacionDocumento& v : d_->verificaciones)
+        if (v.campo.compare(nombre, Qt::CaseInsensitive) == 0)
+            return verificacion(v.indice)->isChecked();
     return {};
 }
 
 bool VentanaDocumento::pon_en_pantalla(const QString& nombre, const QVariant& valor)
 {
-    for (const CasillaDocumento& c : d_.casillas)
+    for (const CasillaDocumento& c : d_->casillas)
         if (c.campo.compare(nombre, Qt::CaseInsensitive) == 0) {
             pon_casilla(c.indice, valor);
             return true;
         }
-    for (const ListaDocumento& l : d_.listas)
+    for (const ListaDocumento& l : d_->listas)
         if (l.campo.compare(nombre, Qt::CaseInsensitive) == 0) {
             QComboBox* c = lista(l.indice);
-            c->setCurrentIndex(std::max(0, c->findText(valor.toString())));
+            const int i = l.valores.isEmpty() ? c->findText(valor.toString()) : l.valores.indexOf(valor.toString());
+            c->setCurrentIndex(i >= 0 ? i : l.si_falta);
+            return true;
+        }
+    for (const VerificacionDocumento& v : d_->verificaciones)
+        if (v.campo.compare(nombre, Qt::CaseInsensitive) == 0) {
+            verificacion(v.indice)->setChecked(valor.toBool());
             return true;
         }
     return false;
@@ -651,20 +829,107 @@ bool VentanaDocumento::pon_en_pantalla(const QString& nombre, const QVariant& va
 
 void VentanaDocumento::muestra_cabecera(const CabeceraDocumento& cabecera)
 {
-    for (const CasillaDocumento& c : d_.casillas)
-        if (!c.campo.isEmpty() && c.indice != d_.casilla_numero)
+    for (const CasillaDocumento& c : d_->casillas)
+        if (!c.campo.isEmpty() && c.indice != d_->casilla_numero)
             pon_casilla(c.indice, campo(cabecera, c.campo));
-    for (const ListaDocumento& l : d_.listas)
+    for (const ListaDocumento& l : d_->listas)
         pon_en_pantalla(l.campo, campo(cabecera, l.campo));
+    for (const VerificacionDocumento& v : d_->verificaciones)
+        pon_en_pantalla(v.campo, campo(cabecera, v.campo, false));
 }
 
 void VentanaDocumento::lee_cabecera(CabeceraDocumento& cabecera) const
 {
-    for (const CasillaDocumento& c : d_.casillas)
-        if (!c.campo.isEmpty() && c.indice != d_.casilla_numero)
+    for (const CasillaDocumento& c : d_->casillas)
+        if (!c.campo.isEmpty() && c.indice != d_->casilla_numero)
             pon_campo(cabecera, c.campo, valor_casilla(c.indice));
-    for (const ListaDocumento& l : d_.listas)
+    for (const ListaDocumento& l : d_->listas)
         pon_campo(cabecera, l.campo, campo_en_pantalla(l.campo));
+    for (const VerificacionDocumento& v : d_->verificaciones)
+        pon_campo(cabecera, v.campo, campo_en_pantalla(v.campo));
+}
+
+// ============================================================================ lists of rows
+
+void VentanaDocumento::pon_filas(int indice, const std::vector<QStringList>& filas)
+{
+    QStandardItemModel* m = modelosFilas_.value(indice);
+    if (!m)
+        return;
+    m->removeRows(0, m->rowCount());
+    const FilasDocumento* f = nullptr;
+    for (const FilasDocumento& d : d_->filas)
+        if (d.indice == indice)
+            f = &d;
+    for (const QStringList& fila : filas) {
+        QList<QStandardItem*> celdas;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            auto* item = new QStandardItem(fila.value(c));
+            if (f && f->columnas[size_t(c)].derecha)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            celdas << item;
+        }
+        m->appendRow(celdas);
+    }
+}
+
+int VentanaDocumento::numero_filas(int indice) const
+{
+    const QStandardItemModel* m = modelosFilas_.value(indice);
+    return m ? m->rowCount() : 0;
+}
+
+QString VentanaDocumento::texto_fila(int indice, int fila, int columna) const
+{
+    const QStandardItemModel* m = modelosFilas_.value(indice);
+    const QStandardItem* item = m ? m->item(fila, columna) : nullptr;
+    return item ? item->text() : QString();
+}
+
+QString VentanaDocumento::fila_elegida(int indice) const
+{
+    const QTreeView* v = vistasFilas_.value(indice);
+    if (!v || numero_filas(indice) == 0)
+        return {};
+    const QModelIndex i = v->currentIndex();
+    return texto_fila(indice, i.isValid() ? i.row() : 0, 0);
+}
+
+// ============================================================================ the type's words
+
+QString VentanaDocumento::mensaje_modificado() const
+{
+    QString el = d_->textos.el;
+    if (!el.isEmpty())
+        el[0] = el[0].toUpper();
+    return el + singular() + QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
+}
+
+QString VentanaDocumento::mensaje_guardar() const
+{
+    return QStringLiteral("¿Guardar los datos ") + d_->textos.del + singular() + QStringLiteral(" actual?");
+}
+
+bool VentanaDocumento::confirma_eliminacion()
+{
+    return mensaje(QStringLiteral("Confirma la eliminación  ") + d_->textos.del + singular() + QStringLiteral("\n nº ") +
+                       QString::number(mostrado_),
+                   Icono::Pregunta, Botones::SiNo, windowTitle()) == Respuesta::Si;
+}
+
+void VentanaDocumento::pestana_cambiada(int pestana)
+{
+    // Choosing a tab puts the focus on its first box that takes it, else on its list.
+    if (pestana < 0 || pestana >= int(d_->pestanas.size()))
+        return;
+    const PestanaDocumento& p = d_->pestanas[size_t(pestana)];
+    for (int i : p.foco)
+        if (QLineEdit* c = bdCampo(i); c && c->isEnabled()) {
+            c->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    if (QTreeView* v = lista_filas(p.lista); v && v->isEnabled())
+        v->setFocus(Qt::TabFocusReason);
 }
 
 // ============================================================================ changes
@@ -673,7 +938,7 @@ void VentanaDocumento::marca_modificado()
 {
     if (llenando_ || !estado_.hay_registros() || mostrado_ == 0 || !estado_.cambia())
         return;
-    bdCampo(d_.casilla_numero)->setEnabled(false);
+    bdCampo(d_->casilla_numero)->setEnabled(false);
     habilita_edicion(true);
 }
 
@@ -699,9 +964,8 @@ bool VentanaDocumento::hay_lineas() const
 bool VentanaDocumento::pregunta_guardar()
 {
     // A new document that holds nothing to keep goes without a question.
-    return estado_.pregunta_salida(QStringLiteral("El ") + singular() +
-                                       QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
-                                   windowTitle(), [this] { return guarda_para_salir(); }, [this] { return vacio(); });
+    return estado_.pregunta_salida(mensaje_modificado(), windowTitle(), [this] { return guarda_para_salir(); },
+                                   [this] { return vacio(); });
 }
 
 bool VentanaDocumento::guarda_registro()
@@ -709,7 +973,7 @@ bool VentanaDocumento::guarda_registro()
     const QString titulo = windowTitle();
     if (!estado_.hay_cambios() && !(guarda_sin_cambios() && mostrado_ != 0))
         return false;
-    for (const CasillaDocumento& c : d_.casillas) {
+    for (const CasillaDocumento& c : d_->casillas) {
         if (!c.obligatoria || (c.solo_alta && !estado_.anadiendo()))
             continue;
         if (campo_obligatorio(bdCampo(c.indice), rotulos_.value(c.indice), titulo))
@@ -723,7 +987,7 @@ bool VentanaDocumento::guarda_registro()
             return false;
         }
         // A stored document is changed only with the access password, asked at every save.
-        if (pide_acceso_al_cambiar() && !comprueba_acceso(d_.nivel_acceso, titulo, PreguntaAccesoOpcion, false))
+        if (pide_acceso_al_cambiar() && !comprueba_acceso(d_->nivel_acceso, titulo, PreguntaAccesoOpcion, false))
             return false;
     }
     // What is being typed goes in with the rest; a cell refused there stops the save.
@@ -734,16 +998,17 @@ bool VentanaDocumento::guarda_registro()
 
     Documento d = documento_de_pantalla();
     lee_cabecera(d.cabecera);
-    d.tipo = tipo_.nombre;
+    d.tipo = tipo_->nombre;
     const bool nuevo = estado_.anadiendo();
-    d.cabecera.numero = nuevo ? a_largo(bdCampo(d_.casilla_numero)->text()) : mostrado_;
+    d.cabecera.numero = nuevo ? a_largo(bdCampo(d_->casilla_numero)->text()) : mostrado_;
     ResultadoGuardado r;
     try {
         AlmacenDocumentos escritura = almacen();
-        r = escritura.guarda(d, nuevo, QDateTime::currentDateTime(), nuevo ? std::optional<Documento>() : leido_);
+        r = guarda_documento(escritura, d, nuevo, nuevo ? std::optional<Documento>() : leido_);
     } catch (const ErrorTPV& e) {
-        // A refused line is the operator's to mend, not a fault: said in the store's words.
-        if (e.numero() == ErrorDocumentoTalla)
+        // A refused line, or receipts already collected beyond the new total, are the operator's
+        // to mend, not a fault: said in the store's words.
+        if (e.numero() == ErrorDocumentoTalla || e.numero() == ErrorRecibosCobrados)
             informa(e.descripcion(), titulo);
         else
             informa_error(e);
@@ -791,7 +1056,7 @@ void VentanaDocumento::nuevo_registro()
     estado_.alta();
     leido_.reset();
     llenando_ = true;
-    QLineEdit* numero = bdCampo(d_.casilla_numero);
+    QLineEdit* numero = bdCampo(d_->casilla_numero);
     numero->setEnabled(true);
     habilita_edicion(true);
     propuesto_ = almacen().siguiente_numero();
@@ -807,7 +1072,7 @@ void VentanaDocumento::elimina_registro()
     if (estado_.anadiendo() || !estado_.hay_registros() || mostrado_ == 0)
         return;
     const QString titulo = windowTitle();
-    if (!comprueba_acceso(d_.nivel_acceso, titulo, PreguntaAccesoOpcion, false))
+    if (!comprueba_acceso(d_->nivel_acceso, titulo, PreguntaAccesoOpcion, false))
         return;
     AlmacenDocumentos a = almacen();
     const QString motivo = a.motivo_no_eliminable(mostrado_);
@@ -815,12 +1080,10 @@ void VentanaDocumento::elimina_registro()
         informa(motivo, titulo);
         return;
     }
-    if (mensaje(QStringLiteral("Confirma la eliminación  ") + (tipo_.femenino ? QStringLiteral("de la ") : QStringLiteral("del ")) +
-                    singular() + QStringLiteral("\n nº ") + QString::number(mostrado_),
-                Icono::Pregunta, Botones::SiNo, titulo) != Respuesta::Si)
+    if (!confirma_eliminacion())
         return;
     try {
-        const std::optional<std::int32_t> siguiente = a.elimina(mostrado_);
+        const std::optional<std::int32_t> siguiente = elimina_documento(a, mostrado_);
         estado_.pon_hay_registros(siguiente.has_value());
         mostrado_ = siguiente.value_or(0);
         estado_.consulta();
@@ -870,8 +1133,8 @@ void VentanaDocumento::busca_registro()
     if (pregunta_guardar())
         return;
     frmBuscar b(this);
-    const Tabla& t = tabla_catalogo(tipo_.cabecera);
-    b.tabla = tipo_.cabecera;
+    const Tabla& t = tabla_catalogo(tipo_->cabecera);
+    b.tabla = tipo_->cabecera;
     b.Campo1 = t.campos.at(0).nombre;
     b.Campo2 = t.campos.at(1).nombre;
     b.Actualiza = false;
@@ -885,13 +1148,33 @@ void VentanaDocumento::busca_registro()
     }
 }
 
+void VentanaDocumento::actualiza_fichero()
+{
+    if (pregunta_guardar())
+        return;
+    const AlmacenDocumentos a = almacen();
+    const std::int32_t n = a_largo(bdCampo(d_->casilla_numero)->text());
+    std::optional<std::int32_t> destino;
+    if (n != 0 && a.existe(n))
+        destino = n;
+    else if (const auto siguiente = a.siguiente(n))
+        destino = siguiente;
+    else
+        destino = a.primero();
+    estado_.consulta();
+    estado_.pon_hay_registros(destino.has_value());
+    mostrado_ = destino.value_or(0);
+    muestra_registro();
+}
+
 bool VentanaDocumento::rechaza_impresion()
 {
     if (!estado_.anadiendo())
         return false;
     const QString nombre = singular();
-    informa(QStringLiteral("No existe ningun ") + nombre + QStringLiteral(" activo.\nDebe de guardar el ") + nombre +
-                QStringLiteral(" que se está creando."),
+    const TextosDocumento& t = d_->textos;
+    informa(QStringLiteral("No existe ") + t.ningun + nombre + QLatin1Char(' ') + t.activo +
+                QStringLiteral(".\nDebe de guardar ") + t.el + nombre + QStringLiteral(" que se está creando."),
             windowTitle());
     return true;
 }
@@ -910,7 +1193,7 @@ void VentanaDocumento::imprime_registro(const QString& entrada)
     if (pregunta_guardar() || mostrado_ == 0)
         return;
     ejecuta_comando([&] {
-        imprime_documentos(this, tipo_.cabecera, codigo_de_lista(entrada), entrada, QString::number(mostrado_));
+        imprime_documentos(this, tipo_->cabecera, codigo_de_lista(entrada), entrada, QString::number(mostrado_));
     });
 }
 
@@ -957,7 +1240,7 @@ void VentanaDocumento::campo_enfocado(int indice)
 
 QString VentanaDocumento::texto_pista(int indice) const
 {
-    for (const PistaDocumento& p : d_.pistas) {
+    for (const PistaDocumento& p : d_->pistas) {
         if (p.indice != indice)
             continue;
         if (p.columna >= 0)
@@ -985,13 +1268,13 @@ void VentanaDocumento::pista_de_foco(QWidget* foco)
         pista_activa(0);
         return;
     }
-    for (const CasillaDocumento& c : d_.casillas)
+    for (const CasillaDocumento& c : d_->casillas)
         if (c.pista != 0 && foco == bdCampo(c.indice)) {
             pista_activa(c.pista);
             return;
         }
-    if (rejilla_->isAncestorOf(foco) && d_.pista_de_columna)
-        pista_activa(d_.pista_de_columna(rejilla_->columna()));
+    if (rejilla_->isAncestorOf(foco) && d_->pista_de_columna)
+        pista_activa(d_->pista_de_columna(rejilla_->columna()));
     else
         pista_activa(0);
 }
@@ -1028,18 +1311,16 @@ void VentanaDocumento::deja_numero()
     }
     if (!estado_.anadiendo())
         return;
-    const std::int32_t n = a_largo(bdCampo(d_.casilla_numero)->text());
+    const std::int32_t n = a_largo(bdCampo(d_->casilla_numero)->text());
     if (n == 0 || !almacen().existe(n))
         return;
     // The number of a stored document typed over a new one shows that document; what was typed
     // of the new one is asked about first, and Cancel keeps it with its proposed number.
     if (!vacio()) {
-        const Respuesta r = mensaje(QStringLiteral("El ") + singular() +
-                                        QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?"),
-                                    Icono::Pregunta, Botones::SiNoCancelar, windowTitle());
+        const Respuesta r = mensaje(mensaje_modificado(), Icono::Pregunta, Botones::SiNoCancelar, windowTitle());
         if (r == Respuesta::Cancelar || r == Respuesta::Ninguna) {
             llenando_ = true;
-            bdCampo(d_.casilla_numero)->setText(QString::number(propuesto_));
+            bdCampo(d_->casilla_numero)->setText(QString::number(propuesto_));
             llenando_ = false;
             return;
         }
@@ -1056,7 +1337,7 @@ void VentanaDocumento::campo_dejado(int indice)
 {
     if (casilla_dejada(indice))
         return;
-    if (indice == d_.casilla_numero) {
+    if (indice == d_->casilla_numero) {
         deja_numero();
         return;
     }
@@ -1109,7 +1390,7 @@ bool VentanaDocumento::tecla_ventana(QObject* objeto, QKeyEvent* e)
         return true;
     // F4 opens the look-up of the box that has one.
     if (e->key() == Qt::Key_F4) {
-        for (const CasillaDocumento& c : d_.casillas)
+        for (const CasillaDocumento& c : d_->casillas)
             if (c.busqueda && objeto == bdCampo(c.indice)) {
                 abre_busqueda_casilla(c.indice);
                 return true;
@@ -1133,7 +1414,7 @@ bool VentanaDocumento::tecla_caracter(QObject* objeto, QKeyEvent* e)
         return false;
     }
     if (k == Qt::Key_Escape && objeto != rejilla_->editor()) {
-        if (objeto == bdCampo(d_.casilla_numero)) {
+        if (objeto == bdCampo(d_->casilla_numero)) {
             cancela_registro();
             return true;
         }
@@ -1148,7 +1429,9 @@ bool VentanaDocumento::tecla_caracter(QObject* objeto, QKeyEvent* e)
         if (it.value() != objeto)
             continue;
         const CasillaDocumento* c = casilla(it.key());
-        return filtra_tecla(it.value(), e, c ? c->teclas : FiltroTeclas::DecimalConSigno);
+        if (c && !c->teclas)
+            return false;
+        return filtra_tecla(it.value(), e, c ? *c->teclas : FiltroTeclas::DecimalConSigno);
     }
     return false;
 }

@@ -15,7 +15,10 @@
 // leaving. The window computes nothing itself: totals and rules stay in rules/.
 //
 // The class that derives calls `construye()` at the end of its constructor (the hooks that
-// build its extras are its own by then).
+// build its extras are its own by then). A window that serves several types, chosen by its
+// `NombreDocumento` after it is created (the menus and `abre_ficha` write it before showing it),
+// is given its descriptions by name instead: the base builds it when it is first shown, from the
+// description of the type written by then, and calls `construida()` after.
 
 #include "documents/descripcion_documento.h"
 #include "rules/almacen_documentos.h"
@@ -33,15 +36,19 @@
 #include <memory>
 #include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QStandardItemModel;
 class QStatusBar;
+class QTabWidget;
 class QTimer;
 class QToolBar;
+class QTreeView;
 class QVBoxLayout;
 
 namespace tpv {
@@ -49,6 +56,9 @@ namespace tpv {
 class CargadorLineas;
 class RejillaLineas;
 class VigiaActivacion;
+
+// The description of the document type of a given name ("Facturas de Venta").
+using DescripcionesDocumento = const DescripcionDocumento& (*)(const QString& nombre_documento);
 
 class VentanaDocumento : public QWidget, public VentanaFicha {
     Q_OBJECT
@@ -59,9 +69,15 @@ class VentanaDocumento : public QWidget, public VentanaFicha {
 
 public:
     VentanaDocumento(const DescripcionDocumento& descripcion, QWidget* padre = nullptr);
+    // Built when first shown, for the type its `NombreDocumento` names then (`nombre` until it is
+    // written).
+    VentanaDocumento(DescripcionesDocumento descripciones, const QString& nombre, QWidget* padre = nullptr);
     ~VentanaDocumento() override;
 
-    const DescripcionDocumento& descripcion() const { return d_; }
+    // The description the window is built from (until it is built, the one of the type its
+    // `NombreDocumento` names now).
+    const DescripcionDocumento& descripcion() const;
+    bool construida_ya() const { return construido_; }
 
     // ---- public members
     QString NombreDocumento;
@@ -91,6 +107,9 @@ public:
     void mueve_siguiente();
     void mueve_ultimo();
     void busca_registro();
+    // Reads the type's documents again and shows the one of the number shown, as stored, or the
+    // next one after it, or the first (what is on screen is asked about first).
+    void actualiza_fichero();
     void salir();
     // The print command: by default the first print entry.
     virtual void imprime();
@@ -124,6 +143,10 @@ public:
     QLabel* picEuro(int i) const { return picEuro_.value(i); }
     QLabel* picPts(int i) const { return picPts_.value(i); }
     QComboBox* lista(int i) const { return listas_.value(i); }
+    QCheckBox* verificacion(int i) const { return verificaciones_.value(i); }
+    QTreeView* lista_filas(int i) const { return vistasFilas_.value(i); }
+    // The header's tabs; nullptr for a header without them.
+    QTabWidget* tabFichero() const { return pestanas_; }
     QTimer* timerBuscar(int i) const { return timers_.value(i); }
     RejillaLineas* gridArticulos() const { return rejilla_; }
     QToolBar* toolFichero() const { return barra_; }
@@ -133,6 +156,21 @@ public:
     // first the one used without asking (`formato_preferido`); the button's menu is filled with
     // them each time it opens.
     QStringList entradas_impresion() const;
+
+    // ---- lists of rows
+    // The rows of list `indice`, replacing what it held.
+    void pon_filas(int indice, const std::vector<QStringList>& filas);
+    int numero_filas(int indice) const;
+    // The text of column `columna` of row `fila`.
+    QString texto_fila(int indice, int fila, int columna) const;
+    // The key (first column) of the row chosen in the list; empty when it has none.
+    QString fila_elegida(int indice) const;
+
+    // ---- the type's words
+    // "El Ticket de Venta actual ha sufrido modificaciones. ¿Desea guardar los cambios?"
+    QString mensaje_modificado() const;
+    // "¿Guardar los datos del Ticket de Venta actual?"
+    QString mensaje_guardar() const;
 
     // ---- header fields on screen, by the header table's field name (any case); the header-field
     // controller (controlador_cabecera.h) fills the header through them
@@ -200,6 +238,28 @@ protected:
     virtual void limpia_propio() {}
     // A box or control changed by the operator.
     virtual void casilla_cambiada(int) {}
+    // Once the window of a type chosen by name is built (connections to its controls).
+    virtual void construida() {}
+    // The window may open now (a serie B type only while serie B is on); false: it closes on its
+    // first activation, showing nothing.
+    virtual bool disponible() const { return true; }
+    // Asks before the document shown is deleted; false keeps it. By default the one question.
+    virtual bool confirma_eliminacion();
+    // Deletes the document through the store; the document to show next (see
+    // `AlmacenDocumentos::elimina`).
+    virtual std::optional<std::int32_t> elimina_documento(AlmacenDocumentos& almacen, std::int32_t numero)
+    {
+        return almacen.elimina(numero);
+    }
+    // Stores the document through the store (see `AlmacenDocumentos::guarda`); `leido` is the
+    // stored document as it was read, for a stored one.
+    virtual ResultadoGuardado guarda_documento(AlmacenDocumentos& almacen, Documento& documento, bool nuevo,
+                                               const std::optional<Documento>& leido)
+    {
+        return almacen.guarda(documento, nuevo, QDateTime::currentDateTime(), leido);
+    }
+    // A row of a list of rows opened (double click): its index and key.
+    virtual void abre_fila(int indice, const QString& clave) { (void)indice; (void)clave; }
     // The print format used without asking; nullopt none.
     virtual std::optional<std::int32_t> formato_preferido() const { return std::nullopt; }
 
@@ -236,7 +296,7 @@ protected:
     AlmacenDocumentos almacen() const;
     // A row of the grid holds a line.
     bool hay_lineas() const;
-    const TipoDocumento& tipo() const { return tipo_; }
+    const TipoDocumento& tipo() const { return *tipo_; }
     void marca_modificado();
     void campo_cambiado(int indice);
     void habilita_edicion(bool si);
@@ -260,8 +320,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool event(QEvent* e) override;
 
-    const DescripcionDocumento& d_;
-    const TipoDocumento& tipo_;
+    const DescripcionDocumento* d_;
+    const TipoDocumento* tipo_;
     EstadoRegistro estado_;
     bool llenando_ = false;  // the program fills the controls: no change is the operator's
     bool cerrada_ = false;
@@ -273,6 +333,10 @@ protected:
     QHash<int, QLineEdit*> campos_;
     QHash<int, QLabel*> rotulos_;
     QHash<int, QComboBox*> listas_;
+    QHash<int, QCheckBox*> verificaciones_;
+    QHash<int, QTreeView*> vistasFilas_;
+    QHash<int, QStandardItemModel*> modelosFilas_;
+    QTabWidget* pestanas_ = nullptr;
     QHash<int, QLabel*> nombres_;
     QHash<int, QLabel*> importes_;
     QHash<int, QLabel*> euros_;
@@ -309,6 +373,10 @@ private:
     QString singular() const;
     void mueve(const std::function<std::optional<std::int32_t>(const AlmacenDocumentos&, std::int32_t)>& destino);
 
+    void pestana_cambiada(int pestana);
+
+    DescripcionesDocumento descripciones_ = nullptr;
+    bool construido_ = false;
     std::unique_ptr<VigiaActivacion> vigia_;
     QPointer<QMdiSubWindow> marco_;
     mutable QStringList entradas_;  // the print list as last read

@@ -25,17 +25,14 @@ frmTicketVentas& ticket(VentanaDocumento& v)
 template <auto Metodo>
 std::function<void(VentanaDocumento&)> del_ticket()
 {
-    return [](VentanaDocumento& v) { (ticket(v).*Metodo)(); };
+    return de_ventana<frmTicketVentas, Metodo>();
 }
 
 // A line command runs by key only while its button is enabled.
 template <auto Boton>
 std::function<bool(const VentanaDocumento&)> con_boton()
 {
-    return [](const VentanaDocumento& v) {
-        const QPushButton* b = (static_cast<const frmTicketVentas&>(v).*Boton)();
-        return b && b->isEnabled();
-    };
+    return con_boton_de<frmTicketVentas, Boton>();
 }
 
 bool con_iva()
@@ -177,27 +174,9 @@ DescripcionDocumento construye_descripcion()
              return QStringLiteral("  F4 Buscar Dependientes   F7 Aplazar Ticket   F12 Terminar Ticket ");
          }},
         {.indice = 22, .texto = [](const VentanaDocumento& v) { return static_cast<const frmTicketVentas&>(v).texto_pista_entrega(); }},
-        {.indice = 9, .columna = columna_ticket::Articulo},
-        {.indice = 10, .columna = columna_ticket::Precio},
-        {.indice = 11, .columna = columna_ticket::Dto},
-        {.indice = 12, .columna = columna_ticket::Descripcion},
-        {.indice = 13, .columna = columna_ticket::Talla},
     };
-    d.pista_de_columna = [](int columna) {
-        switch (columna) {
-        case columna_ticket::Articulo:
-            return 9;
-        case columna_ticket::Talla:
-        case columna_ticket::Color:
-            return 13;
-        case columna_ticket::Precio:
-            return 10;
-        case columna_ticket::Dto:
-            return 11;
-        default:
-            return 12;
-        }
-    };
+    namespace c = columna_ticket;
+    pon_pistas_lineas(d, {c::Articulo, c::Talla, c::Color, c::Precio, c::Dto, c::Descripcion});
     return d;
 }
 

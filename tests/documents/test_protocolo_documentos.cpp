@@ -16,6 +16,7 @@
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
+#include "documents/factura_venta.h"
 #include "documents/rejilla_lineas.h"
 #include "documents/ventana_documento.h"
 #include "output/claves_dispositivos.h"
@@ -26,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -64,6 +66,12 @@ struct Documental {
         QString nombre = {};
     };
     std::vector<Casilla> casillas;
+    // The window's words: the question on leaving a document with changes, and the deletion's
+    // confirmation of the document ("%1" its number) as the rows store them (dated 14-03-2025).
+    const char* pregunta;
+    const char* confirma;
+    // What the deletion asks after its confirmation is answered Yes ("" nothing).
+    const char* tras_confirmar = "";
 };
 
 class ProtocoloDocumentos : public FichaPrueba {
@@ -71,15 +79,7 @@ public:
     // For the rows of the table.
     static void parte(const QString& tabla, int codigo, const QString& nombre) { inserta_parte(tabla, codigo, nombre); }
     static void fila_nueva(const QString& tabla, const QVariantMap& valores) { inserta(tabla, valores); }
-    // Types the text into the control, as the operator does, and confirms it with Enter.
-    static void confirma_en(QWidget* control, const QString& texto)
-    {
-        control->setFocus(Qt::OtherFocusReason);
-        procesa();
-        teclea(texto);
-        pulsa(Qt::Key_Return);
-        procesa();
-    }
+    using FichaPrueba::confirma_en;
 
 protected:
     void TearDown() override
@@ -95,6 +95,8 @@ protected:
     {
         if (ventana_)
             cierra();
+        // What the row before showed while its window closed is not this row's.
+        g().mostrados.clear();
         limpia_tablas(d);
         d.prepara();
         d.registra(principal.get());
@@ -122,6 +124,13 @@ protected:
         procesa();
         return ventana_;
     }
+    // The row's company with documents 1 .. n stored, and the window opened on the last.
+    VentanaDocumento* abre_sobre(const Documental& d, int n)
+    {
+        empieza(d);
+        guarda(d, n);
+        return abre(d, false);
+    }
     void cierra()
     {
         for (int i = 0; ventana_ && ventana_->hay_cambios() && i < 3; ++i)
@@ -136,11 +145,7 @@ protected:
         for (int i = 1; i <= n; ++i)
             DocumentoPrueba(tipo(d).nombre).numero(i).linea(QString::fromUtf8(d.articulo), i, 1.2).guarda();
     }
-    static QString pregunta(const VentanaDocumento& v)
-    {
-        return QStringLiteral("El ") + v.descripcion().singular +
-               QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?");
-    }
+    static QString pregunta(const Documental& d) { return QString::fromUtf8(d.pregunta); }
     static int guardados(const Documental& d) { return filas(tipo(d).cabecera); }
     static QStringList activos(VentanaDocumento* v)
     {
@@ -153,6 +158,70 @@ protected:
 
     QPointer<VentanaDocumento> ventana_;
 };
+
+void ProtocoloDocumentos_parte(const QString& tabla, int codigo, const QString& nombre)
+{
+    ProtocoloDocumentos::parte(tabla, codigo, nombre);
+}
+
+void ProtocoloDocumentos_fila(const QString& tabla, const QVariantMap& valores)
+{
+    ProtocoloDocumentos::fila_nueva(tabla, valores);
+}
+
+// The company an invoice or a note is typed in: the customer, agent and payment method the
+// header boxes name, the article of the line.
+void prepara_factura()
+{
+    vp().ModoBActivo = true;
+    // The rows before it left theirs.
+    for (const char* tabla : {"Clientes", "Representantes", "Formas de Pago", "Tipos de Impuestos", "Tabla Descuentos", "Articulos"})
+        ejecuta(base_datos(), QStringLiteral("DELETE FROM \"%1\"").arg(QString::fromUtf8(tabla)));
+    ProtocoloDocumentos_parte(QStringLiteral("Clientes"), 1, QStringLiteral("Bar Pepe"));
+    ProtocoloDocumentos_parte(QStringLiteral("Representantes"), 2, QStringLiteral("Luis"));
+    ProtocoloDocumentos_parte(QStringLiteral("Formas de Pago"), 1, QStringLiteral("Contado"));
+    ProtocoloDocumentos_fila(QStringLiteral("Tipos de Impuestos"),
+                             {{QStringLiteral("Codigo"), 1}, {QStringLiteral("Nombre"), QStringLiteral("General")}, {QStringLiteral("IVA"), 21}});
+    ProtocoloDocumentos_fila(QStringLiteral("Tabla Descuentos"), {});
+    ProtocoloDocumentos_fila(QStringLiteral("Articulos"), {{QStringLiteral("Referencia"), QStringLiteral("1001")},
+                                                          {QStringLiteral("Descripcion"), QStringLiteral("Leche entera")},
+                                                          {QStringLiteral("PVP 1"), 1.2},
+                                                          {QStringLiteral("Tipo Impuesto"), 1},
+                                                          {QStringLiteral("Stock"), 20},
+                                                          {QStringLiteral("No Avisar Stock"), true}});
+}
+
+// One line of the article and the customer, who is required.
+void linea_factura(VentanaDocumento& v)
+{
+    v.bdCampo(4)->setText(QStringLiteral("1"));
+    ProtocoloDocumentos::confirma_en(v.gridArticulos()->vista(), QStringLiteral("1001"));
+}
+
+// Every box of an invoice's or a note's header with a field.
+std::vector<Documental::Casilla> casillas_factura()
+{
+    return {{1, QStringLiteral("10-03-2025"), 0, QStringLiteral("10-03-2025")},
+            {4, QStringLiteral("1"), 1, QStringLiteral("1"), QStringLiteral("Bar Pepe")},
+            {5, QStringLiteral("Entregar por la tarde"), 0, QStringLiteral("Entregar por la tarde")},
+            {6, QStringLiteral("2"), 2, QStringLiteral("2"), QStringLiteral("Luis")},
+            {7, QStringLiteral("3"), 3.0, QStringLiteral("3,00")},
+            {8, QStringLiteral("1"), 1, QStringLiteral("1"), QStringLiteral("Contado")},
+            {9, QStringLiteral("31-12-2025"), 0, QStringLiteral("31-12-2025")},
+            {10, QStringLiteral("Ana"), 0, QStringLiteral("Ana")},
+            {11, QStringLiteral("Bar Pepe S.L."), 0, QStringLiteral("Bar Pepe S.L.")},
+            {12, QStringLiteral("Calle Mayor 1"), 0, QStringLiteral("Calle Mayor 1")},
+            {13, QStringLiteral("8001"), 8001, QStringLiteral("08001")},
+            {14, QStringLiteral("Barcelona"), 0, QStringLiteral("Barcelona")},
+            {15, QStringLiteral("Barcelona"), 0, QStringLiteral("Barcelona")},
+            {16, QStringLiteral("España"), 0, QStringLiteral("España")},
+            {17, QStringLiteral("933000000"), QStringLiteral("933000000"), QStringLiteral("933000000")},
+            {18, QStringLiteral("Timbre 2"), 0, QStringLiteral("Timbre 2")},
+            {19, QStringLiteral("Seur"), 0, QStringLiteral("Seur")},
+            {20, QStringLiteral("2,5"), 2.5, QStringLiteral("2,50")},
+            {21, QStringLiteral("10"), 10.0, QStringLiteral("10,00")},
+            {22, QStringLiteral("5"), 5.0, QStringLiteral("5,00")}};
+}
 
 const Documental documentos[] = {
     {.ventana = "frmTicketVentas",
@@ -188,7 +257,33 @@ const Documental documentos[] = {
      .cambia = [](VentanaDocumento& v) { ProtocoloDocumentos::confirma_en(v.bdCampo(20), QStringLiteral("5")); },
      .casillas = {{4, QStringLiteral("5"), 5, QStringLiteral("5"), QStringLiteral("Luis")},
                   {20, QStringLiteral("2,5"), 2.5, QStringLiteral("2,50")},
-                  {22, QStringLiteral("20"), 20.0, QStringLiteral("20,00")}}},
+                  {22, QStringLiteral("20"), 20.0, QStringLiteral("20,00")}},
+     .pregunta = "El Ticket de Venta actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
+     .confirma = "Confirma la eliminación  del Ticket de Venta\n nº %1"},
+    {.ventana = "frmFacVentas",
+     .descripcion = []() -> const DescripcionDocumento& { return descripcion_factura(TipoFacturasVenta); },
+     .registra = [](frmTPV*) { registra_ventana_facturas(); },
+     .miembros = {{QStringLiteral("NombreDocumento"), TipoFacturasVenta}},
+     .prepara = prepara_factura,
+     .una_linea = linea_factura,
+     .articulo = "1001",
+     .cambia = [](VentanaDocumento& v) { ProtocoloDocumentos::confirma_en(v.bdCampo(20), QStringLiteral("5")); },
+     .casillas = casillas_factura(),
+     .pregunta = "La Factura de Venta actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
+     .confirma = "Confirma la eliminación  de la Factura de Venta\n nº %1 de fecha 14-03-2025",
+     .tras_confirmar = "¿Desea eliminar también los recibos de la factura?"},
+    {.ventana = "frmFacVentas",
+     .descripcion = []() -> const DescripcionDocumento& { return descripcion_factura(TipoNotasVenta); },
+     .registra = [](frmTPV*) { registra_ventana_facturas(); },
+     .miembros = {{QStringLiteral("NombreDocumento"), TipoNotasVenta}},
+     .prepara = prepara_factura,
+     .una_linea = linea_factura,
+     .articulo = "1001",
+     .cambia = [](VentanaDocumento& v) { ProtocoloDocumentos::confirma_en(v.bdCampo(20), QStringLiteral("5")); },
+     .casillas = casillas_factura(),
+     .pregunta = "La Nota de Venta actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
+     .confirma = "Confirma la eliminación  de la Nota de Venta\n nº %1 de fecha 14-03-2025",
+     .tras_confirmar = "¿Desea eliminar también los cobros de la nota?"},
 };
 
 TEST_F(ProtocoloDocumentos, AnEmptyTableStartsDocumentOneAndANewOneTakesTheNextNumber)
@@ -258,8 +353,8 @@ TEST_F(ProtocoloDocumentos, ASavedDocumentReadsBackAndATakenNumberGivesTheNextFr
         VentanaDocumento* v = abre(d);
         ASSERT_EQ(v->bdCampo(v->descripcion().casilla_numero)->text(), "1");
         // Another till stores number 1 while this one is typed.
-        guarda(d, 1);
         d.una_linea(*v);
+        guarda(d, 1);
         ASSERT_TRUE(v->guarda_registro());
         EXPECT_FALSE(v->Anadiendo());
         EXPECT_EQ(v->numero_mostrado(), 2);
@@ -291,6 +386,9 @@ TEST_F(ProtocoloDocumentos, EachHeaderBoxAndListIsStoredInItsFieldAndShownFromIt
         // Each list of choices takes its last one.
         for (const ListaDocumento& l : desc.listas)
             v->lista(l.indice)->setCurrentIndex(int(l.opciones.size()) - 1);
+        // Each check box ticked.
+        for (const VerificacionDocumento& c : desc.verificaciones)
+            v->verificacion(c.indice)->setChecked(true);
         ASSERT_TRUE(v->guarda_registro());
         const std::optional<Documento> leido = AlmacenDocumentos(base_datos(), tipo(d)).lee(v->numero_mostrado());
         ASSERT_TRUE(leido.has_value());
@@ -305,8 +403,14 @@ TEST_F(ProtocoloDocumentos, EachHeaderBoxAndListIsStoredInItsFieldAndShownFromIt
         }
         for (const ListaDocumento& l : desc.listas) {
             SCOPED_TRACE(l.nombre.toStdString());
-            EXPECT_EQ(campo(leido->cabecera, l.campo).toString(), l.opciones.last());
+            // The value beside the option when the list has them ("Pagados" keeps "P").
+            EXPECT_EQ(campo(leido->cabecera, l.campo).toString(), l.valores.isEmpty() ? l.opciones.last() : l.valores.last());
             EXPECT_EQ(v->lista(l.indice)->currentText(), l.opciones.last());
+        }
+        for (const VerificacionDocumento& c : desc.verificaciones) {
+            SCOPED_TRACE(c.nombre.toStdString());
+            EXPECT_TRUE(campo(leido->cabecera, c.campo).toBool());
+            EXPECT_TRUE(v->verificacion(c.indice)->isChecked());
         }
     }
 }
@@ -342,7 +446,7 @@ TEST_F(ProtocoloDocumentos, LeavingANewDocumentAsksToSaveIt)
             g().mostrados.clear();
             g().responde(c.respuesta);
             v->ejecuta_boton(QStringLiteral("primero"));
-            EXPECT_EQ(g().textos(), QStringList{pregunta(*v)});
+            EXPECT_EQ(g().textos(), QStringList{pregunta(d)});
             EXPECT_EQ(guardados(d), c.guardados);
             EXPECT_EQ(v->Anadiendo(), c.anadiendo);
             EXPECT_EQ(v->bdCampo(v->descripcion().casilla_numero)->text(), c.numero);
@@ -403,13 +507,9 @@ TEST_F(ProtocoloDocumentos, DeletionAsksFirstAndAnInvoicedDocumentIsRefused)
 {
     for (const Documental& d : documentos) {
         SCOPED_TRACE(d.ventana);
-        empieza(d);
-        guarda(d, 2);
-        VentanaDocumento* v = abre(d, false);
+        VentanaDocumento* v = abre_sobre(d, 2);
         ASSERT_EQ(v->numero_mostrado(), 2);
-        const QString confirma = QStringLiteral("Confirma la eliminación  ") +
-                                 (tipo(d).femenino ? QStringLiteral("de la ") : QStringLiteral("del ")) +
-                                 v->descripcion().singular + QStringLiteral("\n nº 2");
+        const QString confirma = QString::fromUtf8(d.confirma).arg(2);
         g().responde(Respuesta::No);
         v->ejecuta_boton(QStringLiteral("eliminar"));
         EXPECT_EQ(g().textos(), QStringList{confirma});
@@ -418,14 +518,20 @@ TEST_F(ProtocoloDocumentos, DeletionAsksFirstAndAnInvoicedDocumentIsRefused)
 
         g().mostrados.clear();
         g().responde(Respuesta::Si);
+        QStringList preguntas{confirma};
+        if (*d.tras_confirmar) {
+            g().responde(Respuesta::No);
+            preguntas << QString::fromUtf8(d.tras_confirmar);
+        }
         v->ejecuta_boton(QStringLiteral("eliminar"));
-        EXPECT_EQ(g().textos(), QStringList{confirma});
+        EXPECT_EQ(g().textos(), preguntas);
         EXPECT_EQ(guardados(d), 1);
         EXPECT_EQ(v->numero_mostrado(), 1);  // the nearest lower one
 
         // What is invoiced stays: the stored mark refuses the deletion before any question.
         const GuardaFacturado& guarda = tipo(d).guarda;
-        ASSERT_FALSE(guarda.marca.isEmpty());
+        if (guarda.marca.isEmpty())
+            continue;
         ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"%2\" = 1 WHERE \"Numero\" = 1").arg(tipo(d).cabecera, guarda.marca));
         g().mostrados.clear();
         v->ejecuta_boton(QStringLiteral("eliminar"));
@@ -463,16 +569,21 @@ TEST_F(ProtocoloDocumentos, AChangedStoredDocumentIsRefusedWhenAnotherTillChange
         EXPECT_TRUE(v->Modificado());  // what was typed stays on screen
         EXPECT_EQ(filas_texto(QStringLiteral("SELECT * FROM \"%1\"").arg(tipo(d).lineas)), del_otro);
 
-        // Shown again, and invoiced meanwhile: the stored mark refuses the change.
+        // Shown again, and invoiced meanwhile: the stored mark refuses the change. A type whose
+        // mark does not lock it (an invoice) is locked by a line that took a delivery note in.
         v->cancela_registro();
         ASSERT_FALSE(v->Modificado());
         const GuardaFacturado& guarda = tipo(d).guarda;
-        ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"%2\" = 1 WHERE \"Numero\" = 1").arg(tipo(d).cabecera, guarda.marca));
+        if (!guarda.marca.isEmpty())
+            ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"%2\" = 1 WHERE \"Numero\" = 1").arg(tipo(d).cabecera, guarda.marca));
+        else
+            ejecuta(base_datos(), QStringLiteral("INSERT INTO \"%1\" (\"Numero\", \"Linea\", \"Articulo\") VALUES (1, 9, 'ALBARAN5')")
+                                      .arg(tipo(d).lineas));
         d.cambia(*v);
         ASSERT_TRUE(v->Modificado());
         g().mostrados.clear();
         EXPECT_FALSE(v->guarda_registro());
-        EXPECT_EQ(g().textos(), QStringList{guarda.texto_no_modificable});
+        EXPECT_EQ(g().textos(), QStringList{guarda.marca.isEmpty() ? guarda.texto_con_albaranes : guarda.texto_no_modificable});
         EXPECT_TRUE(v->Modificado());
     }
 }
@@ -514,6 +625,40 @@ TEST_F(ProtocoloDocumentos, TheToolbarAndTheKeysAreTheCommandTable)
                 EXPECT_EQ(c->clave, QString::fromUtf8(primera->clave)) << t.tecla;
             }
         }
+    }
+}
+
+TEST_F(ProtocoloDocumentos, AKeyRunsItsCommandOnlyWhileItsButtonIsEnabled)
+{
+    for (const Documental& d : documentos) {
+        SCOPED_TRACE(d.ventana);
+        VentanaDocumento* v = abre_sobre(d, 2);
+        ASSERT_EQ(v->numero_mostrado(), 2);
+        const DescripcionDocumento& desc = v->descripcion();
+        for (const FilaComando& f : desc.comandos) {
+            const QString clave = QString::fromUtf8(f.clave);
+            if (!desc.barra.contains(clave))
+                continue;
+            SCOPED_TRACE(clave.toStdString());
+            QAction* boton = v->boton(clave);
+            const bool antes = boton->isEnabled();
+            boton->setEnabled(false);
+            for (const TeclaComando& t : f.teclas) {
+                QKeyEvent e(QEvent::KeyPress, t.tecla, t.modificadores);
+                const ComandoVentana* c = v->comandos().de_tecla(&e);
+                EXPECT_TRUE(!c || c->clave != clave) << t.tecla;
+            }
+            boton->setEnabled(antes);
+        }
+        // Ctrl+M with the delete button disabled deletes nothing and asks nothing.
+        v->boton(QStringLiteral("eliminar"))->setEnabled(false);
+        v->setFocus(Qt::OtherFocusReason);
+        procesa();
+        g().mostrados.clear();
+        pulsa(Qt::Key_M, Qt::ControlModifier);
+        procesa();
+        EXPECT_EQ(g().textos(), QStringList{});
+        EXPECT_EQ(guardados(d), 2);
     }
 }
 

@@ -63,7 +63,7 @@ void FichaPrueba::procesa()
     }
 }
 
-void FichaPrueba::reactiva(FicheroMaestro* v)
+void FichaPrueba::reactiva(QWidget* v)
 {
     // Another window takes the activation, then this one gets it back.
     auto* otra = new QWidget;
@@ -86,6 +86,15 @@ QLineEdit* FichaPrueba::linea(FicheroMaestro* v, int indice)
 void FichaPrueba::enfoca(QWidget* w)
 {
     w->setFocus(Qt::MouseFocusReason);
+    procesa();
+}
+
+void FichaPrueba::confirma_en(QWidget* control, const QString& texto)
+{
+    control->setFocus(Qt::OtherFocusReason);
+    procesa();
+    teclea(texto);
+    pulsa(Qt::Key_Return);
     procesa();
 }
 

@@ -34,7 +34,7 @@ protected:
     // Runs the pending events (activations, posted keys) until nothing is left.
     static void procesa();
     // Makes another child window active and then this one again.
-    void reactiva(FicheroMaestro* v);
+    void reactiva(QWidget* v);
 
     // ---- keyboard
     static QLineEdit* linea(FicheroMaestro* v, int indice);
@@ -47,6 +47,8 @@ protected:
     // Leaves the focused field with Tab.
     static void tab();
     static void enfoca(QWidget* w);
+    // Types the text into the control, as the operator does, and confirms it with Enter.
+    static void confirma_en(QWidget* control, const QString& texto);
     // Presses the key `veces` times, and the code shown after each press.
     static QStringList recorrido(FicheroMaestro* v, int tecla, Qt::KeyboardModifiers mods, int veces);
     // The keys of the enabled toolbar buttons, in toolbar order.
