@@ -483,6 +483,19 @@ void VentanaDocumento::showEvent(QShowEvent* e)
     vigia_->conecta(marco_);
 }
 
+namespace {
+
+// `objeto` is `w` or one of its children.
+bool es_de(const QObject* objeto, const QWidget* w)
+{
+    for (const QObject* o = objeto; w && o; o = o->parent())
+        if (o == w)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 bool VentanaDocumento::event(QEvent* e)
 {
     // The pointer over a toolbar button writes its hint into the message panel; elsewhere the
@@ -491,6 +504,8 @@ bool VentanaDocumento::event(QEvent* e)
         panel_->showMessage(static_cast<QStatusTipEvent*>(e)->tip());
         return true;
     }
+    if (e->type() == QEvent::Enter && panel_)
+        panel_->clearMessage();
     if (e->type() == QEvent::WindowActivate && !marco_ && isWindow())
         vigia_->activada();
     return QWidget::event(e);
@@ -1364,6 +1379,12 @@ bool VentanaDocumento::eventFilter(QObject* objeto, QEvent* evento)
         if (tecla_ventana(objeto, static_cast<QKeyEvent*>(evento)))
             return true;
         return tecla_caracter(objeto, static_cast<QKeyEvent*>(evento));
+    case QEvent::Enter:
+        // The pointer over the window's background, its tabs, a box or a label empties the
+        // message panel; the toolbar writes its own hints, the grid its column's.
+        if (panel_ && objeto->isWidgetType() && !es_de(objeto, barra_) && !es_de(objeto, rejilla_))
+            panel_->clearMessage();
+        break;
     case QEvent::FocusIn:
         for (auto it = campos_.cbegin(); it != campos_.cend(); ++it)
             if (it.value() == objeto)

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -37,6 +38,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTableView>
@@ -660,6 +662,21 @@ TEST_F(FacturaVenta, EachToolbarButtonWritesItsHintInTheTypesWords)
         QApplication::sendEvent(v, &e);
         EXPECT_EQ(v->panel()->currentMessage(), QString::fromUtf8(c.pista));
     }
+    // The pointer over a box, a label, the tabs or the window's background empties the panel;
+    // over the toolbar it leaves the button's hint.
+    const auto entra = [](QWidget* w) {
+        QEnterEvent e(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QApplication::sendEvent(w, &e);
+    };
+    for (QWidget* w : std::initializer_list<QWidget*>{v->bdCampo(4), v->etiNombre(4), v->tabFichero(), v}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        v->panel()->showMessage(QStringLiteral("pista"));
+        entra(w);
+        EXPECT_TRUE(v->panel()->currentMessage().isEmpty());
+    }
+    v->panel()->showMessage(QStringLiteral("pista"));
+    entra(v->toolFichero());
+    EXPECT_EQ(v->panel()->currentMessage(), QStringLiteral("pista"));
     // Ctrl+O only shows the order button pressed.
     activa();
     v->setFocus(Qt::OtherFocusReason);
