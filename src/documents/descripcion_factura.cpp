@@ -192,7 +192,7 @@ DescripcionDocumento construye_descripcion(const QString& tipo)
         // The documents are always in number order: the button only shows it.
         {"orden codigo", "Orden", "Orden por número (Ctrl+O)", {ctrl(Qt::Key_O)}, [](VentanaDocumento&) {}, {}, true},
         {"imprimir", "Imprimir", "Imprimir (Ctrl+I)", {ctrl(Qt::Key_I)}, [](VentanaDocumento& v) { v.imprime(); }},
-        {"duplicar", "Duplicar", "Duplicar", {}, de_ventana<frmFacVentas, &frmFacVentas::duplica_registro>()},
+        {"duplicar", "Duplicar", "Duplicar", {}, [](VentanaDocumento& v) { v.duplica_registro(); }},
         {"ayuda", "Ayuda", "Ayuda (F1)", {},
          [](VentanaDocumento& v) {
              QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);

@@ -12,7 +12,6 @@
 #include "documents/rejilla_lineas.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
-#include "rules/conversion.h"
 #include "rules/conversiones.h"
 #include "rules/formatos_impresion.h"
 #include "rules/recibos_documento.h"
@@ -573,51 +572,6 @@ ResultadoGuardado frmFacVentas::guarda_documento(AlmacenDocumentos& almacen, Doc
     OpcionesGuardado opciones;
     opciones.recibos = RecibosGuardado::Plazos;
     return almacen.guarda(documento, nuevo, opciones, QDateTime::currentDateTime(), leido);
-}
-
-// ============================================================================ duplicate
-
-void frmFacVentas::duplica_registro()
-{
-    const QString titulo = windowTitle();
-    for (int i : {Numero, Fecha, Cliente})
-        if (campo_obligatorio(bdCampo(i), etiCampo(i), titulo))
-            return;
-    const TextosDocumento& t = descripcion().textos;
-    const QString singular = descripcion().singular;
-    QString numero;
-    for (;;) {
-        const std::optional<QString> r =
-            dialogos().entrada(QStringLiteral("Introduzca el número ") + t.del + t.nuevo + singular, titulo,
-                               QString::number(almacen().siguiente_numero()), false);
-        numero = r.value_or(QString()).left(6);
-        if (numero.isEmpty())
-            return;
-        // A document's number is a whole number: digits only.
-        if (std::ranges::all_of(numero, [](QChar c) { return c.isDigit(); }))
-            break;
-        informa(QStringLiteral("Solo se permiten números"), titulo);
-    }
-    const std::int32_t nuevo = a_largo(numero);
-    try {
-        // Looked up without leaving the document shown: the window keeps showing, and saving, it.
-        if (almacen().existe(nuevo)) {
-            informa(QStringLiteral("Ya existe ") + t.un + singular + QStringLiteral(" con ese código."), titulo);
-            return;
-        }
-        // The copy is the stored document's: what is typed and not saved is not part of it.
-        const std::int32_t hecho = convierte_documento(base_datos(), tipo().nombre, mostrado_, tipo().nombre, nuevo);
-        QCoreApplication::processEvents();
-        if (mensaje(mensaje_conversion(tipo().nombre, hecho), Icono::Pregunta, Botones::SiNo, TituloNuevoDocumento) ==
-            Respuesta::Si)
-            abre_ficha(QStringLiteral("frmFacVentas"), QString::number(hecho), tipo().nombre);
-    } catch (const ErrorTPV& e) {
-        // What the copy refuses (nothing stored to copy, delivery notes taken in) is said as it is.
-        if (e.numero() >= ErrorConversionTipos && e.numero() <= ErrorConversionAlbaranes)
-            informa(e.descripcion(), titulo);
-        else
-            informa_error(e);
-    }
 }
 
 // ============================================================================ receipts and tickets

@@ -49,8 +49,6 @@ public:
     // Prints the receipt chosen in the receipts list through the first print format of the
     // treasury table (F8).
     void imprime_recibo();
-    // Copies the stored document under a number the operator gives.
-    void duplica_registro();
     // Opens the receipt, or the ticket, chosen in its list (F6, F7).
     void abre_recibo();
     void abre_ticket();

@@ -12,6 +12,7 @@
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/panel_mensaje.h"
+#include "rules/conversion.h"
 #include "rules/conversiones.h"
 #include "rules/formatos_impresion.h"
 #include "rules/recibos_documento.h"
@@ -945,6 +946,52 @@ void VentanaDocumento::pestana_cambiada(int pestana)
         }
     if (QTreeView* v = lista_filas(p.lista); v && v->isEnabled())
         v->setFocus(Qt::TabFocusReason);
+}
+
+// ============================================================================ duplicating
+
+void VentanaDocumento::duplica_registro()
+{
+    const QString titulo = windowTitle();
+    // The boxes a save requires, the number too: the copy is of the document they name.
+    for (const CasillaDocumento& c : d_->casillas)
+        if (c.obligatoria && campo_obligatorio(bdCampo(c.indice), rotulos_.value(c.indice), titulo))
+            return;
+    const TextosDocumento& t = d_->textos;
+    const QString singular = d_->singular;
+    QString numero;
+    for (;;) {
+        const std::optional<QString> r =
+            dialogos().entrada(QStringLiteral("Introduzca el número ") + t.del + t.nuevo + singular, titulo,
+                               QString::number(almacen().siguiente_numero()), false);
+        numero = r.value_or(QString()).left(6);
+        if (numero.isEmpty())
+            return;
+        // A document's number is a whole number: digits only.
+        if (std::ranges::all_of(numero, [](QChar c) { return c.isDigit(); }))
+            break;
+        informa(QStringLiteral("Solo se permiten números"), titulo);
+    }
+    const std::int32_t nuevo = a_largo(numero);
+    try {
+        // Looked up without leaving the document shown: the window keeps showing, and saving, it.
+        if (almacen().existe(nuevo)) {
+            informa(QStringLiteral("Ya existe ") + t.un + singular + QStringLiteral(" con ese código."), titulo);
+            return;
+        }
+        // The copy is the stored document's: what is typed and not saved is not part of it.
+        const std::int32_t hecho = convierte_documento(base_datos(), tipo().nombre, mostrado_, tipo().nombre, nuevo);
+        QCoreApplication::processEvents();
+        if (mensaje(mensaje_conversion(tipo().nombre, hecho), Icono::Pregunta, Botones::SiNo, TituloNuevoDocumento) ==
+            Respuesta::Si)
+            abre_ficha(d_->ventana, QString::number(hecho), tipo().nombre);
+    } catch (const ErrorTPV& e) {
+        // What the copy refuses (nothing stored to copy, delivery notes taken in) is said as it is.
+        if (e.numero() >= ErrorConversionTipos && e.numero() <= ErrorConversionAlbaranes)
+            informa(e.descripcion(), titulo);
+        else
+            informa_error(e);
+    }
 }
 
 // ============================================================================ changes

@@ -107,6 +107,10 @@ public:
     void mueve_siguiente();
     void mueve_ultimo();
     void busca_registro();
+    // Copies the stored document shown under a number the operator gives, into a document of
+    // its own type (rules/conversion.h), and offers to open the copy. What is typed and not
+    // saved is not part of it.
+    void duplica_registro();
     // Reads the type's documents again and shows the one of the number shown, as stored, or the
     // next one after it, or the first (what is on screen is asked about first).
     void actualiza_fichero();
