@@ -46,12 +46,12 @@ protected:
         inserta_parte(QStringLiteral("Cajas"), 1, QStringLiteral("Caja Principal"));
         inserta_parte(QStringLiteral("Dependientes"), 1, QStringLiteral("Ana"));
         // A page format that prints the invoice's number.
-        inserta(TablaFormatos, {{"Codigo", 3}, {"Descripcion", "Factura A4"}, {"Fichero", "Facturas de Venta"},
+        inserta(TablaFormatos, {{"Codigo", 3}, {"Descripcion", "Factura A4"}, {"Fichero", TipoFacturasVenta},
                                 {"Ticket", false}, {"Alto", 29.7}, {"Alto Cabecera", 9.5}, {"Alto Pie", 5.0}});
         inserta(TablaElementos, {{"Codigo", 3}, {"Ubicacion", "Cabecera"}, {"Linea", 1}, {"Campo", "Numero"},
                                  {"Horizontal", 2}, {"Vertical", 1}, {"Fuente", "DejaVu Sans"}, {"Tamaño", 10},
                                  {"Color", "Negro"}});
-        inserta(TablaFormatos, {{"Codigo", 9}, {"Descripcion", "Albarán"}, {"Fichero", "Albaranes de Venta"}});
+        inserta(TablaFormatos, {{"Codigo", 9}, {"Descripcion", "Albarán"}, {"Fichero", TipoAlbaranesVenta}});
         Documento t = prueba::DocumentoPrueba(Tickets).linea(QStringLiteral("A"), 2, 12.10, 21).documento();
         AlmacenDocumentos(base_datos(), Tickets).guarda(t, true, QDateTime(QDate(2025, 3, 14), QTime(10, 30, 15)));
         registra_ventanas_documentos();

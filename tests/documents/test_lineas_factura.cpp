@@ -130,7 +130,7 @@ protected:
     void abre()
     {
         ventana = std::make_unique<QWidget>();
-        ventana->setWindowTitle(QStringLiteral("Facturas de Venta"));
+        ventana->setWindowTitle(TipoFacturasVenta);
         auto* capa = new QVBoxLayout(ventana.get());
         rejilla = new RejillaLineas(politica_lineas_factura(), ventana.get());
         boton = new QPushButton(QStringLiteral("Nuevo Artículo"), ventana.get());

@@ -11,6 +11,7 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "rules/conversiones.h"
+#include "rules/tipos_documento.h"
 #include "support/empresa_prueba.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +21,10 @@
 namespace tpv {
 namespace {
 
-const QString Ticket = QStringLiteral("Tickets de Venta");
-const QString Factura = QStringLiteral("Facturas de Venta");
-const QString Nota = QStringLiteral("Notas de Venta");
-const QString FacturaCompra = QStringLiteral("Facturas de Compra");
+const QString Ticket = QString::fromLatin1(TipoTickets);
+const QString& Factura = TipoFacturasVenta;
+const QString& Nota = TipoNotasVenta;
+const QString& FacturaCompra = TipoFacturasCompra;
 
 class SaldoTercero : public prueba::EmpresaAbierta {
 protected:
