@@ -81,16 +81,6 @@ std::optional<ClienteFactura> lee_cliente(const QSqlDatabase& db, std::int32_t c
     return c;
 }
 
-// The company's town, where its receipts are issued: "Poblacion" of the first company row.
-QString poblacion_empresa(const QSqlDatabase& db)
-{
-    Sentencia s(db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(nombre_sql(QStringLiteral("Datos Empresa"))));
-    if (!s.siguiente())
-        return {};
-    const LectorFilas f(s, QStringList{QStringLiteral("Poblacion")});
-    return f.texto(0);
-}
-
 const TipoDocumento& tipo_tickets()
 {
     return tipo_documento(QString::fromLatin1(TipoTickets));

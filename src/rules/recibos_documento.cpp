@@ -64,11 +64,6 @@ std::optional<PagoTercero> lee_pago_tercero(QSqlDatabase db, const QString& tabl
     return p;
 }
 
-QString poblacion_empresa(QSqlDatabase db)
-{
-    return valor_unico(db, QStringLiteral("SELECT \"Poblacion\" FROM \"Datos Empresa\" ORDER BY rowid LIMIT 1")).toString();
-}
-
 int moneda_de(const Documento& d)
 {
     return d.cabecera.moneda != 0 ? d.cabecera.moneda : vp().MonedaPrincipal;
@@ -125,6 +120,16 @@ std::optional<FormaPago> lee_forma_pago(QSqlDatabase db, std::int32_t codigo)
         forma.porcentajes[std::size_t(k)] = f.valor(QStringLiteral("Porcentaje Pago ") + QString::number(k + 1)).toDouble();
     }
     return forma;
+}
+
+QString poblacion_empresa(QSqlDatabase db)
+{
+    // Read by name, so that a file without the field reads it as empty.
+    Sentencia s(db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(nombre_sql(QStringLiteral("Datos Empresa"))));
+    if (!s.siguiente())
+        return {};
+    const LectorFilas f(s, QStringList{QStringLiteral("Poblacion")});
+    return f.texto(0);
 }
 
 QString descripcion_recibo(const TipoDocumento& tipo, std::int32_t numero, const QDate& fecha)

@@ -41,6 +41,10 @@ inline constexpr int ErrorRecibosCobrados = 3304;
 // The payment method of that code, as "Formas de Pago" keeps it; nullopt when it is not stored.
 std::optional<FormaPago> lee_forma_pago(QSqlDatabase db, std::int32_t codigo);
 
+// The company's town, where its receipts are issued: "Poblacion" of the first company row; empty
+// when there is none.
+QString poblacion_empresa(QSqlDatabase db);
+
 // The description of a receipt of document `numero` of `tipo` issued on `fecha`: "Cobro Factura
 // nº 27 del 14-01-2005", "Cobro Nota nº ...", and "Pago Factura nº ..." / "Pago Nota nº ..."
 // for purchases.
