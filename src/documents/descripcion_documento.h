@@ -227,6 +227,10 @@ struct ColumnasPista {
 };
 void pon_pistas_lineas(DescripcionDocumento& d, ColumnasPista columnas);
 
+// The four browsing commands every document window has ("primero", "anterior", "siguiente",
+// "ultimo", on Ctrl with the arrows), added to the description's commands.
+void pon_comandos_navegacion(DescripcionDocumento& d);
+
 struct DescripcionDocumento {
     QString ventana;   // "frmTicketVentas": the registry's name, and the window's object name
     QString titulo;    // the type's name: its caption and `NombreDocumento`

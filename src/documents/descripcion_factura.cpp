@@ -43,7 +43,6 @@ DescripcionDocumento construye_descripcion(const QString& tipo)
 {
     const bool nota = tipo == TipoNotasVenta;
     const auto ctrl = [](Qt::Key k) { return TeclaComando::con(k, Qt::ControlModifier); };
-    const auto ctrl_mayus = [](Qt::Key k) { return TeclaComando::con(k, Qt::ControlModifier | Qt::ShiftModifier); };
     const auto sola = [](Qt::Key k) { return TeclaComando::sola(k); };
 
     DescripcionDocumento d;
@@ -180,13 +179,9 @@ DescripcionDocumento construye_descripcion(const QString& tipo)
         {"cancelar", "Cancelar", "Cancelar (Ctrl+C)", {ctrl(Qt::Key_C)}, [](VentanaDocumento& v) { v.cancela_registro(); }},
         {"añadir", "Añadir", "Añadir (Ctrl+D)", {ctrl(Qt::Key_D)}, [](VentanaDocumento& v) { v.nuevo_registro(); }},
         {"eliminar", "Eliminar", "Eliminar (Ctrl+M)", {ctrl(Qt::Key_M)}, [](VentanaDocumento& v) { v.elimina_registro(); }},
-        {"primero", "Primero", "Primero (Ctrl+Mayus+flecha izq.)", {ctrl_mayus(Qt::Key_Left)},
-         [](VentanaDocumento& v) { v.mueve_primero(); }},
-        {"anterior", "Anterior", "Anterior (Ctrl+flecha izq.)", {ctrl(Qt::Key_Left)}, [](VentanaDocumento& v) { v.mueve_anterior(); }},
-        {"siguiente", "Siguiente", "Siguiente (Ctrl+flecha der.)", {ctrl(Qt::Key_Right)},
-         [](VentanaDocumento& v) { v.mueve_siguiente(); }},
-        {"ultimo", "Ultimo", "Ultimo (Ctrl+Mayus+flecha der.)", {ctrl_mayus(Qt::Key_Right)},
-         [](VentanaDocumento& v) { v.mueve_ultimo(); }},
+    };
+    pon_comandos_navegacion(d);
+    d.comandos.insert(d.comandos.end(), {
         {"actualizar", "Actualizar", "Actualizar (Ctrl+Z)", {ctrl(Qt::Key_Z)}, [](VentanaDocumento& v) { v.actualiza_fichero(); }},
         {"buscar", "Buscar", "Buscar (Ctrl+B)", {ctrl(Qt::Key_B)}, [](VentanaDocumento& v) { v.busca_registro(); }},
         // The documents are always in number order: the button only shows it.
@@ -203,7 +198,7 @@ DescripcionDocumento construye_descripcion(const QString& tipo)
          [](VentanaDocumento& v) { v.nuevo_articulo(false); }, con_boton_de<frmFacVentas, &frmFacVentas::btnArtNuevo>()},
         {"suprimir artículo", "", "", {ctrl(Qt::Key_E), sola(Qt::Key_F11)}, [](VentanaDocumento& v) { v.elimina_articulo(); },
          con_boton_de<frmFacVentas, &frmFacVentas::btnArtEliminar>()},
-    };
+    });
     for (const char* c : {"guardar", "cancelar", "añadir", "eliminar", "primero", "anterior", "siguiente", "ultimo",
                           "actualizar", "buscar", "orden codigo", "imprimir", "duplicar", "ayuda", "salir"})
         d.barra << QString::fromUtf8(c);

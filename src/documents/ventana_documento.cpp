@@ -72,6 +72,21 @@ QLabel* VentanaDocumento::valor(QWidget* padre, const QString& nombre, Qt::Align
 
 // ============================================================================ construction
 
+void pon_comandos_navegacion(DescripcionDocumento& d)
+{
+    const auto ctrl = [](Qt::Key k) { return TeclaComando::con(k, Qt::ControlModifier); };
+    const auto ctrl_mayus = [](Qt::Key k) { return TeclaComando::con(k, Qt::ControlModifier | Qt::ShiftModifier); };
+    d.comandos.insert(
+        d.comandos.end(),
+        {{"primero", "Primero", "Primero (Ctrl+Mayus+flecha izq.)", {ctrl_mayus(Qt::Key_Left)},
+          [](VentanaDocumento& v) { v.mueve_primero(); }},
+         {"anterior", "Anterior", "Anterior (Ctrl+flecha izq.)", {ctrl(Qt::Key_Left)}, [](VentanaDocumento& v) { v.mueve_anterior(); }},
+         {"siguiente", "Siguiente", "Siguiente (Ctrl+flecha der.)", {ctrl(Qt::Key_Right)},
+          [](VentanaDocumento& v) { v.mueve_siguiente(); }},
+         {"ultimo", "Ultimo", "Ultimo (Ctrl+Mayus+flecha der.)", {ctrl_mayus(Qt::Key_Right)},
+          [](VentanaDocumento& v) { v.mueve_ultimo(); }}});
+}
+
 void pon_pistas_lineas(DescripcionDocumento& d, ColumnasPista c)
 {
     d.pistas.push_back({.indice = 9, .columna = c.articulo});

@@ -62,7 +62,6 @@ constexpr LugarDocumento ApartoCabecera{ZonaDocumento::Cabecera, 0, 0, 0};
 DescripcionDocumento construye_descripcion()
 {
     const auto ctrl = [](Qt::Key k) { return TeclaComando::con(k, Qt::ControlModifier); };
-    const auto ctrl_mayus = [](Qt::Key k) { return TeclaComando::con(k, Qt::ControlModifier | Qt::ShiftModifier); };
     const auto sola = [](Qt::Key k) { return TeclaComando::sola(k); };
 
     DescripcionDocumento d;
@@ -129,13 +128,9 @@ DescripcionDocumento construye_descripcion()
          [](VentanaDocumento& v) { v.nuevo_registro(); }},
         {"eliminar", "Eliminar", "Eliminar Ticket (Ctrl+M)", {ctrl(Qt::Key_M)}, [](VentanaDocumento& v) { v.elimina_registro(); }},
         {"buscar", "Buscar", "Buscar Ticket (Ctrl+B)", {ctrl(Qt::Key_B)}, [](VentanaDocumento& v) { v.busca_registro(); }},
-        {"primero", "Primero", "Primero (Ctrl+Mayus+flecha izq.)", {ctrl_mayus(Qt::Key_Left)},
-         [](VentanaDocumento& v) { v.mueve_primero(); }},
-        {"anterior", "Anterior", "Anterior (Ctrl+flecha izq.)", {ctrl(Qt::Key_Left)}, [](VentanaDocumento& v) { v.mueve_anterior(); }},
-        {"siguiente", "Siguiente", "Siguiente (Ctrl+flecha der.)", {ctrl(Qt::Key_Right)},
-         [](VentanaDocumento& v) { v.mueve_siguiente(); }},
-        {"ultimo", "Ultimo", "Ultimo (Ctrl+Mayus+flecha der.)", {ctrl_mayus(Qt::Key_Right)},
-         [](VentanaDocumento& v) { v.mueve_ultimo(); }},
+    };
+    pon_comandos_navegacion(d);
+    d.comandos.insert(d.comandos.end(), {
         {"imprimir", "Imprimir", "Imprimir (Ctrl+I)", {ctrl(Qt::Key_I)}, [](VentanaDocumento& v) { v.imprime(); }},
         {"cajon", "F8 Cajón", "Abrir Cajón (F8)", {}, [](VentanaDocumento&) { abre_cajon_tras_tickets(); }},
         {"cliente", "Cliente", "Cambiar cliente (Ctrl+F5)", {ctrl(Qt::Key_F5)}, del_ticket<&frmTicketVentas::cambia_cliente>()},
@@ -161,7 +156,7 @@ DescripcionDocumento construye_descripcion()
         {"ver aplazados", "", "", {sola(Qt::Key_F6)}, del_ticket<&frmTicketVentas::ver_aplazados>()},
         {"abrir cajón", "", "", {sola(Qt::Key_F8)}, [](VentanaDocumento&) { abre_cajon_tras_tickets(); }},
         {"terminar", "", "", {sola(Qt::Key_F12)}, [](VentanaDocumento& v) { prepara_finalizacion(ticket(v)); }},
-    };
+    });
     for (const char* c : {"guardar", "cancelar", "añadir", "eliminar", "buscar", "primero", "anterior", "siguiente",
                           "ultimo", "imprimir", "cajon", "cliente", "abono", "ayuda", "salir"})
         d.barra << QString::fromUtf8(c);
