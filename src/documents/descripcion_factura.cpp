@@ -1,130 +1,32 @@
-// The sales invoice and the sales note as a document window: one definition for both types, the
-// note without the cash-close box and the tickets list, its receipts called collections.
+// The sales invoice and the sales note as a document window: the sales description they share
+// with the other sales documents (descripcion_venta.h), completed with their own: the note
+// without the cash-close box and the tickets list, its receipts called collections.
 
 #include "base/ajustes.h"
+#include "documents/descripcion_venta.h"
 #include "documents/factura_venta.h"
-#include "rules/conversiones.h"
 #include "rules/tipos_documento.h"
-
-#include <QCoreApplication>
-#include <QKeyEvent>
-#include <QPushButton>
 
 namespace tpv {
 
 namespace {
 
-LugarDocumento en(int pestana, int fila, int columna, int columnas = 1)
-{
-    return {ZonaDocumento::Cabecera, fila, columna, columnas, pestana};
-}
-
-LugarDocumento totales(int fila, int columna, int columnas = 1)
-{
-    return {ZonaDocumento::Totales, fila, columna, columnas};
-}
-
-// Made by the base, placed by the window among its extras.
-LugarDocumento aparte(int pestana)
-{
-    return {ZonaDocumento::Cabecera, 0, 0, 0, pestana};
-}
-
-constexpr LugarDocumento AparteTotales{ZonaDocumento::Totales, 0, 0, 0};
-
-enum Pestana : int { Generales, Comerciales, Envio, Recibos };
-
-BusquedaCasilla busca(const char* tabla, const char* nombre, int etiqueta)
-{
-    return {QString::fromUtf8(tabla), QStringLiteral("Codigo"), QString::fromUtf8(nombre), etiqueta};
-}
-
 DescripcionDocumento construye_descripcion(const QString& tipo)
 {
+    using namespace lugar_venta;
     const bool nota = tipo == TipoNotasVenta;
-    const auto ctrl = [](Qt::Key k) { return TeclaComando::con(k, Qt::ControlModifier); };
-    const auto sola = [](Qt::Key k) { return TeclaComando::sola(k); };
-
-    DescripcionDocumento d;
-    d.ventana = QStringLiteral("frmFacVentas");
-    d.titulo = nota ? TipoNotasVenta : TipoFacturasVenta;
-    d.tipo = d.titulo;
-    d.singular = nota ? QStringLiteral("Nota de Venta") : QStringLiteral("Factura de Venta");
-    d.textos = TextosDocumento::femeninos();
-    d.nivel_acceso = 2;
+    DescripcionDocumento d = descripcion_venta(
+        QStringLiteral("frmFacVentas"),
+        {.tipo = nota ? TipoNotasVenta : TipoFacturasVenta,
+         .singular = nota ? QStringLiteral("Nota de Venta") : QStringLiteral("Factura de Venta"),
+         .textos = TextosDocumento::femeninos(),
+         .rotulo_numero = QStringLiteral("Nº Factura:"),
+         .cuarta = {nota ? QStringLiteral("Co&bros") : QStringLiteral("&Recibos"), {}, 0}});
     // A document made from delivery notes is changed only when the company allows it.
     d.almacen = [tipo = d.tipo](QSqlDatabase db) {
         AlmacenDocumentos a(db, tipo);
         a.permite_modificar_con_albaranes(ajuste_si(ajuste::ModificarFacturasAlbaranes));
         return a;
-    };
-    d.panel = QStringLiteral("PanelMensaje");
-    d.ancho = 1180;
-    d.alto = 740;
-
-    d.pestanas = {
-        {QStringLiteral("Datos &Generales"), {0, 1}},
-        {QStringLiteral("Datos &Comerciales"), {6}},
-        {QStringLiteral("Datos de &Envío"), {11}},
-        {nota ? QStringLiteral("Co&bros") : QStringLiteral("&Recibos"), {}, 0},
-    };
-
-    const std::optional<FiltroTeclas> texto;
-    const auto digitos = FiltroTeclas::Digitos;
-    d.casilla_numero = 0;
-    d.casillas = {
-        {.indice = 0, .etiqueta = QStringLiteral("Nº Factura:"), .campo = QStringLiteral("Numero"), .ancho = 90,
-         .lugar = en(Generales, 0, 1), .obligatoria = true, .solo_alta = true, .teclas = digitos},
-        {.indice = 1, .etiqueta = QStringLiteral("Fecha:"), .campo = QStringLiteral("Fecha"), .ancho = 90,
-         .lugar = en(Generales, 0, 3), .obligatoria = true, .teclas = texto, .fecha = true},
-        {.indice = 4, .etiqueta = QStringLiteral("Cliente:"), .campo = QStringLiteral("Cliente"), .ancho = 80,
-         .lugar = en(Generales, 1, 1), .busqueda = busca("Clientes", "Razon Social", 4), .obligatoria = true,
-         .teclas = digitos, .pista = 4},
-        {.indice = 5, .etiqueta = QStringLiteral("Observaciones:"), .campo = QStringLiteral("Observaciones"), .ancho = 520,
-         .lugar = en(Generales, 2, 1, 5), .teclas = texto},
-        {.indice = 6, .etiqueta = QStringLiteral("Representante:"), .campo = QStringLiteral("Representante"), .ancho = 80,
-         .lugar = en(Comerciales, 0, 1), .busqueda = busca("Representantes", "Nombre", 6), .teclas = digitos, .pista = 6},
-        {.indice = 7, .etiqueta = QStringLiteral("Comisión:"), .campo = QStringLiteral("Comision"), .ancho = 80,
-         .lugar = en(Comerciales, 1, 1), .derecha = true, .formato = Descuento},
-        {.indice = 8, .etiqueta = QStringLiteral("Forma de Pago:"), .campo = QStringLiteral("Forma de Pago"), .ancho = 80,
-         .lugar = en(Comerciales, 2, 1), .busqueda = busca("Formas de Pago", "Nombre", 8), .teclas = digitos, .pista = 8},
-        {.indice = 9, .etiqueta = QStringLiteral("F. Caducidad:"), .campo = QStringLiteral("Fecha Caducidad"), .ancho = 90,
-         .lugar = en(Comerciales, 3, 1), .teclas = texto, .fecha = true},
-        {.indice = 10, .etiqueta = QStringLiteral("Realizado por:"), .campo = QStringLiteral("Realizado por"), .ancho = 260,
-         .lugar = en(Comerciales, 3, 3), .teclas = texto},
-        {.indice = 11, .etiqueta = QStringLiteral("Razón Social:"), .campo = QStringLiteral("Razon Social"), .ancho = 420,
-         .lugar = en(Envio, 0, 1, 3), .teclas = texto},
-        {.indice = 12, .etiqueta = QStringLiteral("Domicilio:"), .campo = QStringLiteral("Domicilio"), .ancho = 420,
-         .lugar = en(Envio, 1, 1, 3), .teclas = texto},
-        {.indice = 13, .etiqueta = QStringLiteral("Cod. Postal:"), .campo = QStringLiteral("Codigo Postal"), .ancho = 70,
-         .lugar = en(Envio, 2, 1), .teclas = digitos, .formato = CodigoPostal},
-        {.indice = 14, .etiqueta = QStringLiteral("Población:"), .campo = QStringLiteral("Poblacion"), .ancho = 220,
-         .lugar = en(Envio, 2, 3), .teclas = texto},
-        {.indice = 15, .etiqueta = QStringLiteral("Provincia:"), .campo = QStringLiteral("Provincia"), .ancho = 220,
-         .lugar = en(Envio, 3, 1), .teclas = texto},
-        {.indice = 16, .etiqueta = QStringLiteral("Pais:"), .campo = QStringLiteral("Pais"), .ancho = 220,
-         .lugar = en(Envio, 3, 3), .teclas = texto},
-        {.indice = 17, .etiqueta = QStringLiteral("Telefono:"), .campo = QStringLiteral("Telefono"), .ancho = 160,
-         .lugar = en(Envio, 4, 1), .teclas = texto},
-        {.indice = 18, .etiqueta = QStringLiteral("Notas:"), .campo = QStringLiteral("Notas"), .ancho = 420,
-         .lugar = en(Envio, 5, 1, 3), .teclas = texto},
-        {.indice = 19, .etiqueta = QStringLiteral("Transportista:"), .campo = QStringLiteral("Transportista"), .ancho = 220,
-         .lugar = en(Envio, 4, 3), .teclas = texto},
-        {.indice = 20, .etiqueta = QStringLiteral("% Dto. P. Pago:"), .campo = QStringLiteral("Descuento PP"), .ancho = 70,
-         .lugar = totales(2, 1), .derecha = true, .formato = Descuento},
-        {.indice = 21, .etiqueta = QStringLiteral("Gastos:"), .campo = QStringLiteral("Gastos"), .ancho = 110,
-         .lugar = totales(1, 3), .derecha = true, .formato = Euros},
-        {.indice = 22, .etiqueta = QStringLiteral("Portes:"), .campo = QStringLiteral("Portes"), .ancho = 110,
-         .lugar = totales(2, 3), .derecha = true, .formato = Euros},
-    };
-    d.listas = {
-        {.indice = 0, .nombre = QStringLiteral("comAplicar"), .campo = QStringLiteral("Aplicar Comision"),
-         .opciones = {QStringLiteral("Total"), QStringLiteral("Base Imponible")}, .lugar = en(Comerciales, 1, 3),
-         .rotulo = QStringLiteral("%. Aplicar comisión sobre:")},
-        // A stored carriage other than "D" (empty too) shows "Pagados".
-        {.indice = 1, .nombre = QStringLiteral("comPortes"), .campo = QStringLiteral("Tipo Portes"),
-         .opciones = {QStringLiteral("Debidos"), QStringLiteral("Pagados")}, .lugar = en(Envio, 0, 5),
-         .valores = {QStringLiteral("D"), QStringLiteral("P")}, .si_falta = 1, .rotulo = QStringLiteral("Portes:")},
     };
     if (!nota)
         d.verificaciones = {{.indice = 0, .nombre = QStringLiteral("chkCierreCaja"), .texto = QStringLiteral("Cierre de Caja"),
@@ -142,77 +44,15 @@ DescripcionDocumento construye_descripcion(const QString& tipo)
                       {QStringLiteral("Suc."), 50},
                       {QStringLiteral("DC"), 35},
                       {QStringLiteral("Cuenta"), 100}},
-         .lugar = en(Recibos, 0, 0, 6)},
+         .lugar = en(Cuarta, 0, 0, 6)},
     };
     if (!nota)
         d.filas.push_back({.indice = 1,
                            .nombre = QStringLiteral("lvTickets"),
                            .columnas = {{QStringLiteral("Num."), 55}, {QStringLiteral("Fecha"), 85}, {QStringLiteral("Total"), 80, true}},
                            .lugar = aparte(Generales)});
-    d.nombres = {
-        {.indice = 1, .rotulo = QStringLiteral("Moneda:"), .lugar = en(Generales, 0, 5)},
-        {.indice = 4, .lugar = en(Generales, 1, 2, 4)},
-        {.indice = 6, .lugar = en(Comerciales, 0, 2, 4)},
-        {.indice = 8, .lugar = en(Comerciales, 2, 2, 4)},
-    };
-    d.totales = {
-        {.indice = 0, .rotulo = QStringLiteral("Importe:"), .lugar = en(Comerciales, 1, 5)},
-        {.indice = 1, .rotulo = QStringLiteral("Suma Bruto:"), .lugar = totales(0, 1)},
-        {.indice = 2, .rotulo = QStringLiteral("Dtos. Lineales:"), .lugar = totales(1, 1)},
-        {.indice = 3, .lugar = totales(2, 1)},
-        {.indice = 4, .rotulo = QStringLiteral("Suma Neto:"), .lugar = totales(3, 1)},
-        {.indice = 5, .rotulo = QStringLiteral("Sumas:"), .lugar = totales(0, 3)},
-        {.indice = 6, .lugar = totales(0, 3)},
-        {.indice = 7, .lugar = totales(0, 3)},
-        {.indice = 8, .rotulo = QStringLiteral("TOTAL:"), .lugar = totales(3, 3)},
-        {.indice = 9, .rotulo = QStringLiteral("Suma:"), .lugar = en(Recibos, 1, 3)},
-        {.indice = 10, .rotulo = QStringLiteral("Pte. Cobro:"), .lugar = en(Recibos, 1, 5)},
-    };
-    d.total = 8;
-    d.otra_moneda = {{.indice = 8}, {.indice = 9}};
-
-    d.columnas = [](VentanaDocumento&) { return politica_lineas_factura(); };
-    d.columna_estirada = columna_factura::Descripcion;
-
-    d.comandos = {
-        {"guardar", "Guardar", "Guardar (Ctrl+G)", {ctrl(Qt::Key_G)}, [](VentanaDocumento& v) { v.guarda_registro(); }},
-        {"cancelar", "Cancelar", "Cancelar (Ctrl+C)", {ctrl(Qt::Key_C)}, [](VentanaDocumento& v) { v.cancela_registro(); }},
-        {"añadir", "Añadir", "Añadir (Ctrl+D)", {ctrl(Qt::Key_D)}, [](VentanaDocumento& v) { v.nuevo_registro(); }},
-        {"eliminar", "Eliminar", "Eliminar (Ctrl+M)", {ctrl(Qt::Key_M)}, [](VentanaDocumento& v) { v.elimina_registro(); }},
-    };
-    pon_comandos_navegacion(d);
-    d.comandos.insert(d.comandos.end(), {
-        {"actualizar", "Actualizar", "Actualizar (Ctrl+Z)", {ctrl(Qt::Key_Z)}, [](VentanaDocumento& v) { v.actualiza_fichero(); }},
-        {"buscar", "Buscar", "Buscar (Ctrl+B)", {ctrl(Qt::Key_B)}, [](VentanaDocumento& v) { v.busca_registro(); }},
-        // The documents are always in number order: the button only shows it.
-        {"orden codigo", "Orden", "Orden por número (Ctrl+O)", {ctrl(Qt::Key_O)}, [](VentanaDocumento&) {}, {}, true},
-        {"imprimir", "Imprimir", "Imprimir (Ctrl+I)", {ctrl(Qt::Key_I)}, [](VentanaDocumento& v) { v.imprime(); }},
-        {"duplicar", "Duplicar", "Duplicar", {}, [](VentanaDocumento& v) { v.duplica_registro(); }},
-        {"ayuda", "Ayuda", "Ayuda (F1)", {},
-         [](VentanaDocumento& v) {
-             QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-             QCoreApplication::sendEvent(&v, &f1);
-         }},
-        {"salir", "Salir", "Salir (Ctrl+S)", {ctrl(Qt::Key_S)}, [](VentanaDocumento& v) { v.salir(); }},
-        {"nuevo artículo", "", "", {ctrl(Qt::Key_N), sola(Qt::Key_F5), TeclaComando::sola(Qt::Key_Plus, Qt::KeypadModifier)},
-         [](VentanaDocumento& v) { v.nuevo_articulo(false); }, con_boton_de<frmFacVentas, &frmFacVentas::btnArtNuevo>()},
-        {"suprimir artículo", "", "", {ctrl(Qt::Key_E), sola(Qt::Key_F11)}, [](VentanaDocumento& v) { v.elimina_articulo(); },
-         con_boton_de<frmFacVentas, &frmFacVentas::btnArtEliminar>()},
-    });
-    for (const char* c : {"guardar", "cancelar", "añadir", "eliminar", "primero", "anterior", "siguiente", "ultimo",
-                          "actualizar", "buscar", "orden codigo", "imprimir", "duplicar", "ayuda", "salir"})
-        d.barra << QString::fromUtf8(c);
-    for (const char* c : {"añadir", "ayuda", "salir"})
-        d.sin_documento << QString::fromUtf8(c);
-    d.pistas_barra = pistas_barra_documento(d.textos, d.singular);
-
-    d.pistas = {
-        {.indice = 4, .texto = [](const VentanaDocumento&) { return QStringLiteral("  F4 Buscar Cliente "); }},
-        {.indice = 6, .texto = [](const VentanaDocumento&) { return QStringLiteral("  F4 Buscar Representante "); }},
-        {.indice = 8, .texto = [](const VentanaDocumento&) { return QStringLiteral("  F4 Buscar Forma de Pago "); }},
-    };
-    namespace c = columna_factura;
-    pon_pistas_lineas(d, {c::Articulo, c::Talla, c::Color, c::Precio, c::Dto, c::Descripcion});
+    d.totales.push_back({.indice = 9, .rotulo = QStringLiteral("Suma:"), .lugar = en(Cuarta, 1, 3)});
+    d.totales.push_back({.indice = 10, .rotulo = QStringLiteral("Pte. Cobro:"), .lugar = en(Cuarta, 1, 5)});
     return d;
 }
 

@@ -22,4 +22,14 @@ inline QString simbolo_moneda_secundaria(bool principalPesetas)
     return simbolo_moneda(a_entero(t));
 }
 
+// The name of currency `moneda` (1 pesetas, 2 euros) as the general options call it
+// ("Opciones"/"TextoMonedaSecundaria", "TextoMonedaPrincipal"): "Pesetas" or "Euros" while empty.
+inline QString nombre_moneda(int moneda)
+{
+    const QString t = lee_ajuste(moneda == 1 ? ajuste::TextoMonedaSecundaria : ajuste::TextoMonedaPrincipal);
+    if (!t.isEmpty())
+        return t;
+    return moneda == 1 ? QStringLiteral("Pesetas") : QStringLiteral("Euros");
+}
+
 }  // namespace tpv

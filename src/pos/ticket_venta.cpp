@@ -8,6 +8,7 @@
 #include "documents/rejilla_bases.h"
 #include "documents/rejilla_lineas.h"
 #include "documents/selector_rejilla.h"
+#include "masters/moneda_secundaria.h"
 #include "output/claves_dispositivos.h"
 #include "output/dispositivos_tpv.h"
 #include "platform/dialogos.h"
@@ -233,12 +234,8 @@ void frmTicketVentas::prepara_documento()
     visorActivo_ = ajuste_si(dispositivo::ActivarVisor);
     if (visorActivo_)
         visor_inicializa();
-    monedaPrincipal_ = lee_ajuste(ajuste::TextoMonedaPrincipal);
-    if (monedaPrincipal_.isEmpty())
-        monedaPrincipal_ = QStringLiteral("Euros");
-    monedaSecundaria_ = lee_ajuste(ajuste::TextoMonedaSecundaria);
-    if (monedaSecundaria_.isEmpty())
-        monedaSecundaria_ = QStringLiteral("Pesetas");
+    monedaPrincipal_ = nombre_moneda(2);
+    monedaSecundaria_ = nombre_moneda(1);
     muestra_pictures(vp().MonedaPrincipal);
     finalizarPendiente_ = altaArticuloPendiente_ = false;
     rejilla_->pon_avanzar(false);
