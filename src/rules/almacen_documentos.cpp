@@ -318,8 +318,13 @@ bool marcado(const QSqlDatabase& db, const TipoDocumento& t, std::int32_t numero
 
 QString AlmacenDocumentos::motivo_no_modificable(std::int32_t numero) const
 {
+    return motivo_no_modificable(numero, false);
+}
+
+QString AlmacenDocumentos::motivo_no_modificable(std::int32_t numero, bool libera_marca) const
+{
     const GuardaFacturado& g = tipo_.guarda;
-    if (marcado(db_, tipo_, numero) || incluido_en(numero))
+    if ((!libera_marca && marcado(db_, tipo_, numero)) || incluido_en(numero))
         return g.texto_no_modificable;
     if (!g.texto_con_albaranes.isEmpty() && !modificar_con_albaranes_ && existe(numero) &&
         tiene_albaranes(db_, tipo_.lineas, numero))
@@ -355,7 +360,9 @@ QString AlmacenDocumentos::motivo_no_eliminable(std::int32_t numero) const
 
 namespace {
 
-void escribe_cabecera(const QSqlDatabase& db, const TipoDocumento& t, const CabeceraDocumento& c, bool nuevo)
+// `marca`: the header's "Facturado" is written as given (a window's check box); otherwise a new
+// document is unmarked and an edited one keeps its stored mark.
+void escribe_cabecera(const QSqlDatabase& db, const TipoDocumento& t, const CabeceraDocumento& c, bool nuevo, bool marca)
 {
     ListaValores v{{t.campo_numero, c.numero}, {Fecha, c.fecha}};
     if (t.caja_y_dependiente)
@@ -376,9 +383,12 @@ void escribe_cabecera(const QSqlDatabase& db, const TipoDocumento& t, const Cabe
         if (!Propios.contains(i.key(), Qt::CaseInsensitive) && tabla.campo(i.key()))
             v.append({i.key(), i.value()});
     Escritor e(db, tabla);
+    if (marca)
+        v.append({Facturado, c.facturado});
     if (nuevo) {
         // The marks are set by whatever takes the document in, never by its own save.
-        v.append({Facturado, false});
+        if (!marca)
+            v.append({Facturado, false});
         e.inserta(v);
     } else {
         e.actualiza(QVariantMap{{t.campo_numero, c.numero}}, v);
@@ -511,13 +521,16 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
             c.fecha = ahora.date();
         if (tipo_.fecha_del_guardado)
             c.hora = hora;
-        c.facturado = false;
+        if (!opciones.marca_de_ventana)
+            c.facturado = false;
     } else {
         const std::optional<Documento> guardado = lee(c.numero);
         const QString el = mayuscula_inicial(tipo_.texto_el());
         if (!guardado)
             throw ErrorTPV(ErrorDocumentoNoExiste, QStringLiteral("%1 nº %2 ya no existe.").arg(el).arg(c.numero));
-        const QString motivo = motivo_no_modificable(c.numero);
+        // The operator releases a mark on purpose only by unticking the one the window showed.
+        const bool libera = opciones.marca_de_ventana && !c.facturado && como_se_leyo && como_se_leyo->cabecera.facturado;
+        const QString motivo = motivo_no_modificable(c.numero, libera);
         if (!motivo.isEmpty())
             throw ErrorTPV(ErrorDocumentoFacturado, motivo);
         if (como_se_leyo && !mismo_documento(*como_se_leyo, *guardado)) {
@@ -537,7 +550,8 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
             c.hora = g.hora;
             c.caja = g.caja;
         }
-        c.facturado = g.facturado;
+        if (!opciones.marca_de_ventana)
+            c.facturado = g.facturado;
         antes = lineas_stock(guardado->lineas);
         previo = std::move(guardado);
     }
@@ -550,7 +564,7 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
     const double total_antes = replanifica ? total_guardado(db_, *previo) : 0.0;
 
     comprueba_tallas(db_, d.lineas);
-    escribe_cabecera(db_, tipo_, c, nuevo);
+    escribe_cabecera(db_, tipo_, c, nuevo, opciones.marca_de_ventana);
     if (!nuevo)
         borra_filas(db_, tipo_.lineas, Numero, c.numero);
     escribe_lineas(db_, tipo_, c.numero, d.lineas);

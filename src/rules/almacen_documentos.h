@@ -89,6 +89,12 @@ struct OpcionesGuardado {
     // having taken that sale in (`toma_documentos`): the caller writes that link inside its own
     // transaction around this save (`Transaccion` nests).
     bool mueve_stock = true;
+    // True: the save writes the header's "Facturado" as given (the check box of a window that
+    // shows it, ticked or not) instead of keeping the stored mark, and the stored mark refuses
+    // only a save that keeps it: unticking the mark the window showed (`como_se_leyo` holds it)
+    // releases the document on purpose. A document another one still takes in (`incluido_en`)
+    // stays locked whatever the box says.
+    bool marca_de_ventana = false;
 };
 
 // What a type's own policy adds to the save of a stored document.
@@ -135,6 +141,9 @@ public:
     // Why the stored document cannot be changed / deleted (the type's texts); empty when it can,
     // or when it is not stored.
     QString motivo_no_modificable(std::int32_t numero) const;
+    // The same for a save that takes the stored mark off (`libera_marca`): only what still takes
+    // the document in refuses it.
+    QString motivo_no_modificable(std::int32_t numero, bool libera_marca) const;
     QString motivo_no_eliminable(std::int32_t numero) const;
     // The number of the document that took this one in (the link table, or a line "ALBARAN<n>"
     // of an including type); nullopt when none did.

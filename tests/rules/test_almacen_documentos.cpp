@@ -329,6 +329,95 @@ TEST_F(AlmacenDocumentosPrueba, WhatIsInvoicedIsNeitherChangedNorDeleted)
     }
 }
 
+TEST_F(AlmacenDocumentosPrueba, AWindowsMarkIsWrittenAsGivenAndReleasesOnlyTheMarkItShowed)
+{
+    const TipoDocumento& t = tipo_documento(TipoAlbaranesVenta);
+    AlmacenDocumentos almacen(base_datos(), t);
+    OpcionesGuardado ventana;
+    ventana.marca_de_ventana = true;
+    const auto marcado = [&](std::int32_t n) { return almacen.lee(n)->cabecera.facturado; };
+    const auto marca = [](std::int32_t n) {
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"Cabecera Albaranes de Venta\" SET \"Facturado\" = 1 WHERE \"Numero\" = ?"), {n});
+    };
+
+    // Without the option nothing a save is given touches the mark; with it, ticked stores True.
+    Documento d = prueba::DocumentoPrueba(t.nombre).numero(1).linea(QStringLiteral("A"), 1, 5);
+    d.cabecera.facturado = true;
+    almacen.guarda(d, true, Ahora);
+    EXPECT_FALSE(marcado(1));
+    d = prueba::DocumentoPrueba(t.nombre).numero(2).linea(QStringLiteral("A"), 1, 5);
+    d.cabecera.facturado = true;
+    almacen.guarda(d, true, ventana, Ahora);
+    EXPECT_TRUE(marcado(2));
+    Documento leido = *almacen.lee(1);
+    Documento cambio = leido;
+    cambio.cabecera.facturado = true;
+    almacen.guarda(cambio, false, Ahora, leido);
+    EXPECT_FALSE(marcado(1));
+    cambio = leido;
+    cambio.cabecera.facturado = true;
+    almacen.guarda(cambio, false, ventana, Ahora, leido);
+    EXPECT_TRUE(marcado(1));
+
+    // Stored True: a save that keeps the mark is refused; unticking the mark the window read
+    // releases it with the change; unticking one the window never showed (marked meanwhile) is
+    // refused, as is one whose note an invoice's line still takes in.
+    const struct {
+        const char* caso;
+        bool leido_marcado;
+        bool marca_dada;
+        bool en_factura;
+        bool guarda;
+    } casos[] = {
+        {"kept ticked", true, true, false, false},
+        {"unticked on purpose", true, false, false, true},
+        {"unticked, marked after it was read", false, false, false, false},
+        {"unticked, taken in by an invoice line", true, false, true, false},
+    };
+    std::int32_t n = 10;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ++n;
+        prueba::DocumentoPrueba(t.nombre).numero(n).linea(QStringLiteral("A"), 2, 5).guarda();
+        if (c.leido_marcado)
+            marca(n);
+        leido = *almacen.lee(n);
+        if (!c.leido_marcado)
+            marca(n);
+        if (c.en_factura)
+            prueba::DocumentoPrueba(TipoFacturasVenta).linea(QStringLiteral("ALBARAN") + QString::number(n), 0, 0).guarda();
+        cambio = leido;
+        cambio.cabecera.facturado = c.marca_dada;
+        cambio.lineas[0].cantidad = 7;
+        const QStringList antes = estado(t);
+        QString texto;
+        const int error = error_de([&] { almacen.guarda(cambio, false, ventana, Ahora, leido); }, &texto);
+        if (c.guarda) {
+            EXPECT_EQ(error, 0) << texto.toStdString();
+            EXPECT_FALSE(marcado(n));
+            EXPECT_EQ(almacen.lee(n)->lineas.at(0).cantidad, 7);
+        } else {
+            EXPECT_EQ(error, ErrorDocumentoFacturado);
+            EXPECT_EQ(texto, t.guarda.texto_no_modificable);
+            EXPECT_EQ(estado(t), antes);
+        }
+    }
+
+    // A type whose mark locks nothing (a quote) stores the box either way.
+    const TipoDocumento& p = tipo_documento(TipoPresupuestosVenta);
+    AlmacenDocumentos presupuestos(base_datos(), p);
+    for (bool dada : {true, false}) {
+        leido = prueba::DocumentoPrueba(p.nombre).numero(1).linea(QStringLiteral("A"), 1, 5).documento();
+        if (!presupuestos.existe(1))
+            presupuestos.guarda(leido, true, Ahora);
+        leido = *presupuestos.lee(1);
+        cambio = leido;
+        cambio.cabecera.facturado = dada;
+        presupuestos.guarda(cambio, false, ventana, Ahora, leido);
+        EXPECT_EQ(presupuestos.lee(1)->cabecera.facturado, dada);
+    }
+}
+
 TEST_F(AlmacenDocumentosPrueba, AnInvoiceMadeFromDeliveryNotesIsNotChangedUnlessThatIsAllowed)
 {
     for (const QString& tipo : {TipoFacturasVenta, TipoNotasVenta, TipoFacturasCompra, TipoNotasCompra}) {
