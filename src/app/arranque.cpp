@@ -5,6 +5,7 @@
 #include "companyfile/reparacion.h"
 #include "company/seleccion_empresa.h"
 #include "documents/dialogo_imprimir.h"
+#include "documents/documentos_venta.h"
 #include "documents/factura_venta.h"
 #include "masters/registro_empresas.h"
 #include "masters/registro_maestros.h"
@@ -36,6 +37,7 @@ void conecta_subsistemas(frmTPV* principal)
     registra_ventanas_opciones();
     registra_ventanas_documentos();
     registra_ventana_facturas();
+    registra_ventana_documentos_venta();
     principal->comandos().conecta(ComandoCopiasSeguridad, [](frmTPV&) { muestra_copias_seguridad(); });
     principal->comandos().conecta(ComandoReparaBD, [](frmTPV&) { repararBD(); });
     QObject::connect(principal, &frmTPV::saliendo, principal, [] { olvida_accesos(); });

@@ -280,11 +280,7 @@ void frmFacVentas::imprime_recibo()
         return;
     const QString titulo = windowTitle();
     if (estado_.anadiendo()) {
-        const TextosDocumento& t = descripcion().textos;
-        const QString s = descripcion().singular;
-        informa(QStringLiteral("No existe ") + t.ningun + s + QLatin1Char(' ') + t.activo + QStringLiteral(".\nDebe de guardar ") +
-                    t.el + s + QStringLiteral(" que se está creando."),
-                titulo);
+        informa(texto_sin_documento(), titulo);
         return;
     }
     if (pregunta_guardar())

@@ -19,6 +19,7 @@
 #include "rules/tipos_documento.h"
 #include "shell/buscar.h"
 #include "shell/codigos.h"
+#include "shell/registro_ventanas.h"
 #include "shell/comandos.h"
 #include "shell/contrasenas.h"
 #include "shell/formularios.h"
@@ -994,19 +995,73 @@ void VentanaDocumento::duplica_registro()
             informa(QStringLiteral("Ya existe ") + t.un + singular + QStringLiteral(" con ese código."), titulo);
             return;
         }
-        // The copy is the stored document's: what is typed and not saved is not part of it.
-        const std::int32_t hecho = convierte_documento(base_datos(), tipo().nombre, mostrado_, tipo().nombre, nuevo);
-        QCoreApplication::processEvents();
-        if (mensaje(mensaje_conversion(tipo().nombre, hecho), Icono::Pregunta, Botones::SiNo, TituloNuevoDocumento) ==
-            Respuesta::Si)
-            abre_ficha(d_->ventana, QString::number(hecho), tipo().nombre);
     } catch (const ErrorTPV& e) {
-        // What the copy refuses (nothing stored to copy, delivery notes taken in) is said as it is.
+        informa_error(e);
+        return;
+    }
+    // The copy is the stored document's: what is typed and not saved is not part of it.
+    convierte_a(tipo().nombre, nuevo);
+}
+
+void VentanaDocumento::convierte_registro(const QString& tipo_destino)
+{
+    if (rechaza_sin_guardar())
+        return;
+    if (convierte_a(tipo_destino, 0))
+        toma_marcas();
+}
+
+bool VentanaDocumento::convierte_a(const QString& tipo_destino, std::int32_t numero)
+{
+    std::int32_t hecho = 0;
+    try {
+        hecho = convierte_documento(base_datos(), tipo().nombre, mostrado_, tipo_destino, numero);
+    } catch (const ErrorTPV& e) {
+        // What the conversion refuses (nothing stored to convert, a pair it does not make, what
+        // is invoiced already) is said as it is; nothing was written.
         if (e.numero() >= ErrorConversionTipos && e.numero() <= ErrorConversionAlbaranes)
-            informa(e.descripcion(), titulo);
+            informa(e.descripcion(), windowTitle());
         else
             informa_error(e);
+        return false;
     }
+    // Committed: only now is it said, and the new document offered where its window exists.
+    QCoreApplication::processEvents();
+    const QString ventana = formulario_documento(tipo_destino);
+    if (existe_ventana(ventana)) {
+        if (mensaje(mensaje_conversion(tipo_destino, hecho), Icono::Pregunta, Botones::SiNo, TituloNuevoDocumento) ==
+            Respuesta::Si)
+            abre_ficha(ventana, QString::number(hecho), tipo_destino);
+    } else {
+        informa(mensaje_conversion(tipo_destino, hecho), TituloNuevoDocumento);
+    }
+    return true;
+}
+
+void VentanaDocumento::toma_marcas()
+{
+    if (!estado_.hay_cambios()) {
+        muestra_registro();
+        return;
+    }
+    std::optional<Documento> guardado;
+    try {
+        guardado = almacen().lee(mostrado_);
+    } catch (const ErrorTPV& e) {
+        informa_error(e);
+        return;
+    }
+    if (!guardado || !leido_)
+        return;
+    const QString documento = QStringLiteral("Documento");
+    const QVariant marca = campo(guardado->cabecera, documento);
+    llenando_ = true;
+    pon_en_pantalla(QStringLiteral("Facturado"), guardado->cabecera.facturado);
+    pon_en_pantalla(documento, marca);
+    llenando_ = false;
+    leido_->cabecera.facturado = guardado->cabecera.facturado;
+    if (marca.isValid())
+        pon_campo(leido_->cabecera, documento, marca);
 }
 
 // ============================================================================ changes
@@ -1058,7 +1113,7 @@ bool VentanaDocumento::guarda_registro()
     }
     const AlmacenDocumentos a = almacen();
     if (!estado_.anadiendo()) {
-        const QString motivo = a.motivo_no_modificable(mostrado_);
+        const QString motivo = motivo_no_modificable(a);
         if (!motivo.isEmpty()) {
             informa(motivo, titulo);
             return false;
@@ -1244,15 +1299,30 @@ void VentanaDocumento::actualiza_fichero()
     muestra_registro();
 }
 
+QString VentanaDocumento::texto_sin_documento() const
+{
+    const QString nombre = singular();
+    const TextosDocumento& t = d_->textos;
+    return QStringLiteral("No existe ") + t.ningun + nombre + QLatin1Char(' ') + t.activo + QStringLiteral(".\nDebe de guardar ") +
+           t.el + nombre + QStringLiteral(" que se está creando.");
+}
+
+bool VentanaDocumento::rechaza_sin_guardar()
+{
+    if (!estado_.anadiendo() && mostrado_ != 0)
+        return false;
+    const QString s = singular();
+    informa(QStringLiteral("No existe ningún ") + s + QStringLiteral(" activo. Debe de guardar el ") + s +
+                QStringLiteral(" que se está añadiendo."),
+            windowTitle());
+    return true;
+}
+
 bool VentanaDocumento::rechaza_impresion()
 {
     if (!estado_.anadiendo())
         return false;
-    const QString nombre = singular();
-    const TextosDocumento& t = d_->textos;
-    informa(QStringLiteral("No existe ") + t.ningun + nombre + QLatin1Char(' ') + t.activo +
-                QStringLiteral(".\nDebe de guardar ") + t.el + nombre + QStringLiteral(" que se está creando."),
-            windowTitle());
+    informa(texto_sin_documento(), windowTitle());
     return true;
 }
 

@@ -111,6 +111,13 @@ public:
     // its own type (rules/conversion.h), and offers to open the copy. What is typed and not
     // saved is not part of it.
     void duplica_registro();
+    // Converts the stored document shown into a new document of type `tipo_destino`
+    // (rules/conversion.h, one transaction), then says where it is and offers to open it when its
+    // window exists; the document shown is shown again with the marks the conversion wrote on
+    // it (with changes pending, only its marks are taken up, on screen and in the copy as read,
+    // so that a later save neither writes the old marks back nor is taken for another till's
+    // change). Refused while a new document is being entered.
+    void convierte_registro(const QString& tipo_destino);
     // Reads the type's documents again and shows the one of the number shown, as stored, or the
     // next one after it, or the first (what is on screen is asked about first).
     void actualiza_fichero();
@@ -309,6 +316,17 @@ protected:
     QString texto_pista(int indice) const;
     // The "no document shown" refusal of a print while a new one is entered; true when refused.
     bool rechaza_impresion();
+    // The refusal of a command on the stored document shown (a conversion, a re-pricing) while a
+    // new one is being entered; true when refused.
+    bool rechaza_sin_guardar();
+    // What the print's refusal says; by default in the type's words.
+    virtual QString texto_sin_documento() const;
+    // Why the stored document shown may not be saved as it is on screen (the store's guard,
+    // asked before the access password); empty when it may.
+    virtual QString motivo_no_modificable(const AlmacenDocumentos& almacen) const
+    {
+        return almacen.motivo_no_modificable(mostrado_);
+    }
     // The look-up of a box (F4, "...").
     void abre_busqueda_casilla(int indice);
     void carga_formatos();
@@ -378,6 +396,11 @@ private:
     void mueve(const std::function<std::optional<std::int32_t>(const AlmacenDocumentos&, std::int32_t)>& destino);
 
     void pestana_cambiada(int pestana);
+    // Copies or converts the stored document shown into type `tipo_destino` under number
+    // `numero` (0: the next free one), then says so; false when it was refused (and told).
+    bool convierte_a(const QString& tipo_destino, std::int32_t numero);
+    // The marks the stored document shown has now, taken up by the screen and the copy as read.
+    void toma_marcas();
 
     DescripcionesDocumento descripciones_ = nullptr;
     bool construido_ = false;

@@ -5,8 +5,8 @@
 // asks as a note does, a save that refuses stops the move, the document asked for shown once),
 // Enter and Esc in their boxes, the toolbar's hints, refresh and duplicate.
 
+#include "documents/venta_prueba.h"
 #include "support/documento_prueba.h"
-#include "support/ficha_prueba.h"
 
 #include "base/ajustes.h"
 #include "base/variables.h"
@@ -49,53 +49,16 @@ using namespace tpv::prueba;
 
 namespace {
 
-class FacturaVenta : public FichaPrueba {
+class FacturaVenta : public VentaPrueba {
 protected:
-    void SetUp() override
-    {
-        FichaPrueba::SetUp();
-        euros_y_pesetas();
-        vp().DecimalesCantidades = 2;
-        vp().DecimalesDescuento = 2;
-        vp().DecimalesTotal = 2;
-        vp().ModoBActivo = true;
-        inserta_parte(QStringLiteral("Clientes"), 1, QStringLiteral("Bar Pepe"));
-        inserta_parte(QStringLiteral("Representantes"), 2, QStringLiteral("Luis"));
-        inserta_parte(QStringLiteral("Formas de Pago"), 1, QStringLiteral("Contado"));
-        inserta(QStringLiteral("Tipos de Impuestos"),
-                {{QStringLiteral("Codigo"), 1}, {QStringLiteral("Nombre"), QStringLiteral("General")}, {QStringLiteral("IVA"), 21}});
-        inserta(QStringLiteral("Tabla Descuentos"), {});
-        articulo(QStringLiteral("1001"), 1.0, 20);
-        articulo(QStringLiteral("2002"), 0.5, 50);
-        registra_ventana_facturas();
-    }
     void TearDown() override
     {
         // Nothing left to ask about on the way out.
         for (int i = 0; ventana_ && ventana_->hay_cambios() && i < 3; ++i)
             ventana_->cancela_registro();
-        FichaPrueba::TearDown();
+        VentaPrueba::TearDown();
     }
 
-    static void articulo(const QString& ref, double precio, double stock)
-    {
-        inserta(QStringLiteral("Articulos"), {{QStringLiteral("Referencia"), ref},
-                                              {QStringLiteral("Descripcion"), QStringLiteral("Artículo ") + ref},
-                                              {QStringLiteral("PVP 1"), precio},
-                                              {QStringLiteral("Tipo Impuesto"), 1},
-                                              {QStringLiteral("Stock"), stock},
-                                              {QStringLiteral("No Avisar Stock"), true}});
-    }
-    static double stock(const QString& ref)
-    {
-        return primera_fila(QStringLiteral("SELECT \"Stock\" FROM \"Articulos\" WHERE \"Referencia\" = ?"), {ref})
-            .value(QStringLiteral("Stock"))
-            .toDouble();
-    }
-    static QVariantMap cabecera(const QString& tipo, int numero)
-    {
-        return primera_fila(QStringLiteral("SELECT * FROM \"Cabecera %1\" WHERE \"Numero\" = ?").arg(tipo), {numero});
-    }
     // Receipts of document `numero` made in the type's treasury table, `pagados` of them paid.
     static void recibos(const QString& tipo, std::int32_t numero, const std::vector<double>& importes)
     {
@@ -115,44 +78,8 @@ protected:
 
     frmFacVentas* abre_factura(const QString& tipo = TipoFacturasVenta, Miembros miembros = {}, bool primera_vez = false)
     {
-        QWidget* w = crea_ventana(QStringLiteral("frmFacVentas"));
-        ventana_ = qobject_cast<frmFacVentas*>(w);
-        EXPECT_NE(ventana_, nullptr);
-        miembros.insert(miembros.begin(), {QStringLiteral("NombreDocumento"), tipo});
-        miembros.emplace_back(QStringLiteral("PrimeraVez"), primera_vez);
-        escribe_miembros(w, miembros);
-        principal->muestra_hija(w);
-        procesa();
-        activa();
+        ventana_ = qobject_cast<frmFacVentas*>(abre_venta(QStringLiteral("frmFacVentas"), tipo, std::move(miembros), primera_vez));
         return ventana_;
-    }
-    void activa()
-    {
-        QApplication::setActiveWindow(principal.get());
-        procesa();
-    }
-    // Text typed into a header box and left with Tab, as the operator does.
-    void en_casilla(int indice, const QString& texto)
-    {
-        activa();
-        ventana_->bdCampo(indice)->setFocus(Qt::TabFocusReason);
-        procesa();
-        ventana_->bdCampo(indice)->selectAll();
-        teclea(texto);
-        tab();
-        procesa();
-    }
-    // A code typed into the entry line's code cell and confirmed.
-    void escanea(const QString& codigo)
-    {
-        activa();
-        confirma_en(ventana_->gridArticulos()->vista(), codigo);
-    }
-    void cantidad(int fila, const QString& texto)
-    {
-        activa();
-        ventana_->gridArticulos()->ir_a(fila, columna_factura::Cantidad);
-        confirma_en(ventana_->gridArticulos()->vista(), texto);
     }
 
     QPointer<frmFacVentas> ventana_;

@@ -16,6 +16,7 @@
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
+#include "documents/documentos_venta.h"
 #include "documents/factura_venta.h"
 #include "documents/rejilla_lineas.h"
 #include "documents/ventana_documento.h"
@@ -46,7 +47,7 @@ namespace {
 
 struct Documental {
     const char* ventana;  // in the registry
-    const DescripcionDocumento& (*descripcion)();
+    std::function<const DescripcionDocumento&()> descripcion;
     std::function<void(frmTPV*)> registra;
     Miembros miembros;
     // What the company needs for a new document to be typed and saved.
@@ -223,6 +224,31 @@ std::vector<Documental::Casilla> casillas_factura()
             {22, QStringLiteral("5"), 5.0, QStringLiteral("5,00")}};
 }
 
+// Every box of a quote's, pro forma's, order's or delivery note's header with a field: the
+// invoice's and where the document went.
+std::vector<Documental::Casilla> casillas_documentos_venta()
+{
+    std::vector<Documental::Casilla> r = casillas_factura();
+    r.push_back({23, QStringLiteral("En Facturas de Venta nº 4"), 0, QStringLiteral("En Facturas de Venta nº 4")});
+    return r;
+}
+
+// The row of the sales document window for type `tipo`.
+Documental documentos_venta(const QString& tipo, const char* pregunta, const char* confirma)
+{
+    return {.ventana = "frmDocVentas",
+            .descripcion = [tipo]() -> const DescripcionDocumento& { return descripcion_documentos_venta(tipo); },
+            .registra = [](frmTPV*) { registra_ventana_documentos_venta(); },
+            .miembros = {{QStringLiteral("NombreDocumento"), tipo}},
+            .prepara = prepara_factura,
+            .una_linea = linea_factura,
+            .articulo = "1001",
+            .cambia = [](VentanaDocumento& v) { ProtocoloDocumentos::confirma_en(v.bdCampo(20), QStringLiteral("5")); },
+            .casillas = casillas_documentos_venta(),
+            .pregunta = pregunta,
+            .confirma = confirma};
+}
+
 const Documental documentos[] = {
     {.ventana = "frmTicketVentas",
      .descripcion = descripcion_ticket,
@@ -284,6 +310,14 @@ const Documental documentos[] = {
      .pregunta = "La Nota de Venta actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
      .confirma = "Confirma la eliminación  de la Nota de Venta\n nº %1 de fecha 14-03-2025",
      .tras_confirmar = "¿Desea eliminar también los cobros de la nota?"},
+    documentos_venta(TipoPresupuestosVenta, "El Presupuesto de Venta actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
+                     "Confirma la eliminación  del Presupuesto de Venta\n nº %1 de fecha 14-03-2025"),
+    documentos_venta(TipoFacturasProForma, "El Factura ProForma actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
+                     "Confirma la eliminación  del Factura ProForma\n nº %1 de fecha 14-03-2025"),
+    documentos_venta(TipoPedidosClientes, "El Pedido de Clientes actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
+                     "Confirma la eliminación  del Pedido de Clientes\n nº %1 de fecha 14-03-2025"),
+    documentos_venta(TipoAlbaranesVenta, "El Albaran de Venta actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
+                     "Confirma la eliminación  del Albaran de Venta\n nº %1 de fecha 14-03-2025"),
 };
 
 TEST_F(ProtocoloDocumentos, AnEmptyTableStartsDocumentOneAndANewOneTakesTheNextNumber)
@@ -570,10 +604,13 @@ TEST_F(ProtocoloDocumentos, AChangedStoredDocumentIsRefusedWhenAnotherTillChange
         EXPECT_EQ(filas_texto(QStringLiteral("SELECT * FROM \"%1\"").arg(tipo(d).lineas)), del_otro);
 
         // Shown again, and invoiced meanwhile: the stored mark refuses the change. A type whose
-        // mark does not lock it (an invoice) is locked by a line that took a delivery note in.
+        // mark does not lock it (an invoice) is locked by a line that took a delivery note in; a
+        // type nothing invoices (a quote) has no such lock.
         v->cancela_registro();
         ASSERT_FALSE(v->Modificado());
         const GuardaFacturado& guarda = tipo(d).guarda;
+        if (guarda.vacia())
+            continue;
         if (!guarda.marca.isEmpty())
             ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"%2\" = 1 WHERE \"Numero\" = 1").arg(tipo(d).cabecera, guarda.marca));
         else

@@ -1,0 +1,338 @@
+// The quotes, pro formas, customer orders and delivery notes window against a small company, the
+// four types through one table: each type's caption, tabs, tools and buttons, a new document typed
+// through the grid and the loader, saved, changed and deleted with the stock moved by delivery
+// notes alone, printing refused while adding, duplicate, the menu entries and `abre_ficha`, the
+// order's fulfilment button, and the lock of an invoiced delivery note by its stored mark with
+// its release by an unticked save.
+
+#include "documents/venta_prueba.h"
+#include "support/documento_prueba.h"
+
+#include "base/variables.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "documents/documentos_venta.h"
+#include "documents/factura_venta.h"
+#include "documents/rejilla_lineas.h"
+#include "rules/almacen_documentos.h"
+#include "rules/conversion.h"
+#include "rules/formatos_impresion.h"
+#include "rules/tipos_documento.h"
+#include "shell/codigos.h"
+#include "shell/registro_ventanas.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace tpv;
+using namespace tpv::prueba;
+
+namespace {
+
+// The four types of the window.
+struct TipoVentana {
+    QString tipo;
+    const char* singular;
+    bool mueve_stock;
+    bool pedido;  // "Servir Pedido" shown
+    int ayuda;    // its help page
+    const char* convertir;  // the conversion button's caption
+};
+
+const TipoVentana tipos[] = {
+    {TipoPresupuestosVenta, "Presupuesto de Venta", false, false, 4001, "Convertir"},
+    {TipoFacturasProForma, "Factura ProForma", false, false, 4002, "Convertir"},
+    {TipoPedidosClientes, "Pedido de Clientes", false, true, 4003, "Convertir"},
+    {TipoAlbaranesVenta, "Albaran de Venta", true, false, 4004, "Facturar"},
+};
+
+class DocumentosVenta : public VentaPrueba {
+protected:
+    void TearDown() override
+    {
+        cierra();
+        VentaPrueba::TearDown();
+    }
+
+    frmDocVentas* abre_documentos(const QString& tipo, Miembros miembros = {}, bool primera_vez = false)
+    {
+        cierra();
+        ventana_ = qobject_cast<frmDocVentas*>(abre_venta(QStringLiteral("frmDocVentas"), tipo, std::move(miembros), primera_vez));
+        return ventana_;
+    }
+    void cierra()
+    {
+        for (int i = 0; ventana_ && ventana_->hay_cambios() && i < 3; ++i)
+            ventana_->cancela_registro();
+        if (ventana_)
+            ventana_->parentWidget()->close();
+        procesa();
+    }
+
+    QPointer<frmDocVentas> ventana_;
+};
+
+// ---------------------------------------------------------------- the four types
+
+TEST_F(DocumentosVenta, EachTypeShowsItsCaptionTabsToolsAndButtons)
+{
+    for (const TipoVentana& t : tipos) {
+        SCOPED_TRACE(t.tipo.toStdString());
+        DocumentoPrueba(t.tipo).numero(1).linea(QStringLiteral("1001"), 1, 1).guarda();
+        frmDocVentas* v = abre_documentos(t.tipo);
+        ASSERT_TRUE(v->Cargado());
+        EXPECT_EQ(v->windowTitle(), t.tipo);
+        EXPECT_EQ(v->descripcion().singular, QString::fromUtf8(t.singular));
+        EXPECT_EQ(v->property("HelpContextID").toInt(), t.ayuda);
+        EXPECT_EQ(v->etiCampo(0)->text(), "Numero:");
+        QTabWidget* pestanas = v->tabFichero();
+        QStringList rotulos;
+        for (int i = 0; i < pestanas->count(); ++i)
+            rotulos << pestanas->tabText(i);
+        EXPECT_EQ(rotulos, (QStringList{QStringLiteral("Datos &Generales"), QStringLiteral("Datos &Comerciales"),
+                                        QStringLiteral("Datos de &Envío"), QStringLiteral("&Utiles")}));
+        // The mark and where the document went, on the commercial data; the commission in the
+        // other currency beside its amount.
+        QWidget* comerciales = pestanas->widget(1);
+        ASSERT_NE(v->chkFacturado(), nullptr);
+        EXPECT_EQ(v->chkFacturado()->text(), "Facturado");
+        EXPECT_TRUE(comerciales->isAncestorOf(v->chkFacturado()));
+        EXPECT_TRUE(comerciales->isAncestorOf(v->bdCampo(23)));
+        EXPECT_TRUE(comerciales->isAncestorOf(v->etiEuro(9)));
+        pestanas->setCurrentIndex(1);
+        EXPECT_TRUE(v->etiEuro(9)->isVisibleTo(v));
+        // The tools.
+        QWidget* utiles = pestanas->widget(3);
+        EXPECT_TRUE(utiles->isAncestorOf(v->comConvertir()));
+        EXPECT_EQ(v->btnConvertir()->text(), QString::fromUtf8(t.convertir));
+        EXPECT_EQ(v->texTarifa()->text(), "1");
+        EXPECT_EQ(v->btnTarifa()->text(), "Procesar");
+        EXPECT_TRUE(utiles->isAncestorOf(v->texTarifa()));
+        pestanas->setCurrentIndex(3);
+        procesa();
+        EXPECT_EQ(QApplication::focusWidget(), v->updownTarifa());
+        // The order's fulfilment: on orders only, and disabled while its window does not exist.
+        EXPECT_EQ(v->btnServir()->isVisibleTo(v), t.pedido);
+        EXPECT_FALSE(v->btnServir()->isEnabled());
+        EXPECT_TRUE(v->btnServir()->toolTip().contains(QStringLiteral("no está disponible")));
+        EXPECT_EQ(v->btnServir()->statusTip(), v->btnServir()->toolTip());
+    }
+}
+
+TEST_F(DocumentosVenta, TheMenuEntriesOpenTheirTypeAndAbreFichaTheDocumentAskedFor)
+{
+    const char* entradas[] = {"mnuVenPresupuestos", "mnuVenProForma", "mnuVenPedidos", "mnuVenAlbaranes"};
+    for (size_t i = 0; i < std::size(tipos); ++i) {
+        const TipoVentana& t = tipos[i];
+        SCOPED_TRACE(t.tipo.toStdString());
+        for (int n : {1, 2})
+            DocumentoPrueba(t.tipo).numero(n).linea(QStringLiteral("1001"), 1, 1).guarda();
+        principal->actualiza_disponibles();
+        ASSERT_TRUE(principal->ejecuta_entrada(QString::fromUtf8(entradas[i])));
+        procesa();
+        QMdiSubWindow* s = principal->area()->activeSubWindow();
+        ASSERT_NE(s, nullptr);
+        auto* v = qobject_cast<frmDocVentas*>(s->widget());
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->NombreDocumento, t.tipo);
+        EXPECT_EQ(v->property("HelpContextID").toInt(), t.ayuda);
+        // It opens on the last document, not on a new one.
+        EXPECT_FALSE(v->Anadiendo());
+        EXPECT_EQ(v->numero_mostrado(), 2);
+        s->close();
+        procesa();
+
+        abre_ficha(QStringLiteral("frmDocVentas"), QStringLiteral("1"), t.tipo);
+        procesa();
+        activa();
+        s = principal->area()->activeSubWindow();
+        ASSERT_NE(s, nullptr);
+        v = qobject_cast<frmDocVentas*>(s->widget());
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->windowTitle(), t.tipo);
+        EXPECT_EQ(v->numero_mostrado(), 1);
+        s->close();
+        procesa();
+    }
+}
+
+TEST_F(DocumentosVenta, ADocumentAskedForThatIsNotStoredIsSaid)
+{
+    for (const TipoVentana& t : tipos) {
+        SCOPED_TRACE(t.tipo.toStdString());
+        DocumentoPrueba(t.tipo).numero(3).linea(QStringLiteral("1001"), 1, 1).guarda();
+        g().mostrados.clear();
+        frmDocVentas* v = abre_documentos(t.tipo, {{QStringLiteral("CodigoBusqueda"), QStringLiteral("57")}});
+        EXPECT_EQ(g().textos(), QStringList{QStringLiteral("No se encontró el ") + QString::fromUtf8(t.singular) +
+                                            QStringLiteral(" con número 57")});
+        EXPECT_EQ(v->numero_mostrado(), 3);
+    }
+}
+
+// ---------------------------------------------------------------- typing, saving, stock
+
+TEST_F(DocumentosVenta, ANewDocumentIsTypedSavedChangedAndDeletedWithStockMovedByDeliveryNotesAlone)
+{
+    for (const TipoVentana& t : tipos) {
+        SCOPED_TRACE(t.tipo.toStdString());
+        frmDocVentas* v = abre_documentos(t.tipo, {}, true);
+        ASSERT_TRUE(v->Anadiendo());
+        EXPECT_EQ(v->bdCampo(0)->text(), "1");
+        EXPECT_EQ(v->bdCampo(1)->text(), QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
+        en_casilla(4, QStringLiteral("1"));
+        EXPECT_EQ(v->etiNombre(4)->text(), "Bar Pepe");
+        escanea(QStringLiteral("1001"));
+        cantidad(0, QStringLiteral("3"));
+        v->btnArtNuevo()->click();
+        procesa();
+        escanea(QStringLiteral("2002"));
+        EXPECT_EQ(v->gridArticulos()->modelo()->texto(1, columna_factura::Descripcion), "Artículo 2002");
+        // 3 x 1,00 + 1 x 0,50 at 21 %.
+        EXPECT_EQ(v->etiImportes(8)->text(), "4,24");
+        ASSERT_TRUE(v->guarda_registro()) << g().textos().join('\n').toStdString();
+        const std::optional<Documento> d = AlmacenDocumentos(base_datos(), t.tipo).lee(1);
+        ASSERT_TRUE(d.has_value());
+        ASSERT_EQ(d->lineas.size(), 2u);
+        EXPECT_EQ(d->lineas[0].cantidad, 3);
+        EXPECT_EQ(d->cabecera.tercero, 1);
+        EXPECT_EQ(stock(QStringLiteral("1001")), t.mueve_stock ? 17 : 20);
+        EXPECT_EQ(stock(QStringLiteral("2002")), t.mueve_stock ? 49 : 50);
+
+        // 3 -> 5: only the difference moves.
+        cantidad(0, QStringLiteral("5"));
+        ASSERT_TRUE(v->Modificado());
+        ASSERT_TRUE(v->guarda_registro()) << g().textos().join('\n').toStdString();
+        EXPECT_EQ(AlmacenDocumentos(base_datos(), t.tipo).lee(1)->lineas.at(0).cantidad, 5);
+        EXPECT_EQ(stock(QStringLiteral("1001")), t.mueve_stock ? 15 : 20);
+
+        // Deleted: the stock comes back, and the window is left empty.
+        g().mostrados.clear();
+        g().responde(Respuesta::Si);
+        v->ejecuta_boton(QStringLiteral("eliminar"));
+        EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Confirma la eliminación  del ") + QString::fromUtf8(t.singular) +
+                                            QStringLiteral("\n nº 1 de fecha ") +
+                                            QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))});
+        EXPECT_EQ(filas(tipo_documento(t.tipo).cabecera), 0);
+        EXPECT_EQ(stock(QStringLiteral("1001")), 20);
+        EXPECT_EQ(stock(QStringLiteral("2002")), 50);
+        EXPECT_FALSE(v->HayRegistros());
+    }
+}
+
+TEST_F(DocumentosVenta, PrintingIsRefusedWhileANewDocumentIsEntered)
+{
+    for (const TipoVentana& t : tipos) {
+        SCOPED_TRACE(t.tipo.toStdString());
+        ejecuta(base_datos(), QStringLiteral("DELETE FROM \"%1\"").arg(TablaFormatos));
+        inserta(TablaFormatos, {{QStringLiteral("Codigo"), 1}, {QStringLiteral("Descripcion"), QStringLiteral("Formato")},
+                                {QStringLiteral("Fichero"), t.tipo}});
+        frmDocVentas* v = abre_documentos(t.tipo, {}, true);
+        ASSERT_TRUE(v->Anadiendo());
+        ASSERT_FALSE(v->entradas_impresion().isEmpty());
+        g().mostrados.clear();
+        v->ejecuta_boton(QStringLiteral("imprimir"));
+        const QString s = QString::fromUtf8(t.singular);
+        EXPECT_EQ(g().textos(), QStringList{QStringLiteral("No existe ningun ") + s + QStringLiteral(" activa.\nDebe de guardar la ") + s +
+                                            QStringLiteral(" que se está creando.")});
+    }
+}
+
+// ---------------------------------------------------------------- the order's fulfilment
+
+TEST_F(DocumentosVenta, ServeOrderOpensTheFulfilmentWindowOnTheOrderOnceThatWindowExists)
+{
+    DocumentoPrueba(TipoPedidosClientes).numero(2).linea(QStringLiteral("1001"), 1, 1).guarda();
+    frmDocVentas* v = abre_documentos(TipoPedidosClientes);
+    ASSERT_FALSE(v->btnServir()->isEnabled());
+    // Its hint is written in the message panel as the toolbar's are.
+    QStatusTipEvent e(v->btnServir()->statusTip());
+    QApplication::sendEvent(v->btnServir(), &e);
+    EXPECT_EQ(v->panel()->currentMessage(), v->btnServir()->statusTip());
+
+    registra_ventana(QStringLiteral("frmServirPedidos"), [] { return new QWidget; });
+    v = abre_documentos(TipoPedidosClientes);
+    ASSERT_TRUE(v->btnServir()->isEnabled());
+    v->btnServir()->click();
+    procesa();
+    QMdiSubWindow* s = principal->area()->activeSubWindow();
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->widget(), v);
+    EXPECT_EQ(s->widget()->property("NombreDocumento").toString(), TipoPedidosClientes);
+    EXPECT_EQ(s->widget()->property("CodigoBusqueda").toString(), "2");
+    s->close();
+    procesa();
+    // While a new order is entered there is none to serve.
+    v->nuevo_registro();
+    EXPECT_FALSE(v->btnServir()->isEnabled());
+    quita_ventana(QStringLiteral("frmServirPedidos"));
+}
+
+// ---------------------------------------------------------------- "Facturado"
+
+TEST_F(DocumentosVenta, AnInvoicedDeliveryNoteIsLockedByItsStoredMarkAndReleasedByAnUntickedSave)
+{
+    const QString a = TipoAlbaranesVenta;
+    DocumentoPrueba(a).numero(1).linea(QStringLiteral("1001"), 2, 1).guarda();
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Cabecera Albaranes de Venta\" SET \"Facturado\" = 1, \"Documento\" = 'En Facturas de Venta nº 4'"));
+    frmDocVentas* v = abre_documentos(a);
+    ASSERT_TRUE(v->chkFacturado()->isChecked());
+    EXPECT_EQ(v->bdCampo(23)->text(), "En Facturas de Venta nº 4");
+    const double antes = stock(QStringLiteral("1001"));
+
+    // Changed with the box still ticked: refused, the change kept on screen.
+    cantidad(0, QStringLiteral("7"));
+    ASSERT_TRUE(v->Modificado());
+    g().mostrados.clear();
+    EXPECT_FALSE(v->guarda_registro());
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Imposible modificar un albarán ya facturado.")});
+    EXPECT_TRUE(v->Modificado());
+    // Deleted: refused whatever the box shows.
+    for (bool marcado : {true, false}) {
+        SCOPED_TRACE(marcado);
+        v->chkFacturado()->setChecked(marcado);
+        g().mostrados.clear();
+        v->ejecuta_boton(QStringLiteral("eliminar"));
+        EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Imposible eliminar un albarán ya facturado.")});
+        EXPECT_EQ(filas(tipo_documento(a).cabecera), 1);
+    }
+
+    // Saved unticked: released on purpose, with the change.
+    v->chkFacturado()->setChecked(false);
+    g().mostrados.clear();
+    ASSERT_TRUE(v->guarda_registro()) << g().textos().join('\n').toStdString();
+    EXPECT_FALSE(cabecera(a, 1).value(QStringLiteral("Facturado")).toBool());
+    EXPECT_EQ(AlmacenDocumentos(base_datos(), a).lee(1)->lineas.at(0).cantidad, 7);
+    EXPECT_EQ(stock(QStringLiteral("1001")), antes - 5);
+    EXPECT_FALSE(v->chkFacturado()->isChecked());
+    // Ticked again by the operator: stored as ticked.
+    v->chkFacturado()->click();
+    ASSERT_TRUE(v->Modificado());
+    ASSERT_TRUE(v->guarda_registro());
+    EXPECT_TRUE(cabecera(a, 1).value(QStringLiteral("Facturado")).toBool());
+
+    // While an invoice's line takes it in, unticking does not release it: that invoice's totals
+    // are made of it.
+    DocumentoPrueba(TipoFacturasVenta).numero(4).linea(QStringLiteral("ALBARAN1"), 0, 0).guarda();
+    v->actualiza_fichero();
+    v->chkFacturado()->click();
+    ASSERT_FALSE(v->chkFacturado()->isChecked());
+    g().mostrados.clear();
+    EXPECT_FALSE(v->guarda_registro());
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Imposible modificar un albarán ya facturado.")});
+    EXPECT_TRUE(cabecera(a, 1).value(QStringLiteral("Facturado")).toBool());
+}
+
+}  // namespace
