@@ -79,7 +79,6 @@ void frmFacVentas::completa_cabecera(QGridLayout* g)
         g->addWidget(rotulo_tickets, 0, 7);
         g->addWidget(abrir, 0, 8, Qt::AlignRight);
         g->addWidget(tickets, 1, 7, 3, 2);
-        g->setColumnStretch(6, 1);
     }
     // The mark of a document converted or sent to the accounts.
     if (QTabWidget* t = tabFichero()) {

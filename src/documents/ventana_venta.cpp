@@ -105,8 +105,10 @@ void VentanaVenta::busqueda_rejilla(int fila, int columna)
         calcula_totales();
 }
 
-void VentanaVenta::completa_cabecera(QGridLayout*)
+void VentanaVenta::completa_cabecera(QGridLayout* generales)
 {
+    // The boxes keep to the left; the spare width goes beyond the last of them.
+    generales->setColumnStretch(6, 1);
     if (QTabWidget* t = tabFichero()) {
         static_cast<QGridLayout*>(t->widget(1)->layout())->setColumnStretch(7, 1);
         static_cast<QGridLayout*>(t->widget(2)->layout())->setColumnStretch(6, 1);

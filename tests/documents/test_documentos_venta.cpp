@@ -14,6 +14,7 @@
 #include "documents/documentos_venta.h"
 #include "documents/factura_venta.h"
 #include "documents/rejilla_lineas.h"
+#include "platform/dialogos_qt.h"
 #include "rules/almacen_documentos.h"
 #include "rules/conversion.h"
 #include "rules/formatos_impresion.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -36,6 +38,7 @@
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 using namespace tpv;
 using namespace tpv::prueba;
@@ -333,6 +336,48 @@ TEST_F(DocumentosVenta, AnInvoicedDeliveryNoteIsLockedByItsStoredMarkAndReleased
     EXPECT_FALSE(v->guarda_registro());
     EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Imposible modificar un albarán ya facturado.")});
     EXPECT_TRUE(cabecera(a, 1).value(QStringLiteral("Facturado")).toBool());
+}
+
+// Run under Xvfb with TPV_CAPTURAS set to a folder: a delivery note with lines and totals, its
+// tab of tools, and the conversion's question as the operator sees it, for checking by eye.
+TEST_F(DocumentosVenta, DISABLED_Screenshots)
+{
+    const QString carpeta = qEnvironmentVariable("TPV_CAPTURAS");
+    if (carpeta.isEmpty())
+        GTEST_SKIP();
+    principal->setGeometry(0, 0, 1280, 800);
+    principal->show();
+    procesa();
+    DocumentoPrueba(TipoAlbaranesVenta)
+        .numero(27)
+        .campo(QStringLiteral("Observaciones"), QStringLiteral("Entrega por la tarde"))
+        .campo(QStringLiteral("Forma de Pago"), 1)
+        .campo(QStringLiteral("Representante"), 2)
+        .campo(QStringLiteral("Comision"), 3)
+        .linea(QStringLiteral("1001"), 3, 1.5)
+        .linea(QStringLiteral("2002"), 12, 0.6, 10)
+        .guarda();
+    frmDocVentas* v = abre_documentos(TipoAlbaranesVenta);
+    v->parentWidget()->showMaximized();
+    procesa();
+    auto captura = [&](const QString& nombre) {
+        procesa();
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), carpeta + QLatin1Char('/') + nombre});
+    };
+    captura(QStringLiteral("albaran_generales.png"));
+    for (int i : {1, 3}) {
+        v->tabFichero()->setCurrentIndex(i);
+        captura(QStringLiteral("albaran_pestana%1.png").arg(i));
+    }
+    // The question with the program's own dialogs, answered No once captured.
+    std::unique_ptr<Dialogos> guion = instala_dialogos(std::make_unique<DialogosQt>());
+    QTimer::singleShot(500, [&] {
+        captura(QStringLiteral("albaran_conversion.png"));
+        if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            caja->button(QMessageBox::No)->click();
+    });
+    v->convierte();
+    instala_dialogos(std::move(guion));
 }
 
 }  // namespace
