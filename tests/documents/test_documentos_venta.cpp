@@ -342,37 +342,24 @@ TEST_F(DocumentosVenta, AnInvoicedDeliveryNoteIsLockedByItsStoredMarkAndReleased
 // tab of tools, and the conversion's question as the operator sees it, for checking by eye.
 TEST_F(DocumentosVenta, DISABLED_Screenshots)
 {
-    const QString carpeta = qEnvironmentVariable("TPV_CAPTURAS");
+    const QString carpeta = carpeta_capturas();
     if (carpeta.isEmpty())
         GTEST_SKIP();
-    principal->setGeometry(0, 0, 1280, 800);
-    principal->show();
-    procesa();
-    DocumentoPrueba(TipoAlbaranesVenta)
-        .numero(27)
-        .campo(QStringLiteral("Observaciones"), QStringLiteral("Entrega por la tarde"))
-        .campo(QStringLiteral("Forma de Pago"), 1)
+    documento_capturas(TipoAlbaranesVenta)
         .campo(QStringLiteral("Representante"), 2)
         .campo(QStringLiteral("Comision"), 3)
-        .linea(QStringLiteral("1001"), 3, 1.5)
-        .linea(QStringLiteral("2002"), 12, 0.6, 10)
         .guarda();
     frmDocVentas* v = abre_documentos(TipoAlbaranesVenta);
     v->parentWidget()->showMaximized();
-    procesa();
-    auto captura = [&](const QString& nombre) {
-        procesa();
-        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), carpeta + QLatin1Char('/') + nombre});
-    };
-    captura(QStringLiteral("albaran_generales.png"));
+    captura(carpeta, QStringLiteral("albaran_generales.png"));
     for (int i : {1, 3}) {
         v->tabFichero()->setCurrentIndex(i);
-        captura(QStringLiteral("albaran_pestana%1.png").arg(i));
+        captura(carpeta, QStringLiteral("albaran_pestana%1.png").arg(i));
     }
     // The question with the program's own dialogs, answered No once captured.
     std::unique_ptr<Dialogos> guion = instala_dialogos(std::make_unique<DialogosQt>());
     QTimer::singleShot(500, [&] {
-        captura(QStringLiteral("albaran_conversion.png"));
+        captura(carpeta, QStringLiteral("albaran_conversion.png"));
         if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             caja->button(QMessageBox::No)->click();
     });

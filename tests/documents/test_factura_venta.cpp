@@ -884,32 +884,17 @@ TEST_F(FacturaVenta, DuplicateCopiesTheStoredDocumentUnderTheNumberGiven)
 // Run under Xvfb with TPV_CAPTURAS set to a folder: the window at 1280x800, for checking by eye.
 TEST_F(FacturaVenta, DISABLED_Screenshots)
 {
-    const QString carpeta = qEnvironmentVariable("TPV_CAPTURAS");
+    const QString carpeta = carpeta_capturas();
     if (carpeta.isEmpty())
         GTEST_SKIP();
-    principal->setGeometry(0, 0, 1280, 800);
-    principal->show();
-    procesa();
-    DocumentoPrueba(TipoFacturasVenta)
-        .numero(27)
-        .campo(QStringLiteral("Observaciones"), QStringLiteral("Entrega por la tarde"))
-        .campo(QStringLiteral("Forma de Pago"), 1)
-        .linea(QStringLiteral("1001"), 3, 1.5)
-        .linea(QStringLiteral("2002"), 12, 0.6, 10)
-        .guarda();
+    documento_capturas(TipoFacturasVenta).guarda();
     recibos(TipoFacturasVenta, 27, {5.0, 5.64});
     frmFacVentas* v = abre_factura();
     v->parentWidget()->showMaximized();
-    procesa();
-    auto captura = [&](const char* nombre) {
-        procesa();
-        QProcess::execute(QStringLiteral("import"),
-                          {QStringLiteral("-window"), QStringLiteral("root"), carpeta + QLatin1Char('/') + QLatin1String(nombre)});
-    };
-    captura("factura_generales.png");
+    captura(carpeta, QStringLiteral("factura_generales.png"));
     for (int i : {1, 2, 3}) {
         v->tabFichero()->setCurrentIndex(i);
-        captura(QStringLiteral("factura_pestana%1.png").arg(i).toUtf8().constData());
+        captura(carpeta, QStringLiteral("factura_pestana%1.png").arg(i));
     }
 }
 

@@ -5,6 +5,7 @@
 // and 2002 (0,50, 50 in stock), both sales windows registered; a window opened by its registry
 // name and type, and the operator's typing into its header boxes and its line grid.
 
+#include "support/documento_prueba.h"
 #include "support/ficha_prueba.h"
 
 #include "base/variables.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProcess>
 #include <QTableView>
 
 namespace tpv::prueba {
@@ -108,6 +110,37 @@ protected:
         activa();
         venta_->gridArticulos()->ir_a(fila, columna_factura::Cantidad);
         confirma_en(venta_->gridArticulos()->vista(), texto);
+    }
+
+    // ---- screenshots, under Xvfb
+    // The folder they go to (TPV_CAPTURAS), the main window shown at 1280x800 first; empty when
+    // none are asked for.
+    QString carpeta_capturas()
+    {
+        const QString carpeta = qEnvironmentVariable("TPV_CAPTURAS");
+        if (carpeta.isEmpty())
+            return {};
+        principal->setGeometry(0, 0, 1280, 800);
+        principal->show();
+        procesa();
+        return carpeta;
+    }
+    // The whole screen, once pending events ran, as `carpeta`/`nombre`.
+    static void captura(const QString& carpeta, const QString& nombre)
+    {
+        procesa();
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), carpeta + QLatin1Char('/') + nombre});
+    }
+    // Document 27 of `tipo` for the screenshots: two lines at two rates, remarks, payment method 1.
+    static DocumentoPrueba documento_capturas(const QString& tipo)
+    {
+        DocumentoPrueba d(tipo);
+        d.numero(27)
+            .campo(QStringLiteral("Observaciones"), QStringLiteral("Entrega por la tarde"))
+            .campo(QStringLiteral("Forma de Pago"), 1)
+            .linea(QStringLiteral("1001"), 3, 1.5)
+            .linea(QStringLiteral("2002"), 12, 0.6, 10);
+        return d;
     }
 
     QPointer<VentanaVenta> venta_;
