@@ -49,6 +49,11 @@ QString un(const TipoDocumento& t)
     return (t.femenino ? QStringLiteral("una ") : QStringLiteral("un ")) + t.singular;
 }
 
+QString del(const TipoDocumento& t)
+{
+    return (t.femenino ? QStringLiteral("de la ") : QStringLiteral("del ")) + t.singular;
+}
+
 // The delivery note becomes one line of the target, which takes it in whole.
 bool toma_albaran_entero(const TipoDocumento& origen, const TipoDocumento& destino)
 {
@@ -81,9 +86,9 @@ void comprueba_lineas_albaran(const TipoDocumento& origen, const TipoDocumento& 
     if (destino.incluye_albaranes) {
         const LineaDocumento& l = *albaranes.front();
         throw ErrorTPV(ErrorConversionLineaAlbaran,
-                       QStringLiteral("La línea %1 de %2 nº %3 (\"%4\") no es un albarán: en %5 tomaría el albarán nº "
+                       QStringLiteral("La línea %1 %2 nº %3 (\"%4\") no es un albarán: en %5 tomaría el albarán nº "
                                       "%6. Cambie su artículo antes de convertirlo.")
-                           .arg(QString::number(l.linea), origen.texto_el(), QString::number(d.cabecera.numero),
+                           .arg(QString::number(l.linea), del(origen), QString::number(d.cabecera.numero),
                                 l.articulo, un(destino), QString::number(numero_albaran_linea(l.articulo))));
     }
 }

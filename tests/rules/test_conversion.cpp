@@ -321,7 +321,11 @@ TEST_F(ConversionEntreTipos, EachPairCopiesItsHeaderAndLinesMovesStockAsItsTarge
 
         const std::int32_t n = convierte_documento(base_datos(), to.nombre, o.cabecera.numero, td.nombre, 0, Ahora);
         EXPECT_EQ(n, siguiente);
+        // Committed when it returns: another connection reads it.
         EXPECT_FALSE(en_transaccion(base_datos()));
+        bool visto = false;
+        lee_fichero(base_datos().databaseName(), [&](QSqlDatabase otra) { visto = AlmacenDocumentos(otra, td).existe(n); });
+        EXPECT_TRUE(visto);
         const Documento c = *AlmacenDocumentos(base_datos(), td).lee(n);
 
         Documento esperado = blanco;
@@ -440,7 +444,7 @@ TEST_F(ConversionEntreTipos, DeliveryNoteLinesTravelOnlyWhereTheyMeanTheSame)
         QString texto;
     } casos[] = {
         {TipoPresupuestosVenta, presupuesto, TipoFacturasVenta, ErrorConversionLineaAlbaran,
-         QStringLiteral("La línea 2 de el presupuesto nº %1 (\"%2\") no es un albarán: en una factura de venta "
+         QStringLiteral("La línea 2 del presupuesto nº %1 (\"%2\") no es un albarán: en una factura de venta "
                         "tomaría el albarán nº %3. Cambie su artículo antes de convertirlo.")
              .arg(presupuesto)
              .arg(linea)
