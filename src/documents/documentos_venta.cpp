@@ -4,6 +4,7 @@
 #include "documents/rejilla_lineas.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
+#include "rules/conversion.h"
 #include "rules/conversiones.h"
 #include "rules/tipos_documento.h"
 #include "shell/codigos.h"
@@ -158,6 +159,14 @@ void frmDocVentas::pestana_elegida(int pestana)
 }
 
 // ============================================================================ the type's policy
+
+void frmDocVentas::prepara_documento()
+{
+    VentanaVenta::prepara_documento();
+    // The targets of the type, "Notas de Venta" only while serie B is on.
+    convertir_->clear();
+    convertir_->addItems(destinos_conversion(tipo().nombre, vp().ModoBActivo));
+}
 
 void frmDocVentas::limpia_propio()
 {

@@ -59,6 +59,7 @@ public:
 
 protected:
     void construida() override;
+    void prepara_documento() override;
     void completa_cabecera(QGridLayout* cabecera) override;
     void documento_mostrado(const Documento& documento) override;
     void sin_documento() override;

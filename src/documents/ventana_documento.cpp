@@ -1019,7 +1019,7 @@ bool VentanaDocumento::convierte_a(const QString& tipo_destino, std::int32_t num
     } catch (const ErrorTPV& e) {
         // What the conversion refuses (nothing stored to convert, a pair it does not make, what
         // is invoiced already) is said as it is; nothing was written.
-        if (e.numero() >= ErrorConversionTipos && e.numero() <= ErrorConversionAlbaranes)
+        if (es_rechazo_conversion(e.numero()))
             informa(e.descripcion(), windowTitle());
         else
             informa_error(e);
@@ -1033,7 +1033,8 @@ bool VentanaDocumento::convierte_a(const QString& tipo_destino, std::int32_t num
             Respuesta::Si)
             abre_ficha(ventana, QString::number(hecho), tipo_destino);
     } else {
-        informa(mensaje_conversion(tipo_destino, hecho), TituloNuevoDocumento);
+        // No window shows that type yet: where the document is.
+        informa(mensaje_conversion(tipo_destino, hecho, false), TituloNuevoDocumento);
     }
     return true;
 }

@@ -70,6 +70,12 @@ protected:
         VentaPrueba::TearDown();
     }
 
+    static void vacia(const QString& tipo)
+    {
+        for (const QString& t : {tipo_documento(tipo).lineas, tipo_documento(tipo).cabecera})
+            ejecuta(base_datos(), QStringLiteral("DELETE FROM \"%1\"").arg(t));
+    }
+
     frmDocVentas* abre_documentos(const QString& tipo, Miembros miembros = {}, bool primera_vez = false)
     {
         cierra();
@@ -253,6 +259,205 @@ TEST_F(DocumentosVenta, PrintingIsRefusedWhileANewDocumentIsEntered)
     }
 }
 
+TEST_F(DocumentosVenta, DuplicateGivesZeroTheNextNumberAndRefusesATakenOne)
+{
+    for (const TipoVentana& t : tipos) {
+        SCOPED_TRACE(t.tipo.toStdString());
+        DocumentoPrueba(t.tipo).numero(1).linea(QStringLiteral("1001"), 2, 1).guarda();
+        DocumentoPrueba(t.tipo).numero(5).linea(QStringLiteral("2002"), 1, 1).guarda();
+        frmDocVentas* v = abre_documentos(t.tipo);
+        v->mueve_primero();
+        ASSERT_EQ(v->numero_mostrado(), 1);
+        const QString s = QString::fromUtf8(t.singular);
+        g().mostrados.clear();
+        g().escribe(QStringLiteral("5"));
+        v->ejecuta_boton(QStringLiteral("duplicar"));
+        ASSERT_EQ(g().mostrados.value(0).texto, QStringLiteral("Introduzca el número del nuevo ") + s);
+        EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Ya existe un ") + s + QStringLiteral(" con ese código.")});
+        const double antes = stock(QStringLiteral("1001"));
+        g().mostrados.clear();
+        g().escribe(QStringLiteral("0"));
+        g().responde(Respuesta::No);
+        v->ejecuta_boton(QStringLiteral("duplicar"));
+        EXPECT_EQ(g().textos(), QStringList{mensaje_conversion(t.tipo, 6)});
+        const std::optional<Documento> copia = AlmacenDocumentos(base_datos(), t.tipo).lee(6);
+        ASSERT_TRUE(copia.has_value());
+        EXPECT_EQ(copia->lineas.at(0).cantidad, 2);
+        EXPECT_EQ(stock(QStringLiteral("1001")), t.mueve_stock ? antes - 2 : antes);
+        // A copy marks nothing on its source.
+        EXPECT_EQ(cabecera(t.tipo, 1).value(QStringLiteral("Documento")).toString(), "");
+        EXPECT_EQ(v->numero_mostrado(), 1);
+    }
+}
+
+// ---------------------------------------------------------------- converting
+
+TEST_F(DocumentosVenta, TheConversionTargetsFollowTheTypeAndNotesOnlyInSerieB)
+{
+    const QString venta = TipoNotasVenta;
+    const struct {
+        QString tipo;
+        QStringList destinos;
+    } casos[] = {
+        {TipoPresupuestosVenta,
+         {TipoPedidosProveedores, TipoFacturasProForma, TipoPedidosClientes, TipoAlbaranesVenta, TipoFacturasVenta}},
+        {TipoFacturasProForma, {TipoPedidosProveedores, TipoPedidosClientes, TipoAlbaranesVenta, TipoFacturasVenta}},
+        {TipoPedidosClientes, {TipoPedidosProveedores, TipoAlbaranesVenta, TipoFacturasVenta}},
+        {TipoAlbaranesVenta, {TipoFacturasVenta}},
+    };
+    for (bool serie_b : {false, true}) {
+        vp().ModoBActivo = serie_b;
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.tipo.toStdString() + (serie_b ? ", serie B" : ""));
+            frmDocVentas* v = abre_documentos(c.tipo);
+            QStringList lista;
+            for (int i = 0; i < v->comConvertir()->count(); ++i)
+                lista << v->comConvertir()->itemText(i);
+            EXPECT_EQ(lista, serie_b ? c.destinos + QStringList{venta} : c.destinos);
+            EXPECT_EQ(v->comConvertir()->currentIndex(), 0);
+        }
+    }
+}
+
+TEST_F(DocumentosVenta, AConversionIsToldAfterItsCommitOffersTheNewDocumentAndShowsTheSourceWithItsMarks)
+{
+    const struct {
+        QString origen;
+        QString destino;
+        const char* articulo;   // " la " or " el "
+        bool pregunta;          // the target's window exists: the question, else where it is
+        bool facturado;         // the source's mark after it
+        double stock_despues;   // of 1001 (20, less 2 where the target takes stock)
+    } casos[] = {
+        {TipoPresupuestosVenta, TipoPedidosClientes, " el ", true, false, 20},
+        {TipoPresupuestosVenta, TipoFacturasProForma, " la ", true, false, 20},
+        {TipoPresupuestosVenta, TipoAlbaranesVenta, " el ", true, false, 18},
+        {TipoPedidosClientes, TipoPedidosProveedores, " el ", false, false, 20},
+        {TipoFacturasProForma, TipoFacturasVenta, " la ", true, true, 18},
+        {TipoAlbaranesVenta, TipoFacturasVenta, " la ", true, true, 18},
+        {TipoAlbaranesVenta, TipoNotasVenta, " el ", true, true, 18},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE((c.origen + " -> " + c.destino).toStdString());
+        for (const QString& t : {TipoPresupuestosVenta, TipoFacturasProForma, TipoPedidosClientes, TipoAlbaranesVenta,
+                                 TipoFacturasVenta, TipoNotasVenta, TipoPedidosProveedores})
+            vacia(t);
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET \"Stock\" = 20 WHERE \"Referencia\" = '1001'"));
+        // A delivery note as source took its stock when it was stored.
+        const bool toma = tipo_documento(c.origen).sentido_stock != 0;
+        DocumentoPrueba(c.origen).numero(3).linea(QStringLiteral("1001"), 2, 1).guarda();
+        if (toma)
+            ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET \"Stock\" = 20 WHERE \"Referencia\" = '1001'"));
+        frmDocVentas* v = abre_documentos(c.origen);
+        const int i = v->comConvertir()->findText(c.destino);
+        ASSERT_GE(i, 0);
+        v->comConvertir()->setCurrentIndex(i);
+        g().mostrados.clear();
+        if (c.pregunta)
+            g().responde(Respuesta::Si);
+        v->btnConvertir()->click();
+        procesa();
+        const QString hecho = QStringLiteral("Se ha generado") + QString::fromUtf8(c.articulo) + c.destino + QStringLiteral(" con número 1.");
+        EXPECT_EQ(g().textos(), QStringList{mensaje_conversion(c.destino, 1, c.pregunta)});
+        EXPECT_TRUE(g().textos().value(0).contains(hecho));
+        EXPECT_EQ(g().ultimo()->titulo, TituloNuevoDocumento);
+        ASSERT_TRUE(AlmacenDocumentos(base_datos(), c.destino).existe(1));
+        EXPECT_EQ(stock(QStringLiteral("1001")), toma ? 20 : c.stock_despues);
+        // The source shows the marks the conversion wrote, as stored.
+        const QString documento = QStringLiteral("En ") + c.destino + QStringLiteral(" nº 1");
+        EXPECT_EQ(cabecera(c.origen, 3).value(QStringLiteral("Documento")).toString(), documento);
+        EXPECT_EQ(v->bdCampo(23)->text(), documento);
+        EXPECT_EQ(v->chkFacturado()->isChecked(), c.facturado);
+        EXPECT_FALSE(v->Modificado());
+        // Yes opened the new document in its window.
+        QMdiSubWindow* s = principal->area()->activeSubWindow();
+        if (c.pregunta) {
+            ASSERT_NE(s, nullptr);
+            auto* nueva = qobject_cast<VentanaDocumento*>(s->widget());
+            ASSERT_NE(nueva, nullptr);
+            EXPECT_NE(nueva, static_cast<VentanaDocumento*>(v));
+            EXPECT_EQ(nueva->NombreDocumento, c.destino);
+            EXPECT_EQ(nueva->numero_mostrado(), 1);
+            s->close();
+            procesa();
+        } else {
+            EXPECT_EQ(s ? s->widget() : nullptr, static_cast<QWidget*>(v));
+        }
+    }
+}
+
+TEST_F(DocumentosVenta, PendingChangesStayWithTheMarksAndASaveKeepsTheMarks)
+{
+    DocumentoPrueba(TipoPresupuestosVenta).numero(1).linea(QStringLiteral("1001"), 2, 1).guarda();
+    frmDocVentas* v = abre_documentos(TipoPresupuestosVenta);
+    en_casilla(5, QStringLiteral("Sin guardar"));
+    ASSERT_TRUE(v->Modificado());
+    v->comConvertir()->setCurrentIndex(v->comConvertir()->findText(TipoPedidosClientes));
+    g().responde(Respuesta::No);
+    v->convierte();
+    // What was typed stays, with the marks beside it.
+    EXPECT_TRUE(v->Modificado());
+    EXPECT_EQ(v->bdCampo(5)->text(), "Sin guardar");
+    EXPECT_EQ(v->bdCampo(23)->text(), "En Pedidos de Clientes nº 1");
+    // Saved: taken for no other till's change, and the marks are not written back empty.
+    g().mostrados.clear();
+    ASSERT_TRUE(v->guarda_registro()) << g().textos().join('\n').toStdString();
+    const QVariantMap c = cabecera(TipoPresupuestosVenta, 1);
+    EXPECT_EQ(c.value(QStringLiteral("Observaciones")).toString(), "Sin guardar");
+    EXPECT_EQ(c.value(QStringLiteral("Documento")).toString(), "En Pedidos de Clientes nº 1");
+}
+
+TEST_F(DocumentosVenta, WhatCannotBeConvertedIsSaidAndNothingIsWritten)
+{
+    const QString a = TipoAlbaranesVenta;
+    const auto facturas = [] { return filas(tipo_documento(TipoFacturasVenta).cabecera) + filas(tipo_documento(TipoNotasVenta).cabecera); };
+    // While a new document is entered.
+    frmDocVentas* v = abre_documentos(a, {}, true);
+    ASSERT_TRUE(v->Anadiendo());
+    g().mostrados.clear();
+    v->convierte();
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("No existe ningún Albaran de Venta activo. Debe de guardar el Albaran de "
+                                                       "Venta que se está añadiendo.")});
+    v->cancela_registro();
+
+    // A delivery note whose stored mark is set: into an invoice or a note, whatever the box shows.
+    DocumentoPrueba(a).numero(1).linea(QStringLiteral("1001"), 2, 1).guarda();
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Cabecera Albaranes de Venta\" SET \"Facturado\" = 1"));
+    v = abre_documentos(a);
+    for (const QString& destino : {TipoFacturasVenta, TipoNotasVenta}) {
+        for (bool marcado : {true, false}) {
+            SCOPED_TRACE(destino.toStdString() + (marcado ? ", ticked" : ", unticked"));
+            v->chkFacturado()->setChecked(marcado);
+            v->comConvertir()->setCurrentIndex(v->comConvertir()->findText(destino));
+            g().mostrados.clear();
+            v->convierte();
+            EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Imposible facturar un albarán ya facturado.")});
+            EXPECT_EQ(facturas(), 0);
+        }
+    }
+    // Released by a save unticked, it is invoiced.
+    v->chkFacturado()->setChecked(true);
+    v->chkFacturado()->click();
+    ASSERT_TRUE(v->Modificado());
+    ASSERT_TRUE(v->guarda_registro()) << g().textos().join('\n').toStdString();
+    v->comConvertir()->setCurrentIndex(v->comConvertir()->findText(TipoFacturasVenta));
+    g().mostrados.clear();
+    g().responde(Respuesta::No);
+    v->convierte();
+    EXPECT_EQ(g().textos(), QStringList{mensaje_conversion(TipoFacturasVenta, 1)});
+    EXPECT_EQ(facturas(), 1);
+    EXPECT_TRUE(v->chkFacturado()->isChecked());
+
+    // A document without lines has nothing to convert.
+    DocumentoPrueba(TipoPresupuestosVenta).numero(1).guarda();
+    v = abre_documentos(TipoPresupuestosVenta);
+    g().mostrados.clear();
+    v->convierte();
+    ASSERT_EQ(g().textos().size(), 1);
+    EXPECT_TRUE(g().textos().at(0).contains(QStringLiteral("no tiene líneas"))) << g().textos().at(0).toStdString();
+    EXPECT_EQ(filas(tipo_documento(TipoPedidosProveedores).cabecera), 0);
+}
+
 // ---------------------------------------------------------------- the order's fulfilment
 
 TEST_F(DocumentosVenta, ServeOrderOpensTheFulfilmentWindowOnTheOrderOnceThatWindowExists)
@@ -365,6 +570,9 @@ TEST_F(DocumentosVenta, DISABLED_Screenshots)
     });
     v->convierte();
     instala_dialogos(std::move(guion));
+    // Shown again with the marks the conversion wrote.
+    v->tabFichero()->setCurrentIndex(1);
+    captura(carpeta, QStringLiteral("albaran_marcas.png"));
 }
 
 }  // namespace
