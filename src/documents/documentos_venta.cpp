@@ -59,6 +59,13 @@ protected:
     }
 };
 
+// The four types of the window, in the order of their help pages (4001 to 4004).
+const QStringList& tipos_ventana()
+{
+    static const QStringList t{TipoPresupuestosVenta, TipoFacturasProForma, TipoPedidosClientes, TipoAlbaranesVenta};
+    return t;
+}
+
 }  // namespace
 
 frmDocVentas::frmDocVentas(QWidget* padre) : VentanaVenta(descripcion_documentos_venta, TipoPresupuestosVenta, padre)
@@ -85,9 +92,8 @@ void frmDocVentas::construida()
 {
     VentanaVenta::construida();
     // The help page of the type, also when the window was not opened from the menu.
-    static const QStringList tipos{TipoPresupuestosVenta, TipoFacturasProForma, TipoPedidosClientes, TipoAlbaranesVenta};
     if (!property("HelpContextID").isValid())
-        setProperty("HelpContextID", 4001 + int(tipos.indexOf(tipo().nombre)));
+        setProperty("HelpContextID", 4001 + int(tipos_ventana().indexOf(tipo().nombre)));
     connect(tabFichero(), &QTabWidget::currentChanged, this, [this](int i) { pestana_elegida(i); });
 }
 
@@ -162,6 +168,11 @@ void frmDocVentas::pestana_elegida(int pestana)
 
 void frmDocVentas::prepara_documento()
 {
+    // A type this window does not keep fails the load: the error is said and the window closes
+    // at its first activation, showing nothing.
+    if (!tipos_ventana().contains(NombreDocumento))
+        throw ErrorTPV(nerror::ArgumentoNoValido,
+                       QStringLiteral("\"%1\" no es un tipo de documento de esta ventana").arg(NombreDocumento));
     VentanaVenta::prepara_documento();
     // The targets of the type, "Notas de Venta" only while serie B is on.
     convertir_->clear();

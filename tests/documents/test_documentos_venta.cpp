@@ -191,6 +191,19 @@ TEST_F(DocumentosVenta, ADocumentAskedForThatIsNotStoredIsSaid)
     }
 }
 
+TEST_F(DocumentosVenta, ATypeTheWindowDoesNotKeepFailsItsLoadAndTheWindowCloses)
+{
+    DocumentoPrueba(TipoFacturasVenta).numero(1).linea(QStringLiteral("1001"), 1, 1).guarda();
+    g().mostrados.clear();
+    QPointer<frmDocVentas> v = abre_documentos(TipoFacturasVenta);
+    procesa();
+    ASSERT_EQ(g().textos().size(), 1);
+    EXPECT_TRUE(g().textos().at(0).contains(QStringLiteral("\"Facturas de Venta\" no es un tipo de documento de esta ventana")))
+        << g().textos().at(0).toStdString();
+    EXPECT_TRUE(v.isNull() || !v->Cargado());
+    EXPECT_TRUE(principal->area()->subWindowList().isEmpty() || !v || !v->isVisible());
+}
+
 // ---------------------------------------------------------------- typing, saving, stock
 
 TEST_F(DocumentosVenta, ANewDocumentIsTypedSavedChangedAndDeletedWithStockMovedByDeliveryNotesAlone)
