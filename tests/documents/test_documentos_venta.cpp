@@ -254,6 +254,23 @@ TEST_F(DocumentosVenta, ANewDocumentIsTypedSavedChangedAndDeletedWithStockMovedB
     }
 }
 
+TEST_F(DocumentosVenta, AStoredDocumentKeepsItsCurrencyAndANewOneTakesThePrincipal)
+{
+    for (const TipoVentana& t : tipos) {
+        SCOPED_TRACE(t.tipo.toStdString());
+        DocumentoPrueba(t.tipo).numero(1).moneda(1).linea(QStringLiteral("1001"), 1, 100).guarda();
+        frmDocVentas* v = abre_documentos(t.tipo);
+        EXPECT_EQ(v->moneda_mostrada(), "Pesetas");
+        EXPECT_EQ(v->gridArticulos()->modelo()->texto(0, columna_factura::Precio), "100");
+        en_casilla(5, QStringLiteral("Cambiada"));
+        ASSERT_TRUE(v->guarda_registro()) << g().textos().join('\n').toStdString();
+        EXPECT_EQ(cabecera(t.tipo, 1).value(QStringLiteral("Moneda")).toInt(), 1);
+        EXPECT_EQ(AlmacenDocumentos(base_datos(), t.tipo).lee(1)->lineas.at(0).precio, 100);
+        v->nuevo_registro();
+        EXPECT_EQ(v->moneda_mostrada(), "Euros");
+    }
+}
+
 TEST_F(DocumentosVenta, PrintingIsRefusedWhileANewDocumentIsEntered)
 {
     for (const TipoVentana& t : tipos) {
