@@ -603,6 +603,10 @@ TEST_F(DocumentosVenta, DISABLED_Screenshots)
     // Shown again with the marks the conversion wrote.
     v->tabFichero()->setCurrentIndex(1);
     captura(carpeta, QStringLiteral("albaran_marcas.png"));
+    // An order, with "Servir Pedido" beside the tabs.
+    documento_capturas(TipoPedidosClientes).guarda();
+    abre_documentos(TipoPedidosClientes)->parentWidget()->showMaximized();
+    captura(carpeta, QStringLiteral("pedido_generales.png"));
 }
 
 }  // namespace
