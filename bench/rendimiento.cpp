@@ -13,6 +13,7 @@
 
 #include "plano.h"
 #include "banco_existencias.h"
+#include "banco_conversion.h"
 #include "banco_facturas.h"
 #include "banco_lineas.h"
 #include "banco_totales.h"
@@ -566,6 +567,16 @@ void rondas(const QString& ruta)
         anota("  the same, rolled back (no wait for the disk)", facturas.nueva_sin_confirmar.nuestro,
               facturas.nueva_sin_confirmar.plano, Meta::informativa());
         facturas.limpia();
+        const char* albaran_factura = "converting a 200-line delivery note into an invoice";
+        const char* pedido_albaran = "converting a 200-line order into a delivery note (stock)";
+        // Its sources (a delivery note for every run) are made only when it is to run.
+        if (QString::fromUtf8(albaran_factura).contains(solo, Qt::CaseInsensitive) ||
+            QString::fromUtf8(pedido_albaran).contains(solo, Qt::CaseInsensitive)) {
+            const banco::ParejaConversiones conversiones = banco::conversiones(db, p, Veces);
+            anota(albaran_factura, conversiones.albaran_a_factura.nuestro, conversiones.albaran_a_factura.plano);
+            anota(pedido_albaran, conversiones.pedido_a_albaran.nuestro, conversiones.pedido_a_albaran.plano);
+            conversiones.limpia();
+        }
         Transaccion tr(db);
         ejecuta(db, QStringLiteral("DELETE FROM \"Lineas Tickets de Venta\" WHERE \"Numero\" >= 900000000"));
         ejecuta(db, QStringLiteral("DELETE FROM \"Cabecera Tickets de Venta\" WHERE \"Numero\" >= 900000000"));

@@ -591,6 +591,17 @@ void libera(const QSqlDatabase& db, const TipoDocumento& t, std::int32_t numero)
 
 }  // namespace
 
+void AlmacenDocumentos::marca(std::int32_t numero, const QString& documento, std::optional<bool> facturado)
+{
+    ListaValores v{{QStringLiteral("Documento"), documento}};
+    if (facturado)
+        v.append({Facturado, *facturado});
+    if (!existe(numero))
+        throw ErrorTPV(ErrorDocumentoNoExiste,
+                       QStringLiteral("%1 nº %2 ya no existe.").arg(mayuscula_inicial(tipo_.texto_el())).arg(numero));
+    Escritor(db_, tabla_de(tipo_.cabecera)).actualiza(QVariantMap{{tipo_.campo_numero, numero}}, v);
+}
+
 std::optional<std::int32_t> AlmacenDocumentos::elimina(std::int32_t numero)
 {
     return elimina(numero, false);

@@ -173,6 +173,12 @@ public:
     // invoice): its lines move no stock.
     bool toma_documentos(std::int32_t numero) const;
 
+    // The marks of a document taken into another one, on the stored document `numero`:
+    // "Documento" = `documento` (where it went) and, when given, "Facturado" = `facturado`;
+    // nothing else of it changes and no stock moves. Joins the caller's transaction (a
+    // conversion's). Throws ErrorTPV (ErrorDocumentoNoExiste when it is not stored).
+    void marca(std::int32_t numero, const QString& documento, std::optional<bool> facturado = std::nullopt);
+
 private:
     QSqlDatabase db_;
     const TipoDocumento& tipo_;

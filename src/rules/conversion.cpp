@@ -4,6 +4,7 @@
 #include "data/consulta.h"
 #include "rules/almacen_documentos.h"
 #include "rules/documento.h"
+#include "rules/precios_compra.h"
 #include "rules/tipos_documento.h"
 #include "rules/totales.h"
 
@@ -13,11 +14,11 @@ namespace tpv {
 
 namespace {
 
-// The header fields a sales document copies from its source, besides the typed ones (currency,
-// customer, prompt-payment discount).
-const QStringList& copiados_venta()
+// The header fields a document copies from its source by name, besides the typed ones
+// (currency, prompt-payment discount, and the party between documents of one side).
+const QStringList& copiados(LadoDocumento destino)
 {
-    static const QStringList c{
+    static const QStringList venta{
         QStringLiteral("Observaciones"), QStringLiteral("Representante"), QStringLiteral("Comision"),
         QStringLiteral("Aplicar Comision"), QStringLiteral("Forma de Pago"), QStringLiteral("Fecha Caducidad"),
         QStringLiteral("Realizado por"), QStringLiteral("Razon Social"), QStringLiteral("Domicilio"),
@@ -25,13 +26,15 @@ const QStringList& copiados_venta()
         QStringLiteral("Pais"), QStringLiteral("Telefono"), QStringLiteral("Notas"),
         QStringLiteral("Transportista"), QStringLiteral("Tipo Portes"), QStringLiteral("Gastos"),
         QStringLiteral("Portes")};
-    return c;
+    static const QStringList compra{QStringLiteral("Observaciones"), QStringLiteral("Forma de Pago"),
+                                    QStringLiteral("Transportista"), QStringLiteral("Tipo Portes"),
+                                    QStringLiteral("Gastos"),        QStringLiteral("Portes")};
+    return destino == LadoDocumento::Venta ? venta : compra;
 }
 
-// The sales types whose copies take their stock again, line by line.
-bool copia_con_stock(const QString& tipo)
+bool convertible(const QString& tipo)
 {
-    return tipo == TipoAlbaranesVenta || tipo == TipoFacturasVenta || tipo == TipoNotasVenta;
+    return busca_tipo_documento(tipo) && tipo != QString::fromLatin1(TipoTickets);
 }
 
 QString con_mayuscula(QString s)
@@ -41,16 +44,66 @@ QString con_mayuscula(QString s)
     return s;
 }
 
-// The new document's header from the source's: what the source gives, the rest as new.
-CabeceraDocumento cabecera_copiada(const CabeceraDocumento& origen, std::int32_t numero, const QDate& hoy)
+QString un(const TipoDocumento& t)
+{
+    return (t.femenino ? QStringLiteral("una ") : QStringLiteral("un ")) + t.singular;
+}
+
+QString del(const TipoDocumento& t)
+{
+    return (t.femenino ? QStringLiteral("de la ") : QStringLiteral("del ")) + t.singular;
+}
+
+// The delivery note becomes one line of the target, which takes it in whole.
+bool toma_albaran_entero(const TipoDocumento& origen, const TipoDocumento& destino)
+{
+    return destino.incluye_albaranes && destino.albaran_lineas == origen.nombre;
+}
+
+// The lines whose article stands for a delivery note.
+std::vector<const LineaDocumento*> lineas_albaran(const Documento& d)
+{
+    std::vector<const LineaDocumento*> r;
+    for (const LineaDocumento& l : d.lineas)
+        if (es_linea_albaran(l.articulo))
+            r.push_back(&l);
+    return r;
+}
+
+// Lines "ALBARAN<n>" travel only where they mean what they meant: an invoice's delivery notes
+// are invoiced once, by it; an ordinary line of that text would take delivery note n into an
+// invoice.
+void comprueba_lineas_albaran(const TipoDocumento& origen, const TipoDocumento& destino, const Documento& d)
+{
+    const std::vector<const LineaDocumento*> albaranes = lineas_albaran(d);
+    if (albaranes.empty())
+        return;
+    if (origen.incluye_albaranes)
+        throw ErrorTPV(ErrorConversionAlbaranes,
+                       QStringLiteral("Imposible %1 %2 hecha a partir de albaranes.")
+                           .arg(origen.nombre == destino.nombre ? QStringLiteral("duplicar") : QStringLiteral("convertir"),
+                                un(origen)));
+    if (destino.incluye_albaranes) {
+        const LineaDocumento& l = *albaranes.front();
+        throw ErrorTPV(ErrorConversionLineaAlbaran,
+                       QStringLiteral("La línea %1 %2 nº %3 (\"%4\") no es un albarán: en %5 tomaría el albarán nº "
+                                      "%6. Cambie su artículo antes de convertirlo.")
+                           .arg(QString::number(l.linea), del(origen), QString::number(d.cabecera.numero),
+                                l.articulo, un(destino), QString::number(numero_albaran_linea(l.articulo))));
+    }
+}
+
+// The new document's header from the source's: what the target's side copies, the rest as new.
+CabeceraDocumento cabecera_copiada(const CabeceraDocumento& origen, const TipoDocumento& tipo_origen,
+                                   const TipoDocumento& tipo_destino, const QDate& hoy)
 {
     CabeceraDocumento c;
-    c.numero = numero;
     c.fecha = hoy;
     c.moneda = origen.moneda;
-    c.tercero = origen.tercero;
     c.descuento_pp = origen.descuento_pp;
-    for (const QString& nombre : copiados_venta())
+    if (tipo_origen.lado == tipo_destino.lado)
+        c.tercero = origen.tercero;
+    for (const QString& nombre : copiados(tipo_destino.lado))
         if (origen.otros.contains(nombre))
             c.otros.insert(nombre, origen.otros.value(nombre));
     c.otros.insert(QStringLiteral("Documento"), QString());
@@ -66,11 +119,44 @@ std::vector<LineaDocumento> lineas_copiadas(const std::vector<LineaDocumento>& o
     return r;
 }
 
+// The one line that stands for delivery note `numero`.
+LineaDocumento linea_albaran(std::int32_t numero)
+{
+    LineaDocumento l;
+    l.linea = 1;
+    l.articulo = QStringLiteral("ALBARAN") + QString::number(numero);
+    return l;
+}
+
 }  // namespace
 
 bool conversion_admitida(const QString& tipo_origen, const QString& tipo_destino)
 {
-    return tipo_origen == tipo_destino && copia_con_stock(tipo_destino);
+    return convertible(tipo_origen) && convertible(tipo_destino);
+}
+
+QStringList destinos_conversion(const QString& tipo, bool serie_b)
+{
+    static const struct {
+        const QString& origen;
+        QStringList destinos;
+    } tabla[] = {
+        {TipoPresupuestosVenta,
+         {TipoPedidosProveedores, TipoFacturasProForma, TipoPedidosClientes, TipoAlbaranesVenta, TipoFacturasVenta}},
+        {TipoFacturasProForma, {TipoPedidosProveedores, TipoPedidosClientes, TipoAlbaranesVenta, TipoFacturasVenta}},
+        {TipoPedidosClientes, {TipoPedidosProveedores, TipoAlbaranesVenta, TipoFacturasVenta}},
+        {TipoAlbaranesVenta, {TipoFacturasVenta}},
+        {TipoPedidosProveedores, {TipoAlbaranesCompra, TipoFacturasCompra}},
+        {TipoAlbaranesCompra, {TipoFacturasCompra}},
+    };
+    for (const auto& f : tabla)
+        if (f.origen == tipo) {
+            QStringList r = f.destinos;
+            if (serie_b && tipo_documento(tipo).lado == LadoDocumento::Venta)
+                r << TipoNotasVenta;
+            return r;
+        }
+    return {};
 }
 
 std::int32_t convierte_documento(QSqlDatabase db, const QString& tipo_origen, std::int32_t numero_origen,
@@ -81,11 +167,13 @@ std::int32_t convierte_documento(QSqlDatabase db, const QString& tipo_origen, st
                        QStringLiteral("No se puede convertir un documento de %1 en %2.").arg(tipo_origen, tipo_destino));
     const TipoDocumento& origen_t = tipo_documento(tipo_origen);
     const TipoDocumento& destino_t = tipo_documento(tipo_destino);
+    const bool duplicado = origen_t.nombre == destino_t.nombre;
+    const bool albaran_entero = toma_albaran_entero(origen_t, destino_t);
 
-    // The write lock first: the source read, the number checked and the copy written all see the
-    // same file.
+    // The write lock first: the source read, its marks and the number checked, and the new
+    // document written all see the same file.
     Transaccion tr(db);
-    const AlmacenDocumentos origenes(db, origen_t);
+    AlmacenDocumentos origenes(db, origen_t);
     const std::optional<Documento> origen = origenes.lee(numero_origen);
     if (!origen)
         throw ErrorTPV(ErrorConversionSinOrigen,
@@ -94,38 +182,50 @@ std::int32_t convierte_documento(QSqlDatabase db, const QString& tipo_origen, st
         throw ErrorTPV(ErrorConversionSinLineas, QStringLiteral("%1 nº %2 no tiene líneas: no hay nada que copiar.")
                                                      .arg(con_mayuscula(origen_t.texto_el()))
                                                      .arg(numero_origen));
-    if (origen_t.incluye_albaranes &&
-        std::any_of(origen->lineas.begin(), origen->lineas.end(),
-                    [](const LineaDocumento& l) { return es_linea_albaran(l.articulo); }))
-        throw ErrorTPV(ErrorConversionAlbaranes, QStringLiteral("Imposible duplicar %1 hecha a partir de albaranes.")
-                                                     .arg((origen_t.femenino ? QStringLiteral("una ")
-                                                                             : QStringLiteral("un ")) +
-                                                          origen_t.singular));
+    // What is invoiced stays invoiced: the stored mark and the invoices' lines, not a box on
+    // screen.
+    if (origen_t.guarda.incluido_por_lineas.contains(destino_t.nombre) &&
+        !origenes.motivo_no_modificable(numero_origen).isEmpty())
+        throw ErrorTPV(ErrorConversionFacturado, origen_t.lado == LadoDocumento::Venta
+                                                     ? QStringLiteral("Imposible facturar un albarán ya facturado.")
+                                                     : QStringLiteral("Imposible registrar un albarán de compra ya registrado."));
+    if (!albaran_entero)
+        comprueba_lineas_albaran(origen_t, destino_t, *origen);
 
     AlmacenDocumentos destinos(db, destino_t);
-    std::int32_t numero = numero_destino;
-    if (numero <= 0)
-        numero = destinos.siguiente_numero();
-    else if (destinos.existe(numero))
-        throw ErrorTPV(ErrorConversionNumero, QStringLiteral("Ya existe %1 %2 con el número %3.")
-                                                  .arg(destino_t.femenino ? QStringLiteral("una") : QStringLiteral("un"),
-                                                       destino_t.singular, QString::number(numero)));
+    if (numero_destino > 0 && destinos.existe(numero_destino))
+        throw ErrorTPV(ErrorConversionNumero, QStringLiteral("Ya existe %1 con el número %2.")
+                                                  .arg(un(destino_t), QString::number(numero_destino)));
 
-    Documento copia;
-    copia.tipo = destino_t.nombre;
-    copia.cabecera = cabecera_copiada(origen->cabecera, numero, ahora.date());
-    copia.lineas = lineas_copiadas(origen->lineas);
-    const ResultadoGuardado r = destinos.guarda(copia, true, ahora);
+    Documento nuevo;
+    nuevo.tipo = destino_t.nombre;
+    nuevo.cabecera = cabecera_copiada(origen->cabecera, origen_t, destino_t, ahora.date());
+    nuevo.cabecera.numero = std::max(numero_destino, 0);  // 0: the store takes the next free one
+    if (albaran_entero)
+        nuevo.lineas = {linea_albaran(numero_origen)};
+    else
+        nuevo.lineas = lineas_copiadas(origen->lineas);
+    const std::int32_t numero = destinos.guarda(nuevo, true, ahora).numero;
+    // What the purchase paid, for the articles it received.
+    if (!albaran_entero && (destino_t.nombre == TipoAlbaranesCompra || destino_t.nombre == TipoFacturasCompra))
+        anota_precios_compra(db, nuevo.lineas, nuevo.cabecera.moneda);
+    if (!duplicado)
+        origenes.marca(numero_origen,
+                       QStringLiteral("En ") + destino_t.nombre + QStringLiteral(" nº ") + QString::number(numero),
+                       destino_t.incluye_albaranes ? std::optional<bool>(true) : std::nullopt);
     tr.confirma();
-    return r.numero;
+    return numero;
 }
 
-QString mensaje_conversion(const QString& tipo_destino, std::int32_t numero)
+QString mensaje_conversion(const QString& tipo_destino, std::int32_t numero, bool pregunta)
 {
     const bool la = tipo_destino == TipoFacturasProForma || tipo_destino == TipoFacturasVenta;
-    return QStringLiteral("Proceso terminado con éxito.\nSe ha generado") +
-           (la ? QStringLiteral(" la ") : QStringLiteral(" el ")) + tipo_destino + QStringLiteral(" con número ") +
-           QString::number(numero) + QStringLiteral(".\n¿Desea comprobarlo ahora?");
+    QString m = QStringLiteral("Proceso terminado con éxito.\nSe ha generado") +
+                (la ? QStringLiteral(" la ") : QStringLiteral(" el ")) + tipo_destino + QStringLiteral(" con número ") +
+                QString::number(numero) + QStringLiteral(".");
+    if (pregunta)
+        m += QStringLiteral("\n¿Desea comprobarlo ahora?");
+    return m;
 }
 
 }  // namespace tpv
