@@ -7,6 +7,7 @@
 #include "data/consulta.h"
 #include "data/valores.h"
 #include "rules/moneda.h"
+#include "rules/totales_factura.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -59,12 +60,13 @@ std::vector<std::optional<double>> precios_tarifa(QSqlDatabase db, const QString
     Sentencia s(db, sql);
     s.enlaza(0, QString::fromUtf8(QJsonDocument(codigos).toJson(QJsonDocument::Compact)));
     const int principal = vp().MonedaPrincipal;
+    const int destino = moneda_documento(moneda);
     while (s.siguiente()) {
         if (s.es_nulo(1))
             continue;
         const auto k = static_cast<std::size_t>(s.entero(0));
         if (k < filas.size())
-            r[static_cast<std::size_t>(filas[k])] = convierte(s.real(1), principal, moneda);
+            r[static_cast<std::size_t>(filas[k])] = convierte(s.real(1), principal, destino);
     }
     return r;
 }

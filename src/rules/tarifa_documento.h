@@ -19,10 +19,11 @@ namespace tpv {
 inline constexpr int ErrorTarifaFueraDeRango = 3521;
 
 // The prices at tariff `tarifa` (1..9) of the articles coded `articulos` (one per grid row, in
-// order), in currency `moneda` (1 pesetas, 2 euros: the document's; any other code reads as
-// euros, as rules/moneda.h reads it): for each code the article's "PVP <tarifa>" converted from
-// the principal currency, or nullopt when no article has that code (an empty code, a free text
-// line, "ALBARAN5"), when the article's price is empty, or when the file lacks that price field.
+// order), in currency `moneda` (1 pesetas, 2 euros: the document's; any other code reads as the
+// principal currency, as the screen totals read it): for each code the article's "PVP <tarifa>"
+// converted from the principal currency, or nullopt when no article has that code (an empty
+// code, a free text line, "ALBARAN5"), when the article's price is empty, or when the file lacks
+// that price field.
 // Codes may repeat. A tariff outside 1..9 throws ErrorTPV(ErrorTarifaFueraDeRango, "La tarifa ha
 // de estar entre 1 y 9."); a database failure throws ErrorTPV. Reads only.
 std::vector<std::optional<double>> precios_tarifa(QSqlDatabase db, const QStringList& articulos, int tarifa,

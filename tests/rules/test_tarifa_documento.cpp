@@ -86,12 +86,28 @@ TEST_F(TarifaDocumento, APriceGoesOnTheLineInTheDocumentsCurrency)
         {Euros, Pesetas, 9, 15016},    // 90,25 EUR
         {Pesetas, Euros, 9, 0.54},     // 90,25 pts
         {Pesetas, Pesetas, 2, 20},     // 20,25 pts at the pesetas' decimals
+        {Pesetas, 0, 2, 20},           // a document of no known currency is in the principal one
+        {Euros, 0, 2, 20.25},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::to_string(c.principal) + " -> " + std::to_string(c.moneda));
         vp().MonedaPrincipal = static_cast<std::int16_t>(c.principal);
         EXPECT_EQ(precios_tarifa(base_datos(), {QStringLiteral("CAFÉ")}, c.tarifa, c.moneda), (Precios{c.precio}));
     }
+}
+
+// A file that lacks one of the price fields prices nothing at that tariff, and the others still.
+TEST_F(TarifaDocumento, AnOlderFileWithoutThePriceFieldPricesNothingAtThatTariff)
+{
+    const QString ruta = prueba::crea_empresa_prueba(QStringLiteral("02.MDB"));
+    prueba::inserta_filas(ruta, QStringLiteral("Articulos"),
+                          {{{QStringLiteral("Referencia"), QStringLiteral("V1")},
+                            {QStringLiteral("PVP 1"), 3},
+                            {QStringLiteral("PVP 4"), 7}}});
+    prueba::quita_campo(ruta, QStringLiteral("Articulos"), QStringLiteral("PVP 4"));
+    ConexionPrivada c(ruta);
+    EXPECT_EQ(precios_tarifa(c, {QStringLiteral("V1")}, 4, Euros), (Precios{Nada}));
+    EXPECT_EQ(precios_tarifa(c, {QStringLiteral("V1")}, 1, Euros), (Precios{3.0}));
 }
 
 }  // namespace
