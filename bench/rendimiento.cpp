@@ -23,6 +23,7 @@
 #include "banco_busqueda.h"
 #include "banco_ventana_tickets.h"
 #include "banco_vista_factura.h"
+#include "banco_tarifa.h"
 
 #include "companyfile/actualizacion.h"
 #include "companyfile/apertura.h"
@@ -514,6 +515,12 @@ void rondas(const QString& ruta)
               Meta::en_ms(20));
         anota("showing a closing invoice covering 300 tickets", vista.cierre.nuestro, vista.cierre.plano, Meta::en_ms(20));
         vista.limpia();
+    }
+
+    // ---- re-pricing a document's lines at a tariff
+    {
+        const banco::Pareja tarifa = banco::tarifa_documento(db, p);
+        anota("re-pricing a 200-line document at tariff 3", tarifa.nuestro, tarifa.plano, Meta::en_ms(50));
     }
 
     // ---- calculated fields of articles, a whole column in one pass and one article

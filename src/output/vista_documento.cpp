@@ -437,11 +437,12 @@ ValorImpreso VistaDocumento::item_resumen_albaran(const QString& n, const FilaDe
 QList<FilaDetalle> VistaDocumento::filas_detalle(bool en_detalle, bool con_titulo)
 {
     QList<FilaDetalle> filas;
-    const QString tipo = fichero_.endsWith(QLatin1String("ta")) ? TipoAlbaranesVenta
-                                                                : TipoAlbaranesCompra;
+    // The type's own delivery-note type, as the totals read it: a type that takes no delivery
+    // notes in (a quote, an order, a delivery note, a ticket) prints such a line as it is.
+    const QString tipo = tipo_albaran_incluido_en(fichero_);
     for (const Registro& l : lineas_) {
         const QVariant articulo = l.valor(QStringLiteral("Articulo"));
-        if (!es_linea_albaran(articulo)) {
+        if (tipo.isEmpty() || !es_linea_albaran(articulo)) {
             filas.append({FilaDetalle::Clase::Linea, l, moneda()});
             continue;
         }

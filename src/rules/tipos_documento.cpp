@@ -44,11 +44,13 @@ TipoDocumento tipo(const Propiedades& p)
     const bool factura_o_nota = t.nombre == FacturasVenta || t.nombre == NotasVenta || t.nombre == FacturasCompra ||
                                 t.nombre == NotasCompra;
     t.incluye_albaranes = factura_o_nota;
-    // The totals engine's rule: sales invoices and notes bring in sales delivery notes, every
-    // other type but the ticket purchase ones.
-    t.albaran_lineas = t.nombre == FacturasVenta || t.nombre == NotasVenta ? AlbaranesVenta : AlbaranesCompra;
-    if (factura_o_nota)
+    // Only the invoices and notes take delivery notes in: the sales ones bring in sales delivery
+    // notes, the purchase ones purchase notes. In any other type (a quote, an order, a delivery
+    // note itself, a ticket) a line "ALBARAN<n>" is an ordinary line.
+    if (factura_o_nota) {
+        t.albaran_lineas = venta ? AlbaranesVenta : AlbaranesCompra;
         t.guarda.texto_con_albaranes = TextoConAlbaranes;
+    }
     return t;
 }
 
@@ -76,7 +78,6 @@ std::vector<TipoDocumento> construye()
             t.precios_con_impuestos = true;
             t.caja_y_dependiente = true;
             t.fecha_del_guardado = true;
-            t.albaran_lineas.clear();
             t.guarda.marca = QStringLiteral("Facturado");
             t.guarda.enlace = EnlaceInclusion{QStringLiteral("Tickets en Facturas de Venta"),
                                               QStringLiteral("Numero Ticket"), QStringLiteral("Numero Factura"),

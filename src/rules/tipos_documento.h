@@ -83,9 +83,10 @@ struct TipoDocumento {
     QString tabla_tercero;     // "Clientes" or "Proveedores"
     QString campo_tercero;     // "Cliente" or "Proveedor"
     bool caja_y_dependiente = false;  // the header has "Caja", "Dependiente" and "Hora"
-    // The delivery-note type whose notes the type's lines "ALBARAN<n>" bring in, as the totals
-    // engine reads them ("Albaranes de Venta" for sales invoices and notes, none for tickets,
-    // "Albaranes de Compra" for the rest).
+    // The delivery-note type whose notes the type's lines "ALBARAN<n>" bring in, as the totals,
+    // the views and the print side read them: "Albaranes de Venta" for sales invoices and notes,
+    // "Albaranes de Compra" for purchase invoices and notes, none for every other type (whose
+    // line "ALBARAN<n>" is an ordinary line).
     QString albaran_lineas;
     // True when the type's windows take whole delivery notes in (invoices and notes).
     bool incluye_albaranes = false;

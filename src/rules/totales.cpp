@@ -579,10 +579,8 @@ std::int32_t numero_albaran_linea(const QString& articulo)
 
 QString tipo_albaran_incluido_en(const QString& tipo)
 {
-    // A name that is no type reads as the purchase side, as every type but the sales invoices
-    // and notes does.
     const TipoDocumento* t = busca_tipo_documento(tipo);
-    return t ? t->albaran_lineas : TipoAlbaranesCompra;
+    return t ? t->albaran_lineas : QString();
 }
 
 bool tiene_albaranes(QSqlDatabase db, const QString& tabla_lineas, std::int32_t numero)

@@ -6,7 +6,9 @@
 // order). Per ordinary line: importe = quantity x price (each rounded to its decimals), the line
 // discount, the net; the net enters the tax group of its IVA rate and of its RE rate. A line
 // "ALBARAN<n>" of an invoice or note brings in the lines of that delivery note (sales notes for
-// sales invoices and notes, purchase notes otherwise) and its prompt-payment amount. Then the
+// sales invoices and notes, purchase notes for purchase ones) and its prompt-payment amount; in
+// any other type (quotes, pro formas, orders, delivery notes, tickets) it is an ordinary line, so
+// a delivery note never brings in another and references cannot chain. Then the
 // prompt-payment discount, the bases and taxes of every rate, expenses, carriage, the total and
 // the agent's commission.
 //
@@ -24,7 +26,8 @@
 // `total_documento_moneda` give figures in the principal currency, as display text.
 //
 // Delivery-note references that lead back to a document already being totalled throw
-// ErrorTPV (`ErrorAlbaranCircular`) with a clear message instead of recursing.
+// ErrorTPV (`ErrorAlbaranCircular`) with a clear message instead of recursing; since a delivery
+// note brings in nothing, stored documents cannot form one, and the check only guards.
 //
 // Every header table carries the field "Total Documento" (Double): the document's total in its
 // own currency, kept by `guarda_total_documento`, which every save, conversion, invoicing,
@@ -213,7 +216,8 @@ bool es_linea_albaran(const QVariant& articulo);
 // number (empty or not a number gives 0).
 std::int32_t numero_albaran_linea(const QString& articulo);
 // The delivery-note type that lines "ALBARAN<n>" of documents of type `tipo` refer to:
-// "Albaranes de Venta" for sales invoices and notes, "" for tickets, "Albaranes de Compra" else.
+// "Albaranes de Venta" for sales invoices and notes, "Albaranes de Compra" for purchase invoices
+// and notes, "" for every other type and any name that is no type (such a line is ordinary).
 QString tipo_albaran_incluido_en(const QString& tipo);
 // True when the stored document has such a line ("Lineas " + type as `tabla_lineas`). Throws on
 // a database failure.

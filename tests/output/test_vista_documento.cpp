@@ -246,5 +246,59 @@ TEST_F(TresSalidas, TheViewAnswersTypedValues)
         EXPECT_TRUE(nada.item_pie(QString::fromUtf8(item)).vacio()) << item;
 }
 
+// A line "ALBARAN5" prints as delivery note 5 (its title and its lines, or its summary row)
+// only in the types that take delivery notes in, the sales note for sales invoices and notes and
+// the purchase note for purchase ones; any other type prints it as the ordinary line it is, and
+// totals it so.
+TEST_F(TresSalidas, AnAlbaranLinePrintsAsADeliveryNoteOnlyWhereTheTypeTakesThemIn)
+{
+    for (const QString& nota : {TipoAlbaranesVenta, TipoAlbaranesCompra}) {
+        const bool venta = nota == TipoAlbaranesVenta;
+        inserta(QStringLiteral("Cabecera ") + nota, {{"Numero", 5}, {"Moneda", Euros}, {"Fecha", QDate(2025, 2, 3)}});
+        inserta(QStringLiteral("Lineas ") + nota, {{"Numero", 5}, {"Linea", 1}, {"Articulo", venta ? "V" : "C"},
+                                                   {"Cantidad", 1}, {"Precio", venta ? 100 : 50}, {"IVA", 16}});
+    }
+    const struct {
+        const QString& tipo;
+        const char* nota;  // the delivery-note type the line stands for; "" an ordinary line
+        const char* articulo;  // the article of the detail's line
+        double total;
+    } casos[] = {
+        {TipoPresupuestosVenta, "", "ALBARAN5", 20},
+        {TipoFacturasProForma, "", "ALBARAN5", 20},
+        {TipoPedidosClientes, "", "ALBARAN5", 20},
+        {TipoAlbaranesVenta, "", "ALBARAN5", 20},
+        {TipoFacturasVenta, "Albaranes de Venta", "V", 116},
+        {TipoNotasVenta, "Albaranes de Venta", "V", 116},
+        {TipoPedidosProveedores, "", "ALBARAN5", 20},
+        {TipoAlbaranesCompra, "", "ALBARAN5", 20},
+        {TipoFacturasCompra, "Albaranes de Compra", "C", 58},
+        {TipoNotasCompra, "Albaranes de Compra", "C", 58},
+        {Ticket, "", "ALBARAN5", 20},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo.toStdString());
+        inserta(QStringLiteral("Cabecera ") + c.tipo, {{"Numero", 7}, {"Moneda", Euros}});
+        inserta(QStringLiteral("Lineas ") + c.tipo, {{"Numero", 7}, {"Linea", 1}, {"Articulo", "ALBARAN5"},
+                                                    {"Cantidad", 2}, {"Precio", 10}, {"IVA", 0}});
+        VistaDocumento v(base_datos(), c.tipo, 7);
+        const QString nota = QString::fromUtf8(c.nota);
+        const QList<FilaDetalle> detalle = v.filas_detalle(true, true);
+        QStringList filas;
+        for (const FilaDetalle& f : detalle)
+            filas << (f.clase == FilaDetalle::Clase::TituloAlbaran ? f.titulo + QStringLiteral(" (") + f.tipo_albaran + QLatin1Char(')')
+                                                                  : f.linea.texto(QStringLiteral("Articulo")));
+        const QString articulo = QString::fromUtf8(c.articulo);
+        const QStringList esperadas =
+            nota.isEmpty() ? QStringList{articulo}
+                           : QStringList{QStringLiteral("Albarán nº 5 del 03-02-2025 (") + nota + QLatin1Char(')'), articulo};
+        EXPECT_EQ(filas, esperadas);
+        const QList<FilaDetalle> resumen = v.filas_detalle(false, true);
+        ASSERT_EQ(resumen.size(), 1);
+        EXPECT_EQ(resumen.first().clase, nota.isEmpty() ? FilaDetalle::Clase::Linea : FilaDetalle::Clase::ResumenAlbaran);
+        EXPECT_DOUBLE_EQ(v.item_pie(QStringLiteral("Total")).valor.toDouble(), c.total);
+    }
+}
+
 }  // namespace
 }  // namespace tpv

@@ -636,14 +636,14 @@ TEST(TiposDocumento, TheTableGivesEachTypeItsTablesItsPartyAndItsTreasury)
         const char* tesoreria;
     } casos[] = {
         {"Tickets de Venta", "Cliente", -1, true, false, "", ""},
-        {"Presupuestos de Venta", "Cliente", 0, false, false, "Albaranes de Compra", ""},
-        {"Facturas ProForma", "Cliente", 0, false, false, "Albaranes de Compra", ""},
-        {"Pedidos de Clientes", "Cliente", 0, false, false, "Albaranes de Compra", ""},
-        {"Albaranes de Venta", "Cliente", -1, false, false, "Albaranes de Compra", ""},
+        {"Presupuestos de Venta", "Cliente", 0, false, false, "", ""},
+        {"Facturas ProForma", "Cliente", 0, false, false, "", ""},
+        {"Pedidos de Clientes", "Cliente", 0, false, false, "", ""},
+        {"Albaranes de Venta", "Cliente", -1, false, false, "", ""},
         {"Facturas de Venta", "Cliente", -1, false, false, "Albaranes de Venta", "Recibos de Clientes"},
         {"Notas de Venta", "Cliente", -1, false, true, "Albaranes de Venta", "Cobros de Notas de Venta"},
-        {"Pedidos a Proveedores", "Proveedor", 0, false, false, "Albaranes de Compra", ""},
-        {"Albaranes de Compra", "Proveedor", 1, false, false, "Albaranes de Compra", ""},
+        {"Pedidos a Proveedores", "Proveedor", 0, false, false, "", ""},
+        {"Albaranes de Compra", "Proveedor", 1, false, false, "", ""},
         {"Facturas de Compra", "Proveedor", 1, false, false, "Albaranes de Compra", "Pagos a Proveedores"},
         {"Notas de Compra", "Proveedor", 1, false, true, "Albaranes de Compra", "Pagos de Notas de Compra"},
     };

@@ -1,9 +1,14 @@
 // The totals of stored documents on a real company file: the figures of invoices and tickets,
 // every tax rate counted, RE bases never counted twice, delivery notes brought in (also from the
-// other currency) and references that come back stopped, the named components in the principal
-// currency, the delivery-note recognisers, the amount of one treasury row, and the total kept in
+// other currency) and a note bringing in no other, the named components in the principal
+// currency, a line "ALBARAN<n>" a delivery note only in the types that take them in, the
+// delivery-note recognisers, the amount of one treasury row, and the total kept in
 // every header agreeing with the engine.
 #include "rules/totales.h"
+
+#include "rules/tipos_documento.h"
+#include "rules/conversiones.h"
+#include "rules/vista_factura.h"
 
 #include "base/error.h"
 #include "base/variables.h"
@@ -213,20 +218,56 @@ TEST_F(Totales, AnInvoiceBringsInItsDeliveryNotes)
     EXPECT_DOUBLE_EQ(totales(Ticket, 1).total, 2);
 }
 
-TEST_F(Totales, ACircularReferenceIsStopped)
+// A delivery note brings in no other: its own line "ALBARAN<n>" is an ordinary line, so notes
+// that name each other (or themselves) total their lines and nothing loops.
+TEST_F(Totales, ADeliveryNoteBringsInNoOtherSoReferencesCannotChain)
 {
     documento(AlbaranCompra, 1, {{"ALBARAN2", 1, 1}, {"A", 1, 10, 0, 16}});
     documento(AlbaranCompra, 2, {{"ALBARAN1", 1, 1}});
     documento(AlbaranCompra, 3, {{"ALBARAN3", 1, 1}});
     documento(FacturaCompra, 1, {{"ALBARAN1", 1, 1}});
-    for (auto [tipo, numero] : {std::pair{FacturaCompra, 1}, std::pair{AlbaranCompra, 3}}) {
-        try {
-            totales(tipo, numero);
-            ADD_FAILURE() << "no error for " << tipo.toStdString() << " " << numero;
-        } catch (const ErrorTPV& e) {
-            EXPECT_EQ(e.numero(), ErrorAlbaranCircular);
-            EXPECT_TRUE(e.descripcion().contains(QStringLiteral("ALBARAN")));
-        }
+    const struct {
+        QString tipo;
+        int numero;
+        double bruto, total;
+    } casos[] = {{FacturaCompra, 1, 11, 12.6}, {AlbaranCompra, 1, 11, 12.6}, {AlbaranCompra, 3, 1, 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo.toStdString() + " " + std::to_string(c.numero));
+        const TotalesDocumento t = totales(c.tipo, c.numero);
+        EXPECT_DOUBLE_EQ(t.suma_bruto, c.bruto);
+        EXPECT_DOUBLE_EQ(t.total, c.total);
+    }
+}
+
+// A line "ALBARAN5" stands for delivery note 5 only in the types that take delivery notes in:
+// the sales invoices and notes bring in the sales note, the purchase ones the purchase note. In
+// every other type it is an ordinary line of 2 x 10, in the stored totals and on screen alike.
+TEST_F(Totales, AnAlbaranLineIsADeliveryNoteOnlyWhereTheTypeTakesThemIn)
+{
+    documento(AlbaranVenta, 5, {{"A", 1, 100, 0, 16}});
+    documento(AlbaranCompra, 5, {{"A", 1, 50, 0, 16}});
+    const struct {
+        const QString& tipo;
+        double total;
+    } casos[] = {
+        {TipoPresupuestosVenta, 20}, {TipoFacturasProForma, 20}, {TipoPedidosClientes, 20},
+        {TipoAlbaranesVenta, 20},    {TipoFacturasVenta, 116},   {TipoNotasVenta, 116},
+        {TipoPedidosProveedores, 20}, {TipoAlbaranesCompra, 20}, {TipoFacturasCompra, 58},
+        {TipoNotasCompra, 58},       {Ticket, 20},
+    };
+    ASSERT_EQ(std::size(casos), tabla_tipos_documento().size()) << "every type has its case";
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo.toStdString());
+        documento(c.tipo, 7, {{"ALBARAN5", 2, 10}});
+        EXPECT_DOUBLE_EQ(totales(c.tipo, 7).total, c.total);
+        const std::optional<VistaFactura> v = vista_factura(base_datos(), c.tipo, 7);
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->totales.texto_total, formatea(QVariant(c.total), TotalDocumento));
+        // An ordinary line is one row with its own amount; a note's line opens out.
+        const bool ordinaria = c.total == 20;
+        EXPECT_EQ(v->filas.front().tipo, ordinaria ? TipoFilaFactura::Linea : TipoFilaFactura::CabeceraAlbaran);
+        EXPECT_EQ(v->totales.importes.front(), ordinaria ? QStringLiteral("20,00") : QStringLiteral("0,00"));
+        EXPECT_EQ(v->filas.size(), ordinaria ? 1u : 2u);
     }
 }
 
@@ -492,16 +533,18 @@ TEST_F(Totales, TheSetFormGivesWhatTheEngineGivesOneAtATime)
         true);
     EXPECT_DOUBLE_EQ(conjunto, 1.5 * 7 + 30 + 3 * 2.5);
 
-    // A reference that comes back stops the whole pass with the engine's error.
+    // A note brought in whose own line names another note (that names itself) adds that line
+    // as it stands, in the pass as one by one.
     linea(Factura, 2, 1, "ALBARAN10", 1, 1, 0);
-    documento(AlbaranVenta, 10, {{"ALBARAN11", 1, 1}});  // a purchase note, that names itself
+    documento(AlbaranVenta, 10, {{"ALBARAN11", 1, 1}});
     documento(AlbaranCompra, 11, {{"ALBARAN11", 1, 1}});
-    try {
-        recorre_totales(base_datos(), Factura, [](std::int32_t, const TotalesDocumento&) {});
-        ADD_FAILURE() << "no error";
-    } catch (const ErrorTPV& e) {
-        EXPECT_EQ(e.numero(), ErrorAlbaranCircular);
-    }
+    double pasada = 0;
+    recorre_totales(base_datos(), Factura, [&](std::int32_t n, const TotalesDocumento& t) {
+        if (n == 2)
+            pasada = t.suma_bruto;
+    });
+    EXPECT_DOUBLE_EQ(pasada, 1);
+    EXPECT_DOUBLE_EQ(totales(Factura, 2).suma_bruto, 1);
 }
 
 }  // namespace

@@ -242,5 +242,33 @@ TEST(TotalesFactura, EveryRateHasItsBaseBeyondTen)
     EXPECT_EQ(t.suma_bases, "120,00");
 }
 
+// An 11th and a 12th distinct rate are counted like the first ten: each has its base row with its
+// recargo beside it, and "Sumas:" and the TOTAL include them, as the engine keeps the total.
+TEST(TotalesFactura, TheEleventhAndTwelfthRatesCountInTheSumsAndTheTotal)
+{
+    const struct {
+        int tipos;
+        const char *suma_bases, *suma_iva, *suma_re, *total;
+    } casos[] = {{11, "1.100,00", "66,00", "6,60", "1.172,60"}, {12, "1.200,00", "78,00", "7,80", "1.285,80"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipos);
+        std::vector<FilaFactura> filas;
+        for (int i = 1; i <= c.tipos; ++i)
+            filas.push_back(linea(1, 100, i, i / 10.0));
+        const TotalesFactura t = calcula_totales_factura(TipoFacturasVenta, filas, cabecera());
+        ASSERT_EQ(t.bases.size(), size_t(c.tipos));
+        for (int i = 1; i <= c.tipos; ++i)
+            EXPECT_EQ(bases(t)[size_t(i - 1)], (Base{"100,00", QString::number(i), formatea(QVariant(double(i)), Euros),
+                                                     formatea_simple(QVariant(i / 10.0)),
+                                                     formatea(QVariant(i / 10.0), Euros)}))
+                << i;
+        EXPECT_EQ(t.suma_bases, c.suma_bases);
+        EXPECT_EQ(t.suma_iva, c.suma_iva);
+        EXPECT_EQ(t.suma_re, c.suma_re);
+        EXPECT_EQ(t.texto_total, c.total);
+        EXPECT_DOUBLE_EQ(t.total, t.documento.total);
+    }
+}
+
 }  // namespace
 }  // namespace tpv

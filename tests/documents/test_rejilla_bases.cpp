@@ -1,0 +1,88 @@
+// The tax-bases grid under a document's lines with more distinct rates than ten: every rate the
+// totals give has its row, in order, with its recargo on it, and the last row can be scrolled
+// into view in a grid as low as the windows keep it.
+#include "documents/rejilla_bases.h"
+
+#include "base/variables.h"
+#include "rules/conversiones.h"
+#include "rules/tipos_documento.h"
+#include "shell/medidas.h"
+
+#include <QCoreApplication>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+namespace tpv {
+namespace {
+
+// `tipos` lines of 100 at rates 1, 2, ... (recargo a tenth of the rate), an invoice's or a
+// ticket's, shown in the grid: the text of every row, cells joined by "|".
+QStringList filas_mostradas(RejillaBases& rejilla, bool ticket, int tipos)
+{
+    if (ticket) {
+        std::vector<LineaTicket> lineas;
+        for (int i = 1; i <= tipos; ++i)
+            lineas.push_back({QStringLiteral("1"), QString::number(100 + i), QString(), QString::number(i)});
+        rejilla.muestra(calcula_totales_ticket(lineas, QString(), false).bases);
+    } else {
+        std::vector<FilaFactura> filas;
+        for (int i = 1; i <= tipos; ++i) {
+            FilaFactura f;
+            f.linea.articulo = QStringLiteral("A");
+            f.linea.cantidad = 1;
+            f.linea.precio = 100;
+            f.linea.iva = i;
+            f.linea.re = i / 10.0;
+            filas.push_back(f);
+        }
+        CabeceraTotales c;
+        c.moneda = Euros;
+        rejilla.muestra(calcula_totales_factura(TipoFacturasVenta, filas, c).bases);
+    }
+    QStringList r;
+    for (int f = 0; f < rejilla.filas(); ++f) {
+        QStringList celdas;
+        for (int c = 0; c < (ticket ? 3 : 5); ++c)
+            celdas << rejilla.texto(f, c);
+        r << celdas.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+TEST(RejillaBases, EveryRateBeyondTheTenthHasItsRowAndCanBeScrolledTo)
+{
+    vp().MonedaPrincipal = Euros;
+    const struct {
+        bool ticket;
+        int tipos;
+    } casos[] = {{false, 11}, {false, 12}, {true, 11}, {true, 12}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.ticket ? "ticket " : "invoice ") + std::to_string(c.tipos));
+        RejillaBases rejilla;
+        rejilla.resize(px(3400), px(1500));
+        rejilla.show();
+        const QStringList filas = filas_mostradas(rejilla, c.ticket, c.tipos);
+        ASSERT_EQ(filas.size(), c.tipos);
+        for (int i = 1; i <= c.tipos; ++i) {
+            const QString iva = formatea(QVariant(double(i)), Euros);
+            // A ticket's price includes the tax: 100 + i at i % is a base of 100 and i of tax.
+            const QString esperada =
+                c.ticket ? QStringLiteral("100,00|%1|%2").arg(i).arg(iva)
+                         : QStringLiteral("100,00|%1|%2|%3|%4")
+                               .arg(i)
+                               .arg(iva, formatea_simple(QVariant(i / 10.0)), formatea(QVariant(i / 10.0), Euros));
+            EXPECT_EQ(filas[i - 1], esperada) << i;
+        }
+        // The grid is lower than its rows: the last one is reached by scrolling.
+        QCoreApplication::processEvents();
+        const QModelIndex ultima = rejilla.model()->index(c.tipos - 1, 0);
+        EXPECT_GT(rejilla.verticalScrollBar()->maximum(), 0);
+        rejilla.scrollTo(ultima);
+        EXPECT_TRUE(rejilla.viewport()->rect().contains(rejilla.visualRect(ultima)));
+        // Shown again with fewer rates, the rows beyond them go.
+        EXPECT_EQ(filas_mostradas(rejilla, c.ticket, 2).size(), 2);
+    }
+}
+
+}  // namespace
+}  // namespace tpv
