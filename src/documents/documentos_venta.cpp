@@ -1,11 +1,14 @@
 #include "documents/documentos_venta.h"
 
+#include "base/error.h"
 #include "base/variables.h"
+#include "data/conexion.h"
 #include "documents/rejilla_lineas.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "rules/conversion.h"
 #include "rules/conversiones.h"
+#include "rules/tarifa_documento.h"
 #include "rules/tipos_documento.h"
 #include "shell/codigos.h"
 #include "shell/registro_ventanas.h"
@@ -263,6 +266,30 @@ void frmDocVentas::cambia_tarifa()
     }
     if (rechaza_sin_guardar())
         return;
+    ModeloLineas& m = *gridArticulos()->modelo();
+    QStringList codigos;
+    for (int f = 0; f < m.rowCount(); ++f)
+        codigos << (m.tipo_fila(f) == 0 ? m.texto(f, columna_factura::Articulo) : QString());
+    std::vector<std::optional<double>> precios;
+    try {
+        precios = precios_tarifa(base_datos(), codigos, tarifa, en_pesetas() ? 1 : 2);
+    } catch (const ErrorTPV& e) {
+        informa_error(e);
+        return;
+    }
+    // The lines whose article exists take its price; the others keep theirs.
+    bool cambiado = false;
+    for (int f = 0; f < m.rowCount() && f < int(precios.size()); ++f) {
+        if (!precios[size_t(f)])
+            continue;
+        m.pon_valor_mostrado(f, columna_factura::Precio, *precios[size_t(f)]);
+        cambiado = true;
+    }
+    if (!cambiado)
+        return;
+    marca_modificado();
+    calcula_totales();
+    informa(QStringLiteral("Tarifa actualizada."), titulo);
 }
 
 void frmDocVentas::sirve_pedido()

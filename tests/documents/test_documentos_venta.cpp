@@ -17,6 +17,7 @@
 #include "platform/dialogos_qt.h"
 #include "rules/almacen_documentos.h"
 #include "rules/conversion.h"
+#include "rules/conversiones.h"
 #include "rules/formatos_impresion.h"
 #include "rules/tipos_documento.h"
 #include "shell/codigos.h"
@@ -486,6 +487,81 @@ TEST_F(DocumentosVenta, WhatCannotBeConvertedIsSaidAndNothingIsWritten)
     ASSERT_EQ(g().textos().size(), 1);
     EXPECT_TRUE(g().textos().at(0).contains(QStringLiteral("no tiene líneas"))) << g().textos().at(0).toStdString();
     EXPECT_EQ(filas(tipo_documento(TipoPedidosProveedores).cabecera), 0);
+}
+
+// ---------------------------------------------------------------- re-pricing
+
+TEST_F(DocumentosVenta, RepricingPutsEachFoundArticleAtTheTariffChosen)
+{
+    // "PVP n" of 1001 is n,25.
+    for (int n = 1; n <= 9; ++n)
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET \"PVP %1\" = ? WHERE \"Referencia\" = '1001'").arg(n), {n + 0.25});
+    for (const TipoVentana& t : tipos) {
+        SCOPED_TRACE(t.tipo.toStdString());
+        DocumentoPrueba(t.tipo).numero(1).linea(QStringLiteral("1001"), 2, 1).linea(QStringLiteral("2002"), 1, 7).guarda();
+        // The second line's code names no article now: it keeps its price.
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"Articulo\" = 'SUELTO' WHERE \"Linea\" = 2").arg(tipo_documento(t.tipo).lineas));
+        frmDocVentas* v = abre_documentos(t.tipo);
+        const ModeloLineas& m = *v->gridArticulos()->modelo();
+        const QString titulo = v->windowTitle();
+        for (int n = 1; n <= 9; ++n) {
+            SCOPED_TRACE(n);
+            v->texTarifa()->setText(QString::number(n));
+            g().mostrados.clear();
+            v->btnTarifa()->click();
+            EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Tarifa actualizada.")});
+            EXPECT_EQ(g().ultimo()->titulo, titulo);
+            EXPECT_EQ(m.texto(0, columna_factura::Precio), QStringLiteral("%1,25").arg(n));
+            EXPECT_EQ(m.texto(1, columna_factura::Precio), "7,00");
+            EXPECT_TRUE(v->Modificado());
+            EXPECT_FALSE(v->bdCampo(0)->isEnabled());
+            // The totals follow: 2 x n,25 + 7.
+            EXPECT_EQ(v->etiImportes(1)->text(), formatea(QVariant(2 * (n + 0.25) + 7), Euros));
+            v->cancela_registro();
+        }
+        // Refused: no tariff, or a document not stored yet.
+        for (const char* texto : {"0", ""}) {
+            v->texTarifa()->setText(QString::fromLatin1(texto));
+            g().mostrados.clear();
+            v->btnTarifa()->click();
+            EXPECT_EQ(g().textos(), QStringList{QStringLiteral("La tarifa ha de estar entre 1 y 9.")});
+            EXPECT_EQ(m.texto(0, columna_factura::Precio), "1,00");
+            EXPECT_FALSE(v->Modificado());
+        }
+        v->texTarifa()->setText(QStringLiteral("3"));
+        v->nuevo_registro();
+        v->texTarifa()->setText(QStringLiteral("3"));
+        g().mostrados.clear();
+        v->btnTarifa()->click();
+        const QString s = QString::fromUtf8(t.singular);
+        EXPECT_EQ(g().textos(), QStringList{QStringLiteral("No existe ningún ") + s + QStringLiteral(" activo. Debe de guardar el ") + s +
+                                            QStringLiteral(" que se está añadiendo.")});
+        v->cancela_registro();
+    }
+}
+
+TEST_F(DocumentosVenta, RepricingADocumentInPesetasConvertsThePriceAndFindingNoArticleChangesNothing)
+{
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET \"PVP 3\" = 3.25 WHERE \"Referencia\" = '1001'"));
+    DocumentoPrueba(TipoAlbaranesVenta).numero(1).moneda(1).linea(QStringLiteral("1001"), 1, 100, 0).guarda();
+    DocumentoPrueba(TipoAlbaranesVenta).numero(2).linea(QStringLiteral("2002"), 1, 7).guarda();
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Lineas Albaranes de Venta\" SET \"Articulo\" = 'SUELTO' WHERE \"Numero\" = 2"));
+    frmDocVentas* v = abre_documentos(TipoAlbaranesVenta);
+    v->mueve_primero();
+    ASSERT_EQ(v->moneda_mostrada(), "Pesetas");
+    v->texTarifa()->setText(QStringLiteral("3"));
+    v->btnTarifa()->click();
+    // 3,25 euros at 166,386.
+    EXPECT_EQ(v->gridArticulos()->modelo()->texto(0, columna_factura::Precio), "541");
+    EXPECT_EQ(v->etiImportes(8)->text(), "541,00");
+    v->cancela_registro();
+
+    v->mueve_ultimo();
+    g().mostrados.clear();
+    v->btnTarifa()->click();
+    EXPECT_EQ(g().textos(), QStringList{});
+    EXPECT_FALSE(v->Modificado());
+    EXPECT_EQ(v->gridArticulos()->modelo()->texto(0, columna_factura::Precio), "7,00");
 }
 
 // ---------------------------------------------------------------- the order's fulfilment
