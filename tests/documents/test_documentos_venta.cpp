@@ -489,6 +489,29 @@ TEST_F(DocumentosVenta, WhatCannotBeConvertedIsSaidAndNothingIsWritten)
     EXPECT_EQ(filas(tipo_documento(TipoPedidosProveedores).cabecera), 0);
 }
 
+TEST_F(DocumentosVenta, AnAlbaranLineInTheseTypesIsTotalledAndKeptAsAnOrdinaryLine)
+{
+    for (const TipoVentana& t : tipos) {
+        SCOPED_TRACE(t.tipo.toStdString());
+        DocumentoPrueba(t.tipo).numero(1).linea(QStringLiteral("ALBARAN5"), 2, 3).guarda();
+        frmDocVentas* v = abre_documentos(t.tipo);
+        const ModeloLineas& m = *v->gridArticulos()->modelo();
+        ASSERT_EQ(m.rowCount(), 1);
+        EXPECT_EQ(m.texto(0, columna_factura::Articulo), "ALBARAN5");
+        EXPECT_EQ(m.texto(0, columna_factura::Importe), "6,00");
+        EXPECT_EQ(v->etiImportes(1)->text(), "6,00");
+        EXPECT_EQ(v->etiImportes(8)->text(), "7,26");
+        // Saved again as it stands.
+        en_casilla(5, QStringLiteral("Revisado"));
+        ASSERT_TRUE(v->guarda_registro()) << g().textos().join('\n').toStdString();
+        const Documento d = *AlmacenDocumentos(base_datos(), t.tipo).lee(1);
+        ASSERT_EQ(d.lineas.size(), 1u);
+        EXPECT_EQ(d.lineas[0].articulo, "ALBARAN5");
+        EXPECT_EQ(d.lineas[0].cantidad, 2);
+        EXPECT_EQ(v->etiImportes(8)->text(), "7,26");
+    }
+}
+
 // ---------------------------------------------------------------- re-pricing
 
 TEST_F(DocumentosVenta, RepricingPutsEachFoundArticleAtTheTariffChosen)
