@@ -23,6 +23,7 @@
 #include "shell/codigos.h"
 #include "shell/registro_ventanas.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -108,6 +109,12 @@ TEST_F(DocumentosVenta, EachTypeShowsItsCaptionTabsToolsAndButtons)
         EXPECT_EQ(v->descripcion().singular, QString::fromUtf8(t.singular));
         EXPECT_EQ(v->property("HelpContextID").toInt(), t.ayuda);
         EXPECT_EQ(v->etiCampo(0)->text(), "Numero:");
+        // The hints in the masculine words whatever the noun's gender.
+        const QString s = QString::fromUtf8(t.singular);
+        EXPECT_EQ(v->boton(QStringLiteral("añadir"))->statusTip(), QStringLiteral("Permite añadir un ") + s + QStringLiteral(" nuevo."));
+        EXPECT_EQ(v->boton(QStringLiteral("eliminar"))->statusTip(),
+                  QStringLiteral("Elimina el ") + s + QStringLiteral(" mostrado actualmente."));
+        EXPECT_EQ(v->mensaje_guardar(), QStringLiteral("¿Guardar los datos del ") + s + QStringLiteral(" actual?"));
         QTabWidget* pestanas = v->tabFichero();
         QStringList rotulos;
         for (int i = 0; i < pestanas->count(); ++i)
@@ -478,6 +485,15 @@ TEST_F(DocumentosVenta, WhatCannotBeConvertedIsSaidAndNothingIsWritten)
     EXPECT_EQ(g().textos(), QStringList{mensaje_conversion(TipoFacturasVenta, 1)});
     EXPECT_EQ(facturas(), 1);
     EXPECT_TRUE(v->chkFacturado()->isChecked());
+
+    // A document another till deleted after it was shown.
+    DocumentoPrueba(TipoPedidosClientes).numero(8).linea(QStringLiteral("1001"), 1, 1).guarda();
+    v = abre_documentos(TipoPedidosClientes);
+    AlmacenDocumentos(base_datos(), TipoPedidosClientes).elimina(8);
+    g().mostrados.clear();
+    v->convierte();
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("No existe el pedido de cliente nº 8.")});
+    EXPECT_EQ(filas(tipo_documento(TipoPedidosProveedores).cabecera), 0);
 
     // A document without lines has nothing to convert.
     DocumentoPrueba(TipoPresupuestosVenta).numero(1).guarda();
