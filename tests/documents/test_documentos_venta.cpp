@@ -138,6 +138,13 @@ TEST_F(DocumentosVenta, EachTypeShowsItsCaptionTabsToolsAndButtons)
         EXPECT_EQ(v->texTarifa()->text(), "1");
         EXPECT_EQ(v->btnTarifa()->text(), "Procesar");
         EXPECT_TRUE(utiles->isAncestorOf(v->texTarifa()));
+        // Its arrows step 1 to 9.
+        v->updownTarifa()->stepBy(-1);
+        EXPECT_EQ(v->texTarifa()->text(), "1");
+        v->updownTarifa()->stepBy(20);
+        EXPECT_EQ(v->texTarifa()->text(), "9");
+        v->updownTarifa()->stepBy(-3);
+        EXPECT_EQ(v->texTarifa()->text(), "6");
         pestanas->setCurrentIndex(3);
         procesa();
         EXPECT_EQ(QApplication::focusWidget(), v->updownTarifa());
