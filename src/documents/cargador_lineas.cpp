@@ -150,14 +150,14 @@ bool CargadorLineas::carga_articulo(int fila, const QString& codigo)
 
         pon_estado(a, db);
         escribe(fila, col_.descripcion, politica_.descripcion_corta ? a->descripcion_corta : a->descripcion);
-        escribe_numero(fila, col_.coste, a->coste);
+        escribe_numero(fila, col_.coste, en_moneda(a->coste));
         escribe(fila, col_.talla, {});
         escribe(fila, col_.color, {});
         if (!dada)
             escribe_numero(fila, col_.cantidad, l.cantidad);
         escribe_numero(fila, col_.iva, l.iva);
         escribe_numero(fila, col_.recargo, l.recargo);
-        escribe_numero(fila, col_.precio, l.precio);
+        escribe_numero(fila, col_.precio, en_moneda(l.precio));
         escribe_numero(fila, col_.descuento, l.descuento);
         escribe(fila, col_.importe, {});
         if (l.mensaje) {
@@ -165,7 +165,7 @@ bool CargadorLineas::carga_articulo(int fila, const QString& codigo)
             rejilla_->modelo()->inserta_linea(fila + 1);
             escribe(fila + 1, col_.descripcion, *l.mensaje);
         }
-        Q_EMIT textos_articulo(a->descripcion, texto_precio(l.precio, moneda_));
+        Q_EMIT textos_articulo(a->descripcion, texto_precio(en_moneda(l.precio), moneda_));
         if (l.aviso_stock)
             avisa(*a);
         int siguiente = col_.cantidad;
@@ -215,7 +215,15 @@ void CargadorLineas::reprecia(int fila, const ArticuloLinea& a, double q)
 {
     const QDate dia = fecha_.isValid() ? fecha_ : QDate::currentDate();
     if (const std::optional<double> p = reprecia_linea(base_datos(), a, parte_, politica_, q, dia))
-        escribe_numero(fila, col_.precio, *p);
+        escribe_numero(fila, col_.precio, en_moneda(*p));
+}
+
+double CargadorLineas::en_moneda(double importe) const
+{
+    // The article's prices and cost are kept in the principal currency; a stored document keeps
+    // the currency it was typed in, so a line added to one in the other currency is priced in it.
+    const int principal = vp().MonedaPrincipal == 1 ? 1 : 2;
+    return moneda_ == principal ? importe : convierte(importe, principal, moneda_);
 }
 
 void CargadorLineas::sin_linea(int fila)

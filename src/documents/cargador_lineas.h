@@ -80,7 +80,8 @@ public:
     const ParteLinea& parte() const { return parte_; }
     // The document's day (offers in force); today when never set.
     void pon_fecha(const QDate& fecha) { fecha_ = fecha; }
-    // The document's currency, 1 pesetas or 2 euros: the display texts' currency marks.
+    // The document's currency, 1 pesetas or 2 euros: the currency its new lines are priced in
+    // and the display texts' currency marks.
     void pon_moneda(int moneda) { moneda_ = moneda; }
     // A closed document deletes no line.
     void pon_cerrado(bool cerrado) { cerrado_ = cerrado; }
@@ -107,6 +108,8 @@ public:
     // The display texts of a loaded article: its description and its price text ("PVP: 1,50 eu."
     // or, with dual currency, "1,50 eu. (250 pts.)").
     static QString texto_precio(double precio, int moneda);
+    // An amount of the article (kept in the principal currency) in the document's currency.
+    double en_moneda(double importe) const;
 
 Q_SIGNALS:
     // An article was loaded: line 1 and line 2 of the display (labels and pole display).

@@ -183,6 +183,23 @@ TEST(TextoPrecio, MarksTheCurrencyAndTheOtherOne)
     EXPECT_EQ(CargadorLineas::texto_precio(200, 1), QStringLiteral("200,00 pts. (1,20 eu.)"));
 }
 
+TEST_F(Cargador, ALineOfADocumentKeptInTheOtherCurrencyIsPricedInIt)
+{
+    // A stored document keeps the currency it was typed in: the article's price (kept in euros)
+    // enters a pesetas document converted, and its text says pesetas.
+    vp().MonedaPrincipal = 2;
+    vp().MonedaDual = false;
+    vp().RelacionMonedas = 166.386f;
+    vp().DecimalesPesetas = 0;
+    rejilla->modelo()->pon_moneda(1);
+    cargador->pon_moneda(1);
+    escanea(QStringLiteral("A1"));
+    EXPECT_EQ(lineas().first(), QStringLiteral("A1|Agu|1,00|201|0,00|21"));
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_TRUE(textos.first().startsWith(QStringLiteral("Agua | PVP: 201"))) << textos.first().toStdString();
+    EXPECT_TRUE(textos.first().endsWith(QStringLiteral(" pts."))) << textos.first().toStdString();
+}
+
 TEST_F(Cargador, AnExemptCustomerPaysNoTax)
 {
     cargador->pon_parte({4, 3, QStringLiteral("E")});
