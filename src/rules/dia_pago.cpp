@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <algorithm>
+
 namespace tpv {
 
 QDate ajusta_dia_pago(const QDate& vencimiento, std::int16_t dia1, std::int16_t dia2)
@@ -36,8 +38,9 @@ QDate ajusta_dia_pago(const QDate& vencimiento, std::int16_t dia1, std::int16_t 
             ++mes;
         }
     }
-    const QDate fecha(anio, mes, dia);
-    return fecha.isValid() ? fecha : QDate(anio, mes, 28);
+    // A day the month lacks is its last day, so the date never moves before the due date.
+    const QDate primero(anio, mes, 1);
+    return QDate(anio, mes, std::min(dia, primero.daysInMonth()));
 }
 
 }  // namespace tpv

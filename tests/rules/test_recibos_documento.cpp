@@ -170,7 +170,7 @@ TEST_F(RecibosDocumento, PaymentDaysMoveTheDueDates)
     } casos[] = {
         {"14-04 to the second day", 30, 5, 20, QDate(2004, 3, 15), QDate(2004, 4, 20)},
         {"past both days: the first of next month", 30, 5, 10, QDate(2004, 3, 15), QDate(2004, 5, 5)},
-        {"a day April lacks gives the 28th", 26, 31, 0, QDate(2004, 3, 15), QDate(2004, 4, 28)},
+        {"a day April lacks gives its last day", 26, 31, 0, QDate(2004, 3, 15), QDate(2004, 4, 30)},
         {"December past both days: January", 0, 5, 10, QDate(2004, 12, 20), QDate(2005, 1, 5)},
         {"no payment days: unmoved", 30, 0, 0, QDate(2004, 3, 15), QDate(2004, 4, 14)},
     };
