@@ -8,9 +8,9 @@
 #include "data/escritor.h"
 #include "data/lector_filas.h"
 #include "data/valores.h"
-#include "rules/existencias.h"
 #include "rules/linea_articulo.h"
 #include "rules/moneda.h"
+#include "rules/precios_compra.h"
 #include "rules/recibos_documento.h"
 #include "rules/redondeo.h"
 #include "rules/totales.h"
@@ -114,19 +114,6 @@ bool mismo_documento(const Documento& leido, const Documento& guardado)
 bool fila_vacia(const LineaDocumento& l)
 {
     return l.articulo.trimmed().isEmpty() && l.descripcion.trimmed().isEmpty();
-}
-
-// What the stock service moves for stored lines: the quantities with the company's quantity
-// decimals, as the operator saw them. A line that stands for a delivery note moves nothing,
-// whatever article might share its text: the note moved its own stock.
-std::vector<LineaStock> lineas_stock(const std::vector<LineaDocumento>& lineas)
-{
-    std::vector<LineaStock> r;
-    r.reserve(lineas.size());
-    for (const LineaDocumento& l : lineas)
-        if (!es_linea_albaran(l.articulo))
-            r.push_back({l.articulo, redondea(l.cantidad, vp().DecimalesCantidades), l.talla, l.color});
-    return r;
 }
 
 QString mayuscula_inicial(QString s)
@@ -510,7 +497,6 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
 
     Transaccion tr(db_);
     ResultadoGuardado r;
-    std::vector<LineaStock> antes;
     std::optional<Documento> previo;
     if (nuevo) {
         if (c.numero <= 0 || existe(c.numero)) {
@@ -552,7 +538,6 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
         }
         if (!opciones.marca_de_ventana)
             c.facturado = g.facturado;
-        antes = lineas_stock(guardado->lineas);
         previo = std::move(guardado);
     }
     r.numero = c.numero;
@@ -568,8 +553,10 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
     if (!nuevo)
         borra_filas(db_, tipo_.lineas, Numero, c.numero);
     escribe_lineas(db_, tipo_, c.numero, d.lineas);
+    // Stock and purchase prices together: the stored lines' taken back, the new ones' taken in.
     if (mueve_stock)
-        Existencias(db_).mueve_documento(tipo_.nombre, antes, lineas_stock(d.lineas));
+        mueve_documento_compra(db_, tipo_.nombre, opciones.camino, previo ? previo->lineas : std::vector<LineaDocumento>{},
+                               previo ? previo->cabecera.moneda : c.moneda, d.lineas, c.moneda);
     // What was stored, as a later read gives it (single-precision fields hold 7 digits), so that
     // the caller can compare it with the stored document before its next save; the kept total
     // from those same values.
@@ -632,7 +619,8 @@ std::optional<std::int32_t> AlmacenDocumentos::elimina(std::int32_t numero, bool
     if (!motivo.isEmpty())
         throw ErrorTPV(ErrorDocumentoFacturado, motivo);
     if (!toma_documentos(numero))
-        Existencias(db_).mueve_documento(tipo_.nombre, lineas_stock(guardado->lineas), {});
+        mueve_documento_compra(db_, tipo_.nombre, CaminoCompra::GuardadoDocumento, guardado->lineas,
+                               guardado->cabecera.moneda, {}, guardado->cabecera.moneda);
     // What it took in is free again: its delivery notes, and the documents its link rows list.
     if (tipo_.incluye_albaranes && !tipo_.albaran_lineas.isEmpty()) {
         const TipoDocumento& albaranes = tipo_documento(tipo_.albaran_lineas);

@@ -31,6 +31,9 @@
 // its paid ones kept, and is refused when the paid ones exceed its new total. A deletion removes
 // the document's receipts only when asked to.
 //
+// Stock and purchase prices move together (rules/precios_compra.h): a purchase that takes stock
+// in sets its articles' prices as its path (`OpcionesGuardado::camino`) says, and a save again
+// or a deletion first takes back what the stored lines did to the average cost.
 // Stock: a line "ALBARAN<n>" moves none (its delivery note did), and neither does any line of a
 // document that took others in through a link table (a closing invoice and its tickets): their
 // sale already moved it. Deleting a document releases what it took in: its delivery notes and,
@@ -38,6 +41,7 @@
 // rows of the link table go.
 
 #include "rules/documento.h"
+#include "rules/precios_compra.h"
 #include "rules/tesoreria.h"
 #include "rules/tipos_documento.h"
 
@@ -95,6 +99,8 @@ struct OpcionesGuardado {
     // releases the document on purpose. A document another one still takes in (`incluido_en`)
     // stays locked whatever the box says.
     bool marca_de_ventana = false;
+    // The path this save is on: which purchase prices its lines set (rules/precios_compra.h).
+    CaminoCompra camino = CaminoCompra::GuardadoDocumento;
 };
 
 // What a type's own policy adds to the save of a stored document.

@@ -1,10 +1,10 @@
 #include "rules/conversion.h"
 
 #include "base/error.h"
+#include "data/catalogo.h"
 #include "data/consulta.h"
 #include "rules/almacen_documentos.h"
 #include "rules/documento.h"
-#include "rules/precios_compra.h"
 #include "rules/tipos_documento.h"
 #include "rules/totales.h"
 
@@ -110,12 +110,21 @@ CabeceraDocumento cabecera_copiada(const CabeceraDocumento& origen, const TipoDo
     return c;
 }
 
-// The source's lines as they stand; only the line table's own fields travel.
-std::vector<LineaDocumento> lineas_copiadas(const std::vector<LineaDocumento>& origen)
+// The source's lines as they stand: the line table's own fields travel, and of the rest the
+// job ("Obra") a purchase line is for, where the target's lines keep one too.
+std::vector<LineaDocumento> lineas_copiadas(const std::vector<LineaDocumento>& origen, const TipoDocumento& destino)
 {
+    static const QString Obra = QStringLiteral("Obra");
+    const Tabla* t = catalogo().tabla(destino.lineas);
+    const bool con_obra = t && t->campo(Obra);
     std::vector<LineaDocumento> r = origen;
-    for (LineaDocumento& l : r)
+    for (LineaDocumento& l : r) {
+        const std::optional<QVariant> obra =
+            con_obra && l.otros.contains(Obra) ? std::optional<QVariant>(l.otros.value(Obra)) : std::nullopt;
         l.otros.clear();
+        if (obra)
+            l.otros.insert(Obra, *obra);
+    }
     return r;
 }
 
@@ -204,11 +213,11 @@ std::int32_t convierte_documento(QSqlDatabase db, const QString& tipo_origen, st
     if (albaran_entero)
         nuevo.lineas = {linea_albaran(numero_origen)};
     else
-        nuevo.lineas = lineas_copiadas(origen->lineas);
-    const std::int32_t numero = destinos.guarda(nuevo, true, ahora).numero;
-    // What the purchase paid, for the articles it received.
-    if (!albaran_entero && (destino_t.nombre == TipoAlbaranesCompra || destino_t.nombre == TipoFacturasCompra))
-        anota_precios_compra(db, nuevo.lineas, nuevo.cabecera.moneda);
+        nuevo.lineas = lineas_copiadas(origen->lineas, destino_t);
+    // The stock as the target type moves it, and the purchase prices as a conversion sets them.
+    OpcionesGuardado opciones;
+    opciones.camino = CaminoCompra::Conversion;
+    const std::int32_t numero = destinos.guarda(nuevo, true, opciones, ahora).numero;
     if (!duplicado)
         origenes.marca(numero_origen,
                        QStringLiteral("En ") + destino_t.nombre + QStringLiteral(" nº ") + QString::number(numero),

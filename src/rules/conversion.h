@@ -29,13 +29,14 @@
 //   into a sales invoice or note, a purchase delivery note into a purchase invoice or note) gets
 //   the one line that stands for the whole note: "ALBARAN<n>", line 1, empty texts, zeros;
 // - any other pair copies every line as it stands: line numbers (gaps kept), codes, texts,
-//   costs, sizes and colours, quantities, prices, discounts and tax rates; nothing is priced,
-//   taxed or converted again.
+//   costs, sizes and colours, quantities, prices, discounts and tax rates, and the job "Obra"
+//   where both line tables keep it; nothing is priced, taxed or converted again.
 // The stock moves exactly as the target type moves it when it is saved: a sales delivery note,
 // invoice or note takes it, a purchase delivery note, invoice or note enters it, quotes, pro
 // formas and orders move none, a line standing for a delivery note moves none (its note did).
-// A purchase delivery note or invoice that copies lines also gives their articles their last
-// purchase price, and their sale prices with `ActualizarPVP` (rules/precios_compra.h).
+// The purchase prices follow as the conversion's path says (rules/precios_compra.h): wherever
+// stock enters, the average cost; into a purchase delivery note or invoice, also the last
+// purchase price (the net price) and the sale prices with `ActualizarPVP`.
 //
 // The source, when the types differ, gets "Documento" = "En <target type> nº <number>", and
 // "Facturado" Yes when the target is an invoice or a note. A duplicate marks nothing. A

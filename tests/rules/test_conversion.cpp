@@ -311,11 +311,12 @@ TEST_F(ConversionEntreTipos, EachPairCopiesItsHeaderAndLinesMovesStockAsItsTarge
         const TipoDocumento& to = tipo_documento(caso.origen);
         const TipoDocumento& td = tipo_documento(caso.destino);
         const bool duplicado = to.nombre == td.nombre;
-        ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET \"Ultimo Precio Compra\" = 1"));
         const Documento o = origen(to.nombre, false);
         // What a new document of the target holds where the copy writes nothing.
         const Documento blanco = prueba::DocumentoPrueba(td.nombre).linea(QStringLiteral("A"), 0, 0).guarda();
         AlmacenDocumentos(base_datos(), td).elimina(blanco.cabecera.numero);
+        // After the saves above, which price a purchase as their own type does.
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET \"Ultimo Precio Compra\" = 1, \"Precio Medio Compra\" = 0"));
         const std::int32_t siguiente = AlmacenDocumentos(base_datos(), td).siguiente_numero();
         const std::vector<double> antes = existencias();
 
@@ -353,6 +354,11 @@ TEST_F(ConversionEntreTipos, EachPairCopiesItsHeaderAndLinesMovesStockAsItsTarge
                                                       antes[3] + s * 3}));
         // A in pesetas at 1.000 is 6,01 euros.
         EXPECT_DOUBLE_EQ(ultimo_precio(QStringLiteral("A")).toDouble(), caso.precios ? 6.01 : 1);
+        // The average cost follows wherever the goods entered, whatever the last price does.
+        EXPECT_DOUBLE_EQ(valor_unico(base_datos(), QStringLiteral("SELECT \"Precio Medio Compra\" FROM \"Articulos\" "
+                                                                 "WHERE \"Referencia\" = 'A'"))
+                             .toDouble(),
+                         caso.stock > 0 ? 6.01 : 0);
 
         EXPECT_EQ(marca(to, o.cabecera.numero, "Documento").toString(),
                   duplicado ? QString() : QStringLiteral("En %1 nº %2").arg(td.nombre).arg(n));
