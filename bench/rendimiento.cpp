@@ -13,6 +13,7 @@
 
 #include "plano.h"
 #include "banco_existencias.h"
+#include "banco_compras.h"
 #include "banco_conversion.h"
 #include "banco_facturas.h"
 #include "banco_lineas.h"
@@ -567,6 +568,12 @@ void rondas(const QString& ruta)
         anota("  the same, rolled back (no wait for the disk)", facturas.nueva_sin_confirmar.nuestro,
               facturas.nueva_sin_confirmar.plano, Meta::informativa());
         facturas.limpia();
+        if (QString::fromUtf8("saving a 50-line purchase delivery note with stock, prices and average cost").contains(solo, Qt::CaseInsensitive)) {
+            const banco::ParejaCompras compras = banco::guardado_compras(db, p);
+            anota("saving a 50-line purchase delivery note with stock, prices and average cost",
+                  compras.albaran_nuevo.nuestro, compras.albaran_nuevo.plano);
+            compras.limpia();
+        }
         const char* albaran_factura = "converting a 200-line delivery note into an invoice";
         const char* pedido_albaran = "converting a 200-line order into a delivery note (stock)";
         // Its sources (a delivery note for every run) are made only when it is to run.
