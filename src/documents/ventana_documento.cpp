@@ -37,6 +37,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QMap>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -313,6 +315,10 @@ QWidget* VentanaDocumento::construye_zona(ZonaDocumento zona, QGridLayout*& g)
         auto* e = new QLineEdit(padre_de(c.lugar));
         e->setObjectName(QStringLiteral("bdCampo%1").arg(c.indice));
         e->setMaximumWidth(c.ancho);
+        // A box of a whole number takes digits however they come: typed (the key filter) or
+        // pasted, where a text such as "1 or 1" is refused whole.
+        if (c.teclas == FiltroTeclas::Digitos)
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
         if (c.derecha)
             e->setAlignment(Qt::AlignRight);
         campos_.insert(c.indice, e);

@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -217,6 +218,29 @@ TEST_F(DocumentosVenta, ATypeTheWindowDoesNotKeepFailsItsLoadAndTheWindowCloses)
         << g().textos().at(0).toStdString();
     EXPECT_TRUE(v.isNull() || !v->Cargado());
     EXPECT_TRUE(principal->area()->subWindowList().isEmpty() || !v || !v->isVisible());
+}
+
+TEST_F(DocumentosVenta, TextPastedIntoAWholeNumberBoxIsRefusedWhole)
+{
+    // A number, customer, agent or payment box keeps digits however the text arrives: a pasted
+    // "1 or 1" never reaches a look-up or a save.
+    DocumentoPrueba(TipoPresupuestosVenta).numero(3).linea(QStringLiteral("1001"), 1, 1).guarda();
+    frmDocVentas* v = abre_documentos(TipoPresupuestosVenta);
+    v->nuevo_registro();
+    procesa();
+    for (int i : {0, 4, 6, 8}) {
+        SCOPED_TRACE(i);
+        QLineEdit* e = v->bdCampo(i);
+        const QString antes = e->text();
+        e->setFocus(Qt::OtherFocusReason);
+        e->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("1 or 1"));
+        e->paste();
+        EXPECT_EQ(e->text(), antes);
+        QApplication::clipboard()->setText(QStringLiteral("12"));
+        e->paste();
+        EXPECT_EQ(e->text(), "12") << "digits paste as they are";
+    }
 }
 
 // ---------------------------------------------------------------- typing, saving, stock
