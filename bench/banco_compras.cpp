@@ -57,18 +57,18 @@ struct CompraPlana {
     sqlite3_stmt* suma;
     sqlite3_stmt* total;
 
+    static const TipoDocumento& albaranes() { return tipo_documento(TipoAlbaranesCompra); }
+
     CompraPlana(Plano& pl, Documento d)
         : p(pl),
           stock(pl),
           modelo(std::move(d)),
-          existe(p.prepara("SELECT 1 FROM \"Cabecera Albaranes de Compra\" WHERE \"Numero\" = ?1")),
-          cabecera(p.prepara("INSERT INTO \"Cabecera Albaranes de Compra\" (\"Numero\", \"Fecha\", \"Moneda\", "
+          existe(p.prepara(sql_existe(albaranes()))),
+          cabecera(p.prepara("INSERT INTO " + sql_tabla(albaranes().cabecera) + " (\"Numero\", \"Fecha\", \"Moneda\", "
                              "\"Proveedor\", \"Descuento PP\", \"Forma de Pago\", \"Observaciones\", \"Transportista\", "
                              "\"Tipo Portes\", \"Facturado\") VALUES (?1, ?2, 2, ?3, 0, 1, 'Banco de pruebas', "
                              "'Propio', 'P', 0)")),
-          linea(p.prepara("INSERT INTO \"Lineas Albaranes de Compra\" (\"Numero\", \"Linea\", \"Articulo\", "
-                          "\"Descripcion\", \"Coste\", \"Talla\", \"Color\", \"Cantidad\", \"Precio\", \"Descuento\", "
-                          "\"IVA\", \"RE\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, 0)")),
+          linea(p.prepara(sql_inserta_linea(albaranes()) + "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, 0)")),
           articulo(p.prepara("SELECT \"Stock\", \"Precio Medio Compra\", \"Beneficio PVP 1\", \"Beneficio PVP 2\", "
                              "\"Beneficio PVP 3\", \"Beneficio PVP 4\", \"Beneficio PVP 5\", \"Beneficio PVP 6\", "
                              "\"Beneficio PVP 7\", \"Beneficio PVP 8\", \"Beneficio PVP 9\", \"No Actualizar Stock\" "
@@ -76,9 +76,8 @@ struct CompraPlana {
           precios(p.prepara("UPDATE \"Articulos\" SET \"Ultimo Precio Compra\" = ?2, \"PVP 1\" = ?3, \"PVP 2\" = ?4, "
                             "\"PVP 3\" = ?5, \"PVP 4\" = ?6, \"PVP 5\" = ?7, \"PVP 6\" = ?8, \"PVP 7\" = ?9, "
                             "\"PVP 8\" = ?10, \"PVP 9\" = ?11, \"Precio Medio Compra\" = ?12 WHERE \"Referencia\" = ?1")),
-          suma(p.prepara("SELECT SUM(redondea(redondea(\"Cantidad\" * \"Precio\", 2) * (1 - \"Descuento\" / 100), 2) "
-                         "* (1 + \"IVA\" / 100)) FROM \"Lineas Albaranes de Compra\" WHERE \"Numero\" = ?1")),
-          total(p.prepara("UPDATE \"Cabecera Albaranes de Compra\" SET \"Total Documento\" = ?2 WHERE \"Numero\" = ?1"))
+          suma(p.prepara(sql_suma_lineas(albaranes()))),
+          total(p.prepara(sql_pon_total(albaranes())))
     {
     }
 

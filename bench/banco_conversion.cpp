@@ -67,10 +67,16 @@ struct ConversionPlana {
     sqlite3_stmt* total_nuevo_albaran;
     sqlite3_stmt* marca_pedido;
 
-    static std::string cabecera_venta(const char* tipo)
+    static const TipoDocumento& albaranes() { return tipo_documento(TipoAlbaranesVenta); }
+    static const TipoDocumento& facturas() { return tipo_documento(TipoFacturasVenta); }
+    static const TipoDocumento& notas() { return tipo_documento(TipoNotasVenta); }
+    static const TipoDocumento& pedidos() { return tipo_documento(TipoPedidosClientes); }
+
+    // The new header of `destino` copied from the source header of `origen` numbered ?3.
+    static std::string cabecera_venta(const TipoDocumento& destino, const TipoDocumento& origen)
     {
-        return std::string("INSERT INTO \"Cabecera ") + tipo +
-               "\" (\"Numero\", \"Fecha\", \"Moneda\", \"Cliente\", \"Observaciones\", \"Representante\", "
+        return "INSERT INTO " + sql_tabla(destino.cabecera) +
+               " (\"Numero\", \"Fecha\", \"Moneda\", \"Cliente\", \"Observaciones\", \"Representante\", "
                "\"Comision\", \"Aplicar Comision\", \"Forma de Pago\", \"Fecha Caducidad\", \"Realizado por\", "
                "\"Razon Social\", \"Domicilio\", \"Codigo Postal\", \"Poblacion\", \"Provincia\", \"Pais\", "
                "\"Telefono\", \"Notas\", \"Transportista\", \"Tipo Portes\", \"Descuento PP\", \"Gastos\", \"Portes\", "
@@ -78,50 +84,44 @@ struct ConversionPlana {
                "\"Representante\", \"Comision\", \"Aplicar Comision\", \"Forma de Pago\", \"Fecha Caducidad\", "
                "\"Realizado por\", \"Razon Social\", \"Domicilio\", \"Codigo Postal\", \"Poblacion\", \"Provincia\", "
                "\"Pais\", \"Telefono\", \"Notas\", \"Transportista\", \"Tipo Portes\", \"Descuento PP\", \"Gastos\", "
-               "\"Portes\", 0, '' FROM \"Cabecera ";
+               "\"Portes\", 0, '' FROM " + sql_tabla(origen.cabecera) + " WHERE \"Numero\" = ?3";
     }
-    static std::string suma(const char* tipo)
+    static std::string con_linea(const TipoDocumento& t)
     {
-        return std::string("SELECT SUM(redondea(redondea(\"Cantidad\" * \"Precio\", 2) * (1 - \"Descuento\" / 100), 2) "
-                           "* (1 + \"IVA\" / 100)) FROM \"Lineas ") +
-               tipo + "\" WHERE \"Numero\" = ?1";
+        return "SELECT 1 FROM " + sql_tabla(t.lineas) + " WHERE \"Articulo\" = ?1 LIMIT 1";
     }
-    static std::string lineas(const char* tipo)
+    static QString marca(const TipoDocumento& destino, std::int32_t n)
     {
-        return std::string("SELECT * FROM \"Lineas ") + tipo + "\" WHERE \"Numero\" = ?1 ORDER BY \"Linea\"";
+        return QStringLiteral("En ") + destino.nombre + QStringLiteral(" nº ") + QString::number(n);
     }
 
     ConversionPlana(Plano& pl, std::vector<LineaStock> stock_lineas)
         : p(pl),
           stock(pl),
           lineas_stock(std::move(stock_lineas)),
-          cabecera_albaran(p.prepara("SELECT * FROM \"Cabecera Albaranes de Venta\" WHERE \"Numero\" = ?1")),
-          lineas_albaran(p.prepara(lineas("Albaranes de Venta"))),
-          en_facturas(p.prepara("SELECT 1 FROM \"Lineas Facturas de Venta\" WHERE \"Articulo\" = ?1 LIMIT 1")),
-          en_notas(p.prepara("SELECT 1 FROM \"Lineas Notas de Venta\" WHERE \"Articulo\" = ?1 LIMIT 1")),
-          cabecera_pedido(p.prepara("SELECT * FROM \"Cabecera Pedidos de Clientes\" WHERE \"Numero\" = ?1")),
-          lineas_pedido(p.prepara(lineas("Pedidos de Clientes"))),
-          existe_factura(p.prepara("SELECT 1 FROM \"Cabecera Facturas de Venta\" WHERE \"Numero\" = ?1")),
-          existe_albaran(p.prepara("SELECT 1 FROM \"Cabecera Albaranes de Venta\" WHERE \"Numero\" = ?1")),
-          nueva_factura(p.prepara(cabecera_venta("Facturas de Venta") + "Albaranes de Venta\" WHERE \"Numero\" = ?3")),
-          linea_factura(p.prepara("INSERT INTO \"Lineas Facturas de Venta\" (\"Numero\", \"Linea\", \"Articulo\", "
-                                  "\"Descripcion\", \"Coste\", \"Talla\", \"Color\", \"Cantidad\", \"Precio\", "
-                                  "\"Descuento\", \"IVA\", \"RE\") VALUES (?1, 1, ?2, '', 0, '', '', 0, 0, 0, 0, 0)")),
-          total_albaran(p.prepara(suma("Albaranes de Venta"))),
-          total_factura(p.prepara("UPDATE \"Cabecera Facturas de Venta\" SET \"Total Documento\" = ?2 WHERE \"Numero\" = ?1")),
-          marca_albaran(p.prepara("UPDATE \"Cabecera Albaranes de Venta\" SET \"Documento\" = ?2, \"Facturado\" = 1 "
-                                  "WHERE \"Numero\" = ?1")),
-          nuevo_albaran(p.prepara(cabecera_venta("Albaranes de Venta") + "Pedidos de Clientes\" WHERE \"Numero\" = ?3")),
+          cabecera_albaran(p.prepara(sql_cabecera(albaranes()))),
+          lineas_albaran(p.prepara(sql_lineas(albaranes()))),
+          en_facturas(p.prepara(con_linea(facturas()))),
+          en_notas(p.prepara(con_linea(notas()))),
+          cabecera_pedido(p.prepara(sql_cabecera(pedidos()))),
+          lineas_pedido(p.prepara(sql_lineas(pedidos()))),
+          existe_factura(p.prepara(sql_existe(facturas()))),
+          existe_albaran(p.prepara(sql_existe(albaranes()))),
+          nueva_factura(p.prepara(cabecera_venta(facturas(), albaranes()))),
+          linea_factura(p.prepara(sql_inserta_linea(facturas()) + "VALUES (?1, 1, ?2, '', 0, '', '', 0, 0, 0, 0, 0)")),
+          total_albaran(p.prepara(sql_suma_lineas(albaranes()))),
+          total_factura(p.prepara(sql_pon_total(facturas()))),
+          marca_albaran(p.prepara("UPDATE " + sql_tabla(albaranes().cabecera) +
+                                  " SET \"Documento\" = ?2, \"Facturado\" = 1 WHERE \"Numero\" = ?1")),
+          nuevo_albaran(p.prepara(cabecera_venta(albaranes(), pedidos()))),
           talla_color(p.prepara("SELECT 1 FROM \"Articulos por Tallas\" WHERE \"Articulo\" = ?1 AND \"Talla\" = ?2 "
                                 "AND \"Color\" = ?3 LIMIT 1")),
-          linea_albaran(p.prepara("INSERT INTO \"Lineas Albaranes de Venta\" (\"Numero\", \"Linea\", \"Articulo\", "
-                                  "\"Descripcion\", \"Coste\", \"Talla\", \"Color\", \"Cantidad\", \"Precio\", "
-                                  "\"Descuento\", \"IVA\", \"RE\") SELECT ?1, \"Linea\", \"Articulo\", \"Descripcion\", "
-                                  "\"Coste\", \"Talla\", \"Color\", \"Cantidad\", \"Precio\", \"Descuento\", \"IVA\", "
-                                  "\"RE\" FROM \"Lineas Pedidos de Clientes\" WHERE \"Numero\" = ?2 AND \"Linea\" = ?3")),
-          total_nuevo_albaran(p.prepara("UPDATE \"Cabecera Albaranes de Venta\" SET \"Total Documento\" = ?2 "
-                                        "WHERE \"Numero\" = ?1")),
-          marca_pedido(p.prepara("UPDATE \"Cabecera Pedidos de Clientes\" SET \"Documento\" = ?2 WHERE \"Numero\" = ?1"))
+          linea_albaran(p.prepara(sql_inserta_linea(albaranes()) +
+                                  "SELECT ?1, \"Linea\", \"Articulo\", \"Descripcion\", \"Coste\", \"Talla\", "
+                                  "\"Color\", \"Cantidad\", \"Precio\", \"Descuento\", \"IVA\", \"RE\" FROM " +
+                                  sql_tabla(pedidos().lineas) + " WHERE \"Numero\" = ?2 AND \"Linea\" = ?3")),
+          total_nuevo_albaran(p.prepara(sql_pon_total(albaranes()))),
+          marca_pedido(p.prepara("UPDATE " + sql_tabla(pedidos().cabecera) + " SET \"Documento\" = ?2 WHERE \"Numero\" = ?1"))
     {
     }
 
@@ -158,7 +158,7 @@ struct ConversionPlana {
         ejecuta_una(nueva_factura, {n, Momento.date().toString(Qt::ISODate), albaran});
         ejecuta_una(linea_factura, {n, codigo});
         ejecuta_una(total_factura, {n, total(total_albaran, albaran)});
-        ejecuta_una(marca_albaran, {albaran, QStringLiteral("En Facturas de Venta nº %1").arg(n)});
+        ejecuta_una(marca_albaran, {albaran, marca(facturas(), n)});
         p.ejecuta("COMMIT");
     }
 
@@ -175,7 +175,7 @@ struct ConversionPlana {
             ejecuta_una(linea_albaran, {n, pedido, linea});
         stock.mueve_en(lineas_stock, -1);
         ejecuta_una(total_nuevo_albaran, {n, total(total_albaran, n)});
-        ejecuta_una(marca_pedido, {pedido, QStringLiteral("En Albaranes de Venta nº %1").arg(n)});
+        ejecuta_una(marca_pedido, {pedido, marca(albaranes(), n)});
         p.ejecuta("COMMIT");
     }
 };

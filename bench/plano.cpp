@@ -4,6 +4,7 @@
 #include "data/comodines.h"
 #include "data/intercalacion.h"
 #include "rules/redondeo.h"
+#include "rules/tipos_documento.h"
 
 #include <sqlite3.h>
 #include <stdexcept>
@@ -144,6 +145,44 @@ void lee_esquema(const QString& ruta, std::uint64_t& suma)
             lee_fila(s, suma);
         sqlite3_reset(s);
     }
+}
+
+std::string sql_tabla(const QString& nombre)
+{
+    return "\"" + nombre.toStdString() + "\"";
+}
+
+std::string sql_existe(const TipoDocumento& t)
+{
+    return "SELECT 1 FROM " + sql_tabla(t.cabecera) + " WHERE \"Numero\" = ?1";
+}
+
+std::string sql_cabecera(const TipoDocumento& t)
+{
+    return "SELECT * FROM " + sql_tabla(t.cabecera) + " WHERE \"Numero\" = ?1";
+}
+
+std::string sql_lineas(const TipoDocumento& t)
+{
+    return "SELECT * FROM " + sql_tabla(t.lineas) + " WHERE \"Numero\" = ?1 ORDER BY \"Linea\"";
+}
+
+std::string sql_suma_lineas(const TipoDocumento& t)
+{
+    return "SELECT SUM(redondea(redondea(\"Cantidad\" * \"Precio\", 2) * (1 - \"Descuento\" / 100), 2) "
+           "* (1 + \"IVA\" / 100)) FROM " + sql_tabla(t.lineas) + " WHERE \"Numero\" = ?1";
+}
+
+std::string sql_pon_total(const TipoDocumento& t)
+{
+    return "UPDATE " + sql_tabla(t.cabecera) + " SET \"Total Documento\" = ?2 WHERE \"Numero\" = ?1";
+}
+
+std::string sql_inserta_linea(const TipoDocumento& t)
+{
+    return "INSERT INTO " + sql_tabla(t.lineas) +
+           " (\"Numero\", \"Linea\", \"Articulo\", \"Descripcion\", \"Coste\", \"Talla\", \"Color\", "
+           "\"Cantidad\", \"Precio\", \"Descuento\", \"IVA\", \"RE\") ";
 }
 
 }  // namespace tpv::banco

@@ -13,6 +13,10 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace tpv {
+struct TipoDocumento;
+}
+
 namespace tpv::banco {
 
 class Plano {
@@ -50,5 +54,16 @@ std::string total_principal(const std::string& alias);
 void abre_y_lee_empresa(const QString& ruta, std::uint64_t& suma);
 // The file's schema: every table's columns and every index's fields, in four plain queries.
 void lee_esquema(const QString& ruta, std::uint64_t& suma);
+
+// Statement texts of a document type's tables, named from the one document types table, as a
+// plain program writes them.
+std::string sql_tabla(const QString& nombre);  // the name quoted
+std::string sql_existe(const TipoDocumento& t);           // SELECT 1 of header number ?1
+std::string sql_cabecera(const TipoDocumento& t);         // the header of number ?1
+std::string sql_lineas(const TipoDocumento& t);           // the lines of number ?1 in order
+std::string sql_suma_lineas(const TipoDocumento& t);      // the lines' total with tax, number ?1
+std::string sql_pon_total(const TipoDocumento& t);        // "Total Documento" = ?2 of number ?1
+// "INSERT INTO <lines> (the twelve line fields) ", for the caller's VALUES or SELECT.
+std::string sql_inserta_linea(const TipoDocumento& t);
 
 }  // namespace tpv::banco
