@@ -144,6 +144,13 @@ TEST_F(DocumentosCompra, EachTypeShowsItsCaptionLabelsTabsAndTools)
         ASSERT_GE(i, 0);
         EXPECT_EQ(barra.value(i + 1), "Etiquetas (Ctrl+T)");
         EXPECT_EQ(v->boton(QStringLiteral("etiquetas"))->statusTip(), QStringLiteral("Imprime etiquetas del ") + s + QStringLiteral(" actual."));
+        // While a new one is entered there is no stored document to label, in these windows' words.
+        v->nuevo_registro();
+        g().mostrados.clear();
+        v->ejecuta_boton(QStringLiteral("etiquetas"));
+        EXPECT_EQ(g().textos(), QStringList{QStringLiteral("No existe ningun ") + s + QStringLiteral(" activa.\nDebe de guardar la ") + s +
+                                            QStringLiteral(" que se está creando.")});
+        v->cancela_registro();
         // No agent, no commission, no shipping tab.
         EXPECT_EQ(v->bdCampo(6), nullptr);
         EXPECT_EQ(v->bdCampo(7), nullptr);
