@@ -80,8 +80,16 @@ void VentanaCompra::etiquetas_documento()
 {
     if (rechaza_impresion() || pregunta_guardar())
         return;
-    if (!existe_ventana(VentanaEtiquetasArticulos) || numero_mostrado() == 0)
+    if (numero_mostrado() == 0)
         return;
+    // The article-label window comes with the labels; until then the command says so rather
+    // than doing nothing.
+    if (!existe_ventana(VentanaEtiquetasArticulos)) {
+        informa(QStringLiteral("Las etiquetas de los artículos de un documento se imprimen desde la ventana de "
+                               "etiquetas de artículos, que aún no está disponible."),
+                windowTitle());
+        return;
+    }
     ejecuta_comando([&] {
         QWidget* w = crea_ventana(VentanaEtiquetasArticulos);
         if (!w)

@@ -151,6 +151,11 @@ TEST_F(DocumentosCompra, EachTypeShowsItsCaptionLabelsTabsAndTools)
         EXPECT_EQ(g().textos(), QStringList{QStringLiteral("No existe ningun ") + s + QStringLiteral(" activa.\nDebe de guardar la ") + s +
                                             QStringLiteral(" que se está creando.")});
         v->cancela_registro();
+        // On a stored document, without the article-label window the command says it is not there yet.
+        g().mostrados.clear();
+        v->ejecuta_boton(QStringLiteral("etiquetas"));
+        ASSERT_EQ(g().textos().size(), 1);
+        EXPECT_TRUE(g().textos().front().contains(QStringLiteral("aún no está disponible"))) << g().textos().front().toStdString();
         // No agent, no commission, no shipping tab.
         EXPECT_EQ(v->bdCampo(6), nullptr);
         EXPECT_EQ(v->bdCampo(7), nullptr);
