@@ -3,13 +3,10 @@
 #include "base/error.h"
 #include "base/variables.h"
 #include "data/conexion.h"
-#include "documents/dialogo_imprimir.h"
+#include "documents/pestana_recibos.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "rules/conversiones.h"
-#include "rules/formatos_impresion.h"
-#include "rules/recibos_documento.h"
-#include "rules/tesoreria.h"
 #include "rules/tipos_documento.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
@@ -18,7 +15,6 @@
 #include "shell/ventana_principal.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,9 +25,6 @@
 namespace tpv {
 
 namespace {
-
-// The header boxes the invoice's own policy reads, by their index.
-enum Campo : int { Numero = 0, Fecha = 1, Cliente = 4, FormaDePago = 8 };
 
 // The lists of rows.
 enum Filas : int { ListaRecibos = 0, ListaTickets = 1 };
@@ -47,11 +40,6 @@ frmFacVentas::frmFacVentas(QWidget* padre) : VentanaVenta(descripcion_factura, T
 }
 
 frmFacVentas::~frmFacVentas() = default;
-
-bool frmFacVentas::es_nota() const
-{
-    return tipo().nombre == TipoNotasVenta;
-}
 
 bool frmFacVentas::disponible() const
 {
@@ -88,21 +76,23 @@ void frmFacVentas::completa_cabecera(QGridLayout* g)
         comerciales->addWidget(facturado_, 3, 5, 1, 2);
 
         // The receipts: open the chosen one, print it.
-        auto* recibos = static_cast<QGridLayout*>(t->widget(3)->layout());
-        auto* botonesRecibos = new QHBoxLayout;
-        for (int i : {9, 10}) {
-            auto* b = new QToolButton(t->widget(3));
-            b->setObjectName(QStringLiteral("btnBuscar%1").arg(i));
-            b->setText(i == 9 ? QStringLiteral("Ver") : QStringLiteral("Imprimir"));
-            b->setFocusPolicy(Qt::NoFocus);
-            pon_boton(i, b);
-            botonesRecibos->addWidget(b);
-        }
-        botonesRecibos->addStretch(1);
-        recibos->addLayout(botonesRecibos, 1, 0, 1, 2);
-        connect(btnBuscar(9), &QToolButton::clicked, this, [this] { abre_recibo(); });
-        connect(btnBuscar(10), &QToolButton::clicked, this, [this] { imprime_recibo(); });
+        recibos_ = std::make_unique<PestanaRecibos>(*this, ListaRecibos, tpv::suma_recibos,
+                                                    [this] { return texto_sin_documento(); });
+        const auto [ver, imprimir] =
+            recibos_->pon_botones(t->widget(3), static_cast<QGridLayout*>(t->widget(3)->layout()), 1);
+        pon_boton(9, ver);
+        pon_boton(10, imprimir);
     }
+}
+
+double frmFacVentas::total() const
+{
+    return a_doble(etiImportes(8)->text());
+}
+
+int frmFacVentas::moneda_pantalla() const
+{
+    return en_pesetas() ? 1 : 2;
 }
 
 // ============================================================================ the invoice's policy
@@ -112,7 +102,8 @@ void frmFacVentas::limpia_propio()
     VentanaVenta::limpia_propio();
     if (facturado_)
         facturado_->clear();
-    recibos_.clear();
+    if (recibos_)
+        recibos_->limpia();
     albaranes_.clear();
 }
 
@@ -121,8 +112,7 @@ void frmFacVentas::muestra_documento(const Documento& d)
     const int moneda = moneda_documento(d.cabecera.moneda);
     pon_moneda(moneda);
     if (facturado_)
-        facturado_->setText(d.cabecera.facturado ? campo(d.cabecera, QStringLiteral("Documento")).toString()
-                                                 : QStringLiteral("NO FACTURADO"));
+        facturado_->setText(texto_facturado(d.cabecera));
     VistaFactura vista;
     try {
         vista = vista_factura(base_datos(), d);
@@ -139,55 +129,24 @@ void frmFacVentas::muestra_documento(const Documento& d)
         tickets.push_back({t.numero, t.fecha, t.total});
     pon_filas(ListaTickets, tickets);
     // The stored receipts, whatever the payment method would give now.
-    pon_recibos(vista.recibos);
-}
-
-void frmFacVentas::pon_recibos(std::vector<FilaReciboFactura> recibos)
-{
-    recibos_ = std::move(recibos);
-    std::vector<QStringList> filas;
-    for (const FilaReciboFactura& r : recibos_)
-        filas.push_back(r.textos());
-    pon_filas(ListaRecibos, filas);
-    suma_recibos();
-}
-
-void frmFacVentas::suma_recibos()
-{
-    const SumaRecibos s = tpv::suma_recibos(recibos_, a_doble(etiImportes(8)->text()), en_pesetas() ? 1 : 2);
-    etiImportes(9)->setText(s.texto_suma);
-    etiImportes(10)->setText(s.texto_pendiente);
+    recibos_->muestra(vista.recibos, total(), moneda);
 }
 
 void frmFacVentas::rellena_nuevo()
 {
     VentanaVenta::rellena_nuevo();
     if (facturado_)
-        facturado_->setText(QStringLiteral("NO FACTURADO"));
+        facturado_->setText(texto_facturado({}));
 }
 
 void frmFacVentas::calcula_vencimientos()
 {
     // A new document shows the receipts its save will write; a stored one shows its own (an
     // edit that changes the total or the payment lays its pending ones out again when saved).
-    if (!estado_.anadiendo()) {
-        suma_recibos();
-        return;
-    }
-    Documento d = documento_de_pantalla();
-    d.tipo = tipo().nombre;
-    d.cabecera.numero = a_largo(bdCampo(Numero)->text());
-    d.cabecera.fecha = lee_fecha(bdCampo(Fecha)->text()).value_or(QDate::currentDate());
-    d.cabecera.tercero = a_largo(bdCampo(Cliente)->text());
-    pon_campo(d.cabecera, QStringLiteral("Forma de Pago"), a_largo(bdCampo(FormaDePago)->text()));
-    std::vector<FilaReciboFactura> filas;
-    try {
-        for (const MovimientoTesoreria& m : plan_recibos(base_datos(), d, a_doble(etiImportes(8)->text())))
-            filas.push_back(fila_recibo(m));
-    } catch (const ErrorTPV&) {
-        // The schedule cannot be read now: none is shown, the save still lays it out.
-    }
-    pon_recibos(std::move(filas));
+    if (!estado_.anadiendo())
+        recibos_->suma(total(), moneda_pantalla());
+    else
+        recibos_->propone(documento_de_pantalla(), total(), moneda_pantalla());
 }
 
 // ============================================================================ keys
@@ -195,19 +154,12 @@ void frmFacVentas::calcula_vencimientos()
 bool frmFacVentas::tecla_propia(QObject* objeto, QKeyEvent* e)
 {
     if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        switch (e->key()) {
-        case Qt::Key_F6:
-            abre_recibo();
-            return false;
-        case Qt::Key_F7:
+        if (e->key() == Qt::Key_F7) {
             abre_ticket();
             return false;
-        case Qt::Key_F8:
-            imprime_recibo();
-            return false;
-        default:
-            break;
         }
+        if (recibos_->tecla(e))
+            return false;
     }
     return VentanaVenta::tecla_propia(objeto, e);
 }
@@ -218,16 +170,13 @@ bool frmFacVentas::confirma_eliminacion()
 {
     if (!VentanaVenta::confirma_eliminacion())
         return false;
-    // The second answer only says whether the receipts go too; the document goes either way.
-    eliminarRecibos_ = mensaje(es_nota() ? QStringLiteral("¿Desea eliminar también los cobros de la nota?")
-                                         : QStringLiteral("¿Desea eliminar también los recibos de la factura?"),
-                               Icono::Pregunta, Botones::SiNo, windowTitle()) == Respuesta::Si;
+    recibos_->pregunta_eliminar();
     return true;
 }
 
 std::optional<std::int32_t> frmFacVentas::elimina_documento(AlmacenDocumentos& almacen, std::int32_t numero)
 {
-    return almacen.elimina(numero, eliminarRecibos_);
+    return almacen.elimina(numero, recibos_->eliminar_recibos());
 }
 
 ResultadoGuardado frmFacVentas::guarda_documento(AlmacenDocumentos& almacen, Documento& documento, bool nuevo,
@@ -243,18 +192,19 @@ ResultadoGuardado frmFacVentas::guarda_documento(AlmacenDocumentos& almacen, Doc
 
 void frmFacVentas::abre_fila(int indice, const QString& clave)
 {
-    const QString ventana = indice == ListaRecibos ? QStringLiteral("frmRecibosPagos") : QStringLiteral("frmTicketVentas");
-    // A window this program does not have yet opens nothing.
-    if (!existe_ventana(ventana))
+    if (indice == ListaRecibos) {
+        recibos_->abre(clave);
         return;
-    abre_ficha(ventana, clave, indice == ListaRecibos ? tipo().tabla_tesoreria : QString::fromLatin1(TipoTickets));
+    }
+    // A window this program does not have yet opens nothing.
+    const QString ventana = QStringLiteral("frmTicketVentas");
+    if (existe_ventana(ventana))
+        abre_ficha(ventana, clave, QString::fromLatin1(TipoTickets));
 }
 
 void frmFacVentas::abre_recibo()
 {
-    const QString clave = fila_elegida(ListaRecibos);
-    if (!clave.isEmpty())
-        abre_fila(ListaRecibos, clave);
+    recibos_->abre_elegido();
 }
 
 void frmFacVentas::abre_ticket()
@@ -266,28 +216,7 @@ void frmFacVentas::abre_ticket()
 
 void frmFacVentas::imprime_recibo()
 {
-    if (numero_filas(ListaRecibos) == 0)
-        return;
-    QStringList entradas;
-    try {
-        entradas = entradas_formatos(base_datos(), tipo().tabla_tesoreria);
-    } catch (const ErrorTPV& e) {
-        informa_error(e);
-        return;
-    }
-    if (entradas.isEmpty())
-        return;
-    const QString titulo = windowTitle();
-    if (estado_.anadiendo()) {
-        informa(texto_sin_documento(), titulo);
-        return;
-    }
-    if (pregunta_guardar())
-        return;
-    const QString recibo = fila_elegida(ListaRecibos);
-    ejecuta_comando([&] {
-        imprime_documentos(this, tipo().tabla_tesoreria, codigo_de_lista(entradas.first()), entradas.first(), recibo);
-    });
+    recibos_->imprime_elegido();
 }
 
 // ============================================================================ registry

@@ -21,9 +21,13 @@
 #include "documents/ventana_venta.h"
 #include "rules/vista_factura.h"
 
+#include <memory>
+
 class QLabel;
 
 namespace tpv {
+
+class PestanaRecibos;
 
 // The invoice's or the note's description (`TipoFacturasVenta`, `TipoNotasVenta`), from one
 // definition; any other name gives the invoice's.
@@ -63,17 +67,14 @@ protected:
     void totales_calculados() override { calcula_vencimientos(); }
 
 private:
-    bool es_nota() const;
-    // The receipts list: the stored receipts of a document, or the schedule of one being written.
-    void pon_recibos(std::vector<FilaReciboFactura> recibos);
-    void suma_recibos();
+    double total() const;
+    int moneda_pantalla() const;
     // The receipts list of a new document: the schedule its save will write.
     void calcula_vencimientos();
 
     QLabel* facturado_ = nullptr;
-    bool eliminarRecibos_ = false;            // the answer to the deletion's second question
-    QList<AlbaranTotales> albaranes_;        // the delivery notes the document shown takes in
-    std::vector<FilaReciboFactura> recibos_;  // what the receipts list shows
+    QList<AlbaranTotales> albaranes_;  // the delivery notes the document shown takes in
+    std::unique_ptr<PestanaRecibos> recibos_;
 };
 
 // Registers "frmFacVentas", which the main window's invoice and note entries open.
