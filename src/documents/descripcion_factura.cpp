@@ -26,8 +26,7 @@ DescripcionDocumento construye_descripcion(const QString& tipo)
     if (!nota)
         d.verificaciones = {{.indice = 0, .nombre = QStringLiteral("chkCierreCaja"), .texto = QStringLiteral("Cierre de Caja"),
                              .campo = QStringLiteral("Cierre Caja"), .lugar = en(Generales, 3, 1)}};
-    pon_pestana_recibos(d, tipo_documento(d.tipo), 0,
-                        {.lista = en(Cuarta, 0, 0, 6), .suma = en(Cuarta, 1, 3), .pendiente = en(Cuarta, 1, 5)});
+    pon_pestana_recibos(d, tipo_documento(d.tipo), 0, Cuarta);
     if (!nota)
         d.filas.push_back({.indice = 1,
                            .nombre = QStringLiteral("lvTickets"),

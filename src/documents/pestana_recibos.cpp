@@ -47,16 +47,19 @@ PalabrasRecibos palabras_recibos(const TipoDocumento& tipo)
     return {QStringLiteral("recibo"), QStringLiteral("recibos"), QStringLiteral("lvRecibos"), QStringLiteral("Pte. Cobro:")};
 }
 
-void pon_pestana_recibos(DescripcionDocumento& d, const TipoDocumento& tipo, int lista, const LugaresRecibos& lugares)
+void pon_pestana_recibos(DescripcionDocumento& d, const TipoDocumento& tipo, int lista, int pestana)
 {
+    const auto en = [pestana](int fila, int columna, int columnas = 1) {
+        return LugarDocumento{ZonaDocumento::Cabecera, fila, columna, columnas, pestana};
+    };
     const PalabrasRecibos p = palabras_recibos(tipo);
-    FilasDocumento f{.indice = lista, .nombre = p.lista, .columnas = {}, .lugar = lugares.lista};
+    FilasDocumento f{.indice = lista, .nombre = p.lista, .columnas = {}, .lugar = en(0, 0, 6)};
     const QStringList& titulos = columnas_recibos();
     for (int i = 0; i < titulos.size(); ++i)
         f.columnas.push_back({titulos.at(i), AnchosRecibos[i], i == ColumnaImporte});
     d.filas.push_back(std::move(f));
-    d.totales.push_back({.indice = 9, .rotulo = QStringLiteral("Suma:"), .lugar = lugares.suma});
-    d.totales.push_back({.indice = 10, .rotulo = p.pendiente, .lugar = lugares.pendiente});
+    d.totales.push_back({.indice = 9, .rotulo = QStringLiteral("Suma:"), .lugar = en(1, 3)});
+    d.totales.push_back({.indice = 10, .rotulo = p.pendiente, .lugar = en(1, 5)});
 }
 
 std::function<AlmacenDocumentos(QSqlDatabase)> almacen_factura(const QString& tipo)

@@ -51,15 +51,9 @@ PalabrasRecibos palabras_recibos(const TipoDocumento& tipo);
 // document's currency: `suma_recibos` (rules/vista_factura.h) or a rule of the same form.
 using SumaDeRecibos = std::function<SumaRecibos(const std::vector<FilaReciboFactura>& filas, double total, int moneda)>;
 
-// Where the receipts tab's parts stand in the description's places.
-struct LugaresRecibos {
-    LugarDocumento lista;
-    LugarDocumento suma;
-    LugarDocumento pendiente;
-};
-
-// The receipts list of index `lista` and the totals 9 and 10 of type `tipo`, added to `d`.
-void pon_pestana_recibos(DescripcionDocumento& d, const TipoDocumento& tipo, int lista, const LugaresRecibos& lugares);
+// The receipts list of index `lista` and the totals 9 and 10 of type `tipo`, added to `d` on
+// the header's tab `pestana`: the list over its first row, the sums under it.
+void pon_pestana_recibos(DescripcionDocumento& d, const TipoDocumento& tipo, int lista, int pestana);
 
 // The store of an invoice or note type: a document made from delivery notes is changed only when
 // the company allows it.
