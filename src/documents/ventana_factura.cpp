@@ -30,7 +30,10 @@ void VentanaFactura<Lado>::pon_pestanas_factura(int comerciales, int fila, int c
     static_cast<QGridLayout*>(t->widget(comerciales)->layout())->addWidget(facturado_, fila, columna, 1, 2);
 
     // The receipts: open the chosen one, print it.
-    recibos_ = std::make_unique<PestanaRecibos>(*this, ListaRecibos, std::move(suma), [this] { return this->texto_sin_documento(); });
+    // A receipt of a document being entered is refused in the document's own words ("ninguna
+    // factura"), whatever the side says of the document's print.
+    recibos_ = std::make_unique<PestanaRecibos>(*this, ListaRecibos, std::move(suma),
+                                                [this] { return this->VentanaDocumento::texto_sin_documento(); });
     const auto [ver, imprimir] = recibos_->pon_botones(t->widget(recibos), static_cast<QGridLayout*>(t->widget(recibos)->layout()), 1);
     this->pon_boton(9, ver);
     this->pon_boton(10, imprimir);

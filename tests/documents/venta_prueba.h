@@ -69,10 +69,10 @@ protected:
 
     // A new window `ventana` of type `tipo` with `miembros` written, shown and activated; it
     // starts a new document when `primera_vez`.
-    VentanaVenta* abre_venta(const QString& ventana, const QString& tipo, Miembros miembros, bool primera_vez)
+    VentanaTercero* abre_venta(const QString& ventana, const QString& tipo, Miembros miembros, bool primera_vez)
     {
         QWidget* w = crea_ventana(ventana);
-        venta_ = qobject_cast<VentanaVenta*>(w);
+        venta_ = qobject_cast<VentanaTercero*>(w);
         EXPECT_NE(venta_, nullptr);
         miembros.insert(miembros.begin(), {QStringLiteral("NombreDocumento"), tipo});
         miembros.emplace_back(QStringLiteral("PrimeraVez"), primera_vez);
@@ -143,7 +143,7 @@ protected:
         return d;
     }
 
-    QPointer<VentanaVenta> venta_;
+    QPointer<VentanaTercero> venta_;
 };
 
 }  // namespace tpv::prueba
