@@ -130,7 +130,8 @@ bool CargadorLineas::carga_articulo(int fila, const QString& codigo)
     const bool bien = ejecuta_comando([&] {
         QSqlDatabase db = base_datos();
         const CodigoResuelto r =
-            resuelve_codigo(db, codigo, politica_.etiquetas_balanza ? formato_balanza_ajustes() : FormatoBalanza{});
+            resuelve_codigo(db, codigo, politica_.etiquetas_balanza ? formato_balanza_ajustes() : FormatoBalanza{},
+                            politica_.referencia_proveedor);
         escribe(fila, col_.codigo, r.articulo);
         const std::optional<ArticuloLinea> a = r.existe ? lee_articulo_linea(db, r.articulo, politica_) : std::nullopt;
         if (!a) {
@@ -153,7 +154,7 @@ bool CargadorLineas::carga_articulo(int fila, const QString& codigo)
         escribe_numero(fila, col_.coste, en_moneda(a->coste));
         escribe(fila, col_.talla, {});
         escribe(fila, col_.color, {});
-        if (!dada)
+        if (!dada || l.cantidad != *dada)  // a purchase raises it to the article's minimum
             escribe_numero(fila, col_.cantidad, l.cantidad);
         escribe_numero(fila, col_.iva, l.iva);
         escribe_numero(fila, col_.recargo, l.recargo);
@@ -278,13 +279,13 @@ void CargadorLineas::busca_stock(int fila, const QString& texto_cantidad)
         if (!a)
             return;
         double q = a_doble(texto_cantidad);
-        const double minima = cantidad_minima(*a, q);
+        const double minima = cantidad_minima(*a, q, politica_);
         if (minima != q) {
             q = minima;
             escribe_numero(fila, col_.cantidad, q);
         }
         reprecia(fila, *a, q);
-        if (avisa_stock(*a, q))
+        if (avisa_stock(*a, q, politica_))
             avisa(*a);
     });
 }

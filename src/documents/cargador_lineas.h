@@ -5,7 +5,8 @@
 // rules/linea_articulo.h; this class writes their answers into the grid, in the window's own
 // columns, and asks the operator through the dialog service.
 //
-//  - `carga_articulo`: a code that is a scale label, an article code or an extra barcode puts
+//  - `carga_articulo`: a code that is a scale label, an article code, an extra barcode or (in
+//    purchases) a supplier's reference puts
 //    the article into the line (description, cost, quantity, price, discount, tax rate), shows
 //    its texts (`textos_articulo`: the window forwards them to its labels and the pole display),
 //    warns when the stock would fall below its minimum, adds the offer's message line below it,
@@ -23,7 +24,8 @@
 //  - `comprueba_talla_color`: a size or colour typed that the line's article lacks is refused
 //    with a message (rules/linea_articulo.h);
 //  - `busca_stock`: a quantity typed is raised to the minimum sale quantity, the line is priced
-//    again for it (the offer rule), and the stock warning is given.
+//    again for it (the offer rule), and the stock warning is given; in purchases it is raised,
+//    silently, to the minimum purchase quantity, and nothing else happens.
 //  - `elimina_linea`: the line goes; the last line becomes current.
 //
 // The window keeps the party (`pon_parte`), the document's day and currency up to date, and

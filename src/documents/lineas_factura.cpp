@@ -202,9 +202,14 @@ void conecta_reglas_factura(RejillaLineas* rejilla, ReglasLineas* reglas)
     QObject::connect(rejilla, &RejillaLineas::lineas_cambiadas, rejilla, [reglas] { reglas->calcula_totales(); });
 }
 
-EntradaFactura::EntradaFactura(RejillaLineas* rejilla, QObject* padre) : QObject(padre)
+EntradaFactura::EntradaFactura(RejillaLineas* rejilla, QObject* padre)
+    : EntradaFactura(rejilla, politica_articulo_factura(), padre)
 {
-    cargador_ = new CargadorLineas(rejilla, columnas_cargador_factura(), politica_articulo_factura(), nullptr, this);
+}
+
+EntradaFactura::EntradaFactura(RejillaLineas* rejilla, PoliticaArticulo politica, QObject* padre) : QObject(padre)
+{
+    cargador_ = new CargadorLineas(rejilla, columnas_cargador_factura(), std::move(politica), nullptr, this);
     connect(cargador_, &CargadorLineas::totales_pedidos, this, &EntradaFactura::totales_pedidos);
     conecta_reglas_factura(rejilla, this);
 }

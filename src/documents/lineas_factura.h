@@ -92,6 +92,11 @@ public:
 Q_SIGNALS:
     void totales_pedidos();
 
+protected:
+    // The same entry over a grid of the invoice's columns with another article policy (the
+    // purchase documents' lines, lineas_compra.h).
+    EntradaFactura(RejillaLineas* rejilla, PoliticaArticulo politica, QObject* padre);
+
 private:
     CargadorLineas* cargador_;
 };

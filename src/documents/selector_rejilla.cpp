@@ -45,6 +45,7 @@ std::optional<EleccionRejilla> elige_en_rejilla(RejillaLineas& rejilla, int fila
     else {
         d.modelo = QStringLiteral("2");
         d.CodCliente = parte.cliente;
+        d.TablaCliente = parte.tabla_cliente;
     }
     dialogos().ejecuta(d);
     if (!d.Eleccion)
@@ -58,7 +59,7 @@ std::optional<EleccionRejilla> elige_en_rejilla(RejillaLineas& rejilla, int fila
         const int otra = es_talla ? color : talla;
         if (otra >= 0)
             m->pon_texto(fila, otra, es_talla ? d.Resultado2 : d.Resultado1);
-        if (!d.Resultado3.isEmpty() && precio >= 0) {
+        if (parte.precio_de_talla && !d.Resultado3.isEmpty() && precio >= 0) {
             m->pon_texto(fila, precio, d.Resultado3);
             e.precio = d.Resultado3;
         }

@@ -20,7 +20,12 @@ class RejillaLineas;
 struct ParteSelector {
     bool precios_tickets = false;  // the tickets' prices in place of the tariffs'
     QString impuestos = QStringLiteral("I");
-    std::int32_t cliente = 0;  // the customer whose discount group applies
+    std::int32_t cliente = 0;  // the customer (or supplier) whose discount group applies
+    // The table of `cliente`: "Clientes", or "Proveedores" on a purchase line.
+    QString tabla_cliente = QStringLiteral("Clientes");
+    // A size and colour chosen may set the line's price (the size's sale price); never on a
+    // purchase line, which is priced at what the article costs.
+    bool precio_de_talla = true;
 };
 
 struct EleccionRejilla {

@@ -260,8 +260,8 @@ void frmTarifaDescuento::carga_descuentos()
 {
     QSqlDatabase db = base_datos();
     const std::int32_t a = grupo_descuento(db, Articulos, RefArticulo);
-    std::int32_t g = grupo_descuento(db, QStringLiteral("Clientes"), CodCliente);
-    // A customer without a group sees the cells of group 1.
+    std::int32_t g = grupo_descuento(db, TablaCliente, CodCliente);
+    // A party without a group sees the cells of group 1.
     if (g == 0)
         g = 1;
     const std::optional<FilaDescuentos> tabla = lee_fila_descuentos(db);

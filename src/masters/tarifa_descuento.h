@@ -29,6 +29,7 @@ class frmTarifaDescuento : public QDialog {
     Q_PROPERTY(QString modelo MEMBER modelo)
     Q_PROPERTY(QString RefArticulo MEMBER RefArticulo)
     Q_PROPERTY(qint32 CodCliente MEMBER CodCliente)
+    Q_PROPERTY(QString TablaCliente MEMBER TablaCliente)
     Q_PROPERTY(bool PreciosTickets MEMBER PreciosTickets)
     Q_PROPERTY(QString ImpuestosCliente MEMBER ImpuestosCliente)
     Q_PROPERTY(QString Resultado1 MEMBER Resultado1)
@@ -44,6 +45,9 @@ public:
     QString modelo;             // "1" prices, "2" discounts, "3" sizes and colours
     QString RefArticulo;
     qint32 CodCliente = 0;      // mode "2": the customer whose discount group applies
+    // The table `CodCliente` is a code of: "Proveedores" when a purchase line asks the
+    // discounts of its supplier's group.
+    QString TablaCliente = QStringLiteral("Clientes");
     bool PreciosTickets = false;
     // The tax regime of the party the line is for ("E" exempt, "I", "R"): with `PreciosTickets`
     // the prices carry the tax that party pays, as the line loader prices its lines, so an exempt

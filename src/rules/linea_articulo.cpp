@@ -50,8 +50,31 @@ int decimales_principal()
     return v.MonedaPrincipal == 1 ? v.DecimalesPesetas : v.DecimalesEuros;
 }
 
-ImpuestoArticulo impuesto_de(QSqlDatabase db, const ArticuloLinea& a, const ParteLinea& parte)
+// The tax of the regime, or nullopt when the tax type does not exist.
+std::optional<ImpuestoArticulo> busca_impuesto(QSqlDatabase db, std::int32_t tipo_impuesto, const QString& regimen)
 {
+    static const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                                   .arg(nombre_sql(QStringLiteral("IVA")), nombre_sql(QStringLiteral("Recargo")),
+                                        nombre_sql(QStringLiteral("Tipos de Impuestos")),
+                                        nombre_sql(QStringLiteral("Codigo")));
+    Sentencia s(db, sql);
+    s.enlaza({tipo_impuesto});
+    if (!s.siguiente())
+        return std::nullopt;
+    ImpuestoArticulo i;
+    if (regimen == QLatin1String("E"))
+        return i;
+    i.iva = de_valor_sql(s.valor(0), TipoCampo::Simple).toDouble();
+    if (regimen == QLatin1String("R"))
+        i.recargo = de_valor_sql(s.valor(1), TipoCampo::Simple).toDouble();
+    return i;
+}
+
+ImpuestoArticulo impuesto_de(QSqlDatabase db, const ArticuloLinea& a, const ParteLinea& parte,
+                             const PoliticaArticulo& politica)
+{
+    if (politica.sin_tipo_impuesto_exento)
+        return busca_impuesto(db, a.tipo_impuesto, parte.impuestos).value_or(ImpuestoArticulo{});
     return impuesto_articulo(db, a.tipo_impuesto, a.referencia, parte.impuestos);
 }
 
@@ -91,25 +114,37 @@ PoliticaArticulo politica_articulo_factura()
     return p;
 }
 
+PoliticaArticulo politica_articulo_compra()
+{
+    PoliticaArticulo p = politica_articulo_factura();
+    p.precio_de_coste = true;
+    p.minimo_comprar = true;
+    p.aviso_stock = false;
+    p.sin_tipo_impuesto_exento = true;
+    p.referencia_proveedor = true;
+    return p;
+}
+
+QString articulo_de_referencia_proveedor(QSqlDatabase db, const QString& codigo)
+{
+    if (codigo.isEmpty())
+        return {};
+    static const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1 LIMIT 1")
+                                   .arg(nombre_sql(Referencia), nombre_sql(Articulos),
+                                        nombre_sql(QStringLiteral("Referencia Proveedor")));
+    Sentencia s(db, sql);
+    s.enlaza({codigo});
+    return s.siguiente() ? s.valor(0).toString() : QString();
+}
+
 ImpuestoArticulo impuesto_articulo(QSqlDatabase db, std::int32_t tipo_impuesto, const QString& referencia,
                                    const QString& regimen)
 {
-    static const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
-                                   .arg(nombre_sql(QStringLiteral("IVA")), nombre_sql(QStringLiteral("Recargo")),
-                                        nombre_sql(QStringLiteral("Tipos de Impuestos")),
-                                        nombre_sql(QStringLiteral("Codigo")));
-    Sentencia s(db, sql);
-    s.enlaza({tipo_impuesto});
-    if (!s.siguiente())
+    const std::optional<ImpuestoArticulo> i = busca_impuesto(db, tipo_impuesto, regimen);
+    if (!i)
         throw ErrorTPV(3021,
                        QStringLiteral("El tipo de impuesto %1 del artículo %2 no existe.").arg(tipo_impuesto).arg(referencia));
-    ImpuestoArticulo i;
-    if (regimen == QLatin1String("E"))
-        return i;
-    i.iva = de_valor_sql(s.valor(0), TipoCampo::Simple).toDouble();
-    if (regimen == QLatin1String("R"))
-        i.recargo = de_valor_sql(s.valor(1), TipoCampo::Simple).toDouble();
-    return i;
+    return *i;
 }
 
 std::optional<ImpuestoArticulo> impuesto_articulo(QSqlDatabase db, const QString& referencia, const QString& regimen)
@@ -120,7 +155,8 @@ std::optional<ImpuestoArticulo> impuesto_articulo(QSqlDatabase db, const QString
     return impuesto_articulo(db, a->tipo_impuesto, a->referencia, regimen);
 }
 
-CodigoResuelto resuelve_codigo(QSqlDatabase db, const QString& codigo, const FormatoBalanza& balanza)
+CodigoResuelto resuelve_codigo(QSqlDatabase db, const QString& codigo, const FormatoBalanza& balanza,
+                               bool referencia_proveedor)
 {
     CodigoResuelto r;
     r.articulo = codigo;
@@ -137,7 +173,9 @@ CodigoResuelto resuelve_codigo(QSqlDatabase db, const QString& codigo, const For
         }
         return r;
     }
-    const QString articulo = articulo_de_codigo(db, codigo);
+    QString articulo = articulo_de_codigo(db, codigo);
+    if (articulo.isEmpty() && referencia_proveedor)
+        articulo = articulo_de_referencia_proveedor(db, codigo);
     if (!articulo.isEmpty()) {
         r.articulo = articulo;
         r.existe = true;
@@ -157,6 +195,7 @@ std::optional<ArticuloLinea> lee_articulo_linea(QSqlDatabase db, const QString& 
                       QStringLiteral("Oferta"),
                       CampoGrupoDescuento,
                       QStringLiteral("Minimo Vender"),
+                      QStringLiteral("Minimo Comprar"),
                       QStringLiteral("No Avisar Stock"),
                       QStringLiteral("Preguntar Precio"),
                       QStringLiteral("Modificar Descripcion"),
@@ -209,6 +248,7 @@ std::optional<ArticuloLinea> lee_articulo_linea(QSqlDatabase db, const QString& 
     a.oferta = siguiente().toInt();
     a.tabla_descuento = siguiente().toInt();
     a.minimo_vender = siguiente().toDouble();
+    a.minimo_comprar = siguiente().toDouble();
     a.avisar_stock = !siguiente().toBool();
     a.preguntar_precio = siguiente().toBool();
     a.modificar_descripcion = siguiente().toBool();
@@ -226,15 +266,23 @@ LineaCargada carga_linea(QSqlDatabase db, const ArticuloLinea& a, const ParteLin
                          std::optional<double> precio_balanza)
 {
     LineaCargada l;
-    l.cantidad = cantidad ? *cantidad : a.paso();
-    l.aviso_stock = avisa_stock(a, l.cantidad);
-    const ImpuestoArticulo imp = impuesto_de(db, a, parte);
+    // A quantity typed beforehand stays as typed in a sale; a purchase still takes its minimum.
+    if (!cantidad)
+        l.cantidad = a.paso(politica);
+    else
+        l.cantidad = politica.minimo_comprar ? cantidad_minima(a, *cantidad, politica) : *cantidad;
+    l.aviso_stock = avisa_stock(a, l.cantidad, politica);
+    const ImpuestoArticulo imp = impuesto_de(db, a, parte, politica);
     l.iva = imp.iva;
     l.recargo = imp.recargo;
-    const PrecioOferta p = precio_regla(lee_oferta(db, a.oferta), a, parte, politica, l.cantidad, fecha, l.iva);
-    l.oferta_en_vigor = p.en_vigor;
-    l.mensaje = p.mensaje;
-    l.precio = precio_balanza ? redondea(*precio_balanza, decimales_principal()) : p.precio;
+    if (politica.precio_de_coste) {
+        l.precio = redondea(a.coste, decimales_principal());
+    } else {
+        const PrecioOferta p = precio_regla(lee_oferta(db, a.oferta), a, parte, politica, l.cantidad, fecha, l.iva);
+        l.oferta_en_vigor = p.en_vigor;
+        l.mensaje = p.mensaje;
+        l.precio = precio_balanza ? redondea(*precio_balanza, decimales_principal()) : p.precio;
+    }
     l.descuento = celda_descuento(db, parte.grupo_descuento, a.tabla_descuento);
     return l;
 }
@@ -243,12 +291,13 @@ std::optional<double> reprecia_linea(QSqlDatabase db, const ArticuloLinea& a, co
                                      const PoliticaArticulo& politica, double cantidad, const QDate& fecha)
 {
     // A price the operator types, or a scale label's, stays as the line has it.
-    if ((politica.banderas_articulo && a.preguntar_precio) || (politica.etiquetas_balanza && a.bascula))
+    if ((politica.banderas_articulo && a.preguntar_precio) || (politica.etiquetas_balanza && a.bascula) ||
+        politica.precio_de_coste)
         return std::nullopt;
     const std::optional<Oferta> oferta = lee_oferta(db, a.oferta);
     if (!oferta || !oferta_en_vigor(*oferta, fecha))
         return std::nullopt;
-    return precio_regla(oferta, a, parte, politica, cantidad, fecha, impuesto_de(db, a, parte).iva).precio;
+    return precio_regla(oferta, a, parte, politica, cantidad, fecha, impuesto_de(db, a, parte, politica).iva).precio;
 }
 
 bool avisa_stock(const ArticuloLinea& a, double cantidad)
@@ -261,9 +310,21 @@ bool avisa_stock(const ArticuloLinea& a, double cantidad)
     return redondea(a.stock - cantidad_mostrada(cantidad), Cifras) < redondea(a.stock_minimo, Cifras);
 }
 
+bool avisa_stock(const ArticuloLinea& a, double cantidad, const PoliticaArticulo& politica)
+{
+    return politica.aviso_stock && avisa_stock(a, cantidad);
+}
+
 double cantidad_minima(const ArticuloLinea& a, double cantidad)
 {
     return a.minimo_vender != 0 && cantidad >= 0 && cantidad < a.minimo_vender ? a.minimo_vender : cantidad;
+}
+
+double cantidad_minima(const ArticuloLinea& a, double cantidad, const PoliticaArticulo& politica)
+{
+    if (!politica.minimo_comprar)
+        return cantidad_minima(a, cantidad);
+    return a.minimo_comprar != 0 && cantidad < a.minimo_comprar ? a.minimo_comprar : cantidad;
 }
 
 namespace {

@@ -8,15 +8,22 @@
 //
 // A code is resolved in this order: a scale label (when labels are on), the article whose
 // "Referencia" it is, then the lowest article that has it as an extra barcode ("Articulos por
-// Codigos de Barras"). The line of a found article is priced from the party's tariff, then its
+// Codigos de Barras"), and in purchases the lowest article whose "Referencia Proveedor" it is
+// (the code on the supplier's own delivery note). The line of a found article is priced from the party's tariff, then its
 // offer when in force (fixed price, quantity deal, discount), then the tax when prices include
 // it; a scale label's own price replaces all of that. The offer rule is applied again whenever
 // the line's quantity changes (`reprecia_linea`), so a deal is never applied twice and a
 // quantity that falls below it gets the ordinary price back.
 //
-// An exempt party ("E") pays no tax: the rate is 0 and the price is not raised. An article
-// whose tax type does not exist is refused (ErrorTPV with a message for the operator), never
-// taxed at a made-up rate.
+// An exempt party ("E") pays no tax: the rate is 0 and the price is not raised. In a sale, an
+// article whose tax type does not exist is refused (ErrorTPV with a message for the operator),
+// never taxed at a made-up rate. A purchase line of such an article carries no tax (0 and 0) and
+// stays usable: the supplier's invoice says what was charged, and the rates are typed from it.
+//
+// A purchase line is priced at the article's last purchase price ("Ultimo Precio Compra"), never
+// at a tariff nor an offer; its quantity starts at the article's "Minimo Comprar" (1 when it has
+// none) and any quantity below it, a negative one included, is raised to it without a word;
+// purchases give no stock warning.
 //
 // Nothing here writes to the database; everything runs on the connection given.
 
@@ -48,11 +55,28 @@ struct PoliticaArticulo {
     // cells the operator types and where the cursor goes after the code (tickets). Where every
     // cell is typed (invoices) they decide nothing.
     bool banderas_articulo = true;
+    // The line's price is its cost (the policy's cost field): no tariff, no offer, no offer's
+    // message (purchases).
+    bool precio_de_coste = false;
+    // The minimum quantity is "Minimo Comprar" and raises every quantity below it, negatives
+    // included (purchases have no refund lines); else "Minimo Vender", which leaves refunds as
+    // typed.
+    bool minimo_comprar = false;
+    // The stock warning of a sale that leaves the stock below its minimum.
+    bool aviso_stock = true;
+    // An article whose tax type does not exist gets the rates 0 and 0 instead of being refused.
+    bool sin_tipo_impuesto_exento = false;
+    // A code no article nor barcode has may be an article's "Referencia Proveedor".
+    bool referencia_proveedor = false;
 };
 
 // The policy of sales invoices and notes: prices without tax, the cost from the last purchase
 // price, the full description, no scale labels, every repeated article on a line of its own.
 PoliticaArticulo politica_articulo_factura();
+// The policy of the purchase documents (supplier orders, purchase delivery notes, invoices and
+// notes): the invoice's, with price and cost the last purchase price, the minimum purchase
+// quantity, no stock warning, a missing tax type taxed 0 and 0, and supplier references.
+PoliticaArticulo politica_articulo_compra();
 
 // The party the lines are for: its price tariff, its discount group and its tax regime.
 struct ParteLinea {
@@ -70,10 +94,16 @@ struct CodigoResuelto {
 
 // Resolves a typed code: a scale label of `balanza` (its reference part), else the article of
 // that "Referencia", else the lowest existing article with that extra barcode
-// (codigos_barras.h). A code that is neither comes back unchanged with `existe` false; a scale label whose reference part is no article
-// comes back as that part, not found, its price lost. Throws ErrorTPV when the label layout
-// cannot be applied to a code of its length (see etiqueta_balanza.h) and on database failures.
-CodigoResuelto resuelve_codigo(QSqlDatabase db, const QString& codigo, const FormatoBalanza& balanza);
+// (codigos_barras.h), and with `referencia_proveedor` the lowest article with that "Referencia
+// Proveedor". A code that is none of these comes back unchanged with `existe` false; a scale
+// label whose reference part is no article comes back as that part, not found, its price lost.
+// Throws ErrorTPV when the label layout cannot be applied to a code of its length (see
+// etiqueta_balanza.h) and on database failures.
+CodigoResuelto resuelve_codigo(QSqlDatabase db, const QString& codigo, const FormatoBalanza& balanza,
+                               bool referencia_proveedor = false);
+// The "Referencia" of the lowest article whose "Referencia Proveedor" is `codigo` (compared
+// without case, through its index "ART_ZRPRO"); empty when none has it or `codigo` is empty.
+QString articulo_de_referencia_proveedor(QSqlDatabase db, const QString& codigo);
 
 // The fields of "Articulos" line entry reads.
 struct ArticuloLinea {
@@ -86,6 +116,7 @@ struct ArticuloLinea {
     std::int32_t oferta = 0;
     int tabla_descuento = 0;    // the article's discount group, 0..9
     double minimo_vender = 0;   // 0: no minimum
+    double minimo_comprar = 0;  // "Minimo Comprar": the least a purchase line takes; 0 no minimum
     bool avisar_stock = true;   // not "No Avisar Stock"
     bool preguntar_precio = false;
     bool modificar_descripcion = false;
@@ -95,6 +126,12 @@ struct ArticuloLinea {
 
     // The step a repeated entry adds: the minimum sale quantity, 1 when there is none.
     double paso() const { return minimo_vender != 0 ? minimo_vender : 1; }
+    // The quantity a new line of the article starts with under `politica`.
+    double paso(const PoliticaArticulo& politica) const
+    {
+        const double m = politica.minimo_comprar ? minimo_comprar : minimo_vender;
+        return m != 0 ? m : 1;
+    }
 };
 
 // The article of that "Referencia"; nullopt when there is none. A field an older file lacks
@@ -104,7 +141,7 @@ std::optional<ArticuloLinea> lee_articulo_linea(QSqlDatabase db, const QString& 
 
 // The loaded line.
 struct LineaCargada {
-    double cantidad = 0;   // the quantity given, or the article's step
+    double cantidad = 0;   // the quantity given (raised to a purchase minimum), or the article's step
     double precio = 0;     // unit price (with tax when the policy says), principal currency decimals
     double descuento = 0;  // the discount table's percent for the party and the article
     double iva = 0;        // tax rate, percent; 0 for an exempt party
@@ -134,6 +171,7 @@ std::optional<ImpuestoArticulo> impuesto_articulo(QSqlDatabase db, const QString
 // typed beforehand) or the article's step. `precio_balanza`: a scale label's price, which
 // replaces tariff, offer and tax. Throws ErrorTPV when the article's tax type does not exist
 // ("El tipo de impuesto N del artículo R no existe.") and on database failures.
+// With the purchase policy a missing tax type gives 0 and 0 instead.
 LineaCargada carga_linea(QSqlDatabase db, const ArticuloLinea& articulo, const ParteLinea& parte,
                          const PoliticaArticulo& politica, std::optional<double> cantidad, const QDate& fecha,
                          std::optional<double> precio_balanza = std::nullopt);
@@ -148,10 +186,15 @@ std::optional<double> reprecia_linea(QSqlDatabase db, const ArticuloLinea& artic
 // Whether selling `cantidad` (rounded to the quantity decimals) leaves the article's stock below
 // its minimum, and the article warns. Exactly at the minimum is no warning.
 bool avisa_stock(const ArticuloLinea& articulo, double cantidad);
+// The same where `politica` gives the warning at all (never in purchases).
+bool avisa_stock(const ArticuloLinea& articulo, double cantidad, const PoliticaArticulo& politica);
 
 // The quantity a typed one becomes: raised to the article's minimum sale quantity when below it.
 // A refund (a negative quantity) is left as typed.
 double cantidad_minima(const ArticuloLinea& articulo, double cantidad);
+// The same under `politica`: with `minimo_comprar`, raised to "Minimo Comprar" when below it,
+// a negative quantity too.
+double cantidad_minima(const ArticuloLinea& articulo, double cantidad, const PoliticaArticulo& politica);
 
 // ---- sizes and colours
 // An article has sizes when it has rows in "Articulos por Tallas"; each row is one size and

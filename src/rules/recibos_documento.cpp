@@ -78,7 +78,8 @@ MovimientoTesoreria modelo_recibo(QSqlDatabase db, const TipoDocumento& tipo, co
     MovimientoTesoreria m;
     m.fecha = c.fecha;
     m.moneda = moneda_de(d);
-    m.caja = vp().CajaRecibos;
+    // Collections go to the receipts' till, payments to suppliers to the payments' one.
+    m.caja = tipo.lado == LadoDocumento::Venta ? vp().CajaRecibos : vp().CajaPagos;
     m.descripcion = descripcion_recibo(tipo, c.numero, c.fecha);
     m.tercero = c.tercero;
     m.documento = c.numero;

@@ -13,8 +13,9 @@
 //   - the party (customer or supplier): its "Dia Pago 1"/"Dia Pago 2" move the due dates
 //     (rules/dia_pago.h), its bank is copied, and the state is the company's `EstadoRecibos`. A
 //     party that is not stored gives rows with the due dates unmoved, no bank and "Pendiente";
-//   - the company: the till `CajaRecibos`, the place of issue ("Poblacion" of the first row of
-//     "Datos Empresa"), issued on the document's date, clauses " ".
+//   - the company: the till `CajaRecibos` (`CajaPagos` for the payments of purchases), the
+//     place of issue ("Poblacion" of the first row of "Datos Empresa"), issued on the
+//     document's date, clauses " ".
 // An empty payment method, or one that is not stored, gives no receipt at all.
 //
 // When a stored document changes (`reescribe_recibos_pendientes`), what was collected stays as it

@@ -4,6 +4,7 @@
 #include "base/variables.h"
 #include "data/columnas.h"
 #include "data/consulta.h"
+#include "data/intercalacion.h"
 #include "data/valores.h"
 #include "rules/almacen_documentos.h"
 #include "rules/conversiones.h"
@@ -137,9 +138,10 @@ AlbaranTotales totales_albaran(std::int32_t numero, const Albaran& a)
     return t;
 }
 
-// The rows of one delivery note taken in, after its heading: its lines and its discount, in the
-// invoice's currency `moneda`.
-void abre_albaran(std::vector<FilaFactura>& filas, FilaFactura& cabecera, const Albaran& a, int moneda)
+// The rows of one delivery note of type `tipo` taken in, after its heading: its lines and its
+// discount, in the invoice's currency `moneda`.
+void abre_albaran(std::vector<FilaFactura>& filas, FilaFactura& cabecera, const Albaran& a, const QString& tipo,
+                  int moneda)
 {
     const std::int32_t n = cabecera.albaran;
     if (!a.lineas.empty())
@@ -161,7 +163,7 @@ void abre_albaran(std::vector<FilaFactura>& filas, FilaFactura& cabecera, const 
     QList<LineaTotales> lineas;
     for (const LineaDocumento& l : a.lineas)
         lineas.append(linea_totales(l));
-    const TotalesDocumento t = totales_de_lineas(TipoAlbaranesVenta, a.cabecera, lineas);
+    const TotalesDocumento t = totales_de_lineas(tipo, a.cabecera, lineas);
     FilaFactura f;
     f.tipo = TipoFilaFactura::DtoPPAlbaran;
     f.albaran = n;
@@ -270,18 +272,38 @@ FilaReciboFactura fila_recibo(const MovimientoTesoreria& m)
     return f;
 }
 
-SumaRecibos suma_recibos(const std::vector<FilaReciboFactura>& filas, double total, int moneda)
+namespace {
+
+// The sums of the rows; the pending amount is the total less every row listed, or with
+// `solo_pagados` less the paid ones only.
+SumaRecibos suma_filas(const std::vector<FilaReciboFactura>& filas, double total, int moneda, bool solo_pagados)
 {
     const int m = moneda_documento(moneda);
     const int decimales = decimales_moneda(m);
     SumaRecibos s;
-    for (const FilaReciboFactura& f : filas)
+    double cubierto = 0;
+    for (const FilaReciboFactura& f : filas) {
         s.suma += f.valor;
+        if (!solo_pagados || textos_iguales(f.estado, QString::fromLatin1(EstadoPagado)))
+            cubierto += f.valor;
+    }
     s.suma = redondea(s.suma, decimales);
-    s.pendiente = redondea(total - s.suma, decimales);
+    s.pendiente = redondea(total - cubierto, decimales);
     s.texto_suma = formatea(QVariant(s.suma), m);
     s.texto_pendiente = formatea(QVariant(s.pendiente), m);
     return s;
+}
+
+}  // namespace
+
+SumaRecibos suma_recibos(const std::vector<FilaReciboFactura>& filas, double total, int moneda)
+{
+    return suma_filas(filas, total, moneda, false);
+}
+
+SumaRecibos suma_pagos(const std::vector<FilaReciboFactura>& filas, double total, int moneda)
+{
+    return suma_filas(filas, total, moneda, true);
 }
 
 VistaFactura vista_factura(QSqlDatabase db, const Documento& documento)
@@ -320,7 +342,7 @@ VistaFactura vista_factura(QSqlDatabase db, const Documento& documento)
         if (a == albaranes.cend())
             v.filas.push_back(std::move(f));
         else
-            abre_albaran(v.filas, f, *a, moneda);
+            abre_albaran(v.filas, f, *a, tipo.albaran_lineas, moneda);
     }
 
     if (tipo.nombre == TipoFacturasVenta && campo(documento.cabecera, QStringLiteral("Cierre Caja")).toBool())
@@ -330,7 +352,8 @@ VistaFactura vista_factura(QSqlDatabase db, const Documento& documento)
             v.recibos.push_back(fila_recibo(m));
 
     v.totales = calcula_totales_factura(tipo.nombre, v.filas, cabecera_totales(documento.cabecera), v.albaranes);
-    v.suma = suma_recibos(v.recibos, v.totales.total, moneda);
+    v.suma = tipo.lado == LadoDocumento::Compra ? suma_pagos(v.recibos, v.totales.total, moneda)
+                                                : suma_recibos(v.recibos, v.totales.total, moneda);
     return v;
 }
 

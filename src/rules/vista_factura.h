@@ -1,5 +1,5 @@
 #pragma once
-// A stored sales invoice or note read for showing, without a window: the rows of its line grid
+// A stored invoice or note, of sale or purchase, read for showing, without a window: the rows of its line grid
 // with every delivery note it takes in opened out, the tickets of a closing invoice of the cash
 // close, its receipts (collections for a note), and the totals and receipt sums of all that.
 //
@@ -62,7 +62,7 @@ const QStringList& columnas_tickets();
 // A stored treasury row in the receipts list: its amount with its own currency's decimals.
 FilaReciboFactura fila_recibo(const MovimientoTesoreria& m);
 
-// "Suma:" and "Pte. Cobro:" of the receipts tab.
+// "Suma:" and "Pte. Cobro:" (sales) or "Pte. Pago:" (purchases) of the receipts tab.
 struct SumaRecibos {
     double suma = 0;
     double pendiente = 0;
@@ -71,6 +71,9 @@ struct SumaRecibos {
 // The amounts of the rows as shown, added, and the document total (in currency `moneda`, the
 // document's) less that sum; both shown with the decimals of that currency.
 SumaRecibos suma_recibos(const std::vector<FilaReciboFactura>& filas, double total, int moneda);
+// The payments' sums of a purchase invoice or note: "Suma:" the amounts listed, as above, and
+// "Pte. Pago:" what is still to pay, the total less the amounts whose "Estado" is "Pagado".
+SumaRecibos suma_pagos(const std::vector<FilaReciboFactura>& filas, double total, int moneda);
 
 // A stored invoice or note as the window shows it.
 struct VistaFactura {
@@ -80,11 +83,11 @@ struct VistaFactura {
     std::vector<FilaTicketFactura> tickets;    // a closing invoice's tickets ("Cierre Caja")
     std::vector<FilaReciboFactura> recibos;    // its receipts or collections
     TotalesFactura totales;                // the screen totals of `filas`
-    SumaRecibos suma;                      // of `recibos` against the total
+    SumaRecibos suma;                      // of `recibos` against the total (`suma_pagos` for purchases)
 };
 
-// The stored document `documento` (as the document store reads it) of type "Facturas de Venta"
-// or "Notas de Venta", read for showing. Throws ErrorTPV on a database failure; reads only.
+// The stored document `documento` (as the document store reads it) of type "Facturas de Venta",
+// "Notas de Venta", "Facturas de Compra" or "Notas de Compra", read for showing. Throws ErrorTPV on a database failure; reads only.
 VistaFactura vista_factura(QSqlDatabase db, const Documento& documento);
 // The same for document `numero` of that type read through the document store; nullopt when
 // there is none.

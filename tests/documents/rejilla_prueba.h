@@ -45,6 +45,16 @@ inline void teclea_texto(const QString& texto)
 }
 inline void pulsa_intro() { pulsa_tecla(Qt::Key_Return, QStringLiteral("\r")); }
 
+// The window shown and active, with the grid's table focused and the events run.
+inline void muestra_activa(QWidget& ventana, RejillaLineas& rejilla)
+{
+    ventana.show();
+    ventana.activateWindow();
+    QApplication::setActiveWindow(&ventana);
+    rejilla.vista()->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+}
+
 // A window holding the ticket's line grid and a button to move the focus to, shown and active.
 class RejillaPrueba : public ::testing::Test {
 protected:
@@ -68,11 +78,7 @@ protected:
         });
         QObject::connect(rejilla, &RejillaLineas::linea_terminada, [this](int f) { terminadas.push_back(f); });
         QObject::connect(rejilla, &RejillaLineas::editor_cambiado, [this] { ++cambios; });
-        ventana->show();
-        ventana->activateWindow();
-        QApplication::setActiveWindow(ventana.get());
-        rejilla->vista()->setFocus(Qt::OtherFocusReason);
-        QCoreApplication::processEvents();
+        muestra_activa(*ventana, *rejilla);
     }
     void TearDown() override { ventana.reset(); }
 

@@ -147,11 +147,7 @@ protected:
         });
         QObject::connect(rejilla, &RejillaLineas::intro_fin_linea,
                          [this](int) { boton->setFocus(Qt::OtherFocusReason); });
-        ventana->show();
-        ventana->activateWindow();
-        QApplication::setActiveWindow(ventana.get());
-        rejilla->vista()->setFocus(Qt::OtherFocusReason);
-        QCoreApplication::processEvents();
+        prueba::muestra_activa(*ventana, *rejilla);
     }
 
     ModeloLineas& m() const { return *rejilla->modelo(); }

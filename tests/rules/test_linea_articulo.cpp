@@ -320,5 +320,75 @@ TEST(CantidadMinima, RaisesATypedQuantityToTheMinimumSale)
     EXPECT_EQ(cantidad_minima(a, 0.2), 0.2);
 }
 
+TEST(CantidadMinima, APurchaseRaisesEveryQuantityBelowTheMinimumPurchase)
+{
+    const PoliticaArticulo compra = politica_articulo_compra();
+    ArticuloLinea a;
+    a.minimo_vender = 2;  // the sale's minimum plays no part in a purchase
+    a.minimo_comprar = 12;
+    const struct {
+        double tecleada, queda;
+    } casos[] = {{5, 12}, {12, 12}, {20, 20}, {-3, 12}, {0, 12}, {1.5, 12}};
+    for (const auto& c : casos)
+        EXPECT_EQ(cantidad_minima(a, c.tecleada, compra), c.queda) << c.tecleada;
+    EXPECT_EQ(a.paso(compra), 12);
+    EXPECT_EQ(cantidad_minima(a, -3, PoliticaArticulo{}), -3) << "a sale's refund stays";
+    a.minimo_comprar = 0;
+    EXPECT_EQ(cantidad_minima(a, -3, compra), -3);
+    EXPECT_EQ(a.paso(compra), 1);
+}
+
+// A purchase line: "Z9" costs 3,00 to buy, sells at 10,00 with the 3-for-2 offer, buys at least
+// 12 and is also supplier "PRV9"'s reference; "E5"'s tax type does not exist.
+TEST_F(LineaArticulo, APurchaseLineIsPricedAtTheLastPurchaseWithTheSuppliersTax)
+{
+    inserta(QStringLiteral("Articulos"), {{QStringLiteral("Referencia"), QStringLiteral("Z9")},
+                                          {QStringLiteral("Descripcion"), QStringLiteral("Zumo")},
+                                          {QStringLiteral("Tipo Impuesto"), 2},
+                                          {QStringLiteral("PVP 1"), 10},
+                                          {QStringLiteral("Oferta"), 1},
+                                          {QStringLiteral("Ultimo Precio Compra"), 3},
+                                          {QStringLiteral("Minimo Comprar"), 12},
+                                          {QStringLiteral("Referencia Proveedor"), QStringLiteral("PRV9")}});
+    const PoliticaArticulo compra = politica_articulo_compra();
+    const auto lee = [&](const char* ref) {
+        const auto a = lee_articulo_linea(base_datos(), QString::fromUtf8(ref), compra);
+        EXPECT_TRUE(a.has_value()) << ref;
+        return a.value_or(ArticuloLinea{});
+    };
+    const ArticuloLinea z = lee("Z9");
+    EXPECT_DOUBLE_EQ(z.coste, 3);
+    EXPECT_DOUBLE_EQ(z.minimo_comprar, 12);
+    const struct {
+        const char* que;
+        const char* articulo;
+        const char* regimen;
+        std::optional<double> cantidad;
+        double esperada, precio, iva, recargo;
+    } casos[] = {
+        {"ordinary supplier", "Z9", "I", std::nullopt, 12, 3, 16, 0},
+        {"supplier with recargo; no offer at 12", "Z9", "R", std::nullopt, 12, 3, 16, 4},
+        {"exempt supplier", "Z9", "E", std::nullopt, 12, 3, 0, 0},
+        {"a quantity given below the minimum", "Z9", "I", 3.0, 12, 3, 16, 0},
+        {"a missing tax type: no tax under any regime", "E5", "R", std::nullopt, 1, 0, 0, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        const LineaCargada l = carga_linea(base_datos(), lee(c.articulo), parte(1, 0, c.regimen), compra, c.cantidad, HoyPrueba);
+        EXPECT_DOUBLE_EQ(l.cantidad, c.esperada);
+        EXPECT_DOUBLE_EQ(l.precio, c.precio);
+        EXPECT_DOUBLE_EQ(l.iva, c.iva);
+        EXPECT_DOUBLE_EQ(l.recargo, c.recargo);
+        EXPECT_FALSE(l.oferta_en_vigor);
+        EXPECT_FALSE(l.mensaje.has_value());
+        EXPECT_FALSE(l.aviso_stock);
+    }
+    EXPECT_EQ(reprecia_linea(base_datos(), z, parte(1), compra, 30, HoyPrueba), std::nullopt) << "no offer in purchases";
+    // Codes: a supplier reference only where asked, after the article's code and the barcodes.
+    EXPECT_EQ(resuelve_codigo(base_datos(), QStringLiteral("prv9"), {}, true).articulo, QStringLiteral("Z9"));
+    EXPECT_FALSE(resuelve_codigo(base_datos(), QStringLiteral("PRV9"), {}).existe);
+    EXPECT_EQ(articulo_de_referencia_proveedor(base_datos(), QString()), QString());
+}
+
 }  // namespace
 }  // namespace tpv

@@ -322,6 +322,50 @@ TEST_F(RecibosDocumento, ANewDocumentsReceiptsAreNumberedInsideItsSave)
     }
 }
 
+// Collections go to the receipts' till, payments to the payments' till; a payment carries the
+// supplier's payment days and bank as a collection carries the customer's.
+TEST_F(RecibosDocumento, PaymentsTakeThePaymentsTillAndTheSuppliersDaysAndBank)
+{
+    vp().CajaPagos = 4;
+    forma_pago(3, {30, 60}, {50, 50});
+    inserta_parte(QStringLiteral("Proveedores"), 7, QStringLiteral("Proveedor con banco"),
+                  {{QStringLiteral("Dia Pago 1"), 5},
+                   {QStringLiteral("Dia Pago 2"), 20},
+                   {QStringLiteral("Banco"), QStringLiteral("Banco del Norte")},
+                   {QStringLiteral("Entidad"), QStringLiteral("0049")},
+                   {QStringLiteral("Cuenta"), QStringLiteral("9876543210")}});
+    const OpcionesGuardado plazos{.recibos = RecibosGuardado::Plazos};
+    const struct {
+        const QString& tipo;
+        std::int32_t caja;
+        const char* descripcion;
+        const char* banco;
+    } casos[] = {{TipoFacturasVenta, 3, "Cobro Factura nº 12 del 20-01-2005", "Caja Rural"},
+                 {TipoFacturasCompra, 4, "Pago Factura nº 12 del 20-01-2005", "Banco del Norte"},
+                 {TipoNotasCompra, 4, "Pago Nota nº 12 del 20-01-2005", "Banco del Norte"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo.toStdString());
+        const TipoDocumento& t = tipo_documento(c.tipo);
+        Documento d = documento(c.tipo, 100, 3).numero(12).fecha(QDate(2005, 1, 20));
+        AlmacenDocumentos(base_datos(), t).guarda(d, true, plazos, Ahora);
+        const std::vector<MovimientoTesoreria> guardados = recibos_documento(base_datos(), t.tabla_tesoreria, 12);
+        ASSERT_EQ(guardados.size(), 2u);
+        // 19-02 and 21-03 moved to the days 20 and 5 (of the next month).
+        EXPECT_EQ(guardados[0].fecha, QDate(2005, 2, 20));
+        EXPECT_EQ(guardados[1].fecha, QDate(2005, 4, 5));
+        EXPECT_EQ(importes(guardados), (std::vector<double>{50, 50}));
+        for (const MovimientoTesoreria& m : guardados) {
+            EXPECT_EQ(m.caja, c.caja);
+            EXPECT_EQ(m.tercero, 7);
+            EXPECT_EQ(m.descripcion, QString::fromUtf8(c.descripcion));
+            EXPECT_EQ(m.lugar_libramiento, QStringLiteral("Logroño"));
+            EXPECT_EQ(m.fecha_libramiento, QDate(2005, 1, 20));
+            EXPECT_EQ(m.clausulas, QStringLiteral(" "));
+            EXPECT_EQ(m.banco.value(QStringLiteral("Banco")).toString(), QString::fromUtf8(c.banco));
+        }
+    }
+}
+
 TEST_F(RecibosDocumento, AnEditedDocumentLaysOutItsPendingReceiptsAgainAndKeepsThePaidOnes)
 {
     forma_pago(2, {0}, {100});

@@ -11,6 +11,7 @@
 #include "rules/conversiones.h"
 #include "rules/tesoreria.h"
 #include "rules/tipos_documento.h"
+#include "rules/totales_compra.h"
 #include "rules/totales.h"
 #include "support/documento_prueba.h"
 #include "support/empresa_prueba.h"
@@ -165,6 +166,47 @@ TEST_F(VistaFacturaPrueba, ANoteInPesetasIsShownAndTotalledInTheInvoicesCurrency
     EXPECT_EQ(v.totales.total, v.documento.cabecera.total);
 }
 
+// A purchase invoice takes its purchase delivery notes in as a sales invoice does: each note's
+// rows in the invoice's currency, whichever way the currencies go, and the screen totals (with
+// the stored notes, or from the rows shown alone) equal to the total kept.
+TEST_F(VistaFacturaPrueba, APurchaseInvoicesNotesInTheOtherCurrencyAreTotalledInItsOwn)
+{
+    // A note of 3 x its price at 10 % with a prompt-payment discount of 10 %, and the invoice's
+    // own line of 10,00 EUR (1.664 pts) at 21 %; the note's discount comes off every base alike.
+    const struct {
+        int moneda_factura, moneda_nota;
+        double precio_nota;
+        double precio_mostrado;  // the note's price in the invoice's currency
+        double precio_propio;
+        const char* total;
+    } casos[] = {
+        {Euros, Pesetas, 1000, 6.01, 10, "29,88"},
+        {Pesetas, Euros, 7.5, 1248, 1664, "5.708,00"},
+    };
+    std::int32_t n = 40;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.moneda_factura);
+        ++n;
+        guarda(TipoAlbaranesCompra, n, {{"A", 3, c.precio_nota, 10}}, c.moneda_nota, 10);
+        guarda(TipoFacturasCompra, n, {{QStringLiteral("ALBARAN%1").arg(n), 0, 0, 0}, {"C", 1, c.precio_propio, 21}},
+               c.moneda_factura);
+        const VistaFactura v = vista(TipoFacturasCompra, n);
+        ASSERT_EQ(v.filas.size(), 4u);
+        EXPECT_EQ(v.filas[1].tipo, Alb);
+        EXPECT_DOUBLE_EQ(v.filas[1].linea.precio, c.precio_mostrado);
+        EXPECT_EQ(v.filas[2].tipo, Dto);
+        const double guardado = calcula_totales_documento(base_datos(), TipoFacturasCompra, n).total;
+        EXPECT_EQ(v.totales.total, guardado);
+        EXPECT_EQ(v.totales.texto_total, QString::fromUtf8(c.total));
+        CabeceraTotales cabecera = cabecera_totales(v.documento.cabecera);
+        cabecera.comision = 50;  // a purchase pays no commission, whatever the header holds
+        EXPECT_EQ(calcula_totales_compra(TipoFacturasCompra, v.filas, cabecera, v.albaranes).total, guardado);
+        EXPECT_EQ(calcula_totales_compra(TipoFacturasCompra, v.filas, cabecera).total, guardado)
+            << "from the rows shown alone";
+        EXPECT_EQ(calcula_totales_compra(TipoFacturasCompra, v.filas, cabecera).comision, 0);
+    }
+}
+
 TEST_F(VistaFacturaPrueba, ClosingInvoiceListsItsTicketsWithWhatWasHandedOverOnAccount)
 {
     inserta("Cabecera Tickets de Venta", {{"Numero", 5}, {"Fecha", QDate(2025, 3, 1)}, {"Moneda", 2}, {"Cuenta", false},
@@ -232,6 +274,39 @@ TEST_F(VistaFacturaPrueba, ReceiptsOfAnInvoiceAndCollectionsOfANoteWithTheirSums
 
     // A document without receipts: its whole total is pending.
     EXPECT_EQ(suma_recibos({}, 121, Euros).texto_pendiente, "121,00");
+
+    // A purchase invoice's payments: "Pte. Pago:" is what is still unpaid, the total less the
+    // payments made, however many are listed.
+    guarda(TipoFacturasCompra, 1, {{"A", 1, 100, 21}});
+    recibo("Pagos a Proveedores", 1, 60.5, true);
+    recibo("Pagos a Proveedores", 1, 60.5, false);
+    const VistaFactura p = vista(TipoFacturasCompra, 1);
+    ASSERT_EQ(p.recibos.size(), 2u);
+    EXPECT_EQ(p.suma.texto_suma, "121,00");
+    EXPECT_EQ(p.suma.texto_pendiente, "60,50");
+    const struct {
+        std::vector<bool> pagados;
+        const char* suma;
+        const char* pendiente;
+    } casos[] = {
+        {{}, "0,00", "121,00"},
+        {{false, false}, "80,00", "121,00"},  // a proposal: nothing paid yet
+        {{true, false}, "80,00", "81,00"},
+        {{true, true}, "80,00", "41,00"},
+    };
+    for (const auto& c : casos) {
+        std::vector<FilaReciboFactura> filas;
+        for (bool pagado : c.pagados) {
+            MovimientoTesoreria m;
+            m.moneda = Euros;
+            m.importe = 40;
+            m.pagado = pagado;
+            filas.push_back(fila_recibo(m));
+        }
+        const SumaRecibos s = suma_pagos(filas, 121, Euros);
+        EXPECT_EQ(s.texto_suma, QString::fromUtf8(c.suma)) << c.pagados.size();
+        EXPECT_EQ(s.texto_pendiente, QString::fromUtf8(c.pendiente)) << c.pagados.size();
+    }
 }
 
 // How many statements the connection runs while `f` runs.
