@@ -5,6 +5,7 @@
 #include "companyfile/reparacion.h"
 #include "company/seleccion_empresa.h"
 #include "documents/dialogo_imprimir.h"
+#include "documents/documentos_compra.h"
 #include "documents/documentos_venta.h"
 #include "documents/factura_venta.h"
 #include "masters/registro_empresas.h"
@@ -38,6 +39,7 @@ void conecta_subsistemas(frmTPV* principal)
     registra_ventanas_documentos();
     registra_ventana_facturas();
     registra_ventana_documentos_venta();
+    registra_ventana_documentos_compra();
     principal->comandos().conecta(ComandoCopiasSeguridad, [](frmTPV&) { muestra_copias_seguridad(); });
     principal->comandos().conecta(ComandoReparaBD, [](frmTPV&) { repararBD(); });
     QObject::connect(principal, &frmTPV::saliendo, principal, [] { olvida_accesos(); });

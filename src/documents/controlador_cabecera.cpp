@@ -110,8 +110,9 @@ void ControladorCabecera::avisa(const CondicionesTercero& c, const QString& codi
     const double saldo = saldo_tercero(base_datos(), c_.tabla_tercero, c.codigo);
     if (saldo > c.riesgo) {
         const int moneda = vp().MonedaPrincipal;
-        mensaje(QStringLiteral("Riesgo máximo superado.") + QChar(10) + QStringLiteral("Riesgo máximo del cliente: ") +
-                    formatea(QVariant(c.riesgo), moneda) + QChar(10) + QStringLiteral("Saldo actual del cliente: ") +
+        mensaje(QStringLiteral("Riesgo máximo superado.") + QChar(10) + QStringLiteral("Riesgo máximo del ") + c_.quien_riesgo +
+                    QStringLiteral(": ") + formatea(QVariant(c.riesgo), moneda) + QChar(10) +
+                    QStringLiteral("Saldo actual del ") + c_.quien_riesgo + QStringLiteral(": ") +
                     formatea(QVariant(saldo), moneda),
                 Icono::Informacion, Botones::Aceptar, titulo);
     }

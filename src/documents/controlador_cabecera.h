@@ -40,6 +40,7 @@ struct ConfiguracionCabecera {
     int casilla_codigo_postal = 13;              // -1: none
     QString campo_provincia = QStringLiteral("Provincia");  // what the postal code fills
     bool avisa_riesgo = true;                    // warns when the company's `AvisarRiesgo` is on
+    QString quien_riesgo = QStringLiteral("cliente");  // "Riesgo máximo del cliente: "
     // The window's totals recomputed (with its commission and instalment schedule), after the
     // party's data were copied or emptied.
     std::function<void()> recalcula;

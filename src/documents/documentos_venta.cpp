@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/variables.h"
 #include "data/conexion.h"
+#include "documents/marco_convertir.h"
 #include "documents/rejilla_lineas.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
@@ -107,16 +108,10 @@ void frmDocVentas::completa_cabecera(QGridLayout* g)
     QWidget* hoja = t->widget(PestanaUtiles);
     auto* utiles = static_cast<QGridLayout*>(hoja->layout());
 
-    auto* marcoConvertir = new QGroupBox(QStringLiteral("Convertir a:"), hoja);
-    auto* convertir = new QHBoxLayout(marcoConvertir);
-    convertir_ = new QComboBox(marcoConvertir);
-    convertir_->setObjectName(QStringLiteral("comConvertir"));
-    convertir_->setMinimumContentsLength(22);
-    btnConvertir_ = new QPushButton(tipo().nombre == TipoAlbaranesVenta ? QStringLiteral("Facturar") : QStringLiteral("Convertir"),
-                                    marcoConvertir);
-    btnConvertir_->setObjectName(QStringLiteral("btnConvertir"));
-    convertir->addWidget(convertir_, 1);
-    convertir->addWidget(btnConvertir_);
+    const MarcoConvertir convertir =
+        crea_marco_convertir(hoja, tipo().nombre == TipoAlbaranesVenta ? QStringLiteral("Facturar") : QStringLiteral("Convertir"));
+    convertir_ = convertir.destinos;
+    btnConvertir_ = convertir.boton;
     connect(btnConvertir_, &QPushButton::clicked, this, [this] { convierte(); });
 
     auto* marcoTarifa = new QGroupBox(QStringLiteral("Modificar Tarifa"), hoja);
@@ -139,7 +134,7 @@ void frmDocVentas::completa_cabecera(QGridLayout* g)
     tarifa->setColumnStretch(3, 1);
     connect(btnTarifa_, &QPushButton::clicked, this, [this] { cambia_tarifa(); });
 
-    utiles->addWidget(marcoConvertir, 0, 0);
+    utiles->addWidget(convertir.marco, 0, 0);
     utiles->addWidget(marcoTarifa, 0, 1);
     utiles->setColumnStretch(0, 1);
     utiles->setColumnStretch(1, 1);
@@ -171,11 +166,7 @@ void frmDocVentas::pestana_elegida(int pestana)
 
 void frmDocVentas::prepara_documento()
 {
-    // A type this window does not keep fails the load: the error is said and the window closes
-    // at its first activation, showing nothing.
-    if (!tipos_ventana().contains(NombreDocumento))
-        throw ErrorTPV(nerror::ArgumentoNoValido,
-                       QStringLiteral("\"%1\" no es un tipo de documento de esta ventana").arg(NombreDocumento));
+    admite_tipos(tipos_ventana());
     VentanaVenta::prepara_documento();
     // The targets of the type, "Notas de Venta" only while serie B is on.
     convertir_->clear();
@@ -222,29 +213,7 @@ void frmDocVentas::pon_servir()
 
 QString frmDocVentas::texto_sin_documento() const
 {
-    // The fixed words of this window's refusal to print.
-    const QString s = descripcion().singular;
-    return QStringLiteral("No existe ningun ") + s + QStringLiteral(" activa.\nDebe de guardar la ") + s +
-           QStringLiteral(" que se está creando.");
-}
-
-bool frmDocVentas::libera_marca() const
-{
-    return leido_ && leido_->cabecera.facturado && !chkFacturado()->isChecked();
-}
-
-QString frmDocVentas::motivo_no_modificable(const AlmacenDocumentos& almacen) const
-{
-    return almacen.motivo_no_modificable(numero_mostrado(), libera_marca());
-}
-
-ResultadoGuardado frmDocVentas::guarda_documento(AlmacenDocumentos& almacen, Documento& documento, bool nuevo,
-                                                 const std::optional<Documento>& leido)
-{
-    // The check box is the operator's: the save writes it as it stands.
-    OpcionesGuardado opciones;
-    opciones.marca_de_ventana = true;
-    return almacen.guarda(documento, nuevo, opciones, QDateTime::currentDateTime(), leido);
+    return sin_documento_fijo();
 }
 
 // ============================================================================ commands

@@ -67,14 +67,9 @@ protected:
     void limpia_propio() override;
     QList<QWidget*> controles_documento() const override;
     QString texto_sin_documento() const override;
-    QString motivo_no_modificable(const AlmacenDocumentos& almacen) const override;
-    ResultadoGuardado guarda_documento(AlmacenDocumentos& almacen, Documento& documento, bool nuevo,
-                                       const std::optional<Documento>& leido) override;
 
 private:
     bool es_pedido() const;
-    // The check box unticked over a stored mark: the save releases the document.
-    bool libera_marca() const;
     // "Servir Pedido" enabled only with an order shown and the order-fulfilment window there.
     void pon_servir();
     void pestana_elegida(int pestana);

@@ -55,6 +55,22 @@
 
 namespace tpv {
 
+namespace {
+
+// A command that writes, running for as long as it lives (`VentanaDocumento::ocupada`).
+class Ocupada {
+public:
+    explicit Ocupada(int& cuenta) : cuenta_(cuenta) { ++cuenta_; }
+    ~Ocupada() { --cuenta_; }
+    Ocupada(const Ocupada&) = delete;
+    Ocupada& operator=(const Ocupada&) = delete;
+
+private:
+    int& cuenta_;
+};
+
+}  // namespace
+
 QLabel* VentanaDocumento::rotulo(const QString& texto, QWidget* padre)
 {
     auto* l = new QLabel(texto, padre);
@@ -322,6 +338,9 @@ QWidget* VentanaDocumento::construye_zona(ZonaDocumento zona, QGridLayout*& g)
         if (c.derecha)
             e->setAlignment(Qt::AlignRight);
         campos_.insert(c.indice, e);
+        // What a quick creation from the box records in `CreandoAlta`, for the focus to come
+        // back to it.
+        pon_indice_campo(e, c.indice);
         const int i = c.indice;
         connect(e, &QLineEdit::textChanged, this, [this, i] { campo_cambiado(i); });
         pon(e, c.lugar);
@@ -626,7 +645,8 @@ void VentanaDocumento::al_activar()
 void VentanaDocumento::closeEvent(QCloseEvent* e)
 {
     // Closing with a document being entered or changed asks first; Cancel keeps the window.
-    if (!cerrada_ && pregunta_guardar()) {
+    // A save running keeps it too, whatever asked to close it.
+    if (ocupada() || (!cerrada_ && pregunta_guardar())) {
         e->ignore();
         return;
     }
@@ -754,6 +774,8 @@ void VentanaDocumento::aplica_cerrado()
 
 void VentanaDocumento::nuevo_articulo(bool al_final)
 {
+    if (ocupada())
+        return;
     aplica_cerrado();
     rejilla_->nueva_linea(al_final);
 }
@@ -765,6 +787,8 @@ void VentanaDocumento::quita_linea()
 
 void VentanaDocumento::elimina_articulo()
 {
+    if (ocupada())
+        return;
     aplica_cerrado();
     quita_linea();
     rejilla_->vista()->setFocus(Qt::OtherFocusReason);
@@ -772,12 +796,16 @@ void VentanaDocumento::elimina_articulo()
 
 void VentanaDocumento::repite_articulo()
 {
+    if (ocupada())
+        return;
     aplica_cerrado();
     rejilla_->repite_linea();
 }
 
 void VentanaDocumento::abona_articulo()
 {
+    if (ocupada())
+        return;
     aplica_cerrado();
     rejilla_->abona_linea();
 }
@@ -974,6 +1002,8 @@ void VentanaDocumento::pestana_cambiada(int pestana)
 
 void VentanaDocumento::duplica_registro()
 {
+    if (ocupada())
+        return;
     const QString titulo = windowTitle();
     // The boxes a save requires, the number too: the copy is of the document they name.
     for (const CasillaDocumento& c : d_->casillas)
@@ -1011,6 +1041,8 @@ void VentanaDocumento::duplica_registro()
 
 void VentanaDocumento::convierte_registro(const QString& tipo_destino)
 {
+    if (ocupada())
+        return;
     if (rechaza_sin_guardar())
         return;
     if (convierte_a(tipo_destino, 0))
@@ -1021,12 +1053,13 @@ bool VentanaDocumento::convierte_a(const QString& tipo_destino, std::int32_t num
 {
     std::int32_t hecho = 0;
     try {
+        const Ocupada en_curso(ocupada_);
         hecho = convierte_documento(base_datos(), tipo().nombre, mostrado_, tipo_destino, numero);
     } catch (const ErrorTPV& e) {
         // What the conversion refuses (nothing stored to convert, a pair it does not make, what
         // is invoiced already) is said as it is; nothing was written.
         if (es_rechazo_conversion(e.numero()))
-            informa(e.descripcion(), windowTitle());
+            informa(texto_rechazo_conversion(e), windowTitle());
         else
             informa_error(e);
         return false;
@@ -1043,6 +1076,11 @@ bool VentanaDocumento::convierte_a(const QString& tipo_destino, std::int32_t num
         informa(mensaje_conversion(tipo_destino, hecho, false), TituloNuevoDocumento);
     }
     return true;
+}
+
+QString VentanaDocumento::texto_rechazo_conversion(const ErrorTPV& e) const
+{
+    return e.descripcion();
 }
 
 void VentanaDocumento::toma_marcas()
@@ -1102,6 +1140,9 @@ bool VentanaDocumento::hay_lineas() const
 
 bool VentanaDocumento::pregunta_guardar()
 {
+    // Nothing leaves the document while a save of it runs.
+    if (ocupada())
+        return true;
     // A new document that holds nothing to keep goes without a question.
     return estado_.pregunta_salida(mensaje_modificado(), windowTitle(), [this] { return guarda_para_salir(); },
                                    [this] { return vacio(); });
@@ -1109,6 +1150,9 @@ bool VentanaDocumento::pregunta_guardar()
 
 bool VentanaDocumento::guarda_registro()
 {
+    if (ocupada())
+        return false;
+    const Ocupada en_curso(ocupada_);
     const QString titulo = windowTitle();
     if (!estado_.hay_cambios() && !(guarda_sin_cambios() && mostrado_ != 0))
         return false;
@@ -1165,6 +1209,8 @@ bool VentanaDocumento::guarda_registro()
 
 void VentanaDocumento::cancela_registro()
 {
+    if (ocupada())
+        return;
     if (estado_.anadiendo()) {
         estado_.consulta();
         if (!estado_.hay_registros()) {
@@ -1186,6 +1232,8 @@ void VentanaDocumento::cancela_registro()
 
 void VentanaDocumento::nuevo_registro()
 {
+    if (ocupada())
+        return;
     if (estado_.anadiendo() || pregunta_guardar())
         return;
     if (!estado_.hay_registros())
@@ -1208,8 +1256,9 @@ void VentanaDocumento::nuevo_registro()
 
 void VentanaDocumento::elimina_registro()
 {
-    if (estado_.anadiendo() || !estado_.hay_registros() || mostrado_ == 0)
+    if (ocupada() || estado_.anadiendo() || !estado_.hay_registros() || mostrado_ == 0)
         return;
+    const Ocupada en_curso(ocupada_);
     const QString titulo = windowTitle();
     if (!comprueba_acceso(d_->nivel_acceso, titulo, PreguntaAccesoOpcion, false))
         return;
@@ -1237,7 +1286,7 @@ void VentanaDocumento::elimina_registro()
 
 void VentanaDocumento::mueve(const std::function<std::optional<std::int32_t>(const AlmacenDocumentos&, std::int32_t)>& destino)
 {
-    if (!estado_.hay_registros() || pregunta_guardar())
+    if (ocupada() || !estado_.hay_registros() || pregunta_guardar())
         return;
     // From a document being added (none shown) the move starts at the one shown before it.
     if (const auto n = destino(almacen(), mostrado_ ? mostrado_ : marcador_))
@@ -1269,6 +1318,8 @@ void VentanaDocumento::mueve_ultimo()
 
 void VentanaDocumento::busca_registro()
 {
+    if (ocupada())
+        return;
     if (pregunta_guardar())
         return;
     frmBuscar b(this);
@@ -1289,6 +1340,8 @@ void VentanaDocumento::busca_registro()
 
 void VentanaDocumento::actualiza_fichero()
 {
+    if (ocupada())
+        return;
     if (pregunta_guardar())
         return;
     const AlmacenDocumentos a = almacen();
@@ -1342,6 +1395,8 @@ void VentanaDocumento::imprime()
 
 void VentanaDocumento::imprime_registro(const QString& entrada)
 {
+    if (ocupada())
+        return;
     if (entrada.isEmpty() || rechaza_impresion())
         return;
     if (pregunta_guardar() || mostrado_ == 0)
@@ -1353,6 +1408,8 @@ void VentanaDocumento::imprime_registro(const QString& entrada)
 
 void VentanaDocumento::salir()
 {
+    if (ocupada())
+        return;
     if (pregunta_guardar())
         return;
     al_salir();
@@ -1546,6 +1603,9 @@ bool VentanaDocumento::eventFilter(QObject* objeto, QEvent* evento)
 
 bool VentanaDocumento::tecla_ventana(QObject* objeto, QKeyEvent* e)
 {
+    // Keys wait for the command that writes: none reaches the window or its controls meanwhile.
+    if (ocupada())
+        return true;
     if (comandos_.tecla(e))
         return true;
     // F4 opens the look-up of the box that has one.

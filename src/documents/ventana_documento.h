@@ -54,6 +54,7 @@ class QVBoxLayout;
 namespace tpv {
 
 class CargadorLineas;
+class ErrorTPV;
 class RejillaLineas;
 class VigiaActivacion;
 
@@ -144,6 +145,10 @@ public:
     bool Modificado() const { return estado_.modificado(); }
     // The number of the stored document shown; 0 none.
     std::int32_t numero_mostrado() const { return mostrado_; }
+    // A command that writes (a save, a deletion, a conversion) is running. Whatever arrives
+    // meanwhile (an event processed inside one of its dialogs) is refused: every command that
+    // changes or leaves the document, the line commands, the close and every key.
+    bool ocupada() const { return ocupada_ > 0; }
 
     // ---- controls
     QLineEdit* bdCampo(int i) const { return campos_.value(i); }
@@ -321,6 +326,9 @@ protected:
     bool rechaza_sin_guardar();
     // What the print's refusal says; by default in the type's words.
     virtual QString texto_sin_documento() const;
+    // What a conversion's refusal (rules/conversion.h `es_rechazo_conversion`) says; by default
+    // the conversion's own words.
+    virtual QString texto_rechazo_conversion(const ErrorTPV& e) const;
     // Why the stored document shown may not be saved as it is on screen (the store's guard,
     // asked before the access password); empty when it may.
     virtual QString motivo_no_modificable(const AlmacenDocumentos& almacen) const
@@ -413,6 +421,7 @@ private:
     bool cargaHecha_ = false;
     bool activadaAntes_ = false;
     bool buscandoArticulo_ = false;  // the number box is left for the article search
+    int ocupada_ = 0;                // commands that write, running (`ocupada`)
 };
 
 }  // namespace tpv

@@ -1,5 +1,6 @@
 #include "documents/ventana_tercero.h"
 
+#include "base/error.h"
 #include "base/variables.h"
 #include "documents/cargador_lineas.h"
 #include "documents/lineas_factura.h"
@@ -13,6 +14,7 @@
 #include "shell/codigos.h"
 #include "shell/medidas.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -277,6 +279,30 @@ bool VentanaTercero::comprueba_antes_de_guardar()
     return true;
 }
 
+QCheckBox* VentanaTercero::casilla_facturado() const
+{
+    for (const VerificacionDocumento& v : descripcion().verificaciones)
+        if (v.campo.compare(QStringLiteral("Facturado"), Qt::CaseInsensitive) == 0)
+            return verificacion(v.indice);
+    return nullptr;
+}
+
+QString VentanaTercero::motivo_no_modificable(const AlmacenDocumentos& almacen) const
+{
+    const QCheckBox* marca = casilla_facturado();
+    // The box unticked over a stored mark: the save releases the document.
+    const bool libera = marca && leido_ && leido_->cabecera.facturado && !marca->isChecked();
+    return almacen.motivo_no_modificable(numero_mostrado(), libera);
+}
+
+ResultadoGuardado VentanaTercero::guarda_documento(AlmacenDocumentos& almacen, Documento& documento, bool nuevo,
+                                                   const std::optional<Documento>& leido)
+{
+    OpcionesGuardado opciones;
+    opciones.marca_de_ventana = casilla_facturado() != nullptr;
+    return almacen.guarda(documento, nuevo, opciones, QDateTime::currentDateTime(), leido);
+}
+
 // ============================================================================ totals
 
 void VentanaTercero::calcula_totales()
@@ -373,6 +399,20 @@ void VentanaTercero::quita_linea()
 {
     entrada_.cargador->elimina_linea(-1);
     calcula_totales();
+}
+
+void VentanaTercero::admite_tipos(const QStringList& tipos) const
+{
+    if (!tipos.contains(NombreDocumento))
+        throw ErrorTPV(nerror::ArgumentoNoValido,
+                       QStringLiteral("\"%1\" no es un tipo de documento de esta ventana").arg(NombreDocumento));
+}
+
+QString VentanaTercero::sin_documento_fijo() const
+{
+    const QString s = descripcion().singular;
+    return QStringLiteral("No existe ningun ") + s + QStringLiteral(" activa.\nDebe de guardar la ") + s +
+           QStringLiteral(" que se está creando.");
 }
 
 // ============================================================================ deleting

@@ -34,6 +34,7 @@
 #include <memory>
 #include <vector>
 
+class QCheckBox;
 class QPushButton;
 class QToolButton;
 
@@ -108,9 +109,25 @@ protected:
     // The party's values given to the line loader.
     void pon_parte();
     const ControladorCabecera& controlador() const { return *controlador_; }
+    // A window of several types refuses, in its load, a `NombreDocumento` outside `tipos`: the
+    // error is said and the window closes at its first activation, showing nothing.
+    void admite_tipos(const QStringList& tipos) const;
+    // The print's refusal in the fixed words of the windows that say it so, whatever the noun:
+    // "No existe ningun Albaran de Compra activa.\nDebe de guardar la Albaran de Compra que se
+    // está creando."
+    QString sin_documento_fijo() const;
     CargadorLineas* cargador() const { return entrada_.cargador; }
 
+    // The window's check box "Facturado" (the one that shows that field), when it has one: the
+    // save writes the mark as ticked (the store's `marca_de_ventana`), so a document whose stored
+    // mark is set stays locked while the box stays ticked and an unticked save releases it,
+    // unless a document's line still takes it in (the store keeps that lock).
+    QCheckBox* casilla_facturado() const;
+
     // ---- VentanaDocumento
+    QString motivo_no_modificable(const AlmacenDocumentos& almacen) const override;
+    ResultadoGuardado guarda_documento(AlmacenDocumentos& almacen, Documento& documento, bool nuevo,
+                                       const std::optional<Documento>& leido) override;
     void construida() override;
     void completa_cabecera(QGridLayout* cabecera) override;
     void completa_totales(QHBoxLayout* pie, QGridLayout* totales) override;

@@ -54,6 +54,22 @@ QString del(const TipoDocumento& t)
     return (t.femenino ? QStringLiteral("de la ") : QStringLiteral("del ")) + t.singular;
 }
 
+// A supplier order converted into a type that takes its goods into stock: it is received.
+bool recibe_pedido(const TipoDocumento& origen, const TipoDocumento& destino)
+{
+    return origen.nombre == TipoPedidosProveedores && destino.sentido_stock > 0;
+}
+
+// "El pedido ya se ha recibido en Albaranes de Compra nº 5.", from the order's "Documento".
+QString texto_pedido_recibido(const CabeceraDocumento& pedido)
+{
+    QString donde = campo(pedido, QStringLiteral("Documento")).toString().trimmed();
+    if (donde.startsWith(QStringLiteral("En "), Qt::CaseInsensitive))
+        donde = donde.mid(3);
+    return donde.isEmpty() ? QStringLiteral("El pedido ya se ha recibido.")
+                           : QStringLiteral("El pedido ya se ha recibido en %1.").arg(donde);
+}
+
 // The delivery note becomes one line of the target, which takes it in whole.
 bool toma_albaran_entero(const TipoDocumento& origen, const TipoDocumento& destino)
 {
@@ -198,6 +214,10 @@ std::int32_t convierte_documento(QSqlDatabase db, const QString& tipo_origen, st
         throw ErrorTPV(ErrorConversionFacturado, origen_t.lado == LadoDocumento::Venta
                                                      ? QStringLiteral("Imposible facturar un albarán ya facturado.")
                                                      : QStringLiteral("Imposible registrar un albarán de compra ya registrado."));
+    // An order received once is not received again: its goods would enter the stock twice.
+    const bool recepcion = recibe_pedido(origen_t, destino_t);
+    if (recepcion && origen->cabecera.facturado)
+        throw ErrorTPV(ErrorConversionPedidoRecibido, texto_pedido_recibido(origen->cabecera));
     if (!albaran_entero)
         comprueba_lineas_albaran(origen_t, destino_t, *origen);
 
@@ -221,7 +241,7 @@ std::int32_t convierte_documento(QSqlDatabase db, const QString& tipo_origen, st
     if (!duplicado)
         origenes.marca(numero_origen,
                        QStringLiteral("En ") + destino_t.nombre + QStringLiteral(" nº ") + QString::number(numero),
-                       destino_t.incluye_albaranes ? std::optional<bool>(true) : std::nullopt);
+                       destino_t.incluye_albaranes || recepcion ? std::optional<bool>(true) : std::nullopt);
     tr.confirma();
     return numero;
 }

@@ -39,13 +39,16 @@
 // purchase price (the net price) and the sale prices with `ActualizarPVP`.
 //
 // The source, when the types differ, gets "Documento" = "En <target type> nº <number>", and
-// "Facturado" Yes when the target is an invoice or a note. A duplicate marks nothing. A
-// conversion makes no receipts.
+// "Facturado" Yes when the target is an invoice or a note, and when a supplier order is received
+// (converted into a type that takes its goods into stock: a purchase delivery note, invoice or
+// note). A duplicate marks nothing. A conversion makes no receipts.
 //
 // Refused, with nothing written: a pair that is not converted (tickets, names that are no
 // type); a source not stored, or without lines; a number already taken (the window checks it
 // first; this check holds against another till); a delivery note already invoiced (its stored
-// mark, or an invoice or note line that takes it in) as the source of an invoice or a note;
+// mark, or an invoice or note line that takes it in) as the source of an invoice or a note; a
+// supplier order already received (its stored "Facturado") as the source of a type that would
+// take its goods into stock a second time (its duplicate is still made);
 // the copy of an invoice or note made from delivery notes (those notes are invoiced once, by
 // the document that took them); and a line "ALBARAN<n>" of a type where it is an ordinary line
 // copied into a type where it would take delivery note n in.
@@ -67,12 +70,13 @@ inline constexpr int ErrorConversionNumero = 3514;     // the number asked for i
 inline constexpr int ErrorConversionAlbaranes = 3515;  // an invoice or note made from delivery notes
 inline constexpr int ErrorConversionFacturado = 3516;  // a delivery note already invoiced
 inline constexpr int ErrorConversionLineaAlbaran = 3517;  // an ordinary "ALBARAN<n>" line into an invoice
+inline constexpr int ErrorConversionPedidoRecibido = 3518;  // a supplier order already received
 
 // True for the numbers above: a refusal the window tells as it stands (an information box),
 // not as a failure.
 inline bool es_rechazo_conversion(int numero)
 {
-    return numero >= ErrorConversionTipos && numero <= ErrorConversionLineaAlbaran;
+    return numero >= ErrorConversionTipos && numero <= ErrorConversionPedidoRecibido;
 }
 
 // The caption of the question that ends a conversion.

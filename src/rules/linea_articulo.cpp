@@ -73,8 +73,6 @@ std::optional<ImpuestoArticulo> busca_impuesto(QSqlDatabase db, std::int32_t tip
 ImpuestoArticulo impuesto_de(QSqlDatabase db, const ArticuloLinea& a, const ParteLinea& parte,
                              const PoliticaArticulo& politica)
 {
-    if (politica.sin_tipo_impuesto_exento)
-        return busca_impuesto(db, a.tipo_impuesto, parte.impuestos).value_or(ImpuestoArticulo{});
     return impuesto_articulo(db, a.tipo_impuesto, a.referencia, parte.impuestos);
 }
 
@@ -120,7 +118,6 @@ PoliticaArticulo politica_articulo_compra()
     p.precio_de_coste = true;
     p.minimo_comprar = true;
     p.aviso_stock = false;
-    p.sin_tipo_impuesto_exento = true;
     p.referencia_proveedor = true;
     return p;
 }

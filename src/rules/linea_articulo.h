@@ -64,8 +64,6 @@ struct PoliticaArticulo {
     bool minimo_comprar = false;
     // The stock warning of a sale that leaves the stock below its minimum.
     bool aviso_stock = true;
-    // An article whose tax type does not exist gets the rates 0 and 0 instead of being refused.
-    bool sin_tipo_impuesto_exento = false;
     // A code no article nor barcode has may be an article's "Referencia Proveedor".
     bool referencia_proveedor = false;
 };

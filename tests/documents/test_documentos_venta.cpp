@@ -85,14 +85,6 @@ protected:
         ventana_ = qobject_cast<frmDocVentas*>(abre_venta(QStringLiteral("frmDocVentas"), tipo, std::move(miembros), primera_vez));
         return ventana_;
     }
-    void cierra()
-    {
-        for (int i = 0; ventana_ && ventana_->hay_cambios() && i < 3; ++i)
-            ventana_->cancela_registro();
-        if (ventana_)
-            ventana_->parentWidget()->close();
-        procesa();
-    }
 
     QPointer<frmDocVentas> ventana_;
 };

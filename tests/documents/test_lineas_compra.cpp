@@ -240,10 +240,18 @@ INSTANTIATE_TEST_SUITE_P(
                         "L2|Levadura|1,25|1,00|1,25|3,00|21|0"},
         CasoLineaCompra{"an empty cell of the table is no discount", "L2", {1, 1, QStringLiteral("I")}, 2,
                         "L2|Levadura|1,25|1,00|1,25|0,00|21|0"},
-        CasoLineaCompra{"a tax type that does not exist: no tax, whatever the regime", "M3", {1, 0, QStringLiteral("R")}, 2,
-                        "M3|Manteca|2,00|1,00|2,00|2,00|0|0"},
         CasoLineaCompra{"a document in pesetas is priced in pesetas", "K1", {1, 2, QStringLiteral("I")}, 1,
                         "K1|Kilo de harina|499|12,00|499|8,00|16|0"}));
+
+TEST_F(LineasCompra, AnArticleWhoseTaxTypeDoesNotExistIsRefusedAsInASale)
+{
+    entrada->cargador()->pon_parte({1, 0, QStringLiteral("R")});
+    escribe(QStringLiteral("M3"));
+    EXPECT_TRUE(guion->textos().join(QLatin1Char('\n')).contains(QStringLiteral("El tipo de impuesto 99 del artículo M3 no existe.")))
+        << guion->textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(m().texto(0, col::Articulo), QString()) << "no code kept without its tax";
+    EXPECT_EQ(m().texto(0, col::Iva), QString());
+}
 
 TEST_F(LineasCompra, AQuantityBelowTheMinimumPurchaseIsRaisedSilently)
 {

@@ -16,6 +16,7 @@
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
+#include "documents/documentos_compra.h"
 #include "documents/documentos_venta.h"
 #include "documents/factura_venta.h"
 #include "documents/rejilla_lineas.h"
@@ -233,20 +234,64 @@ std::vector<Documental::Casilla> casillas_documentos_venta()
     return r;
 }
 
-// The row of the sales document window for type `tipo`.
-Documental documentos_venta(const QString& tipo, const char* pregunta, const char* confirma)
+// The company a supplier order or a purchase delivery note is typed in: the invoice's, with the
+// supplier the header names and the article's last purchase price, which the line takes.
+void prepara_compra()
 {
-    return {.ventana = "frmDocVentas",
-            .descripcion = [tipo]() -> const DescripcionDocumento& { return descripcion_documentos_venta(tipo); },
-            .registra = [](frmTPV*) { registra_ventana_documentos_venta(); },
+    prepara_factura();
+    ejecuta(base_datos(), QStringLiteral("DELETE FROM \"Proveedores\""));
+    ProtocoloDocumentos_parte(QStringLiteral("Proveedores"), 1, QStringLiteral("Almacenes Norte"));
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET \"Ultimo Precio Compra\" = 1.2"));
+}
+
+// Every box of a supplier order's or purchase delivery note's header with a field: the
+// supplier's own number in the type's field, and where the document went.
+std::vector<Documental::Casilla> casillas_documentos_compra()
+{
+    return {{1, QStringLiteral("10-03-2025"), 0, QStringLiteral("10-03-2025")},
+            {3, QStringLiteral("P-2025/9"), 0, QStringLiteral("P-2025/9")},
+            {4, QStringLiteral("1"), 1, QStringLiteral("1"), QStringLiteral("Almacenes Norte")},
+            {5, QStringLiteral("Entregar por la tarde"), 0, QStringLiteral("Entregar por la tarde")},
+            {8, QStringLiteral("1"), 1, QStringLiteral("1"), QStringLiteral("Contado")},
+            {19, QStringLiteral("Seur"), 0, QStringLiteral("Seur")},
+            {20, QStringLiteral("2,5"), 2.5, QStringLiteral("2,50")},
+            {21, QStringLiteral("10"), 10.0, QStringLiteral("10,00")},
+            {22, QStringLiteral("5"), 5.0, QStringLiteral("5,00")},
+            {23, QStringLiteral("En Facturas de Compra nº 4"), 0, QStringLiteral("En Facturas de Compra nº 4")}};
+}
+
+// The row of a window of several types (`ventana`) for type `tipo`: its descriptions by type,
+// how it is registered, the company it needs and its header boxes.
+Documental documentos_de(const char* ventana, const DescripcionDocumento& (*descripciones)(const QString&),
+                         std::function<void(frmTPV*)> registra, std::function<void()> prepara,
+                         std::vector<Documental::Casilla> casillas, const QString& tipo, const char* pregunta,
+                         const char* confirma)
+{
+    return {.ventana = ventana,
+            .descripcion = [descripciones, tipo]() -> const DescripcionDocumento& { return descripciones(tipo); },
+            .registra = std::move(registra),
             .miembros = {{QStringLiteral("NombreDocumento"), tipo}},
-            .prepara = prepara_factura,
+            .prepara = std::move(prepara),
             .una_linea = linea_factura,
             .articulo = "1001",
             .cambia = [](VentanaDocumento& v) { ProtocoloDocumentos::confirma_en(v.bdCampo(20), QStringLiteral("5")); },
-            .casillas = casillas_documentos_venta(),
+            .casillas = std::move(casillas),
             .pregunta = pregunta,
             .confirma = confirma};
+}
+
+// The row of the sales document window for type `tipo`.
+Documental documentos_venta(const QString& tipo, const char* pregunta, const char* confirma)
+{
+    return documentos_de("frmDocVentas", descripcion_documentos_venta, [](frmTPV*) { registra_ventana_documentos_venta(); },
+                         prepara_factura, casillas_documentos_venta(), tipo, pregunta, confirma);
+}
+
+// The row of the purchase document window for type `tipo`.
+Documental documentos_compra(const QString& tipo, const char* pregunta, const char* confirma)
+{
+    return documentos_de("frmDocCompras", descripcion_documentos_compra, [](frmTPV*) { registra_ventana_documentos_compra(); },
+                         prepara_compra, casillas_documentos_compra(), tipo, pregunta, confirma);
 }
 
 const Documental documentos[] = {
@@ -318,6 +363,11 @@ const Documental documentos[] = {
                      "Confirma la eliminación  del Pedido de Clientes\n nº %1 de fecha 14-03-2025"),
     documentos_venta(TipoAlbaranesVenta, "El Albaran de Venta actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
                      "Confirma la eliminación  del Albaran de Venta\n nº %1 de fecha 14-03-2025"),
+    documentos_compra(TipoPedidosProveedores,
+                      "El Pedido a Proveedores actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
+                      "Confirma la eliminación  del Pedido a Proveedores\n nº %1 de fecha 14-03-2025"),
+    documentos_compra(TipoAlbaranesCompra, "El Albaran de Compra actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
+                      "Confirma la eliminación  del Albaran de Compra\n nº %1 de fecha 14-03-2025"),
 };
 
 TEST_F(ProtocoloDocumentos, AnEmptyTableStartsDocumentOneAndANewOneTakesTheNextNumber)

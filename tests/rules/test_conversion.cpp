@@ -291,7 +291,7 @@ TEST_F(ConversionEntreTipos, EachPairCopiesItsHeaderAndLinesMovesStockAsItsTarge
         {TipoAlbaranesCompra, TipoFacturasCompra, Albaran, 0, true, false, " el "},
         {TipoAlbaranesCompra, TipoNotasCompra, Albaran, 0, true, false, " el "},
         // purchases
-        {TipoPedidosProveedores, TipoAlbaranesCompra, Copia, +1, false, true, " el "},
+        {TipoPedidosProveedores, TipoAlbaranesCompra, Copia, +1, true, true, " el "},  // received
         {TipoPedidosProveedores, TipoFacturasCompra, Copia, +1, true, true, " el "},
         {TipoPedidosProveedores, TipoNotasCompra, Copia, +1, true, false, " el "},
         // duplicates of each type
@@ -430,6 +430,50 @@ TEST_F(ConversionEntreTipos, AnInvoicedDeliveryNoteIsNotInvoicedAgain)
     ejecuta(base_datos(), QStringLiteral("UPDATE \"Cabecera Albaranes de Venta\" SET \"Facturado\" = 0 WHERE \"Numero\" = ?"),
             {av_marcado});
     EXPECT_GT(convierte_documento(base_datos(), TipoAlbaranesVenta, av_marcado, TipoFacturasVenta, 0, Ahora), 0);
+}
+
+// A supplier order received once (converted into a delivery note, an invoice or a note, which
+// take its goods into stock) is marked, and is not received again: the stock would enter twice.
+TEST_F(ConversionEntreTipos, AReceivedSupplierOrderIsNotReceivedAgain)
+{
+    const TipoDocumento& pedidos = tipo_documento(TipoPedidosProveedores);
+    const std::int32_t pedido = origen(pedidos.nombre, false).cabecera.numero;
+    const std::int32_t albaran = convierte_documento(base_datos(), pedidos.nombre, pedido, TipoAlbaranesCompra, 0, Ahora);
+    EXPECT_TRUE(marca(pedidos, pedido, "Facturado").toBool());
+    // Marked by another program: received all the same.
+    const std::int32_t ajeno = origen(pedidos.nombre, true).cabecera.numero;
+
+    const struct {
+        std::int32_t numero;
+        QString destino;
+        QString texto;
+    } casos[] = {
+        {pedido, TipoAlbaranesCompra, QStringLiteral("El pedido ya se ha recibido en Albaranes de Compra nº %1.").arg(albaran)},
+        {pedido, TipoFacturasCompra, QStringLiteral("El pedido ya se ha recibido en Albaranes de Compra nº %1.").arg(albaran)},
+        {pedido, TipoNotasCompra, QStringLiteral("El pedido ya se ha recibido en Albaranes de Compra nº %1.").arg(albaran)},
+        {ajeno, TipoAlbaranesCompra, QStringLiteral("El pedido ya se ha recibido en ContaPlus.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE((c.destino + QStringLiteral(" %1").arg(c.numero)).toStdString());
+        const TipoDocumento& td = tipo_documento(c.destino);
+        const QStringList antes = estado_conversion(pedidos, td);
+        QString texto;
+        const int error =
+            prueba::error_de([&] { convierte_documento(base_datos(), pedidos.nombre, c.numero, td.nombre, 0, Ahora); }, &texto);
+        EXPECT_EQ(error, ErrorConversionPedidoRecibido);
+        EXPECT_TRUE(es_rechazo_conversion(error));
+        EXPECT_EQ(texto, c.texto);
+        EXPECT_EQ(estado_conversion(pedidos, td), antes);
+        EXPECT_FALSE(en_transaccion(base_datos()));
+    }
+    // Its duplicate is made, unmarked, and can be received.
+    const std::int32_t copia = convierte_documento(base_datos(), pedidos.nombre, pedido, pedidos.nombre, 0, Ahora);
+    EXPECT_FALSE(marca(pedidos, copia, "Facturado").toBool());
+    EXPECT_GT(convierte_documento(base_datos(), pedidos.nombre, copia, TipoFacturasCompra, 0, Ahora), 0);
+    // Released by saving it unmarked, it is received again.
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Cabecera Pedidos a Proveedores\" SET \"Facturado\" = 0 WHERE \"Numero\" = ?"),
+            {pedido});
+    EXPECT_GT(convierte_documento(base_datos(), pedidos.nombre, pedido, TipoAlbaranesCompra, 0, Ahora), 0);
 }
 
 TEST_F(ConversionEntreTipos, DeliveryNoteLinesTravelOnlyWhereTheyMeanTheSame)

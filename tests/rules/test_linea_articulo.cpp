@@ -370,7 +370,6 @@ TEST_F(LineaArticulo, APurchaseLineIsPricedAtTheLastPurchaseWithTheSuppliersTax)
         {"supplier with recargo; no offer at 12", "Z9", "R", std::nullopt, 12, 3, 16, 4},
         {"exempt supplier", "Z9", "E", std::nullopt, 12, 3, 0, 0},
         {"a quantity given below the minimum", "Z9", "I", 3.0, 12, 3, 16, 0},
-        {"a missing tax type: no tax under any regime", "E5", "R", std::nullopt, 1, 0, 0, 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
@@ -384,6 +383,13 @@ TEST_F(LineaArticulo, APurchaseLineIsPricedAtTheLastPurchaseWithTheSuppliersTax)
         EXPECT_FALSE(l.aviso_stock);
     }
     EXPECT_EQ(reprecia_linea(base_datos(), z, parte(1), compra, 30, HoyPrueba), std::nullopt) << "no offer in purchases";
+    // An article whose tax type does not exist is bought at no made-up rate: refused, as a sale.
+    try {
+        carga_linea(base_datos(), lee("E5"), parte(1, 0, "R"), compra, std::nullopt, HoyPrueba);
+        ADD_FAILURE() << "a purchase line loaded with no tax type";
+    } catch (const ErrorTPV& e) {
+        EXPECT_EQ(e.descripcion(), QStringLiteral("El tipo de impuesto 99 del artículo E5 no existe."));
+    }
     // Codes: a supplier reference only where asked, after the article's code and the barcodes.
     EXPECT_EQ(resuelve_codigo(base_datos(), QStringLiteral("prv9"), {}, true).articulo, QStringLiteral("Z9"));
     EXPECT_FALSE(resuelve_codigo(base_datos(), QStringLiteral("PRV9"), {}).existe);

@@ -1,0 +1,95 @@
+#include "documents/ventana_compra.h"
+
+#include "documents/lineas_factura.h"
+#include "documents/selector_rejilla.h"
+#include "platform/dialogos.h"
+#include "platform/errores.h"
+#include "rules/conversiones.h"
+#include "shell/codigos.h"
+#include "shell/formularios.h"
+#include "shell/registro_ventanas.h"
+#include "shell/ventana_principal.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace tpv {
+
+namespace {
+
+constexpr int Proveedor = 4;
+
+ConfiguracionCabecera cabecera_proveedor()
+{
+    ConfiguracionCabecera c;
+    c.casilla_tercero = Proveedor;
+    c.tabla_tercero = QStringLiteral("Proveedores");
+    c.titulo_aviso = QStringLiteral("Proveedor ");
+    c.quien_riesgo = QStringLiteral("proveedor");
+    c.casilla_representante = -1;
+    c.casilla_codigo_postal = -1;
+    return c;
+}
+
+}  // namespace
+
+VentanaCompra::VentanaCompra(DescripcionesDocumento descripciones, const QString& nombre, QWidget* padre)
+    : VentanaTercero(descripciones, nombre, cabecera_proveedor(), padre)
+{
+}
+
+VentanaCompra::~VentanaCompra() = default;
+
+VentanaTercero::EntradaTercero VentanaCompra::crea_entrada()
+{
+    return entrada_de(new EntradaFactura(rejilla_, this));
+}
+
+int VentanaCompra::GrupoDescuento() const
+{
+    return int(controlador().grupo_descuento());
+}
+
+QString VentanaCompra::ImpuestosProveedor() const
+{
+    return controlador().impuestos();
+}
+
+ParteSelector VentanaCompra::parte_selector() const
+{
+    return VentanaTercero::parte_selector();
+}
+
+TotalesFactura VentanaCompra::totales_pantalla(CabeceraTotales c, const std::vector<FilaFactura>& filas) const
+{
+    // No agent earns a commission on a purchase.
+    c.comision = 0;
+    return calcula_totales_factura(tipo().nombre, filas, c, albaranes_incluidos());
+}
+
+void VentanaCompra::completa_cabecera(QGridLayout* generales)
+{
+    VentanaTercero::completa_cabecera(generales);
+    if (QTabWidget* t = tabFichero())
+        static_cast<QGridLayout*>(t->widget(1)->layout())->setColumnStretch(6, 1);
+}
+
+void VentanaCompra::etiquetas_documento()
+{
+    if (rechaza_impresion() || pregunta_guardar())
+        return;
+    if (!existe_ventana(VentanaEtiquetasArticulos) || numero_mostrado() == 0)
+        return;
+    ejecuta_comando([&] {
+        QWidget* w = crea_ventana(VentanaEtiquetasArticulos);
+        if (!w)
+            return;
+        escribe_miembros(w, {{QStringLiteral("tabla"), QStringLiteral("Articulos")},
+                             {QStringLiteral("NombreDocumento"), tipo().nombre},
+                             {QStringLiteral("NumeroDocumento"), numero_mostrado()}});
+        ventana_principal()->muestra_hija(w);
+    });
+}
+
+}  // namespace tpv
