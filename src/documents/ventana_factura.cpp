@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "data/conexion.h"
+#include "documents/ventana_compra.h"
 #include "documents/ventana_venta.h"
 #include "platform/errores.h"
 #include "rules/conversiones.h"
@@ -27,6 +28,8 @@ void VentanaFactura<Lado>::pon_pestanas_factura(int comerciales, int fila, int c
     // The mark of a document converted or sent to the accounts.
     facturado_ = Lado::valor(t->widget(comerciales), QStringLiteral("etiFacturado"), Qt::AlignCenter);
     facturado_->setMinimumWidth(px(2400));
+    // One line high, however much room its row has.
+    facturado_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     static_cast<QGridLayout*>(t->widget(comerciales)->layout())->addWidget(facturado_, fila, columna, 1, 2);
 
     // The receipts: open the chosen one, print it.
@@ -164,5 +167,6 @@ void VentanaFactura<Lado>::imprime_recibo()
 }
 
 template class VentanaFactura<VentanaVenta>;
+template class VentanaFactura<VentanaCompra>;
 
 }  // namespace tpv
