@@ -1,6 +1,6 @@
 #include "documents/descripcion_compra.h"
 
-#include "documents/lineas_factura.h"
+#include "documents/lineas_compra.h"
 #include "documents/ventana_compra.h"
 #include "shell/formularios.h"
 
@@ -24,7 +24,7 @@ DescripcionDocumento descripcion_compra(const QString& ventana, const DatosCompr
                   .lugar_forma_pago = en(Comerciales, 0, 1),
                   .lugar_transportista = en(Comerciales, 1, 1),
                   .lugar_portes = en(Comerciales, 2, 1),
-                  .columnas = [](VentanaDocumento&) { return politica_lineas_factura(); }});
+                  .columnas = [](VentanaDocumento&) { return politica_lineas_compra(); }});
     completa_descripcion(d, {{.indice = 3, .etiqueta = datos.rotulo_su_numero, .campo = datos.campo_su_numero, .ancho = 200,
                               .lugar = en(Generales, 3, 1, 2), .teclas = std::nullopt}});
     // The supplier's own number comes after the supplier in the tab order.

@@ -1,10 +1,10 @@
 #include "documents/ventana_compra.h"
 
-#include "documents/lineas_factura.h"
-#include "documents/selector_rejilla.h"
+#include "documents/lineas_compra.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "rules/conversiones.h"
+#include "rules/totales_compra.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
 #include "shell/registro_ventanas.h"
@@ -43,7 +43,9 @@ VentanaCompra::~VentanaCompra() = default;
 
 VentanaTercero::EntradaTercero VentanaCompra::crea_entrada()
 {
-    return entrada_de(new EntradaFactura(rejilla_, this));
+    // The purchase line entry: the last purchase price, the minimum purchase, supplier
+    // references.
+    return entrada_de(new EntradaCompra(rejilla_, this));
 }
 
 int VentanaCompra::GrupoDescuento() const
@@ -58,14 +60,13 @@ QString VentanaCompra::ImpuestosProveedor() const
 
 ParteSelector VentanaCompra::parte_selector() const
 {
-    return VentanaTercero::parte_selector();
+    // The discounts of the supplier's group, read from "Proveedores".
+    return parte_selector_compra(a_largo(bdCampo(Proveedor)->text()), ImpuestosProveedor());
 }
 
 TotalesFactura VentanaCompra::totales_pantalla(CabeceraTotales c, const std::vector<FilaFactura>& filas) const
 {
-    // No agent earns a commission on a purchase.
-    c.comision = 0;
-    return calcula_totales_factura(tipo().nombre, filas, c, albaranes_incluidos());
+    return calcula_totales_compra(tipo().nombre, filas, c, albaranes_incluidos());
 }
 
 void VentanaCompra::completa_cabecera(QGridLayout* generales)

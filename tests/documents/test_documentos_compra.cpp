@@ -1,6 +1,7 @@
 // The supplier orders and purchase delivery notes window against a small company, the two types
 // through one table: each type's caption, labels, tabs and tools, the menu entries and
-// `abre_ficha`, a new document typed through the grid (by code and by extra barcode), saved,
+// `abre_ficha`, a new document typed through the grid (by code, extra barcode and supplier's
+// reference, at the last purchase price), saved,
 // changed and deleted with stock, last price and average cost moved by delivery notes alone, the
 // required boxes, the number box refusing pasted text, duplicate
 // and the moves, the conversion order -> delivery note -> invoice from the window with its marks
@@ -30,6 +31,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
+
+#include <tuple>
 
 using namespace tpv;
 using namespace tpv::prueba;
@@ -191,8 +194,12 @@ TEST_F(DocumentosCompra, ANewDocumentIsTypedSavedChangedAndDeletedWithStockAndPr
     for (const TipoVentana& t : tipos) {
         SCOPED_TRACE(t.tipo.toStdString());
         DocumentoPrueba(t.tipo).numero(4).linea(QStringLiteral("2002"), 1, 0.4).guarda();
-        ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET \"Stock\" = 20, \"Precio Medio Compra\" = 0.6, "
-                                             "\"Ultimo Precio Compra\" = 0.6 WHERE \"Referencia\" = '1001'"));
+        // The articles as the company had them, whatever document 4 did.
+        for (const auto& [ref, coste, existencias] : {std::tuple{"1001", 0.6, 20}, std::tuple{"2002", 0.4, 50}})
+            ejecuta(base_datos(),
+                    QStringLiteral("UPDATE \"Articulos\" SET \"Stock\" = ?, \"Precio Medio Compra\" = ?, "
+                                   "\"Ultimo Precio Compra\" = ? WHERE \"Referencia\" = ?"),
+                    {existencias, coste, coste, QString::fromUtf8(ref)});
         frmDocCompras* v = abre_documentos(t.tipo);
         v->nuevo_registro();
         procesa();
@@ -209,29 +216,40 @@ TEST_F(DocumentosCompra, ANewDocumentIsTypedSavedChangedAndDeletedWithStockAndPr
         EXPECT_EQ(v->bdCampo(8)->text(), "1");
         EXPECT_EQ(v->etiNombre(8)->text(), "Contado");
         en_casilla(3, QStringLiteral("P-2024/17"));
-        // A line by its code, another by the article's extra barcode.
+        // Lines by the article's code, its extra barcode and the supplier's reference, each at
+        // the last purchase price.
+        ModeloLineas& m = *v->gridArticulos()->modelo();
         escanea(QStringLiteral("1001"));
-        EXPECT_EQ(v->gridArticulos()->modelo()->texto(0, columna_factura::Descripcion), "Artículo 1001");
+        EXPECT_EQ(m.texto(0, columna_factura::Descripcion), "Artículo 1001");
+        EXPECT_EQ(m.texto(0, columna_factura::Precio), "0,60");
         cantidad(0, QStringLiteral("3"));
         precio(0, QStringLiteral("1"));
-        v->btnArtNuevo()->click();
-        procesa();
-        escanea(QStringLiteral("8410000010012"));
-        EXPECT_EQ(v->gridArticulos()->modelo()->texto(1, columna_factura::Articulo), "1001");
-        precio(1, QStringLiteral("0,6"));
-        // 3 x 1,00 + 1 x 0,60 less 2 % at 21 %.
-        EXPECT_EQ(v->etiImportes(4)->text(), "3,53");
-        EXPECT_EQ(v->etiImportes(8)->text(), "4,27");
+        const struct {
+            const char* codigo;
+            const char* articulo;
+            const char* precio;
+        } lineas[] = {{"8410000010012", "1001", "0,60"}, {"N-2002", "2002", "0,40"}};
+        for (int f = 1; f <= 2; ++f) {
+            v->btnArtNuevo()->click();
+            procesa();
+            escanea(QString::fromUtf8(lineas[f - 1].codigo));
+            EXPECT_EQ(m.texto(f, columna_factura::Articulo), QString::fromUtf8(lineas[f - 1].articulo));
+            EXPECT_EQ(m.texto(f, columna_factura::Precio), QString::fromUtf8(lineas[f - 1].precio));
+        }
+        // 3 x 1,00 + 0,60 + 0,40 less 2 % at 21 %.
+        EXPECT_EQ(v->etiImportes(4)->text(), "3,92");
+        EXPECT_EQ(v->etiImportes(8)->text(), "4,74");
         ASSERT_TRUE(v->guarda_registro()) << g().textos().join('\n').toStdString();
         EXPECT_EQ(v->numero_mostrado(), 5);
         const std::optional<Documento> d = AlmacenDocumentos(base_datos(), t.tipo).lee(5);
         ASSERT_TRUE(d.has_value());
-        ASSERT_EQ(d->lineas.size(), 2u);
+        ASSERT_EQ(d->lineas.size(), 3u);
         EXPECT_EQ(d->cabecera.tercero, 1);
         EXPECT_EQ(cabecera(t.tipo, 5).value(QString::fromUtf8(t.campo_su_numero)).toString(), "P-2024/17");
         EXPECT_EQ(cabecera(t.tipo, 5).value(QStringLiteral("Tipo Portes")).toString(), "P");
         // Received: 4 more in stock; the last price is the last line's, the average takes both.
         EXPECT_EQ(stock(QStringLiteral("1001")), t.mueve_stock ? 24 : 20);
+        EXPECT_EQ(stock(QStringLiteral("2002")), t.mueve_stock ? 51 : 50);
         EXPECT_NEAR(de_articulo(QStringLiteral("1001"), QStringLiteral("Ultimo Precio Compra")), 0.6, 1e-6);
         EXPECT_NEAR(de_articulo(QStringLiteral("1001"), QStringLiteral("Precio Medio Compra")),
                     t.mueve_stock ? (20 * 0.6 + 3 * 1.0 + 0.6) / 24 : 0.6, 1e-5);
@@ -253,6 +271,7 @@ TEST_F(DocumentosCompra, ANewDocumentIsTypedSavedChangedAndDeletedWithStockAndPr
                                             QStringLiteral("\n nº 5 de fecha ") + Hoy});
         EXPECT_FALSE(AlmacenDocumentos(base_datos(), t.tipo).existe(5));
         EXPECT_EQ(stock(QStringLiteral("1001")), 20);
+        EXPECT_EQ(stock(QStringLiteral("2002")), 50);
         EXPECT_NEAR(de_articulo(QStringLiteral("1001"), QStringLiteral("Precio Medio Compra")), 0.6, 1e-5);
         EXPECT_EQ(v->numero_mostrado(), 4);
     }
@@ -370,15 +389,28 @@ TEST_F(DocumentosCompra, AnOrderBecomesADeliveryNoteAndThatAnInvoiceFromTheWindo
     frmDocCompras* v = abre_documentos(TipoPedidosProveedores);
     v->comConvertir()->setCurrentIndex(v->comConvertir()->findText(TipoAlbaranesCompra));
     g().mostrados.clear();
-    // The new delivery note is offered in its window: No keeps this one.
-    g().responde(Respuesta::No);
+    // The new delivery note is offered in its window, this same one's: Yes opens it there.
+    g().responde(Respuesta::Si);
     v->btnConvertir()->click();
     procesa();
     EXPECT_EQ(g().textos(), QStringList{mensaje_conversion(TipoAlbaranesCompra, 1)});
     EXPECT_EQ(stock(QStringLiteral("1001")), 24);
+    auto* albaran = activa_como<frmDocCompras>();
+    ASSERT_NE(albaran, nullptr);
+    EXPECT_NE(albaran, v);
+    EXPECT_EQ(albaran->NombreDocumento, TipoAlbaranesCompra);
+    EXPECT_EQ(albaran->numero_mostrado(), 1);
+    albaran->parentWidget()->close();
+    procesa();
+    // The order, received, shows where it went and is not received a second time.
     EXPECT_EQ(v->bdCampo(23)->text(), "En Albaranes de Compra nº 1");
-    EXPECT_FALSE(v->chkFacturado()->isChecked());
+    EXPECT_TRUE(v->chkFacturado()->isChecked());
     EXPECT_FALSE(v->Modificado());
+    g().mostrados.clear();
+    v->convierte();
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("El pedido ya se ha recibido en Albaranes de Compra nº 1.")});
+    EXPECT_EQ(filas(tipo_documento(TipoAlbaranesCompra).cabecera), 1);
+    EXPECT_EQ(stock(QStringLiteral("1001")), 24);
 
     // The delivery note registered into an invoice: its window does not exist here, so where it is.
     v = abre_documentos(TipoAlbaranesCompra);

@@ -55,13 +55,13 @@ protected:
     }
     // A new window `ventana` of type `tipo` with `miembros` written, shown and activated; it
     // starts a new document when `primera_vez`.
-    VentanaVenta* abre_venta(const QString& ventana, const QString& tipo, Miembros miembros, bool primera_vez)
+    VentanaTercero* abre_venta(const QString& ventana, const QString& tipo, Miembros miembros, bool primera_vez)
     {
-        venta_ = qobject_cast<VentanaVenta*>(abre_tercero(ventana, tipo, std::move(miembros), primera_vez));
+        venta_ = abre_tercero(ventana, tipo, std::move(miembros), primera_vez);
         return venta_;
     }
 
-    QPointer<VentanaVenta> venta_;
+    QPointer<VentanaTercero> venta_;
 };
 
 }  // namespace tpv::prueba
