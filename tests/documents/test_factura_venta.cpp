@@ -59,18 +59,6 @@ protected:
         VentaPrueba::TearDown();
     }
 
-    // Receipts of document `numero` made in the type's treasury table, `pagados` of them paid.
-    static void recibos(const QString& tipo, std::int32_t numero, const std::vector<double>& importes)
-    {
-        MovimientoTesoreria m;
-        m.tercero = 1;
-        m.moneda = 2;
-        m.fecha_libramiento = QDate(2025, 3, 14);
-        std::vector<Plazo> plazos;
-        for (size_t i = 0; i < importes.size(); ++i)
-            plazos.push_back({QDate(2025, 4, 14).addMonths(int(i)), importes[i]});
-        crea_recibos(base_datos(), tipo_documento(tipo).tabla_tesoreria, numero, m, plazos);
-    }
     static int recibos_guardados(const QString& tipo)
     {
         return filas(tipo_documento(tipo).tabla_tesoreria);
