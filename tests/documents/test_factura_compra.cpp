@@ -22,6 +22,7 @@
 #include "shell/codigos.h"
 #include "shell/registro_ventanas.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -465,6 +466,8 @@ TEST_F(FacturaCompra, ADeliveryNoteInPesetasIsShownInTheInvoicesEuros)
         frmFacCompras* v = abre_factura(tipo);
         const ModeloLineas& m = *v->gridArticulos()->modelo();
         EXPECT_EQ(m.texto(0, columna_factura::Descripcion), "Albarán nº 15 del 03-02-2004");
+        EXPECT_TRUE(m.data(m.index(0, columna_factura::Descripcion), Qt::FontRole).value<QFont>().bold());
+        EXPECT_FALSE(m.data(m.index(1, columna_factura::Descripcion), Qt::FontRole).value<QFont>().bold());
         EXPECT_EQ(m.texto(1, columna_factura::Articulo), "2002");
         EXPECT_EQ(m.texto(1, columna_factura::Precio), "10,00");
         EXPECT_EQ(m.texto(2, columna_factura::Articulo), "1001");
