@@ -1,7 +1,7 @@
 // The supplier orders and purchase delivery notes window against a small company, the two types
 // through one table: each type's caption, labels, tabs and tools, the menu entries and
 // `abre_ficha`, a new document typed through the grid (by code, extra barcode and supplier's
-// reference, at the last purchase price), saved,
+// reference, at the last purchase price), the supplier's notice and risk warning, saved,
 // changed and deleted with stock, last price and average cost moved by delivery notes alone, the
 // required boxes, the number box refusing pasted text, duplicate
 // and the moves, the conversion order -> delivery note -> invoice from the window with its marks
@@ -144,6 +144,13 @@ TEST_F(DocumentosCompra, EachTypeShowsItsCaptionLabelsTabsAndTools)
         ASSERT_GE(i, 0);
         EXPECT_EQ(barra.value(i + 1), "Etiquetas (Ctrl+T)");
         EXPECT_EQ(v->boton(QStringLiteral("etiquetas"))->statusTip(), QStringLiteral("Imprime etiquetas del ") + s + QStringLiteral(" actual."));
+        // While a new one is entered there is no stored document to label, in these windows' words.
+        v->nuevo_registro();
+        g().mostrados.clear();
+        v->ejecuta_boton(QStringLiteral("etiquetas"));
+        EXPECT_EQ(g().textos(), QStringList{QStringLiteral("No existe ningun ") + s + QStringLiteral(" activa.\nDebe de guardar la ") + s +
+                                            QStringLiteral(" que se está creando.")});
+        v->cancela_registro();
         // No agent, no commission, no shipping tab.
         EXPECT_EQ(v->bdCampo(6), nullptr);
         EXPECT_EQ(v->bdCampo(7), nullptr);
@@ -275,6 +282,23 @@ TEST_F(DocumentosCompra, ANewDocumentIsTypedSavedChangedAndDeletedWithStockAndPr
         EXPECT_NEAR(de_articulo(QStringLiteral("1001"), QStringLiteral("Precio Medio Compra")), 0.6, 1e-5);
         EXPECT_EQ(v->numero_mostrado(), 4);
     }
+}
+
+TEST_F(DocumentosCompra, TheSupplierTypedShowsItsNoticeAndItsRiskInTheSuppliersWords)
+{
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Proveedores\" SET \"Aviso\" = 'Pagar al contado', \"Riesgo\" = 1 "
+                                         "WHERE \"Codigo\" = 1"));
+    // What is owed to the supplier: an invoice of 12,10 with nothing paid.
+    DocumentoPrueba(TipoFacturasCompra).numero(1).linea(QStringLiteral("2002"), 10, 1).guarda();
+    vp().AvisarRiesgo = true;
+    frmDocCompras* v = abre_documentos(TipoPedidosProveedores, {}, true);
+    g().mostrados.clear();
+    en_casilla(4, QStringLiteral("1"));
+    EXPECT_EQ(g().textos(), (QStringList{QStringLiteral("AVISO: Pagar al contado"),
+                                         QStringLiteral("Riesgo máximo superado.\nRiesgo máximo del proveedor: 1,00\n"
+                                                        "Saldo actual del proveedor: 12,10")}));
+    for (const DialogoMostrado& d : g().mostrados)
+        EXPECT_EQ(d.titulo, "Proveedor 1. Almacenes Norte");
 }
 
 TEST_F(DocumentosCompra, EveryRequiredBoxStopsTheSaveWithTheInputKept)
