@@ -14,9 +14,11 @@
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
+#include "documents/dialogo_imprimir.h"
 #include "documents/factura_compra.h"
 #include "documents/rejilla_lineas.h"
 #include "rules/almacen_documentos.h"
+#include "rules/formatos_impresion.h"
 #include "rules/tesoreria.h"
 #include "rules/tipos_documento.h"
 #include "shell/codigos.h"
@@ -390,6 +392,47 @@ TEST_F(FacturaCompra, DeletingAsksAboutThePaymentsAndReleasesTheDeliveryNotesItT
             v->parentWidget()->close();
             procesa();
         }
+    }
+}
+
+TEST_F(FacturaCompra, F8PrintsTheChosenPaymentThroughItsTablesFirstFormatAndNoneOfADocumentBeingEntered)
+{
+    for (const QString& tipo : Tipos) {
+        SCOPED_TRACE(tipo.toStdString());
+        const QString tabla = tipo_documento(tipo).tabla_tesoreria;
+        DocumentoPrueba(tipo).numero(1).linea(QStringLiteral("1001"), 1, 10, 0).guarda();
+        recibos(tipo, 1, {4, 6});
+        for (int codigo : {7, 4})
+            inserta(TablaFormatos, {{QStringLiteral("Codigo"), codigo}, {QStringLiteral("Descripcion"), QStringLiteral("Pago")},
+                                    {QStringLiteral("Fichero"), tabla}});
+        frmFacCompras* v = abre_factura(tipo);
+        ASSERT_EQ(v->numero_filas(0), 2);
+        QStringList impresion;
+        g().en_modal([&](QDialog& d) {
+            auto* p = qobject_cast<frmImprimirDocumentos*>(&d);
+            EXPECT_NE(p, nullptr);
+            if (p)
+                impresion << p->tabla << QString::number(p->CodigoFormato) << p->CodigoRegistro;
+            return int(QDialog::Rejected);
+        });
+        v->lista_filas(0)->setCurrentIndex(v->lista_filas(0)->model()->index(1, 0));
+        activa();
+        pulsa(Qt::Key_F8);
+        procesa();
+        EXPECT_EQ(impresion, (QStringList{tabla, QStringLiteral("4"), QStringLiteral("2")}));
+
+        // A document being entered has no payment stored yet.
+        v->nuevo_registro();
+        v->pon_filas(0, {{QStringLiteral("3")}});
+        g().mostrados.clear();
+        v->btnBuscar(10)->click();
+        const QString s = v->descripcion().singular;
+        EXPECT_EQ(g().textos(), QStringList{QStringLiteral("No existe ninguna ") + s + QStringLiteral(" activa.\nDebe de guardar la ") +
+                                            s + QStringLiteral(" que se está creando.")});
+        v->cancela_registro();
+        v->parentWidget()->close();
+        procesa();
+        ejecuta(base_datos(), QStringLiteral("DELETE FROM \"%1\"").arg(TablaFormatos));
     }
 }
 
