@@ -9,6 +9,7 @@
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
+#include "documents/dialogo_imprimir.h"
 #include "documents/lineas_factura.h"
 #include "documents/rejilla_lineas.h"
 #include "documents/ventana_tercero.h"
@@ -61,6 +62,19 @@ protected:
         crea_recibos(base_datos(), tabla, numero, m, plazos);
         ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"Estado\" = 'Pagado' WHERE \"Factura\" = ? AND \"Orden\" <= ?").arg(tabla),
                 {numero, pagados});
+    }
+
+    // Every print dialog shown from now on is closed unprinted, what it was asked to print (the
+    // table, the format's code, the record) added to `impresion`.
+    void apunta_impresiones(QStringList& impresion)
+    {
+        g().en_modal([&impresion](QDialog& d) {
+            auto* p = qobject_cast<frmImprimirDocumentos*>(&d);
+            EXPECT_NE(p, nullptr);
+            if (p)
+                impresion << p->tabla << QString::number(p->CodigoFormato) << p->CodigoRegistro;
+            return int(QDialog::Rejected);
+        });
     }
 
     // A new window `ventana` of type `tipo` with `miembros` written, shown and activated; it

@@ -408,13 +408,7 @@ TEST_F(FacturaCompra, F8PrintsTheChosenPaymentThroughItsTablesFirstFormatAndNone
         frmFacCompras* v = abre_factura(tipo);
         ASSERT_EQ(v->numero_filas(0), 2);
         QStringList impresion;
-        g().en_modal([&](QDialog& d) {
-            auto* p = qobject_cast<frmImprimirDocumentos*>(&d);
-            EXPECT_NE(p, nullptr);
-            if (p)
-                impresion << p->tabla << QString::number(p->CodigoFormato) << p->CodigoRegistro;
-            return int(QDialog::Rejected);
-        });
+        apunta_impresiones(impresion);
         v->lista_filas(0)->setCurrentIndex(v->lista_filas(0)->model()->index(1, 0));
         activa();
         pulsa(Qt::Key_F8);

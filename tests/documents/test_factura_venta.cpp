@@ -761,13 +761,7 @@ TEST_F(FacturaVenta, F8PrintsTheChosenReceiptThroughTheTreasurysFirstFormat)
         inserta(TablaFormatos, {{QStringLiteral("Codigo"), codigo}, {QStringLiteral("Descripcion"), QStringLiteral("Recibo")},
                                 {QStringLiteral("Fichero"), QStringLiteral("Recibos de Clientes")}});
     QStringList impresion;
-    g().en_modal([&](QDialog& d) {
-        auto* p = qobject_cast<frmImprimirDocumentos*>(&d);
-        EXPECT_NE(p, nullptr);
-        if (p)
-            impresion << p->tabla << QString::number(p->CodigoFormato) << p->CodigoRegistro;
-        return int(QDialog::Rejected);
-    });
+    apunta_impresiones(impresion);
     v->lista_filas(0)->setCurrentIndex(v->lista_filas(0)->model()->index(1, 0));
     pulsa(Qt::Key_F8);
     procesa();
