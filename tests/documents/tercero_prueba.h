@@ -64,6 +64,16 @@ protected:
                 {numero, pagados});
     }
 
+    // The window the main window's menu entry `entrada` opens, the active one; nullptr none.
+    QWidget* abre_entrada(const char* entrada)
+    {
+        principal->actualiza_disponibles();
+        EXPECT_TRUE(principal->ejecuta_entrada(QString::fromUtf8(entrada)));
+        procesa();
+        QMdiSubWindow* s = principal->area()->activeSubWindow();
+        return s ? s->widget() : nullptr;
+    }
+
     // Every print dialog shown from now on is closed unprinted, what it was asked to print (the
     // table, the format's code, the record) added to `impresion`.
     void apunta_impresiones(QStringList& impresion)

@@ -157,19 +157,14 @@ TEST_F(FacturaCompra, TheMainWindowsEntriesAndAnOpenedNumberFindTheirDocuments)
         SCOPED_TRACE(c.entrada);
         for (int n : {3, 7})
             DocumentoPrueba(c.tipo).numero(n).linea(QStringLiteral("1001"), 1, 1).guarda();
-        principal->actualiza_disponibles();
-        ASSERT_TRUE(principal->ejecuta_entrada(QString::fromUtf8(c.entrada)));
-        procesa();
-        QMdiSubWindow* s = principal->area()->activeSubWindow();
-        ASSERT_NE(s, nullptr);
-        ventana_ = qobject_cast<frmFacCompras*>(s->widget());
+        ventana_ = qobject_cast<frmFacCompras*>(abre_entrada(c.entrada));
         ASSERT_NE(ventana_, nullptr);
         EXPECT_EQ(ventana_->windowTitle(), c.tipo);
         EXPECT_EQ(ventana_->property("HelpContextID").toInt(), 5003);
         // It opens on the last document, not on a new one.
         EXPECT_FALSE(ventana_->Anadiendo());
         EXPECT_EQ(ventana_->numero_mostrado(), 7);
-        s->close();
+        ventana_->parentWidget()->close();
         procesa();
 
         // Another window asks for a document by its number: shown, or said missing as the

@@ -126,19 +126,14 @@ TEST_F(FacturaVenta, TheMainWindowsEntriesOpenTheInvoicesAndWithSerieBTheNotes)
         SCOPED_TRACE(c.entrada);
         for (int n : {1, 2})
             DocumentoPrueba(c.tipo).numero(n).linea(QStringLiteral("1001"), 1, 1).guarda();
-        principal->actualiza_disponibles();
-        ASSERT_TRUE(principal->ejecuta_entrada(QString::fromUtf8(c.entrada)));
-        procesa();
-        QMdiSubWindow* s = principal->area()->activeSubWindow();
-        ASSERT_NE(s, nullptr);
-        ventana_ = qobject_cast<frmFacVentas*>(s->widget());
+        ventana_ = qobject_cast<frmFacVentas*>(abre_entrada(c.entrada));
         ASSERT_NE(ventana_, nullptr);
         EXPECT_EQ(ventana_->NombreDocumento, c.tipo);
         EXPECT_EQ(ventana_->windowTitle(), c.tipo);
         // It opens on the last document, not on a new one.
         EXPECT_FALSE(ventana_->Anadiendo());
         EXPECT_EQ(ventana_->numero_mostrado(), 2);
-        s->close();
+        ventana_->parentWidget()->close();
         procesa();
     }
     // Without serie B the notes' entry opens nothing.
