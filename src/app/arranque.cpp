@@ -7,6 +7,7 @@
 #include "documents/dialogo_imprimir.h"
 #include "documents/documentos_compra.h"
 #include "documents/documentos_venta.h"
+#include "documents/factura_compra.h"
 #include "documents/factura_venta.h"
 #include "masters/registro_empresas.h"
 #include "masters/registro_maestros.h"
@@ -40,6 +41,7 @@ void conecta_subsistemas(frmTPV* principal)
     registra_ventana_facturas();
     registra_ventana_documentos_venta();
     registra_ventana_documentos_compra();
+    registra_ventana_facturas_compra();
     principal->comandos().conecta(ComandoCopiasSeguridad, [](frmTPV&) { muestra_copias_seguridad(); });
     principal->comandos().conecta(ComandoReparaBD, [](frmTPV&) { repararBD(); });
     QObject::connect(principal, &frmTPV::saliendo, principal, [] { olvida_accesos(); });

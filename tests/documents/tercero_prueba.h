@@ -7,10 +7,14 @@
 #include "support/ficha_prueba.h"
 
 #include "base/variables.h"
+#include "data/conexion.h"
 #include "data/consulta.h"
+#include "documents/dialogo_imprimir.h"
 #include "documents/lineas_factura.h"
 #include "documents/rejilla_lineas.h"
 #include "documents/ventana_tercero.h"
+#include "rules/tesoreria.h"
+#include "rules/tipos_documento.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -42,6 +46,45 @@ protected:
     static QVariantMap cabecera(const QString& tipo, int numero)
     {
         return primera_fila(QStringLiteral("SELECT * FROM \"Cabecera %1\" WHERE \"Numero\" = ?").arg(tipo), {numero});
+    }
+    // Receipts (payments on the purchase side) of document `numero` made in the type's treasury
+    // table for party 1 in euros, due monthly from 14-04-2025, the first `pagados` of them paid.
+    static void recibos(const QString& tipo, std::int32_t numero, const std::vector<double>& importes, int pagados = 0)
+    {
+        MovimientoTesoreria m;
+        m.tercero = 1;
+        m.moneda = 2;
+        m.fecha_libramiento = QDate(2025, 3, 14);
+        std::vector<Plazo> plazos;
+        for (size_t i = 0; i < importes.size(); ++i)
+            plazos.push_back({QDate(2025, 4, 14).addMonths(int(i)), importes[i]});
+        const QString tabla = tipo_documento(tipo).tabla_tesoreria;
+        crea_recibos(base_datos(), tabla, numero, m, plazos);
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"Estado\" = 'Pagado' WHERE \"Factura\" = ? AND \"Orden\" <= ?").arg(tabla),
+                {numero, pagados});
+    }
+
+    // The window the main window's menu entry `entrada` opens, the active one; nullptr none.
+    QWidget* abre_entrada(const char* entrada)
+    {
+        principal->actualiza_disponibles();
+        EXPECT_TRUE(principal->ejecuta_entrada(QString::fromUtf8(entrada)));
+        procesa();
+        QMdiSubWindow* s = principal->area()->activeSubWindow();
+        return s ? s->widget() : nullptr;
+    }
+
+    // Every print dialog shown from now on is closed unprinted, what it was asked to print (the
+    // table, the format's code, the record) added to `impresion`.
+    void apunta_impresiones(QStringList& impresion)
+    {
+        g().en_modal([&impresion](QDialog& d) {
+            auto* p = qobject_cast<frmImprimirDocumentos*>(&d);
+            EXPECT_NE(p, nullptr);
+            if (p)
+                impresion << p->tabla << QString::number(p->CodigoFormato) << p->CodigoRegistro;
+            return int(QDialog::Rejected);
+        });
     }
 
     // A new window `ventana` of type `tipo` with `miembros` written, shown and activated; it

@@ -59,18 +59,6 @@ protected:
         VentaPrueba::TearDown();
     }
 
-    // Receipts of document `numero` made in the type's treasury table, `pagados` of them paid.
-    static void recibos(const QString& tipo, std::int32_t numero, const std::vector<double>& importes)
-    {
-        MovimientoTesoreria m;
-        m.tercero = 1;
-        m.moneda = 2;
-        m.fecha_libramiento = QDate(2025, 3, 14);
-        std::vector<Plazo> plazos;
-        for (size_t i = 0; i < importes.size(); ++i)
-            plazos.push_back({QDate(2025, 4, 14).addMonths(int(i)), importes[i]});
-        crea_recibos(base_datos(), tipo_documento(tipo).tabla_tesoreria, numero, m, plazos);
-    }
     static int recibos_guardados(const QString& tipo)
     {
         return filas(tipo_documento(tipo).tabla_tesoreria);
@@ -138,19 +126,14 @@ TEST_F(FacturaVenta, TheMainWindowsEntriesOpenTheInvoicesAndWithSerieBTheNotes)
         SCOPED_TRACE(c.entrada);
         for (int n : {1, 2})
             DocumentoPrueba(c.tipo).numero(n).linea(QStringLiteral("1001"), 1, 1).guarda();
-        principal->actualiza_disponibles();
-        ASSERT_TRUE(principal->ejecuta_entrada(QString::fromUtf8(c.entrada)));
-        procesa();
-        QMdiSubWindow* s = principal->area()->activeSubWindow();
-        ASSERT_NE(s, nullptr);
-        ventana_ = qobject_cast<frmFacVentas*>(s->widget());
+        ventana_ = qobject_cast<frmFacVentas*>(abre_entrada(c.entrada));
         ASSERT_NE(ventana_, nullptr);
         EXPECT_EQ(ventana_->NombreDocumento, c.tipo);
         EXPECT_EQ(ventana_->windowTitle(), c.tipo);
         // It opens on the last document, not on a new one.
         EXPECT_FALSE(ventana_->Anadiendo());
         EXPECT_EQ(ventana_->numero_mostrado(), 2);
-        s->close();
+        ventana_->parentWidget()->close();
         procesa();
     }
     // Without serie B the notes' entry opens nothing.
@@ -773,13 +756,7 @@ TEST_F(FacturaVenta, F8PrintsTheChosenReceiptThroughTheTreasurysFirstFormat)
         inserta(TablaFormatos, {{QStringLiteral("Codigo"), codigo}, {QStringLiteral("Descripcion"), QStringLiteral("Recibo")},
                                 {QStringLiteral("Fichero"), QStringLiteral("Recibos de Clientes")}});
     QStringList impresion;
-    g().en_modal([&](QDialog& d) {
-        auto* p = qobject_cast<frmImprimirDocumentos*>(&d);
-        EXPECT_NE(p, nullptr);
-        if (p)
-            impresion << p->tabla << QString::number(p->CodigoFormato) << p->CodigoRegistro;
-        return int(QDialog::Rejected);
-    });
+    apunta_impresiones(impresion);
     v->lista_filas(0)->setCurrentIndex(v->lista_filas(0)->model()->index(1, 0));
     pulsa(Qt::Key_F8);
     procesa();

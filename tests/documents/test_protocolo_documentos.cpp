@@ -17,6 +17,7 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "documents/documentos_compra.h"
+#include "documents/factura_compra.h"
 #include "documents/documentos_venta.h"
 #include "documents/factura_venta.h"
 #include "documents/rejilla_lineas.h"
@@ -294,6 +295,18 @@ Documental documentos_compra(const QString& tipo, const char* pregunta, const ch
                          prepara_compra, casillas_documentos_compra(), tipo, pregunta, confirma);
 }
 
+// The row of the purchase invoice window for type `tipo`: the purchase boxes but where the
+// document went, and the payments' question after the confirmation.
+Documental facturas_compra(const QString& tipo, const char* pregunta, const char* confirma, const char* tras_confirmar)
+{
+    std::vector<Documental::Casilla> casillas = casillas_documentos_compra();
+    casillas.pop_back();
+    Documental d = documentos_de("frmFacCompras", descripcion_factura_compra, [](frmTPV*) { registra_ventana_facturas_compra(); },
+                                 prepara_compra, std::move(casillas), tipo, pregunta, confirma);
+    d.tras_confirmar = tras_confirmar;
+    return d;
+}
+
 const Documental documentos[] = {
     {.ventana = "frmTicketVentas",
      .descripcion = descripcion_ticket,
@@ -368,6 +381,12 @@ const Documental documentos[] = {
                       "Confirma la eliminación  del Pedido a Proveedores\n nº %1 de fecha 14-03-2025"),
     documentos_compra(TipoAlbaranesCompra, "El Albaran de Compra actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
                       "Confirma la eliminación  del Albaran de Compra\n nº %1 de fecha 14-03-2025"),
+    facturas_compra(TipoFacturasCompra, "La Factura de Compra actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
+                    "Confirma la eliminación  de la Factura de Compra\n nº %1 de fecha 14-03-2025",
+                    "¿Desea eliminar también los pagos de la factura?"),
+    facturas_compra(TipoNotasCompra, "La Nota de Compra actual ha sufrido modificaciones. ¿Desea guardar los cambios?",
+                    "Confirma la eliminación  de la Nota de Compra\n nº %1 de fecha 14-03-2025",
+                    "¿Desea eliminar también los pagos de la nota?"),
 };
 
 TEST_F(ProtocoloDocumentos, AnEmptyTableStartsDocumentOneAndANewOneTakesTheNextNumber)
