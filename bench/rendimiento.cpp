@@ -21,6 +21,7 @@
 #include "banco_tickets.h"
 #include "banco_campos.h"
 #include "banco_saldo.h"
+#include "banco_servir.h"
 #include "banco_busqueda.h"
 #include "banco_ventana_tickets.h"
 #include "banco_vista_factura.h"
@@ -516,6 +517,14 @@ void rondas(const QString& ruta)
               Meta::en_ms(20));
         anota("showing a closing invoice covering 300 tickets", vista.cierre.nuestro, vista.cierre.plano, Meta::en_ms(20));
         vista.limpia();
+    }
+
+    // ---- an order with its served and pending quantities, as the serving window loads it
+    {
+        const banco::ParejaServir servir = banco::pedido_servido(db, p);
+        anota("loading a 50-line order with served and pending quantities", servir.carga.nuestro, servir.carga.plano,
+              Meta::en_ms(20));
+        servir.limpia();
     }
 
     // ---- re-pricing a document's lines at a tariff
