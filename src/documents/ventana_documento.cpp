@@ -556,7 +556,7 @@ bool VentanaDocumento::event(QEvent* e)
 void VentanaDocumento::carga()
 {
     try {
-        setWindowTitle(NombreDocumento);
+        setWindowTitle(titulo_ventana());
         if (!disponible())
             return;
         prepara_documento();

@@ -259,6 +259,8 @@ protected:
     // The window may open now (a serie B type only while serie B is on); false: it closes on its
     // first activation, showing nothing.
     virtual bool disponible() const { return true; }
+    // The caption, set when the window loads; by default the type's name (`NombreDocumento`).
+    virtual QString titulo_ventana() const { return NombreDocumento; }
     // Asks before the document shown is deleted; false keeps it. By default the one question.
     virtual bool confirma_eliminacion();
     // Deletes the document through the store; the document to show next (see

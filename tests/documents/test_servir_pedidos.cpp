@@ -1,0 +1,235 @@
+// The order fulfilment windows, both sides through one table: opened from the main window's
+// entries with their captions, targets and buttons and the side's last order, the customer
+// order's "Servir Pedido" button opening the order shown, Ctrl+S closing the window alone, the
+// proposal kept when another window is activated and back, and the order never written from the
+// window.
+
+#include "documents/tercero_prueba.h"
+#include "support/documento_prueba.h"
+
+#include "documents/documentos_venta.h"
+#include "documents/rejilla_lineas.h"
+#include "documents/servir_pedidos.h"
+#include "rules/tipos_documento.h"
+#include "shell/codigos.h"
+#include "shell/registro_ventanas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QToolBar>
+#include <QTreeView>
+
+using namespace tpv;
+using namespace tpv::prueba;
+
+namespace {
+
+struct Lado {
+    const char* ventana;
+    const char* entrada;  // the main window's menu entry
+    QString tipo;
+    const char* titulo;
+    QStringList destinos;
+    const char* rotulo;
+    const char* boton;
+};
+
+const Lado lados[] = {
+    {"frmServirPedidos", "mnuVenServirPedidos", TipoPedidosClientes, "Servir Pedidos de Clientes",
+     {"Albaran de Venta", "Factura de Venta"}, "Servir en:", "&Servir Pedido"},
+    {"frmRecibirPedidos", "mnuComRecibirPedidos", TipoPedidosProveedores, "Recibir Pedidos a Proveedores",
+     {"Albaran de Compra", "Factura de Compra"}, "Recibir en:", "&Recibir Pedido"},
+};
+
+class ServirPedidos : public TerceroPrueba {
+protected:
+    void SetUp() override
+    {
+        TerceroPrueba::SetUp();
+        cifras_documentos();
+        inserta_parte(QStringLiteral("Clientes"), 1, QStringLiteral("Bar Pepe"));
+        inserta_parte(QStringLiteral("Proveedores"), 1, QStringLiteral("Almacenes Norte"));
+        inserta_parte(QStringLiteral("Formas de Pago"), 1, QStringLiteral("Contado"));
+        inserta(QStringLiteral("Tipos de Impuestos"),
+                {{QStringLiteral("Codigo"), 1}, {QStringLiteral("Nombre"), QStringLiteral("General")}, {QStringLiteral("IVA"), 21}});
+        inserta(QStringLiteral("Tabla Descuentos"), {});
+        for (const char* ref : {"1001", "2002"})
+            inserta(QStringLiteral("Articulos"), {{QStringLiteral("Referencia"), QString::fromUtf8(ref)},
+                                                  {QStringLiteral("Descripcion"), QStringLiteral("Artículo ") + QString::fromUtf8(ref)},
+                                                  {QStringLiteral("PVP 1"), 1.0},
+                                                  {QStringLiteral("Ultimo Precio Compra"), 0.5},
+                                                  {QStringLiteral("Tipo Impuesto"), 1},
+                                                  {QStringLiteral("Stock"), 20},
+                                                  {QStringLiteral("No Avisar Stock"), true}});
+        registra_ventana_documentos_venta();
+        registra_ventanas_servir_pedidos();
+    }
+    void TearDown() override
+    {
+        cierra();
+        for (const Lado& l : lados)
+            quita_ventana(QString::fromUtf8(l.ventana));
+        quita_ventana(QStringLiteral("frmDocVentas"));
+        TerceroPrueba::TearDown();
+    }
+
+    // Order `numero` of the side: 5 of 1001 and 3 of 2002.
+    static void pedido(const Lado& l, std::int32_t numero)
+    {
+        DocumentoPrueba(l.tipo).numero(numero).linea(QStringLiteral("1001"), 5, 1).linea(QStringLiteral("2002"), 3, 0.5).guarda();
+    }
+    VentanaTercero* abre(const Lado& l, Miembros miembros = {})
+    {
+        cierra();
+        return abre_tercero(QString::fromUtf8(l.ventana), l.tipo, std::move(miembros), false);
+    }
+    // The side's window as its own class.
+    template <class F>
+    static void en_lado(VentanaTercero* v, F&& f)
+    {
+        if (auto* s = dynamic_cast<frmServirPedidos*>(v))
+            f(*s);
+        else if (auto* r = dynamic_cast<frmRecibirPedidos*>(v))
+            f(*r);
+        else
+            ADD_FAILURE() << "not an order fulfilment window";
+    }
+    static QString celda_pedido(QTreeView* t, int fila, int columna)
+    {
+        return t->model()->index(fila, columna).data().toString();
+    }
+};
+
+TEST_F(ServirPedidos, EachSideOpensFromItsEntryOnItsLastOrderWithItsCaptionTargetsAndButtons)
+{
+    for (const Lado& l : lados) {
+        SCOPED_TRACE(l.ventana);
+        pedido(l, 1);
+        pedido(l, 2);
+        cierra();
+        QWidget* w = abre_entrada(l.entrada);
+        ASSERT_NE(w, nullptr);
+        tercero_ = qobject_cast<VentanaTercero*>(w);
+        ASSERT_NE(tercero_, nullptr);
+        EXPECT_EQ(w->objectName(), QString::fromUtf8(l.ventana));
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(l.titulo));
+        EXPECT_FALSE(tercero_->toolFichero()->isVisibleTo(w));
+        EXPECT_EQ(tercero_->etiCampo(0)->text(), "Nº Pedido:");
+        EXPECT_EQ(tercero_->numero_mostrado(), 2);
+        en_lado(tercero_, [&](auto& v) {
+            EXPECT_EQ(v.lado().rotulo_destino, QString::fromUtf8(l.rotulo));
+            QStringList destinos;
+            for (int i = 0; i < v.comServir()->count(); ++i)
+                destinos << v.comServir()->itemText(i);
+            EXPECT_EQ(destinos, l.destinos);
+            EXPECT_EQ(v.comServir()->currentIndex(), 0);
+            EXPECT_EQ(v.btnServir()->text(), QString::fromUtf8(l.boton));
+            EXPECT_EQ(v.btnSalir()->text(), "Salir");
+            // The order's lines beside the proposal, read-only.
+            QTreeView* p = v.gridPedido();
+            ASSERT_EQ(p->model()->rowCount(), 2);
+            EXPECT_EQ(celda_pedido(p, 0, 0), "1001");
+            EXPECT_EQ(celda_pedido(p, 1, 0), "2002");
+            EXPECT_EQ(p->focusPolicy(), Qt::ClickFocus);
+        });
+        EXPECT_EQ(tercero_->gridArticulos()->modelo()->rowCount(), 2);
+    }
+}
+
+TEST_F(ServirPedidos, TheCustomerOrdersServeButtonOpensTheOrderShown)
+{
+    pedido(lados[0], 1);
+    pedido(lados[0], 2);
+    auto* documentos = qobject_cast<frmDocVentas*>(abre_tercero(QStringLiteral("frmDocVentas"), TipoPedidosClientes, {}, false));
+    ASSERT_NE(documentos, nullptr);
+    documentos->mueve_primero();
+    ASSERT_EQ(documentos->numero_mostrado(), 1);
+    ASSERT_TRUE(documentos->btnServir()->isEnabled());
+    documentos->btnServir()->click();
+    procesa();
+    activa();
+    QMdiSubWindow* s = principal->area()->activeSubWindow();
+    ASSERT_NE(s, nullptr);
+    auto* v = dynamic_cast<frmServirPedidos*>(s->widget());
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->numero_mostrado(), 1);
+    v->parentWidget()->close();
+    procesa();
+}
+
+TEST_F(ServirPedidos, CtrlSClosesThisWindowOnlyAndNeverTheMainWindow)
+{
+    // The main window's quit is on the same key.
+    principal->show();
+    procesa();
+    for (const Lado& l : lados) {
+        SCOPED_TRACE(l.ventana);
+        pedido(l, 1);
+        QPointer<VentanaTercero> v = abre(l);
+        ASSERT_TRUE(v);
+        enfoca(v->bdCampo(0));
+        pulsa(Qt::Key_S, Qt::ControlModifier);
+        procesa();
+        EXPECT_TRUE(!v || !v->isVisible());
+        // The main window's quit, on the same key, asked nothing and left the main window open.
+        EXPECT_TRUE(g().textos().isEmpty()) << g().textos().join('\n').toStdString();
+        EXPECT_TRUE(principal->isVisible());
+    }
+}
+
+TEST_F(ServirPedidos, ActivatingAnotherWindowAndComingBackKeepsTheProposalsEdits)
+{
+    for (const Lado& l : lados) {
+        SCOPED_TRACE(l.ventana);
+        pedido(l, 1);
+        VentanaTercero* v = abre(l);
+        ASSERT_EQ(v->numero_mostrado(), 1);
+        cantidad(0, QStringLiteral("2"));
+        ASSERT_TRUE(v->Modificado());
+        const QString editada = v->gridArticulos()->modelo()->index(0, columna_factura::Cantidad).data().toString();
+        // Another child window, then back.
+        QWidget* otra = crea_ventana(QStringLiteral("frmDocVentas"));
+        escribe_miembros(otra, {{QStringLiteral("NombreDocumento"), TipoPedidosClientes}, {QStringLiteral("PrimeraVez"), false}});
+        principal->muestra_hija(otra);
+        procesa();
+        principal->area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(otra->parentWidget()));
+        procesa();
+        principal->area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(v->parentWidget()));
+        procesa();
+        activa();
+        EXPECT_EQ(v->gridArticulos()->modelo()->index(0, columna_factura::Cantidad).data().toString(), editada);
+        EXPECT_TRUE(v->Modificado());
+        otra->parentWidget()->close();
+        procesa();
+    }
+}
+
+TEST_F(ServirPedidos, TheOrderItselfIsNeverWrittenFromTheWindow)
+{
+    for (const Lado& l : lados) {
+        SCOPED_TRACE(l.ventana);
+        pedido(l, 1);
+        VentanaTercero* v = abre(l);
+        cantidad(0, QStringLiteral("2"));
+        const QString lineas = QStringLiteral("Lineas ") + l.tipo;
+        const auto antes = primera_fila(QStringLiteral("SELECT SUM(\"Cantidad\") AS s FROM \"%1\"").arg(lineas)).value(QStringLiteral("s"));
+        // The save's key, and the leaving question answered Yes.
+        enfoca(v->gridArticulos()->vista());
+        pulsa(Qt::Key_G, Qt::ControlModifier);
+        procesa();
+        g().responde(Respuesta::Si);
+        v->parentWidget()->close();
+        procesa();
+        EXPECT_EQ(primera_fila(QStringLiteral("SELECT SUM(\"Cantidad\") AS s FROM \"%1\"").arg(lineas)).value(QStringLiteral("s")), antes);
+        EXPECT_EQ(filas(tipo_documento(l.tipo).cabecera), 1);
+        cierra();
+    }
+}
+
+}  // namespace
