@@ -110,8 +110,8 @@ void comprueba_lineas_albaran(const TipoDocumento& origen, const TipoDocumento& 
 }
 
 // The new document's header from the source's: what the target's side copies, the rest as new.
-CabeceraDocumento cabecera_copiada(const CabeceraDocumento& origen, const TipoDocumento& tipo_origen,
-                                   const TipoDocumento& tipo_destino, const QDate& hoy)
+CabeceraDocumento cabecera_de(const CabeceraDocumento& origen, const TipoDocumento& tipo_origen,
+                              const TipoDocumento& tipo_destino, const QDate& hoy)
 {
     CabeceraDocumento c;
     c.fecha = hoy;
@@ -154,6 +154,12 @@ LineaDocumento linea_albaran(std::int32_t numero)
 }
 
 }  // namespace
+
+CabeceraDocumento cabecera_convertida(const CabeceraDocumento& origen, const QString& tipo_origen,
+                                      const QString& tipo_destino, const QDate& hoy)
+{
+    return cabecera_de(origen, tipo_documento(tipo_origen), tipo_documento(tipo_destino), hoy);
+}
 
 bool conversion_admitida(const QString& tipo_origen, const QString& tipo_destino)
 {
@@ -228,7 +234,7 @@ std::int32_t convierte_documento(QSqlDatabase db, const QString& tipo_origen, st
 
     Documento nuevo;
     nuevo.tipo = destino_t.nombre;
-    nuevo.cabecera = cabecera_copiada(origen->cabecera, origen_t, destino_t, ahora.date());
+    nuevo.cabecera = cabecera_de(origen->cabecera, origen_t, destino_t, ahora.date());
     nuevo.cabecera.numero = std::max(numero_destino, 0);  // 0: the store takes the next free one
     if (albaran_entero)
         nuevo.lineas = {linea_albaran(numero_origen)};
@@ -248,7 +254,12 @@ std::int32_t convierte_documento(QSqlDatabase db, const QString& tipo_origen, st
 
 QString mensaje_conversion(const QString& tipo_destino, std::int32_t numero, bool pregunta)
 {
-    const bool la = tipo_destino == TipoFacturasProForma || tipo_destino == TipoFacturasVenta;
+    return mensaje_documento_generado(
+        tipo_destino, numero, tipo_destino == TipoFacturasProForma || tipo_destino == TipoFacturasVenta, pregunta);
+}
+
+QString mensaje_documento_generado(const QString& tipo_destino, std::int32_t numero, bool la, bool pregunta)
+{
     QString m = QStringLiteral("Proceso terminado con éxito.\nSe ha generado") +
                 (la ? QStringLiteral(" la ") : QStringLiteral(" el ")) + tipo_destino + QStringLiteral(" con número ") +
                 QString::number(numero) + QStringLiteral(".");

@@ -53,6 +53,9 @@
 // the document that took them); and a line "ALBARAN<n>" of a type where it is an ordinary line
 // copied into a type where it would take delivery note n in.
 
+#include "rules/documento.h"
+
+#include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
@@ -89,6 +92,13 @@ std::int32_t convierte_documento(QSqlDatabase db, const QString& tipo_origen, st
                                  const QString& tipo_destino, std::int32_t numero_destino,
                                  const QDateTime& ahora = QDateTime::currentDateTime());
 
+// The header a new document of type `tipo_destino` takes from the stored header `origen` of type
+// `tipo_origen`, dated `hoy`, as the header comment tells: what the target's side copies, no
+// number, no mark, the rest as a new document has it. What else makes a document from another
+// one (serving an order, rules/servir_pedido.h) starts from this same copy.
+CabeceraDocumento cabecera_convertida(const CabeceraDocumento& origen, const QString& tipo_origen,
+                                      const QString& tipo_destino, const QDate& hoy);
+
 // True when `convierte_documento` converts that pair of types: both are document types other
 // than the tickets (the same type twice is a duplicate).
 bool conversion_admitida(const QString& tipo_origen, const QString& tipo_destino);
@@ -106,5 +116,7 @@ QStringList destinos_conversion(const QString& tipo, bool serie_b);
 // `pregunta` LF "¿Desea comprobarlo ahora?", the question whose Yes opens the new document.
 // Without it (no window shows that type yet) it only says where the document is.
 QString mensaje_conversion(const QString& tipo_destino, std::int32_t numero, bool pregunta = true);
+// The same message with the article chosen by the caller: " la " when `la`, else " el ".
+QString mensaje_documento_generado(const QString& tipo_destino, std::int32_t numero, bool la, bool pregunta = true);
 
 }  // namespace tpv
