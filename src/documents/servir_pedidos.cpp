@@ -1,7 +1,11 @@
 #include "documents/servir_pedidos.h"
 
+#include "base/error.h"
+#include "data/conexion.h"
 #include "platform/dialogos.h"
+#include "platform/errores.h"
 #include "documents/rejilla_lineas.h"
+#include "rules/conversion.h"
 #include "rules/conversiones.h"
 #include "rules/tipos_documento.h"
 #include "shell/formularios.h"
@@ -12,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
 #include <QTreeView>
@@ -87,13 +92,30 @@ void VentanaServir<Lado>::prepara_documento()
 }
 
 template <class Lado>
+void VentanaServir<Lado>::muestra_documento(const Documento& documento)
+{
+    // The order is read with what it had; the grid proposes what is pending.
+    pedido_ = lee_pedido_servido(base_datos(), lado_.tipo_pedido, documento.cabecera.numero);
+    if (!pedido_) {
+        Lado::muestra_documento(documento);
+        return;
+    }
+    Documento propuesta = pedido_->pedido;
+    propuesta.lineas = propuesta_servicio(*pedido_);
+    Lado::muestra_documento(propuesta);
+}
+
+template <class Lado>
 void VentanaServir<Lado>::documento_mostrado(const Documento& documento)
 {
     Lado::documento_mostrado(documento);
     std::vector<QStringList> filas;
-    filas.reserve(documento.lineas.size());
-    for (const LineaDocumento& l : documento.lineas)
-        filas.push_back({l.articulo, l.descripcion, l.talla, l.color, formatea(l.cantidad, Cantidades), QString(), QString()});
+    if (pedido_) {
+        filas.reserve(pedido_->lineas.size());
+        for (const LineaServida& s : pedido_->lineas)
+            filas.push_back({s.linea.articulo, s.linea.descripcion, s.linea.talla, s.linea.color, formatea(s.pedida, Cantidades),
+                             formatea(s.servida, Cantidades), formatea(s.pendiente, Cantidades)});
+    }
     this->pon_filas(0, filas);
 }
 
@@ -104,6 +126,48 @@ void VentanaServir<Lado>::limpia_propio()
     if (destino_)
         destino_->setCurrentIndex(0);
     this->pon_filas(0, {});
+    pedido_.reset();
+}
+
+template <class Lado>
+void VentanaServir<Lado>::vacia()
+{
+    this->limpia_todo();
+    this->mostrado_ = 0;
+    this->leido_.reset();
+    this->estado_.consulta();
+    this->bdCampo(this->descripcion().casilla_numero)->setEnabled(true);
+}
+
+template <class Lado>
+bool VentanaServir<Lado>::casilla_dejada(int indice)
+{
+    if (indice != this->descripcion().casilla_numero)
+        return Lado::casilla_dejada(indice);
+    // The number box chooses the order, whatever is shown: another number loads that order, what
+    // was typed into the proposal asked about first.
+    QLineEdit* caja = this->bdCampo(indice);
+    const std::int32_t n = a_largo(caja->text());
+    if (n == this->numero_mostrado() && n != 0)
+        return true;
+    if (caja->text().trimmed().isEmpty())
+        return true;
+    if (n == 0 || !this->almacen().existe(n)) {
+        informa(QStringLiteral("Este pedido no existe."), this->windowTitle());
+        vacia();
+        return true;
+    }
+    if (this->Modificado() && this->pregunta_guardar()) {
+        this->llenando_ = true;
+        caja->setText(this->numero_mostrado() ? QString::number(this->numero_mostrado()) : QString());
+        this->llenando_ = false;
+        return true;
+    }
+    this->estado_.consulta();
+    this->estado_.pon_hay_registros(true);
+    this->mostrado_ = n;
+    this->muestra_registro();
+    return true;
 }
 
 // ============================================================================ commands
@@ -118,8 +182,28 @@ bool VentanaServir<Lado>::guarda_registro()
 template <class Lado>
 void VentanaServir<Lado>::sirve()
 {
-    // Until serving is given its rules, nothing of the order is written from here.
-    informa(QStringLiteral("El servicio de pedidos aún no está disponible."), this->windowTitle());
+    const std::int32_t numero = this->numero_mostrado();
+    if (numero == 0 || !destino_)
+        return;
+    const QString destino = destino_->currentData().toString();
+    const Documento d = this->documento_de_pantalla();
+    const ImportesServicio importes{d.cabecera.descuento_pp, d.cabecera.otros.value(QStringLiteral("Gastos")).toDouble(),
+                                    d.cabecera.otros.value(QStringLiteral("Portes")).toDouble()};
+    std::int32_t hecho = 0;
+    try {
+        hecho = sirve_pedido(base_datos(), lado_.tipo_pedido, numero, destino, d.lineas, importes);
+    } catch (const ErrorTPV& e) {
+        // What serving refuses is said as it stands; nothing was written, the proposal stays.
+        if (es_rechazo_servicio(e.numero()))
+            informa(e.descripcion(), this->windowTitle());
+        else
+            informa_error(e);
+        return;
+    }
+    // Committed: the window empties, then the new document is offered.
+    vacia();
+    this->ofrece_documento(destino, hecho, mensaje_servicio(destino, hecho),
+                           mensaje_documento_generado(destino, hecho, tipo_documento(destino).femenino, false));
 }
 
 template class VentanaServir<VentanaVenta>;

@@ -10,7 +10,12 @@
 //    the order; the order is read again only when asked (opening, the number box, refresh), so
 //    switching windows and back keeps what was typed into the proposal;
 //  - "Servir en:" / "Recibir en:" (`comServir`): the type the order goes into;
-//  - `gridPedido`: the order's lines as stored, read-only;
+//  - `gridPedido`: each order line with what was ordered, served and is pending, read-only; the
+//    line grid proposes the pending quantities (rules/servir_pedido.h), and takes new lines with
+//    the order's party's tariff, discount group and tax regime as the side's windows do;
+//  - serving: the proposal's lines, with the prompt-payment discount, expenses and carriage of
+//    the boxes under them, into a new document in one transaction (`sirve_pedido`); only once it
+//    is committed the window empties and offers to open the new document;
 //  - the main button "&Servir Pedido" / "&Recibir Pedido" and "Salir"; Ctrl+S closes this window
 //    only (the command table's "salir" takes the key before the main window sees it);
 //  - nothing of the order itself is ever written from here: the save the base's commands and the
@@ -18,6 +23,9 @@
 
 #include "documents/ventana_compra.h"
 #include "documents/ventana_venta.h"
+#include "rules/servir_pedido.h"
+
+#include <optional>
 
 class QComboBox;
 class QPushButton;
@@ -66,14 +74,21 @@ protected:
     void construida() override;
     void prepara_documento() override;
     void completa_cabecera(QGridLayout* cabecera) override;
+    void muestra_documento(const Documento& documento) override;
     void documento_mostrado(const Documento& documento) override;
     void limpia_propio() override;
+    bool casilla_dejada(int indice) override;
     QList<QWidget*> controles_documento() const override;
     bool guarda_para_salir() override { return guarda_registro(); }
     QString titulo_ventana() const override { return lado_.titulo; }
+    bool numero_fijo() const override { return false; }
 
 private:
+    // Nothing shown: the number box waits for an order.
+    void vacia();
+
     const LadoServir& lado_;
+    std::optional<PedidoServido> pedido_;  // the order shown, with what it had, as last read
     QComboBox* destino_ = nullptr;
     QPushButton* servir_ = nullptr;
     QPushButton* salir_ = nullptr;

@@ -7,6 +7,7 @@
 #include "documents/tercero_prueba.h"
 #include "support/documento_prueba.h"
 
+#include "documents/documentos_compra.h"
 #include "documents/documentos_venta.h"
 #include "documents/rejilla_lineas.h"
 #include "documents/servir_pedidos.h"
@@ -64,10 +65,12 @@ protected:
                                                   {QStringLiteral("Descripcion"), QStringLiteral("Artículo ") + QString::fromUtf8(ref)},
                                                   {QStringLiteral("PVP 1"), 1.0},
                                                   {QStringLiteral("Ultimo Precio Compra"), 0.5},
+                                                  {QStringLiteral("Precio Medio Compra"), 0.5},
                                                   {QStringLiteral("Tipo Impuesto"), 1},
                                                   {QStringLiteral("Stock"), 20},
                                                   {QStringLiteral("No Avisar Stock"), true}});
         registra_ventana_documentos_venta();
+        registra_ventana_documentos_compra();
         registra_ventanas_servir_pedidos();
     }
     void TearDown() override
@@ -76,6 +79,7 @@ protected:
         for (const Lado& l : lados)
             quita_ventana(QString::fromUtf8(l.ventana));
         quita_ventana(QStringLiteral("frmDocVentas"));
+        quita_ventana(QStringLiteral("frmDocCompras"));
         TerceroPrueba::TearDown();
     }
 
@@ -210,24 +214,55 @@ TEST_F(ServirPedidos, ActivatingAnotherWindowAndComingBackKeepsTheProposalsEdits
     }
 }
 
-TEST_F(ServirPedidos, TheOrderItselfIsNeverWrittenFromTheWindow)
+TEST_F(ServirPedidos, AnOrderServedInTwoDeliveriesShowsWhatIsPendingAfterEachAndIsNeverWrittenItself)
 {
     for (const Lado& l : lados) {
         SCOPED_TRACE(l.ventana);
         pedido(l, 1);
+        const QString destino = l.tipo == TipoPedidosClientes ? TipoAlbaranesVenta : TipoAlbaranesCompra;
+        const double signo = l.tipo == TipoPedidosClientes ? -1 : 1;
+        const QString lineas = QStringLiteral("SELECT GROUP_CONCAT(\"Cantidad\", ';') AS c FROM \"Lineas %1\"");
+        const auto orden = primera_fila(lineas.arg(l.tipo)).value(QStringLiteral("c")).toString();
+        const double stock1001 = stock(QStringLiteral("1001")), stock2002 = stock(QStringLiteral("2002"));
         VentanaTercero* v = abre(l);
-        cantidad(0, QStringLiteral("2"));
-        const QString lineas = QStringLiteral("Lineas ") + l.tipo;
-        const auto antes = primera_fila(QStringLiteral("SELECT SUM(\"Cantidad\") AS s FROM \"%1\"").arg(lineas)).value(QStringLiteral("s"));
-        // The save's key, and the leaving question answered Yes.
-        enfoca(v->gridArticulos()->vista());
-        pulsa(Qt::Key_G, Qt::ControlModifier);
-        procesa();
-        g().responde(Respuesta::Si);
-        v->parentWidget()->close();
-        procesa();
-        EXPECT_EQ(primera_fila(QStringLiteral("SELECT SUM(\"Cantidad\") AS s FROM \"%1\"").arg(lineas)).value(QStringLiteral("s")), antes);
-        EXPECT_EQ(filas(tipo_documento(l.tipo).cabecera), 1);
+        en_lado(v, [&](auto& w) {
+            auto pendiente = [&] {
+                QStringList r;
+                for (int f = 0; f < w.gridPedido()->model()->rowCount(); ++f)
+                    r << celda_pedido(w.gridPedido(), f, 5) + QLatin1Char('/') + celda_pedido(w.gridPedido(), f, 6);
+                return r;
+            };
+            EXPECT_EQ(pendiente(), (QStringList{"0,00/5,00", "0,00/3,00"}));
+            // The first delivery: 2 of the first line, all of the second, by the save's key.
+            cantidad(0, QStringLiteral("2"));
+            g().responde(Respuesta::No);
+            enfoca(w.gridArticulos()->vista());
+            pulsa(Qt::Key_G, Qt::ControlModifier);
+            procesa();
+            EXPECT_TRUE(g().textos().join('\n').contains(QStringLiteral("con número 1"))) << g().textos().join('\n').toStdString();
+            // Committed, then the window empties.
+            EXPECT_EQ(w.numero_mostrado(), 0);
+            EXPECT_EQ(w.gridPedido()->model()->rowCount(), 0);
+            EXPECT_EQ(cabecera(destino, 1).value(campo_pedido_servido(destino)).toInt(), 1);
+            EXPECT_DOUBLE_EQ(stock(QStringLiteral("1001")), stock1001 + signo * 2);
+            EXPECT_DOUBLE_EQ(stock(QStringLiteral("2002")), stock2002 + signo * 3);
+            // The order again through its number: what is pending now is proposed.
+            en_casilla(0, QStringLiteral("1"));
+            ASSERT_EQ(w.numero_mostrado(), 1);
+            EXPECT_EQ(pendiente(), (QStringList{"2,00/3,00", "3,00/0,00"}));
+            EXPECT_EQ(w.gridArticulos()->modelo()->index(0, columna_factura::Cantidad).data().toString(), "3,00");
+            // The second delivery takes the rest, by the button.
+            g().responde(Respuesta::No);
+            w.btnServir()->click();
+            procesa();
+            en_casilla(0, QStringLiteral("1"));
+            EXPECT_EQ(pendiente(), (QStringList{"5,00/0,00", "3,00/0,00"}));
+            EXPECT_DOUBLE_EQ(stock(QStringLiteral("1001")), stock1001 + signo * 5);
+            EXPECT_EQ(filas(tipo_documento(destino).cabecera), 2);
+        });
+        // The order's own lines stay as ordered; it is only marked.
+        EXPECT_EQ(primera_fila(lineas.arg(l.tipo)).value(QStringLiteral("c")).toString(), orden);
+        EXPECT_TRUE(cabecera(l.tipo, 1).value(QStringLiteral("Facturado")).toBool());
         cierra();
     }
 }
