@@ -2,13 +2,16 @@
 // entries with their captions, targets and buttons and the side's last order, the customer
 // order's "Servir Pedido" button opening the order shown, Ctrl+S closing the window alone, the
 // proposal kept when another window is activated and back, and the order never written from the
-// window.
+// window; serving in two deliveries with what is pending after each, a repeated article and an
+// over-served line, receiving with its prices, a new line with the order party's tax regime, and
+// a refused run that writes nothing.
 
 #include "documents/tercero_prueba.h"
 #include "support/documento_prueba.h"
 
 #include "documents/documentos_compra.h"
 #include "documents/documentos_venta.h"
+#include "documents/modelo_lineas.h"
 #include "documents/rejilla_lineas.h"
 #include "documents/servir_pedidos.h"
 #include "rules/tipos_documento.h"
@@ -263,6 +266,93 @@ TEST_F(ServirPedidos, AnOrderServedInTwoDeliveriesShowsWhatIsPendingAfterEachAnd
         // The order's own lines stay as ordered; it is only marked.
         EXPECT_EQ(primera_fila(lineas.arg(l.tipo)).value(QStringLiteral("c")).toString(), orden);
         EXPECT_TRUE(cabecera(l.tipo, 1).value(QStringLiteral("Facturado")).toBool());
+        cierra();
+    }
+}
+
+TEST_F(ServirPedidos, ARepeatedArticleTakesWhatWasServedInLineOrderAndAnOverServedLineProposesNothing)
+{
+    for (const Lado& l : lados) {
+        SCOPED_TRACE(l.ventana);
+        DocumentoPrueba(l.tipo).numero(1).linea(QStringLiteral("1001"), 5, 1).linea(QStringLiteral("1001"), 3, 1)
+            .linea(QStringLiteral("2002"), 2, 1).guarda();
+        // Served before: 4 of the repeated article, 5 of the one ordered 2.
+        const QString destino = l.tipo == TipoPedidosClientes ? TipoAlbaranesVenta : TipoAlbaranesCompra;
+        DocumentoPrueba(destino).numero(1).campo(campo_pedido_servido(destino), 1).linea(QStringLiteral("1001"), 4, 1)
+            .linea(QStringLiteral("2002"), 5, 1).guarda();
+        VentanaTercero* v = abre(l);
+        en_lado(v, [&](auto& w) {
+            QStringList vistas;
+            for (int f = 0; f < w.gridPedido()->model()->rowCount(); ++f)
+                vistas << celda_pedido(w.gridPedido(), f, 4) + QLatin1Char('/') + celda_pedido(w.gridPedido(), f, 5) +
+                              QLatin1Char('/') + celda_pedido(w.gridPedido(), f, 6);
+            EXPECT_EQ(vistas, (QStringList{"5,00/4,00/1,00", "3,00/0,00/3,00", "2,00/5,00/0,00"}));
+            const ModeloLineas& m = *w.gridArticulos()->modelo();
+            QStringList propuesta;
+            for (int f = 0; f < 3; ++f)
+                propuesta << m.texto(f, columna_factura::Cantidad);
+            EXPECT_EQ(propuesta, (QStringList{"1,00", "3,00", "0,00"}));
+        });
+        cierra();
+    }
+}
+
+TEST_F(ServirPedidos, ReceivingMovesTheLastPurchasePriceAndTheAverageCost)
+{
+    const Lado& l = lados[1];
+    DocumentoPrueba(l.tipo).numero(1).linea(QStringLiteral("1001"), 20, 0.8).guarda();
+    VentanaTercero* v = abre(l);
+    ASSERT_EQ(v->numero_mostrado(), 1);
+    g().responde(Respuesta::No);
+    en_lado(v, [&](auto& w) { w.btnServir()->click(); });
+    procesa();
+    const auto a = primera_fila(QStringLiteral("SELECT * FROM \"Articulos\" WHERE \"Referencia\" = '1001'"));
+    EXPECT_DOUBLE_EQ(a.value(QStringLiteral("Stock")).toDouble(), 40);
+    EXPECT_DOUBLE_EQ(a.value(QStringLiteral("Ultimo Precio Compra")).toDouble(), 0.8);
+    // 20 at 0,50 and 20 at 0,80.
+    EXPECT_NEAR(a.value(QStringLiteral("Precio Medio Compra")).toDouble(), 0.65, 1e-9);
+}
+
+TEST_F(ServirPedidos, ANewLineTakesTheOrderPartysTaxRegime)
+{
+    inserta_parte(QStringLiteral("Clientes"), 2, QStringLiteral("Recargo SL"), {{QStringLiteral("Impuestos"), QStringLiteral("R")}});
+    inserta_parte(QStringLiteral("Proveedores"), 2, QStringLiteral("Recargo SL"), {{QStringLiteral("Impuestos"), QStringLiteral("R")}});
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Tipos de Impuestos\" SET \"Recargo\" = 5.2"));
+    for (const Lado& l : lados) {
+        SCOPED_TRACE(l.ventana);
+        DocumentoPrueba(l.tipo, 2).numero(1).linea(QStringLiteral("1001"), 1, 1).guarda();
+        VentanaTercero* v = abre(l);
+        ASSERT_EQ(v->numero_mostrado(), 1);
+        v->btnArtNuevo()->click();
+        procesa();
+        escanea(QStringLiteral("2002"));
+        const ModeloLineas& m = *v->gridArticulos()->modelo();
+        EXPECT_EQ(m.texto(1, columna_factura::Articulo), "2002");
+        EXPECT_EQ(m.texto(1, columna_factura::Re), "5,2");
+        cierra();
+    }
+}
+
+TEST_F(ServirPedidos, ARefusedRunWritesNothingAndKeepsTheProposal)
+{
+    for (const Lado& l : lados) {
+        SCOPED_TRACE(l.ventana);
+        pedido(l, 1);
+        const QString destino = l.tipo == TipoPedidosClientes ? TipoAlbaranesVenta : TipoAlbaranesCompra;
+        const double antes = stock(QStringLiteral("1001"));
+        VentanaTercero* v = abre(l);
+        // No stock goes back through a run: a quantity below 0 is refused.
+        cantidad(0, QStringLiteral("-1"));
+        g().mostrados.clear();
+        en_lado(v, [&](auto& w) { w.btnServir()->click(); });
+        procesa();
+        ASSERT_EQ(g().mostrados.size(), 1);
+        EXPECT_EQ(filas(tipo_documento(destino).cabecera), 0);
+        EXPECT_DOUBLE_EQ(stock(QStringLiteral("1001")), antes);
+        EXPECT_FALSE(cabecera(l.tipo, 1).value(QStringLiteral("Facturado")).toBool());
+        EXPECT_EQ(v->numero_mostrado(), 1);
+        EXPECT_TRUE(v->Modificado());
+        EXPECT_EQ(v->gridArticulos()->modelo()->texto(0, columna_factura::Cantidad), "-1,00");
         cierra();
     }
 }
