@@ -38,6 +38,7 @@ struct Lado {
     const char* ventana;
     const char* entrada;  // the main window's menu entry
     QString tipo;
+    QString destino;  // the delivery note it is served into first
     const char* titulo;
     QStringList destinos;
     const char* rotulo;
@@ -45,9 +46,9 @@ struct Lado {
 };
 
 const Lado lados[] = {
-    {"frmServirPedidos", "mnuVenServirPedidos", TipoPedidosClientes, "Servir Pedidos de Clientes",
+    {"frmServirPedidos", "mnuVenServirPedidos", TipoPedidosClientes, TipoAlbaranesVenta, "Servir Pedidos de Clientes",
      {"Albaran de Venta", "Factura de Venta"}, "Servir en:", "&Servir Pedido"},
-    {"frmRecibirPedidos", "mnuComRecibirPedidos", TipoPedidosProveedores, "Recibir Pedidos a Proveedores",
+    {"frmRecibirPedidos", "mnuComRecibirPedidos", TipoPedidosProveedores, TipoAlbaranesCompra, "Recibir Pedidos a Proveedores",
      {"Albaran de Compra", "Factura de Compra"}, "Recibir en:", "&Recibir Pedido"},
 };
 
@@ -222,7 +223,7 @@ TEST_F(ServirPedidos, AnOrderServedInTwoDeliveriesShowsWhatIsPendingAfterEachAnd
     for (const Lado& l : lados) {
         SCOPED_TRACE(l.ventana);
         pedido(l, 1);
-        const QString destino = l.tipo == TipoPedidosClientes ? TipoAlbaranesVenta : TipoAlbaranesCompra;
+        const QString& destino = l.destino;
         const double signo = l.tipo == TipoPedidosClientes ? -1 : 1;
         const QString lineas = QStringLiteral("SELECT GROUP_CONCAT(\"Cantidad\", ';') AS c FROM \"Lineas %1\"");
         const auto orden = primera_fila(lineas.arg(l.tipo)).value(QStringLiteral("c")).toString();
@@ -277,7 +278,7 @@ TEST_F(ServirPedidos, ARepeatedArticleTakesWhatWasServedInLineOrderAndAnOverServ
         DocumentoPrueba(l.tipo).numero(1).linea(QStringLiteral("1001"), 5, 1).linea(QStringLiteral("1001"), 3, 1)
             .linea(QStringLiteral("2002"), 2, 1).guarda();
         // Served before: 4 of the repeated article, 5 of the one ordered 2.
-        const QString destino = l.tipo == TipoPedidosClientes ? TipoAlbaranesVenta : TipoAlbaranesCompra;
+        const QString& destino = l.destino;
         DocumentoPrueba(destino).numero(1).campo(campo_pedido_servido(destino), 1).linea(QStringLiteral("1001"), 4, 1)
             .linea(QStringLiteral("2002"), 5, 1).guarda();
         VentanaTercero* v = abre(l);
@@ -338,7 +339,7 @@ TEST_F(ServirPedidos, ARefusedRunWritesNothingAndKeepsTheProposal)
     for (const Lado& l : lados) {
         SCOPED_TRACE(l.ventana);
         pedido(l, 1);
-        const QString destino = l.tipo == TipoPedidosClientes ? TipoAlbaranesVenta : TipoAlbaranesCompra;
+        const QString& destino = l.destino;
         const double antes = stock(QStringLiteral("1001"));
         VentanaTercero* v = abre(l);
         // No stock goes back through a run: a quantity below 0 is refused.
