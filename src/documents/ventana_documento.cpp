@@ -556,7 +556,7 @@ bool VentanaDocumento::event(QEvent* e)
 void VentanaDocumento::carga()
 {
     try {
-        setWindowTitle(NombreDocumento);
+        setWindowTitle(titulo_ventana());
         if (!disponible())
             return;
         prepara_documento();
@@ -757,7 +757,7 @@ void VentanaDocumento::muestra_registro()
     marcador_ = mostrado_ = t->cabecera.numero;
     leido_ = std::move(t);
     estado_.consulta();
-    bdCampo(d_->casilla_numero)->setEnabled(false);
+    bdCampo(d_->casilla_numero)->setEnabled(!numero_fijo());
     documento_mostrado(*leido_);
     aplica_cerrado();
 }
@@ -1064,18 +1064,24 @@ bool VentanaDocumento::convierte_a(const QString& tipo_destino, std::int32_t num
             informa_error(e);
         return false;
     }
-    // Committed: only now is it said, and the new document offered where its window exists.
+    // Committed: only now is it said.
+    ofrece_documento(tipo_destino, hecho, mensaje_conversion(tipo_destino, hecho),
+                     mensaje_conversion(tipo_destino, hecho, false));
+    return true;
+}
+
+void VentanaDocumento::ofrece_documento(const QString& tipo_destino, std::int32_t numero, const QString& pregunta,
+                                        const QString& aviso)
+{
     QCoreApplication::processEvents();
     const QString ventana = formulario_documento(tipo_destino);
     if (existe_ventana(ventana)) {
-        if (mensaje(mensaje_conversion(tipo_destino, hecho), Icono::Pregunta, Botones::SiNo, TituloNuevoDocumento) ==
-            Respuesta::Si)
-            abre_ficha(ventana, QString::number(hecho), tipo_destino);
+        if (mensaje(pregunta, Icono::Pregunta, Botones::SiNo, TituloNuevoDocumento) == Respuesta::Si)
+            abre_ficha(ventana, QString::number(numero), tipo_destino);
     } else {
         // No window shows that type yet: where the document is.
-        informa(mensaje_conversion(tipo_destino, hecho, false), TituloNuevoDocumento);
+        informa(aviso, TituloNuevoDocumento);
     }
-    return true;
 }
 
 QString VentanaDocumento::texto_rechazo_conversion(const ErrorTPV& e) const
@@ -1115,7 +1121,7 @@ void VentanaDocumento::marca_modificado()
 {
     if (llenando_ || !estado_.hay_registros() || mostrado_ == 0 || !estado_.cambia())
         return;
-    bdCampo(d_->casilla_numero)->setEnabled(false);
+    bdCampo(d_->casilla_numero)->setEnabled(!numero_fijo());
     habilita_edicion(true);
 }
 

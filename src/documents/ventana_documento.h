@@ -259,6 +259,11 @@ protected:
     // The window may open now (a serie B type only while serie B is on); false: it closes on its
     // first activation, showing nothing.
     virtual bool disponible() const { return true; }
+    // The number box is locked while a stored document is shown; a window whose number box
+    // chooses what it shows, whatever is on screen, keeps it open (its `casilla_dejada` loads).
+    virtual bool numero_fijo() const { return true; }
+    // The caption, set when the window loads; by default the type's name (`NombreDocumento`).
+    virtual QString titulo_ventana() const { return NombreDocumento; }
     // Asks before the document shown is deleted; false keeps it. By default the one question.
     virtual bool confirma_eliminacion();
     // Deletes the document through the store; the document to show next (see
@@ -335,6 +340,10 @@ protected:
     {
         return almacen.motivo_no_modificable(mostrado_);
     }
+    // Says that document `numero` of `tipo_destino` was made, once it is committed: `pregunta`
+    // offers to open it in its window (Yes opens it), `aviso` only says where it is when no
+    // window shows that type.
+    void ofrece_documento(const QString& tipo_destino, std::int32_t numero, const QString& pregunta, const QString& aviso);
     // The look-up of a box (F4, "...").
     void abre_busqueda_casilla(int indice);
     void carga_formatos();
