@@ -1,4 +1,5 @@
 #include "rules/conversion.h"
+#include "rules/servir_pedido.h"
 
 #include "base/error.h"
 #include "data/catalogo.h"
@@ -235,6 +236,11 @@ std::int32_t convierte_documento(QSqlDatabase db, const QString& tipo_origen, st
     Documento nuevo;
     nuevo.tipo = destino_t.nombre;
     nuevo.cabecera = cabecera_de(origen->cabecera, origen_t, destino_t, ahora.date());
+    // An order made into a delivery note or invoice of its side is served by it: the new document
+    // names the order as a serving run's would, so that the order-fulfilment window counts what
+    // it took as served and never proposes it again.
+    if (destinos_servicio(origen_t.nombre).contains(destino_t.nombre))
+        nuevo.cabecera.otros.insert(campo_pedido_servido(destino_t.nombre), numero_origen);
     nuevo.cabecera.numero = std::max(numero_destino, 0);  // 0: the store takes the next free one
     if (albaran_entero)
         nuevo.lineas = {linea_albaran(numero_origen)};

@@ -2,6 +2,7 @@
 // and what it leaves as new, the stock taken again, no mark and no receipts; the refusals and a
 // failure that write nothing; the closing question.
 #include "rules/conversion.h"
+#include "rules/servir_pedido.h"
 
 #include "base/error.h"
 #include "base/variables.h"
@@ -340,6 +341,9 @@ TEST_F(ConversionEntreTipos, EachPairCopiesItsHeaderAndLinesMovesStockAsItsTarge
         for (const QString& f : td.lado == LadoDocumento::Venta ? CopiaVenta : CopiaCompra)
             if (o.cabecera.otros.contains(f))
                 e.otros.insert(f, o.cabecera.otros.value(f));
+        // An order made into a delivery note or invoice of its side names the order it serves.
+        if (destinos_servicio(to.nombre).contains(td.nombre))
+            e.otros.insert(campo_pedido_servido(td.nombre), o.cabecera.numero);
         EXPECT_EQ(c.cabecera, e);
         if (caso.lineas == Copia) {
             EXPECT_EQ(propias(c.lineas), propias(o.lineas));

@@ -193,6 +193,25 @@ TEST_F(ServirPedido, AnOrderServedInTwoRunsShowsWhatIsPendingAfterEachAndIsMarke
     }
 }
 
+TEST_F(ServirPedido, AnOrderConvertedWholeCountsAsServed)
+{
+    for (const Lado* lado : {&ventas(), &compras()}) {
+        for (const QString* destino : {&lado->albaran, &lado->factura}) {
+            SCOPED_TRACE(destino->toStdString());
+            const std::int32_t n = pedido(lado->pedido, 5, 3).cabecera.numero;
+            const std::int32_t hecho = convierte_documento(base_datos(), lado->pedido, n, *destino, 0, Ahora);
+            EXPECT_EQ(campo_de(*destino, hecho, lado->enlace).toInt(), n);
+            const PedidoServido s = leido(lado->pedido, n);
+            EXPECT_EQ(servidas(s), (std::vector<double>{5, 3}));
+            EXPECT_EQ(pendientes(s), (std::vector<double>{0, 0})) << "nothing proposed a second time";
+        }
+    }
+    // A duplicate of an order is no serving of it.
+    const std::int32_t n = pedido(TipoPedidosClientes, 5, 3).cabecera.numero;
+    convierte_documento(base_datos(), TipoPedidosClientes, n, TipoPedidosClientes, 0, Ahora);
+    EXPECT_EQ(pendientes(leido(TipoPedidosClientes, n)), (std::vector<double>{5, 3}));
+}
+
 TEST_F(ServirPedido, WhatAnArticleHadIsGivenToItsLinesInLineOrder)
 {
     struct L {
