@@ -1,5 +1,4 @@
 #include "rules/conversion.h"
-#include "rules/servir_pedido.h"
 
 #include "base/error.h"
 #include "data/catalogo.h"

@@ -21,34 +21,6 @@ namespace {
 
 const QString Obra = QStringLiteral("Obra");
 
-// Each target an order is served into, and what its header keeps of the order: the link, and
-// for a purchase the supplier's own reference of the document, taken from the order's.
-struct Servicio {
-    const QString& pedido;
-    const QString& destino;
-    const char* enlace;
-    const char* referencia;  // nullptr: none
-};
-
-const std::vector<Servicio>& servicios()
-{
-    static const std::vector<Servicio> tabla{
-        {TipoPedidosClientes, TipoAlbaranesVenta, "Pedido Servido", nullptr},
-        {TipoPedidosClientes, TipoFacturasVenta, "Pedido Servido", nullptr},
-        {TipoPedidosProveedores, TipoAlbaranesCompra, "Pedido Recibido", "Su Albaran"},
-        {TipoPedidosProveedores, TipoFacturasCompra, "Pedido Recibido", "Su Factura"},
-    };
-    return tabla;
-}
-
-const Servicio* busca_servicio(const QString& pedido, const QString& destino)
-{
-    for (const Servicio& s : servicios())
-        if (s.pedido == pedido && s.destino == destino)
-            return &s;
-    return nullptr;
-}
-
 bool es_pedido(const QString& tipo)
 {
     return tipo == TipoPedidosClientes || tipo == TipoPedidosProveedores;
@@ -95,7 +67,7 @@ Clave clave_de(const LineaDocumento& l, bool por_talla)
 // What the documents of `destino` that name order `numero` hold, per article (size, colour):
 // one grouped query over the headers found by the link's index, each sum rounded to the
 // quantity decimals, added into `sumas`. A file whose headers lack the link counts nothing.
-void suma_servido(const QSqlDatabase& db, const Servicio& s, std::int32_t numero, bool por_talla, Sumas& sumas)
+void suma_servido(const QSqlDatabase& db, const ServicioPedido& s, std::int32_t numero, bool por_talla, Sumas& sumas)
 {
     const TipoDocumento& t = tipo_documento(s.destino);
     const QString enlace = QString::fromLatin1(s.enlace);
@@ -127,23 +99,6 @@ const TipoDocumento& tipo_pedido_de(const QString& tipo_pedido)
 
 }  // namespace
 
-QStringList destinos_servicio(const QString& tipo_pedido)
-{
-    QStringList r;
-    for (const Servicio& s : servicios())
-        if (s.pedido == tipo_pedido)
-            r << s.destino;
-    return r;
-}
-
-QString campo_pedido_servido(const QString& tipo_destino)
-{
-    for (const Servicio& s : servicios())
-        if (s.destino == tipo_destino)
-            return QString::fromLatin1(s.enlace);
-    return {};
-}
-
 std::optional<PedidoServido> lee_pedido_servido(QSqlDatabase db, const QString& tipo_pedido, std::int32_t numero)
 {
     const TipoDocumento& t = tipo_pedido_de(tipo_pedido);
@@ -152,7 +107,7 @@ std::optional<PedidoServido> lee_pedido_servido(QSqlDatabase db, const QString& 
         return std::nullopt;
     const bool por_talla = vp().PreguntarTalla;
     Sumas servido;
-    for (const Servicio& s : servicios())
+    for (const ServicioPedido& s : servicios_pedido())
         if (s.pedido == t.nombre)
             suma_servido(db, s, numero, por_talla, servido);
 
@@ -206,7 +161,7 @@ std::int32_t sirve_pedido(QSqlDatabase db, const QString& tipo_pedido, std::int3
                           const std::vector<LineaDocumento>& lineas, const ImportesServicio& importes,
                           const QDateTime& ahora)
 {
-    const Servicio* servicio = busca_servicio(tipo_pedido, tipo_destino);
+    const ServicioPedido* servicio = busca_servicio_pedido(tipo_pedido, tipo_destino);
     if (!servicio)
         throw ErrorTPV(ErrorServirTipos,
                        QStringLiteral("No se puede %1 un documento de %2 en %3.").arg(verbo(tipo_pedido), tipo_pedido, tipo_destino));

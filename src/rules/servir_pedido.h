@@ -31,6 +31,7 @@
 // order once it is marked: its goods would enter twice.)
 
 #include "rules/documento.h"
+#include "rules/tipos_documento.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -78,13 +79,8 @@ std::optional<PedidoServido> lee_pedido_servido(QSqlDatabase db, const QString& 
 // quantity, its job "Obra" kept (the line's other by-name fields dropped).
 std::vector<LineaDocumento> propuesta_servicio(const PedidoServido& pedido);
 
-// The types an order of `tipo_pedido` is served (received) into, in the order a window lists
-// them: the delivery note first, then the invoice. Empty for any other type.
-QStringList destinos_servicio(const QString& tipo_pedido);
-
-// The header field of a target type that names the order it served: "Pedido Servido" for sales
-// delivery notes and invoices, "Pedido Recibido" for purchase ones; empty for any other type.
-QString campo_pedido_servido(const QString& tipo_destino);
+// The targets of an order and their link field: `destinos_servicio` and `campo_pedido_servido`
+// (rules/tipos_documento.h).
 
 // The amounts the window holds under the lines, written into the new header instead of the
 // order's.

@@ -139,4 +139,40 @@ const TipoDocumento* tipo_de_tabla_documento(const QString& tabla)
     return nullptr;
 }
 
+const std::vector<ServicioPedido>& servicios_pedido()
+{
+    static const std::vector<ServicioPedido> tabla{
+        {TipoPedidosClientes, TipoAlbaranesVenta, "Pedido Servido", nullptr},
+        {TipoPedidosClientes, TipoFacturasVenta, "Pedido Servido", nullptr},
+        {TipoPedidosProveedores, TipoAlbaranesCompra, "Pedido Recibido", "Su Albaran"},
+        {TipoPedidosProveedores, TipoFacturasCompra, "Pedido Recibido", "Su Factura"},
+    };
+    return tabla;
+}
+
+const ServicioPedido* busca_servicio_pedido(const QString& pedido, const QString& destino)
+{
+    for (const ServicioPedido& s : servicios_pedido())
+        if (s.pedido == pedido && s.destino == destino)
+            return &s;
+    return nullptr;
+}
+
+QStringList destinos_servicio(const QString& tipo_pedido)
+{
+    QStringList r;
+    for (const ServicioPedido& s : servicios_pedido())
+        if (s.pedido == tipo_pedido)
+            r << s.destino;
+    return r;
+}
+
+QString campo_pedido_servido(const QString& tipo_destino)
+{
+    for (const ServicioPedido& s : servicios_pedido())
+        if (s.destino == tipo_destino)
+            return QString::fromLatin1(s.enlace);
+    return {};
+}
+
 }  // namespace tpv

@@ -111,4 +111,25 @@ const TipoDocumento& tipo_documento(const QString& nombre);
 // The type whose header or line table is `tabla` ("Cabecera Facturas de Venta"); nullptr else.
 const TipoDocumento* tipo_de_tabla_documento(const QString& tabla);
 
+// Each type an order is served (received) into, and what that document's header keeps of the
+// order: the link naming it, and for a purchase the supplier's own reference of the document,
+// taken from the order's. Order fulfilment and conversion both write the link.
+struct ServicioPedido {
+    const QString& pedido;
+    const QString& destino;
+    const char* enlace;
+    const char* referencia;  // nullptr: none
+};
+const std::vector<ServicioPedido>& servicios_pedido();
+// The entry of that pair; nullptr when an order of `pedido` is not served into `destino`.
+const ServicioPedido* busca_servicio_pedido(const QString& pedido, const QString& destino);
+
+// The types an order of `tipo_pedido` is served (received) into, in the order a window lists
+// them: the delivery note first, then the invoice. Empty for any other type.
+QStringList destinos_servicio(const QString& tipo_pedido);
+
+// The header field of a target type that names the order it served: "Pedido Servido" for sales
+// delivery notes and invoices, "Pedido Recibido" for purchase ones; empty for any other type.
+QString campo_pedido_servido(const QString& tipo_destino);
+
 }  // namespace tpv

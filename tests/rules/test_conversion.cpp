@@ -2,7 +2,6 @@
 // and what it leaves as new, the stock taken again, no mark and no receipts; the refusals and a
 // failure that write nothing; the closing question.
 #include "rules/conversion.h"
-#include "rules/servir_pedido.h"
 
 #include "base/error.h"
 #include "base/variables.h"
