@@ -1,10 +1,12 @@
 // The order fulfilment windows as document windows: the side's party description of its order
 // type, without the commands that would store or browse the order itself (the save asked for is
-// the serving), with the order's lines beside the proposal (`gridPedido`) and the main button's
-// command on Ctrl+G; Ctrl+S stays the command table's "salir".
+// the serving), with the order's lines beside the proposal (`gridPedido`), the main button's
+// command on Ctrl+G and the order number's hint; Ctrl+S stays the command table's "salir". The
+// receiving side's lines carry the job "Obra" of the order lines in a twelfth column.
 
 #include "documents/descripcion_compra.h"
 #include "documents/descripcion_venta.h"
+#include "documents/lineas_compra.h"
 #include "documents/servir_pedidos.h"
 #include "rules/tipos_documento.h"
 
@@ -13,6 +15,9 @@
 namespace tpv {
 
 namespace {
+
+// The hint of the order number among the window's hints.
+constexpr int PistaPedido = 30;
 
 // What serving keeps of the party window's commands: the refresh (the order read again), help,
 // leaving and the two line commands.
@@ -23,6 +28,11 @@ void ajusta_descripcion(DescripcionDocumento& d, const LadoServir& lado)
     std::erase_if(d.comandos, [&](const FilaComando& c) { return !quedan.contains(QString::fromUtf8(c.clave)); });
     d.comandos.insert(d.comandos.begin(), FilaComando{"servir", "", "", {TeclaComando::con(Qt::Key_G, Qt::ControlModifier)},
                                                       [](VentanaDocumento& v) { v.guarda_registro(); }});
+    // The order number's search is the window's own (`btnBuscar(0)`, F4).
+    for (CasillaDocumento& c : d.casillas)
+        if (c.indice == d.casilla_numero)
+            c.pista = PistaPedido;
+    d.pistas.push_back({.indice = PistaPedido, .texto = [](const VentanaDocumento&) { return QStringLiteral("  F4 Buscar Pedido "); }});
     // The window's own buttons stand beside the order: it has no toolbar.
     d.barra.clear();
     d.sin_documento.clear();
@@ -92,6 +102,7 @@ const DescripcionDocumento& descripcion_recibir_pedidos(const QString&)
                                                                    .campo_su_numero = QStringLiteral("Su Pedido"),
                                                                    .tercera = {QStringLiteral("&Pedido"), {}}});
         ajusta_descripcion(r, lado);
+        r.columnas = [](VentanaDocumento&) { return politica_lineas_recepcion(); };
         return r;
     }();
     return d;

@@ -15,6 +15,20 @@ PoliticaLineas politica_lineas_compra()
     return p;
 }
 
+PoliticaLineas politica_lineas_recepcion()
+{
+    PoliticaLineas p = politica_lineas_compra();
+    ColumnaLinea obra;
+    obra.titulo = QStringLiteral("Obra");
+    obra.ancho = 500;
+    obra.campo = QStringLiteral("Obra");
+    obra.editable = ColumnaLinea::siempre();
+    obra.longitud = 9;
+    obra.forma = ColumnaLinea::Forma::Numero;
+    p.columnas.push_back(std::move(obra));
+    return p;
+}
+
 ColumnasCargador columnas_cargador_compra()
 {
     return columnas_cargador_factura();

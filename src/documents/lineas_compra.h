@@ -46,6 +46,14 @@ namespace columna_compra = columna_factura;
 PoliticaLineas politica_lineas_compra();
 ColumnasCargador columnas_cargador_compra();
 
+// The receiving of a supplier order: the purchase columns and a twelfth, "Obra" (`Obra`), the
+// job number the order line is for, typed as a whole number and carried with its line into the
+// delivery note or invoice; it has no picker and ends no line entry.
+namespace columna_recepcion {
+inline constexpr int Obra = 11;
+}
+PoliticaLineas politica_lineas_recepcion();
+
 // A purchase document's rows into its grid and back: the invoice's mapping (a purchase invoice
 // opens its delivery notes out as the sales invoice does).
 inline void pon_filas_compra(ModeloLineas& modelo, const std::vector<FilaFactura>& filas, int moneda)

@@ -15,10 +15,13 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 namespace tpv {
@@ -33,11 +36,48 @@ VentanaServir<Lado>::VentanaServir(const LadoServir& lado, DescripcionesDocument
 
 // ============================================================================ construction
 
+namespace {
+
+// The row of boxes of the header's grid that holds `w`.
+QHBoxLayout* caja_de(QLayout* l, QWidget* w)
+{
+    for (int i = 0; i < l->count(); ++i) {
+        QLayout* hijo = l->itemAt(i)->layout();
+        if (!hijo)
+            continue;
+        if (auto* h = qobject_cast<QHBoxLayout*>(hijo); h && h->indexOf(w) >= 0)
+            return h;
+        if (QHBoxLayout* h = caja_de(hijo, w))
+            return h;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 template <class Lado>
 void VentanaServir<Lado>::construida()
 {
     Lado::construida();
     this->toolFichero()->hide();
+    // The order's header is for reading: the new document takes it from the stored order.
+    const DescripcionDocumento& d = this->descripcion();
+    const QList<int> tecleadas{d.casilla_numero, 20, 21, 22};
+    for (const CasillaDocumento& c : d.casillas) {
+        if (tecleadas.contains(c.indice))
+            continue;
+        QLineEdit* caja = this->bdCampo(c.indice);
+        caja->setReadOnly(true);
+        caja->setFocusPolicy(Qt::NoFocus);
+        QPalette gris = caja->palette();
+        gris.setColor(QPalette::Base, gris.color(QPalette::Window));
+        caja->setPalette(gris);
+        if (auto* b = this->template findChild<QToolButton*>(QStringLiteral("btnBuscar%1").arg(c.indice)))
+            b->hide();
+    }
+    for (const ListaDocumento& l : d.listas)
+        if (QComboBox* c = this->lista(l.indice))
+            c->setEnabled(false);
 }
 
 template <class Lado>
@@ -50,6 +90,16 @@ void VentanaServir<Lado>::completa_cabecera(QGridLayout* g)
     destino_ = new QComboBox(hoja);
     destino_->setObjectName(lado_.nombre_destino);
     g->addWidget(destino_, fila, 1, 1, 2);
+
+    // The order search, beside the number.
+    buscar_ = new QToolButton(hoja);
+    buscar_->setObjectName(QStringLiteral("btnBuscar0"));
+    buscar_->setText(QStringLiteral("..."));
+    buscar_->setToolTip(QStringLiteral("Busca un pedido"));
+    buscar_->setFocusPolicy(Qt::NoFocus);
+    if (QHBoxLayout* junto = caja_de(g, this->bdCampo(this->descripcion().casilla_numero)))
+        junto->insertWidget(junto->indexOf(this->bdCampo(this->descripcion().casilla_numero)) + 1, buscar_);
+    QObject::connect(buscar_, &QToolButton::clicked, this, [this] { busca_pedido(); });
 
     auto* botones = new QHBoxLayout;
     servir_ = new QPushButton(lado_.boton, hoja);
@@ -67,6 +117,8 @@ void VentanaServir<Lado>::completa_cabecera(QGridLayout* g)
     QTreeView* pedido = gridPedido();
     pedido->setParent(hoja);
     pedido->setFocusPolicy(Qt::ClickFocus);
+    pedido->header()->setStretchLastSection(false);
+    pedido->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     g->addWidget(pedido, fila + 1, 0, 1, g->columnCount());
 }
 
@@ -74,7 +126,7 @@ template <class Lado>
 QList<QWidget*> VentanaServir<Lado>::controles_documento() const
 {
     QList<QWidget*> r = Lado::controles_documento();
-    r << destino_ << servir_;
+    r << destino_ << servir_ << buscar_;
     return r;
 }
 
@@ -170,7 +222,32 @@ bool VentanaServir<Lado>::casilla_dejada(int indice)
     return true;
 }
 
+template <class Lado>
+bool VentanaServir<Lado>::tecla_propia(QObject* objeto, QKeyEvent* e)
+{
+    // F4 in the number, whatever is held with it: the order search.
+    if (e->key() == Qt::Key_F4 && objeto == this->bdCampo(this->descripcion().casilla_numero)) {
+        busca_pedido();
+        return true;
+    }
+    return Lado::tecla_propia(objeto, e);
+}
+
 // ============================================================================ commands
+
+template <class Lado>
+void VentanaServir<Lado>::busca_pedido()
+{
+    if (this->ocupada())
+        return;
+    const std::optional<QString> elegido = this->elige_documento(true);
+    if (!elegido)
+        return;
+    QLineEdit* caja = this->bdCampo(this->descripcion().casilla_numero);
+    this->llenando_ = true;
+    caja->setText(*elegido);
+    this->llenando_ = false;
+}
 
 template <class Lado>
 bool VentanaServir<Lado>::guarda_registro()

@@ -6,9 +6,13 @@
 // type (`descripcion_servir_pedidos`).
 //
 // What the policy is:
-//  - the order number box (F4 and its search on the side's orders, the check on leaving it) loads
-//    the order; the order is read again only when asked (opening, the number box, refresh), so
+//  - the order number box loads the order when it is left with another number; F4 in it and
+//    `btnBuscar(0)` ("Busca un pedido") search the side's orders and only put the number chosen
+//    into the box. The order is read again only when asked (opening, the number box, refresh), so
 //    switching windows and back keeps what was typed into the proposal;
+//  - the order's header (date, party, remarks, payment...) is shown for information, read-only:
+//    the new document takes it from the stored order; only the number and the prompt-payment
+//    discount, expenses and carriage under the lines are typed;
 //  - "Servir en:" / "Recibir en:" (`comServir`): the type the order goes into;
 //  - `gridPedido`: each order line with what was ordered, served and is pending, read-only; the
 //    line grid proposes the pending quantities (rules/servir_pedido.h), and takes new lines with
@@ -17,7 +21,8 @@
 //    the boxes under them, into a new document in one transaction (`sirve_pedido`); only once it
 //    is committed the window empties and offers to open the new document;
 //  - the main button "&Servir Pedido" / "&Recibir Pedido" and "Salir"; Ctrl+S closes this window
-//    only (the command table's "salir" takes the key before the main window sees it);
+//    only (the command table's "salir" takes the key before the main window sees it). Closing
+//    asks nothing: what was typed and not served is dropped;
 //  - nothing of the order itself is ever written from here: the save the base's commands and the
 //    leaving question ask for is the serving.
 
@@ -29,6 +34,7 @@
 
 class QComboBox;
 class QPushButton;
+class QToolButton;
 class QTreeView;
 
 namespace tpv {
@@ -60,12 +66,16 @@ public:
     // ---- commands
     // The lines of the proposal into a new document of the type chosen in the target list.
     void sirve();
+    // The search on the side's orders: the number chosen stands in the number box, loaded when
+    // the box is left.
+    void busca_pedido();
 
     // ---- controls
     QComboBox* comServir() const { return destino_; }
     QTreeView* gridPedido() const { return this->lista_filas(0); }
     QPushButton* btnServir() const { return servir_; }
     QPushButton* btnSalir() const { return salir_; }
+    QToolButton* btnBuscar() const { return buscar_; }
     const LadoServir& lado() const { return lado_; }
 
     bool guarda_registro() override;
@@ -80,6 +90,8 @@ protected:
     bool casilla_dejada(int indice) override;
     QList<QWidget*> controles_documento() const override;
     bool guarda_para_salir() override { return guarda_registro(); }
+    bool pregunta_al_cerrar() const override { return false; }
+    bool tecla_propia(QObject* objeto, QKeyEvent* e) override;
     QString titulo_ventana() const override { return lado_.titulo; }
     bool numero_fijo() const override { return false; }
 
@@ -92,6 +104,7 @@ private:
     QComboBox* destino_ = nullptr;
     QPushButton* servir_ = nullptr;
     QPushButton* salir_ = nullptr;
+    QToolButton* buscar_ = nullptr;
 };
 
 using frmServirPedidos = VentanaServir<VentanaVenta>;

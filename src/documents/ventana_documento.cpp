@@ -646,7 +646,7 @@ void VentanaDocumento::closeEvent(QCloseEvent* e)
 {
     // Closing with a document being entered or changed asks first; Cancel keeps the window.
     // A save running keeps it too, whatever asked to close it.
-    if (ocupada() || (!cerrada_ && pregunta_guardar())) {
+    if (ocupada() || (!cerrada_ && pregunta_al_cerrar() && pregunta_guardar())) {
         e->ignore();
         return;
     }
@@ -1322,22 +1322,30 @@ void VentanaDocumento::mueve_ultimo()
     mueve([](const AlmacenDocumentos& a, std::int32_t) { return a.ultimo(); });
 }
 
+std::optional<QString> VentanaDocumento::elige_documento(bool actualiza)
+{
+    frmBuscar b(this);
+    const Tabla& t = tabla_catalogo(tipo_->cabecera);
+    b.tabla = tipo_->cabecera;
+    b.Campo1 = t.campos.at(0).nombre;
+    b.Campo2 = t.campos.at(1).nombre;
+    b.Actualiza = actualiza;
+    dialogos().ejecuta(b);
+    if (!b.Eleccion)
+        return std::nullopt;
+    return b.Resultado1;
+}
+
 void VentanaDocumento::busca_registro()
 {
     if (ocupada())
         return;
     if (pregunta_guardar())
         return;
-    frmBuscar b(this);
-    const Tabla& t = tabla_catalogo(tipo_->cabecera);
-    b.tabla = tipo_->cabecera;
-    b.Campo1 = t.campos.at(0).nombre;
-    b.Campo2 = t.campos.at(1).nombre;
-    b.Actualiza = false;
-    dialogos().ejecuta(b);
-    if (!b.Eleccion)
+    const std::optional<QString> elegido = elige_documento(false);
+    if (!elegido)
         return;
-    const std::int32_t n = a_largo(b.Resultado1);
+    const std::int32_t n = a_largo(*elegido);
     if (almacen().existe(n)) {
         mostrado_ = n;
         muestra_registro();
@@ -1416,7 +1424,7 @@ void VentanaDocumento::salir()
 {
     if (ocupada())
         return;
-    if (pregunta_guardar())
+    if (pregunta_al_cerrar() && pregunta_guardar())
         return;
     al_salir();
     cerrada_ = true;

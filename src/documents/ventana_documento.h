@@ -108,6 +108,9 @@ public:
     void mueve_siguiente();
     void mueve_ultimo();
     void busca_registro();
+    // The search window on the type's header table (number and the second field); the number
+    // chosen, nullopt when none. `actualiza`: the list is filled as it shows.
+    std::optional<QString> elige_documento(bool actualiza);
     // Copies the stored document shown under a number the operator gives, into a document of
     // its own type (rules/conversion.h), and offers to open the copy. What is typed and not
     // saved is not part of it.
@@ -238,6 +241,9 @@ protected:
     virtual void documento_guardado(const Documento&, bool nuevo) { (void)nuevo; }
     // The save that the leaving question's Yes makes.
     virtual bool guarda_para_salir() { return guarda_registro(); }
+    // Closing the window asks about a changed document first; false: it closes at once, what was
+    // typed dropped (a window whose lines are only a proposal, never a stored document).
+    virtual bool pregunta_al_cerrar() const { return true; }
     // Each activation after the first document was settled (a quick creation come back).
     virtual void activada() {}
     virtual void al_salir() {}

@@ -3,10 +3,12 @@
 // order's "Servir Pedido" button opening the order shown, Ctrl+S closing the window alone, the
 // proposal kept when another window is activated and back, and the order never written from the
 // window; serving in two deliveries with what is pending after each, a repeated article and an
-// over-served line, receiving with its prices, a new line with the order party's tax regime, and
-// a refused run that writes nothing.
+// over-served line, receiving with its prices and the job of each line, a new line with the order
+// party's tax regime, a refused run and a run failing halfway that write nothing; the order
+// search, the header shown read-only, and closing that asks nothing.
 
 #include "documents/tercero_prueba.h"
+#include "documents/lineas_compra.h"
 #include "support/documento_prueba.h"
 
 #include "documents/documentos_compra.h"
@@ -15,6 +17,7 @@
 #include "documents/rejilla_lineas.h"
 #include "documents/servir_pedidos.h"
 #include "rules/tipos_documento.h"
+#include "shell/buscar.h"
 #include "shell/codigos.h"
 #include "shell/registro_ventanas.h"
 
@@ -26,6 +29,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QToolButton>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -354,6 +359,170 @@ TEST_F(ServirPedidos, ARefusedRunWritesNothingAndKeepsTheProposal)
         EXPECT_EQ(v->numero_mostrado(), 1);
         EXPECT_TRUE(v->Modificado());
         EXPECT_EQ(v->gridArticulos()->modelo()->texto(0, columna_factura::Cantidad), "-1,00");
+        cierra();
+    }
+}
+
+TEST_F(ServirPedidos, ARunFailingHalfwayWritesNothingAndKeepsTheProposal)
+{
+    for (const Lado& l : lados) {
+        SCOPED_TRACE(l.ventana);
+        pedido(l, 1);
+        const QString& destino = l.destino;
+        // The first line and its stock written when the second line fails.
+        ejecuta(base_datos(), QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON \"Lineas %1\" WHEN NEW.\"Articulo\" = '2002' "
+                                             "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END")
+                                  .arg(destino));
+        const double antes = stock(QStringLiteral("1001"));
+        VentanaTercero* v = abre(l);
+        cantidad(0, QStringLiteral("2"));
+        g().mostrados.clear();
+        en_lado(v, [&](auto& w) { w.btnServir()->click(); });
+        procesa();
+        // The error said, and no success question after it.
+        ASSERT_EQ(g().mostrados.size(), 1);
+        EXPECT_TRUE(g().textos().join('\n').contains(QStringLiteral("disco lleno"))) << g().textos().join('\n').toStdString();
+        EXPECT_EQ(filas(tipo_documento(destino).cabecera), 0);
+        EXPECT_EQ(filas(QStringLiteral("Lineas ") + destino), 0);
+        EXPECT_DOUBLE_EQ(stock(QStringLiteral("1001")), antes);
+        EXPECT_FALSE(cabecera(l.tipo, 1).value(QStringLiteral("Facturado")).toBool());
+        EXPECT_EQ(v->numero_mostrado(), 1);
+        EXPECT_TRUE(v->Modificado());
+        EXPECT_EQ(v->gridArticulos()->modelo()->texto(0, columna_factura::Cantidad), "2,00");
+        ejecuta(base_datos(), QStringLiteral("DROP TRIGGER falla"));
+        cierra();
+    }
+}
+
+TEST_F(ServirPedidos, ReceivingCarriesEachLinesJobIntoTheDocumentWritten)
+{
+    const Lado& l = lados[1];
+    pedido(l, 1);
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Lineas Pedidos a Proveedores\" SET \"Obra\" = 77 WHERE \"Articulo\" = '1001'"));
+    VentanaTercero* v = abre(l);
+    const ModeloLineas& m = *v->gridArticulos()->modelo();
+    ASSERT_EQ(m.columnCount(), 12);
+    EXPECT_EQ(m.columna(columna_recepcion::Obra).titulo, "Obra");
+    EXPECT_EQ(m.texto(0, columna_recepcion::Obra), "77");
+    EXPECT_EQ(m.texto(1, columna_recepcion::Obra), "0");
+    // The job typed for the second line goes too.
+    v->gridArticulos()->ir_a(1, columna_recepcion::Obra);
+    confirma_en(v->gridArticulos()->vista(), QStringLiteral("78"));
+    g().responde(Respuesta::No);
+    en_lado(v, [&](auto& w) { w.btnServir()->click(); });
+    procesa();
+    const auto obras = primera_fila(QStringLiteral("SELECT GROUP_CONCAT(\"Obra\", ';') AS o FROM (SELECT \"Obra\" FROM "
+                                                   "\"Lineas Albaranes de Compra\" ORDER BY \"Linea\")"));
+    EXPECT_EQ(obras.value(QStringLiteral("o")).toString(), "77;78");
+    // The sales side has no job column.
+    cierra();
+    pedido(lados[0], 1);
+    EXPECT_EQ(abre(lados[0])->gridArticulos()->modelo()->columnCount(), 11);
+}
+
+TEST_F(ServirPedidos, TheOrderSearchOnlyPutsTheNumberChosenAndTheHeaderIsForReading)
+{
+    for (const Lado& l : lados) {
+        SCOPED_TRACE(l.ventana);
+        pedido(l, 1);
+        pedido(l, 2);
+        VentanaTercero* v = abre(l, {{QStringLiteral("CodigoBusqueda"), QStringLiteral("1")}});
+        ASSERT_EQ(v->numero_mostrado(), 1);
+        // The number's hint.
+        enfoca(v->bdCampo(0));
+        procesa();
+        ASSERT_NE(v->panel(), nullptr);
+        EXPECT_EQ(v->panel()->currentMessage(), "  F4 Buscar Pedido ");
+        // F4, with Shift too, and the button open the search on the side's orders.
+        QString tabla;
+        bool actualiza = false;
+        int buscadas = 0;
+        const auto elige = [&](const char* numero) {
+            g().en_modal([&, numero](QDialog& d) {
+                auto* b = qobject_cast<frmBuscar*>(&d);
+                if (!b)
+                    return int(QDialog::Rejected);
+                ++buscadas;
+                tabla = b->tabla;
+                actualiza = b->Actualiza;
+                b->Eleccion = true;
+                b->Resultado1 = QString::fromUtf8(numero);
+                return int(QDialog::Accepted);
+            });
+        };
+        elige("2");
+        pulsa(Qt::Key_F4, Qt::ShiftModifier);
+        procesa();
+        EXPECT_EQ(buscadas, 1);
+        EXPECT_EQ(tabla, tipo_documento(l.tipo).cabecera);
+        EXPECT_TRUE(actualiza);
+        // The number stands in the box; the window still shows order 1 until the box is left.
+        EXPECT_EQ(v->bdCampo(0)->text(), "2");
+        EXPECT_EQ(v->numero_mostrado(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(0));
+        en_lado(v, [&](auto& w) {
+            EXPECT_EQ(w.btnBuscar()->toolTip(), "Busca un pedido");
+            elige("1");
+            w.btnBuscar()->click();
+            procesa();
+        });
+        EXPECT_EQ(buscadas, 2);
+        EXPECT_EQ(v->bdCampo(0)->text(), "1");
+        // F4 elsewhere opens no order search.
+        enfoca(v->bdCampo(21));
+        pulsa(Qt::Key_F4);
+        procesa();
+        EXPECT_EQ(buscadas, 2);
+        // The order's date, party and remarks are shown and cannot be typed; the three boxes
+        // under the lines can.
+        for (int i : {1, 4, 5})
+            EXPECT_TRUE(v->bdCampo(i)->isReadOnly()) << i;
+        for (int i : {0, 20, 21, 22})
+            EXPECT_FALSE(v->bdCampo(i)->isReadOnly()) << i;
+        EXPECT_EQ(v->bdCampo(4)->text(), "1");
+        cierra();
+    }
+}
+
+TEST_F(ServirPedidos, ClosingWithLinesChangedAsksNothingAndWritesNothing)
+{
+    for (const Lado& l : lados) {
+        SCOPED_TRACE(l.ventana);
+        pedido(l, 1);
+        for (bool boton : {false, true}) {
+            SCOPED_TRACE(boton ? "Salir" : "close box");
+            QPointer<VentanaTercero> v = abre(l);
+            cantidad(0, QStringLiteral("2"));
+            ASSERT_TRUE(v->Modificado());
+            g().mostrados.clear();
+            if (boton)
+                en_lado(v, [](auto& w) { w.btnSalir()->click(); });
+            else
+                v->parentWidget()->close();
+            procesa();
+            EXPECT_TRUE(!v || !v->isVisible());
+            EXPECT_TRUE(g().mostrados.isEmpty()) << g().textos().join('\n').toStdString();
+            EXPECT_EQ(filas(tipo_documento(l.destino).cabecera), 0);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServirPedidos, DISABLED_Screenshots)
+{
+    const QString carpeta = carpeta_capturas();
+    if (carpeta.isEmpty())
+        GTEST_SKIP();
+    for (const Lado& l : lados) {
+        documento_capturas(l.tipo).guarda();
+        // A first delivery of part of the first line.
+        DocumentoPrueba(l.destino).numero(1).campo(campo_pedido_servido(l.destino), 27).linea(QStringLiteral("1001"), 1, 1.5).guarda();
+        VentanaTercero* v = abre(l);
+        v->parentWidget()->showMaximized();
+        captura(carpeta, QString::fromUtf8(l.ventana) + QStringLiteral(".png"));
         cierra();
     }
 }
