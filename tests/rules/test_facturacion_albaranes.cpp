@@ -45,6 +45,20 @@ const Lado& compras()
     return l;
 }
 
+// Serie B: sales notes and purchase notes made from delivery notes.
+const Lado& notas_venta()
+{
+    static const Lado l{TipoAlbaranesVenta, TipoNotasVenta, QStringLiteral("Cobros de Notas de Venta"),
+                        QStringLiteral("En Nota de Venta nº "), QStringLiteral("Cobro Nota nº ")};
+    return l;
+}
+const Lado& notas_compra()
+{
+    static const Lado l{TipoAlbaranesCompra, TipoNotasCompra, QStringLiteral("Pagos de Notas de Compra"),
+                        QStringLiteral("En Nota de Compra nº "), QStringLiteral("Pago Nota nº ")};
+    return l;
+}
+
 struct LineaNota {
     QString articulo;
     double cantidad = 1;
@@ -187,6 +201,9 @@ TEST_F(FacturacionAlbaranes, ThreeOfFivePendingNotesMakeOneInvoiceAndTheOtherTwo
         const std::int32_t tomado = nota(lado->albaran, 7, 1);
         prueba::DocumentoPrueba(lado->factura, 7).linea(QStringLiteral("ALBARAN%1").arg(tomado), 0, 0).guarda();
 
+        // A note whose total was never kept (written by another program) is totalled by the engine.
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"Total Documento\" = NULL WHERE \"Numero\" = ?").arg(ta.cabecera),
+                {n[2]});
         std::vector<AlbaranPendiente> lista = albaranes_pendientes(base_datos(), lado->albaran, 7);
         ASSERT_EQ(numeros(lista), n);
         EXPECT_DOUBLE_EQ(lista[2].importe, 39.93);
@@ -311,13 +328,20 @@ TEST_F(FacturacionAlbaranes, OneInvoicePerArticleTakesOnlyTheChosenNotesLines)
 
 TEST_F(FacturacionAlbaranes, InstalmentsAreRoundedAndTheLastTakesTheRestInBothModes)
 {
-    for (ModoFacturacion modo : {ModoFacturacion::PorAlbaranes, ModoFacturacion::PorArticulo}) {
-        SCOPED_TRACE(static_cast<int>(modo));
-        const std::int32_t n = nota(ventas().albaran, 7, {{QStringLiteral("A"), 1, 10.01, 0}});
-        const std::int32_t f = factura_albaranes(base_datos(), facturacion(ventas(), 7, {n}, modo), Ahora).documentos.at(0);
-        EXPECT_DOUBLE_EQ(campo_de(ventas().factura, f, QStringLiteral("Total Documento")).toDouble(), 10.01);
-        EXPECT_EQ(importes(ventas(), f), (std::vector<double>{5.01, 5.00}));
-    }
+    for (const Lado* lado : {&ventas(), &notas_venta(), &compras(), &notas_compra()})
+        for (ModoFacturacion modo : {ModoFacturacion::PorAlbaranes, ModoFacturacion::PorArticulo}) {
+            SCOPED_TRACE(lado->factura.toStdString() + (modo == ModoFacturacion::PorArticulo ? " per article" : ""));
+            const std::int32_t n = nota(lado->albaran, 7, {{QStringLiteral("A"), 1, 10.01, 0}});
+            const std::int32_t f = factura_albaranes(base_datos(), facturacion(*lado, 7, {n}, modo), Ahora).documentos.at(0);
+            EXPECT_DOUBLE_EQ(campo_de(lado->factura, f, QStringLiteral("Total Documento")).toDouble(), 10.01);
+            EXPECT_EQ(importes(*lado, f), (std::vector<double>{5.01, 5.00}));
+            EXPECT_EQ(primera_fila(QStringLiteral("SELECT \"Descripcion\" FROM \"%1\" WHERE \"Factura\" = ?").arg(lado->tesoreria), {f})
+                          .value(QStringLiteral("Descripcion"))
+                          .toString(),
+                      lado->palabra + QStringLiteral("%1 del 02-06-2025").arg(f));
+            EXPECT_EQ(campo_de(lado->albaran, n, QStringLiteral("Documento")).toString(),
+                      modo == ModoFacturacion::PorArticulo ? QStringLiteral("FACTURADO") : lado->marca + QString::number(f));
+        }
 }
 
 // The total the invoice keeps is the total the window shows for it from the notes as listed.
