@@ -274,9 +274,10 @@ TEST_F(FacturacionAlbaranes, ThreeOfFivePendingNotesMakeOneInvoiceAndTheOtherTwo
 TEST_F(FacturacionAlbaranes, OneInvoicePerArticleTakesOnlyTheChosenNotesLines)
 {
     const Lado& lado = ventas();
-    const std::int32_t n15 = nota(lado.albaran, 7, {{QStringLiteral("B2"), 1, 4}, {QStringLiteral("A1"), 2, 10}});
-    // Kept in pesetas: its prices and costs come into the euro invoice converted.
-    const std::int32_t n17 = nota(lado.albaran, 7, {{QStringLiteral("a1"), 3, 1580}}, Nota{1});
+    const std::int32_t n15 = nota(lado.albaran, 7, {{QStringLiteral("B2"), 1, 4}, {QStringLiteral("A1"), 2, 10}}, Nota{2, 0, 5});
+    // Kept in pesetas: its prices and costs come into the euro invoice converted, and its 1.000
+    // of expenses too.
+    const std::int32_t n17 = nota(lado.albaran, 7, {{QStringLiteral("a1"), 3, 1580}}, Nota{1, 0, 1000});
     // Pending but not chosen: none of its lines is invoiced, and it stays pending.
     const std::int32_t n18 = nota(lado.albaran, 7, {{QStringLiteral("A1"), 9, 1}, {QStringLiteral("C3"), 1, 1}});
     ejecuta(base_datos(), QStringLiteral("UPDATE \"Lineas Albaranes de Venta\" SET \"Coste\" = 830 WHERE \"Numero\" = ?"), {n17});
@@ -305,19 +306,22 @@ TEST_F(FacturacionAlbaranes, OneInvoicePerArticleTakesOnlyTheChosenNotesLines)
     EXPECT_EQ(a1.lineas[2].cantidad, 3);
     EXPECT_NEAR(a1.lineas[2].precio, 9.4960, 1e-4);  // 1.580 pesetas
     EXPECT_NEAR(a1.lineas[2].coste, 4.9884, 1e-4);   // 830 pesetas
-    // 2 × 10 + 3 × 9,50 = 48,50 and its IVA.
-    EXPECT_DOUBLE_EQ(a1.cabecera.total, 58.69);
+    // 2 × 10 + 3 × 9,50 = 48,50 and its IVA; the notes' expenses (5 + 6,01) come with the first
+    // invoice alone, so that they are invoiced once.
+    EXPECT_DOUBLE_EQ(a1.cabecera.otros.value(QStringLiteral("Gastos")).toDouble(), 11.01);
+    EXPECT_DOUBLE_EQ(a1.cabecera.total, 58.69 + 11.01);
 
     const Documento b2 = *facturas.lee(41);
     ASSERT_EQ(b2.lineas.size(), 2u);
     EXPECT_EQ(b2.lineas[0].descripcion, QStringLiteral("Referencia: B2"));
     EXPECT_EQ(b2.lineas[1].articulo, QStringLiteral("Alb. %1").arg(n15));
     EXPECT_EQ(b2.lineas[1].precio, 4);
+    EXPECT_EQ(b2.cabecera.otros.value(QStringLiteral("Gastos")).toDouble(), 0);
     EXPECT_DOUBLE_EQ(b2.cabecera.total, 4.84);
     EXPECT_FALSE(facturas.existe(42));
 
     // Each invoice its own receipts, on its own total.
-    EXPECT_EQ(importes(lado, 40), (std::vector<double>{29.35, 29.34}));
+    EXPECT_EQ(importes(lado, 40), (std::vector<double>{34.85, 34.85}));
     EXPECT_EQ(importes(lado, 41), (std::vector<double>{2.42, 2.42}));
     for (std::int32_t x : {n15, n17}) {
         EXPECT_TRUE(campo_de(lado.albaran, x, QStringLiteral("Facturado")).toBool());
