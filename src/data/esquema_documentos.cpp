@@ -78,6 +78,15 @@ void indice_total(DeclaraTabla& t, const QString& sigla)
     t.indice("C" + sigla + "_TOT", {"Moneda", "Total Documento", "Numero"});
 }
 
+// The delivery notes not yet marked invoiced, by party and number: what the invoicing runs list
+// for one party and how they find the next party with such notes, without reading the notes that
+// were invoiced long ago. The condition is the one their queries state (rules/facturacion_albaranes.cpp).
+// Declared last.
+void indice_pendientes(DeclaraTabla& t, const QString& sigla, const QString& tercero)
+{
+    t.indice_parcial("C" + sigla + "_PEN", {tercero, "Numero"}, QStringLiteral("IFNULL(\"Facturado\", 0) = 0"));
+}
+
 // The payment method, and the agent of a sales document, that the header names: a deletion of
 // that master counts its documents here. Declared last, so that the earlier ones keep their
 // positions.
@@ -96,7 +105,7 @@ void indices_citas(DeclaraTabla& t, const QString& sigla, bool representante)
 // Quotes, proformas, customer orders and sales delivery notes: one layout, the marks
 // "Facturado" and "Documento" after "Realizado por".
 void declara_documento_venta(Catalogo& c, const QString& tipo, const QString& sigla,
-                             bool conPedidoServido)
+                             bool conPedidoServido, bool albaran = false)
 {
     DeclaraTabla t = c.declara(cabecera(tipo));
     t.largo("Numero")
@@ -121,6 +130,8 @@ void declara_documento_venta(Catalogo& c, const QString& tipo, const QString& si
         t.indice("C" + sigla + "_PSE", {"Pedido Servido"});
     indice_total(t, sigla);
     indices_citas(t, sigla, true);
+    if (albaran)
+        indice_pendientes(t, sigla, QStringLiteral("Cliente"));
     declara_lineas(c, tipo, sigla);
 }
 
@@ -157,7 +168,8 @@ void declara_factura_venta(Catalogo& c, const QString& tipo, const QString& sigl
 // they received in "Pedido Recibido"; their lines and the order lines carry "Obra". "Fecha" is
 // second, for the search window.
 void declara_documento_compra(Catalogo& c, const QString& tipo, const QString& sigla,
-                              const QString& referencia, bool conPedidoRecibido, bool conObra)
+                              const QString& referencia, bool conPedidoRecibido, bool conObra,
+                              bool albaran = false)
 {
     DeclaraTabla t = c.declara(cabecera(tipo));
     t.largo("Numero")
@@ -181,6 +193,8 @@ void declara_documento_compra(Catalogo& c, const QString& tipo, const QString& s
         t.indice("C" + sigla + "_PRE", {"Pedido Recibido"});
     indice_total(t, sigla);
     indices_citas(t, sigla, false);
+    if (albaran)
+        indice_pendientes(t, sigla, QStringLiteral("Proveedor"));
     declara_lineas(c, tipo, sigla, conObra);
 }
 
@@ -228,10 +242,10 @@ void declara_documentos(Catalogo& c)
     declara_documento_venta(c, "Presupuestos de Venta", "PRV", false);
     declara_documento_venta(c, "Facturas ProForma", "FPF", false);
     declara_documento_venta(c, "Pedidos de Clientes", "PDC", false);
-    declara_documento_venta(c, "Albaranes de Venta", "ALV", true);
+    declara_documento_venta(c, "Albaranes de Venta", "ALV", true, true);
 
     declara_documento_compra(c, "Pedidos a Proveedores", "PAP", "Su Pedido", false, true);
-    declara_documento_compra(c, "Albaranes de Compra", "ALC", "Su Albaran", true, true);
+    declara_documento_compra(c, "Albaranes de Compra", "ALC", "Su Albaran", true, true, true);
     declara_documento_compra(c, "Facturas de Compra", "FAC", "Su Factura", true, true);
     declara_documento_compra(c, "Notas de Compra", "NOC", "Su Nota", false, false);
 }
