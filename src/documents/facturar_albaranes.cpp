@@ -30,6 +30,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <type_traits>
 
 namespace tpv {
@@ -95,6 +96,9 @@ QTreeView* lista_albaranes(QWidget* padre, const QString& nombre, QStandardItemM
     v->header()->setDefaultAlignment(Qt::AlignCenter);
     for (int c = 0; c < Columnas; ++c)
         v->header()->resizeSection(c, px(anchos[c]) + 12);
+    // A date shows whole, whatever the font.
+    v->header()->resizeSection(ColFecha, std::max(v->header()->sectionSize(ColFecha),
+                                                  v->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12));
     v->setColumnHidden(ColOculta, true);
     v->setColumnHidden(ColSuAlbaran, !compra);
     v->setMinimumWidth(px(anchos[0] + anchos[1] + anchos[4] + (compra ? anchos[3] : 0)) + 60);
@@ -135,8 +139,9 @@ template <class Lado>
 void VentanaFacturacion<Lado>::completa_cabecera(QGridLayout* g)
 {
     Lado::completa_cabecera(g);
+    // The payments previewed are none paid yet: what they leave is the total less their sum.
     if constexpr (std::is_same_v<Lado, VentanaCompra>)
-        this->pon_pestanas_factura(lugar_compra::Comerciales, 2, 3, lugar_compra::Tercera, suma_pagos);
+        this->pon_pestanas_factura(lugar_compra::Comerciales, 2, 3, lugar_compra::Tercera, suma_recibos);
     else
         this->pon_pestanas_factura(1, 3, 5, 3, suma_recibos);
     // A new invoice is taken into nothing: the mark would only say so.
@@ -205,7 +210,9 @@ void VentanaFacturacion<Lado>::completa_bajo_rejilla(QVBoxLayout* capa)
     listas->addLayout(botones_);
     listas->addLayout(derecha, 1);
     if (lado_.general) {
-        // Every pending note of the customer goes in: nothing to choose from.
+        // Every pending note of the customer goes in: nothing to choose from. The chosen notes
+        // take the room.
+        listas->setStretchFactor(izquierda, 0);
         for (QWidget* w : std::initializer_list<QWidget*>{rotulo_disponibles, vistaDisponibles_, rotulo_suma, sumaDisponibles_,
                                                           agregar_, agregarTodos_, quitar_, quitarTodos_})
             w->hide();

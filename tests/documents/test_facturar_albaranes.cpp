@@ -141,6 +141,20 @@ protected:
             s += a_doble(tercero_->texto_fila(0, f, 2));
         return s;
     }
+    // Another till invoices the sales note `albaran` of customer 1 into document `numero` of
+    // `tipo`, through a connection of its own.
+    static void en_otro_puesto(const QString& tipo, std::int32_t numero, std::int32_t albaran)
+    {
+        ConexionPrivada otro_puesto(base_datos().databaseName());
+        Facturacion f;
+        f.tipo_factura = tipo;
+        f.cabecera.numero = numero;
+        f.cabecera.fecha = QDate(2025, 3, 20);
+        f.cabecera.tercero = 1;
+        f.albaranes = {albaran};
+        f.marca = QStringLiteral("En otro puesto nº ");
+        factura_albaranes(otro_puesto, f);
+    }
     double total_mostrado() const { return a_doble(tercero_->etiImportes(8)->text()); }
     void imprimir(QComboBox* opciones, const char* eleccion)
     {
@@ -233,6 +247,8 @@ TEST_F(FacturarAlbaranes, ThreeOfFiveNotesMakeOneDocumentOfEachTypeWhoseReceipts
         EXPECT_NEAR(total, guardado({4, 2, 1}), 0.011);
         EXPECT_NEAR(suma_prevista(), total, 1e-9);
         EXPECT_EQ(tercero_->numero_filas(0), 2);
+        EXPECT_EQ(tercero_->etiImportes(9)->text(), tercero_->etiImportes(8)->text());
+        EXPECT_EQ(tercero_->etiImportes(10)->text(), "0,00");
 
         g().mostrados.clear();
         tercero_->ejecuta_boton(QStringLiteral("guardar"));
@@ -314,17 +330,7 @@ TEST_F(FacturarAlbaranes, NoteInvoicedMeanwhileIsRefusedAndTheWindowKeepsTheInvo
     v->agrega_todos();
     EXPECT_EQ(numeros(v->gridAlbaranesSeleccionados()), QStringList({"1", "2"}));
     // Another till invoices note 2 into a note of its own meanwhile.
-    {
-        ConexionPrivada otro_puesto(base_datos().databaseName());
-        Facturacion f;
-        f.tipo_factura = TipoNotasVenta;
-        f.cabecera.numero = 1;
-        f.cabecera.fecha = QDate(2025, 3, 20);
-        f.cabecera.tercero = 1;
-        f.albaranes = {2};
-        f.marca = QStringLiteral("En Nota de Venta nº ");
-        factura_albaranes(otro_puesto, f);
-    }
+    en_otro_puesto(TipoNotasVenta, 1, 2);
     const QStringList antes = estado_documentos(tipo_documento(TipoFacturasVenta));
     g().mostrados.clear();
     v->ejecuta_boton(QStringLiteral("guardar"));
@@ -380,6 +386,35 @@ TEST_F(FacturarAlbaranes, LeavingThePartyBoxUnchangedKeepsTheChoiceAnotherPartyL
     en_casilla(4, QStringLiteral("77"));
     EXPECT_TRUE(v->disponibles().empty());
     EXPECT_FALSE(v->btnAgregarTodos()->isEnabled());
+}
+
+TEST_F(FacturarAlbaranes, ATakenNumberIsSaidOnLeavingItAndTheRefusedSaveProposesTheNextFree)
+{
+    albaran(TipoAlbaranesVenta, 1, 1);
+    auto* v = abre<frmFacturarCliente>("frmFacturarCliente", TipoFacturasVenta);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->bdCampo(0)->text(), "1");
+    en_casilla(4, QStringLiteral("1"));
+    v->agrega_todos();
+    // Another till stores invoice 1 meanwhile; the operator types 1 again.
+    DocumentoPrueba(TipoFacturasVenta, 2).numero(1).linea(QStringLiteral("2002"), 1, 3).guarda();
+    g().mostrados.clear();
+    en_casilla(0, QStringLiteral("1"));
+    EXPECT_EQ(g().textos(), QStringList({"La factura de venta nº 1 ya existe."}));
+    // Nothing stored is shown: the invoice being prepared stays.
+    EXPECT_TRUE(v->Anadiendo());
+    EXPECT_EQ(numeros(v->gridAlbaranesSeleccionados()), QStringList({"1"}));
+    EXPECT_EQ(v->bdCampo(4)->text(), "1");
+    imprimir(v->comOpcionesImpresion(), "No");
+    v->ejecuta_boton(QStringLiteral("guardar"));
+    procesa();
+    EXPECT_TRUE(v->Anadiendo());
+    EXPECT_EQ(v->bdCampo(0)->text(), "2");
+    EXPECT_FALSE(cabecera(TipoAlbaranesVenta, 1).value(QStringLiteral("Facturado")).toBool());
+    v->ejecuta_boton(QStringLiteral("guardar"));
+    procesa();
+    EXPECT_EQ(lineas(TipoFacturasVenta, 2), QStringList({"ALBARAN1"}));
+    EXPECT_EQ(lineas(TipoFacturasVenta, 1), QStringList({"2002"}));
 }
 
 // The dialog service of the test, looking at the company each time a box is shown.
@@ -503,17 +538,7 @@ TEST_F(FacturarAlbaranes, GeneralRunStopsAtACustomerWhoseInvoicingIsRefused)
     v->btnIniciar()->click();
     procesa();
     ASSERT_EQ(v->bdCampo(4)->text(), "1");
-    {
-        ConexionPrivada otro_puesto(base_datos().databaseName());
-        Facturacion f;
-        f.tipo_factura = TipoFacturasVenta;
-        f.cabecera.numero = 50;
-        f.cabecera.fecha = QDate(2025, 3, 20);
-        f.cabecera.tercero = 1;
-        f.albaranes = {1};
-        f.marca = QStringLiteral("En Factura de Venta nº ");
-        factura_albaranes(otro_puesto, f);
-    }
+    en_otro_puesto(TipoFacturasVenta, 50, 1);
     g().mostrados.clear();
     v->btnFacturar()->click();
     procesa();
@@ -565,3 +590,4 @@ TEST_F(FacturarAlbaranes, DISABLED_Screenshots)
 }
 
 }  // namespace
+
