@@ -493,9 +493,12 @@ template <class Lado>
 void VentanaFacturacion<Lado>::documento_guardado(const Documento& documento, bool nuevo)
 {
     VentanaFactura<Lado>::documento_guardado(documento, nuevo);
-    // Committed: each invoice is said and printed now.
-    if (!impresion_)
+    // Committed: each invoice is said and printed now; a registered purchase invoice is only said.
+    if (!impresion_) {
+        for (std::int32_t n : hechas_)
+            informa(QStringLiteral("Factura de Compra nº %1 creada correctamente.").arg(n), this->windowTitle());
         return;
+    }
     int copias = 1;
     ejecuta_comando([&] { copias = copias_cliente(base_datos(), clienteHechas_); });
     for (std::int32_t n : hechas_)

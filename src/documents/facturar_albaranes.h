@@ -30,7 +30,8 @@
 //    the mode ("&Hacer una Factura por cada Artículo") and the window's mark. What the invoicing
 //    refuses is said as it stands and the prepared invoice stays; once committed, each invoice
 //    is announced and printed as "Imprimir tras facturar:" says (impresion_facturacion.h), the
-//    copies the customer's "Copias", and the window is back to none.
+//    copies the customer's "Copias" (a registered purchase invoice is only announced), and the
+//    window is back to none.
 
 #include "documents/impresion_facturacion.h"
 #include "documents/ventana_compra.h"

@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -191,6 +192,45 @@ void en_ventana(VentanaTercero* t, V&& f)
         ADD_FAILURE() << "not an invoicing window";
 }
 
+TEST_F(FacturarAlbaranes, TheMenuEntriesOpenEachWindowWithNoInvoiceAndOnlyTheCommandsOfANewOne)
+{
+    const struct {
+        const char* entrada;
+        const char* ventana;
+        const char* titulo;
+        QStringList barra;
+    } entradas[] = {
+        {"mnuVenFacCliente", "frmFacturarCliente", "Facturar un cliente", {"guardar", "cancelar", "añadir", "ayuda", "salir"}},
+        {"mnuVenFacGeneral", "frmFacturarTodo", "Facturación General", {"ayuda", "salir"}},
+        {"mnuComRegistrar", "frmFacturarProveedor", "Registrar Albaranes de un Proveedor", {"guardar", "cancelar", "añadir", "ayuda", "salir"}},
+    };
+    // A stored invoice of each side is never shown.
+    DocumentoPrueba(TipoFacturasVenta).numero(7).linea(QStringLiteral("1001"), 1, 2).guarda();
+    DocumentoPrueba(TipoFacturasCompra).numero(7).linea(QStringLiteral("1001"), 1, 2).guarda();
+    for (const auto& e : entradas) {
+        SCOPED_TRACE(e.ventana);
+        cierra();
+        QWidget* w = abre_entrada(e.entrada);
+        tercero_ = qobject_cast<VentanaTercero*>(w);
+        ASSERT_NE(tercero_, nullptr);
+        EXPECT_EQ(w->objectName(), QString::fromUtf8(e.ventana));
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(e.titulo));
+        EXPECT_EQ(tercero_->descripcion().barra, e.barra);
+        EXPECT_FALSE(tercero_->gridArticulos()->isVisibleTo(w));
+        EXPECT_EQ(tercero_->numero_mostrado(), 0);
+        EXPECT_TRUE(tercero_->bdCampo(0)->text().isEmpty());
+        EXPECT_FALSE(tercero_->bdCampo(4)->isEnabled());
+        // Ctrl+D starts a new invoice under the next number, dated today.
+        QKeyEvent ctrl_d(QEvent::KeyPress, Qt::Key_D, Qt::ControlModifier);
+        QApplication::sendEvent(tercero_, &ctrl_d);
+        procesa();
+        EXPECT_TRUE(tercero_->Anadiendo());
+        EXPECT_EQ(tercero_->bdCampo(0)->text(), "8");
+        EXPECT_EQ(tercero_->bdCampo(1)->text(), formatea(QVariant(QDate::currentDate())));
+        tercero_->cancela_registro();
+    }
+}
+
 TEST_F(FacturarAlbaranes, ThreeOfFiveNotesMakeOneDocumentOfEachTypeWhoseReceiptsAddUpToTheTotalShownAndKept)
 {
     for (const Caso& c : casos) {
@@ -253,10 +293,7 @@ TEST_F(FacturarAlbaranes, ThreeOfFiveNotesMakeOneDocumentOfEachTypeWhoseReceipts
         g().mostrados.clear();
         tercero_->ejecuta_boton(QStringLiteral("guardar"));
         procesa();
-        if (!c.proveedor)
-            EXPECT_EQ(g().textos(), QStringList({"Factura nº 1 creada correctamente."}));
-        else
-            EXPECT_TRUE(g().textos().isEmpty()) << g().textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(g().textos(), QStringList({c.proveedor ? "Factura de Compra nº 1 creada correctamente." : "Factura nº 1 creada correctamente."}));
         // Stored: the notes in the order chosen, the total shown kept, the receipts covering it.
         EXPECT_EQ(lineas(c.tipo, 1), QStringList({QStringLiteral("ALBARAN%1").arg(nota(4)), QStringLiteral("ALBARAN%1").arg(nota(2)),
                                                   QStringLiteral("ALBARAN%1").arg(nota(1))}));
@@ -284,6 +321,27 @@ TEST_F(FacturarAlbaranes, ThreeOfFiveNotesMakeOneDocumentOfEachTypeWhoseReceipts
         EXPECT_EQ(lineas(c.tipo_albaran, nota(3)), QStringList({"1001"}));
         cierra();
     }
+}
+
+TEST_F(FacturarAlbaranes, ANoteKeptInPesetasCountsConvertedInTheTotalShownAndKept)
+{
+    albaran(TipoAlbaranesVenta, 1, 1, QStringLiteral("1001"), 3, 10.01);
+    DocumentoPrueba(TipoAlbaranesVenta, 1).numero(2).moneda(1).linea(QStringLiteral("2002"), 2, 1000, 10).campo(QStringLiteral("Portes"), 500).guarda();
+    auto* v = abre<frmFacturarCliente>("frmFacturarCliente", TipoFacturasVenta);
+    ASSERT_NE(v, nullptr);
+    en_casilla(4, QStringLiteral("1"));
+    v->agrega_todos();
+    imprimir(v->comOpcionesImpresion(), "No");
+    // The carriage of the note in pesetas, in euros.
+    EXPECT_EQ(v->bdCampo(22)->text(), formatea(QVariant(500 / 166.386), Euros));
+    const double total = total_mostrado();
+    EXPECT_NEAR(suma_prevista(), total, 1e-9);
+    v->ejecuta_boton(QStringLiteral("guardar"));
+    procesa();
+    EXPECT_NEAR(cabecera(TipoFacturasVenta, 1).value(QStringLiteral("Total Documento")).toDouble(), total, 1e-9);
+    EXPECT_NEAR(suma_recibos(TipoFacturasVenta, 1), total, 1e-6);
+    // 3 x 10,01 at 21 %, and 2 x 1.000 pesetas at 10 % with 500 of carriage, in euros.
+    EXPECT_NEAR(total, 30.03 * 1.21 + (2000 * 1.10 + 500) / 166.386, 0.011);
 }
 
 TEST_F(FacturarAlbaranes, OneInvoicePerArticleOfTheChosenNotesOnlyEachAnnounced)
