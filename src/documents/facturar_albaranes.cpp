@@ -590,8 +590,9 @@ void frmFacturarTodo::factura()
 {
     if (enPaso_ || ocupada())
         return;
-    // A refused invoicing stops the run here: the reason was said, the invoice stays.
-    if (!guarda_registro())
+    // A refused invoicing stops the run here: the reason was said, the invoice stays. With none
+    // being prepared (saved or dropped by its keys meanwhile) the run goes on.
+    if (Anadiendo() && !guarda_registro())
         return;
     if (!sigue(0)) {
         en_espera(true);
