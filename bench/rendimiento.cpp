@@ -22,6 +22,7 @@
 #include "banco_campos.h"
 #include "banco_saldo.h"
 #include "banco_servir.h"
+#include "banco_facturacion.h"
 #include "banco_busqueda.h"
 #include "banco_ventana_tickets.h"
 #include "banco_vista_factura.h"
@@ -525,6 +526,15 @@ void rondas(const QString& ruta)
         anota("loading a 50-line order with served and pending quantities", servir.carga.nuestro, servir.carga.plano,
               Meta::en_ms(20));
         servir.limpia();
+    }
+
+    // ---- invoicing a customer's delivery notes: the pending list, and 300 notes into one invoice
+    {
+        const banco::ParejaFacturacion f = banco::facturacion_albaranes(db, p, Veces);
+        anota("loading a customer's 300 pending delivery notes", f.carga.nuestro, f.carga.plano,
+              Meta::en_ms(50));
+        anota("invoicing 300 delivery notes into one invoice", f.facturacion.nuestro, f.facturacion.plano);
+        f.limpia();
     }
 
     // ---- re-pricing a document's lines at a tariff

@@ -63,9 +63,25 @@ double en_principal(double importe, int moneda)
     return cifra_principal(redondea(importe, decimales_moneda(moneda)), moneda, vp().MonedaPrincipal);
 }
 
+// A stored date's day, read without making a moment of it in local time (which asks the system
+// for its time zone on every row).
+QDate dia_guardado(const QVariant& almacenado)
+{
+    QDate d;
+    if (almacenado.typeId() == QMetaType::QString) {
+        const QString texto = almacenado.toString().trimmed();
+        if (texto.size() >= 10)
+            d = QDate::fromString(texto.left(10), Qt::ISODate);
+    }
+    if (!d.isValid() && !almacenado.isNull())
+        d = de_valor_sql(almacenado, TipoCampo::Fecha).toDate();
+    return es_fecha_vacia(d) ? QDate() : d;
+}
+
 // The pending notes of party `tercero` of type `t`, in number order, with their lines: one
-// query for the headers, one for the lines of all of them.
-std::vector<Leido> lee_pendientes(const QSqlDatabase& db, const TipoDocumento& t, std::int32_t tercero)
+// query for the headers, one for the lines of all of them. `completas`: each note's lines whole
+// as well (one invoice per article copies them), not only as its totals read them.
+std::vector<Leido> lee_pendientes(const QSqlDatabase& db, const TipoDocumento& t, std::int32_t tercero, bool completas)
 {
     const QString pendiente = sql_pendiente(t);
     const QString donde = QStringLiteral(" WHERE C.%1 = ? AND ").arg(nombre_sql(t.campo_tercero)) + pendiente;
@@ -84,11 +100,7 @@ std::vector<Leido> lee_pendientes(const QSqlDatabase& db, const TipoDocumento& t
             Leido l;
             AlbaranPendiente& a = l.pendiente;
             a.numero = static_cast<std::int32_t>(f.entero(PNumero));
-            if (f.tiene(PFecha)) {
-                const QDate fecha = momento_guardado(f.valor(PFecha)).date();
-                if (!es_fecha_vacia(fecha))
-                    a.fecha = fecha;
-            }
+            a.fecha = dia_guardado(f.valor(PFecha));
             a.moneda = static_cast<int>(f.entero(PMoneda));
             if (t.lado == LadoDocumento::Compra)
                 a.su_albaran = f.texto(PSuAlbaran);
@@ -129,18 +141,27 @@ std::vector<Leido> lee_pendientes(const QSqlDatabase& db, const TipoDocumento& t
         if (hay == posicion.end())
             continue;  // a note invoiced between the two reads
         Leido& n = r[hay->second];
-        LineaDocumento l;
-        l.linea = static_cast<int>(f.entero(PLinea));
-        l.articulo = f.texto(PArticulo);
-        l.descripcion = f.texto(PDescripcion);
-        l.coste = f.real(PCoste);
-        l.cantidad = f.real(PCantidad);
-        l.precio = f.real(PPrecio);
-        l.descuento = f.real(PDescuento);
-        l.iva = f.real(PIva);
-        l.re = f.real(PRe);
-        n.pendiente.totales.lineas.append(linea_totales(l));
-        n.lineas.push_back(std::move(l));
+        LineaTotales x;
+        x.articulo = f.texto(PArticulo);
+        x.cantidad = f.real(PCantidad);
+        x.precio = f.real(PPrecio);
+        x.descuento = f.real(PDescuento);
+        x.iva = f.real(PIva);
+        x.re = f.real(PRe);
+        if (completas) {
+            LineaDocumento l;
+            l.linea = static_cast<int>(f.entero(PLinea));
+            l.articulo = x.articulo;
+            l.descripcion = f.texto(PDescripcion);
+            l.coste = f.real(PCoste);
+            l.cantidad = x.cantidad;
+            l.precio = x.precio;
+            l.descuento = x.descuento;
+            l.iva = x.iva;
+            l.re = x.re;
+            n.lineas.push_back(std::move(l));
+        }
+        n.pendiente.totales.lineas.append(std::move(x));
     }
     return r;
 }
@@ -194,7 +215,7 @@ bool es_rechazo_facturacion(int numero)
 
 std::vector<AlbaranPendiente> albaranes_pendientes(QSqlDatabase db, const QString& tipo_albaran, std::int32_t tercero)
 {
-    std::vector<Leido> leidos = lee_pendientes(db, tipo_albaranes(tipo_albaran), tercero);
+    std::vector<Leido> leidos = lee_pendientes(db, tipo_albaranes(tipo_albaran), tercero, false);
     std::vector<AlbaranPendiente> r;
     r.reserve(leidos.size());
     for (Leido& l : leidos)
@@ -259,7 +280,8 @@ ResultadoFacturacion factura_albaranes(QSqlDatabase db, const Facturacion& factu
     // The write lock first: what is checked is what is written over, whatever another window or
     // till did before.
     Transaccion tr(db);
-    std::vector<Leido> pendientes = lee_pendientes(db, ta, tercero);
+    std::vector<Leido> pendientes =
+        lee_pendientes(db, ta, tercero, facturacion.modo == ModoFacturacion::PorArticulo);
     std::map<std::int32_t, const Leido*> por_numero;
     for (const Leido& l : pendientes)
         por_numero[l.pendiente.numero] = &l;

@@ -45,6 +45,20 @@ const Lado& compras()
     return l;
 }
 
+// Serie B: sales notes and purchase notes made from delivery notes.
+const Lado& notas_venta()
+{
+    static const Lado l{TipoAlbaranesVenta, TipoNotasVenta, QStringLiteral("Cobros de Notas de Venta"),
+                        QStringLiteral("En Nota de Venta nº "), QStringLiteral("Cobro Nota nº ")};
+    return l;
+}
+const Lado& notas_compra()
+{
+    static const Lado l{TipoAlbaranesCompra, TipoNotasCompra, QStringLiteral("Pagos de Notas de Compra"),
+                        QStringLiteral("En Nota de Compra nº "), QStringLiteral("Pago Nota nº ")};
+    return l;
+}
+
 struct LineaNota {
     QString articulo;
     double cantidad = 1;
@@ -187,6 +201,9 @@ TEST_F(FacturacionAlbaranes, ThreeOfFivePendingNotesMakeOneInvoiceAndTheOtherTwo
         const std::int32_t tomado = nota(lado->albaran, 7, 1);
         prueba::DocumentoPrueba(lado->factura, 7).linea(QStringLiteral("ALBARAN%1").arg(tomado), 0, 0).guarda();
 
+        // A note whose total was never kept (written by another program) is totalled by the engine.
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"Total Documento\" = NULL WHERE \"Numero\" = ?").arg(ta.cabecera),
+                {n[2]});
         std::vector<AlbaranPendiente> lista = albaranes_pendientes(base_datos(), lado->albaran, 7);
         ASSERT_EQ(numeros(lista), n);
         EXPECT_DOUBLE_EQ(lista[2].importe, 39.93);
@@ -311,13 +328,20 @@ TEST_F(FacturacionAlbaranes, OneInvoicePerArticleTakesOnlyTheChosenNotesLines)
 
 TEST_F(FacturacionAlbaranes, InstalmentsAreRoundedAndTheLastTakesTheRestInBothModes)
 {
-    for (ModoFacturacion modo : {ModoFacturacion::PorAlbaranes, ModoFacturacion::PorArticulo}) {
-        SCOPED_TRACE(static_cast<int>(modo));
-        const std::int32_t n = nota(ventas().albaran, 7, {{QStringLiteral("A"), 1, 10.01, 0}});
-        const std::int32_t f = factura_albaranes(base_datos(), facturacion(ventas(), 7, {n}, modo), Ahora).documentos.at(0);
-        EXPECT_DOUBLE_EQ(campo_de(ventas().factura, f, QStringLiteral("Total Documento")).toDouble(), 10.01);
-        EXPECT_EQ(importes(ventas(), f), (std::vector<double>{5.01, 5.00}));
-    }
+    for (const Lado* lado : {&ventas(), &notas_venta(), &compras(), &notas_compra()})
+        for (ModoFacturacion modo : {ModoFacturacion::PorAlbaranes, ModoFacturacion::PorArticulo}) {
+            SCOPED_TRACE(lado->factura.toStdString() + (modo == ModoFacturacion::PorArticulo ? " per article" : ""));
+            const std::int32_t n = nota(lado->albaran, 7, {{QStringLiteral("A"), 1, 10.01, 0}});
+            const std::int32_t f = factura_albaranes(base_datos(), facturacion(*lado, 7, {n}, modo), Ahora).documentos.at(0);
+            EXPECT_DOUBLE_EQ(campo_de(lado->factura, f, QStringLiteral("Total Documento")).toDouble(), 10.01);
+            EXPECT_EQ(importes(*lado, f), (std::vector<double>{5.01, 5.00}));
+            EXPECT_EQ(primera_fila(QStringLiteral("SELECT \"Descripcion\" FROM \"%1\" WHERE \"Factura\" = ?").arg(lado->tesoreria), {f})
+                          .value(QStringLiteral("Descripcion"))
+                          .toString(),
+                      lado->palabra + QStringLiteral("%1 del 02-06-2025").arg(f));
+            EXPECT_EQ(campo_de(lado->albaran, n, QStringLiteral("Documento")).toString(),
+                      modo == ModoFacturacion::PorArticulo ? QStringLiteral("FACTURADO") : lado->marca + QString::number(f));
+        }
 }
 
 // The total the invoice keeps is the total the window shows for it from the notes as listed.
@@ -367,6 +391,166 @@ TEST_F(FacturacionAlbaranes, TheKeptTotalIsTheFigureShownInMemory)
         EXPECT_DOUBLE_EQ(d.cabecera.otros.value(QStringLiteral("Portes")).toDouble(), c.portes);
         EXPECT_EQ(calcula_totales_documento(base_datos(), ventas().factura, n).total, figura);
     }
+}
+
+TEST_F(FacturacionAlbaranes, ANoteInvoicedMeanwhileFromAnotherTillIsRefusedByName)
+{
+    const Lado& lado = ventas();
+    const std::int32_t a = nota(lado.albaran, 7, 10), b = nota(lado.albaran, 7, 20);
+    // Both tills list both notes; the other one invoices the second first.
+    ConexionPrivada otro_puesto(base_datos().databaseName());
+    ASSERT_EQ(numeros(albaranes_pendientes(otro_puesto, lado.albaran, 7)), (std::vector<std::int32_t>{a, b}));
+    ASSERT_EQ(numeros(albaranes_pendientes(base_datos(), lado.albaran, 7)), (std::vector<std::int32_t>{a, b}));
+    const std::int32_t suya = factura_albaranes(otro_puesto, facturacion(lado, 7, {b}), Ahora).documentos.at(0);
+
+    for (ModoFacturacion modo : {ModoFacturacion::PorAlbaranes, ModoFacturacion::PorArticulo}) {
+        SCOPED_TRACE(static_cast<int>(modo));
+        const QStringList antes = estado(lado);
+        QString texto;
+        EXPECT_EQ(prueba::error_de([&] { factura_albaranes(base_datos(), facturacion(lado, 7, {a, b}, modo), Ahora); }, &texto),
+                  ErrorFacturacionNoPendiente);
+        EXPECT_EQ(texto, QStringLiteral("El albarán de venta nº %1 ya está facturado.").arg(b));
+        EXPECT_TRUE(es_rechazo_facturacion(ErrorFacturacionNoPendiente));
+        EXPECT_EQ(estado(lado), antes);
+        EXPECT_FALSE(en_transaccion(base_datos()));
+    }
+    EXPECT_EQ(campo_de(lado.albaran, b, QStringLiteral("Documento")).toString(), lado.marca + QString::number(suya));
+    EXPECT_EQ(numeros(albaranes_pendientes(base_datos(), lado.albaran, 7)), (std::vector<std::int32_t>{a}));
+}
+
+TEST_F(FacturacionAlbaranes, RefusalsSayWhyAndWriteNothing)
+{
+    const std::int32_t a = nota(ventas().albaran, 7, 10);
+    const std::int32_t ajeno = nota(ventas().albaran, 8, 10);
+    // Taken in by a sales note's line, never marked.
+    const std::int32_t en_nota = nota(ventas().albaran, 7, 10);
+    prueba::DocumentoPrueba(TipoNotasVenta, 7).linea(QStringLiteral("ALBARAN%1").arg(en_nota), 0, 0).guarda();
+    prueba::DocumentoPrueba(ventas().factura, 1).numero(40).linea(QStringLiteral("X"), 1, 1).guarda();
+    const std::int32_t compra = nota(compras().albaran, 7, 10);
+    const struct {
+        const char* caso;
+        const Lado& lado;
+        QString tipo;  // empty: the side's invoice
+        std::vector<std::int32_t> albaranes;
+        std::int32_t numero;
+        ModoFacturacion modo;
+        int error;
+        QString texto;
+    } casos[] = {
+        {"a pro forma", ventas(), TipoFacturasProForma, {a}, 0, ModoFacturacion::PorAlbaranes, ErrorFacturacionTipos,
+         QStringLiteral("No se pueden hacer Facturas ProForma a partir de albaranes.")},
+        {"notes into notes", ventas(), TipoAlbaranesVenta, {a}, 0, ModoFacturacion::PorAlbaranes, ErrorFacturacionTipos,
+         QStringLiteral("No se pueden hacer Albaranes de Venta a partir de albaranes.")},
+        {"no note", ventas(), {}, {}, 0, ModoFacturacion::PorAlbaranes, ErrorFacturacionSinAlbaranes,
+         QStringLiteral("No hay ningún albarán seleccionado para facturar.")},
+        {"no purchase note", compras(), {}, {}, 0, ModoFacturacion::PorAlbaranes, ErrorFacturacionSinAlbaranes,
+         QStringLiteral("No hay ningún albarán de compra seleccionado para registrar.")},
+        {"a note no longer stored", ventas(), {}, {a, 999}, 0, ModoFacturacion::PorArticulo, ErrorFacturacionNoPendiente,
+         QStringLiteral("El albarán de venta nº 999 ya no existe.")},
+        {"a note taken into a sales note", ventas(), {}, {a, en_nota}, 0, ModoFacturacion::PorAlbaranes,
+         ErrorFacturacionNoPendiente, QStringLiteral("El albarán de venta nº %1 ya está facturado.").arg(en_nota)},
+        {"a note chosen twice", ventas(), {}, {a, a}, 0, ModoFacturacion::PorAlbaranes, ErrorFacturacionNoPendiente,
+         QStringLiteral("El albarán de venta nº %1 está elegido más de una vez.").arg(a)},
+        {"another customer's", ventas(), {}, {ajeno}, 0, ModoFacturacion::PorAlbaranes, ErrorFacturacionOtroTercero,
+         QStringLiteral("El albarán de venta nº %1 es de otro cliente.").arg(ajeno)},
+        {"a sales note for a purchase", compras(), {}, {compra, en_nota}, 0, ModoFacturacion::PorAlbaranes,
+         ErrorFacturacionNoPendiente, QStringLiteral("El albarán de compra nº %1 ya no existe.").arg(en_nota)},
+        {"a number taken", ventas(), {}, {a}, 40, ModoFacturacion::PorAlbaranes, ErrorFacturacionNumero,
+         QStringLiteral("Este número ya existe.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Facturacion f = facturacion(c.lado, 7, c.albaranes, c.modo);
+        if (!c.tipo.isEmpty())
+            f.tipo_factura = c.tipo;
+        f.cabecera.numero = c.numero;
+        const QStringList antes = estado(ventas()) + estado(compras());
+        QString texto;
+        EXPECT_EQ(prueba::error_de([&] { factura_albaranes(base_datos(), f, Ahora); }, &texto), c.error);
+        EXPECT_EQ(texto, c.texto);
+        EXPECT_TRUE(es_rechazo_facturacion(c.error));
+        EXPECT_EQ(estado(ventas()) + estado(compras()), antes);
+    }
+    EXPECT_FALSE(es_rechazo_facturacion(ErrorDocumentoFacturado));
+    EXPECT_EQ(numeros(albaranes_pendientes(base_datos(), ventas().albaran, 7)), (std::vector<std::int32_t>{a}));
+}
+
+TEST_F(FacturacionAlbaranes, AFailureHalfwayLeavesNothing)
+{
+    const struct {
+        const Lado& lado;
+        ModoFacturacion modo;
+        const char* falla;
+    } casos[] = {
+        // The invoice's header written, its second line failing.
+        {ventas(), ModoFacturacion::PorAlbaranes,
+         "CREATE TRIGGER falla BEFORE INSERT ON \"Lineas Facturas de Venta\" WHEN NEW.\"Linea\" = 2 "
+         "BEGIN SELECT RAISE(ABORT, 'línea'); END"},
+        // Everything but the second receipt.
+        {ventas(), ModoFacturacion::PorAlbaranes,
+         "CREATE TRIGGER falla BEFORE INSERT ON \"Recibos de Clientes\" WHEN NEW.\"Orden\" = 2 "
+         "BEGIN SELECT RAISE(ABORT, 'recibo'); END"},
+        // The invoice whole, the first note marked, the second's mark failing.
+        {ventas(), ModoFacturacion::PorAlbaranes,
+         "CREATE TRIGGER falla BEFORE UPDATE OF \"Documento\" ON \"Cabecera Albaranes de Venta\" "
+         "WHEN NEW.\"Numero\" = (SELECT MAX(\"Numero\") FROM \"Cabecera Albaranes de Venta\") "
+         "BEGIN SELECT RAISE(ABORT, 'marca'); END"},
+        // One invoice per article: the first written with its receipts, the second failing.
+        {ventas(), ModoFacturacion::PorArticulo,
+         "CREATE TRIGGER falla BEFORE INSERT ON \"Cabecera Facturas de Venta\" WHEN EXISTS (SELECT 1 FROM "
+         "\"Lineas Facturas de Venta\" WHERE \"Numero\" = NEW.\"Numero\" - 1 AND \"Descripcion\" = 'Referencia: A') "
+         "BEGIN SELECT RAISE(ABORT, 'factura'); END"},
+        {ventas(), ModoFacturacion::PorArticulo,
+         "CREATE TRIGGER falla BEFORE UPDATE OF \"Documento\" ON \"Cabecera Albaranes de Venta\" "
+         "BEGIN SELECT RAISE(ABORT, 'marca'); END"},
+        {compras(), ModoFacturacion::PorAlbaranes,
+         "CREATE TRIGGER falla BEFORE INSERT ON \"Pagos a Proveedores\" WHEN NEW.\"Orden\" = 2 "
+         "BEGIN SELECT RAISE(ABORT, 'pago'); END"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.falla);
+        const std::int32_t a = nota(c.lado.albaran, 7, {{QStringLiteral("A"), 1, 10}, {QStringLiteral("B"), 1, 5}});
+        const std::int32_t b = nota(c.lado.albaran, 7, 20);
+        ejecuta(base_datos(), QString::fromUtf8(c.falla));
+        const QStringList antes = estado(c.lado);
+        EXPECT_THROW(factura_albaranes(base_datos(), facturacion(c.lado, 7, {a, b}, c.modo), Ahora), ErrorTPV);
+        EXPECT_EQ(estado(c.lado), antes);
+        EXPECT_FALSE(en_transaccion(base_datos()));
+        ejecuta(base_datos(), QStringLiteral("DROP TRIGGER falla"));
+        const std::vector<std::int32_t> pendientes = numeros(albaranes_pendientes(base_datos(), c.lado.albaran, 7));
+        // Invoiced now, so that the next case starts from notes of its own.
+        EXPECT_EQ(pendientes, (std::vector<std::int32_t>{a, b}));
+        factura_albaranes(base_datos(), facturacion(c.lado, 7, pendientes, c.modo), Ahora);
+    }
+}
+
+TEST_F(FacturacionAlbaranes, TheNextPartyWithPendingNotesSkipsThoseWithout)
+{
+    const Lado& lado = ventas();
+    for (std::int32_t cliente : {12, 3, 7})
+        nota(lado.albaran, cliente, 10);
+    // Customer 5's notes are all invoiced, customer 9's is taken in by an invoice's line.
+    AlmacenDocumentos(base_datos(), lado.albaran).marca(nota(lado.albaran, 5, 1), QStringLiteral("FACTURADO"), true);
+    const std::int32_t tomado = nota(lado.albaran, 9, 1);
+    prueba::DocumentoPrueba(lado.factura, 9).linea(QStringLiteral("ALBARAN%1").arg(tomado), 0, 0).guarda();
+    // A supplier's note counts on the purchase side only.
+    nota(compras().albaran, 4, 10);
+
+    const struct {
+        std::int32_t desde;
+        std::optional<std::int32_t> siguiente;
+    } casos[] = {{0, 3}, {3, 7}, {4, 7}, {7, 12}, {12, std::nullopt}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.desde);
+        EXPECT_EQ(siguiente_tercero_pendiente(base_datos(), lado.albaran, c.desde), c.siguiente);
+    }
+    EXPECT_EQ(siguiente_tercero_pendiente(base_datos(), compras().albaran, 0), 4);
+    EXPECT_EQ(siguiente_tercero_pendiente(base_datos(), compras().albaran, 4), std::nullopt);
+
+    // Invoicing the first leaves the run to start at the second.
+    factura_albaranes(base_datos(), facturacion(lado, 3, numeros(albaranes_pendientes(base_datos(), lado.albaran, 3))), Ahora);
+    EXPECT_EQ(siguiente_tercero_pendiente(base_datos(), lado.albaran, 0), 7);
+    EXPECT_EQ(prueba::error_de([&] { siguiente_tercero_pendiente(base_datos(), TipoFacturasVenta, 0); }), ErrorFacturacionTipos);
 }
 
 }  // namespace

@@ -1,0 +1,211 @@
+#include "banco_facturacion.h"
+
+#include "base/variables.h"
+#include "data/consulta.h"
+#include "data/valores.h"
+#include "rules/facturacion_albaranes.h"
+#include "rules/tipos_documento.h"
+#include "rules/totales.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace tpv::banco {
+
+namespace {
+
+std::uint64_t leido = 0;  // what was read, so that no read is optimised away
+
+// Far beyond every generated number, and apart from the numbers the other benches write: the
+// notes, and the invoices the runs write. The customers are codes no generated customer has, so
+// that each has only the benchmark's notes pending.
+constexpr qint64 Primero = 940000001;
+constexpr qint64 Ultimo = Primero + 999999;
+constexpr qint64 PrimerCliente = 94000001;
+constexpr int Albaranes = 300;
+constexpr int LineasAlbaran = 5;
+const QDate Fecha(2024, 5, 1);
+
+const TipoDocumento& albaranes() { return tipo_documento(TipoAlbaranesVenta); }
+const TipoDocumento& facturas() { return tipo_documento(TipoFacturasVenta); }
+
+void borra(QSqlDatabase db)
+{
+    Transaccion tr(db);
+    for (const TipoDocumento* t : {&albaranes(), &facturas()})
+        for (const QString& tabla : {t->lineas, t->cabecera})
+            ejecuta(db, QStringLiteral("DELETE FROM %1 WHERE \"Numero\" BETWEEN ? AND ?").arg(nombre_sql(tabla)),
+                    {Primero, Ultimo});
+    ejecuta(db, QStringLiteral("DELETE FROM \"Recibos de Clientes\" WHERE \"Factura\" BETWEEN ? AND ?"), {Primero, Ultimo});
+    tr.confirma();
+}
+
+// The 300 notes of customer `cliente`, numbered from `desde`, with their kept totals.
+void escribe(QSqlDatabase db, qint64 cliente, qint64 desde, const QStringList& articulos)
+{
+    const QString cabecera =
+        QStringLiteral("INSERT INTO %1 (\"Numero\", \"Fecha\", \"Moneda\", \"Cliente\", \"Forma de Pago\", \"Descuento PP\", "
+                       "\"Gastos\", \"Portes\", \"Facturado\", \"Documento\") VALUES (?, ?, ?, ?, 1, ?, ?, 0, 0, '')")
+            .arg(nombre_sql(albaranes().cabecera));
+    const QString linea = QStringLiteral("INSERT INTO %1 (\"Numero\", \"Linea\", \"Articulo\", \"Descripcion\", \"Coste\", "
+                                         "\"Talla\", \"Color\", \"Cantidad\", \"Precio\", \"Descuento\", \"IVA\", \"RE\") "
+                                         "VALUES (?, ?, ?, ?, 1.25, '', '', 2, ?, 0, ?, 0)")
+                              .arg(nombre_sql(albaranes().lineas));
+    for (int a = 0; a < Albaranes; ++a) {
+        // Every fifth note in pesetas, every third with a prompt-payment discount and expenses.
+        const qint64 n = desde + a;
+        const bool pesetas = a % 5 == 0;
+        Sentencia c(db, cabecera);
+        c.enlaza({n, Fecha.toString(Qt::ISODate), pesetas ? 1 : 2, cliente, a % 3 == 0 ? 2.0 : 0.0, a % 3 == 0 ? 3.5 : 0.0});
+        c.ejecuta();
+        for (int l = 1; l <= LineasAlbaran; ++l) {
+            const QString articulo = articulos.at((a * LineasAlbaran + l) % articulos.size());
+            Sentencia s(db, linea);
+            s.enlaza({n, l, articulo, QStringLiteral("Artículo ") + articulo, pesetas ? 500.0 + l : 2.95 + l,
+                      l % 2 ? 21.0 : 10.0});
+            s.ejecuta();
+        }
+        guarda_total_documento(db, albaranes().nombre, static_cast<std::int32_t>(n));
+    }
+}
+
+// The pending-notes condition on the header row C, as a plain program writes it.
+std::string pendiente()
+{
+    return "IFNULL(C.\"Facturado\", 0) = 0 AND NOT EXISTS (SELECT 1 FROM \"Lineas Facturas de Venta\" AS I WHERE "
+           "I.\"Articulo\" = 'ALBARAN' || C.\"Numero\") AND NOT EXISTS (SELECT 1 FROM \"Lineas Notas de Venta\" AS I "
+           "WHERE I.\"Articulo\" = 'ALBARAN' || C.\"Numero\")";
+}
+
+// What a plain program reads and writes: the pending headers with their kept totals, their
+// lines summed by note and rate; for an invoicing, those again, the number checked, the header,
+// one line per note, the kept total, the receipts and the marks, in one write transaction.
+struct FacturacionPlana {
+    Plano& p;
+    sqlite3_stmt* cabeceras;
+    sqlite3_stmt* lineas;
+    sqlite3_stmt* existe;
+    sqlite3_stmt* nueva;
+    sqlite3_stmt* linea;
+    sqlite3_stmt* total;
+    sqlite3_stmt* ultimo_recibo;
+    sqlite3_stmt* recibo;
+    sqlite3_stmt* marca;
+    std::vector<std::pair<qint64, double>> notas;  // number and total of the notes read last
+
+    explicit FacturacionPlana(Plano& pl)
+        : p(pl),
+          cabeceras(p.prepara("SELECT C.\"Numero\", C.\"Fecha\", C.\"Moneda\", C.\"Descuento PP\", C.\"Gastos\", C.\"Portes\", "
+                              "C.\"Total Documento\" FROM \"Cabecera Albaranes de Venta\" AS C WHERE C.\"Cliente\" = ?1 AND " +
+                              pendiente() + " ORDER BY C.\"Numero\"")),
+          lineas(p.prepara("SELECT L.\"Numero\", L.\"IVA\", L.\"RE\", SUM(redondea(L.\"Cantidad\", 2) * L.\"Precio\" * "
+                           "(1 - L.\"Descuento\" / 100)) FROM \"Lineas Albaranes de Venta\" AS L JOIN "
+                           "\"Cabecera Albaranes de Venta\" AS C ON C.\"Numero\" = L.\"Numero\" WHERE C.\"Cliente\" = ?1 AND " +
+                           pendiente() + " GROUP BY L.\"Numero\", L.\"IVA\", L.\"RE\"")),
+          existe(p.prepara(sql_existe(facturas()))),
+          nueva(p.prepara("INSERT INTO \"Cabecera Facturas de Venta\" (\"Numero\", \"Fecha\", \"Moneda\", \"Cliente\", "
+                          "\"Forma de Pago\", \"Gastos\", \"Portes\", \"Facturado\") VALUES (?1, ?2, 2, ?3, 1, ?4, 0, 0)")),
+          linea(p.prepara(sql_inserta_linea(facturas()) + "VALUES (?1, ?2, ?3, '', 0, '', '', 0, 0, 0, 0, 0)")),
+          total(p.prepara(sql_pon_total(facturas()))),
+          ultimo_recibo(p.prepara("SELECT MAX(\"Numero Recibo\") FROM \"Recibos de Clientes\"")),
+          recibo(p.prepara("INSERT INTO \"Recibos de Clientes\" (\"Numero Recibo\", \"Factura\", \"Orden\", \"Cliente\", "
+                           "\"Fecha Libramiento\", \"Vencimiento\", \"Moneda\", \"Importe\", \"Estado\", \"Clausulas\") "
+                           "VALUES (?1, ?2, 1, ?3, ?4, ?4, 2, ?5, 'Pendiente', ' ')")),
+          marca(p.prepara("UPDATE \"Cabecera Albaranes de Venta\" SET \"Facturado\" = 1, \"Documento\" = ?2 "
+                          "WHERE \"Numero\" = ?1"))
+    {
+    }
+
+    void carga(qint64 cliente)
+    {
+        notas.clear();
+        enlaza(cabeceras, {cliente});
+        while (paso(cabeceras)) {
+            lee_fila(cabeceras, leido);
+            notas.emplace_back(sqlite3_column_int64(cabeceras, 0), sqlite3_column_double(cabeceras, 6));
+        }
+        sqlite3_reset(cabeceras);
+        enlaza(lineas, {cliente});
+        while (paso(lineas))
+            lee_fila(lineas, leido);
+        sqlite3_reset(lineas);
+    }
+
+    void factura(qint64 cliente, qint64 numero)
+    {
+        p.ejecuta("BEGIN IMMEDIATE");
+        carga(cliente);
+        ejecuta_una(existe, {numero});
+        ejecuta_una(nueva, {numero, Fecha.toString(Qt::ISODate), cliente, 0.0});
+        double suma = 0;
+        int l = 0;
+        for (const auto& [n, t] : notas) {
+            ejecuta_una(linea, {numero, ++l, QStringLiteral("ALBARAN%1").arg(n)});
+            suma += t;
+        }
+        ejecuta_una(total, {numero, suma});
+        enlaza(ultimo_recibo, {});
+        paso(ultimo_recibo);
+        const qint64 r = sqlite3_column_int64(ultimo_recibo, 0);
+        sqlite3_reset(ultimo_recibo);
+        ejecuta_una(recibo, {r + 1, numero, cliente, Fecha.toString(Qt::ISODate), suma});
+        const QString documento = QStringLiteral("En Factura de Venta nº %1").arg(numero);
+        for (const auto& nota : notas)
+            ejecuta_una(marca, {nota.first, documento});
+        p.ejecuta("COMMIT");
+    }
+};
+
+}  // namespace
+
+ParejaFacturacion facturacion_albaranes(QSqlDatabase db, Plano& p, int veces)
+{
+    borra(db);  // what a run that was stopped may have left
+    QStringList articulos;
+    {
+        Sentencia s(db, QStringLiteral("SELECT \"Referencia\" FROM \"Articulos\" ORDER BY rowid LIMIT 97"));
+        while (s.siguiente())
+            articulos << s.valor(0).toString();
+    }
+    // The customer of the list, then one for every invoicing run of either side and its warm-up.
+    const int clientes = 1 + 2 * (veces + 1);
+    {
+        Transaccion tr(db);
+        for (int c = 0; c < clientes; ++c)
+            escribe(db, PrimerCliente + c, Primero + static_cast<qint64>(c) * Albaranes, articulos);
+        tr.confirma();
+    }
+    auto plano = std::make_shared<FacturacionPlana>(p);
+    auto siguiente = std::make_shared<int>(1);  // the next customer to invoice
+
+    ParejaFacturacion r;
+    r.carga = {[db] {
+                   for (const AlbaranPendiente& a :
+                        albaranes_pendientes(db, TipoAlbaranesVenta, static_cast<std::int32_t>(PrimerCliente)))
+                       leido += static_cast<std::uint64_t>(a.totales.lineas.size());
+               },
+               [plano] { plano->carga(PrimerCliente); }};
+    r.facturacion = {[db, siguiente] {
+                         const qint64 cliente = PrimerCliente + *siguiente;
+                         Facturacion f;
+                         f.tipo_factura = TipoFacturasVenta;
+                         f.cabecera.numero = static_cast<std::int32_t>(Primero + *siguiente);
+                         f.cabecera.fecha = Fecha;
+                         f.cabecera.tercero = static_cast<std::int32_t>(cliente);
+                         f.cabecera.otros.insert(QStringLiteral("Forma de Pago"), 1);
+                         f.marca = QStringLiteral("En Factura de Venta nº ");
+                         for (int a = 0; a < Albaranes; ++a)
+                             f.albaranes.push_back(static_cast<std::int32_t>(Primero + static_cast<qint64>(*siguiente) * Albaranes + a));
+                         ++*siguiente;
+                         leido += factura_albaranes(db, f).documentos.size();
+                     },
+                     [plano, siguiente] {
+                         plano->factura(PrimerCliente + *siguiente, Primero + *siguiente);
+                         ++*siguiente;
+                     }};
+    r.limpia = [db] { borra(db); };
+    return r;
+}
+
+}  // namespace tpv::banco
