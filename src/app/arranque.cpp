@@ -9,6 +9,7 @@
 #include "documents/documentos_venta.h"
 #include "documents/factura_compra.h"
 #include "documents/factura_venta.h"
+#include "documents/facturar_albaranes.h"
 #include "documents/servir_pedidos.h"
 #include "masters/registro_empresas.h"
 #include "masters/registro_maestros.h"
@@ -44,6 +45,7 @@ void conecta_subsistemas(frmTPV* principal)
     registra_ventana_documentos_compra();
     registra_ventana_facturas_compra();
     registra_ventanas_servir_pedidos();
+    registra_ventanas_facturar_albaranes();
     principal->comandos().conecta(ComandoCopiasSeguridad, [](frmTPV&) { muestra_copias_seguridad(); });
     principal->comandos().conecta(ComandoReparaBD, [](frmTPV&) { repararBD(); });
     QObject::connect(principal, &frmTPV::saliendo, principal, [] { olvida_accesos(); });

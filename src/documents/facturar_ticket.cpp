@@ -2,15 +2,12 @@
 
 #include "data/conexion.h"
 #include "masters/piezas_ficha.h"
-#include "output/impresion_documento.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
-#include "platform/impresoras.h"
 #include "platform/panel_mensaje.h"
 #include "platform/reloj_arena.h"
 #include "rules/conversiones.h"
 #include "rules/facturacion_ticket.h"
-#include "rules/formatos_impresion.h"
 #include "rules/tipos_documento.h"
 #include "shell/buscar.h"
 #include "shell/codigos.h"
@@ -36,10 +33,6 @@ namespace tpv {
 
 namespace {
 
-const QString ImprimirSi = QStringLiteral("Si");
-const QString ImprimirNo = QStringLiteral("No");
-const QString ImprimirPreguntar = QStringLiteral("Preguntar");
-
 bool movimiento_real(Qt::FocusReason r)
 {
     return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason;
@@ -54,7 +47,7 @@ bool es_negativa(int numero)
 
 }  // namespace
 
-frmFacturarTicket::frmFacturarTicket(QWidget* padre) : QWidget(padre)
+frmFacturarTicket::frmFacturarTicket(QWidget* padre) : QWidget(padre), impresion_(this)
 {
     setObjectName(QStringLiteral("frmFacturarTicket"));
     setWindowTitle(TituloFacturarTicket);
@@ -111,16 +104,13 @@ frmFacturarTicket::frmFacturarTicket(QWidget* padre) : QWidget(padre)
         caja->addWidget(f.nombre, 1);
         rejilla->addLayout(caja, fila_rejilla++, 1);
     }
-    opciones_ = new QComboBox(this);
-    opciones_->setObjectName(QStringLiteral("comOpcionesImpresion"));
-    opciones_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    formatos_ = new QComboBox(this);
-    formatos_->setObjectName(QStringLiteral("comFormatoImpresion"));
-    formatos_->setMinimumWidth(px(3600));
+    QComboBox* opciones = impresion_.opciones();
+    QComboBox* formatos = impresion_.formatos();
+    formatos->setMinimumWidth(px(3600));
     rejilla->addWidget(new QLabel(QStringLiteral("Imprimir tras facturar:"), this), fila_rejilla, 0);
-    rejilla->addWidget(opciones_, fila_rejilla++, 1, Qt::AlignLeft);
+    rejilla->addWidget(opciones, fila_rejilla++, 1, Qt::AlignLeft);
     rejilla->addWidget(new QLabel(QStringLiteral("Formato de Impresión:"), this), fila_rejilla, 0);
-    rejilla->addWidget(formatos_, fila_rejilla++, 1, Qt::AlignLeft);
+    rejilla->addWidget(formatos, fila_rejilla++, 1, Qt::AlignLeft);
 
     aceptar_ = new QPushButton(QStringLiteral("&Aceptar"), this);
     aceptar_->setObjectName(QStringLiteral("btnAceptar"));
@@ -140,9 +130,9 @@ frmFacturarTicket::frmFacturarTicket(QWidget* padre) : QWidget(padre)
     todo->addLayout(botones);
 
     setTabOrder(bdCampo(1), bdCampo(5));
-    setTabOrder(bdCampo(5), opciones_);
-    setTabOrder(opciones_, formatos_);
-    setTabOrder(formatos_, aceptar_);
+    setTabOrder(bdCampo(5), opciones);
+    setTabOrder(opciones, formatos);
+    setTabOrder(formatos, aceptar_);
     setTabOrder(aceptar_, salir_);
     connect(aceptar_, &QPushButton::clicked, this, [this] { factura(); });
     connect(salir_, &QPushButton::clicked, this, [this] { close(); });
@@ -163,12 +153,7 @@ void frmFacturarTicket::carga()
     cargado_ = true;
     try {
         asegura_base_datos();
-        opciones_->clear();
-        opciones_->addItems({ImprimirSi, ImprimirNo, ImprimirPreguntar});
-        opciones_->setCurrentIndex(2);
-        formatos_->clear();
-        formatos_->addItems(entradas_formatos(base_datos(), TipoFacturasVenta));
-        formatos_->setCurrentIndex(formatos_->count() > 0 ? 0 : -1);
+        impresion_.carga(base_datos(), TipoFacturasVenta);
         for (const Fila& f : filas_) {
             f.codigo->clear();
             f.nombre->clear();
@@ -292,28 +277,8 @@ void frmFacturarTicket::factura()
     }
     // The invoice is stored: now it is told and printed.
     if (r)
-        imprime(r->numero_factura, r->copias);
+        impresion_.anuncia(r->numero_factura, r->copias, TituloFacturarTicket);
     limpia();
-}
-
-void frmFacturarTicket::imprime(std::int32_t numero, int copias)
-{
-    const QString creada = QStringLiteral("Factura nº %1 creada correctamente.").arg(numero);
-    bool imprimir = false;
-    if (opciones_->currentText() == ImprimirPreguntar) {
-        imprimir = pregunta_si(creada + QStringLiteral("\n¿Desea imprimirla ahora?"), TituloFacturarTicket);
-    } else {
-        informa(creada, TituloFacturarTicket);
-        imprimir = opciones_->currentText() == ImprimirSi;
-    }
-    if (!imprimir || formatos_->currentIndex() < 0)
-        return;
-    const std::int32_t formato = codigo_de_lista(formatos_->currentText());
-    ejecuta_comando([&] {
-        TandaImpresion tanda;
-        for (int i = 0; i < copias; ++i)
-            imprime_documento(base_datos(), formato, numero);
-    });
 }
 
 bool frmFacturarTicket::eventFilter(QObject* objeto, QEvent* evento)

@@ -17,6 +17,8 @@
 // a box has the focus its key hint shows in the status bar. Enter moves to the next control and
 // Esc to the previous one. The window sees every key first.
 
+#include "documents/impresion_facturacion.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -55,8 +57,8 @@ public:
     QToolButton* btnBuscar(int i) const { return fila(i).buscar; }
     QLabel* etiNombre(int i) const { return fila(i).nombre; }
     QTimer* timerBuscar(int i) const { return fila(i).pista; }
-    QComboBox* comOpcionesImpresion() const { return opciones_; }
-    QComboBox* comFormatoImpresion() const { return formatos_; }
+    QComboBox* comOpcionesImpresion() const { return impresion_.opciones(); }
+    QComboBox* comFormatoImpresion() const { return impresion_.formatos(); }
     QPushButton* btnAceptar() const { return aceptar_; }
     QPushButton* btnCancelar() const { return salir_; }
     // False when the load failed: the next activation closes the window.
@@ -92,12 +94,9 @@ private:
     // The box `i` left by a real focus move.
     void deja_campo(int i);
     void activada();
-    // The invoice `numero` printed as the print choice says, `copias` times.
-    void imprime(std::int32_t numero, int copias);
 
     std::array<Fila, 2> filas_;
-    QComboBox* opciones_ = nullptr;
-    QComboBox* formatos_ = nullptr;
+    ImpresionFacturacion impresion_;
     QPushButton* aceptar_ = nullptr;
     QPushButton* salir_ = nullptr;
     QMdiSubWindow* marco_ = nullptr;

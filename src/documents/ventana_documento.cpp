@@ -564,7 +564,7 @@ void VentanaDocumento::carga()
         asegura_base_datos();
         if (menuImprimir_)
             carga_formatos();
-        const std::optional<std::int32_t> ultimo = almacen().ultimo();
+        const std::optional<std::int32_t> ultimo = solo_nuevos() ? std::nullopt : almacen().ultimo();
         estado_.pon_hay_registros(ultimo.has_value());
         mostrado_ = ultimo.value_or(0);
         muestra_registro();
@@ -729,7 +729,7 @@ void VentanaDocumento::muestra_registro()
         }
     }
     if (!t) {
-        const std::optional<std::int32_t> ultimo = almacen().ultimo();
+        const std::optional<std::int32_t> ultimo = solo_nuevos() ? std::nullopt : almacen().ultimo();
         estado_.pon_hay_registros(ultimo.has_value());
         if (ultimo && *ultimo != mostrado_) {
             mostrado_ = *ultimo;
@@ -1195,9 +1195,8 @@ bool VentanaDocumento::guarda_registro()
         AlmacenDocumentos escritura = almacen();
         r = guarda_documento(escritura, d, nuevo, nuevo ? std::optional<Documento>() : leido_);
     } catch (const ErrorTPV& e) {
-        // A refused line, or receipts already collected beyond the new total, are the operator's
-        // to mend, not a fault: said in the store's words.
-        if (e.numero() == ErrorDocumentoTalla || e.numero() == ErrorRecibosCobrados)
+        // What the type refuses is the operator's to mend, not a fault: said in its own words.
+        if (rechazo_de_guardado(e))
             informa(e.descripcion(), titulo);
         else
             informa_error(e);
@@ -1207,10 +1206,16 @@ bool VentanaDocumento::guarda_registro()
     if (nuevo)
         PrimeraVez = false;
     estado_.consulta();
-    estado_.pon_hay_registros(true);
-    mostrado_ = r.numero;
+    estado_.pon_hay_registros(!solo_nuevos());
+    mostrado_ = solo_nuevos() ? 0 : r.numero;
     muestra_registro();
     return true;
+}
+
+bool VentanaDocumento::rechazo_de_guardado(const ErrorTPV& e) const
+{
+    // A refused line, or receipts already collected beyond the new total.
+    return e.numero() == ErrorDocumentoTalla || e.numero() == ErrorRecibosCobrados;
 }
 
 void VentanaDocumento::cancela_registro()

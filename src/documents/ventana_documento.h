@@ -289,6 +289,12 @@ protected:
     virtual void abre_fila(int indice, const QString& clave) { (void)indice; (void)clave; }
     // The print format used without asking; nullopt none.
     virtual std::optional<std::int32_t> formato_preferido() const { return std::nullopt; }
+    // A window that only enters new documents (the invoicing runs) never shows a stored one: it
+    // opens with none shown and goes back to none after each save.
+    virtual bool solo_nuevos() const { return false; }
+    // A refusal of the save that is the operator's to mend, not a fault: said in its own words
+    // rather than through the common error box.
+    virtual bool rechazo_de_guardado(const ErrorTPV& e) const;
 
     // The document shown is closed: its lines take no command. The base passes it on to the
     // grid and the loader when a document is shown or started and before each line command.
