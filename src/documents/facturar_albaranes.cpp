@@ -125,14 +125,8 @@ void VentanaFacturacion<Lado>::construida()
 {
     VentanaFactura<Lado>::construida();
     // The invoice's prompt-payment, expenses and carriage are its notes': shown, never typed.
-    for (int i : {DtoPP, Gastos, Portes}) {
-        QLineEdit* caja = this->bdCampo(i);
-        caja->setReadOnly(true);
-        caja->setFocusPolicy(Qt::NoFocus);
-        QPalette gris = caja->palette();
-        gris.setColor(QPalette::Base, gris.color(QPalette::Window));
-        caja->setPalette(gris);
-    }
+    for (int i : {DtoPP, Gastos, Portes})
+        this->caja_solo_lectura(i);
 }
 
 template <class Lado>

@@ -66,12 +66,7 @@ void VentanaServir<Lado>::construida()
     for (const CasillaDocumento& c : d.casillas) {
         if (tecleadas.contains(c.indice))
             continue;
-        QLineEdit* caja = this->bdCampo(c.indice);
-        caja->setReadOnly(true);
-        caja->setFocusPolicy(Qt::NoFocus);
-        QPalette gris = caja->palette();
-        gris.setColor(QPalette::Base, gris.color(QPalette::Window));
-        caja->setPalette(gris);
+        this->caja_solo_lectura(c.indice);
         if (auto* b = this->template findChild<QToolButton*>(QStringLiteral("btnBuscar%1").arg(c.indice)))
             b->hide();
     }

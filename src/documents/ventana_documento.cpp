@@ -49,6 +49,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
+#include <QPalette>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -1454,6 +1455,16 @@ void VentanaDocumento::abre_busqueda_casilla(int indice)
     const BusquedaCasilla& b = *c->busqueda;
     abre_busqueda(bdCampo(indice), etiNombre(b.etiqueta), b.tabla, b.campo_codigo, b.campo_nombre, true,
                   b.campo_nombre, false);
+}
+
+void VentanaDocumento::caja_solo_lectura(int indice)
+{
+    QLineEdit* caja = bdCampo(indice);
+    caja->setReadOnly(true);
+    caja->setFocusPolicy(Qt::NoFocus);
+    QPalette gris = caja->palette();
+    gris.setColor(QPalette::Base, gris.color(QPalette::Window));
+    caja->setPalette(gris);
 }
 
 void VentanaDocumento::pon_pista(const QString& pista)

@@ -363,6 +363,8 @@ protected:
     QMdiSubWindow* marco() const { return marco_; }
     // A caption before a box or label, right-aligned; a label the program fills, framed.
     static QLabel* rotulo(const QString& texto, QWidget* padre);
+    // Box `indice` shows its value and takes nothing: read-only, out of the focus chain, grey.
+    void caja_solo_lectura(int indice);
     static QLabel* valor(QWidget* padre, const QString& nombre, Qt::Alignment a);
 
     bool eventFilter(QObject* objeto, QEvent* evento) override;
