@@ -429,7 +429,7 @@ void frmCierreCaja::muestra_cierre()
             informa_error(ex);
             return;
         }
-        dual_ = dualCheck_->isVisible() && dualCheck_->isChecked();
+        dual_ = !dualCheck_->isHidden() && dualCheck_->isChecked();
         // Unsorted again: the rows stand in the order they were read.
         lista_->header()->setSortIndicatorShown(false);
         lista_->header()->setProperty("tpvOrdenColumna", QVariant());
