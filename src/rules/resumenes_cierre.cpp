@@ -3,6 +3,7 @@
 #include "base/variables.h"
 #include "data/catalogo.h"
 #include "data/consulta.h"
+#include "data/intercalacion.h"
 #include "data/valores.h"
 #include "rules/documento.h"
 #include "rules/moneda.h"
@@ -32,28 +33,34 @@ QString condicion_pendiente()
              q(QStringLiteral("Numero")));
 }
 
-// The lines of pending tickets with their article, on the aliases l (line), h (header) and a
-// (article).
-QString lineas_contadas()
-{
-    const TipoDocumento& t = tipo_tickets();
-    return QStringLiteral(" FROM %1 AS l JOIN %2 AS h ON h.%3 = l.%3 JOIN %4 AS a ON a.%5 = l.%6 WHERE ")
-               .arg(q(t.lineas), q(t.cabecera), q(QStringLiteral("Numero")), q(QStringLiteral("Articulos")),
-                    q(QStringLiteral("Referencia")), q(QStringLiteral("Articulo"))) +
-           condicion_pendiente();
-}
-
-// The two sums a summary takes of those lines: the quantity "c" and the amount "i" in the
-// principal currency. Its values to bind are `valores_importe`, in this order.
-QString sumas()
+// The sums of the lines of pending tickets per article code as the lines keep it: the quantity
+// "c" and the amount "i" in the principal currency, on the alias v with the code "art". The
+// pending headers are walked first and their lines reached by ticket number, which reads the
+// lines in the order they are stored (reaching each line's header from the line would read the
+// file at random). The lines are grouped by their code's bytes, which sorts a million lines far
+// faster than the case-insensitive comparison would; the codes that remain are then matched to
+// their article case-insensitively, as every look-up of a code is. Its values to bind are
+// `valores_importe`, in this order.
+QString sumas_por_codigo()
 {
     // As the totals engine takes a line: quantity and price at their decimals (the price at those
     // of the ticket's currency), less the discount at its decimals; then into the principal
     // currency.
-    return QStringLiteral("SUM(l.%1) AS c, SUM(redondea(l.%1, ?) * redondea(l.%2, CASE h.%4 WHEN 1 THEN ? WHEN 2 THEN ? "
-                          "ELSE 0 END) * (1 - redondea(l.%3, ?) / 100.0) * CASE WHEN h.%4 = 1 THEN ? ELSE ? END) AS i")
-        .arg(q(QStringLiteral("Cantidad")), q(QStringLiteral("Precio")), q(QStringLiteral("Descuento")),
-             q(QStringLiteral("Moneda")));
+    const TipoDocumento& t = tipo_tickets();
+    return QStringLiteral("(SELECT l.%1 COLLATE BINARY AS art, SUM(l.%2) AS c, SUM(redondea(l.%2, ?) * redondea(l.%3, "
+                          "CASE h.%5 WHEN 1 THEN ? WHEN 2 THEN ? ELSE 0 END) * (1 - redondea(l.%4, ?) / 100.0) * CASE "
+                          "WHEN h.%5 = 1 THEN ? ELSE ? END) AS i FROM %7 AS h CROSS JOIN %6 AS l ON l.%8 = h.%8 WHERE ")
+               .arg(q(QStringLiteral("Articulo")), q(QStringLiteral("Cantidad")), q(QStringLiteral("Precio")),
+                    q(QStringLiteral("Descuento")), q(QStringLiteral("Moneda")), q(t.lineas), q(t.cabecera),
+                    q(QStringLiteral("Numero"))) +
+           condicion_pendiente() + QStringLiteral(" GROUP BY l.%1 COLLATE BINARY) AS v").arg(q(QStringLiteral("Articulo")));
+}
+
+// The articles of those sums, on the alias a.
+QString articulos_de_sumas()
+{
+    return QStringLiteral(" JOIN %1 AS a ON a.%2 = v.art COLLATE %3")
+        .arg(q(QStringLiteral("Articulos")), q(QStringLiteral("Referencia")), QString::fromLatin1(NombreIntercalacion));
 }
 
 QVariantList valores_importe()
@@ -89,8 +96,8 @@ AlcanceVentas lee_alcance(const QSqlDatabase& db)
     return r;
 }
 
-// Runs a summary's query (its code, name, quantity and amount per row; the values of `sumas` to
-// bind) and reads what it covers in the same read, so that both come from one state of the file.
+// Runs a summary's query (its code, name, quantity and amount per row; the values of
+// `sumas_por_codigo` to bind) and reads what it covers in the same read, so that both come from one state of the file.
 ResumenVentas lee_resumen(const QSqlDatabase& db, const QString& sql)
 {
     Transaccion tr(db);
@@ -123,18 +130,21 @@ AlcanceVentas alcance_pendientes(QSqlDatabase db)
 ResumenVentas ventas_por_articulo(QSqlDatabase db)
 {
     const QString referencia = q(QStringLiteral("Referencia"));
-    return lee_resumen(db, QStringLiteral("SELECT a.%1, MIN(a.%2), ").arg(referencia, q(QStringLiteral("Descripcion Corta"))) +
-                               sumas() + lineas_contadas() + QStringLiteral(" GROUP BY a.%1 ORDER BY a.%1").arg(referencia));
+    return lee_resumen(db, QStringLiteral("SELECT a.%1, MIN(a.%2), SUM(v.c), SUM(v.i) FROM ")
+                                   .arg(referencia, q(QStringLiteral("Descripcion Corta"))) +
+                               sumas_por_codigo() + articulos_de_sumas() +
+                               QStringLiteral(" GROUP BY a.%1 ORDER BY a.%1").arg(referencia));
 }
 
 ResumenVentas ventas_por_familia(QSqlDatabase db)
 {
     const QString codigo = q(QStringLiteral("Codigo"));
     const QString familia = q(QStringLiteral("Familia"));
-    return lee_resumen(db, QStringLiteral("SELECT f.%1, f.%2, v.c, v.i FROM %3 AS f LEFT JOIN (SELECT a.%4 AS fa, ")
+    return lee_resumen(db, QStringLiteral("SELECT f.%1, f.%2, s.c, s.i FROM %3 AS f LEFT JOIN (SELECT a.%4 AS fa, "
+                                          "SUM(v.c) AS c, SUM(v.i) AS i FROM ")
                                    .arg(codigo, q(QStringLiteral("Nombre")), q(QStringLiteral("Familias")), familia) +
-                               sumas() + lineas_contadas() +
-                               QStringLiteral(" GROUP BY a.%1) AS v ON v.fa = f.%2 ORDER BY f.%2").arg(familia, codigo));
+                               sumas_por_codigo() + articulos_de_sumas() +
+                               QStringLiteral(" GROUP BY a.%1) AS s ON s.fa = f.%2 ORDER BY f.%2").arg(familia, codigo));
 }
 
 }  // namespace tpv
