@@ -15,6 +15,7 @@
 #include "banco_existencias.h"
 #include "banco_compras.h"
 #include "banco_conversion.h"
+#include "banco_cierre.h"
 #include "banco_facturas.h"
 #include "banco_lineas.h"
 #include "banco_totales.h"
@@ -587,6 +588,13 @@ void rondas(const QString& ruta)
         anota("  the same, rolled back (no wait for the disk)", facturas.nueva_sin_confirmar.nuestro,
               facturas.nueva_sin_confirmar.plano, Meta::informativa());
         facturas.limpia();
+        const char* cierre = "a day's cash close of 2,000 tickets (list, totals, closing invoices)";
+        // On a copy of the company, made only when it is to run.
+        if (QString::fromUtf8(cierre).contains(solo, Qt::CaseInsensitive)) {
+            banco::ParejaCierre c = banco::cierre_caja(ruta);
+            anota(cierre, c.cierre.nuestro, c.cierre.plano, Meta::en_ms(1000));
+            c.limpia();
+        }
         if (QString::fromUtf8("saving a 50-line purchase delivery note with stock, prices and average cost").contains(solo, Qt::CaseInsensitive)) {
             const banco::ParejaCompras compras = banco::guardado_compras(db, p);
             anota("saving a 50-line purchase delivery note with stock, prices and average cost",

@@ -382,6 +382,19 @@ Documento factura_grupo(const QSqlDatabase& db, GrupoPago g, std::int32_t client
     return d;
 }
 
+// A failure of the engine told in Spanish: the engine's own text is English.
+template <typename F>
+auto en_espanol(const QString& texto, F&& f)
+{
+    try {
+        return f();
+    } catch (const ErrorTPV& e) {
+        if (e.numero() != nerror::BaseDatos)
+            throw;
+        throw ErrorTPV(nerror::BaseDatos, texto);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- cash and card
@@ -432,10 +445,12 @@ CierreCaja lee_cierre(QSqlDatabase db, std::int32_t caja, const QDate& fecha)
 {
     // One transaction, so that every section is read from the same state of the file: a ticket
     // saved meanwhile is in all of the figures or in none.
-    Transaccion tr(db);
-    Lectura r = lee(db, caja, fecha);
-    tr.confirma();
-    return std::move(r.cierre);
+    return en_espanol(QStringLiteral("No se ha podido leer el cierre de caja."), [&] {
+        Transaccion tr(db);
+        Lectura r = lee(db, caja, fecha);
+        tr.confirma();
+        return std::move(r.cierre);
+    });
 }
 
 QString texto_importe_cierre(double importe, bool dual)
@@ -502,7 +517,9 @@ QString marca_cierre(std::int32_t factura)
     return QStringLiteral("En Factura nº %1").arg(factura);
 }
 
-ResultadoCierre factura_cierre(QSqlDatabase db, std::int32_t caja, const QDate& fecha)
+namespace {
+
+ResultadoCierre escribe_cierre(QSqlDatabase db, std::int32_t caja, const QDate& fecha)
 {
     // The write lock first: what is read below is what the writes find, and no till can save a
     // ticket, invoice one, or take a number in between.
@@ -573,6 +590,15 @@ ResultadoCierre factura_cierre(QSqlDatabase db, std::int32_t caja, const QDate& 
     }
     tr.confirma();
     return r;
+}
+
+}  // namespace
+
+ResultadoCierre factura_cierre(QSqlDatabase db, std::int32_t caja, const QDate& fecha)
+{
+    return en_espanol(QStringLiteral("No se han podido escribir las facturas del cierre de caja: no se ha guardado "
+                                     "ninguna."),
+                      [&] { return escribe_cierre(db, caja, fecha); });
 }
 
 QStringList mensajes_cierre(const ResultadoCierre& resultado)

@@ -406,7 +406,9 @@ TEST_F(CierreCajaTest, AFailureHalfwayLeavesNothingWritten)
     ejecuta(base_datos(), QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON \"Recibos de Clientes\" "
                                          "WHEN NEW.\"Cliente\" = 2 BEGIN SELECT RAISE(ABORT, 'no'); END"));
     const QStringList antes = estado();
-    EXPECT_NE(prueba::error_de([] { factura_cierre(base_datos(), 1, Dia); }), 0);
+    QString texto;
+    EXPECT_EQ(prueba::error_de([] { factura_cierre(base_datos(), 1, Dia); }, &texto), nerror::BaseDatos);
+    EXPECT_EQ(texto, QStringLiteral("No se han podido escribir las facturas del cierre de caja: no se ha guardado ninguna."));
     EXPECT_EQ(estado(), antes);
     ejecuta(base_datos(), QStringLiteral("DROP TRIGGER falla"));
     EXPECT_EQ(factura_cierre(base_datos(), 1, Dia).facturas.size(), 2u);
