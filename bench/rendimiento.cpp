@@ -21,6 +21,7 @@
 #include "banco_totales.h"
 #include "banco_tickets.h"
 #include "banco_campos.h"
+#include "banco_resumenes.h"
 #include "banco_saldo.h"
 #include "banco_servir.h"
 #include "banco_facturacion.h"
@@ -554,6 +555,15 @@ void rondas(const QString& ruta)
     {
         const banco::Pareja riesgo = banco::saldo_riesgo(db, p);
         anota("risk balance of the customer with most tickets", riesgo.nuestro, riesgo.plano, Meta::en_ms(50));
+    }
+
+    // ---- the cash close's sales summaries over every pending ticket
+    {
+        const banco::ParejaResumenes resumenes = banco::resumenes_ventas(db, p);
+        anota("sales journal per article of the pending tickets", resumenes.articulos.nuestro,
+              resumenes.articulos.plano, Meta::en_ms(1000));
+        anota("sales per family of the pending tickets", resumenes.familias.nuestro, resumenes.familias.plano,
+              Meta::en_ms(1000));
     }
 
     // ---- saves (synchronous = FULL: a recorded sale survives a power cut)

@@ -1,0 +1,150 @@
+#include "rules/resumenes_cierre.h"
+
+#include "base/variables.h"
+#include "data/catalogo.h"
+#include "data/consulta.h"
+#include "data/intercalacion.h"
+#include "data/valores.h"
+#include "rules/documento.h"
+#include "rules/moneda.h"
+#include "rules/redondeo.h"
+#include "rules/tipos_documento.h"
+
+namespace tpv {
+
+namespace {
+
+QString q(const QString& nombre)
+{
+    return nombre_sql(nombre);
+}
+
+const TipoDocumento& tipo_tickets()
+{
+    return tipo_documento(QString::fromLatin1(TipoTickets));
+}
+
+// The condition of a pending ticket on the header alias `h` (no value to bind).
+QString condicion_pendiente()
+{
+    const EnlaceInclusion& e = *tipo_tickets().guarda.enlace;
+    return QStringLiteral("h.%1 = 0 AND h.%2 = 0 AND NOT EXISTS (SELECT 1 FROM %3 AS e WHERE e.%4 = h.%5)")
+        .arg(q(QStringLiteral("Facturado")), q(QStringLiteral("Aplazado")), q(e.tabla), q(e.campo_documento),
+             q(QStringLiteral("Numero")));
+}
+
+// The sums of the lines of pending tickets per article code as the lines keep it: the quantity
+// "c" and the amount "i" in the principal currency, on the alias v with the code "art". The
+// pending headers are walked first and their lines reached by ticket number, which reads the
+// lines in the order they are stored (reaching each line's header from the line would read the
+// file at random). The lines are grouped by their code's bytes, which sorts a million lines far
+// faster than the case-insensitive comparison would; the codes that remain are then matched to
+// their article case-insensitively, as every look-up of a code is. Its values to bind are
+// `valores_importe`, in this order.
+QString sumas_por_codigo()
+{
+    // As the totals engine takes a line: quantity and price at their decimals (the price at those
+    // of the ticket's currency), less the discount at its decimals; then into the principal
+    // currency.
+    const TipoDocumento& t = tipo_tickets();
+    return QStringLiteral("(SELECT l.%1 COLLATE BINARY AS art, SUM(l.%2) AS c, SUM(redondea(l.%2, ?) * redondea(l.%3, "
+                          "CASE h.%5 WHEN 1 THEN ? WHEN 2 THEN ? ELSE 0 END) * (1 - redondea(l.%4, ?) / 100.0) * CASE "
+                          "WHEN h.%5 = 1 THEN ? ELSE ? END) AS i FROM %7 AS h CROSS JOIN %6 AS l ON l.%8 = h.%8 WHERE ")
+               .arg(q(QStringLiteral("Articulo")), q(QStringLiteral("Cantidad")), q(QStringLiteral("Precio")),
+                    q(QStringLiteral("Descuento")), q(QStringLiteral("Moneda")), q(t.lineas), q(t.cabecera),
+                    q(QStringLiteral("Numero"))) +
+           condicion_pendiente() + QStringLiteral(" GROUP BY l.%1 COLLATE BINARY) AS v").arg(q(QStringLiteral("Articulo")));
+}
+
+// The articles of those sums, on the alias a.
+QString articulos_de_sumas()
+{
+    return QStringLiteral(" JOIN %1 AS a ON a.%2 = v.art COLLATE %3")
+        .arg(q(QStringLiteral("Articulos")), q(QStringLiteral("Referencia")), QString::fromLatin1(NombreIntercalacion));
+}
+
+QVariantList valores_importe()
+{
+    const VariablesPublicas& v = vp();
+    const int principal = v.MonedaPrincipal;
+    return {int(v.DecimalesCantidades), decimales_moneda(1), decimales_moneda(2), int(v.DecimalesDescuento),
+            factor_moneda(1, principal), factor_moneda(2, principal)};
+}
+
+int decimales_principal()
+{
+    return decimales_moneda(vp().MonedaPrincipal);
+}
+
+AlcanceVentas lee_alcance(const QSqlDatabase& db)
+{
+    const TipoDocumento& t = tipo_tickets();
+    Sentencia s(db, QStringLiteral("SELECT h.%1, MIN(h.%2), MAX(h.%2), COUNT(*) FROM %3 AS h WHERE ")
+                            .arg(q(QStringLiteral("Caja")), q(QStringLiteral("Fecha")), q(t.cabecera)) +
+                        condicion_pendiente() + QStringLiteral(" GROUP BY h.%1 ORDER BY h.%1").arg(q(QStringLiteral("Caja"))));
+    AlcanceVentas r;
+    while (s.siguiente()) {
+        r.cajas.push_back(std::int32_t(s.entero(0)));
+        const QDate desde = momento_guardado(s.valor(1)).date();
+        const QDate hasta = momento_guardado(s.valor(2)).date();
+        if (desde.isValid() && (!r.desde.isValid() || desde < r.desde))
+            r.desde = desde;
+        if (hasta.isValid() && (!r.hasta.isValid() || hasta > r.hasta))
+            r.hasta = hasta;
+        r.tickets += s.entero(3);
+    }
+    return r;
+}
+
+// Runs a summary's query (its code, name, quantity and amount per row; the values of
+// `sumas_por_codigo` to bind) and reads what it covers in the same read, so that both come from one state of the file.
+ResumenVentas lee_resumen(const QSqlDatabase& db, const QString& sql)
+{
+    Transaccion tr(db);
+    ResumenVentas r;
+    r.alcance = lee_alcance(db);
+    Sentencia s(db, sql);
+    s.enlaza(valores_importe());
+    const int dp = decimales_principal();
+    while (s.siguiente()) {
+        VentaResumen v;
+        v.codigo = s.valor(0).toString();
+        v.nombre = s.valor(1).toString();
+        v.cantidad = s.real(2);
+        v.importe = redondea(s.real(3), dp);
+        r.total += v.importe;
+        r.filas.push_back(std::move(v));
+    }
+    r.total = redondea(r.total, dp);
+    tr.confirma();
+    return r;
+}
+
+}  // namespace
+
+AlcanceVentas alcance_pendientes(QSqlDatabase db)
+{
+    return lee_alcance(db);
+}
+
+ResumenVentas ventas_por_articulo(QSqlDatabase db)
+{
+    const QString referencia = q(QStringLiteral("Referencia"));
+    return lee_resumen(db, QStringLiteral("SELECT a.%1, MIN(a.%2), SUM(v.c), SUM(v.i) FROM ")
+                                   .arg(referencia, q(QStringLiteral("Descripcion Corta"))) +
+                               sumas_por_codigo() + articulos_de_sumas() +
+                               QStringLiteral(" GROUP BY a.%1 ORDER BY a.%1").arg(referencia));
+}
+
+ResumenVentas ventas_por_familia(QSqlDatabase db)
+{
+    const QString codigo = q(QStringLiteral("Codigo"));
+    const QString familia = q(QStringLiteral("Familia"));
+    return lee_resumen(db, QStringLiteral("SELECT f.%1, f.%2, s.c, s.i FROM %3 AS f LEFT JOIN (SELECT a.%4 AS fa, "
+                                          "SUM(v.c) AS c, SUM(v.i) AS i FROM ")
+                                   .arg(codigo, q(QStringLiteral("Nombre")), q(QStringLiteral("Familias")), familia) +
+                               sumas_por_codigo() + articulos_de_sumas() +
+                               QStringLiteral(" GROUP BY a.%1) AS s ON s.fa = f.%2 ORDER BY f.%2").arg(familia, codigo));
+}
+
+}  // namespace tpv
