@@ -9,6 +9,7 @@
 #include "support/ficha_prueba.h"
 #include "support/globales.h"
 
+#include "base/ajustes.h"
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "masters/fichas_tesoreria.h"
@@ -611,6 +612,10 @@ TEST_F(Tesoreria, TheMenuEntriesOpenEachKind)
         {"mnuFicPagosDependientes", "Pagos a Dependientes", 6007}, {"mnuFicGastos", "Gastos", 6008},
         {"mnuFicPagosNotas", "Pagos de Notas de Compra", 0},
     };
+    // Every access level has a password: the windows ask what their entries set (none), nothing
+    // of their own.
+    for (int n = 0; n <= 4; ++n)
+        escribe_ajuste(QStringLiteral("Opciones"), QStringLiteral("Contraseña%1").arg(n), QStringLiteral("clave"));
     for (const auto& k : casos) {
         SCOPED_TRACE(k.entrada);
         principal->ejecuta_entrada(QString::fromUtf8(k.entrada));
