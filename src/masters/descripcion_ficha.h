@@ -6,6 +6,9 @@
 // Every master window is one such description on the one window base (ficha_maestra.h) over a
 // record source (origen_ficha.h); the base reads nothing else about its table.
 
+#include "shell/comandos_ventana.h"
+
+#include <QHash>
 #include <QList>
 #include <QSize>
 #include <QSqlDatabase>
@@ -185,6 +188,18 @@ struct MarcoFicha {
 // The toolbar of every record window: 25 positions, separators as "".
 const QStringList& barra_completa();
 
+// A command of one window beyond the shared protocol (the bank disk of customer receipts): its
+// toolbar key (placed where `barra` names it), tooltip, status-bar hint and keys.
+struct ComandoPropio {
+    QString clave;
+    QString consejo;
+    QString pista;
+    QList<TeclaComando> teclas;
+    // Its keys work also in a window whose toolbar lacks its button.
+    bool sin_boton = false;
+    std::function<void(FicheroMaestro& ventana)> accion;
+};
+
 struct DescripcionFicha {
     QString nombre;       // window name in the registry ("frmClientes")
     QString titulo;       // caption, and title of every message box
@@ -212,6 +227,25 @@ struct DescripcionFicha {
     // The entry field of the record's name, when it is not field 1 (the deletion question, the
     // refresh and the search in name order name the record by it).
     int indice_nombre = 1;
+    // The entry field a save always asks for (the name; a treasury row's date).
+    int indice_obligatorio = 1;
+    // The entry field that leads the second order when it is not the name (a treasury row's
+    // date): a refresh in that order seeks its value, and a search finds the row chosen by its
+    // code. -1: the name.
+    int indice_orden = -1;
+    // Tooltips and status-bar hints of toolbar buttons that differ from the shared ones, by key.
+    QHash<QString, QString> consejos;
+    QHash<QString, QString> pistas;
+    QList<ComandoPropio> comandos;
+    // The print formats of the record's table, as the entries of the "imprimir" drop-down
+    // ("3 - Recibo"), read when the window loads and on every refresh. With it, the button and
+    // Ctrl+I print with the first entry (nothing without entries) and an entry prints with
+    // itself, through `imprime`; without it, the window prints its screen.
+    std::function<QStringList()> formatos;
+    std::function<void(FicheroMaestro& ventana, const QString& entrada)> imprime;
+    // The currency (1 pesetas, 2 euros) of the amounts on screen, which the amounts converted
+    // into the other currency start from; empty: the principal currency.
+    std::function<int(const FicheroMaestro& ventana)> moneda_importes;
 
     // The record source; empty: a cursor over the table of word 1, in code and name order.
     std::function<std::unique_ptr<OrigenFicha>()> origen;

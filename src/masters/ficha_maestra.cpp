@@ -35,11 +35,13 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -141,9 +143,22 @@ const QStringList& barra_completa()
 
 // ============================================================================ construction
 
-FicheroMaestro::FicheroMaestro(DescripcionFicha descripcion, QWidget* padre)
-    : QWidget(padre), d_(std::move(descripcion)), f_(*this, *this, d_), vigia_(this, [this] { al_activar(); })
+FicheroMaestro::FicheroMaestro(DescripcionFicha descripcion, QWidget* padre) : FicheroMaestro(Diferida{}, padre)
 {
+    construye(std::move(descripcion));
+}
+
+FicheroMaestro::FicheroMaestro(Diferida, QWidget* padre)
+    : QWidget(padre), f_(*this, *this, d_), vigia_(this, [this] { al_activar(); })
+{
+}
+
+void FicheroMaestro::construye(DescripcionFicha descripcion)
+{
+    if (construida_)
+        return;
+    construida_ = true;
+    d_ = std::move(descripcion);
     origen_ = d_.origen ? d_.origen() : std::make_unique<OrigenTabla>(d_.tabla(), cifras_codigo(d_));
     // A value outside its field's range never reaches the file, also when the save comes with
     // the focus still in the field; the window's own check comes after.
@@ -255,6 +270,20 @@ void FicheroMaestro::construye_comandos()
         // A key works only for a button the toolbar holds.
         c.permitido = [this, clave] { return tiene_boton(clave); };
         c.marcable = clave.startsWith(QLatin1String("orden"));
+        if (d_.consejos.contains(clave))
+            c.pista = d_.consejos.value(clave);
+        comandos_.anade(std::move(c));
+    }
+    for (const ComandoPropio& p : d_.comandos) {
+        ComandoVentana c;
+        c.clave = p.clave;
+        c.pista = p.consejo;
+        c.teclas = p.teclas;
+        c.accion = [this, accion = p.accion] {
+            if (accion)
+                accion(*this);
+        };
+        c.permitido = [this, clave = p.clave, siempre = p.sin_boton] { return siempre || tiene_boton(clave); };
         comandos_.anade(std::move(c));
     }
 }
@@ -280,6 +309,15 @@ void FicheroMaestro::construye_barra()
     }
     if (QAction* codigo = boton(QStringLiteral("orden codigo")))
         codigo->setChecked(true);
+    if (QAction* imprimir = boton(QStringLiteral("imprimir")); imprimir && d_.formatos) {
+        // A drop-down of the table's print formats: the button prints with the first one.
+        menuImprimir_ = new QMenu(this);
+        menuImprimir_->setObjectName(QStringLiteral("menuImprimir"));
+        imprimir->setMenu(menuImprimir_);
+        if (auto* b = qobject_cast<QToolButton*>(toolFichero_->widgetForAction(imprimir)))
+            b->setPopupMode(QToolButton::MenuButtonPopup);
+        connect(menuImprimir_, &QMenu::triggered, this, [this](QAction* a) { imprime_registro(a->text()); });
+    }
     for (QAction* a : toolFichero_->actions())
         if (QWidget* w = toolFichero_->widgetForAction(a)) {
             w->setFocusPolicy(Qt::NoFocus);
@@ -397,11 +435,12 @@ void FicheroMaestro::conversion_riesgo(int indice)
     if (!etiqueta)
         return;
     const double valor = lee_numero(texto(indice));
-    const int otra = vp().MonedaPrincipal == Pesetas ? Euros : Pesetas;
+    const int propia = d_.moneda_importes ? d_.moneda_importes(*this) : vp().MonedaPrincipal;
+    const int otra = propia == Pesetas ? Euros : Pesetas;
     if (relacion_monedas() == 0.0)
         etiqueta->clear();
     else
-        etiqueta->setText(formatea(QVariant(convierte(valor, vp().MonedaPrincipal, otra)), otra));
+        etiqueta->setText(formatea(QVariant(convierte(valor, propia, otra)), otra));
 }
 
 QString FicheroMaestro::forma_numero(const ControlFicha& c, const QVariant& valor) const
@@ -699,7 +738,7 @@ bool FicheroMaestro::guarda_registro()
     ejecuta_comando([&] {
         if (estado_.anadiendo() && campo_obligatorio(bdCampo(0), etiCampo(0), d_.titulo))
             return;
-        if (campo_obligatorio(bdCampo(1), etiCampo(1), d_.titulo))
+        if (campo_obligatorio(bdCampo(d_.indice_obligatorio), etiCampo(d_.indice_obligatorio), d_.titulo))
             return;
         if (!estado_.hay_cambios())
             return;
@@ -980,7 +1019,10 @@ void FicheroMaestro::actualiza_fichero()
     }
     if (estado_.hay_registros()) {
         try {
-            const QVariant clave = indice == 0 ? clave_codigo(texto(0)) : QVariant(texto(d_.indice_nombre));
+            const ControlFicha* orden = d_.control(d_.indice_orden);
+            const QVariant clave = indice == 0 ? clave_codigo(texto(0))
+                                   : orden     ? f_.valor(*orden)
+                                               : QVariant(texto(d_.indice_nombre));
             if (!origen_->busca(clave, Busqueda::MayorIgual))
                 origen_->primero();
         } catch (const std::exception&) {
@@ -995,6 +1037,7 @@ void FicheroMaestro::actualiza_fichero()
     rellenando_ = true;
     ejecuta_comando([&] { f_.rellena_listas(); });
     rellenando_ = antes;
+    carga_formatos();
     estado_.consulta();
     // A table that was empty and now has rows: the editing controls come back.
     if (estabaVacia && estado_.hay_registros())
@@ -1016,14 +1059,14 @@ void FicheroMaestro::busca_registro()
         b.tabla = d_.tabla();
         b.Campo1 = t->campos.at(0).nombre;
         b.Campo2 = t->campos.at(1).nombre;
-        const ControlFicha* nombre = d_.control(d_.indice_nombre);
+        const ControlFicha* nombre = d_.control(d_.indice_orden >= 0 ? d_.indice_orden : d_.indice_nombre);
         b.CampoBusqueda = nombre ? nombre->campo : t->campos.at(1).nombre;
         b.Actualiza = false;
         b.Rotulos = rotulos_campos(d_);
         dialogos().ejecuta(b);
         if (!b.Eleccion)
             return;
-        if (orden_nombre() && d_.indice_nombre != 1) {
+        if (orden_nombre() && (d_.indice_nombre != 1 || d_.indice_orden >= 0)) {
             // The search's second column is not the name: the chosen row is found by its code.
             const std::optional<qint64> fila =
                 b.Resultado1.isEmpty() ? std::nullopt : origen_->marca_de(clave_codigo(b.Resultado1));
@@ -1091,7 +1134,7 @@ void FicheroMaestro::duplica_registro()
     ejecuta_comando([&] {
         if (estado_.anadiendo() && campo_obligatorio(bdCampo(0), etiCampo(0), d_.titulo))
             return;
-        if (campo_obligatorio(bdCampo(1), etiCampo(1), d_.titulo))
+        if (campo_obligatorio(bdCampo(d_.indice_obligatorio), etiCampo(d_.indice_obligatorio), d_.titulo))
             return;
         if (d_.al_comprobar)
             d_.al_comprobar(*this);
@@ -1176,7 +1219,39 @@ void FicheroMaestro::guarda_y_sigue()
 
 void FicheroMaestro::imprime()
 {
-    imprime_pantalla();
+    if (!d_.formatos) {
+        imprime_pantalla();
+        return;
+    }
+    const QList<QAction*> entradas = menuImprimir_ ? menuImprimir_->actions() : QList<QAction*>{};
+    if (!entradas.isEmpty())
+        imprime_registro(entradas.constFirst()->text());
+}
+
+void FicheroMaestro::imprime_registro(const QString& entrada)
+{
+    if (entrada.isEmpty() || !d_.imprime)
+        return;
+    if (estado_.anadiendo()) {
+        informa(QStringLiteral("No existe ninguna ") + Palabras(2) + QStringLiteral("activa.") + QLatin1Char('\n') +
+                    QStringLiteral("Debe de guardar la ") + Palabras(2) + QStringLiteral("que se está creando."),
+                d_.titulo);
+        return;
+    }
+    if (pregunta_guardar())
+        return;
+    ejecuta_comando([&] { d_.imprime(*this, entrada); });
+}
+
+void FicheroMaestro::carga_formatos()
+{
+    if (!menuImprimir_ || !d_.formatos)
+        return;
+    QStringList entradas;
+    ejecuta_comando([&] { entradas = d_.formatos(); });
+    menuImprimir_->clear();
+    for (const QString& e : entradas)
+        menuImprimir_->addAction(e);
 }
 
 void FicheroMaestro::ayuda()
@@ -1186,7 +1261,14 @@ void FicheroMaestro::ayuda()
 
 QString FicheroMaestro::pista_boton(const QString& clave) const
 {
-    return tiene_boton(clave) ? tpv::pista_boton(clave, d_.palabras) : QString();
+    if (!tiene_boton(clave))
+        return {};
+    if (d_.pistas.contains(clave))
+        return d_.pistas.value(clave);
+    for (const ComandoPropio& p : d_.comandos)
+        if (p.clave == clave)
+            return p.pista;
+    return tpv::pista_boton(clave, d_.palabras);
 }
 
 QString FicheroMaestro::pista_posicion(int numero) const
@@ -1220,6 +1302,7 @@ void FicheroMaestro::carga()
             picEuro(i)->setVisible(dual && vp().MonedaPrincipal == 1);
             picPts(i)->setVisible(dual && vp().MonedaPrincipal != 1);
         }
+        carga_formatos();
         inicio_estadisticas();
         if (estado_.hay_registros() && d_.abre_en_primero)
             origen_->primero();
@@ -1347,6 +1430,10 @@ void FicheroMaestro::closeEvent(QCloseEvent* e)
     // Closing by any other way than "salir" (the close box, "Cerrar todas") asks about pending
     // changes too, so that they are never dropped unseen; Cancel keeps the window open.
     // A quick creation saved by that question has closed the window already.
+    if (!construida_) {
+        e->accept();
+        return;
+    }
     if (!cerrada_ && pregunta_guardar() && !cerrada_) {
         e->ignore();
         return;

@@ -48,6 +48,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMdiSubWindow;
+class QMenu;
 class QTabWidget;
 class QTimer;
 class QToolBar;
@@ -113,6 +114,8 @@ public:
     void salir();
     // The toolbar's dispatch on a button key ("guardar", "orden nombre" ...).
     void ejecuta_boton(const QString& clave);
+    // Prints the record with the format of a print-menu entry ("3 - Recibo"); nothing for "".
+    void imprime_registro(const QString& entrada);
 
     // Puts `contenido` on page `pagina` (one of the pages after the record's own, built empty and
     // switched off) and switches that page on; `anexa` then hears the window as described above.
@@ -124,6 +127,8 @@ public:
     // The change rule, for a control the window adds beside its description's (a grid of child
     // rows): the record shown becomes modified; nothing while the program fills the controls.
     void marca_cambio() { marca_modificado(); }
+    // The amount of a field in the other currency computed again (its currency changed).
+    void actualiza_conversion(int indice) { conversion_riesgo(indice); }
 
     // ---- state
     bool Modificado() const { return estado_.modificado(); }
@@ -159,6 +164,8 @@ public:
     QAction* boton(const QString& clave) const { return comandos_.boton(clave); }
     QTabWidget* tabFichero() const { return f_.paginas(); }
     QComboBox* comTipDocumentos() const { return f_.documentos(); }
+    // The drop-down of the "imprimir" button, for a window that prints through formats.
+    QMenu* menuImprimir() const { return menuImprimir_; }
     // The up and down buttons beside small numbers, two a field in the fields' order.
     const QList<QAbstractButton*>& flechas() const { return f_.flechas(); }
     // The hint timer of a look-up field (one for the window); nullptr for a field without a hint.
@@ -175,6 +182,13 @@ public:
     QString pista_posicion(int numero) const;
 
 protected:
+    // A window whose description depends on members written after it is created (the treasury
+    // kind): it is made empty, and `construye` makes it from its description before it is shown.
+    struct Diferida {};
+    FicheroMaestro(Diferida, QWidget* padre);
+    void construye(DescripcionFicha descripcion);
+    bool construida() const { return construida_; }
+
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     bool event(QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
@@ -250,6 +264,8 @@ private:
     void reposiciona();
     void conversion_riesgo(int indice);
     void carga_imagen(const QString& ruta, bool informar);
+    // The print menu filled again from the description's formats.
+    void carga_formatos();
     // A number field's text in its display form, as its column keeps the value.
     QString forma_numero(const ControlFicha& c, const QVariant& valor) const override;
     // True when the toolbar holds the button (its key shortcut works).
@@ -305,7 +321,9 @@ private:
     QSize pedido_;  // the most room the form has asked for since it was shown
     VigiaActivacion vigia_;
 
+    bool construida_ = false;
     QToolBar* toolFichero_ = nullptr;
+    QMenu* menuImprimir_ = nullptr;
     QActionGroup* grupoOrden_ = nullptr;
     ComandosVentana comandos_;
     QTimer* timerBuscar_ = nullptr;

@@ -198,6 +198,7 @@ void FormularioFicha::construye_pagina(int p, QWidget* hoja)
 
     // The frames of the page, each a grid of label / control pairs in two halves.
     QHash<int, QGridLayout*> rejillas;
+    QHash<int, int> columnaDeMarco;
     int numeroMarco = 0;
     for (const MarcoFicha& m : d_.marcos) {
         if (m.pagina != p)
@@ -216,10 +217,13 @@ void FormularioFicha::construye_pagina(int p, QWidget* hoja)
         rejilla->setVerticalSpacing(5);
         rejilla->setColumnStretch(1, 1);
         rejilla->setColumnStretch(3, 1);
+        columnaDeMarco.insert(numeroMarco, col);
         rejillas.insert(numeroMarco++, rejilla);
         columnas[col]->addWidget(caja);
     }
-    bool conMemo = false;
+    // A column whose frames hold a field of several lines grows with it; the other one keeps its
+    // rows together at the top.
+    bool conMemo[2] = {false, false};
     for (const ControlFicha& c : d_.controles) {
         if (c.pos.pagina != p)
             continue;
@@ -244,7 +248,7 @@ void FormularioFicha::construye_pagina(int p, QWidget* hoja)
         if (c.clase == ClaseCampo::Memo) {
             etiqueta->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             rejilla->setRowStretch(c.pos.fila, 1);
-            conMemo = true;
+            conMemo[columnaDeMarco.value(c.pos.marco)] = true;
         }
         rejilla->addWidget(etiqueta, c.pos.fila, col);
         rejilla->addWidget(celda, c.pos.fila, col + 1, 1, celdas);
@@ -261,10 +265,9 @@ void FormularioFicha::construye_pagina(int p, QWidget* hoja)
             columnas[col]->addWidget(imagen_, 0, Qt::AlignHCenter);
         }
     }
-    if (!conMemo)
-        for (QVBoxLayout* columna : columnas)
-            if (columna)
-                columna->addStretch(1);
+    for (int col = 0; col < 2; ++col)
+        if (columnas[col] && !conMemo[col])
+            columnas[col]->addStretch(1);
 }
 
 QWidget* FormularioFicha::construye_control(const ControlFicha& c, QWidget* padre)
@@ -314,8 +317,11 @@ QWidget* FormularioFicha::construye_control(const ControlFicha& c, QWidget* padr
         flechas->setObjectName(QStringLiteral("updownCampo%1").arg(c.indice));
         h->addWidget(flechas);
     }
-    if (!c.sufijo.isEmpty())
-        h->addWidget(new QLabel(c.sufijo, celda));
+    if (!c.sufijo.isEmpty()) {
+        auto* sufijo = new QLabel(c.sufijo, celda);
+        sufijo->setObjectName(QStringLiteral("etiSufijo%1").arg(c.indice));
+        h->addWidget(sufijo);
+    }
     const int indice = c.indice;
     if (!c.tabla.isEmpty()) {
         auto* b = new QToolButton(celda);

@@ -122,6 +122,7 @@ QIcon icono_boton(const QString& clave)
         {QStringLiteral("imprimir"), {QStringLiteral("document-print"), QStringLiteral("Im")}},
         {QStringLiteral("imprimir seleccion"), {QStringLiteral("document-print-preview"), QStringLiteral("Is")}},
         {QStringLiteral("duplicar"), {QStringLiteral("edit-copy"), QStringLiteral("Du")}},
+        {QStringLiteral("banco"), {QStringLiteral("document-send"), QStringLiteral("Bc")}},
         {QStringLiteral("ayuda"), {QStringLiteral("help-contents"), QStringLiteral("?")}},
         {QStringLiteral("salir"), {QStringLiteral("window-close"), QStringLiteral("S")}},
     };

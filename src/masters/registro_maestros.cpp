@@ -8,10 +8,12 @@
 #include "masters/familias.h"
 #include "masters/formas_pago.h"
 #include "masters/formatos_impresion.h"
+#include "masters/ingresos_gastos.h"
 #include "masters/mantenimiento_articulos.h"
 #include "masters/ofertas.h"
 #include "masters/piezas_ficha.h"
 #include "masters/proveedores.h"
+#include "masters/recibos_pagos.h"
 #include "masters/representantes.h"
 #include "masters/rejillas_articulos.h"
 #include "masters/tabla_descuentos.h"
@@ -43,6 +45,8 @@ void registra_ventanas_maestros()
     registra_ventana(QStringLiteral("frmTarifaDescuento"), [] { return new frmTarifaDescuento; });
     registra_ventana(QStringLiteral("frmOfertas"), [] { return new frmOfertas; });
     registra_ventana(QStringLiteral("frmFormatosImpresion"), [] { return new frmFormatosImpresion; });
+    registra_ventana(VentanaRecibosPagos, [] { return new frmRecibosPagos; });
+    registra_ventana(VentanaIngresosGastos, [] { return new frmIngresosGastos; });
     // A search on their tables from any window lists the fields by these windows' captions.
     registra_rotulos(QStringLiteral("Clientes"), [] { return rotulos_campos(descripcion_clientes()); });
     registra_rotulos(QStringLiteral("Proveedores"), [] { return rotulos_campos(descripcion_proveedores()); });

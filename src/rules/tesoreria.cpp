@@ -9,6 +9,7 @@
 #include "data/valores.h"
 #include "rules/conversiones.h"
 #include "rules/moneda.h"
+#include "rules/tipos_documento.h"
 
 namespace tpv {
 
@@ -210,6 +211,34 @@ bool existe_movimiento(QSqlDatabase db, const QString& tabla, std::int32_t numer
     const TablaTesoreria& t = tabla_tesoreria_de(tabla);
     return numero_de(db, QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ?").arg(q(t.tabla), q(t.numero)), {numero})
         .has_value();
+}
+
+std::optional<DocumentoMovimiento> documento_de_movimiento(QSqlDatabase db, const QString& tabla,
+                                                           std::int32_t numero)
+{
+    const TablaTesoreria& t = tabla_tesoreria_de(tabla);
+    if (!t.de_plazos())
+        return std::nullopt;
+    const TipoDocumento* tipo = nullptr;
+    for (const TipoDocumento& d : tabla_tipos_documento())
+        if (d.tabla_tesoreria.compare(t.tabla, Qt::CaseInsensitive) == 0) {
+            tipo = &d;
+            break;
+        }
+    if (!tipo)
+        return std::nullopt;
+    const std::optional<std::int32_t> documento =
+        numero_de(db, QStringLiteral("SELECT %2 FROM %1 WHERE %3 = ?").arg(q(t.tabla), q(t.referencia), q(t.numero)),
+                  {numero});
+    if (!documento || *documento == 0)
+        return std::nullopt;
+    const bool guardado =
+        numero_de(db, QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ?").arg(q(tipo->cabecera), q(tipo->campo_numero)),
+                  {*documento})
+            .has_value();
+    if (!guardado)
+        return std::nullopt;
+    return DocumentoMovimiento{tipo->nombre, tipo->texto_el(), *documento};
 }
 
 std::int32_t siguiente_numero_tesoreria(QSqlDatabase db, const QString& tabla)

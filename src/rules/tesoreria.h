@@ -119,6 +119,19 @@ std::vector<MovimientoTesoreria> recibos_documento(QSqlDatabase db, const QStrin
 std::vector<MovimientoTesoreria> crea_recibos(QSqlDatabase db, const QString& tabla, std::int32_t documento,
                                               const MovimientoTesoreria& modelo, const std::vector<Plazo>& plazos);
 
+// The stored document a receipt, collection or payment belongs to: the document type whose
+// instalments the table holds (a customer receipt's sales invoice, a collection's sales note),
+// its number as the row names it, and how messages call it ("la factura de venta"). nullopt when
+// the row is not stored, names no document (0), names one that is not stored, or its table
+// belongs to no document type (payments to agents and shop assistants, income and expenses).
+struct DocumentoMovimiento {
+    QString tipo;
+    QString nombre;
+    std::int32_t numero = 0;
+};
+std::optional<DocumentoMovimiento> documento_de_movimiento(QSqlDatabase db, const QString& tabla,
+                                                           std::int32_t numero);
+
 // Deletes the receipts of a document (the document itself is going, or its receipts are made
 // again); returns how many.
 int elimina_recibos_documento(QSqlDatabase db, const QString& tabla, std::int32_t documento);

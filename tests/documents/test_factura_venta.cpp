@@ -16,6 +16,7 @@
 #include "documents/factura_venta.h"
 #include "documents/rejilla_bases.h"
 #include "documents/rejilla_lineas.h"
+#include "masters/ficha_maestra.h"
 #include "pos/ticket_venta.h"
 #include "rules/almacen_documentos.h"
 #include "rules/conversion.h"
@@ -715,7 +716,7 @@ TEST_F(FacturaVenta, AnEditedTotalLaysThePendingReceiptsOutAgainAndKeepsThePaidO
     EXPECT_EQ(AlmacenDocumentos(base_datos(), TipoFacturasVenta).lee(1)->lineas.at(0).cantidad, 12);
 }
 
-TEST_F(FacturaVenta, F7OpensTheChosenTicketAndF6OpensNothingWhileThereIsNoReceiptsWindow)
+TEST_F(FacturaVenta, F6OpensTheChosenReceiptAndF7TheChosenTicket)
 {
     registra_ventana_tickets(principal.get());
     inserta_parte(QStringLiteral("Cajas"), 1, QStringLiteral("Caja Principal"));
@@ -730,7 +731,14 @@ TEST_F(FacturaVenta, F7OpensTheChosenTicketAndF6OpensNothingWhileThereIsNoReceip
     pulsa(Qt::Key_F6);
     procesa();
     EXPECT_EQ(g().textos(), QStringList{});
+    auto* recibo = activa_como<FicheroMaestro>();
+    ASSERT_NE(recibo, nullptr);
+    EXPECT_EQ(recibo->windowTitle(), QStringLiteral("Recibos de Clientes"));
+    EXPECT_EQ(recibo->texto(0), QStringLiteral("1"));
+    recibo->parentWidget()->close();
+    procesa();
     EXPECT_EQ(principal->area()->subWindowList().size(), 1);
+    activa();
     pulsa(Qt::Key_F7);
     procesa();
     QMdiSubWindow* s = principal->area()->activeSubWindow();

@@ -400,5 +400,49 @@ TEST_F(Tesoreria, RowsAndSumsByPartyTillDayAndZone)
     EXPECT_EQ(sumas_tesoreria(db, recibos, {.campo = QStringLiteral("Cliente"), .clave = 2}).size(), 1);
 }
 
+// The document a receipt, collection or payment belongs to, by its table's document type: a
+// stored one is named; one that is gone, none (0), a row that is gone and the tables of no
+// document type name nothing.
+TEST_F(Tesoreria, TheDocumentARowBelongsToIsNamedWhenItIsStored)
+{
+    const struct {
+        const char* tabla;
+        const char* cabecera;  // "" for a table of no document type
+        const char* singular;
+    } casos[] = {
+        {"Recibos de Clientes", "Cabecera Facturas de Venta", "la factura de venta"},
+        {"Cobros de Notas de Venta", "Cabecera Notas de Venta", "la nota de venta"},
+        {"Pagos a Proveedores", "Cabecera Facturas de Compra", "la factura de compra"},
+        {"Pagos de Notas de Compra", "Cabecera Notas de Compra", "la nota de compra"},
+        {"Pagos a Representantes", "", ""},
+        {"Pagos a Dependientes", "", ""},
+        {"Ingresos", "", ""},
+    };
+    for (const auto& c : casos) {
+        const QString tabla = QString::fromUtf8(c.tabla);
+        SCOPED_TRACE(c.tabla);
+        const TablaTesoreria& t = tabla_tesoreria_de(tabla);
+        if (*c.cabecera)
+            inserta(QString::fromUtf8(c.cabecera), {{QStringLiteral("Numero"), 12}});
+        // Rows naming document 12 (stored), 13 (not stored) and none.
+        for (const auto& [numero, documento] : {std::pair{1, 12}, std::pair{2, 13}, std::pair{3, 0}}) {
+            QVariantMap fila{{t.numero, numero}, {QStringLiteral("Importe"), 10}};
+            if (!t.referencia.isEmpty())
+                fila.insert(t.referencia, documento);
+            inserta(tabla, fila);
+        }
+        const std::optional<DocumentoMovimiento> d = documento_de_movimiento(base_datos(), tabla, 1);
+        if (*c.cabecera) {
+            ASSERT_TRUE(d);
+            EXPECT_EQ(d->numero, 12);
+            EXPECT_EQ(d->nombre, QString::fromUtf8(c.singular));
+        } else {
+            EXPECT_FALSE(d);
+        }
+        for (std::int32_t numero : {2, 3, 4})
+            EXPECT_FALSE(documento_de_movimiento(base_datos(), tabla, numero)) << numero;
+    }
+}
+
 }  // namespace
 }  // namespace tpv
