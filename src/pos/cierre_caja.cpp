@@ -7,6 +7,7 @@
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/reloj_arena.h"
+#include "output/impresos_cierre.h"
 #include "pos/inicio_ticket.h"
 #include "rules/conversiones.h"
 #include "shell/codigos.h"
@@ -42,9 +43,43 @@ namespace tpv {
 
 namespace {
 
+// The close as the printouts take it: the one on screen, read first when the list was never
+// shown.
+const CierreCaja* cierre_para_imprimir(frmCierreCaja& v)
+{
+    if (!v.cierre())
+        v.muestra_cierre();
+    return v.cierre() ? &*v.cierre() : nullptr;
+}
+
+// A printout of the close shown.
+ImpresionCierre del_cierre(void (*imprime)(QSqlDatabase, const CierreCaja&))
+{
+    return [imprime](frmCierreCaja& v) {
+        if (const CierreCaja* c = cierre_para_imprimir(v))
+            imprime(base_datos(), *c);
+    };
+}
+
+// The receipt-printer printouts of buttons 3 to 10 (output/impresos_cierre.h).
+std::map<int, ImpresionCierre> impresiones_de_serie()
+{
+    return {
+        {ImprimirCierre, del_cierre([](QSqlDatabase db, const CierreCaja& c) { imprime_cierre(db, c, false); })},
+        {ResumenCierre, del_cierre([](QSqlDatabase db, const CierreCaja& c) { imprime_cierre(db, c, true); })},
+        {ImprimirDiarioCaja, del_cierre([](QSqlDatabase db, const CierreCaja& c) { imprime_diario_caja(db, c, false, false); })},
+        {ResumenDiarioCaja, del_cierre([](QSqlDatabase db, const CierreCaja& c) { imprime_diario_caja(db, c, true, false); })},
+        {ResumenCompleto, del_cierre([](QSqlDatabase db, const CierreCaja& c) { imprime_diario_caja(db, c, true, true); })},
+        {VolcadoTickets, del_cierre([](QSqlDatabase db, const CierreCaja& c) { vuelca_tickets(db, c); })},
+        // The sales summaries cover every till's pending tickets, not the close's.
+        {ImprimirDiarioVentas, [](frmCierreCaja&) { imprime_diario_ventas(base_datos()); }},
+        {VentasFamilias, [](frmCierreCaja&) { imprime_ventas_familias(base_datos()); }},
+    };
+}
+
 std::map<int, ImpresionCierre>& impresiones()
 {
-    static std::map<int, ImpresionCierre> m;
+    static std::map<int, ImpresionCierre> m = impresiones_de_serie();
     return m;
 }
 
@@ -195,6 +230,11 @@ private:
 };
 
 // ============================================================================ the window
+
+void conecta_impresiones_cierre()
+{
+    impresiones() = impresiones_de_serie();
+}
 
 void conecta_impresion_cierre(int boton, ImpresionCierre impresion)
 {

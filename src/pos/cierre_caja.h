@@ -18,8 +18,10 @@
 //    is read before the question, so the operator sees what is being invoiced;
 //  - clicking a column header sorts by it (again: the other way), numbers, dates and amounts by
 //    value; F8 prints the whole list and F9 the selected rows on the page printer;
-//  - the receipt-printer printouts (buttons 3 to 10) are plugged in by the output side
-//    (`conecta_impresion_cierre`); one not plugged in says it is not available.
+//  - the receipt-printer printouts (buttons 3 to 10) print the close on screen (read first when
+//    the list was never shown) through output/impresos_cierre.h; the sales summaries cover every
+//    till's pending tickets. A printout taken out (`conecta_impresion_cierre`) says it is not
+//    available.
 // The window asks no access password, as its menu entry sets none. Ctrl+S closes it; Ctrl+F is
 // swallowed; Enter and Esc move the focus forward and back.
 
@@ -70,6 +72,8 @@ class frmCierreCaja;
 using ImpresionCierre = std::function<void(frmCierreCaja&)>;
 // Plugs the printout of button `boton` in (an empty one takes it out again).
 void conecta_impresion_cierre(int boton, ImpresionCierre impresion);
+// Every button back to its own printout.
+void conecta_impresiones_cierre();
 
 // The columns of the list.
 enum ColumnaCierre : int {

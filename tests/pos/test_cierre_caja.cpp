@@ -11,6 +11,9 @@
 #include "data/consulta.h"
 #include "data/escritor.h"
 #include "platform/impresoras.h"
+#include "output/claves_dispositivos.h"
+#include "output/impresion_documento.h"
+#include "output/puertos_prueba.h"
 #include "pos/cierre_caja.h"
 #include "pos/inicio_ticket.h"
 #include "pos/registro_tpv.h"
@@ -340,6 +343,7 @@ TEST_F(CierreCajaVentana, F8PrintsTheWholeListAndF9TheSelectedRows)
 TEST_F(CierreCajaVentana, AReceiptPrinterButtonRunsItsPrintoutOrSaysItIsNotAvailable)
 {
     frmCierreCaja* v = abre_cierre();
+    conecta_impresion_cierre(ImprimirCierre, {});
     v->btnCierre(ImprimirCierre)->click();
     EXPECT_EQ(mostrados(), QStringList{"La impresión \"Imprimir Cierre de Caja\" no está disponible."});
     int veces = 0;
@@ -348,9 +352,23 @@ TEST_F(CierreCajaVentana, AReceiptPrinterButtonRunsItsPrintoutOrSaysItIsNotAvail
         ++veces;
     });
     v->btnCierre(ResumenCompleto)->click();
-    conecta_impresion_cierre(ResumenCompleto, {});
+    conecta_impresiones_cierre();
     EXPECT_EQ(veces, 1);
     EXPECT_EQ(mostrados().size(), 1);
+    // Each button has its own printout again: the close goes to the receipt printer, read
+    // first since the list was never shown.
+    PuertoParalelo lpt1(QStringLiteral("LPT1"));
+    if (!lpt1.valido())
+        GTEST_SKIP() << "no FIFO to stand in for the printer";
+    escribe_ajuste(dispositivo::TicketPuerto, QStringLiteral("Impresora"));
+    v->btnCierre(ImprimirCierre)->click();
+    espera_tickets_enviados();
+    EXPECT_TRUE(v->cierre().has_value());
+    const QByteArray recibido = lpt1.recibido(400);
+    EXPECT_TRUE(recibido.contains("Cierre de Caja")) << recibido.toStdString();
+    // Reading the list said so: this fixture's till has nothing pending.
+    EXPECT_TRUE(mostrados().value(1).startsWith(QStringLiteral("No existe ningún ticket pendiente de facturar.")));
+    EXPECT_EQ(mostrados().size(), 2) << mostrados().join('|').toStdString();
 }
 
 TEST_F(CierreCajaVentana, CtrlSClosesTheWindowAndCtrlFIsSwallowed)
