@@ -279,6 +279,13 @@ int Sentencia::sobrepasa(void* sentencia)
     return 1;
 }
 
+void Sentencia::reinicia()
+{
+    viva();
+    sqlite3_reset(st_);
+    agotada_ = false;
+}
+
 int Sentencia::ejecuta()
 {
     while (siguiente()) {

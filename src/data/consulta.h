@@ -71,6 +71,9 @@ public:
     bool agotada() const { return agotada_; }
     // Runs a statement that returns no rows; the rows it changed.
     int ejecuta();
+    // Back to before its first row, its values kept, for another run with new ones (a statement
+    // written once for many rows).
+    void reinicia();
 
     int columnas() const;
     QString nombre_columna(int i) const;

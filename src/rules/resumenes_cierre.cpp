@@ -10,6 +10,8 @@
 #include "rules/redondeo.h"
 #include "rules/tipos_documento.h"
 
+#include <QHash>
+
 namespace tpv {
 
 namespace {
@@ -33,27 +35,53 @@ QString condicion_pendiente()
              q(QStringLiteral("Numero")));
 }
 
-// The sums of the lines of pending tickets per article code as the lines keep it: the quantity
-// "c" and the amount "i" in the principal currency, on the alias v with the code "art". The
+// The table the sums per code are put in for the summaries' queries: the connection's own
+// temporary one, never in the company file.
+const QString TablaSumas = QStringLiteral("temp.\"Sumas Resumen Ventas\"");
+
+// The sums of the lines of pending tickets per article code as the lines keep it, into
+// `TablaSumas` ("art", the quantity "c" and the amount "i" in the principal currency). The
 // pending headers are walked first and their lines reached by ticket number, which reads the
-// lines in the order they are stored (reaching each line's header from the line would read the
-// file at random). The lines are grouped by their code's bytes, which sorts a million lines far
-// faster than the case-insensitive comparison would; the codes that remain are then matched to
-// their article case-insensitively, as every look-up of a code is. Its values to bind are
-// `valores_importe`, in this order.
-QString sumas_por_codigo()
+// lines in the order they are stored; the lines are added up here, by their code's exact text,
+// as they come: a million lines need no sort. The codes then are matched to their articles
+// case-insensitively by the summaries' queries (`articulos_de_sumas`), as every look-up of a code
+// is. A line is taken as the totals engine takes it: quantity and price at their decimals (the
+// price at those of the ticket's currency), less the discount at its decimals; then into the
+// principal currency.
+void suma_por_codigo(const QSqlDatabase& db)
 {
-    // As the totals engine takes a line: quantity and price at their decimals (the price at those
-    // of the ticket's currency), less the discount at its decimals; then into the principal
-    // currency.
     const TipoDocumento& t = tipo_tickets();
-    return QStringLiteral("(SELECT l.%1 COLLATE BINARY AS art, SUM(l.%2) AS c, SUM(redondea(l.%2, ?) * redondea(l.%3, "
-                          "CASE h.%5 WHEN 1 THEN ? WHEN 2 THEN ? ELSE 0 END) * (1 - redondea(l.%4, ?) / 100.0) * CASE "
-                          "WHEN h.%5 = 1 THEN ? ELSE ? END) AS i FROM %7 AS h CROSS JOIN %6 AS l ON l.%8 = h.%8 WHERE ")
-               .arg(q(QStringLiteral("Articulo")), q(QStringLiteral("Cantidad")), q(QStringLiteral("Precio")),
-                    q(QStringLiteral("Descuento")), q(QStringLiteral("Moneda")), q(t.lineas), q(t.cabecera),
-                    q(QStringLiteral("Numero"))) +
-           condicion_pendiente() + QStringLiteral(" GROUP BY l.%1 COLLATE BINARY) AS v").arg(q(QStringLiteral("Articulo")));
+    Sentencia s(db, QStringLiteral("SELECT l.%1, l.%2, l.%3, l.%4, h.%5 FROM %7 AS h CROSS JOIN %6 AS l ON l.%8 = h.%8 WHERE ")
+                            .arg(q(QStringLiteral("Articulo")), q(QStringLiteral("Cantidad")), q(QStringLiteral("Precio")),
+                                 q(QStringLiteral("Descuento")), q(QStringLiteral("Moneda")), q(t.lineas), q(t.cabecera),
+                                 q(QStringLiteral("Numero"))) +
+                        condicion_pendiente());
+    const VariablesPublicas& v = vp();
+    const int principal = v.MonedaPrincipal;
+    const int dq = v.DecimalesCantidades, dd = v.DecimalesDescuento;
+    const int dm1 = decimales_moneda(1), dm2 = decimales_moneda(2);
+    const double f1 = factor_moneda(1, principal), f2 = factor_moneda(2, principal);
+    struct Suma {
+        double c = 0, i = 0;
+    };
+    QHash<QString, Suma> sumas;
+    while (s.siguiente()) {
+        const double cantidad = s.real(1);
+        const qint64 moneda = s.entero(4);
+        const int dm = moneda == 1 ? dm1 : moneda == 2 ? dm2 : 0;
+        Suma& x = sumas[s.valor(0).toString()];
+        x.c += cantidad;
+        x.i += redondea(cantidad, dq) * redondea(s.real(2), dm) * (1 - redondea(s.real(3), dd) / 100.0) *
+               (moneda == 1 ? f1 : f2);
+    }
+    ejecuta(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS \"Sumas Resumen Ventas\" (art TEXT, c REAL, i REAL)"));
+    ejecuta(db, QStringLiteral("DELETE FROM ") + TablaSumas);
+    Sentencia inserta(db, QStringLiteral("INSERT INTO ") + TablaSumas + QStringLiteral(" VALUES (?, ?, ?)"));
+    for (auto it = sumas.cbegin(); it != sumas.cend(); ++it) {
+        inserta.enlaza({it.key(), it.value().c, it.value().i});
+        inserta.ejecuta();
+        inserta.reinicia();
+    }
 }
 
 // The articles of those sums, on the alias a.
@@ -61,14 +89,6 @@ QString articulos_de_sumas()
 {
     return QStringLiteral(" JOIN %1 AS a ON a.%2 = v.art COLLATE %3")
         .arg(q(QStringLiteral("Articulos")), q(QStringLiteral("Referencia")), QString::fromLatin1(NombreIntercalacion));
-}
-
-QVariantList valores_importe()
-{
-    const VariablesPublicas& v = vp();
-    const int principal = v.MonedaPrincipal;
-    return {int(v.DecimalesCantidades), decimales_moneda(1), decimales_moneda(2), int(v.DecimalesDescuento),
-            factor_moneda(1, principal), factor_moneda(2, principal)};
 }
 
 int decimales_principal()
@@ -96,15 +116,15 @@ AlcanceVentas lee_alcance(const QSqlDatabase& db)
     return r;
 }
 
-// Runs a summary's query (its code, name, quantity and amount per row; the values of
-// `sumas_por_codigo` to bind) and reads what it covers in the same read, so that both come from one state of the file.
+// Runs a summary's query over the sums per code (its code, name, quantity and amount per row) and
+// reads what it covers in the same read, so that both come from one state of the file.
 ResumenVentas lee_resumen(const QSqlDatabase& db, const QString& sql)
 {
     Transaccion tr(db);
     ResumenVentas r;
     r.alcance = lee_alcance(db);
+    suma_por_codigo(db);
     Sentencia s(db, sql);
-    s.enlaza(valores_importe());
     const int dp = decimales_principal();
     while (s.siguiente()) {
         VentaResumen v;
@@ -132,7 +152,7 @@ ResumenVentas ventas_por_articulo(QSqlDatabase db)
     const QString referencia = q(QStringLiteral("Referencia"));
     return lee_resumen(db, QStringLiteral("SELECT a.%1, MIN(a.%2), SUM(v.c), SUM(v.i) FROM ")
                                    .arg(referencia, q(QStringLiteral("Descripcion Corta"))) +
-                               sumas_por_codigo() + articulos_de_sumas() +
+                               TablaSumas + QStringLiteral(" AS v") + articulos_de_sumas() +
                                QStringLiteral(" GROUP BY a.%1 ORDER BY a.%1").arg(referencia));
 }
 
@@ -143,7 +163,7 @@ ResumenVentas ventas_por_familia(QSqlDatabase db)
     return lee_resumen(db, QStringLiteral("SELECT f.%1, f.%2, s.c, s.i FROM %3 AS f LEFT JOIN (SELECT a.%4 AS fa, "
                                           "SUM(v.c) AS c, SUM(v.i) AS i FROM ")
                                    .arg(codigo, q(QStringLiteral("Nombre")), q(QStringLiteral("Familias")), familia) +
-                               sumas_por_codigo() + articulos_de_sumas() +
+                               TablaSumas + QStringLiteral(" AS v") + articulos_de_sumas() +
                                QStringLiteral(" GROUP BY a.%1) AS s ON s.fa = f.%2 ORDER BY f.%2").arg(familia, codigo));
 }
 

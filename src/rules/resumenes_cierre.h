@@ -12,8 +12,9 @@
 // its article exists in "Articulos"; for the families, when that article's family exists too.
 // Quantities keep their decimals.
 //
-// Each summary is one grouped query, whatever the number of tickets and lines, and what it covers
-// one more.
+// Each summary reads the pending lines once, adding them up per code as they come (a million
+// lines need no sort), then one grouped query over those sums gives the articles or families,
+// whatever the number of tickets and lines; what it covers is one more query.
 
 #include <QDate>
 #include <QSqlDatabase>
