@@ -344,6 +344,16 @@ QVariant Sentencia::valor(int i) const
     }
 }
 
+std::string_view Sentencia::texto_utf8(int i) const
+{
+    if (!st_)
+        return {};
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+    if (!t)
+        return {};
+    return std::string_view(t, static_cast<size_t>(sqlite3_column_bytes(st_, i)));
+}
+
 double Sentencia::real(int i) const
 {
     if (!st_)

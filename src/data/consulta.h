@@ -5,6 +5,7 @@
 // "busy" or "locked" in any statement, the beginning of a transaction or its commit): it comes
 // out as nerror::EmpresaOcupada with its Spanish text (base/error.h), whatever statement it was.
 
+#include <string_view>
 #include "base/error.h"
 
 #include <QSqlDatabase>
@@ -85,6 +86,10 @@ public:
     // The value as a number without going through QVariant, for passes over many rows: what
     // `valor(i).toDouble()` / `.toLongLong()` give (0 for NULL).
     double real(int i) const;
+    // The column's text as the file keeps it (UTF-8), without a copy: valid until the next row.
+    // Empty for NULL. For reading a million rows where a QString each would cost more than the
+    // read.
+    std::string_view texto_utf8(int i) const;
     qint64 entero(int i) const;
     bool es_nulo(int i) const;
     qint64 ultimo_rowid() const;

@@ -10,7 +10,12 @@
 #include "rules/redondeo.h"
 #include "rules/tipos_documento.h"
 
-#include <QHash>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace tpv {
 
@@ -35,20 +40,25 @@ QString condicion_pendiente()
              q(QStringLiteral("Numero")));
 }
 
-// The table the sums per code are put in for the summaries' queries: the connection's own
-// temporary one, never in the company file.
-const QString TablaSumas = QStringLiteral("temp.\"Sumas Resumen Ventas\"");
+// The sums of one article code: quantity and amount in the principal currency.
+struct Suma {
+    double c = 0, i = 0;
+};
 
-// The sums of the lines of pending tickets per article code as the lines keep it, into
-// `TablaSumas` ("art", the quantity "c" and the amount "i" in the principal currency). The
-// pending headers are walked first and their lines reached by ticket number, which reads the
-// lines in the order they are stored; the lines are added up here, by their code's exact text,
-// as they come: a million lines need no sort. The codes then are matched to their articles
-// case-insensitively by the summaries' queries (`articulos_de_sumas`), as every look-up of a code
-// is. A line is taken as the totals engine takes it: quantity and price at their decimals (the
-// price at those of the ticket's currency), less the discount at its decimals; then into the
-// principal currency.
-void suma_por_codigo(const QSqlDatabase& db)
+// Hashes the codes as the file keeps them, looked up by a view of the row's text.
+struct HashTexto {
+    using is_transparent = void;
+    size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
+};
+
+// The sums of the lines of pending tickets per article code as the lines keep it, sorted in the
+// order of the codes (case-insensitive, as every look-up of a code). The pending headers are
+// walked first and their lines reached by ticket number, which reads the lines in the order they
+// are stored; the lines are added up here, by their code's exact text, as they come: a million
+// lines need no sort. A line is taken as the totals engine takes it: quantity and price at their
+// decimals (the price at those of the ticket's currency), less the discount at its decimals;
+// then into the principal currency.
+std::vector<std::pair<QString, Suma>> sumas_por_codigo(const QSqlDatabase& db)
 {
     const TipoDocumento& t = tipo_tickets();
     Sentencia s(db, QStringLiteral("SELECT l.%1, l.%2, l.%3, l.%4, h.%5 FROM %7 AS h CROSS JOIN %6 AS l ON l.%8 = h.%8 WHERE ")
@@ -61,34 +71,61 @@ void suma_por_codigo(const QSqlDatabase& db)
     const int dq = v.DecimalesCantidades, dd = v.DecimalesDescuento;
     const int dm1 = decimales_moneda(1), dm2 = decimales_moneda(2);
     const double f1 = factor_moneda(1, principal), f2 = factor_moneda(2, principal);
-    struct Suma {
-        double c = 0, i = 0;
-    };
-    QHash<QString, Suma> sumas;
+    std::unordered_map<std::string, Suma, HashTexto, std::equal_to<>> sumas;
     while (s.siguiente()) {
         const double cantidad = s.real(1);
         const qint64 moneda = s.entero(4);
         const int dm = moneda == 1 ? dm1 : moneda == 2 ? dm2 : 0;
-        Suma& x = sumas[s.valor(0).toString()];
+        const std::string_view codigo = s.texto_utf8(0);
+        auto it = sumas.find(codigo);
+        if (it == sumas.end())
+            it = sumas.emplace(std::string(codigo), Suma{}).first;
+        Suma& x = it->second;
         x.c += cantidad;
         x.i += redondea(cantidad, dq) * redondea(s.real(2), dm) * (1 - redondea(s.real(3), dd) / 100.0) *
                (moneda == 1 ? f1 : f2);
     }
-    ejecuta(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS \"Sumas Resumen Ventas\" (art TEXT, c REAL, i REAL)"));
-    ejecuta(db, QStringLiteral("DELETE FROM ") + TablaSumas);
-    Sentencia inserta(db, QStringLiteral("INSERT INTO ") + TablaSumas + QStringLiteral(" VALUES (?, ?, ?)"));
-    for (auto it = sumas.cbegin(); it != sumas.cend(); ++it) {
-        inserta.enlaza({it.key(), it.value().c, it.value().i});
-        inserta.ejecuta();
-        inserta.reinicia();
-    }
+    std::vector<std::pair<QString, Suma>> r;
+    r.reserve(sumas.size());
+    for (const auto& [codigo, suma] : sumas)
+        r.emplace_back(QString::fromUtf8(codigo.data(), qsizetype(codigo.size())), suma);
+    std::sort(r.begin(), r.end(), [](const auto& a, const auto& b) { return compara_texto(a.first, b.first) < 0; });
+    return r;
 }
 
-// The articles of those sums, on the alias a.
-QString articulos_de_sumas()
+// An article that sold: its code, short description, family and what its codes add up to.
+struct Vendido {
+    QString referencia, nombre;
+    qint64 familia = 0;
+    Suma suma;
+};
+
+// The articles of those sums, in code order: "Articulos" read once in the order of its codes and
+// merged with the sums, so that every code the lines keep meets its article as a look-up would
+// ("a1" and "A1" are one article). Codes of no article count nowhere.
+std::vector<Vendido> articulos_vendidos(const QSqlDatabase& db, const std::vector<std::pair<QString, Suma>>& sumas)
 {
-    return QStringLiteral(" JOIN %1 AS a ON a.%2 = v.art COLLATE %3")
-        .arg(q(QStringLiteral("Articulos")), q(QStringLiteral("Referencia")), QString::fromLatin1(NombreIntercalacion));
+    std::vector<Vendido> r;
+    if (sumas.empty())
+        return r;
+    Sentencia s(db, QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1")
+                        .arg(q(QStringLiteral("Referencia")), q(QStringLiteral("Descripcion Corta")),
+                             q(QStringLiteral("Familia")), q(QStringLiteral("Articulos"))));
+    size_t k = 0;
+    while (k < sumas.size() && s.siguiente()) {
+        const QString referencia = s.valor(0).toString();
+        while (k < sumas.size() && compara_texto(sumas[k].first, referencia) < 0)
+            ++k;
+        if (k == sumas.size() || compara_texto(sumas[k].first, referencia) != 0)
+            continue;
+        Vendido v{referencia, s.valor(1).toString(), s.entero(2), {}};
+        for (; k < sumas.size() && compara_texto(sumas[k].first, referencia) == 0; ++k) {
+            v.suma.c += sumas[k].second.c;
+            v.suma.i += sumas[k].second.i;
+        }
+        r.push_back(std::move(v));
+    }
+    return r;
 }
 
 int decimales_principal()
@@ -116,24 +153,18 @@ AlcanceVentas lee_alcance(const QSqlDatabase& db)
     return r;
 }
 
-// Runs a summary's query over the sums per code (its code, name, quantity and amount per row) and
-// reads what it covers in the same read, so that both come from one state of the file.
-ResumenVentas lee_resumen(const QSqlDatabase& db, const QString& sql)
+// A summary's rows, from the articles sold, and what it covers, both from one read of the file.
+ResumenVentas lee_resumen(const QSqlDatabase& db,
+                          const std::function<void(const std::vector<Vendido>&, ResumenVentas&)>& filas)
 {
     Transaccion tr(db);
     ResumenVentas r;
     r.alcance = lee_alcance(db);
-    suma_por_codigo(db);
-    Sentencia s(db, sql);
+    filas(articulos_vendidos(db, sumas_por_codigo(db)), r);
     const int dp = decimales_principal();
-    while (s.siguiente()) {
-        VentaResumen v;
-        v.codigo = s.valor(0).toString();
-        v.nombre = s.valor(1).toString();
-        v.cantidad = s.real(2);
-        v.importe = redondea(s.real(3), dp);
+    for (VentaResumen& v : r.filas) {
+        v.importe = redondea(v.importe, dp);
         r.total += v.importe;
-        r.filas.push_back(std::move(v));
     }
     r.total = redondea(r.total, dp);
     tr.confirma();
@@ -149,22 +180,31 @@ AlcanceVentas alcance_pendientes(QSqlDatabase db)
 
 ResumenVentas ventas_por_articulo(QSqlDatabase db)
 {
-    const QString referencia = q(QStringLiteral("Referencia"));
-    return lee_resumen(db, QStringLiteral("SELECT a.%1, MIN(a.%2), SUM(v.c), SUM(v.i) FROM ")
-                                   .arg(referencia, q(QStringLiteral("Descripcion Corta"))) +
-                               TablaSumas + QStringLiteral(" AS v") + articulos_de_sumas() +
-                               QStringLiteral(" GROUP BY a.%1 ORDER BY a.%1").arg(referencia));
+    return lee_resumen(db, [](const std::vector<Vendido>& vendidos, ResumenVentas& r) {
+        for (const Vendido& v : vendidos)
+            r.filas.push_back({v.referencia, v.nombre, v.suma.c, v.suma.i});
+    });
 }
 
 ResumenVentas ventas_por_familia(QSqlDatabase db)
 {
-    const QString codigo = q(QStringLiteral("Codigo"));
-    const QString familia = q(QStringLiteral("Familia"));
-    return lee_resumen(db, QStringLiteral("SELECT f.%1, f.%2, s.c, s.i FROM %3 AS f LEFT JOIN (SELECT a.%4 AS fa, "
-                                          "SUM(v.c) AS c, SUM(v.i) AS i FROM ")
-                                   .arg(codigo, q(QStringLiteral("Nombre")), q(QStringLiteral("Familias")), familia) +
-                               TablaSumas + QStringLiteral(" AS v") + articulos_de_sumas() +
-                               QStringLiteral(" GROUP BY a.%1) AS s ON s.fa = f.%2 ORDER BY f.%2").arg(familia, codigo));
+    return lee_resumen(db, [&db](const std::vector<Vendido>& vendidos, ResumenVentas& r) {
+        std::map<qint64, Suma> por_familia;
+        for (const Vendido& v : vendidos) {
+            Suma& f = por_familia[v.familia];
+            f.c += v.suma.c;
+            f.i += v.suma.i;
+        }
+        // Every family, sold or not, in code order; articles of a family that does not exist
+        // count in none.
+        Sentencia s(db, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                            .arg(q(QStringLiteral("Codigo")), q(QStringLiteral("Nombre")), q(QStringLiteral("Familias"))));
+        while (s.siguiente()) {
+            const auto it = por_familia.find(s.entero(0));
+            const Suma f = it == por_familia.end() ? Suma{} : it->second;
+            r.filas.push_back({s.valor(0).toString(), s.valor(1).toString(), f.c, f.i});
+        }
+    });
 }
 
 }  // namespace tpv
