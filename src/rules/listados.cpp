@@ -253,6 +253,54 @@ QString rellena(double x, int enteros, int decimales)
     return s;
 }
 
+// Widens columns to their cells. Measuring every cell of a long list in the list's font costs more
+// than reading the list, so each character's width is measured once, and a text whose
+// characters added up cannot reach the column's width is not measured whole: a text is never
+// wider than its characters' advances one after another (kerning and ligatures only narrow it).
+class Medidor {
+public:
+    explicit Medidor(const MideTexto& mide) : mide_(mide) {}
+
+    double caracter(QChar c)
+    {
+        const char16_t u = c.unicode();
+        if (u < Directos) {
+            double& w = directos_[u];
+            if (w < 0)
+                w = mide_(QString(c));
+            return w;
+        }
+        const auto it = otros_.constFind(u);
+        if (it != otros_.cend())
+            return *it;
+        const double w = mide_(QString(c));
+        otros_.insert(u, w);
+        return w;
+    }
+
+    void ensancha(ColumnaListado& col, const QString& texto)
+    {
+        if (texto.isEmpty())
+            return;
+        double cota = 0;
+        for (QChar c : texto)
+            cota += caracter(c);
+        if (ancho_columna(cota) <= col.ancho)
+            return;
+        col.ancho = std::max(col.ancho, ancho_columna(mide_(texto)));
+    }
+
+private:
+    static constexpr char16_t Directos = 0x250;
+    const MideTexto& mide_;
+    std::array<double, Directos> directos_ = [] {
+        std::array<double, Directos> a{};
+        a.fill(-1);
+        return a;
+    }();
+    QHash<char16_t, double> otros_;
+};
+
 bool dentro(double v, double desde, double hasta)
 {
     return desde <= v && v <= hasta;
@@ -467,6 +515,7 @@ ResultadoListado ejecuta_listado(QSqlDatabase db, const PeticionListado& p, cons
     }
 
     // ---- rows
+    Medidor medidor(mide);
     const RangoListado& cuarto = p.rangos[3];
     const int n_columnas = int(f.columnas.size());
     std::vector<double> sumas(size_t(n_columnas), 0.0);
@@ -575,11 +624,7 @@ ResultadoListado ejecuta_listado(QSqlDatabase db, const PeticionListado& p, cons
         for (int i = 0; i < n_columnas; ++i) {
             ColumnaListado& col = f.columnas[i];
             const QString& t = celdas.at(i);
-            if (!t.isEmpty()) {
-                const int w = ancho_columna(mide(t));
-                if (w > col.ancho)
-                    col.ancho = w;
-            }
+            medidor.ensancha(col, t);
             if (col.suma)
                 sumas[size_t(i)] += cifras[size_t(i)];
         }
