@@ -29,6 +29,7 @@
 #include "banco_ventana_tickets.h"
 #include "banco_vista_factura.h"
 #include "banco_tarifa.h"
+#include "banco_tallas.h"
 
 #include "companyfile/actualizacion.h"
 #include "companyfile/apertura.h"
@@ -566,6 +567,13 @@ void rondas(const QString& ruta)
               resumenes.articulos.plano, Meta::en_ms(3000));
         anota("sales per family of the pending tickets", resumenes.familias.nuestro, resumenes.familias.plano,
               Meta::en_ms(3000));
+    }
+
+    // ---- the size-and-colour line listing of every sales line of the usual kinds (a million
+    // ticket lines): one ordered query per kind, merged article by article into the list's rows.
+    {
+        const banco::Pareja tallas = banco::lineas_tallas(db, p);
+        anota("size-and-colour listing of every sales line", tallas.nuestro, tallas.plano, Meta::en_ms(2000));
     }
 
     // ---- saves (synchronous = FULL: a recorded sale survives a power cut)

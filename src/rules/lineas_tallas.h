@@ -10,10 +10,12 @@
 // ticket's price is shown without its tax. Only quantities are summed, and a quantity counts as
 // shown, at the quantity decimals, so no amount is ever converted between the two currencies.
 //
-// One ordered query per kind ticked reads the lines with their header and party, every bound a
-// bound value; the kinds are merged article by article with the articles of the range, read once
-// in code order. Texts that repeat (kind, article, party, date, size, colour, quantity) are made
-// once and shared by every row that shows them.
+// One query per kind ticked reads its lines with their header in the order the file keeps them
+// (a narrow article range seeks its articles' lines instead), every bound a bound value; the
+// articles of the range are read once in code order, and the lines are put in their order in
+// memory, which costs far less than an ordered query would over a million lines. Texts that
+// repeat (kind, article, party, date, size, colour, quantity, price) are made once and shared by
+// every row that shows them; a party's name is looked up once per code.
 
 #include "rules/columnas_listado.h"
 
@@ -73,8 +75,7 @@ struct ResultadoTallas {
     QString contador;         // "Documentos listados: " + `lineas`
 };
 
-// The listing. `progreso` gets the share of the range's articles gone through (0 to 100) as it
-// changes. Throws ErrorTPV with a Spanish text for a bound that does not read as its row needs (an
+// The listing. `progreso` gets the share of the lines read (0 to 100) as it grows. Throws ErrorTPV with a Spanish text for a bound that does not read as its row needs (an
 // empty or unreadable party or family number, a date that is none), for a `modelo` that names no
 // field of "Articulos", and on a database failure; nothing is written.
 ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p,

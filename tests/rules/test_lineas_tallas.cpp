@@ -260,6 +260,19 @@ TEST_F(LineasTallasTest, QuantitiesKeepTheirDecimalsAndCountAsShown)
     EXPECT_EQ(r.suma, QStringLiteral("0,125"));
 }
 
+TEST_F(LineasTallasTest, ALineKeepingTheCodeInAnotherCaseCountsForItsArticle)
+{
+    linea("Tickets de Venta", 11, 4, "c3", 2, 5, 21);
+    for (const bool rango : {false, true}) {
+        PeticionTallas p = ventas();
+        p.rangos[RangoArticulo] = {rango, QStringLiteral("C3"), QStringLiteral("C3")};
+        const ResultadoTallas r = lista(p);
+        ASSERT_FALSE(r.filas.filas.empty());
+        EXPECT_EQ(r.filas.filas.back(), (QStringList{TextoSubtotalArticulo, "", "", "", "C3 - Gorra", "", "", "2,00", ""}))
+            << rango;
+    }
+}
+
 TEST_F(LineasTallasTest, BoundsThatDoNotReadAsTheirRowNeedsListNothing)
 {
     struct Caso {
