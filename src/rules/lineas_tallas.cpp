@@ -118,8 +118,8 @@ Condiciones condiciones_articulo(const PeticionTallas& p)
     if (!campo)
         throw ErrorTPV(nerror::ArgumentoNoValido,
                        QStringLiteral("Los artículos no tienen el campo \"%1\".").arg(p.modelo));
-    c.entre(QStringLiteral("a.") + q(campo->nombre), numero_limite(p, RangoArticulo, true),
-            numero_limite(p, RangoArticulo, false));
+    const double desde = numero_limite(p, RangoArticulo, true);  // the first bad bound is the one told
+    c.entre(QStringLiteral("a.") + q(campo->nombre), desde, numero_limite(p, RangoArticulo, false));
     return c;
 }
 
@@ -132,9 +132,10 @@ void condiciones_lineas(const PeticionTallas& p, const TipoDocumento& t, Condici
         if (r.activo)
             c.entre(QStringLiteral("COALESCE(l.%1, '')").arg(q(campo)) + intercalacion, r.desde, r.hasta);
     }
-    if (p.rangos[RangoTercero].activo)
-        c.entre(QStringLiteral("h.") + q(t.campo_tercero), numero_limite(p, RangoTercero, true),
-                numero_limite(p, RangoTercero, false));
+    if (p.rangos[RangoTercero].activo) {
+        const double desde = numero_limite(p, RangoTercero, true);
+        c.entre(QStringLiteral("h.") + q(t.campo_tercero), desde, numero_limite(p, RangoTercero, false));
+    }
     if (p.rangos[RangoFecha].activo) {
         // Dates may be kept with a time: the last day counts whole.
         c.textos << QStringLiteral("h.%1 >= ? AND h.%1 < ?").arg(q(QStringLiteral("Fecha")));

@@ -284,6 +284,8 @@ TEST_F(LineasTallasTest, BoundsThatDoNotReadAsTheirRowNeedsListNothing)
     };
     const Caso casos[] = {
         {"", RangoTercero, "", "5", "El límite \"Desde\" de Cliente no es un número."},
+        {"", RangoTercero, "", "", "El límite \"Desde\" de Cliente no es un número."},
+        {"Familia", RangoArticulo, "x", "y", "El límite \"Desde\" de Familia no es un número."},
         {"", RangoFecha, "01-03-2004", "abc", "El límite \"Hasta\" de Fecha no es una fecha."},
         {"", RangoFecha, "", "31-03-2004", "El límite \"Desde\" de Fecha no es una fecha."},
         {"Familia", RangoArticulo, "1", "", "El límite \"Hasta\" de Familia no es un número."},
