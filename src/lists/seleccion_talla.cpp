@@ -319,8 +319,13 @@ void frmSeleccionTalla::lista_tallas_colores()
     suma_->clear();
     progreso_->setValue(0);
     progreso_->show();
+    progreso_->repaint();
     ejecuta_comando([&] {
-        ResultadoTallas r = tpv::lista_tallas_colores(base_datos(), peticion(), [this](int v) { progreso_->setValue(v); });
+        // The fill yields to no event: the bar is painted at once each time it moves.
+        ResultadoTallas r = tpv::lista_tallas_colores(base_datos(), peticion(), [this](int v) {
+            progreso_->setValue(v);
+            progreso_->repaint();
+        });
         for (int c = 0; c < std::min(columnas.size(), r.filas.columnas.size()); ++c)
             r.filas.columnas[c].icono = columnas[c].icono;
         filas_subtotal_ = std::move(r.subtotales);

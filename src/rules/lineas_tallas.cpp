@@ -184,6 +184,8 @@ public:
     }
     std::int32_t talla(std::string_view almacenada)
     {
+        if (almacenada.empty())  // most lines have no size or colour
+            return 0;
         return de(tallas_, almacenada, [&] { return de_utf8(almacenada); });
     }
     std::int32_t cantidad(double c) { return de(cantidades_, c, [&] { return formatea(c, Cantidades); }); }
@@ -431,8 +433,9 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
         const TipoDocumento& t = *tipos[k];
         Sentencia s(db, sql_lineas(t, condiciones[k]));
         s.enlaza(condiciones[k].valores);
+        // The lines of one document come together, and share its number, date and party.
         qint64 numero_previo = 0;
-        std::int32_t texto_numero = -1;
+        std::int32_t texto_numero = -1, fecha = 0, tercero = 0;
         int n = 0;
         while (s.siguiente()) {
             if (++n % 4096 == 0)
@@ -447,15 +450,14 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
             con_lineas[size_t(a)] = true;
             if (p.solo_subtotales)
                 continue;
-            // The lines of one document come together.
             const qint64 numero = s.entero(CNumero);
             if (numero != numero_previo || texto_numero < 0) {
                 texto_numero = textos.nuevo(QString::number(numero));
                 numero_previo = numero;
+                fecha = s.entero(CCabecera) != 0 ? textos.fecha(s.texto_utf8(CFecha)) : 0;
+                tercero = texto_tercero(textos, s, sin_codigo);
             }
-            const bool cabecera = s.entero(CCabecera) != 0;
-            lineas.push_back({a, std::int32_t(k), numero, s.entero(CLinea), texto_numero,
-                              cabecera ? textos.fecha(s.texto_utf8(CFecha)) : 0, texto_tercero(textos, s, sin_codigo),
+            lineas.push_back({a, std::int32_t(k), numero, s.entero(CLinea), texto_numero, fecha, tercero,
                               textos.talla(s.texto_utf8(CTalla)), textos.talla(s.texto_utf8(CColor)), textos.cantidad(c),
                               textos.precio(s.real(CPrecio), moneda_precio(s))});
         }
