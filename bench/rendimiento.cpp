@@ -30,6 +30,7 @@
 #include "banco_ventana_tickets.h"
 #include "banco_vista_factura.h"
 #include "banco_tarifa.h"
+#include "banco_tallas.h"
 
 #include "companyfile/actualizacion.h"
 #include "companyfile/apertura.h"
@@ -578,6 +579,13 @@ void rondas(const QString& ruta)
               Meta::en_ms(2000));
         anota("invoice listing with 13 totals components, whole list", l.facturas.nuestro, l.facturas.plano,
               Meta::en_ms(2000));
+    }
+
+    // ---- the size-and-colour line listing of every sales line of the usual kinds (a million
+    // ticket lines): one ordered query per kind, merged article by article into the list's rows.
+    {
+        const banco::Pareja tallas = banco::lineas_tallas(db, p);
+        anota("size-and-colour listing of every sales line", tallas.nuestro, tallas.plano, Meta::en_ms(2000));
     }
 
     // ---- saves (synchronous = FULL: a recorded sale survives a power cut)
