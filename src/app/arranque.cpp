@@ -14,6 +14,7 @@
 #include "masters/registro_empresas.h"
 #include "masters/registro_maestros.h"
 #include "options/registro_opciones.h"
+#include "lists/seleccion_ventas.h"
 #include "pos/cierre_caja.h"
 #include "pos/registro_tpv.h"
 #include "pos/ticket_venta.h"
@@ -39,6 +40,7 @@ void conecta_subsistemas(frmTPV* principal)
     registra_ventanas_tpv();
     registra_ventana_tickets(principal);
     registra_ventana_cierre(principal);
+    registra_ventana_seleccion_ventas(principal);
     registra_ventana_empresas(principal);
     registra_ventanas_opciones();
     registra_ventanas_documentos();
