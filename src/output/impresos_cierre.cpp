@@ -303,6 +303,9 @@ EmpresaImpreso lee_empresa_impreso(QSqlDatabase db)
     e.codigo_postal = cp.isNull() ? QString() : formatea(QVariant(a_largo(formatea(cp))), CodigoPostal);
     e.poblacion = r.texto(QStringLiteral("Poblacion"));
     e.provincia = r.texto(QStringLiteral("Provincia"));
+    e.telefono = r.texto(QStringLiteral("Telefono 1"));
+    e.fax = r.texto(QStringLiteral("Fax"));
+    e.nif = r.texto(QStringLiteral("NIF"));
     return e;
 }
 

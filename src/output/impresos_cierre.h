@@ -51,6 +51,7 @@ namespace tpv {
 // The company block at the head of every printout, as printed.
 struct EmpresaImpreso {
     QString razon_social, domicilio, codigo_postal, poblacion, provincia;
+    QString telefono, fax, nif;
 };
 // The first row of "Datos Empresa"; the postal code as five digits. Throws ErrorTPV (with a
 // Spanish message) when the company has no record.

@@ -1,107 +1,269 @@
 #include "output/lista_impresa.h"
 
+#include "base/ajustes.h"
+#include "base/error.h"
+#include "data/conexion.h"
+#include "output/impresos_cierre.h"
 #include "platform/errores.h"
+#include "platform/host_dispositivos.h"
 #include "platform/impresoras.h"
 #include "platform/reloj_arena.h"
 
 #include <QDate>
-#include <QFontMetricsF>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <QStringEncoder>
+
+#include <cmath>
+#include <memory>
 
 namespace tpv {
 
 namespace {
 
-constexpr double UnidadesPorCm = 567.0;  // column widths are 1440ths of an inch
-constexpr double AnchoPaginaCm = 19.0;
-constexpr double AltoPaginaCm = 27.7;
+constexpr int ErrorAccesoFichero = 75;
+constexpr double MargenDerecho = 1.0;     // cm: a column must end this far from the right edge
+constexpr double MargenInferior = 2.0;    // cm: a row must end this far above the bottom
+constexpr double HuecoDerecha = 0.2;      // cm between a right-aligned text and its column's edge
+constexpr double SangriaFechaPagina = 1.0;  // cm: the date and the page number end this far in
 
-// The height of a line of text in the font, in centimetres.
-double alto_linea(const QFont& f)
+// A list printed with its job left open (the main list of a listing before its sums strip):
+// the next list goes on in the same job, from where this one stopped.
+struct TrabajoAbierto {
+    std::unique_ptr<SuperficieImpresion> superficie;
+    double y = 0;
+};
+TrabajoAbierto& trabajo_abierto()
 {
-    const QFontMetricsF m(f);
-    return m.height() / m.fontDpi() * 2.54;
+    static TrabajoAbierto t;
+    return t;
+}
+
+double tamano_de(const QFont& f)
+{
+    return f.pointSizeF() > 0 ? f.pointSizeF() : 9.0;
+}
+
+QFont fuente_de(const QFont& lista, double tamano, bool negrita, bool subrayada)
+{
+    QFont f(lista.family());
+    f.setPointSizeF(tamano);
+    f.setBold(negrita);
+    f.setUnderline(subrayada);
+    return f;
 }
 
 double ancho_texto(const QFont& f, const QString& t)
 {
-    const QFontMetricsF m(f);
-    return m.horizontalAdvance(t) / m.fontDpi() * 2.54;
+    return host_dispositivos().ancho_texto(t, f.family(), f.pointSizeF(), f.bold(), f.italic());
+}
+
+// The company lines of the page header, each one only when its header option is "Si".
+QStringList lineas_empresa()
+{
+    const EmpresaImpreso e = lee_empresa_impreso(base_datos());
+    auto pedida = [](ClaveAjuste c) { return lee_ajuste(c) == QStringLiteral("Si"); };
+    QStringList r;
+    if (pedida(ajuste::RazonSocialCabeceraEmpresa))
+        r << e.razon_social;
+    if (pedida(ajuste::DomicilioCabeceraEmpresa))
+        r << e.domicilio;
+    if (pedida(ajuste::PoblacionCabeceraEmpresa))
+        r << e.codigo_postal + QStringLiteral("  ") + e.poblacion + QStringLiteral("  ") + e.provincia;
+    if (pedida(ajuste::TelefonoCabeceraEmpresa))
+        r << QStringLiteral("Tlf: ") + e.telefono + QStringLiteral("  Fax: ") + e.fax;
+    if (pedida(ajuste::NIFCabeceraEmpresa))
+        r << QStringLiteral("NIF/CIF: ") + e.nif;
+    return r;
+}
+
+QString hoy()
+{
+    return QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
+}
+
+class Impresor {
+public:
+    Impresor(const ListaImpresa& l, SuperficieImpresion& s)
+        : l_(l), s_(s), ancho_(s.ancho_imprimible()), alto_(s.alto_imprimible()), tamano_(tamano_de(l.fuente)),
+          normal_(fuente_de(l.fuente, tamano_, false, false))
+    {
+        // The columns that end at least 1 cm inside the right edge; the first that does not is
+        // left out with every column after it.
+        double x = 0;
+        for (const ColumnaListado& c : l_.columnas) {
+            const double ancho = double(c.ancho) / TwipsPorCm;
+            if (x + ancho > ancho_ - MargenDerecho)
+                break;
+            izquierdas_ << x;
+            x += ancho;
+        }
+        alto_fila_ = l_.alto_fila > 0 ? l_.alto_fila : s_.alto_linea(normal_);
+    }
+
+    // Prints the rows from `y` on and returns the position below the last line printed.
+    double imprime(double y)
+    {
+        int pagina = 1;
+        if (l_.cabecera)
+            y = cabecera(y, pagina);
+        auto sitio = [&](double alto) {
+            if (y + alto > alto_ - MargenInferior) {
+                s_.nueva_pagina();
+                y = cabecera(0, ++pagina);
+            }
+        };
+        for (const QStringList& fila : l_.filas) {
+            sitio(alto_fila_);
+            linea_columnas(y, fila, normal_);
+            y += alto_fila_;
+        }
+        QStringList pies = {l_.pie1, l_.pie2};
+        if (izquierdas_.size() < l_.columnas.size()) {
+            QStringList omitidas;
+            for (int c = int(izquierdas_.size()); c < l_.columnas.size(); ++c)
+                omitidas << l_.columnas.at(c).titulo;
+            pies << QStringLiteral("columnas omitidas: ") + omitidas.join(QStringLiteral(", "));
+        }
+        const double alto_pie = s_.alto_linea(normal_);
+        for (const QString& pie : pies) {
+            if (pie.isEmpty())
+                continue;
+            sitio(alto_pie);
+            s_.texto(0, y, pie, normal_);
+            y += alto_pie;
+        }
+        return y;
+    }
+
+private:
+    // The page header from `y`: title, company lines, the two heading lines with the date and
+    // the page number, the column titles. Returns the position below the titles.
+    double cabecera(double y, int pagina)
+    {
+        const QFont titulo = fuente_de(l_.fuente, std::floor(tamano_ * 1.5), true, true);
+        const double alto_titulo = s_.alto_linea(titulo);
+        y += alto_titulo;
+        s_.texto(std::floor((ancho_ - ancho_texto(titulo, l_.titulo)) / 2), y, l_.titulo, titulo);
+        y += 2 * alto_titulo;
+        const QFont negrita = fuente_de(l_.fuente, tamano_, true, false);
+        if (l_.cabecera_empresa) {
+            if (!empresa_)
+                empresa_ = lineas_empresa();
+            for (const QString& linea : *empresa_) {
+                s_.texto(1, y, linea, negrita);
+                y += s_.alto_linea(negrita);
+            }
+        }
+        auto a_la_derecha = [&](double y, const QString& t) {
+            s_.texto(ancho_ - ancho_texto(negrita, t) - SangriaFechaPagina, y, t, negrita);
+        };
+        s_.texto(1, y, l_.subtitulo1, negrita);
+        a_la_derecha(y, QStringLiteral("Fecha: ") + hoy());
+        y += tamano_ * 30 / TwipsPorCm;
+        s_.texto(1, y, l_.subtitulo2, negrita);
+        a_la_derecha(y, QStringLiteral("Página: ") + QString::number(pagina));
+        y += tamano_ * 35 / TwipsPorCm;
+        const QFont subrayada = fuente_de(l_.fuente, tamano_, false, true);
+        QStringList titulos;
+        for (const ColumnaListado& c : l_.columnas)
+            titulos << c.titulo;
+        linea_columnas(y, titulos, subrayada);
+        return y + s_.alto_linea(subrayada);
+    }
+
+    void linea_columnas(double y, const QStringList& textos, const QFont& f)
+    {
+        for (int c = 0; c < izquierdas_.size(); ++c) {
+            const QString t = textos.value(c);
+            if (t.isEmpty())
+                continue;
+            const ColumnaListado& col = l_.columnas.at(c);
+            const double x = col.derecha
+                ? izquierdas_.at(c) + double(col.ancho) / TwipsPorCm - ancho_texto(f, t) - HuecoDerecha
+                : izquierdas_.at(c);
+            s_.texto(x, y, t, f);
+        }
+    }
+
+    const ListaImpresa& l_;
+    SuperficieImpresion& s_;
+    double ancho_, alto_, tamano_;
+    QFont normal_;
+    double alto_fila_ = 0;
+    QList<double> izquierdas_;  // the left edge of each column printed
+    std::optional<QStringList> empresa_;
+};
+
+// The fixed-width line of a row: each text padded with blanks to its column's characters,
+// before it in a right-aligned column, after it otherwise; a longer text whole.
+QString linea_texto(const QList<ColumnaListado>& columnas, const QStringList& textos, double tamano)
+{
+    QString r;
+    for (int c = 0; c < columnas.size(); ++c) {
+        const int n = int(std::floor(double(columnas.at(c).ancho) / (tamano * 12)));
+        const QString t = textos.value(c);
+        r += columnas.at(c).derecha ? t.rightJustified(n, QLatin1Char(' ')) : t.leftJustified(n, QLatin1Char(' '));
+    }
+    return r;
 }
 
 }  // namespace
 
 void imprime_lista(const ListaImpresa& l)
 {
+    TrabajoAbierto& t = trabajo_abierto();
     ejecuta_comando([&] {
         RelojArena reloj;
-        auto s = nueva_superficie();
-        const QFont normal = l.fuente;
-        QFont cabeceraTitulo = normal;
-        cabeceraTitulo.setPointSizeF((normal.pointSizeF() > 0 ? normal.pointSizeF() : 9.0) * 1.5);
-        cabeceraTitulo.setBold(true);
-        cabeceraTitulo.setUnderline(true);
-        QFont subrayada = normal;
-        subrayada.setUnderline(true);
-        const double linea = alto_linea(normal);
-
-        // The columns that fit the page, at their places.
-        QList<double> x;
-        double pos = 0;
-        for (int c = 0; c < l.columnas.size(); ++c) {
-            const double ancho = l.columnas.at(c).ancho / UnidadesPorCm;
-            if (pos + ancho > AnchoPaginaCm - 1.0)
-                break;
-            x << pos;
-            pos += ancho;
+        // After a failure the job is let go: the next printout starts a job of its own.
+        auto suelta = qScopeGuard([&] { t = {}; });
+        if (!t.superficie) {
+            t.superficie = nueva_superficie();
+            t.y = 0;
         }
-        auto celda = [&](double y, int c, const QString& t, const QFont& f) {
-            const double ancho = l.columnas.at(c).ancho / UnidadesPorCm;
-            const double izquierda =
-                l.columnas.at(c).derecha ? x.at(c) + ancho - ancho_texto(f, t) : x.at(c);
-            s->texto(izquierda, y, t, f);
-        };
-        int pagina = 0;
-        double y = 0;
-        auto cabecera = [&] {
-            ++pagina;
-            y = 0;
-            if (!l.cabecera)
-                return;
-            s->texto((AnchoPaginaCm - ancho_texto(cabeceraTitulo, l.titulo)) / 2, y, l.titulo, cabeceraTitulo);
-            y += alto_linea(cabeceraTitulo) * 1.5;
-            const QString fecha = QStringLiteral("Fecha: ") + QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
-            s->texto(0, y, l.subtitulo1, normal);
-            s->texto(AnchoPaginaCm - ancho_texto(normal, fecha), y, fecha, normal);
-            y += linea;
-            const QString numero = QStringLiteral("Página: ") + QString::number(pagina);
-            s->texto(0, y, l.subtitulo2, normal);
-            s->texto(AnchoPaginaCm - ancho_texto(normal, numero), y, numero, normal);
-            y += linea * 1.5;
-            for (int c = 0; c < x.size(); ++c)
-                celda(y, c, l.columnas.at(c).titulo, subrayada);
-            y += linea * 1.5;
-        };
-        cabecera();
-        for (const QStringList& fila : l.filas) {
-            if (y + linea > AltoPaginaCm - 2.0) {
-                s->nueva_pagina();
-                cabecera();
-            }
-            for (int c = 0; c < x.size(); ++c)
-                celda(y, c, fila.value(c), normal);
-            y += linea;
-        }
-        for (const QString& cierre : {l.pie1, l.pie2}) {
-            if (cierre.isEmpty())
-                continue;
-            y += linea;
-            s->texto(0, y, cierre, normal);
-        }
+        SuperficieImpresion& s = *t.superficie;
+        const QFont guardada = s.fuente;
+        const auto restaura = qScopeGuard([&] { s.fuente = guardada; });
+        t.y = Impresor(l, s).imprime(t.y);
         if (l.fin_trabajo)
-            s->fin();
+            s.fin();
+        else
+            suelta.dismiss();
     });
 }
 
-void exporta_lista_texto(const ListaImpresa&, const QString&) {}
+void exporta_lista_texto(const ListaImpresa& l, const QString& ruta)
+{
+    ejecuta_comando([&] {
+        RelojArena reloj;
+        const QString sangria = QStringLiteral("    ");
+        const double tamano = tamano_de(l.fuente);
+        QStringList lineas = {QString(), sangria + l.titulo, QString(), sangria + l.subtitulo1,
+                              sangria + l.subtitulo2, QString(), sangria + QStringLiteral("Fecha: ") + hoy(),
+                              QString()};
+        QStringList titulos;
+        for (const ColumnaListado& c : l.columnas)
+            titulos << c.titulo;
+        lineas << linea_texto(l.columnas, titulos, tamano) << QString();
+        for (const QStringList& fila : l.filas)
+            lineas << linea_texto(l.columnas, fila, tamano);
+        if (!l.filas.isEmpty())
+            lineas << QString();
+        for (const QString& pie : {l.pie1, l.pie2})
+            if (!pie.isEmpty())
+                lineas << pie;
+        QString texto;
+        for (const QString& linea : lineas)
+            texto += linea + QStringLiteral("\r\n");
+        QStringEncoder cp1252("windows-1252");
+        const QByteArray bytes = cp1252.encode(texto);
+        // Written whole under a temporary name, then put in place: a failure leaves the file
+        // that stood there untouched.
+        QSaveFile f(ruta);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+            throw ErrorTPV(ErrorAccesoFichero,
+                           QStringLiteral("No se ha podido escribir el fichero %1").arg(ruta));
+    });
+}
 
 }  // namespace tpv

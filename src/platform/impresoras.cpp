@@ -305,13 +305,23 @@ double ImpresionQt::alto_linea(const QFont& fuente) const
     return m.height() / trabajo_->impresora.resolution() * 2.54;
 }
 
-double ImpresionQt::ancho_imprimible() const
+QRectF ImpresionQt::rect_imprimible() const
 {
     QPageLayout disposicion = trabajo_->impresora.pageLayout();
     // A later printout of a run takes its size only when its first page begins.
     if (trabajo_->empezado() && !empezada_)
         disposicion.setPageSize(tamano_ ? *tamano_ : trabajo_->inicial);
-    return disposicion.paintRect(QPageLayout::Millimeter).width() / 10.0;
+    return disposicion.paintRect(QPageLayout::Millimeter);
+}
+
+double ImpresionQt::ancho_imprimible() const
+{
+    return rect_imprimible().width() / 10.0;
+}
+
+double ImpresionQt::alto_imprimible() const
+{
+    return rect_imprimible().height() / 10.0;
 }
 
 void ImpresionQt::pon_tamano(const QPageSize& tamano)

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPageSize>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -101,8 +102,9 @@ public:
 
     // The height of one line of text in a font.
     virtual double alto_linea(const QFont& fuente) const = 0;
-    // The width of the printable area.
+    // The width and the height of the printable area.
     virtual double ancho_imprimible() const = 0;
+    virtual double alto_imprimible() const = 0;
     // The page size, in 1440ths of an inch (567 to the centimetre). Before the first drawing.
     virtual void tamano_pagina(int ancho, int alto) = 0;
     // The paper, as a driver's paper code (9 A4, 1 Letter, 5 Legal, 8 A3, 11 A5). Before the
@@ -157,6 +159,7 @@ public:
     void fin() override;
     double alto_linea(const QFont& fuente) const override;
     double ancho_imprimible() const override;
+    double alto_imprimible() const override;
     void tamano_pagina(int ancho, int alto) override;
     void papel(int codigo) override;
 
@@ -165,6 +168,7 @@ public:
 private:
     QPainter& pintor();
     double px(double cm) const;
+    QRectF rect_imprimible() const;  // in millimetres
     void pon_tamano(const QPageSize& tamano);
 
     std::shared_ptr<TrabajoImpresion> trabajo_;
@@ -192,8 +196,8 @@ struct LlamadaImpresion {
 using RegistroImpresion = std::vector<LlamadaImpresion>;
 
 // Recording backend for tests: every call is appended to a record shared with the test, which
-// outlives the surface. Lines are 0.05 cm a point high (10 points: 0.5 cm); the printable width
-// is `ancho`.
+// outlives the surface. Lines are 0.05 cm a point high (10 points: 0.5 cm); the printable area
+// is `ancho` by `alto`.
 class ImpresionGrabada : public SuperficieImpresion {
 public:
     explicit ImpresionGrabada(std::shared_ptr<RegistroImpresion> registro = std::make_shared<RegistroImpresion>())
@@ -209,11 +213,13 @@ public:
     void fin() override;
     double alto_linea(const QFont& fuente) const override;
     double ancho_imprimible() const override { return ancho; }
+    double alto_imprimible() const override { return alto; }
     void tamano_pagina(int ancho, int alto) override;
     void papel(int codigo) override;
 
     const RegistroImpresion& llamadas() const { return *registro_; }
     double ancho = 19.0;
+    double alto = 27.7;
 
 private:
     std::shared_ptr<RegistroImpresion> registro_;

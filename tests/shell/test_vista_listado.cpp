@@ -37,7 +37,7 @@ QList<int> iconos(const VistaListado& v)
     return r;
 }
 
-TEST(VistaListado, SirveLasFilasDePaginaEnPaginaSinPerderNinguna)
+TEST(VistaListado, ServesTheRowsPageByPageLosingNone)
 {
     QList<QStringList> filas;
     for (int i = 0; i < 450; ++i)
@@ -64,7 +64,7 @@ TEST(VistaListado, SirveLasFilasDePaginaEnPaginaSinPerderNinguna)
     EXPECT_EQ(w.columnWidth(0), 100);  // 1500 twips at 15 to the pixel
 }
 
-TEST(VistaListado, ElTituloOrdenaPorElTextoMostradoYAlternaLaFlecha)
+TEST(VistaListado, AHeaderClickSortsByShownTextAndTogglesTheArrow)
 {
     // Shown text order: "10" before "9", 02-01-2004 before 15-12-2003; equal texts keep their
     // order (stable), in both directions.
@@ -104,7 +104,7 @@ TEST(VistaListado, ElTituloOrdenaPorElTextoMostradoYAlternaLaFlecha)
     EXPECT_EQ(iconos(v), (QList<int>{0, 2}));
 }
 
-TEST(VistaListado, LaSeleccionSeDaEnElOrdenMostrado)
+TEST(VistaListado, TheSelectionComesInShownOrder)
 {
     VistaListado v;
     v.pon(filas_de({{"c", "1"}, {"a", "2"}, {"b", "3"}, {"d", "4"}}));
@@ -127,7 +127,7 @@ TEST(VistaListado, LaSeleccionSeDaEnElOrdenMostrado)
     EXPECT_EQ(l.fuente, v.font());
 }
 
-TEST(VistaListado, IntroYDobleClicAbrenLaFilaActual)
+TEST(VistaListado, EnterAndDoubleClickOpenTheCurrentRow)
 {
     VistaListado v;
     v.pon(filas_de({{"a", "1"}, {"b", "2"}}));
@@ -142,7 +142,7 @@ TEST(VistaListado, IntroYDobleClicAbrenLaFilaActual)
     EXPECT_EQ(abre.at(1).at(0).toInt(), 0);
 }
 
-TEST(VistaListado, CambiarUnaColumnaCambiaSuTituloYSuAncho)
+TEST(VistaListado, ChangingAColumnChangesItsTitleAndWidth)
 {
     VistaListado v;
     v.pon(filas_de({{"a", "1"}}));
