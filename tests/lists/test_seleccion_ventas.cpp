@@ -205,6 +205,24 @@ TEST_F(SeleccionVentas, TextFileIsAskedForUnderTheReportsName)
     EXPECT_FALSE(QFileInfo::exists(d.inicial));
 }
 
+TEST_F(SeleccionVentas, TextFileKeepsEveryRowAndTheCountLineButNoSums)
+{
+    frmSeleccionVentas* v = abre(QStringLiteral("Compras"));
+    guarda(TipoAlbaranesCompra, 9, "B1", 2, 1);
+    v->lista_en_pantalla();
+    const QString ruta = carpeta.fichero(QStringLiteral("compras.txt"));
+    g().elige_fichero(ruta);
+    v->listado_a_fichero();
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray texto = f.readAll();
+    EXPECT_TRUE(texto.contains("Selecci\xf3n de Compras")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Albaranes de Compra"));
+    EXPECT_TRUE(texto.contains("Subtotal Art\xed" "culo:")) << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith("Documentos listados: 1\r\n")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("Suma"));
+}
+
 TEST_F(SeleccionVentas, DoubleClickOpensTheListedDocumentOnly)
 {
     for (const char* nombre : {"frmDocVentas", "frmFacVentas"}) {
