@@ -23,6 +23,7 @@
 #include "banco_campos.h"
 #include "banco_listados.h"
 #include "banco_resumenes.h"
+#include "banco_ventas_compras.h"
 #include "banco_saldo.h"
 #include "banco_servir.h"
 #include "banco_facturacion.h"
@@ -586,6 +587,13 @@ void rondas(const QString& ruta)
     {
         const banco::Pareja tallas = banco::lineas_tallas(db, p);
         anota("size-and-colour listing of every sales line", tallas.nuestro, tallas.plano, Meta::en_ms(2000));
+    }
+
+    // ---- the sales report by article: a month of every article, and every sale of the file
+    {
+        const banco::ParejaVentasCompras ventas = banco::ventas_compras(db, p);
+        anota("sales report by article, one month", ventas.mes.nuestro, ventas.mes.plano, Meta::en_ms(2000));
+        anota("sales report by article, every sale", ventas.todo.nuestro, ventas.todo.plano, Meta::informativa());
     }
 
     // ---- saves (synchronous = FULL: a recorded sale survives a power cut)

@@ -15,6 +15,7 @@
 #include "masters/registro_empresas.h"
 #include "masters/registro_maestros.h"
 #include "options/registro_opciones.h"
+#include "lists/seleccion_ventas.h"
 #include "pos/cierre_caja.h"
 #include "pos/registro_tpv.h"
 #include "pos/ticket_venta.h"
@@ -40,6 +41,7 @@ void conecta_subsistemas(frmTPV* principal)
     registra_ventanas_tpv();
     registra_ventana_tickets(principal);
     registra_ventana_cierre(principal);
+    registra_ventana_seleccion_ventas(principal);
     registra_ventana_empresas(principal);
     registra_ventanas_opciones();
     registra_ventanas_documentos();
