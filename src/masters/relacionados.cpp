@@ -10,7 +10,7 @@
 #include "rules/filas_relacionadas.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
-#include "shell/lista_impresa.h"
+#include "output/lista_impresa.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -340,8 +340,10 @@ void PestanaRelacionados::imprime_relacionados(bool solo_seleccion)
     ListaImpresa l;
     l.titulo = r_.titulo + v_.texto(0) + QStringLiteral(" - ") + v_.texto(r_.campo_nombre);
     for (const ColumnaRelacionada& c : r_.columnas) {
-        l.columnas << c.titulo;
-        l.anchos << c.ancho;
+        ColumnaListado col;
+        col.titulo = c.titulo;
+        col.ancho = c.ancho;
+        l.columnas << col;
     }
     l.fuente = lista_->font();
     if (!ejecuta_comando([&] {

@@ -13,7 +13,7 @@
 #include "shell/codigos.h"
 #include "shell/comandos.h"
 #include "shell/formularios.h"
-#include "shell/lista_impresa.h"
+#include "output/lista_impresa.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"
 
@@ -615,8 +615,12 @@ void frmCierreCaja::imprime(bool solo_seleccion)
     // The list's face a point smaller, so that a row with its description fits the page.
     l.fuente = lista_->font();
     l.fuente.setPointSizeF(8);
-    for (int c = 0; c < columnas(); ++c)
-        l.columnas << orden_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    for (int c = 0; c < columnas(); ++c) {
+        ColumnaListado col;
+        col.titulo = orden_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        col.derecha = c == ColNumero || c == ColImporte || c == ColImporteDestacado;
+        l.columnas << col;
+    }
     for (int f = 0; f < filas(); ++f) {
         if (solo_seleccion && !lista_->selectionModel()->isRowSelected(f, QModelIndex()))
             continue;
@@ -628,12 +632,11 @@ void frmCierreCaja::imprime(bool solo_seleccion)
     // Each column as wide as its widest text printed, and half a centimetre more.
     const QFontMetricsF m(l.fuente);
     for (int c = 0; c < columnas(); ++c) {
-        double ancho = m.horizontalAdvance(l.columnas[c]);
+        double ancho = m.horizontalAdvance(l.columnas[c].titulo);
         for (const QStringList& fila : l.filas)
             ancho = std::max(ancho, m.horizontalAdvance(fila[c]));
         const double cm = ancho / m.fontDpi() * 2.54 + 0.5;
-        l.anchos << int(cm * 567);
-        l.derecha << (c == ColNumero || c == ColImporte || c == ColImporteDestacado);
+        l.columnas[c].ancho = int(cm * TwipsPorCm);
     }
     imprime_lista(l);
 }

@@ -1,4 +1,4 @@
-#include "shell/lista_impresa.h"
+#include "output/lista_impresa.h"
 
 #include "platform/errores.h"
 #include "platform/impresoras.h"
@@ -12,6 +12,8 @@ namespace tpv {
 namespace {
 
 constexpr double UnidadesPorCm = 567.0;  // column widths are 1440ths of an inch
+constexpr double AnchoPaginaCm = 19.0;
+constexpr double AltoPaginaCm = 27.7;
 
 // The height of a line of text in the font, in centimetres.
 double alto_linea(const QFont& f)
@@ -46,16 +48,16 @@ void imprime_lista(const ListaImpresa& l)
         QList<double> x;
         double pos = 0;
         for (int c = 0; c < l.columnas.size(); ++c) {
-            const double ancho = l.anchos.value(c) / UnidadesPorCm;
+            const double ancho = l.columnas.at(c).ancho / UnidadesPorCm;
             if (pos + ancho > AnchoPaginaCm - 1.0)
                 break;
             x << pos;
             pos += ancho;
         }
         auto celda = [&](double y, int c, const QString& t, const QFont& f) {
-            const double ancho = l.anchos.value(c) / UnidadesPorCm;
+            const double ancho = l.columnas.at(c).ancho / UnidadesPorCm;
             const double izquierda =
-                l.derecha.value(c, false) ? x.at(c) + ancho - ancho_texto(f, t) : x.at(c);
+                l.columnas.at(c).derecha ? x.at(c) + ancho - ancho_texto(f, t) : x.at(c);
             s->texto(izquierda, y, t, f);
         };
         int pagina = 0;
@@ -76,7 +78,7 @@ void imprime_lista(const ListaImpresa& l)
             s->texto(AnchoPaginaCm - ancho_texto(normal, numero), y, numero, normal);
             y += linea * 1.5;
             for (int c = 0; c < x.size(); ++c)
-                celda(y, c, l.columnas.at(c), subrayada);
+                celda(y, c, l.columnas.at(c).titulo, subrayada);
             y += linea * 1.5;
         };
         cabecera();
@@ -89,7 +91,7 @@ void imprime_lista(const ListaImpresa& l)
                 celda(y, c, fila.value(c), normal);
             y += linea;
         }
-        for (const QString& cierre : {l.cierre1, l.cierre2}) {
+        for (const QString& cierre : {l.pie1, l.pie2}) {
             if (cierre.isEmpty())
                 continue;
             y += linea;
@@ -99,5 +101,7 @@ void imprime_lista(const ListaImpresa& l)
             s->fin();
     });
 }
+
+void exporta_lista_texto(const ListaImpresa&, const QString&) {}
 
 }  // namespace tpv

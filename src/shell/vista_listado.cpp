@@ -1,0 +1,262 @@
+#include "shell/vista_listado.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QStyle>
+
+#include <algorithm>
+#include <numeric>
+
+namespace tpv {
+
+// ---------------------------------------------------------------- the model
+
+ModeloListado::ModeloListado(QObject* padre) : QAbstractTableModel(padre) {}
+
+void ModeloListado::pon(FilasListado filas)
+{
+    beginResetModel();
+    f_ = std::move(filas);
+    orden_.resize(f_.filas.size());
+    std::iota(orden_.begin(), orden_.end(), 0);
+    servidas_ = std::min<int>(TamanoPagina, int(orden_.size()));
+    ordenada_ = false;
+    endResetModel();
+}
+
+void ModeloListado::vacia()
+{
+    pon({});
+}
+
+void ModeloListado::pon_columna(int c, const ColumnaListado& col)
+{
+    if (c < 0 || c >= f_.columnas.size())
+        return;
+    f_.columnas[c] = col;
+    Q_EMIT headerDataChanged(Qt::Horizontal, c, c);
+}
+
+const QStringList& ModeloListado::celdas(int fila) const
+{
+    static const QStringList ninguna;
+    if (fila < 0 || fila >= filas())
+        return ninguna;
+    return f_.filas[std::size_t(orden_[std::size_t(fila)])];
+}
+
+QVariant ModeloListado::clave(int fila) const
+{
+    if (fila < 0 || fila >= filas())
+        return {};
+    const std::size_t i = std::size_t(orden_[std::size_t(fila)]);
+    return i < f_.claves.size() ? f_.claves[i] : QVariant();
+}
+
+void ModeloListado::ordena(int columna, Qt::SortOrder orden)
+{
+    if (columna < 0 || columna >= f_.columnas.size())
+        return;
+    beginResetModel();
+    const bool descendente = orden == Qt::DescendingOrder;
+    auto texto = [&](int i) -> const QString& {
+        static const QString vacio;
+        const QStringList& fila = f_.filas[std::size_t(i)];
+        return columna < fila.size() ? fila.at(columna) : vacio;
+    };
+    std::stable_sort(orden_.begin(), orden_.end(), [&](int a, int b) {
+        const int c = QString::compare(texto(a), texto(b), Qt::CaseInsensitive);
+        return descendente ? c > 0 : c < 0;
+    });
+    for (int c = 0; c < f_.columnas.size(); ++c)
+        f_.columnas[c].icono = c == columna ? (descendente ? 2 : 1) : 0;
+    ordenada_ = true;
+    endResetModel();
+}
+
+int ModeloListado::rowCount(const QModelIndex& padre) const
+{
+    return padre.isValid() ? 0 : servidas_;
+}
+
+int ModeloListado::columnCount(const QModelIndex& padre) const
+{
+    return padre.isValid() ? 0 : int(f_.columnas.size());
+}
+
+QVariant ModeloListado::data(const QModelIndex& indice, int rol) const
+{
+    if (!indice.isValid() || indice.row() >= servidas_)
+        return {};
+    if (rol == Qt::DisplayRole)
+        return celdas(indice.row()).value(indice.column());
+    if (rol == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(
+            (f_.columnas.value(indice.column()).derecha ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    return {};
+}
+
+QVariant ModeloListado::headerData(int seccion, Qt::Orientation orientacion, int rol) const
+{
+    if (orientacion != Qt::Horizontal || seccion < 0 || seccion >= f_.columnas.size())
+        return {};
+    const ColumnaListado& c = f_.columnas.at(seccion);
+    switch (rol) {
+    case Qt::DisplayRole:
+        return c.titulo;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::Alignment((c.derecha ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    case Qt::DecorationRole:
+        if (c.icono == 1)
+            return QApplication::style()->standardIcon(QStyle::SP_ArrowUp);
+        if (c.icono == 2)
+            return QApplication::style()->standardIcon(QStyle::SP_ArrowDown);
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool ModeloListado::canFetchMore(const QModelIndex& padre) const
+{
+    return !padre.isValid() && servidas_ < filas();
+}
+
+void ModeloListado::fetchMore(const QModelIndex& padre)
+{
+    if (!canFetchMore(padre))
+        return;
+    const int hasta = std::min(filas(), servidas_ + TamanoPagina);
+    beginInsertRows({}, servidas_, hasta - 1);
+    servidas_ = hasta;
+    endInsertRows();
+}
+
+// ---------------------------------------------------------------- the view
+
+VistaListado::VistaListado(QWidget* padre) : QTreeView(padre), modelo_(new ModeloListado(this))
+{
+    setModel(modelo_);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    header()->setStretchLastSection(false);
+    header()->setSectionsClickable(true);
+    header()->setSectionsMovable(false);
+    connect(header(), &QHeaderView::sectionClicked, this, &VistaListado::pulsa_titulo);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.isValid())
+            Q_EMIT abre(i.row());
+    });
+}
+
+void VistaListado::pon(FilasListado filas)
+{
+    modelo_->pon(std::move(filas));
+    pon_anchos();
+}
+
+void VistaListado::vacia()
+{
+    modelo_->vacia();
+}
+
+const QList<ColumnaListado>& VistaListado::columnas() const
+{
+    return modelo_->columnas();
+}
+
+void VistaListado::pon_columna(int c, const ColumnaListado& col)
+{
+    modelo_->pon_columna(c, col);
+    if (c >= 0 && c < columnas().size())
+        setColumnWidth(c, col.ancho / TwipsPorPixel);
+}
+
+int VistaListado::filas() const
+{
+    return modelo_->filas();
+}
+
+QStringList VistaListado::celdas(int fila) const
+{
+    return modelo_->celdas(fila);
+}
+
+QVariant VistaListado::clave(int fila) const
+{
+    return modelo_->clave(fila);
+}
+
+QList<int> VistaListado::seleccionadas() const
+{
+    QList<int> filas;
+    if (!selectionModel())
+        return filas;
+    for (const QModelIndex& i : selectionModel()->selectedRows())
+        filas << i.row();
+    std::sort(filas.begin(), filas.end());
+    return filas;
+}
+
+void VistaListado::ordena(int columna, Qt::SortOrder orden)
+{
+    // Sorting rebuilds the rows: the selection would point at other records, so it goes.
+    modelo_->ordena(columna, orden);
+    pon_anchos();
+}
+
+bool VistaListado::ordenada() const
+{
+    return modelo_->ordenada();
+}
+
+ListaImpresa VistaListado::lista_impresa(const QString& titulo, bool solo_seleccion) const
+{
+    ListaImpresa l;
+    l.titulo = titulo;
+    l.columnas = columnas();
+    l.fuente = font();
+    const int alto = modelo_->rowCount() > 0 ? sizeHintForRow(0) : -1;
+    l.alto_fila = (alto > 0 ? alto : fontMetrics().height()) * double(TwipsPorPixel) / TwipsPorCm;
+    if (solo_seleccion) {
+        for (int f : seleccionadas())
+            l.filas << celdas(f);
+    } else {
+        l.filas.reserve(filas());
+        for (int f = 0; f < filas(); ++f)
+            l.filas << celdas(f);
+    }
+    return l;
+}
+
+void VistaListado::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+        Q_EMIT abre(currentIndex().row());
+        e->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(e);
+}
+
+void VistaListado::pulsa_titulo(int columna)
+{
+    const ColumnaListado c = columnas().value(columna);
+    ordena(columna, c.icono == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void VistaListado::pon_anchos()
+{
+    for (int c = 0; c < columnas().size(); ++c)
+        setColumnWidth(c, columnas().at(c).ancho / TwipsPorPixel);
+}
+
+}  // namespace tpv
