@@ -11,6 +11,7 @@
 #include "documents/factura_venta.h"
 #include "documents/facturar_albaranes.h"
 #include "documents/servir_pedidos.h"
+#include "lists/listados.h"
 #include "masters/registro_empresas.h"
 #include "masters/registro_maestros.h"
 #include "options/registro_opciones.h"
@@ -48,6 +49,7 @@ void conecta_subsistemas(frmTPV* principal)
     registra_ventana_facturas_compra();
     registra_ventanas_servir_pedidos();
     registra_ventanas_facturar_albaranes();
+    registra_ventana_listados();
     principal->comandos().conecta(ComandoCopiasSeguridad, [](frmTPV&) { muestra_copias_seguridad(); });
     principal->comandos().conecta(ComandoReparaBD, [](frmTPV&) { repararBD(); });
     QObject::connect(principal, &frmTPV::saliendo, principal, [] { olvida_accesos(); });

@@ -236,7 +236,7 @@ const Preset* busca(int numero)
 
 }  // namespace
 
-const QList<int>& modelos_listado()
+const QList<int>& modelos_informe()
 {
     static const QList<int> numeros = [] {
         QList<int> n;
@@ -247,13 +247,13 @@ const QList<int>& modelos_listado()
     return numeros;
 }
 
-std::optional<ModeloListado> modelo_listado(int numero, const QString& tabla2, QDate hoy,
+std::optional<ModeloInforme> modelo_informe(int numero, const QString& tabla2, QDate hoy,
                                             std::int32_t cliente_tarjeta)
 {
     const Preset* p = busca(numero);
     if (!p)
         return std::nullopt;
-    ModeloListado m;
+    ModeloInforme m;
     m.numero = p->numero;
     m.tabla = QString::fromUtf8(p->tabla);
     m.tabla2 = QString::fromUtf8(p->tabla2);
@@ -267,7 +267,7 @@ std::optional<ModeloListado> modelo_listado(int numero, const QString& tabla2, Q
     for (const char* c : p->marcados)
         m.marcados << QString::fromUtf8(c);
     for (const RangoFijo& r : p->rangos)
-        m.rangos << RangoModelo{r.fila, QString::fromUtf8(r.campo), cota(r.cota_desde, r.desde, hoy, cliente_tarjeta),
+        m.rangos << RangoInforme{r.fila, QString::fromUtf8(r.campo), cota(r.cota_desde, r.desde, hoy, cliente_tarjeta),
                                 cota(r.cota_hasta, r.hasta, hoy, cliente_tarjeta), r.largo};
     m.orden = QString::fromUtf8(p->orden);
     m.sumas = p->sumas;
@@ -279,10 +279,10 @@ std::optional<ModeloListado> modelo_listado(int numero, const QString& tabla2, Q
     return m;
 }
 
-std::optional<ModeloListado> modelo_listado(int numero, QDate hoy, std::int32_t cliente_tarjeta)
+std::optional<ModeloInforme> modelo_informe(int numero, QDate hoy, std::int32_t cliente_tarjeta)
 {
     const Preset* p = busca(numero);
-    return p ? modelo_listado(numero, QString::fromUtf8(p->tabla2), hoy, cliente_tarjeta) : std::nullopt;
+    return p ? modelo_informe(numero, QString::fromUtf8(p->tabla2), hoy, cliente_tarjeta) : std::nullopt;
 }
 
 }  // namespace tpv

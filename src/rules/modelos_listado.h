@@ -24,19 +24,19 @@ namespace tpv {
 
 // One selection row switched on by a model: row 0 and 1 take a stored field, row 3 a
 // calculated name (row 2 is never preset).
-struct RangoModelo {
+struct RangoInforme {
     int fila = 0;
     QString campo;
     QString desde, hasta;
     int largo = 0;  // the maximum length of both bound boxes
 };
 
-struct ModeloListado {
+struct ModeloInforme {
     int numero = 0;
     QString tabla, tabla2;        // what the model's menu entry lists
     QString titulo;               // the window caption
     QStringList marcados;         // fields ticked in the field list
-    QList<RangoModelo> rangos;    // in the order they are applied
+    QList<RangoInforme> rangos;    // in the order they are applied
     QString orden;                // the order field; empty leaves the plain set-up's choice
     bool sumas = false;
     bool orden_bloqueado = false; // the order list (and its label) disabled
@@ -45,16 +45,16 @@ struct ModeloListado {
 };
 
 // Every model number in use, in increasing order (53 numbers).
-const QList<int>& modelos_listado();
+const QList<int>& modelos_informe();
 
 // The presets of model `numero` for a window opened on `hoy` in a company whose card customer
 // is `cliente_tarjeta`; nullopt for a number that has none (0, 8109, 8401...), which opens as
 // the plain listing of its table. `tabla2` is the window's document type: the titles of the
 // pending documents and of the profit models are made from it.
-std::optional<ModeloListado> modelo_listado(int numero, const QString& tabla2, QDate hoy,
+std::optional<ModeloInforme> modelo_informe(int numero, const QString& tabla2, QDate hoy,
                                             std::int32_t cliente_tarjeta);
 
 // The same with the document type of the model's own menu entry.
-std::optional<ModeloListado> modelo_listado(int numero, QDate hoy, std::int32_t cliente_tarjeta);
+std::optional<ModeloInforme> modelo_informe(int numero, QDate hoy, std::int32_t cliente_tarjeta);
 
 }  // namespace tpv

@@ -10,11 +10,11 @@ namespace {
 
 const QDate Hoy(2026, 3, 17);
 
-ModeloListado modelo(int numero, QDate hoy = Hoy, std::int32_t tarjeta = 0)
+ModeloInforme modelo(int numero, QDate hoy = Hoy, std::int32_t tarjeta = 0)
 {
-    const auto m = modelo_listado(numero, hoy, tarjeta);
+    const auto m = modelo_informe(numero, hoy, tarjeta);
     EXPECT_TRUE(m) << numero;
-    return m.value_or(ModeloListado{});
+    return m.value_or(ModeloInforme{});
 }
 
 QStringList lista(std::initializer_list<const char*> textos)
@@ -32,12 +32,12 @@ TEST(ModelosListado, TheMenuNumbersAreExactlyTheModelsWithPresets)
                                 {8501, 8510}, {8601, 8605}, {8701, 8705}, {8801, 8805}, {8901, 8904}})
         for (int n = desde; n <= hasta; ++n)
             esperados << n;
-    EXPECT_EQ(modelos_listado(), esperados);
+    EXPECT_EQ(modelos_informe(), esperados);
     for (int n : esperados)
-        EXPECT_TRUE(modelo_listado(n, Hoy, 0)) << n;
+        EXPECT_TRUE(modelo_informe(n, Hoy, 0)) << n;
     // Numbers without presets open as the plain listing.
     for (int n : {0, 8109, 8401, 8511, 9001, -1})
-        EXPECT_FALSE(modelo_listado(n, Hoy, 0)) << n;
+        EXPECT_FALSE(modelo_informe(n, Hoy, 0)) << n;
 }
 
 TEST(ModelosListado, EachModelPresetsItsTableTitleFieldsRowsOrderAndSums)
@@ -48,7 +48,7 @@ TEST(ModelosListado, EachModelPresetsItsTableTitleFieldsRowsOrderAndSums)
         const char* tabla2;
         const char* titulo;
         QStringList marcados;
-        QList<RangoModelo> rangos;
+        QList<RangoInforme> rangos;
         const char* orden;
         bool sumas;
     };
@@ -114,7 +114,7 @@ TEST(ModelosListado, EachModelPresetsItsTableTitleFieldsRowsOrderAndSums)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.numero);
-        const ModeloListado m = modelo(c.numero);
+        const ModeloInforme m = modelo(c.numero);
         EXPECT_EQ(m.numero, c.numero);
         EXPECT_EQ(m.tabla, QString::fromUtf8(c.tabla));
         EXPECT_EQ(m.tabla2, QString::fromUtf8(c.tabla2));
@@ -161,7 +161,7 @@ TEST(ModelosListado, BoundsFollowTheDayTheMonthAndTheCardCustomer)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.numero << " " << c.hoy.toString(Qt::ISODate).toStdString());
-        const ModeloListado m = modelo(c.numero, c.hoy, c.tarjeta);
+        const ModeloInforme m = modelo(c.numero, c.hoy, c.tarjeta);
         ASSERT_FALSE(m.rangos.isEmpty());
         EXPECT_EQ(m.rangos[0].fila, 0);
         EXPECT_EQ(m.rangos[0].desde, QString::fromUtf8(c.desde));
@@ -183,15 +183,15 @@ TEST(ModelosListado, TitlesMadeFromTheDocumentTypeOfTheWindow)
     for (const Caso& c : casos)
         EXPECT_EQ(modelo(c.numero).titulo, QString::fromUtf8(c.titulo)) << c.numero;
     // The window's own document type is the one the title names.
-    EXPECT_EQ(modelo_listado(8502, QStringLiteral("Pedidos de Clientes"), Hoy, 0)->titulo,
+    EXPECT_EQ(modelo_informe(8502, QStringLiteral("Pedidos de Clientes"), Hoy, 0)->titulo,
               QStringLiteral("Pedidos de Clientes Pendientes"));
 }
 
 TEST(ModelosListado, OnlyRankingsLockTheOrderAndOnlyTheSizeDetailHidesTheFields)
 {
-    for (int n : modelos_listado()) {
+    for (int n : modelos_informe()) {
         SCOPED_TRACE(n);
-        const ModeloListado m = modelo(n);
+        const ModeloInforme m = modelo(n);
         const bool ranking = n >= 8901 && n <= 8904;
         EXPECT_EQ(m.orden_bloqueado, ranking);
         // Every other model sets an order; a ranking leaves the plain set-up's first field.
@@ -202,7 +202,7 @@ TEST(ModelosListado, OnlyRankingsLockTheOrderAndOnlyTheSizeDetailHidesTheFields)
         EXPECT_FALSE(m.marcados.isEmpty());
         // Row 2 is never preset; rows come in increasing order.
         int anterior = -1;
-        for (const RangoModelo& r : m.rangos) {
+        for (const RangoInforme& r : m.rangos) {
             EXPECT_NE(r.fila, 2);
             EXPECT_GT(r.fila, anterior);
             EXPECT_GT(r.largo, 0);
