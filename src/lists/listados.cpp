@@ -58,17 +58,18 @@ struct BotonBarra {
     const char* clave;  // "" for a separator
     const char* consejo;
     const char* icono;
+    const char* letras;  // the tile shown where the icon theme lacks the picture
 };
 const BotonBarra BotonesBarra[] = {
-    {"", "", ""},
-    {"pantalla", "Imprimir en Pantalla (F5)", "document-print-preview"},
-    {"impresora", "Imprimir en Impresora (F8)", "document-print"},
-    {"archivo", "Imprimir en archivo", "document-save-as"},
-    {"", "", ""},
-    {"fuente", "Tipo de letra", "preferences-desktop-font"},
-    {"seleccion", "Imprimir Selección (F9)", "edit-select-all"},
-    {"", "", ""},
-    {"salir", "salir", "application-exit"},
+    {"", "", "", ""},
+    {"pantalla", "Imprimir en Pantalla (F5)", "document-print-preview", "Pa"},
+    {"impresora", "Imprimir en Impresora (F8)", "document-print", "Im"},
+    {"archivo", "Imprimir en archivo", "document-save-as", "Ar"},
+    {"", "", "", ""},
+    {"fuente", "Tipo de letra", "preferences-desktop-font", "Fu"},
+    {"seleccion", "Imprimir Selección (F9)", "edit-select-all", "Se"},
+    {"", "", "", ""},
+    {"salir", "salir", "application-exit", "Sa"},
 };
 
 // The strip of sums is two rows high.
@@ -169,7 +170,8 @@ void frmListados::construye()
             continue;
         }
         const QString clave = QString::fromUtf8(b.clave);
-        QAction* a = barra_->addAction(QIcon::fromTheme(QString::fromLatin1(b.icono)), QString::fromUtf8(b.consejo));
+        QAction* a = barra_->addAction(icono_tema(QString::fromLatin1(b.icono), QString::fromLatin1(b.letras)),
+                                       QString::fromUtf8(b.consejo));
         a->setObjectName(clave);
         a->setToolTip(QString::fromUtf8(b.consejo));
         connect(a, &QAction::triggered, this, [this, clave] { pulsa_boton(clave); });
