@@ -21,6 +21,7 @@
 #include "banco_totales.h"
 #include "banco_tickets.h"
 #include "banco_campos.h"
+#include "banco_listados.h"
 #include "banco_resumenes.h"
 #include "banco_saldo.h"
 #include "banco_servir.h"
@@ -566,6 +567,17 @@ void rondas(const QString& ruta)
               resumenes.articulos.plano, Meta::en_ms(3000));
         anota("sales per family of the pending tickets", resumenes.familias.nuestro, resumenes.familias.plano,
               Meta::en_ms(3000));
+    }
+
+    // ---- listings: the ranking of the articles most sold over every article, and every invoice
+    // with thirteen totals components. The engine hands the list over whole (a ranking is sorted
+    // whole before its first screen), so the goal is the whole list's.
+    {
+        const banco::ParejaListados l = banco::listados(db, p);
+        anota("report model 8901 (articles most sold), whole list", l.ranking.nuestro, l.ranking.plano,
+              Meta::en_ms(2000));
+        anota("invoice listing with 13 totals components, whole list", l.facturas.nuestro, l.facturas.plano,
+              Meta::en_ms(2000));
     }
 
     // ---- saves (synchronous = FULL: a recorded sale survives a power cut)

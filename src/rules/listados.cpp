@@ -10,15 +10,19 @@
 #include "base/variables.h"
 #include "data/catalogo.h"
 #include "data/columnas.h"
+#include "data/conexion.h"
 #include "data/consulta.h"
 #include "data/intercalacion.h"
 #include "data/valores.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
 #include <cmath>
+#include <exception>
+#include <future>
 #include <map>
 #include <optional>
 
@@ -253,6 +257,97 @@ QString rellena(double x, int enteros, int decimales)
     return s;
 }
 
+// Widens columns to their cells. Measuring every cell of a long list in the list's font costs more
+// than reading the list, so each character's width is measured once, and a text whose
+// characters added up cannot reach the column's width is not measured whole: a text is never
+// wider than its characters' advances one after another (kerning and ligatures only narrow it).
+class Medidor {
+public:
+    explicit Medidor(const MideTexto& mide) : mide_(mide) {}
+
+    double caracter(QChar c)
+    {
+        const char16_t u = c.unicode();
+        if (u < Directos) {
+            double& w = directos_[u];
+            if (w < 0)
+                w = mide_(QString(c));
+            return w;
+        }
+        const auto it = otros_.constFind(u);
+        if (it != otros_.cend())
+            return *it;
+        const double w = mide_(QString(c));
+        otros_.insert(u, w);
+        return w;
+    }
+
+    void ensancha(ColumnaListado& col, const QString& texto)
+    {
+        if (texto.isEmpty())
+            return;
+        double cota = 0;
+        for (QChar c : texto)
+            cota += caracter(c);
+        if (ancho_columna(cota) <= col.ancho)
+            return;
+        col.ancho = std::max(col.ancho, ancho_columna(mide_(texto)));
+    }
+
+private:
+    static constexpr char16_t Directos = 0x250;
+    const MideTexto& mide_;
+    std::array<double, Directos> directos_ = [] {
+        std::array<double, Directos> a{};
+        a.fill(-1);
+        return a;
+    }();
+    QHash<char16_t, double> otros_;
+};
+
+// Runs the passes of the calculated columns: each is a whole pass over the documents or lines
+// behind it, independent of the others, so when there are several they run side by side, each
+// beyond the first on a read-only connection of its own to the same file (at most `Hilos` at
+// once). Each pass writes only its own results. An error of any pass reaches the caller once
+// every pass has ended.
+void a_la_vez(QSqlDatabase db, const std::vector<std::function<void(QSqlDatabase)>>& tareas)
+{
+    constexpr size_t Hilos = 3;
+    const QString ruta = db.databaseName();
+    if (tareas.size() < 2 || !QFileInfo(ruta).isFile()) {
+        for (const auto& t : tareas)
+            t(db);
+        return;
+    }
+    const size_t grupos = std::min(Hilos, tareas.size());
+    const auto grupo = [&tareas, grupos](size_t g, QSqlDatabase d) {
+        for (size_t i = g; i < tareas.size(); i += grupos)
+            tareas[i](d);
+    };
+    std::vector<std::future<void>> otros;
+    for (size_t g = 1; g < grupos; ++g)
+        otros.push_back(std::async(std::launch::async, [&grupo, &ruta, g] {
+            ConexionPrivada c(ruta, Acceso::Lectura);
+            grupo(g, c.db());
+        }));
+    std::exception_ptr fallo;
+    try {
+        grupo(0, db);
+    } catch (...) {
+        fallo = std::current_exception();
+    }
+    for (std::future<void>& f : otros) {
+        try {
+            f.get();
+        } catch (...) {
+            if (!fallo)
+                fallo = std::current_exception();
+        }
+    }
+    if (fallo)
+        std::rethrow_exception(fallo);
+}
+
 bool dentro(double v, double desde, double hasta)
 {
     return desde <= v && v <= hasta;
@@ -444,29 +539,37 @@ ResultadoListado ejecuta_listado(QSqlDatabase db, const PeticionListado& p, cons
         QSet<QString> listadas;
         for (const QVariantList& r : registros)
             listadas.insert(texto_codigo(r.at(pos_clave)));
+        const QSet<QString>& claves_listadas = listadas;
+        std::vector<std::function<void(QSqlDatabase)>> tareas;
         QList<Calculada*> componentes;
         for (Calculada& c : calc) {
             if (c.componente) {
                 componentes.append(&c);
                 continue;
             }
-            for (const ValorCalculado& v : valores_campo_calculado(db, p.tabla, c.nombre)) {
-                const QString k = texto_codigo(v.clave);
-                if (listadas.contains(k))
-                    c.valores.insert(k, v.valor);
-            }
+            tareas.push_back([&claves_listadas, &p, c = &c](QSqlDatabase d) {
+                for (const ValorCalculado& v : valores_campo_calculado(d, p.tabla, c->nombre)) {
+                    const QString k = texto_codigo(v.clave);
+                    if (claves_listadas.contains(k))
+                        c->valores.insert(k, v.valor);
+                }
+            });
         }
         if (!componentes.isEmpty())
-            recorre_totales(db, p.tabla2, [&](std::int32_t numero, const TotalesDocumento& t) {
-                const QString k = QString::number(numero);
-                if (!listadas.contains(k))
-                    return;
-                for (Calculada* c : componentes)
-                    c->valores.insert(k, texto_componente(t, c->nombre));
+            tareas.push_back([&claves_listadas, &p, componentes](QSqlDatabase d) {
+                recorre_totales(d, p.tabla2, [&](std::int32_t numero, const TotalesDocumento& t) {
+                    const QString k = QString::number(numero);
+                    if (!claves_listadas.contains(k))
+                        return;
+                    for (Calculada* c : componentes)
+                        c->valores.insert(k, texto_componente(t, c->nombre));
+                });
             });
+        a_la_vez(db, tareas);
     }
 
     // ---- rows
+    Medidor medidor(mide);
     const RangoListado& cuarto = p.rangos[3];
     const int n_columnas = int(f.columnas.size());
     std::vector<double> sumas(size_t(n_columnas), 0.0);
@@ -575,11 +678,7 @@ ResultadoListado ejecuta_listado(QSqlDatabase db, const PeticionListado& p, cons
         for (int i = 0; i < n_columnas; ++i) {
             ColumnaListado& col = f.columnas[i];
             const QString& t = celdas.at(i);
-            if (!t.isEmpty()) {
-                const int w = ancho_columna(mide(t));
-                if (w > col.ancho)
-                    col.ancho = w;
-            }
+            medidor.ensancha(col, t);
             if (col.suma)
                 sumas[size_t(i)] += cifras[size_t(i)];
         }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace tpv {
@@ -481,6 +482,12 @@ TEST_F(Listados, RankingsPadTheirFigureAndSortDescending)
     EXPECT_EQ(r.filas.columnas.at(2).icono, 2);
     EXPECT_EQ(r.filas.columnas.at(0).icono, 0);
     EXPECT_EQ(r.sumas.at(2), QStringLiteral("20,00"));
+    // The progress goes up to 100 and never back.
+    std::vector<int> pasos;
+    ejecuta_listado(base_datos(), p, mide, [&pasos](int v) { pasos.push_back(v); });
+    ASSERT_FALSE(pasos.empty());
+    EXPECT_TRUE(std::is_sorted(pasos.begin(), pasos.end()));
+    EXPECT_EQ(pasos.back(), 100);
 
     PeticionListado c = peticion(Clientes, {}, nombres({"Codigo", "Importe Total Facturas"}));
     c.modelo = 8902;
