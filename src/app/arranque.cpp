@@ -11,11 +11,12 @@
 #include "documents/factura_venta.h"
 #include "documents/facturar_albaranes.h"
 #include "documents/servir_pedidos.h"
+#include "lists/listados.h"
 #include "lists/seleccion_talla.h"
+#include "lists/seleccion_ventas.h"
 #include "masters/registro_empresas.h"
 #include "masters/registro_maestros.h"
 #include "options/registro_opciones.h"
-#include "lists/seleccion_ventas.h"
 #include "pos/cierre_caja.h"
 #include "pos/registro_tpv.h"
 #include "pos/ticket_venta.h"
@@ -52,6 +53,7 @@ void conecta_subsistemas(frmTPV* principal)
     registra_ventanas_servir_pedidos();
     registra_ventanas_facturar_albaranes();
     registra_ventana_seleccion_talla();
+    registra_ventana_listados();
     principal->comandos().conecta(ComandoCopiasSeguridad, [](frmTPV&) { muestra_copias_seguridad(); });
     principal->comandos().conecta(ComandoReparaBD, [](frmTPV&) { repararBD(); });
     QObject::connect(principal, &frmTPV::saliendo, principal, [] { olvida_accesos(); });

@@ -12,6 +12,7 @@
 #include "rules/conversiones.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
+#include "shell/mandos_listado.h"
 #include "shell/registro_ventanas.h"
 #include "shell/textos_enteros.h"
 #include "shell/ventana_principal.h"
@@ -357,22 +358,9 @@ void frmImprimirDocumentos::impresora_elegida(int indice)
 
 void frmImprimirDocumentos::propiedades()
 {
-    QPrinter impresora;
-    if (impresora_actual() == ImpresoraPdf)
-        impresora.setOutputFormat(QPrinter::PdfFormat);
-    else
-        impresora.setPrinterName(impresora_actual());
-    // Printing to a file stays one of the system dialog's choices: it is the PDF file here.
-    QPrintDialog dialogo(&impresora, this);
-    dialogo.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialogo.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialogo.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    if (dialogos().ejecuta(dialogo) != QDialog::Accepted)
-        return;
     // The printer picked in the system's dialog becomes the current one, here as everywhere.
-    const QString elegida = impresora.outputFormat() == QPrinter::PdfFormat ? ImpresoraPdf : impresora.printerName();
-    if (selecciona_impresora(elegida)) {
-        const int i = impresora_->findText(elegida);
+    if (propiedades_impresora(this)) {
+        const int i = impresora_->findText(impresora_actual());
         if (i >= 0)
             impresora_->setCurrentIndex(i);
     }

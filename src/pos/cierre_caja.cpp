@@ -10,9 +10,11 @@
 #include "output/impresos_cierre.h"
 #include "pos/inicio_ticket.h"
 #include "rules/conversiones.h"
+#include "rules/textos_salida.h"
 #include "shell/codigos.h"
 #include "shell/comandos.h"
 #include "shell/formularios.h"
+#include "shell/mandos_listado.h"
 #include "output/lista_impresa.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"
@@ -398,16 +400,8 @@ void frmCierreCaja::prepara_cierre()
     fecha_ = QDate::currentDate();
     nombres_[1]->setText(formatea(QVariant(fecha_)));
 
-    QString principal = lee_ajuste(ajuste::TextoMonedaPrincipal);
-    if (principal.isEmpty())
-        principal = QStringLiteral("Euros");
-    QString secundaria = lee_ajuste(ajuste::TextoMonedaSecundaria);
-    if (secundaria.isEmpty())
-        secundaria = QStringLiteral("Pts.");
     dualCheck_->setVisible(vp().MonedaDual);
-    dualCheck_->setText(vp().MonedaPrincipal == Pesetas
-                            ? QStringLiteral("Importes en ") + secundaria + QStringLiteral(" y ") + principal
-                            : QStringLiteral("Importes en ") + principal + QStringLiteral(" y ") + secundaria);
+    dualCheck_->setText(texto_importes_duales());
     for (int i : {12, 13}) {
         campos_[i]->setVisible(vp().ModoBActivo);
         nombres_[i]->setVisible(vp().ModoBActivo);
@@ -671,38 +665,14 @@ void frmCierreCaja::pulsa_boton(int indice)
 
 bool frmCierreCaja::tecla(QKeyEvent* e)
 {
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    switch (e->key()) {
-    case Qt::Key_F5:
-        muestra_cierre();
-        return true;
-    case Qt::Key_F8:
-        imprime_listado();
-        return true;
-    case Qt::Key_F9:
-        imprime_seleccion();
-        return true;
-    case Qt::Key_F12:
+    if (e->key() == Qt::Key_F12) {
         if (!vp().ModoBActivo)
             return false;
         marca_destacado();
         return true;
-    case Qt::Key_F:
-        return mods == Qt::ControlModifier;
-    case Qt::Key_S:
-        if (mods != Qt::ControlModifier)
-            return false;
-        close();
-        return true;
-    default:
-        break;
     }
-    const int codigo = codigo_tecla(e);
-    if (codigo == 13 || codigo == 27) {
-        tecla_intro(codigo);
-        return true;
-    }
-    return false;
+    return atiende_tecla_listado(e, {this, [this] { muestra_cierre(); }, [this] { imprime_listado(); },
+                                     [this] { imprime_seleccion(); }});
 }
 
 void frmCierreCaja::keyPressEvent(QKeyEvent* e)

@@ -103,4 +103,17 @@ QString importe_dual(const QVariant& importe)
            etiqueta_pesetas;
 }
 
+QString texto_importes_duales()
+{
+    QString principal = lee_ajuste(ajuste::TextoMonedaPrincipal);
+    if (principal.isEmpty())
+        principal = QStringLiteral("Euros");
+    QString secundaria = lee_ajuste(ajuste::TextoMonedaSecundaria);
+    if (secundaria.isEmpty())
+        secundaria = QStringLiteral("Pts.");
+    return vp().MonedaPrincipal == Pesetas
+               ? QStringLiteral("Importes en ") + secundaria + QStringLiteral(" y ") + principal
+               : QStringLiteral("Importes en ") + principal + QStringLiteral(" y ") + secundaria;
+}
+
 }  // namespace tpv

@@ -39,4 +39,9 @@ std::uint32_t color_de_nombre(const QString& nombre);
 // number gives the empty text.
 QString importe_dual(const QVariant& importe);
 
+// The caption of the windows' box that shows amounts in both currencies: "Importes en " and the
+// two currencies' names from the settings ("Euros" and "Pts." when empty), the principal one
+// last when it is pesetas and first otherwise ("Importes en Pts. y Euros").
+QString texto_importes_duales();
+
 }  // namespace tpv
