@@ -11,13 +11,19 @@
 #include "base/error.h"
 #include "base/variables.h"
 #include "data/consulta.h"
+#include "data/intercalacion.h"
 #include "data/valores.h"
 
 #include <QDate>
 #include <QHash>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace tpv {
 
@@ -137,8 +143,10 @@ Numeros cifra_totales(const Ambito& a, const QString& tipo, bool destacado,
 // A component of the totals engine, in the principal currency, read back from its text.
 Numeros componente(const Ambito& a, const QString& tipo, const QString& nombre)
 {
-    return cifra_totales(a, tipo, nombre == QLatin1String("Total Destacado"),
-                         [&nombre](const TotalesDocumento& t) { return texto_componente(t, nombre); });
+    return a.una_vez(QStringLiteral("componente ") + tipo + QLatin1Char('|') + nombre, [&] {
+        return cifra_totales(a, tipo, nombre == QLatin1String("Total Destacado"),
+                             [&nombre](const TotalesDocumento& t) { return texto_componente(t, nombre); });
+    });
 }
 
 QString sql_lineas(const QString& tipo, const QString& agregado, const Ambito& a, const QString& condicion = {})
@@ -174,7 +182,7 @@ Valores coste(const Ambito& a, const QString& tipo, bool con_albaranes)
             c = a_doble(valor_campo_calculado(a.db, tabla_albaranes, albaran, QStringLiteral("Coste")));
         } else {
             if (!todos)
-                todos = valor_de(Ambito{a.db, std::nullopt}, tabla_albaranes, QStringLiteral("Coste"));
+                todos = valor_de(Ambito{a.db, std::nullopt, a.memo}, tabla_albaranes, QStringLiteral("Coste"));
             c = todos->value(QString::number(albaran));
         }
         n[k] += c;
@@ -303,13 +311,13 @@ QList<Definicion> campos_documento(const QString& tipo)
 struct Origen {
     QString uniones;
     QString clave;
-    QString fila;  // the record's rowid: grouping by it compares numbers, not texts
+    QString tras_articulo;  // the joins from the article "a" on
 };
 
 const Origen DeArticulos{QStringLiteral(" JOIN \"Articulos\" AS a ON a.\"Referencia\" = l.\"Articulo\""),
-                         QStringLiteral("a.\"Referencia\""), QStringLiteral("a.rowid")};
-const Origen DeFamilias{DeArticulos.uniones + QStringLiteral(" JOIN \"Familias\" AS f ON f.\"Codigo\" = a.\"Familia\""),
-                        QStringLiteral("f.\"Codigo\""), QStringLiteral("f.rowid")};
+                         QStringLiteral("a.\"Referencia\""), {}};
+const QString AFamilias = QStringLiteral(" JOIN \"Familias\" AS f ON f.\"Codigo\" = a.\"Familia\"");
+const Origen DeFamilias{DeArticulos.uniones + AFamilias, QStringLiteral("f.\"Codigo\""), AFamilias};
 
 const QStringList Ventas{Tickets, TipoFacturasVenta, TipoAlbaranesVenta};
 const QStringList VentasSinTickets{TipoFacturasVenta, TipoAlbaranesVenta};
@@ -322,37 +330,148 @@ struct SumaLineas {
     double importe = 0;
 };
 
+// A text's weights under the program's collation: two texts compare equal exactly when their
+// weights are the same, so a hash of the weights matches codes as the collation does.
+std::u32string pesos(std::string_view utf8)
+{
+    std::u32string r;
+    r.reserve(utf8.size());
+    auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const unsigned char* fin = p + utf8.size();
+    while (p < fin)
+        r.push_back(peso_caracter(detalle::lee_utf8(p, fin)));
+    return r;
+}
+
+// Sums by the exact text of the lines' article, in one flat table probed in place: a million
+// lines in random article order are added up with one probe each, not a node per text.
+class SumasPorTexto {
+public:
+    SumaLineas& operator[](std::string_view texto)
+    {
+        if (2 * (usadas_ + 1) > casillas_.size())
+            crece();
+        Casilla& c = busca(casillas_, texto);
+        if (!c.usada) {
+            c.usada = true;
+            c.texto.assign(texto);
+            ++usadas_;
+        }
+        return c.suma;
+    }
+    bool vacia() const { return usadas_ == 0; }
+    template <class F>
+    void recorre(F f) const
+    {
+        for (const Casilla& c : casillas_)
+            if (c.usada)
+                f(std::string_view(c.texto), c.suma);
+    }
+
+private:
+    struct Casilla {
+        std::string texto;
+        SumaLineas suma;
+        bool usada = false;
+    };
+    static Casilla& busca(std::vector<Casilla>& casillas, std::string_view texto)
+    {
+        const size_t mascara = casillas.size() - 1;
+        for (size_t i = std::hash<std::string_view>{}(texto) & mascara;; i = (i + 1) & mascara) {
+            Casilla& c = casillas[i];
+            if (!c.usada || c.texto == texto)
+                return c;
+        }
+    }
+    void crece()
+    {
+        std::vector<Casilla> nuevas(std::max<size_t>(1024, 2 * casillas_.size()));
+        for (Casilla& c : casillas_)
+            if (c.usada)
+                busca(nuevas, c.texto) = std::move(c);
+        casillas_ = std::move(nuevas);
+    }
+    std::vector<Casilla> casillas_;
+    size_t usadas_ = 0;
+};
+
+// The record of every article, by the weights of its reference: the article itself, or its
+// family (an article of a family that does not exist belongs to none).
+std::unordered_map<std::u32string, QString> registros_de_articulos(const Ambito& a, const Origen& o)
+{
+    std::unordered_map<std::u32string, QString> r;
+    Sentencia s(a.db, QStringLiteral("SELECT a.\"Referencia\", ") + o.clave + QStringLiteral(" FROM \"Articulos\" AS a") +
+                          o.tras_articulo + QStringLiteral(" WHERE a.\"Referencia\" IS NOT NULL"));
+    while (s.siguiente())
+        r.emplace(pesos(s.texto_utf8(0)), texto_clave(s.valor(1)));
+    return r;
+}
+
 // The quantities and net amounts of the lines of each document type, in order: each type's
 // quantity enters the total at the quantity decimals, never cut to whole units (kilos and
 // metres keep their fraction); amounts add at full precision, ticket lines without the tax
 // their prices include.
-QHash<QString, SumaLineas> suma_lineas(const Ambito& a, const Origen& o, const QStringList& tipos)
+QHash<QString, SumaLineas> lee_suma_lineas(const Ambito& a, const Origen& o, const QStringList& tipos)
 {
     QHash<QString, SumaLineas> r;
     const int decimales = vp().DecimalesCantidades;
+    std::optional<std::unordered_map<std::u32string, QString>> registros;
     for (const QString& tipo : tipos) {
         QString neto = QStringLiteral("l.\"Cantidad\" * l.\"Precio\" * (1 - l.\"Descuento\" / 100.0)");
         if (tipo_documento(tipo).precios_con_impuestos)
             neto += QStringLiteral(" / (1 + l.\"IVA\" / 100.0)");
-        // One record: its lines through the article index. A whole table: the lines summed by
-        // their article text as stored first (bytes compare fast), so that the case-blind join
-        // meets one row per article text, not per line; then grouped by the record's rowid.
-        const QString sql =
-            a.clave ? QStringLiteral("SELECT ") + o.clave + QStringLiteral(", SUM(l.\"Cantidad\"), SUM(") + neto +
+        // One record: its lines through the article index.
+        if (a.clave) {
+            por_filas(a,
+                      QStringLiteral("SELECT ") + o.clave + QStringLiteral(", SUM(l.\"Cantidad\"), SUM(") + neto +
                           QStringLiteral(") FROM ") + q(Lineas + tipo) + QStringLiteral(" AS l") + o.uniones +
-                          a.filtro(o.clave) + QStringLiteral(" GROUP BY ") + o.clave
-                    : QStringLiteral("SELECT ") + o.clave + QStringLiteral(", SUM(l.\"Cantidad\"), SUM(l.\"Neto\") FROM "
-                                                                        "(SELECT l.\"Articulo\", SUM(l.\"Cantidad\") AS \"Cantidad\", SUM(") +
-                          neto + QStringLiteral(") AS \"Neto\" FROM ") + q(Lineas + tipo) +
-                          QStringLiteral(" AS l GROUP BY l.\"Articulo\" COLLATE BINARY) AS l") + o.uniones +
-                          QStringLiteral(" GROUP BY ") + o.fila;
-        por_filas(a, sql, [&](const QString& k, const Sentencia& s) {
-            SumaLineas& t = r[k];
-            t.cantidad += redondea(numero(s, 1), decimales);
-            t.importe += numero(s, 2);
+                          a.filtro(o.clave) + QStringLiteral(" GROUP BY ") + o.clave,
+                      [&](const QString& k, const Sentencia& s) {
+                          SumaLineas& t = r[k];
+                          t.cantidad += redondea(numero(s, 1), decimales);
+                          t.importe += numero(s, 2);
+                      });
+            continue;
+        }
+        // A whole table: the lines read in the order they are stored and added up by their
+        // article text as stored (a million lines need no sort); each text then meets its
+        // article's record through the weights of its reference, as the case-blind join would.
+        // A NULL figure adds nothing, as in SUM.
+        SumasPorTexto por_texto;
+        Sentencia s(a.db, QStringLiteral("SELECT l.\"Articulo\", l.\"Cantidad\", ") + neto + QStringLiteral(" FROM ") +
+                              q(Lineas + tipo) + QStringLiteral(" AS l WHERE l.\"Articulo\" IS NOT NULL"));
+        while (s.siguiente()) {
+            SumaLineas& t = por_texto[s.texto_utf8(0)];
+            t.cantidad += s.real(1);
+            t.importe += s.real(2);
+        }
+        if (por_texto.vacia())
+            continue;
+        if (!registros)
+            registros = registros_de_articulos(a, o);
+        QHash<QString, SumaLineas> por_registro;
+        por_texto.recorre([&](std::string_view texto, const SumaLineas& suma) {
+            const auto it = registros->find(pesos(texto));
+            if (it == registros->end())
+                return;
+            SumaLineas& t = por_registro[it->second];
+            t.cantidad += suma.cantidad;
+            t.importe += suma.importe;
         });
+        for (auto it = por_registro.cbegin(); it != por_registro.cend(); ++it) {
+            SumaLineas& t = r[it.key()];
+            t.cantidad += redondea(it->cantidad, decimales);
+            t.importe += it->importe;
+        }
     }
     return r;
+}
+
+// The same, once per call: the quantity and the amount of a group come from one pass.
+QHash<QString, SumaLineas> suma_lineas(const Ambito& a, const Origen& o, const QStringList& tipos)
+{
+    return a.una_vez(QStringLiteral("lineas ") + o.clave + QLatin1Char('|') + tipos.join(QLatin1Char('|')),
+                     [&] { return lee_suma_lineas(a, o, tipos); });
 }
 
 Valores stock(const Ambito& a, const Origen& o, const QStringList& tipos)
@@ -374,22 +493,24 @@ struct Ultima {
 // the same date as the invoice does not replace it.
 QHash<QString, Ultima> ultima_linea(const Ambito& a, const Origen& o, const QStringList& tipos)
 {
-    QHash<QString, Ultima> r;
-    for (const QString& tipo : tipos) {
-        const QString sql = QStringLiteral("SELECT ") + o.clave + QStringLiteral(", MAX(h.\"Fecha\"), l.\"Precio\" FROM ") +
-                            q(Lineas + tipo) + QStringLiteral(" AS l JOIN ") + q(Cabecera + tipo) +
-                            QStringLiteral(" AS h ON h.\"Numero\" = l.\"Numero\"") + o.uniones + a.filtro(o.clave) +
-                            QStringLiteral(" GROUP BY ") + o.clave;
-        por_filas(a, sql, [&](const QString& k, const Sentencia& s) {
-            if (s.es_nulo(1))
-                return;
-            const QDate fecha = QDate::fromString(s.valor(1).toString().left(10), Qt::ISODate);
-            Ultima& u = r[k];
-            if (!u.fecha.isValid() || fecha > u.fecha)
-                u = {fecha, s.es_nulo(2) ? QVariant() : QVariant(s.valor(2).toDouble())};
-        });
-    }
-    return r;
+    return a.una_vez(QStringLiteral("ultima ") + o.clave + QLatin1Char('|') + tipos.join(QLatin1Char('|')), [&] {
+        QHash<QString, Ultima> r;
+        for (const QString& tipo : tipos) {
+            const QString sql = QStringLiteral("SELECT ") + o.clave + QStringLiteral(", MAX(h.\"Fecha\"), l.\"Precio\" FROM ") +
+                                q(Lineas + tipo) + QStringLiteral(" AS l JOIN ") + q(Cabecera + tipo) +
+                                QStringLiteral(" AS h ON h.\"Numero\" = l.\"Numero\"") + o.uniones + a.filtro(o.clave) +
+                                QStringLiteral(" GROUP BY ") + o.clave;
+            por_filas(a, sql, [&](const QString& k, const Sentencia& s) {
+                if (s.es_nulo(1))
+                    return;
+                const QDate fecha = QDate::fromString(s.valor(1).toString().left(10), Qt::ISODate);
+                Ultima& u = r[k];
+                if (!u.fecha.isValid() || fecha > u.fecha)
+                    u = {fecha, s.es_nulo(2) ? QVariant() : QVariant(s.valor(2).toDouble())};
+            });
+        }
+        return r;
+    });
 }
 
 Valores fecha_ultima(const Ambito& a, const Origen& o, const QStringList& tipos)
@@ -407,15 +528,17 @@ struct Ficha {
 
 QHash<QString, Ficha> fichas(const Ambito& a)
 {
-    QHash<QString, Ficha> r;
-    por_filas(a,
-              QStringLiteral("SELECT a.\"Referencia\", a.\"Stock\", a.\"Ultimo Precio Compra\", a.\"PVP 1\", t.\"IVA\" "
-                             "FROM \"Articulos\" AS a LEFT JOIN \"Tipos de Impuestos\" AS t ON t.\"Codigo\" = a.\"Tipo Impuesto\"") +
-                  a.filtro(QStringLiteral("a.\"Referencia\"")),
-              [&](const QString& k, const Sentencia& s) {
-                  r.insert(k, {numero(s, 1), numero(s, 2), numero(s, 3), numero(s, 4)});
-              });
-    return r;
+    return a.una_vez(QStringLiteral("fichas"), [&] {
+        QHash<QString, Ficha> r;
+        por_filas(a,
+                  QStringLiteral("SELECT a.\"Referencia\", a.\"Stock\", a.\"Ultimo Precio Compra\", a.\"PVP 1\", t.\"IVA\" "
+                                 "FROM \"Articulos\" AS a LEFT JOIN \"Tipos de Impuestos\" AS t ON t.\"Codigo\" = a.\"Tipo Impuesto\"") +
+                      a.filtro(QStringLiteral("a.\"Referencia\"")),
+                  [&](const QString& k, const Sentencia& s) {
+                      r.insert(k, {numero(s, 1), numero(s, 2), numero(s, 3), numero(s, 4)});
+                  });
+        return r;
+    });
 }
 
 const QString TablaArticulos = QStringLiteral("Articulos");
@@ -594,23 +717,27 @@ using Cifras = QHash<QString, Cifra>;
 // The documents of each party: how many and the sum of their totals.
 Cifras documentos(const Ambito& a, const Parte& p, const QString& tipo)
 {
-    Cifras r;
-    por_filas(a, sql_parte(a, p, ColumnasTotal, Cabecera + tipo), [&](const QString& k, const Sentencia& s) {
-        Cifra& c = r[k];
-        ++c.filas;
-        c.suma += total_principal(a, tipo, s, 1);
+    return a.una_vez(QStringLiteral("documentos ") + p.clave + QLatin1Char('|') + tipo, [&] {
+        Cifras r;
+        por_filas(a, sql_parte(a, p, ColumnasTotal, Cabecera + tipo), [&](const QString& k, const Sentencia& s) {
+            Cifra& c = r[k];
+            ++c.filas;
+            c.suma += total_principal(a, tipo, s, 1);
     });
     return r;
+    });
 }
 
 // The paid instalments of each party in a treasury table.
 Cifras pagados(const Ambito& a, const Parte& p, const QString& tabla)
 {
-    const auto s = sumas_tesoreria(a.db, tabla, p.grupo(a), {.pagado = true});
-    Cifras r;
-    for (auto it = s.cbegin(); it != s.cend(); ++it)
-        r.insert(it.key(), {it->filas, it->principal});
-    return r;
+    return a.una_vez(QStringLiteral("pagados ") + p.clave + QLatin1Char('|') + tabla, [&] {
+        const auto s = sumas_tesoreria(a.db, tabla, p.grupo(a), {.pagado = true});
+        Cifras r;
+        for (auto it = s.cbegin(); it != s.cend(); ++it)
+            r.insert(it.key(), {it->filas, it->principal});
+        return r;
+    });
 }
 
 struct CifraTickets {
@@ -624,18 +751,20 @@ struct CifraTickets {
 // back is not a payment).
 QHash<QString, CifraTickets> tickets_de(const Ambito& a, const Parte& p)
 {
-    QHash<QString, CifraTickets> r;
-    const int decimales = vp().DecimalesTotal;
-    por_filas(a, sql_parte(a, p, ColumnasTotal + QStringLiteral(", d.\"Entrega\""), Cabecera + Tickets),
-              [&](const QString& k, const Sentencia& s) {
-                  const double total = total_principal(a, Tickets, s, 1);
-                  const double entrega = en_principal(numero(s, 4), int(numero(s, 3)), decimales);
-                  CifraTickets& t = r[k];
-                  ++t.filas;
-                  t.total += total;
-                  t.cobrado += entrega - total > 0 ? total : entrega;
-              });
-    return r;
+    return a.una_vez(QStringLiteral("tickets ") + p.clave, [&] {
+        QHash<QString, CifraTickets> r;
+        const int decimales = vp().DecimalesTotal;
+        por_filas(a, sql_parte(a, p, ColumnasTotal + QStringLiteral(", d.\"Entrega\""), Cabecera + Tickets),
+                  [&](const QString& k, const Sentencia& s) {
+                      const double total = total_principal(a, Tickets, s, 1);
+                      const double entrega = en_principal(numero(s, 4), int(numero(s, 3)), decimales);
+                      CifraTickets& t = r[k];
+                      ++t.filas;
+                      t.total += total;
+                      t.cobrado += entrega - total > 0 ? total : entrega;
+                  });
+        return r;
+    });
 }
 
 Valores cuentas(const Cifras& c)
@@ -652,20 +781,26 @@ Valores sumas(const Cifras& c)
 // number.
 Valores factura_extrema(const Ambito& a, const Parte& p, const QString& tipo, bool ultima, bool fecha)
 {
-    Valores v;
-    const QString sql = sql_parte(a, p, ColumnasTotal + QStringLiteral(", d.\"Fecha\""), Cabecera + tipo) +
-                        QStringLiteral(" ORDER BY ") + p.clave + QStringLiteral(", d.\"Fecha\"") +
-                        (ultima ? QStringLiteral(" DESC") : QString()) + QStringLiteral(", d.\"Numero\"");
-    por_filas(a, sql, [&](const QString& k, const Sentencia& s) {
-        if (v.contains(k))
-            return;
-        if (fecha)
-            v.insert(k, s.es_nulo(4) ? QString()
-                                     : formatea(QVariant(QDate::fromString(s.valor(4).toString().left(10), Qt::ISODate))));
-        else
-            v.insert(k, importe(total_principal(a, tipo, s, 1)));
-    });
-    return v;
+    // The date and the amount come from one pass.
+    struct Extrema {
+        Valores fecha, importe;
+    };
+    const Extrema e = a.una_vez(
+        QStringLiteral("extrema ") + p.clave + QLatin1Char('|') + tipo + (ultima ? QStringLiteral("|ultima") : QString()), [&] {
+            Extrema r;
+            const QString sql = sql_parte(a, p, ColumnasTotal + QStringLiteral(", d.\"Fecha\""), Cabecera + tipo) +
+                                QStringLiteral(" ORDER BY ") + p.clave + QStringLiteral(", d.\"Fecha\"") +
+                                (ultima ? QStringLiteral(" DESC") : QString()) + QStringLiteral(", d.\"Numero\"");
+            por_filas(a, sql, [&](const QString& k, const Sentencia& s) {
+                if (r.fecha.contains(k))
+                    return;
+                r.fecha.insert(k, s.es_nulo(4) ? QString()
+                                               : formatea(QVariant(QDate::fromString(s.valor(4).toString().left(10), Qt::ISODate))));
+                r.importe.insert(k, importe(total_principal(a, tipo, s, 1)));
+            });
+            return r;
+        });
+    return fecha ? e.fecha : e.importe;
 }
 
 // The figures of customers, zones or suppliers: a document total per document type, the paid
@@ -813,7 +948,9 @@ const Definicion* campo(const QString& tabla, const QString& nombre)
 Valores evalua(const Ambito& a, const QString& tabla, const QString& nombre)
 {
     const Definicion* c = campo(tabla, nombre);
-    return c ? c->calcula(a) : Valores{};
+    if (!c)
+        return {};
+    return a.una_vez(QStringLiteral("campo ") + tabla + QLatin1Char('|') + nombre, [&] { return c->calcula(a); });
 }
 
 }  // namespace campos
@@ -837,25 +974,45 @@ QString valor_campo_calculado(QSqlDatabase db, const QString& tabla, const QVari
         k = QVariant(qlonglong(numero_documento(clave)));
     else
         k = QVariant(clave.toString());
-    const Valores v = c->calcula(Ambito{std::move(db), k});
+    Memo memo;
+    const Valores v = evalua(Ambito{std::move(db), k, &memo}, tabla, nombre);
     return v.isEmpty() ? cero(c->formato) : v.cbegin().value();
 }
 
 QList<ValorCalculado> valores_campo_calculado(QSqlDatabase db, const QString& tabla, const QString& nombre)
 {
-    QList<ValorCalculado> r;
-    const Definicion* c = campo(tabla, nombre);
-    if (!c)
+    return valores_campos_calculados(std::move(db), tabla, QStringList{nombre}).first();
+}
+
+QList<QList<ValorCalculado>> valores_campos_calculados(QSqlDatabase db, const QString& tabla, const QStringList& nombres)
+{
+    QList<QList<ValorCalculado>> r(nombres.size());
+    QList<const Definicion*> definiciones;
+    for (const QString& n : nombres)
+        definiciones.append(campo(tabla, n));
+    if (std::all_of(definiciones.cbegin(), definiciones.cend(), [](const Definicion* c) { return !c; }))
         return r;
-    const Valores v = c->calcula(Ambito{db, std::nullopt});
-    r.reserve(v.size());
+    Memo memo;
+    const Ambito todos{db, std::nullopt, &memo};
+    QList<Valores> valores;
+    for (qsizetype i = 0; i < nombres.size(); ++i)
+        valores.append(definiciones.at(i) ? evalua(todos, tabla, nombres.at(i)) : Valores{});
+    QList<QVariant> claves;
     const QString clave = q(tablas().value(tabla).clave);
     Sentencia s(db, QStringLiteral("SELECT ") + clave + QStringLiteral(" FROM ") + q(tabla) + QStringLiteral(" ORDER BY ") +
                         clave);
-    const QString vacio = cero(c->formato);
-    while (s.siguiente()) {
-        const QVariant k = s.valor(0);
-        r.append({k, v.value(texto_clave(k), vacio)});
+    while (s.siguiente())
+        claves.append(s.valor(0));
+    for (qsizetype i = 0; i < nombres.size(); ++i) {
+        const Definicion* c = definiciones.at(i);
+        if (!c)
+            continue;
+        QList<ValorCalculado>& lista = r[i];
+        lista.reserve(claves.size());
+        const Valores& v = valores.at(i);
+        const QString vacio = cero(c->formato);
+        for (const QVariant& k : claves)
+            lista.append({k, v.value(texto_clave(k), vacio)});
     }
     return r;
 }

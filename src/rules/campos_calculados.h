@@ -56,4 +56,10 @@ struct ValorCalculado {
 // gives for each key, computed in one pass over the table.
 QList<ValorCalculado> valores_campo_calculado(QSqlDatabase db, const QString& tabla, const QString& nombre);
 
+// Several fields of the same table at once, one list per name in the order given (a name the
+// table does not handle gives an empty list): what `valores_campo_calculado` gives for each, with
+// every pass the names share run once (the quantity and the amount of one group of documents, a
+// name and the names derived from it). It reads on `db` alone, in the caller's thread.
+QList<QList<ValorCalculado>> valores_campos_calculados(QSqlDatabase db, const QString& tabla, const QStringList& nombres);
+
 }  // namespace tpv

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <any>
 #include <functional>
 #include <optional>
 
@@ -24,10 +25,43 @@ using Numeros = QHash<QString, double>;
 // digits.
 enum class Formato { Importe, Precio, Cantidad, Fecha, Lista, Cuenta };
 
+// The results of the passes run within one call over several names, by what each pass reads, so
+// that a pass several names share (the quantity and the amount of one group of documents, a name
+// and the names derived from it) runs once. It lives for that call only.
+class Memo {
+public:
+    template <class F>
+    auto una_vez(const QString& que, F&& calcula) -> decltype(calcula())
+    {
+        using T = decltype(calcula());
+        const auto it = pasadas_.constFind(que);
+        if (it != pasadas_.cend())
+            return std::any_cast<T>(*it);
+        T r = calcula();
+        pasadas_.insert(que, r);
+        return r;
+    }
+
+private:
+    QHash<QString, std::any> pasadas_;
+};
+
 // The records a definition is evaluated for: one key, or the whole table.
 struct Ambito {
     QSqlDatabase db;
     std::optional<QVariant> clave;  // bound as it comes: a number or a reference
+    Memo* memo = nullptr;           // the passes already run in this call, when there is one
+
+    // The result of the pass `que` names over these records: run now, or taken from the memo.
+    template <class F>
+    auto una_vez(const QString& que, F&& calcula) const -> decltype(calcula())
+    {
+        if (!memo)
+            return calcula();
+        return memo->una_vez((clave ? QStringLiteral("=") + clave->toString() : QStringLiteral("*")) +
+                                 QLatin1Char('|') + que,
+                             std::forward<F>(calcula));
+    }
 
     // " WHERE expr = ?" (or " AND ...") for one record; nothing for the whole table.
     QString filtro(const QString& expresion, bool where = true) const

@@ -33,49 +33,54 @@ using PorRegistro = QHash<QString, Filas>;
 // currency; with `pagados` only those whose "Estado" is "Pagado".
 PorRegistro tesoreria(const Ambito& a, const QString& tabla, const QString& campo, bool pagados)
 {
-    FiltroTesoreria filtro;
-    if (pagados)
-        filtro.pagado = true;
-    const auto s = sumas_tesoreria(a.db, tabla, {.campo = campo, .clave = a.clave}, filtro);
-    PorRegistro r;
-    for (auto it = s.cbegin(); it != s.cend(); ++it)
-        r.insert(it.key(), {int(it->filas), it->principal});
-    return r;
+    const QString que = QStringLiteral("tesoreria ") + tabla + QLatin1Char('|') + campo +
+                        (pagados ? QStringLiteral("|pagados") : QString());
+    return a.una_vez(que, [&] {
+        FiltroTesoreria filtro;
+        if (pagados)
+            filtro.pagado = true;
+        const auto s = sumas_tesoreria(a.db, tabla, {.campo = campo, .clave = a.clave}, filtro);
+        PorRegistro r;
+        for (auto it = s.cbegin(); it != s.cend(); ++it)
+            r.insert(it.key(), {int(it->filas), it->principal});
+        return r;
+    });
 }
 
 // The documents of type `tipo` whose header `campo` holds the record's code, with their totals
-// (and, when asked, their agent's commissions) in the principal currency.
-PorRegistro documentos(const Ambito& a, const QString& tipo, const QString& campo, bool con_comision)
+// and their agent's commissions in the principal currency.
+PorRegistro documentos(const Ambito& a, const QString& tipo, const QString& campo)
 {
-    const QString c = QStringLiteral("h.") + q(campo);
-    QList<QPair<QString, std::int32_t>> docs;
-    por_filas(a,
-              QStringLiteral("SELECT ") + c + QStringLiteral(", h.\"Numero\" FROM ") + q(Cabecera + tipo) +
-                  QStringLiteral(" AS h") + a.filtro(c),
-              [&](const QString& k, const Sentencia& s) { docs.append({k, std::int32_t(numero(s, 1))}); });
-    // A document's total and commission, as their components show them, from one computation of
-    // its totals: for every document of the type in one pass when the whole table is asked for.
-    struct Cifras {
-        double total = 0;
-        double comision = 0;
-    };
-    auto cifras = [](const TotalesDocumento& t) {
-        return Cifras{cifra_principal(t.total, t.moneda, TotalDocumento), cifra_principal(t.comision, t.moneda, vp().MonedaPrincipal)};
-    };
-    QHash<std::int32_t, Cifras> todos;
-    if (!a.clave)
-        recorre_totales(a.db, tipo,
-                        [&](std::int32_t doc, const TotalesDocumento& t) { todos.insert(doc, cifras(t)); });
-    PorRegistro r;
-    for (const auto& [k, doc] : docs) {
-        const Cifras c = a.clave ? cifras(calcula_totales_documento(a.db, tipo, doc)) : todos.value(doc);
-        Filas& f = r[k];
-        ++f.filas;
-        f.importe += c.total;
-        if (con_comision)
+    return a.una_vez(QStringLiteral("documentos ") + tipo + QLatin1Char('|') + campo, [&] {
+        const QString c = QStringLiteral("h.") + q(campo);
+        QList<QPair<QString, std::int32_t>> docs;
+        por_filas(a,
+                  QStringLiteral("SELECT ") + c + QStringLiteral(", h.\"Numero\" FROM ") + q(Cabecera + tipo) +
+                      QStringLiteral(" AS h") + a.filtro(c),
+                  [&](const QString& k, const Sentencia& s) { docs.append({k, std::int32_t(numero(s, 1))}); });
+        // A document's total and commission, as their components show them, from one computation of
+        // its totals: for every document of the type in one pass when the whole table is asked for.
+        struct Cifras {
+            double total = 0;
+            double comision = 0;
+        };
+        auto cifras = [](const TotalesDocumento& t) {
+            return Cifras{cifra_principal(t.total, t.moneda, TotalDocumento), cifra_principal(t.comision, t.moneda, vp().MonedaPrincipal)};
+        };
+        QHash<std::int32_t, Cifras> todos;
+        if (!a.clave)
+            recorre_totales(a.db, tipo,
+                            [&](std::int32_t doc, const TotalesDocumento& t) { todos.insert(doc, cifras(t)); });
+        PorRegistro r;
+        for (const auto& [k, doc] : docs) {
+            const Cifras c = a.clave ? cifras(calcula_totales_documento(a.db, tipo, doc)) : todos.value(doc);
+            Filas& f = r[k];
+            ++f.filas;
+            f.importe += c.total;
             f.comision += c.comision;
-    }
-    return r;
+        }
+        return r;
+    });
 }
 
 Valores cuenta(const PorRegistro& r)
@@ -103,20 +108,23 @@ struct Extremo {
 
 QHash<QString, Extremo> extremo(const Ambito& a, const QString& tipo, const QString& campo, bool ultimo)
 {
-    const QString c = QStringLiteral("h.") + q(campo);
-    QHash<QString, Extremo> r;
-    // The bare columns come from the row that holds the maximum or minimum.
-    por_filas(a,
-              QStringLiteral("SELECT ") + c +
-                  QStringLiteral(", h.\"Numero\", h.\"Total Documento\", h.\"Moneda\", ") +
-                  (ultimo ? QStringLiteral("MAX") : QStringLiteral("MIN")) +
-                  QStringLiteral("(COALESCE(h.\"Fecha\", '')) FROM ") + q(Cabecera + tipo) + QStringLiteral(" AS h") +
-                  a.filtro(c) + QStringLiteral(" GROUP BY ") + c,
-              [&](const QString& k, const Sentencia& s) {
-                  r.insert(k, {QDate::fromString(s.valor(4).toString().left(10), Qt::ISODate), std::int32_t(numero(s, 1)),
-                               total_principal(a, tipo, s, 1)});
-              });
-    return r;
+    const QString que = QStringLiteral("extremo ") + tipo + QLatin1Char('|') + campo + (ultimo ? QStringLiteral("|ultimo") : QString());
+    return a.una_vez(que, [&] {
+        const QString c = QStringLiteral("h.") + q(campo);
+        QHash<QString, Extremo> r;
+        // The bare columns come from the row that holds the maximum or minimum.
+        por_filas(a,
+                  QStringLiteral("SELECT ") + c +
+                      QStringLiteral(", h.\"Numero\", h.\"Total Documento\", h.\"Moneda\", ") +
+                      (ultimo ? QStringLiteral("MAX") : QStringLiteral("MIN")) +
+                      QStringLiteral("(COALESCE(h.\"Fecha\", '')) FROM ") + q(Cabecera + tipo) + QStringLiteral(" AS h") +
+                      a.filtro(c) + QStringLiteral(" GROUP BY ") + c,
+                  [&](const QString& k, const Sentencia& s) {
+                      r.insert(k, {QDate::fromString(s.valor(4).toString().left(10), Qt::ISODate), std::int32_t(numero(s, 1)),
+                                   total_principal(a, tipo, s, 1)});
+                  });
+        return r;
+    });
 }
 
 Valores fecha_extremo(const Ambito& a, const QString& tipo, const QString& campo, bool ultimo)
@@ -145,9 +153,9 @@ Definicion saldo(const QString& tabla, const QList<QPair<QString, double>>& term
 void anade_documentos(QList<Definicion>& c, const QString& cuenta_nombre, const QString& importe_nombre,
                       const QString& tipo, const QString& campo)
 {
-    c.append({cuenta_nombre, Formato::Cuenta, [=](const Ambito& a) { return cuenta(documentos(a, tipo, campo, false)); }});
+    c.append({cuenta_nombre, Formato::Cuenta, [=](const Ambito& a) { return cuenta(documentos(a, tipo, campo)); }});
     c.append({importe_nombre, Formato::Importe,
-              [=](const Ambito& a) { return suma_importes(documentos(a, tipo, campo, false)); }});
+              [=](const Ambito& a) { return suma_importes(documentos(a, tipo, campo)); }});
 }
 
 // The count and amount names of a set of treasury rows.
@@ -166,7 +174,7 @@ QList<Definicion> campos_representante()
 {
     const QString r = QStringLiteral("Representante");
     auto comisiones = [r](const QString& tipo) {
-        return [=](const Ambito& a) { return suma_comisiones(documentos(a, tipo, r, true)); };
+        return [=](const Ambito& a) { return suma_comisiones(documentos(a, tipo, r)); };
     };
     QList<Definicion> c{saldo(QStringLiteral("Representantes"), {{QStringLiteral("Importe Comisiones Facturas"), 1},
                                                                   {QStringLiteral("Importe Comisiones Notas"), 1},

@@ -10,19 +10,15 @@
 #include "base/variables.h"
 #include "data/catalogo.h"
 #include "data/columnas.h"
-#include "data/conexion.h"
 #include "data/consulta.h"
 #include "data/intercalacion.h"
 #include "data/valores.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
 #include <cmath>
-#include <exception>
-#include <future>
 #include <map>
 #include <optional>
 
@@ -305,49 +301,6 @@ private:
     QHash<char16_t, double> otros_;
 };
 
-// Runs the passes of the calculated columns: each is a whole pass over the documents or lines
-// behind it, independent of the others, so when there are several they run side by side, each
-// beyond the first on a read-only connection of its own to the same file (at most `Hilos` at
-// once). Each pass writes only its own results. An error of any pass reaches the caller once
-// every pass has ended.
-void a_la_vez(QSqlDatabase db, const std::vector<std::function<void(QSqlDatabase)>>& tareas)
-{
-    constexpr size_t Hilos = 3;
-    const QString ruta = db.databaseName();
-    if (tareas.size() < 2 || !QFileInfo(ruta).isFile()) {
-        for (const auto& t : tareas)
-            t(db);
-        return;
-    }
-    const size_t grupos = std::min(Hilos, tareas.size());
-    const auto grupo = [&tareas, grupos](size_t g, QSqlDatabase d) {
-        for (size_t i = g; i < tareas.size(); i += grupos)
-            tareas[i](d);
-    };
-    std::vector<std::future<void>> otros;
-    for (size_t g = 1; g < grupos; ++g)
-        otros.push_back(std::async(std::launch::async, [&grupo, &ruta, g] {
-            ConexionPrivada c(ruta, Acceso::Lectura);
-            grupo(g, c.db());
-        }));
-    std::exception_ptr fallo;
-    try {
-        grupo(0, db);
-    } catch (...) {
-        fallo = std::current_exception();
-    }
-    for (std::future<void>& f : otros) {
-        try {
-            f.get();
-        } catch (...) {
-            if (!fallo)
-                fallo = std::current_exception();
-        }
-    }
-    if (fallo)
-        std::rethrow_exception(fallo);
-}
-
 bool dentro(double v, double desde, double hasta)
 {
     return desde <= v && v <= hasta;
@@ -539,33 +492,37 @@ ResultadoListado ejecuta_listado(QSqlDatabase db, const PeticionListado& p, cons
         QSet<QString> listadas;
         for (const QVariantList& r : registros)
             listadas.insert(texto_codigo(r.at(pos_clave)));
-        const QSet<QString>& claves_listadas = listadas;
-        std::vector<std::function<void(QSqlDatabase)>> tareas;
-        QList<Calculada*> componentes;
+        // Every calculated column in one call, so that the passes they share run once; the
+        // totals components in one pass of the totals engine.
+        QList<Calculada*> componentes, calculadas;
+        QStringList nombres;
         for (Calculada& c : calc) {
             if (c.componente) {
                 componentes.append(&c);
-                continue;
+            } else {
+                calculadas.append(&c);
+                nombres.append(c.nombre);
             }
-            tareas.push_back([&claves_listadas, &p, c = &c](QSqlDatabase d) {
-                for (const ValorCalculado& v : valores_campo_calculado(d, p.tabla, c->nombre)) {
+        }
+        if (!calculadas.isEmpty()) {
+            const QList<QList<ValorCalculado>> valores = valores_campos_calculados(db, p.tabla, nombres);
+            for (qsizetype i = 0; i < calculadas.size(); ++i) {
+                Calculada* c = calculadas.at(i);
+                for (const ValorCalculado& v : valores.at(i)) {
                     const QString k = texto_codigo(v.clave);
-                    if (claves_listadas.contains(k))
+                    if (listadas.contains(k))
                         c->valores.insert(k, v.valor);
                 }
-            });
+            }
         }
         if (!componentes.isEmpty())
-            tareas.push_back([&claves_listadas, &p, componentes](QSqlDatabase d) {
-                recorre_totales(d, p.tabla2, [&](std::int32_t numero, const TotalesDocumento& t) {
-                    const QString k = QString::number(numero);
-                    if (!claves_listadas.contains(k))
-                        return;
-                    for (Calculada* c : componentes)
-                        c->valores.insert(k, texto_componente(t, c->nombre));
-                });
+            recorre_totales(db, p.tabla2, [&](std::int32_t numero, const TotalesDocumento& t) {
+                const QString k = QString::number(numero);
+                if (!listadas.contains(k))
+                    return;
+                for (Calculada* c : componentes)
+                    c->valores.insert(k, texto_componente(t, c->nombre));
             });
-        a_la_vez(db, tareas);
     }
 
     // ---- rows

@@ -8,10 +8,10 @@
 // every table and field name taken from the catalogue (an unknown name is an error, never query
 // text). Associated names are looked up in sets (one query per associated table over the codes
 // listed), totals components and calculated columns through the set forms of the totals engine
-// and of the calculated fields, never one query or one document calculation per row. Those passes
-// are independent: when there are several, they run side by side, each beyond the first on a
-// read-only connection of its own to the same file, so they read what is committed (a listing
-// is never run inside a write transaction).
+// and of the calculated fields, never one query or one document calculation per row. Every
+// calculated column of a run comes from one call of the set form, so the passes they share run
+// once. A run reads on the caller's connection alone, in the caller's thread: it sees what that
+// connection sees, its uncommitted work included.
 //
 // An error ends the run as ErrorTPV with a Spanish message; the caller keeps what it showed.
 

@@ -3,6 +3,7 @@
 // whole table giving, record by record, what the one-record form gives.
 #include "rules/campos_calculados.h"
 
+#include "rules/conversiones.h"
 #include "rules/totales.h"
 
 #include "base/error.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace tpv {
@@ -128,6 +130,28 @@ protected:
                 for (const ValorCalculado& v : valores_campo_calculado(base_datos(), tabla, nombre))
                     EXPECT_EQ(v.valor, valor_campo_calculado(base_datos(), tabla, v.clave, nombre))
                         << t << " " << qPrintable(v.clave.toString()) << " " << qPrintable(nombre);
+            varios_nombres_coinciden(tabla);
+        }
+    }
+
+    // Every name of the table at once, derived names before what they derive from, one name twice
+    // and one the table lacks: each list is what its name gives alone.
+    static void varios_nombres_coinciden(const QString& tabla)
+    {
+        QStringList nombres = campos_calculados(tabla);
+        std::reverse(nombres.begin(), nombres.end());
+        nombres.insert(nombres.size() / 2, QStringLiteral("Ninguno"));
+        nombres.append(nombres.first());
+        const QList<QList<ValorCalculado>> juntos = valores_campos_calculados(base_datos(), tabla, nombres);
+        ASSERT_EQ(juntos.size(), nombres.size()) << qPrintable(tabla);
+        for (qsizetype i = 0; i < nombres.size(); ++i) {
+            const QList<ValorCalculado> solo = valores_campo_calculado(base_datos(), tabla, nombres.at(i));
+            ASSERT_EQ(juntos.at(i).size(), solo.size()) << qPrintable(tabla) << " " << qPrintable(nombres.at(i));
+            for (qsizetype k = 0; k < solo.size(); ++k) {
+                EXPECT_EQ(juntos.at(i).at(k).clave, solo.at(k).clave) << qPrintable(tabla) << " " << qPrintable(nombres.at(i));
+                EXPECT_EQ(juntos.at(i).at(k).valor, solo.at(k).valor)
+                    << qPrintable(tabla) << " " << qPrintable(solo.at(k).clave.toString()) << " " << qPrintable(nombres.at(i));
+            }
         }
     }
 };
@@ -652,6 +676,73 @@ TEST_F(CamposCalculados, AgentsTillsAndShopAssistants)
         {D, 3, "Importe Ultimo Ticket", "1,00"},
     });
     todas_las_tablas_coinciden();
+}
+
+// Sales of every kind with serie B on, over articles, families, customers and zones: the names of a
+// table asked for at once give what each gives alone, passes shared or not.
+TEST_F(CamposCalculados, SeveralNamesAtOnceOverSalesOfEveryKind)
+{
+    vp().ModoBActivo = true;
+    inserta(QStringLiteral("Tipos de Impuestos"), {{QStringLiteral("Codigo"), 1}, {QStringLiteral("IVA"), 16}});
+    for (int f : {1, 2})
+        inserta_parte(QStringLiteral("Familias"), f, QStringLiteral("Familia"));
+    inserta_parte(QStringLiteral("Zonas"), 1, QStringLiteral("Zona"));
+    for (int c : {1, 2})
+        inserta_parte(QStringLiteral("Clientes"), c, QStringLiteral("Cliente"), {{QStringLiteral("Zona"), 1}});
+    articulo("A", 1, {{QStringLiteral("Stock"), 3}, {QStringLiteral("PVP 1"), 10}, {QStringLiteral("Tipo Impuesto"), 1},
+                      {QStringLiteral("Ultimo Precio Compra"), 4}});
+    articulo("B", 2, {{QStringLiteral("Stock"), 1}});
+    articulo("C", 2);
+    const QVariantMap ana{{QStringLiteral("Cliente"), 1}, {QStringLiteral("Fecha"), QDate(2004, 3, 1)},
+                          {QStringLiteral("Entrega"), 50}};
+    const QVariantMap bea{{QStringLiteral("Cliente"), 2}, {QStringLiteral("Fecha"), QDate(2004, 3, 5)}};
+    documento(Ticket, 1, {{"A", 2, 11.60, 0, 16, 3}, {"B", 1, 5.80, 0, 16, 2}}, ana);
+    documento(Ticket, 2, {{"a", -1, 11.60, 0, 16, 3}}, bea);
+    documento(Albaran, 1, {{"A", 3, 10, 10, 16, 3}}, ana);
+    documento(Albaran, 2, {{"B", 2, 4, 0, 16, 2}}, bea);
+    documento(Factura, 1, {{"A", 1, 10, 0, 16, 3}, {"ALBARAN1", 1, 27}}, ana);
+    documento(Factura, 2, {{"B", 4, 5, 5, 16, 2}}, bea);
+    documento(NotaVenta, 1, {{"A", 2, 9, 0, 0, 3}}, ana);
+    documento(NotaVenta, 2, {{"B", 1, 6, 0, 0, 2}}, bea);
+    documento(FacturaCompra, 1, {{"A", 10, 4}, {"B", 5, 2}});
+    documento(NotaCompra, 1, {{"B", 2, 1.5}});
+    cobro(QStringLiteral("Recibos de Clientes"), 1, 1, 20, "Pagado");
+    cobro(QStringLiteral("Cobros de Notas de Venta"), 1, 1, 18, "Pagado");
+
+    // Article A on every kind of sale: tickets 2 - 1, delivery note 3, invoice 1; the sales note's
+    // 2 count apart.
+    comprueba({{QStringLiteral("Articulos"), QStringLiteral("A"), "Stock Vendido", "5,00"},
+               {QStringLiteral("Articulos"), QStringLiteral("A"), "Importe Total Ventas", "47,00"},
+               {QStringLiteral("Articulos"), QStringLiteral("A"), "Stock Notas Venta", "2,00"}});
+    todas_las_tablas_coinciden();
+}
+
+// A whole table's sums over more article texts than any small fixture has, the same article
+// named in two letter cases: every article gets its own lines, whatever the number of texts.
+TEST_F(CamposCalculados, WholeTableSumsOverThousandsOfArticleTexts)
+{
+    constexpr int Articulos = 3000;
+    ASSERT_TRUE(base_datos().transaction());
+    for (int i = 1; i <= Articulos; ++i) {
+        const QString ref = QStringLiteral("Ref%1").arg(i);
+        inserta(QStringLiteral("Articulos"), {{QStringLiteral("Referencia"), ref}, {QStringLiteral("Familia"), i % 7}});
+        const QString otra = i % 2 ? ref.toUpper() : ref;
+        inserta(QStringLiteral("Lineas ") + Ticket, {{QStringLiteral("Numero"), i}, {QStringLiteral("Linea"), 1},
+                                                     {QStringLiteral("Articulo"), ref}, {QStringLiteral("Cantidad"), i},
+                                                     {QStringLiteral("Precio"), 1}});
+        inserta(QStringLiteral("Lineas ") + Factura, {{QStringLiteral("Numero"), i}, {QStringLiteral("Linea"), 1},
+                                                      {QStringLiteral("Articulo"), otra}, {QStringLiteral("Cantidad"), 1},
+                                                      {QStringLiteral("Precio"), 2}});
+    }
+    ASSERT_TRUE(base_datos().commit());
+    const QList<QList<ValorCalculado>> v = valores_campos_calculados(
+        base_datos(), QStringLiteral("Articulos"), {QStringLiteral("Stock Vendido"), QStringLiteral("Importe Total Ventas")});
+    ASSERT_EQ(v.at(0).size(), Articulos);
+    for (qsizetype k = 0; k < v.at(0).size(); ++k) {
+        const int i = v.at(0).at(k).clave.toString().mid(3).toInt();
+        EXPECT_EQ(a_doble(v.at(0).at(k).valor), i + 1.0) << i;
+        EXPECT_EQ(a_doble(v.at(1).at(k).valor), i + 2.0) << i;
+    }
 }
 
 }  // namespace

@@ -500,6 +500,25 @@ TEST_F(Listados, RankingsPadTheirFigureAndSortDescending)
     EXPECT_GT(importes.at(0), importes.at(1));  // text order is number order
 }
 
+// A run reads on the caller's connection: its calculated columns see the lines that connection
+// has written and not yet committed, each column alike.
+TEST_F(Listados, CalculatedColumnsSeeTheCallersUncommittedWork)
+{
+    QSqlDatabase db = base_datos();
+    ASSERT_TRUE(db.transaction());
+    inserta(CabTicket, {{"Numero", 2}, {"Fecha", QDate(2024, 3, 5)}, {"Moneda", 2}});
+    inserta(QStringLiteral("Lineas Tickets de Venta"),
+            {{"Numero", 2}, {"Linea", 1}, {"Articulo", "C3"}, {"Cantidad", 4}, {"Precio", 2.32}, {"IVA", 16}});
+    const ResultadoListado r =
+        lista(peticion(Articulos, {}, nombres({"Referencia", "Stock Vendido", "Importe Total Ventas", "Beneficio Actual"})));
+    db.rollback();
+    // C3: invoice 3 sold 1 at 2,50; the open ticket 4 at 2,32 with its 16% in the price.
+    ASSERT_EQ(claves(r).indexOf(QStringLiteral("C3")), 2);
+    EXPECT_EQ(columna(r, "Stock Vendido").at(2), QStringLiteral("5,00"));
+    EXPECT_EQ(columna(r, "Importe Total Ventas").at(2), QStringLiteral("10,50"));
+    EXPECT_EQ(columna(r, "Beneficio Actual").at(2), QStringLiteral("10,50"));
+}
+
 TEST(ListadosNombres, OfferedNamesAndKinds)
 {
     vp() = {};
