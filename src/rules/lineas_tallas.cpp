@@ -9,9 +9,9 @@
 #include "rules/conversiones.h"
 #include "rules/tipos_documento.h"
 
-
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -146,12 +146,61 @@ void condiciones_lineas(const PeticionTallas& p, const TipoDocumento& t, Condici
 // ------------------------------------------------------------------ shared texts
 
 struct HashTexto {
-    using is_transparent = void;
     size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
 };
 
-template <typename V>
-using PorTexto = std::unordered_map<std::string, V, HashTexto, std::equal_to<>>;
+// A table from keys to places in one array of slots probed in turn, the keys kept beside it: over
+// a million look-ups it touches a slot and a key where a table of one node per key touches many.
+template <typename Clave, typename Hash = std::hash<Clave>>
+class TablaPlana {
+public:
+    // The place of `clave`; one not seen yet gets `hacer()`.
+    template <typename Buscada, typename Hacer>
+    std::int32_t busca(const Buscada& clave, Hacer hacer)
+    {
+        if ((claves_.size() + 1) * 4 > huecos_.size() * 3)
+            crece();
+        const size_t h = Hash{}(clave);
+        for (size_t i = h & mascara_;; i = (i + 1) & mascara_) {
+            Hueco& x = huecos_[i];
+            if (x.clave < 0) {
+                const std::int32_t valor = hacer();  // may grow the keys: take it first
+                huecos_[i] = {h, std::int32_t(claves_.size()), valor};
+                claves_.emplace_back(clave);
+                return valor;
+            }
+            if (x.hash == h && claves_[size_t(x.clave)] == clave)
+                return x.valor;
+        }
+    }
+    // The keys in the order they came.
+    const std::vector<Clave>& claves() const { return claves_; }
+
+private:
+    struct Hueco {
+        size_t hash = 0;
+        std::int32_t clave = -1;  // its place in `claves_`; -1: free
+        std::int32_t valor = 0;
+    };
+
+    void crece()
+    {
+        std::vector<Hueco> viejos(std::max<size_t>(64, huecos_.size() * 2));
+        viejos.swap(huecos_);
+        mascara_ = huecos_.size() - 1;
+        for (const Hueco& x : viejos)
+            if (x.clave >= 0) {
+                size_t i = x.hash & mascara_;
+                while (huecos_[i].clave >= 0)
+                    i = (i + 1) & mascara_;
+                huecos_[i] = x;
+            }
+    }
+
+    std::vector<Hueco> huecos_;
+    std::vector<Clave> claves_;
+    size_t mascara_ = 0;
+};
 
 QString de_utf8(std::string_view t)
 {
@@ -172,6 +221,8 @@ public:
     }
 
     const QString& operator[](std::int32_t i) const { return pool_[size_t(i)]; }
+    // The pool, for the rows made from it once the reading is over.
+    std::vector<QString> suelta() { return std::move(pool_); }
     std::int32_t nuevo(const QString& texto)
     {
         pool_.push_back(texto);
@@ -205,22 +256,19 @@ public:
     }
 
 private:
-    template <typename Mapa, typename Clave, typename Hacer>
-    std::int32_t de(Mapa& hechos, const Clave& clave, Hacer hacer)
+    template <typename Tabla, typename Clave, typename Hacer>
+    std::int32_t de(Tabla& hechos, const Clave& clave, Hacer hacer)
     {
-        auto it = hechos.find(clave);
-        if (it == hechos.end())
-            it = hechos.emplace(typename Mapa::key_type(clave), nuevo(hacer())).first;
-        return it->second;
+        return hechos.busca(clave, [&] { return nuevo(hacer()); });
     }
 
     QSqlDatabase db_;
     QString sql_tercero_;
     std::vector<QString> pool_;
-    PorTexto<std::int32_t> fechas_, tallas_;
-    std::unordered_map<double, std::int32_t> cantidades_;
-    std::array<std::unordered_map<double, std::int32_t>, 3> precios_;  // by currency: none, pesetas, euros
-    std::unordered_map<qint64, std::int32_t> terceros_;
+    TablaPlana<std::string, HashTexto> fechas_, tallas_;
+    TablaPlana<double> cantidades_;
+    std::array<TablaPlana<double>, 3> precios_;  // by currency: none, pesetas, euros
+    TablaPlana<qint64> terceros_;
 };
 
 // ------------------------------------------------------------------ the articles of the range
@@ -241,28 +289,29 @@ public:
             leidos.emplace_back(s.valor(0).toString(), formatea(s.valor(1)));
         std::sort(leidos.begin(), leidos.end(), [](const auto& x, const auto& y) { return compara_texto(x.first, y.first) < 0; });
         for (const auto& [referencia, descripcion] : leidos) {
-            exactos_.emplace(referencia.toStdString(), int(textos_.size()));
+            const std::int32_t i = std::int32_t(textos_.size());
+            lugares_.busca(referencia.toStdString(), [i] { return i; });
+            referencias_ = int(lugares_.claves().size());
             textos_.push_back(referencia + QStringLiteral(" - ") + descripcion);
         }
     }
 
     int cuantos() const { return int(textos_.size()); }
-    const QString& texto(int i) const { return textos_[size_t(i)]; }
+    // Each article's "code - description", in code order, once the reading is over.
+    std::vector<QString> suelta() { return std::move(textos_); }
 
     // The place of the article whose code the line keeps; -1 for none of the range.
     int busca(std::string_view codigo)
     {
-        if (const auto it = exactos_.find(codigo); it != exactos_.end())
-            return it->second;
-        auto it = otros_.find(codigo);
-        if (it == otros_.end()) {
+        return lugares_.busca(codigo, [&] {
             if (plegados_.empty())
-                for (const auto& [referencia, i] : exactos_)
-                    plegados_.emplace(plegado(referencia), i);
+                for (int i = 0; i < referencias_; ++i) {
+                    const std::string& referencia = lugares_.claves()[size_t(i)];
+                    plegados_.emplace(plegado(referencia), lugares_.busca(referencia, [] { return -1; }));
+                }
             const auto p = plegados_.find(plegado(codigo));
-            it = otros_.emplace(std::string(codigo), p == plegados_.end() ? -1 : p->second).first;
-        }
-        return it->second;
+            return p == plegados_.end() ? -1 : p->second;
+        });
     }
 
 private:
@@ -278,7 +327,10 @@ private:
     }
 
     std::vector<QString> textos_;
-    PorTexto<int> exactos_, otros_;
+    // Every code met, the range's own first (their place is the article's), then those of the
+    // lines that matched one of them or none (-1).
+    TablaPlana<std::string, HashTexto> lugares_;
+    int referencias_ = 0;
     std::unordered_map<std::u32string, int> plegados_;
 };
 
@@ -307,14 +359,17 @@ QString sql_lineas(const TipoDocumento& t, const Condiciones& c)
            c.donde();
 }
 
-// A line read: where its row goes (its article's place, its kind's, newest document first, then
-// its line) and its texts, by their place in the pool.
+// A row of the list in its compact form: a line read, or after the sort an article's subtotal.
+// Where its row goes (its article's place, its kind's, newest document first, then its line),
+// its document number, and its other texts by their place in the pool.
 struct Linea {
-    std::int32_t articulo;
-    std::int32_t tipo;
     qint64 numero;
-    qint64 linea;
-    std::int32_t texto_numero, fecha, tercero, talla, color, cantidad, precio;
+    std::int32_t articulo;
+    std::int32_t linea;
+    std::int32_t fecha, tercero, talla, color, cantidad, precio;
+    std::int16_t tipo;  // the place of its kind among those read; a subtotal row has none
+
+    static constexpr std::int16_t Subtotal = -1;
 
     bool operator<(const Linea& o) const
     {
@@ -342,6 +397,40 @@ std::int32_t texto_tercero(Textos& textos, const Sentencia& s, std::int32_t sin_
         return 0;
     return s.es_nulo(CTercero) ? sin_codigo : textos.tercero(s.entero(CTercero));
 }
+
+// The rows of the list, each cell's text made when it is asked for from the compact rows and
+// the shared texts.
+class FilasTallas : public OrigenFilas {
+public:
+    FilasTallas(std::vector<Linea> filas, std::vector<QString> textos, std::vector<QString> articulos, QStringList tipos)
+        : filas_(std::move(filas)), textos_(std::move(textos)), articulos_(std::move(articulos)), tipos_(std::move(tipos))
+    {
+    }
+
+    int filas() const override { return int(filas_.size()); }
+    QString celda(int fila, int columna) const override
+    {
+        const Linea& l = filas_[size_t(fila)];
+        const bool subtotal = l.tipo == Linea::Subtotal;
+        switch (columna) {
+        case 0: return subtotal ? TextoSubtotalArticulo : tipos_.at(l.tipo);
+        case 1: return subtotal ? QString() : QString::number(l.numero);
+        case 2: return textos_[size_t(l.fecha)];
+        case 3: return textos_[size_t(l.tercero)];
+        case 4: return articulos_[size_t(l.articulo)];
+        case 5: return textos_[size_t(l.talla)];
+        case 6: return textos_[size_t(l.color)];
+        case 7: return textos_[size_t(l.cantidad)];
+        case 8: return textos_[size_t(l.precio)];
+        default: return {};
+        }
+    }
+
+private:
+    std::vector<Linea> filas_;
+    std::vector<QString> textos_, articulos_;
+    QStringList tipos_;
+};
 
 // The kinds `p` reads, in order.
 std::vector<const TipoDocumento*> tipos_leidos(const PeticionTallas& p)
@@ -427,7 +516,11 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
     const std::int32_t sin_codigo = textos.nuevo(QStringLiteral(" -  ¡¡ NO EXISTE !! "));
     std::vector<double> sumas(size_t(articulos.cuantos()), 0.0);
     std::vector<bool> con_lineas(sumas.size(), false);
+    std::vector<std::int32_t> por_articulo(sumas.size(), 0);  // lines kept, by article
     std::vector<Linea> lineas;
+    // Every line of the file is a row unless a range narrows them: room for them all at once.
+    if (!p.solo_subtotales && articulo.textos.isEmpty())
+        lineas.reserve(size_t(total));
     qint64 hecho = 0;
     for (size_t k = 0; k < tipos.size(); ++k) {
         const TipoDocumento& t = *tipos[k];
@@ -435,7 +528,8 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
         s.enlaza(condiciones[k].valores);
         // The lines of one document come together, and share its number, date and party.
         qint64 numero_previo = 0;
-        std::int32_t texto_numero = -1, fecha = 0, tercero = 0;
+        bool leida = false;
+        std::int32_t fecha = 0, tercero = 0;
         int n = 0;
         while (s.siguiente()) {
             if (++n % 4096 == 0)
@@ -451,46 +545,54 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
             if (p.solo_subtotales)
                 continue;
             const qint64 numero = s.entero(CNumero);
-            if (numero != numero_previo || texto_numero < 0) {
-                texto_numero = textos.nuevo(QString::number(numero));
+            if (numero != numero_previo || !leida) {
+                leida = true;
                 numero_previo = numero;
                 fecha = s.entero(CCabecera) != 0 ? textos.fecha(s.texto_utf8(CFecha)) : 0;
                 tercero = texto_tercero(textos, s, sin_codigo);
             }
-            lineas.push_back({a, std::int32_t(k), numero, s.entero(CLinea), texto_numero, fecha, tercero,
-                              textos.talla(s.texto_utf8(CTalla)), textos.talla(s.texto_utf8(CColor)), textos.cantidad(c),
-                              textos.precio(s.real(CPrecio), moneda_precio(s))});
+            ++por_articulo[size_t(a)];
+            lineas.push_back({numero, a, std::int32_t(s.entero(CLinea)), fecha, tercero, textos.talla(s.texto_utf8(CTalla)),
+                              textos.talla(s.texto_utf8(CColor)), textos.cantidad(c),
+                              textos.precio(s.real(CPrecio), moneda_precio(s)), std::int16_t(k)});
         }
         hecho += tamanos[k];
         avanza(hecho);
     }
 
-    std::stable_sort(lineas.begin(), lineas.end());
     r.lineas = int(lineas.size());
-    r.filas.filas.reserve(lineas.size() + size_t(std::count(con_lineas.begin(), con_lineas.end(), true)));
-    const auto fila = [&](std::initializer_list<std::reference_wrapper<const QString>> celdas) {
-        QStringList f;
-        f.reserve(qsizetype(celdas.size()));
-        for (const QString& c : celdas)
-            f.append(c);
-        r.filas.filas.push_back(std::move(f));
-    };
-    const QString vacio;
-    size_t i = 0;
-    for (int a = 0; a < articulos.cuantos(); ++a) {
-        for (; i < lineas.size() && lineas[i].articulo == a; ++i) {
-            const Linea& l = lineas[i];
-            fila({tipos[size_t(l.tipo)]->nombre, textos[l.texto_numero], textos[l.fecha], textos[l.tercero], articulos.texto(a),
-                  textos[l.talla], textos[l.color], textos[l.cantidad], textos[l.precio]});
-        }
-        // A sale and its return add up to nothing: no subtotal then.
-        const double suma = redondea_como(sumas[size_t(a)], Cantidades);
-        if (con_lineas[size_t(a)] && suma != 0) {
-            r.subtotales.push_back(int(r.filas.filas.size()));
-            const QString cantidad = textos[textos.cantidad(suma)];  // the pool may grow
-            fila({TextoSubtotalArticulo, vacio, vacio, vacio, articulos.texto(a), vacio, vacio, cantidad, vacio});
+    // A sale and its return add up to nothing: no subtotal then.
+    std::vector<std::int32_t> subtotal(sumas.size(), -1);  // the subtotal's quantity, by article
+    for (size_t a = 0; a < sumas.size(); ++a) {
+        const double suma = redondea_como(sumas[a], Cantidades);
+        if (con_lineas[a] && suma != 0)
+            subtotal[a] = textos.cantidad(suma);
+    }
+    // The rows article by article: each article's lines (put where they go in one pass, in the
+    // order read), then its subtotal; then the lines of each article, a few, put in their order.
+    std::vector<size_t> inicio(sumas.size() + 1, 0);
+    for (size_t a = 0; a < sumas.size(); ++a)
+        inicio[a + 1] = inicio[a] + size_t(por_articulo[a]) + (subtotal[a] >= 0 ? 1 : 0);
+    std::vector<Linea> filas(inicio.back());
+    {
+        std::vector<size_t> sitio(inicio.begin(), inicio.end() - 1);
+        for (const Linea& l : lineas)
+            filas[sitio[size_t(l.articulo)]++] = l;
+        std::vector<Linea>().swap(lineas);
+    }
+    for (size_t a = 0; a < sumas.size(); ++a) {
+        const auto desde = filas.begin() + std::ptrdiff_t(inicio[a]);
+        const auto hasta = desde + por_articulo[a];
+        std::stable_sort(desde, hasta);
+        if (subtotal[a] >= 0) {
+            *hasta = {0, std::int32_t(a), 0, 0, 0, 0, 0, subtotal[a], 0, Linea::Subtotal};
+            r.subtotales.push_back(int(hasta - filas.begin()));
         }
     }
+    QStringList nombres;
+    for (const TipoDocumento* t : tipos)
+        nombres << t->nombre;
+    r.filas.origen = std::make_shared<FilasTallas>(std::move(filas), textos.suelta(), articulos.suelta(), std::move(nombres));
     r.suma = formatea(r.cantidad, Cantidades);
     r.contador = QStringLiteral("Documentos listados: ") + QString::number(r.lineas);
     avanza(total);
