@@ -11,10 +11,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 namespace tpv {
@@ -145,42 +148,81 @@ void condiciones_lineas(const PeticionTallas& p, const TipoDocumento& t, Condici
 
 // ------------------------------------------------------------------ shared texts
 
-struct HashTexto {
-    size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
+// How a key stands in its slot of a `TablaPlana`: a number as it is.
+template <typename Clave>
+struct EnHueco {
+    Clave clave{};
+
+    static size_t hash(Clave c) { return std::hash<Clave>{}(c); }
+    bool es(Clave c, const std::vector<std::string>&) const { return clave == c; }
+    void pon(Clave c, std::vector<std::string>&) { clave = c; }
 };
 
-// A table from keys to places in one array of slots probed in turn, the keys kept beside it: over
-// a million look-ups it touches a slot and a key where a table of one node per key touches many.
-template <typename Clave, typename Hash = std::hash<Clave>>
+// A text: a short one in the slot itself (codes, dates, sizes), a longer one beside the table.
+template <>
+struct EnHueco<std::string> {
+    static constexpr size_t Corto = 20;
+    std::uint32_t largo = 0;
+    char corto[Corto] = {};  // the text, or for a longer one its place among the long texts
+
+    static size_t hash(std::string_view t) { return std::hash<std::string_view>{}(t); }
+    bool es(std::string_view t, const std::vector<std::string>& largos) const
+    {
+        if (largo != t.size())
+            return false;
+        if (largo <= Corto)
+            return std::memcmp(corto, t.data(), largo) == 0;
+        std::uint32_t i;
+        std::memcpy(&i, corto, sizeof i);
+        return largos[i] == t;
+    }
+    void pon(std::string_view t, std::vector<std::string>& largos)
+    {
+        largo = std::uint32_t(t.size());
+        if (largo <= Corto) {
+            std::memcpy(corto, t.data(), largo);
+            return;
+        }
+        const auto i = std::uint32_t(largos.size());
+        largos.emplace_back(t);
+        std::memcpy(corto, &i, sizeof i);
+    }
+};
+
+// A table from keys to places in one array of slots probed in turn, each key in its slot: over a
+// million look-ups it touches one slot where a table of one node per key touches several.
+template <typename Clave>
 class TablaPlana {
 public:
     // The place of `clave`; one not seen yet gets `hacer()`.
     template <typename Buscada, typename Hacer>
     std::int32_t busca(const Buscada& clave, Hacer hacer)
     {
-        if ((claves_.size() + 1) * 4 > huecos_.size() * 3)
+        if ((usados_ + 1) * 4 > huecos_.size() * 3)
             crece();
-        const size_t h = Hash{}(clave);
+        const size_t h = EnHueco<Clave>::hash(clave);
+        const std::uint32_t marca = std::uint32_t(h >> 32) | 1u;  // 0: a free slot
         for (size_t i = h & mascara_;; i = (i + 1) & mascara_) {
             Hueco& x = huecos_[i];
-            if (x.clave < 0) {
-                const std::int32_t valor = hacer();  // may grow the keys: take it first
-                huecos_[i] = {h, std::int32_t(claves_.size()), valor};
-                claves_.emplace_back(clave);
+            if (x.marca == 0) {
+                const std::int32_t valor = hacer();
+                Hueco& libre = huecos_[i];
+                libre.marca = marca;
+                libre.valor = valor;
+                libre.k.pon(clave, largos_);
+                ++usados_;
                 return valor;
             }
-            if (x.hash == h && claves_[size_t(x.clave)] == clave)
+            if (x.marca == marca && x.k.es(clave, largos_))
                 return x.valor;
         }
     }
-    // The keys in the order they came.
-    const std::vector<Clave>& claves() const { return claves_; }
 
 private:
     struct Hueco {
-        size_t hash = 0;
-        std::int32_t clave = -1;  // its place in `claves_`; -1: free
+        std::uint32_t marca = 0;
         std::int32_t valor = 0;
+        EnHueco<Clave> k;
     };
 
     void crece()
@@ -189,16 +231,29 @@ private:
         viejos.swap(huecos_);
         mascara_ = huecos_.size() - 1;
         for (const Hueco& x : viejos)
-            if (x.clave >= 0) {
-                size_t i = x.hash & mascara_;
-                while (huecos_[i].clave >= 0)
+            if (x.marca != 0) {
+                size_t i = rehash(x) & mascara_;
+                while (huecos_[i].marca != 0)
                     i = (i + 1) & mascara_;
                 huecos_[i] = x;
             }
     }
+    size_t rehash(const Hueco& x) const
+    {
+        if constexpr (std::is_same_v<Clave, std::string>) {
+            if (x.k.largo <= EnHueco<Clave>::Corto)
+                return EnHueco<Clave>::hash(std::string_view(x.k.corto, x.k.largo));
+            std::uint32_t i;
+            std::memcpy(&i, x.k.corto, sizeof i);
+            return EnHueco<Clave>::hash(largos_[i]);
+        } else {
+            return EnHueco<Clave>::hash(x.k.clave);
+        }
+    }
 
     std::vector<Hueco> huecos_;
-    std::vector<Clave> claves_;
+    std::vector<std::string> largos_;
+    size_t usados_ = 0;
     size_t mascara_ = 0;
 };
 
@@ -265,7 +320,7 @@ private:
     QSqlDatabase db_;
     QString sql_tercero_;
     std::vector<QString> pool_;
-    TablaPlana<std::string, HashTexto> fechas_, tallas_;
+    TablaPlana<std::string> fechas_, tallas_;
     TablaPlana<double> cantidades_;
     std::array<TablaPlana<double>, 3> precios_;  // by currency: none, pesetas, euros
     TablaPlana<qint64> terceros_;
@@ -290,8 +345,8 @@ public:
         std::sort(leidos.begin(), leidos.end(), [](const auto& x, const auto& y) { return compara_texto(x.first, y.first) < 0; });
         for (const auto& [referencia, descripcion] : leidos) {
             const std::int32_t i = std::int32_t(textos_.size());
-            lugares_.busca(referencia.toStdString(), [i] { return i; });
-            referencias_ = int(lugares_.claves().size());
+            referencias_.push_back(referencia.toStdString());
+            lugares_.busca(referencias_.back(), [i] { return i; });
             textos_.push_back(referencia + QStringLiteral(" - ") + descripcion);
         }
     }
@@ -305,10 +360,8 @@ public:
     {
         return lugares_.busca(codigo, [&] {
             if (plegados_.empty())
-                for (int i = 0; i < referencias_; ++i) {
-                    const std::string& referencia = lugares_.claves()[size_t(i)];
+                for (const std::string& referencia : referencias_)
                     plegados_.emplace(plegado(referencia), lugares_.busca(referencia, [] { return -1; }));
-                }
             const auto p = plegados_.find(plegado(codigo));
             return p == plegados_.end() ? -1 : p->second;
         });
@@ -329,8 +382,8 @@ private:
     std::vector<QString> textos_;
     // Every code met, the range's own first (their place is the article's), then those of the
     // lines that matched one of them or none (-1).
-    TablaPlana<std::string, HashTexto> lugares_;
-    int referencias_ = 0;
+    TablaPlana<std::string> lugares_;
+    std::vector<std::string> referencias_;  // the range's codes, in code order
     std::unordered_map<std::u32string, int> plegados_;
 };
 
@@ -359,29 +412,49 @@ QString sql_lineas(const TipoDocumento& t, const Condiciones& c)
            c.donde();
 }
 
-// A row of the list in its compact form: a line read, or after the sort an article's subtotal.
-// Where its row goes (its article's place, its kind's, newest document first, then its line),
-// its document number, and its other texts by their place in the pool.
-struct Linea {
+// A document met while reading, once for its lines: its kind (its place among those read), its
+// number, and its date and party by their place in the pool. A line's price takes the decimals
+// of its document's currency.
+struct Documento {
     qint64 numero;
+    std::int32_t fecha, tercero;
+    std::int16_t tipo;
+    std::int8_t moneda;
+};
+
+// A row of the list in its compact form: a line read (its document, its article's place, its
+// line number, and its other texts by their place in the pool), or an article's subtotal.
+struct Linea {
+    std::int32_t documento;  // a subtotal row has none
     std::int32_t articulo;
     std::int32_t linea;
-    std::int32_t fecha, tercero, talla, color, cantidad, precio;
-    std::int16_t tipo;  // the place of its kind among those read; a subtotal row has none
+    std::int32_t talla, color, cantidad, precio;
 
-    static constexpr std::int16_t Subtotal = -1;
-
-    bool operator<(const Linea& o) const
-    {
-        if (articulo != o.articulo)
-            return articulo < o.articulo;
-        if (tipo != o.tipo)
-            return tipo < o.tipo;
-        if (numero != o.numero)
-            return numero > o.numero;
-        return linea < o.linea;
-    }
+    static constexpr std::int32_t Subtotal = -1;
 };
+
+// Each document's rank in the order its lines are listed within an article: by kind in the
+// order read, newest document first; a document met twice (its lines not kept together) ranks
+// once, so that its lines stay together.
+std::vector<std::int32_t> rangos(const std::vector<Documento>& documentos)
+{
+    std::vector<std::int32_t> orden(documentos.size());
+    std::iota(orden.begin(), orden.end(), 0);
+    const auto antes = [&](std::int32_t x, std::int32_t y) {
+        const Documento& a = documentos[size_t(x)];
+        const Documento& b = documentos[size_t(y)];
+        return a.tipo != b.tipo ? a.tipo < b.tipo : a.numero > b.numero;
+    };
+    std::sort(orden.begin(), orden.end(), antes);
+    std::vector<std::int32_t> rango(documentos.size());
+    std::int32_t r = 0;
+    for (size_t i = 0; i < orden.size(); ++i) {
+        if (i > 0 && antes(orden[i - 1], orden[i]))
+            ++r;
+        rango[size_t(orden[i])] = r;
+    }
+    return rango;
+}
 
 // The decimals of a price: those of its document's currency; none without a header.
 int moneda_precio(const Sentencia& s)
@@ -402,21 +475,25 @@ std::int32_t texto_tercero(Textos& textos, const Sentencia& s, std::int32_t sin_
 // the shared texts.
 class FilasTallas : public OrigenFilas {
 public:
-    FilasTallas(std::vector<Linea> filas, std::vector<QString> textos, std::vector<QString> articulos, QStringList tipos)
-        : filas_(std::move(filas)), textos_(std::move(textos)), articulos_(std::move(articulos)), tipos_(std::move(tipos))
+    FilasTallas(std::vector<Linea> lineas, std::vector<std::int32_t> orden, std::vector<Documento> documentos,
+                std::vector<QString> textos, std::vector<QString> articulos, QStringList tipos)
+        : lineas_(std::move(lineas)), orden_(std::move(orden)), documentos_(std::move(documentos)), textos_(std::move(textos)),
+          articulos_(std::move(articulos)), tipos_(std::move(tipos))
     {
     }
 
-    int filas() const override { return int(filas_.size()); }
+    int filas() const override { return int(orden_.size()); }
     QString celda(int fila, int columna) const override
     {
-        const Linea& l = filas_[size_t(fila)];
-        const bool subtotal = l.tipo == Linea::Subtotal;
+        const Linea& l = lineas_[size_t(orden_[size_t(fila)])];
+        if (l.documento == Linea::Subtotal && columna < 4)
+            return columna == 0 ? TextoSubtotalArticulo : QString();
+        const Documento& d = documentos_[size_t(l.documento == Linea::Subtotal ? 0 : l.documento)];
         switch (columna) {
-        case 0: return subtotal ? TextoSubtotalArticulo : tipos_.at(l.tipo);
-        case 1: return subtotal ? QString() : QString::number(l.numero);
-        case 2: return textos_[size_t(l.fecha)];
-        case 3: return textos_[size_t(l.tercero)];
+        case 0: return tipos_.at(d.tipo);
+        case 1: return QString::number(d.numero);
+        case 2: return textos_[size_t(d.fecha)];
+        case 3: return textos_[size_t(d.tercero)];
         case 4: return articulos_[size_t(l.articulo)];
         case 5: return textos_[size_t(l.talla)];
         case 6: return textos_[size_t(l.color)];
@@ -427,7 +504,9 @@ public:
     }
 
 private:
-    std::vector<Linea> filas_;
+    std::vector<Linea> lineas_;
+    std::vector<std::int32_t> orden_;  // row -> line
+    std::vector<Documento> documentos_;
     std::vector<QString> textos_, articulos_;
     QStringList tipos_;
 };
@@ -517,10 +596,11 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
     std::vector<double> sumas(size_t(articulos.cuantos()), 0.0);
     std::vector<bool> con_lineas(sumas.size(), false);
     std::vector<std::int32_t> por_articulo(sumas.size(), 0);  // lines kept, by article
+    std::vector<Documento> documentos;
     std::vector<Linea> lineas;
     // Every line of the file is a row unless a range narrows them: room for them all at once.
     if (!p.solo_subtotales && articulo.textos.isEmpty())
-        lineas.reserve(size_t(total));
+        lineas.reserve(size_t(total) + sumas.size());  // and the subtotals
     qint64 hecho = 0;
     for (size_t k = 0; k < tipos.size(); ++k) {
         const TipoDocumento& t = *tipos[k];
@@ -529,7 +609,6 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
         // The lines of one document come together, and share its number, date and party.
         qint64 numero_previo = 0;
         bool leida = false;
-        std::int32_t fecha = 0, tercero = 0;
         int n = 0;
         while (s.siguiente()) {
             if (++n % 4096 == 0)
@@ -548,13 +627,14 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
             if (numero != numero_previo || !leida) {
                 leida = true;
                 numero_previo = numero;
-                fecha = s.entero(CCabecera) != 0 ? textos.fecha(s.texto_utf8(CFecha)) : 0;
-                tercero = texto_tercero(textos, s, sin_codigo);
+                const std::int32_t fecha = s.entero(CCabecera) != 0 ? textos.fecha(s.texto_utf8(CFecha)) : 0;
+                documentos.push_back({numero, fecha, texto_tercero(textos, s, sin_codigo), std::int16_t(k),
+                                      std::int8_t(moneda_precio(s))});
             }
             ++por_articulo[size_t(a)];
-            lineas.push_back({numero, a, std::int32_t(s.entero(CLinea)), fecha, tercero, textos.talla(s.texto_utf8(CTalla)),
-                              textos.talla(s.texto_utf8(CColor)), textos.cantidad(c),
-                              textos.precio(s.real(CPrecio), moneda_precio(s)), std::int16_t(k)});
+            lineas.push_back({std::int32_t(documentos.size() - 1), a, std::int32_t(s.entero(CLinea)),
+                              textos.talla(s.texto_utf8(CTalla)), textos.talla(s.texto_utf8(CColor)), textos.cantidad(c),
+                              textos.precio(s.real(CPrecio), documentos.back().moneda)});
         }
         hecho += tamanos[k];
         avanza(hecho);
@@ -568,31 +648,39 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
         if (con_lineas[a] && suma != 0)
             subtotal[a] = textos.cantidad(suma);
     }
-    // The rows article by article: each article's lines (put where they go in one pass, in the
-    // order read), then its subtotal; then the lines of each article, a few, put in their order.
-    std::vector<size_t> inicio(sumas.size() + 1, 0);
+    // The subtotal rows join the lines, after them.
     for (size_t a = 0; a < sumas.size(); ++a)
-        inicio[a + 1] = inicio[a] + size_t(por_articulo[a]) + (subtotal[a] >= 0 ? 1 : 0);
-    std::vector<Linea> filas(inicio.back());
+        if (subtotal[a] >= 0)
+            lineas.push_back({Linea::Subtotal, std::int32_t(a), 0, 0, 0, subtotal[a], 0});
+    // The rows article by article, as places among the lines: each article's lines (put where
+    // they go in one pass, in the order read), then its subtotal; then the lines of each article,
+    // a few, put in their order.
+    std::vector<std::int32_t> inicio(sumas.size() + 1, 0);
+    for (size_t a = 0; a < sumas.size(); ++a)
+        inicio[a + 1] = inicio[a] + por_articulo[a] + (subtotal[a] >= 0 ? 1 : 0);
+    std::vector<std::int32_t> orden(lineas.size());
     {
-        std::vector<size_t> sitio(inicio.begin(), inicio.end() - 1);
-        for (const Linea& l : lineas)
-            filas[sitio[size_t(l.articulo)]++] = l;
-        std::vector<Linea>().swap(lineas);
+        std::vector<std::int32_t> sitio(inicio.begin(), inicio.end() - 1);
+        for (size_t i = 0; i < lineas.size(); ++i)
+            orden[size_t(sitio[size_t(lineas[i].articulo)]++)] = std::int32_t(i);
     }
+    const std::vector<std::int32_t> rango = rangos(documentos);
+    const auto antes = [&](std::int32_t i, std::int32_t j) {
+        const Linea& x = lineas[size_t(i)];
+        const Linea& y = lineas[size_t(j)];
+        const std::int32_t rx = rango[size_t(x.documento)], ry = rango[size_t(y.documento)];
+        return rx != ry ? rx < ry : x.linea < y.linea;
+    };
     for (size_t a = 0; a < sumas.size(); ++a) {
-        const auto desde = filas.begin() + std::ptrdiff_t(inicio[a]);
-        const auto hasta = desde + por_articulo[a];
-        std::stable_sort(desde, hasta);
-        if (subtotal[a] >= 0) {
-            *hasta = {0, std::int32_t(a), 0, 0, 0, 0, 0, subtotal[a], 0, Linea::Subtotal};
-            r.subtotales.push_back(int(hasta - filas.begin()));
-        }
+        const auto desde = orden.begin() + inicio[a];
+        std::stable_sort(desde, desde + por_articulo[a], antes);
+        if (subtotal[a] >= 0)
+            r.subtotales.push_back(inicio[a + 1] - 1);
     }
     QStringList nombres;
     for (const TipoDocumento* t : tipos)
         nombres << t->nombre;
-    r.filas.origen = std::make_shared<FilasTallas>(std::move(filas), textos.suelta(), articulos.suelta(), std::move(nombres));
+    r.filas.origen = std::make_shared<FilasTallas>(std::move(lineas), std::move(orden), std::move(documentos), textos.suelta(), articulos.suelta(), std::move(nombres));
     r.suma = formatea(r.cantidad, Cantidades);
     r.contador = QStringLiteral("Documentos listados: ") + QString::number(r.lineas);
     avanza(total);

@@ -282,6 +282,32 @@ TEST_F(LineasTallasTest, ALineKeepingTheCodeInAnotherCaseCountsForItsArticle)
     }
 }
 
+TEST_F(LineasTallasTest, LongCodesSizesAndColoursAreToldApartAsShortOnes)
+{
+    // Past twenty bytes a text is kept apart from its slot: it must still match as a short one.
+    articulo("CAMISETA-ALGODÓN-ÑANDÚ-XL", "Larga", 1);
+    articulo("CAMISETA-ALGODÓN-ÑANDÚ-XS", "Otra", 1);
+    linea("Tickets de Venta", 11, 4, "CAMISETA-ALGODÓN-ÑANDÚ-XL", 1, 5, 21, "Única extra grande 2004", "Azul marino oscuro mate");
+    linea("Tickets de Venta", 11, 5, "camiseta-algodón-ñandú-xl", 2, 5, 21, "Única extra grande 2004", "Azul");
+    linea("Tickets de Venta", 11, 6, "CAMISETA-ALGODÓN-ÑANDÚ-XS", 4, 5, 21, "Única extra grande 2005", "Azul");
+    for (const bool rango : {false, true}) {
+        PeticionTallas p = ventas();
+        p.rangos[RangoArticulo] = {rango, QStringLiteral("CAMISETA"), QStringLiteral("CAMISETA-ZZ")};
+        Filas f = filas_de(lista(p));
+        if (!rango)
+            f.erase(f.begin(), f.end() - 5);
+        const QString larga = QStringLiteral("CAMISETA-ALGODÓN-ÑANDÚ-XL - Larga"), otra = QStringLiteral("CAMISETA-ALGODÓN-ÑANDÚ-XS - Otra");
+        const Filas esperadas = {
+            {"Tickets de Venta", "11", "10-03-2004", "1 - Ana", larga, "Única extra grande 2004", "Azul marino oscuro mate", "1,00", "4,13"},
+            {"Tickets de Venta", "11", "10-03-2004", "1 - Ana", larga, "Única extra grande 2004", "Azul", "2,00", "4,13"},
+            {TextoSubtotalArticulo, "", "", "", larga, "", "", "3,00", ""},
+            {"Tickets de Venta", "11", "10-03-2004", "1 - Ana", otra, "Única extra grande 2005", "Azul", "4,00", "4,13"},
+            {TextoSubtotalArticulo, "", "", "", otra, "", "", "4,00", ""},
+        };
+        EXPECT_EQ(f, esperadas) << rango;
+    }
+}
+
 TEST_F(LineasTallasTest, BoundsThatDoNotReadAsTheirRowNeedsListNothing)
 {
     struct Caso {
