@@ -113,9 +113,9 @@ public:
                 y = cabecera(0, ++pagina);
             }
         };
-        for (const QStringList& fila : l_.filas) {
+        for (int f = 0, n = l_.cuenta(); f < n; ++f) {
             sitio(alto_fila_);
-            linea_columnas(y, fila, normal_);
+            linea_columnas(y, l_.celdas(f), normal_);
             y += alto_fila_;
         }
         QStringList pies = {l_.pie1, l_.pie2};
@@ -236,33 +236,50 @@ void exporta_lista_texto(const ListaImpresa& l, const QString& ruta)
 {
     ejecuta_comando([&] {
         RelojArena reloj;
+        const auto falla = [&] {
+            return ErrorTPV(ErrorAccesoFichero, QStringLiteral("No se ha podido escribir el fichero %1").arg(ruta));
+        };
+        // Written whole under a temporary name, then put in place: a failure leaves the file
+        // that stood there untouched. The lines go out in blocks as they are made, so a long
+        // list is never held as text.
+        QSaveFile f(ruta);
+        if (!f.open(QIODevice::WriteOnly))
+            throw falla();
+        QStringEncoder cp1252("windows-1252");
+        QString bloque;
+        const auto escribe = [&] {
+            const QByteArray bytes = cp1252.encode(bloque);
+            if (f.write(bytes) != bytes.size())
+                throw falla();
+            bloque.clear();
+        };
+        const auto linea = [&](const QString& t) {
+            bloque += t;
+            bloque += QStringLiteral("\r\n");
+            if (bloque.size() >= 1 << 16)
+                escribe();
+        };
         const QString sangria = QStringLiteral("    ");
         const double tamano = tamano_de(l.fuente);
-        QStringList lineas = {QString(), sangria + l.titulo, QString(), sangria + l.subtitulo1,
-                              sangria + l.subtitulo2, QString(), sangria + QStringLiteral("Fecha: ") + hoy(),
-                              QString()};
+        for (const QString& t : {QString(), sangria + l.titulo, QString(), sangria + l.subtitulo1,
+                                 sangria + l.subtitulo2, QString(), sangria + QStringLiteral("Fecha: ") + hoy(), QString()})
+            linea(t);
         QStringList titulos;
         for (const ColumnaListado& c : l.columnas)
             titulos << c.titulo;
-        lineas << linea_texto(l.columnas, titulos, tamano) << QString();
-        for (const QStringList& fila : l.filas)
-            lineas << linea_texto(l.columnas, fila, tamano);
-        if (!l.filas.isEmpty())
-            lineas << QString();
+        linea(linea_texto(l.columnas, titulos, tamano));
+        linea(QString());
+        const int n = l.cuenta();
+        for (int r = 0; r < n; ++r)
+            linea(linea_texto(l.columnas, l.celdas(r), tamano));
+        if (n > 0)
+            linea(QString());
         for (const QString& pie : {l.pie1, l.pie2})
             if (!pie.isEmpty())
-                lineas << pie;
-        QString texto;
-        for (const QString& linea : lineas)
-            texto += linea + QStringLiteral("\r\n");
-        QStringEncoder cp1252("windows-1252");
-        const QByteArray bytes = cp1252.encode(texto);
-        // Written whole under a temporary name, then put in place: a failure leaves the file
-        // that stood there untouched.
-        QSaveFile f(ruta);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-            throw ErrorTPV(ErrorAccesoFichero,
-                           QStringLiteral("No se ha podido escribir el fichero %1").arg(ruta));
+                linea(pie);
+        escribe();
+        if (!f.commit())
+            throw falla();
     });
 }
 

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace tpv {
 
 struct ListaImpresa {
@@ -24,6 +26,14 @@ struct ListaImpresa {
     bool fin_trabajo = true;         // false: the job stays open for the next list (sums strip)
     bool cabecera = true;            // the page header on the first page (later pages always)
     bool cabecera_empresa = false;   // the company lines chosen in the header options
+    // When set, the rows to print come from it, each made as it is printed (`filas` unused).
+    std::shared_ptr<const OrigenFilas> origen;
+
+    int cuenta() const { return origen ? origen->filas() : int(filas.size()); }
+    QStringList celdas(int fila) const
+    {
+        return origen ? celdas_de(*origen, fila, int(columnas.size())) : filas.at(fila);
+    }
 };
 
 // Prints the list on the current printer. With no printer installed it says so and prints

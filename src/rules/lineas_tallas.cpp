@@ -9,12 +9,15 @@
 #include "rules/conversiones.h"
 #include "rules/tipos_documento.h"
 
-
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 namespace tpv {
@@ -145,13 +148,114 @@ void condiciones_lineas(const PeticionTallas& p, const TipoDocumento& t, Condici
 
 // ------------------------------------------------------------------ shared texts
 
-struct HashTexto {
-    using is_transparent = void;
-    size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
+// How a key stands in its slot of a `TablaPlana`: a number as it is.
+template <typename Clave>
+struct EnHueco {
+    Clave clave{};
+
+    static size_t hash(Clave c) { return std::hash<Clave>{}(c); }
+    bool es(Clave c, const std::vector<std::string>&) const { return clave == c; }
+    void pon(Clave c, std::vector<std::string>&) { clave = c; }
 };
 
-template <typename V>
-using PorTexto = std::unordered_map<std::string, V, HashTexto, std::equal_to<>>;
+// A text: a short one in the slot itself (codes, dates, sizes), a longer one beside the table.
+template <>
+struct EnHueco<std::string> {
+    static constexpr size_t Corto = 20;
+    std::uint32_t largo = 0;
+    char corto[Corto] = {};  // the text, or for a longer one its place among the long texts
+
+    static size_t hash(std::string_view t) { return std::hash<std::string_view>{}(t); }
+    bool es(std::string_view t, const std::vector<std::string>& largos) const
+    {
+        if (largo != t.size())
+            return false;
+        if (largo <= Corto)
+            return std::memcmp(corto, t.data(), largo) == 0;
+        std::uint32_t i;
+        std::memcpy(&i, corto, sizeof i);
+        return largos[i] == t;
+    }
+    void pon(std::string_view t, std::vector<std::string>& largos)
+    {
+        largo = std::uint32_t(t.size());
+        if (largo <= Corto) {
+            std::memcpy(corto, t.data(), largo);
+            return;
+        }
+        const auto i = std::uint32_t(largos.size());
+        largos.emplace_back(t);
+        std::memcpy(corto, &i, sizeof i);
+    }
+};
+
+// A table from keys to places in one array of slots probed in turn, each key in its slot: over a
+// million look-ups it touches one slot where a table of one node per key touches several.
+template <typename Clave>
+class TablaPlana {
+public:
+    // The place of `clave`; one not seen yet gets `hacer()`.
+    template <typename Buscada, typename Hacer>
+    std::int32_t busca(const Buscada& clave, Hacer hacer)
+    {
+        if ((usados_ + 1) * 4 > huecos_.size() * 3)
+            crece();
+        const size_t h = EnHueco<Clave>::hash(clave);
+        const std::uint32_t marca = std::uint32_t(h >> 32) | 1u;  // 0: a free slot
+        for (size_t i = h & mascara_;; i = (i + 1) & mascara_) {
+            Hueco& x = huecos_[i];
+            if (x.marca == 0) {
+                const std::int32_t valor = hacer();
+                Hueco& libre = huecos_[i];
+                libre.marca = marca;
+                libre.valor = valor;
+                libre.k.pon(clave, largos_);
+                ++usados_;
+                return valor;
+            }
+            if (x.marca == marca && x.k.es(clave, largos_))
+                return x.valor;
+        }
+    }
+
+private:
+    struct Hueco {
+        std::uint32_t marca = 0;
+        std::int32_t valor = 0;
+        EnHueco<Clave> k;
+    };
+
+    void crece()
+    {
+        std::vector<Hueco> viejos(std::max<size_t>(64, huecos_.size() * 2));
+        viejos.swap(huecos_);
+        mascara_ = huecos_.size() - 1;
+        for (const Hueco& x : viejos)
+            if (x.marca != 0) {
+                size_t i = rehash(x) & mascara_;
+                while (huecos_[i].marca != 0)
+                    i = (i + 1) & mascara_;
+                huecos_[i] = x;
+            }
+    }
+    size_t rehash(const Hueco& x) const
+    {
+        if constexpr (std::is_same_v<Clave, std::string>) {
+            if (x.k.largo <= EnHueco<Clave>::Corto)
+                return EnHueco<Clave>::hash(std::string_view(x.k.corto, x.k.largo));
+            std::uint32_t i;
+            std::memcpy(&i, x.k.corto, sizeof i);
+            return EnHueco<Clave>::hash(largos_[i]);
+        } else {
+            return EnHueco<Clave>::hash(x.k.clave);
+        }
+    }
+
+    std::vector<Hueco> huecos_;
+    std::vector<std::string> largos_;
+    size_t usados_ = 0;
+    size_t mascara_ = 0;
+};
 
 QString de_utf8(std::string_view t)
 {
@@ -172,6 +276,8 @@ public:
     }
 
     const QString& operator[](std::int32_t i) const { return pool_[size_t(i)]; }
+    // The pool, for the rows made from it once the reading is over.
+    std::vector<QString> suelta() { return std::move(pool_); }
     std::int32_t nuevo(const QString& texto)
     {
         pool_.push_back(texto);
@@ -205,22 +311,19 @@ public:
     }
 
 private:
-    template <typename Mapa, typename Clave, typename Hacer>
-    std::int32_t de(Mapa& hechos, const Clave& clave, Hacer hacer)
+    template <typename Tabla, typename Clave, typename Hacer>
+    std::int32_t de(Tabla& hechos, const Clave& clave, Hacer hacer)
     {
-        auto it = hechos.find(clave);
-        if (it == hechos.end())
-            it = hechos.emplace(typename Mapa::key_type(clave), nuevo(hacer())).first;
-        return it->second;
+        return hechos.busca(clave, [&] { return nuevo(hacer()); });
     }
 
     QSqlDatabase db_;
     QString sql_tercero_;
     std::vector<QString> pool_;
-    PorTexto<std::int32_t> fechas_, tallas_;
-    std::unordered_map<double, std::int32_t> cantidades_;
-    std::array<std::unordered_map<double, std::int32_t>, 3> precios_;  // by currency: none, pesetas, euros
-    std::unordered_map<qint64, std::int32_t> terceros_;
+    TablaPlana<std::string> fechas_, tallas_;
+    TablaPlana<double> cantidades_;
+    std::array<TablaPlana<double>, 3> precios_;  // by currency: none, pesetas, euros
+    TablaPlana<qint64> terceros_;
 };
 
 // ------------------------------------------------------------------ the articles of the range
@@ -241,28 +344,27 @@ public:
             leidos.emplace_back(s.valor(0).toString(), formatea(s.valor(1)));
         std::sort(leidos.begin(), leidos.end(), [](const auto& x, const auto& y) { return compara_texto(x.first, y.first) < 0; });
         for (const auto& [referencia, descripcion] : leidos) {
-            exactos_.emplace(referencia.toStdString(), int(textos_.size()));
+            const std::int32_t i = std::int32_t(textos_.size());
+            referencias_.push_back(referencia.toStdString());
+            lugares_.busca(referencias_.back(), [i] { return i; });
             textos_.push_back(referencia + QStringLiteral(" - ") + descripcion);
         }
     }
 
     int cuantos() const { return int(textos_.size()); }
-    const QString& texto(int i) const { return textos_[size_t(i)]; }
+    // Each article's "code - description", in code order, once the reading is over.
+    std::vector<QString> suelta() { return std::move(textos_); }
 
     // The place of the article whose code the line keeps; -1 for none of the range.
     int busca(std::string_view codigo)
     {
-        if (const auto it = exactos_.find(codigo); it != exactos_.end())
-            return it->second;
-        auto it = otros_.find(codigo);
-        if (it == otros_.end()) {
+        return lugares_.busca(codigo, [&] {
             if (plegados_.empty())
-                for (const auto& [referencia, i] : exactos_)
-                    plegados_.emplace(plegado(referencia), i);
+                for (const std::string& referencia : referencias_)
+                    plegados_.emplace(plegado(referencia), lugares_.busca(referencia, [] { return -1; }));
             const auto p = plegados_.find(plegado(codigo));
-            it = otros_.emplace(std::string(codigo), p == plegados_.end() ? -1 : p->second).first;
-        }
-        return it->second;
+            return p == plegados_.end() ? -1 : p->second;
+        });
     }
 
 private:
@@ -278,7 +380,10 @@ private:
     }
 
     std::vector<QString> textos_;
-    PorTexto<int> exactos_, otros_;
+    // Every code met, the range's own first (their place is the article's), then those of the
+    // lines that matched one of them or none (-1).
+    TablaPlana<std::string> lugares_;
+    std::vector<std::string> referencias_;  // the range's codes, in code order
     std::unordered_map<std::u32string, int> plegados_;
 };
 
@@ -307,26 +412,49 @@ QString sql_lineas(const TipoDocumento& t, const Condiciones& c)
            c.donde();
 }
 
-// A line read: where its row goes (its article's place, its kind's, newest document first, then
-// its line) and its texts, by their place in the pool.
-struct Linea {
-    std::int32_t articulo;
-    std::int32_t tipo;
+// A document met while reading, once for its lines: its kind (its place among those read), its
+// number, and its date and party by their place in the pool. A line's price takes the decimals
+// of its document's currency.
+struct Documento {
     qint64 numero;
-    qint64 linea;
-    std::int32_t texto_numero, fecha, tercero, talla, color, cantidad, precio;
-
-    bool operator<(const Linea& o) const
-    {
-        if (articulo != o.articulo)
-            return articulo < o.articulo;
-        if (tipo != o.tipo)
-            return tipo < o.tipo;
-        if (numero != o.numero)
-            return numero > o.numero;
-        return linea < o.linea;
-    }
+    std::int32_t fecha, tercero;
+    std::int16_t tipo;
+    std::int8_t moneda;
 };
+
+// A row of the list in its compact form: a line read (its document, its article's place, its
+// line number, and its other texts by their place in the pool), or an article's subtotal.
+struct Linea {
+    std::int32_t documento;  // a subtotal row has none
+    std::int32_t articulo;
+    std::int32_t linea;
+    std::int32_t talla, color, cantidad, precio;
+
+    static constexpr std::int32_t Subtotal = -1;
+};
+
+// Each document's rank in the order its lines are listed within an article: by kind in the
+// order read, newest document first; a document met twice (its lines not kept together) ranks
+// once, so that its lines stay together.
+std::vector<std::int32_t> rangos(const std::vector<Documento>& documentos)
+{
+    std::vector<std::int32_t> orden(documentos.size());
+    std::iota(orden.begin(), orden.end(), 0);
+    const auto antes = [&](std::int32_t x, std::int32_t y) {
+        const Documento& a = documentos[size_t(x)];
+        const Documento& b = documentos[size_t(y)];
+        return a.tipo != b.tipo ? a.tipo < b.tipo : a.numero > b.numero;
+    };
+    std::sort(orden.begin(), orden.end(), antes);
+    std::vector<std::int32_t> rango(documentos.size());
+    std::int32_t r = 0;
+    for (size_t i = 0; i < orden.size(); ++i) {
+        if (i > 0 && antes(orden[i - 1], orden[i]))
+            ++r;
+        rango[size_t(orden[i])] = r;
+    }
+    return rango;
+}
 
 // The decimals of a price: those of its document's currency; none without a header.
 int moneda_precio(const Sentencia& s)
@@ -342,6 +470,46 @@ std::int32_t texto_tercero(Textos& textos, const Sentencia& s, std::int32_t sin_
         return 0;
     return s.es_nulo(CTercero) ? sin_codigo : textos.tercero(s.entero(CTercero));
 }
+
+// The rows of the list, each cell's text made when it is asked for from the compact rows and
+// the shared texts.
+class FilasTallas : public OrigenFilas {
+public:
+    FilasTallas(std::vector<Linea> lineas, std::vector<std::int32_t> orden, std::vector<Documento> documentos,
+                std::vector<QString> textos, std::vector<QString> articulos, QStringList tipos)
+        : lineas_(std::move(lineas)), orden_(std::move(orden)), documentos_(std::move(documentos)), textos_(std::move(textos)),
+          articulos_(std::move(articulos)), tipos_(std::move(tipos))
+    {
+    }
+
+    int filas() const override { return int(orden_.size()); }
+    QString celda(int fila, int columna) const override
+    {
+        const Linea& l = lineas_[size_t(orden_[size_t(fila)])];
+        if (l.documento == Linea::Subtotal && columna < 4)
+            return columna == 0 ? TextoSubtotalArticulo : QString();
+        const Documento& d = documentos_[size_t(l.documento == Linea::Subtotal ? 0 : l.documento)];
+        switch (columna) {
+        case 0: return tipos_.at(d.tipo);
+        case 1: return QString::number(d.numero);
+        case 2: return textos_[size_t(d.fecha)];
+        case 3: return textos_[size_t(d.tercero)];
+        case 4: return articulos_[size_t(l.articulo)];
+        case 5: return textos_[size_t(l.talla)];
+        case 6: return textos_[size_t(l.color)];
+        case 7: return textos_[size_t(l.cantidad)];
+        case 8: return textos_[size_t(l.precio)];
+        default: return {};
+        }
+    }
+
+private:
+    std::vector<Linea> lineas_;
+    std::vector<std::int32_t> orden_;  // row -> line
+    std::vector<Documento> documentos_;
+    std::vector<QString> textos_, articulos_;
+    QStringList tipos_;
+};
 
 // The kinds `p` reads, in order.
 std::vector<const TipoDocumento*> tipos_leidos(const PeticionTallas& p)
@@ -427,7 +595,12 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
     const std::int32_t sin_codigo = textos.nuevo(QStringLiteral(" -  ¡¡ NO EXISTE !! "));
     std::vector<double> sumas(size_t(articulos.cuantos()), 0.0);
     std::vector<bool> con_lineas(sumas.size(), false);
+    std::vector<std::int32_t> por_articulo(sumas.size(), 0);  // lines kept, by article
+    std::vector<Documento> documentos;
     std::vector<Linea> lineas;
+    // Every line of the file is a row unless a range narrows them: room for them all at once.
+    if (!p.solo_subtotales && articulo.textos.isEmpty())
+        lineas.reserve(size_t(total) + sumas.size());  // and the subtotals
     qint64 hecho = 0;
     for (size_t k = 0; k < tipos.size(); ++k) {
         const TipoDocumento& t = *tipos[k];
@@ -435,7 +608,7 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
         s.enlaza(condiciones[k].valores);
         // The lines of one document come together, and share its number, date and party.
         qint64 numero_previo = 0;
-        std::int32_t texto_numero = -1, fecha = 0, tercero = 0;
+        bool leida = false;
         int n = 0;
         while (s.siguiente()) {
             if (++n % 4096 == 0)
@@ -451,46 +624,63 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
             if (p.solo_subtotales)
                 continue;
             const qint64 numero = s.entero(CNumero);
-            if (numero != numero_previo || texto_numero < 0) {
-                texto_numero = textos.nuevo(QString::number(numero));
+            if (numero != numero_previo || !leida) {
+                leida = true;
                 numero_previo = numero;
-                fecha = s.entero(CCabecera) != 0 ? textos.fecha(s.texto_utf8(CFecha)) : 0;
-                tercero = texto_tercero(textos, s, sin_codigo);
+                const std::int32_t fecha = s.entero(CCabecera) != 0 ? textos.fecha(s.texto_utf8(CFecha)) : 0;
+                documentos.push_back({numero, fecha, texto_tercero(textos, s, sin_codigo), std::int16_t(k),
+                                      std::int8_t(moneda_precio(s))});
             }
-            lineas.push_back({a, std::int32_t(k), numero, s.entero(CLinea), texto_numero, fecha, tercero,
+            ++por_articulo[size_t(a)];
+            lineas.push_back({std::int32_t(documentos.size() - 1), a, std::int32_t(s.entero(CLinea)),
                               textos.talla(s.texto_utf8(CTalla)), textos.talla(s.texto_utf8(CColor)), textos.cantidad(c),
-                              textos.precio(s.real(CPrecio), moneda_precio(s))});
+                              textos.precio(s.real(CPrecio), documentos.back().moneda)});
         }
         hecho += tamanos[k];
         avanza(hecho);
     }
 
-    std::stable_sort(lineas.begin(), lineas.end());
     r.lineas = int(lineas.size());
-    r.filas.filas.reserve(lineas.size() + size_t(std::count(con_lineas.begin(), con_lineas.end(), true)));
-    const auto fila = [&](std::initializer_list<std::reference_wrapper<const QString>> celdas) {
-        QStringList f;
-        f.reserve(qsizetype(celdas.size()));
-        for (const QString& c : celdas)
-            f.append(c);
-        r.filas.filas.push_back(std::move(f));
-    };
-    const QString vacio;
-    size_t i = 0;
-    for (int a = 0; a < articulos.cuantos(); ++a) {
-        for (; i < lineas.size() && lineas[i].articulo == a; ++i) {
-            const Linea& l = lineas[i];
-            fila({tipos[size_t(l.tipo)]->nombre, textos[l.texto_numero], textos[l.fecha], textos[l.tercero], articulos.texto(a),
-                  textos[l.talla], textos[l.color], textos[l.cantidad], textos[l.precio]});
-        }
-        // A sale and its return add up to nothing: no subtotal then.
-        const double suma = redondea_como(sumas[size_t(a)], Cantidades);
-        if (con_lineas[size_t(a)] && suma != 0) {
-            r.subtotales.push_back(int(r.filas.filas.size()));
-            const QString cantidad = textos[textos.cantidad(suma)];  // the pool may grow
-            fila({TextoSubtotalArticulo, vacio, vacio, vacio, articulos.texto(a), vacio, vacio, cantidad, vacio});
-        }
+    // A sale and its return add up to nothing: no subtotal then.
+    std::vector<std::int32_t> subtotal(sumas.size(), -1);  // the subtotal's quantity, by article
+    for (size_t a = 0; a < sumas.size(); ++a) {
+        const double suma = redondea_como(sumas[a], Cantidades);
+        if (con_lineas[a] && suma != 0)
+            subtotal[a] = textos.cantidad(suma);
     }
+    // The subtotal rows join the lines, after them.
+    for (size_t a = 0; a < sumas.size(); ++a)
+        if (subtotal[a] >= 0)
+            lineas.push_back({Linea::Subtotal, std::int32_t(a), 0, 0, 0, subtotal[a], 0});
+    // The rows article by article, as places among the lines: each article's lines (put where
+    // they go in one pass, in the order read), then its subtotal; then the lines of each article,
+    // a few, put in their order.
+    std::vector<std::int32_t> inicio(sumas.size() + 1, 0);
+    for (size_t a = 0; a < sumas.size(); ++a)
+        inicio[a + 1] = inicio[a] + por_articulo[a] + (subtotal[a] >= 0 ? 1 : 0);
+    std::vector<std::int32_t> orden(lineas.size());
+    {
+        std::vector<std::int32_t> sitio(inicio.begin(), inicio.end() - 1);
+        for (size_t i = 0; i < lineas.size(); ++i)
+            orden[size_t(sitio[size_t(lineas[i].articulo)]++)] = std::int32_t(i);
+    }
+    const std::vector<std::int32_t> rango = rangos(documentos);
+    const auto antes = [&](std::int32_t i, std::int32_t j) {
+        const Linea& x = lineas[size_t(i)];
+        const Linea& y = lineas[size_t(j)];
+        const std::int32_t rx = rango[size_t(x.documento)], ry = rango[size_t(y.documento)];
+        return rx != ry ? rx < ry : x.linea < y.linea;
+    };
+    for (size_t a = 0; a < sumas.size(); ++a) {
+        const auto desde = orden.begin() + inicio[a];
+        std::stable_sort(desde, desde + por_articulo[a], antes);
+        if (subtotal[a] >= 0)
+            r.subtotales.push_back(inicio[a + 1] - 1);
+    }
+    QStringList nombres;
+    for (const TipoDocumento* t : tipos)
+        nombres << t->nombre;
+    r.filas.origen = std::make_shared<FilasTallas>(std::move(lineas), std::move(orden), std::move(documentos), textos.suelta(), articulos.suelta(), std::move(nombres));
     r.suma = formatea(r.cantidad, Cantidades);
     r.contador = QStringLiteral("Documentos listados: ") + QString::number(r.lineas);
     avanza(total);

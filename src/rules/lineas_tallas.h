@@ -13,9 +13,11 @@
 // One query per kind ticked reads its lines with their header in the order the file keeps them
 // (a narrow article range seeks its articles' lines instead), every bound a bound value; the
 // articles of the range are read once in code order, and the lines are put in their order in
-// memory, which costs far less than an ordered query would over a million lines. Texts that
-// repeat (kind, article, party, date, size, colour, quantity, price) are made once and shared by
-// every row that shows them; a party's name is looked up once per code.
+// memory, which costs far less than an ordered query would over a million lines. Each line is
+// kept in a compact form (its document number, and its other texts as places in shared tables:
+// texts that repeat, such as article, party, date, size, colour, quantity and price, are made
+// once); the list's rows are made from it only when shown, printed or written. A party's name
+// is looked up once per code.
 
 #include "rules/columnas_listado.h"
 
@@ -67,7 +69,7 @@ struct PeticionTallas {
 inline const QString TextoSubtotalArticulo = QStringLiteral("Subtotal Artículo:");
 
 struct ResultadoTallas {
-    FilasListado filas;       // the columns of `columnas_tallas` and the rows
+    FilasListado filas;       // the columns of `columnas_tallas`, the rows made on demand
     std::vector<int> subtotales;  // the subtotal rows, which the list shows selected
     double cantidad = 0;      // every listed line's quantity, as shown
     QString suma;             // `cantidad` shown as a quantity

@@ -19,7 +19,7 @@ void ModeloListado::pon(FilasListado filas)
 {
     beginResetModel();
     f_ = std::move(filas);
-    orden_.resize(f_.filas.size());
+    orden_.resize(std::size_t(f_.cuenta()));
     std::iota(orden_.begin(), orden_.end(), 0);
     servidas_ = std::min<int>(TamanoPagina, int(orden_.size()));
     ordenada_ = false;
@@ -39,20 +39,50 @@ void ModeloListado::pon_columna(int c, const ColumnaListado& col)
     Q_EMIT headerDataChanged(Qt::Horizontal, c, c);
 }
 
-const QStringList& ModeloListado::celdas(int fila) const
+QStringList ModeloListado::celdas(int fila) const
 {
-    static const QStringList ninguna;
     if (fila < 0 || fila >= filas())
-        return ninguna;
-    return f_.filas[std::size_t(orden_[std::size_t(fila)])];
+        return {};
+    return f_.celdas(orden_[std::size_t(fila)]);
 }
 
 QVariant ModeloListado::clave(int fila) const
 {
     if (fila < 0 || fila >= filas())
         return {};
-    const std::size_t i = std::size_t(orden_[std::size_t(fila)]);
-    return i < f_.claves.size() ? f_.claves[i] : QVariant();
+    return f_.clave(orden_[std::size_t(fila)]);
+}
+
+namespace {
+
+// Some rows of a source, in a given order.
+class FilasElegidas : public OrigenFilas {
+public:
+    FilasElegidas(std::shared_ptr<const OrigenFilas> origen, std::vector<int> filas)
+        : origen_(std::move(origen)), filas_(std::move(filas))
+    {
+    }
+    int filas() const override { return int(filas_.size()); }
+    QString celda(int fila, int columna) const override { return origen_->celda(filas_[std::size_t(fila)], columna); }
+    QVariant clave(int fila) const override { return origen_->clave(filas_[std::size_t(fila)]); }
+
+private:
+    std::shared_ptr<const OrigenFilas> origen_;
+    std::vector<int> filas_;
+};
+
+}  // namespace
+
+std::shared_ptr<const OrigenFilas> ModeloListado::origen_mostrado(const QList<int>& filas) const
+{
+    if (!f_.origen)
+        return nullptr;
+    std::vector<int> elegidas;
+    elegidas.reserve(std::size_t(filas.size()));
+    for (int f : filas)
+        if (f >= 0 && f < this->filas())
+            elegidas.push_back(orden_[std::size_t(f)]);
+    return std::make_shared<FilasElegidas>(f_.origen, std::move(elegidas));
 }
 
 void ModeloListado::ordena(int columna, Qt::SortOrder orden)
@@ -61,13 +91,12 @@ void ModeloListado::ordena(int columna, Qt::SortOrder orden)
         return;
     beginResetModel();
     const bool descendente = orden == Qt::DescendingOrder;
-    auto texto = [&](int i) -> const QString& {
-        static const QString vacio;
-        const QStringList& fila = f_.filas[std::size_t(i)];
-        return columna < fila.size() ? fila.at(columna) : vacio;
-    };
+    // The column's texts are taken once, by row of the listing, not once per comparison.
+    std::vector<QString> textos(orden_.size());
+    for (std::size_t i = 0; i < textos.size(); ++i)
+        textos[i] = f_.celda(int(i), columna);
     std::stable_sort(orden_.begin(), orden_.end(), [&](int a, int b) {
-        const int c = QString::compare(texto(a), texto(b), Qt::CaseInsensitive);
+        const int c = QString::compare(textos[std::size_t(a)], textos[std::size_t(b)], Qt::CaseInsensitive);
         return descendente ? c > 0 : c < 0;
     });
     for (int c = 0; c < f_.columnas.size(); ++c)
@@ -91,7 +120,7 @@ QVariant ModeloListado::data(const QModelIndex& indice, int rol) const
     if (!indice.isValid() || indice.row() >= servidas_)
         return {};
     if (rol == Qt::DisplayRole)
-        return celdas(indice.row()).value(indice.column());
+        return f_.celda(orden_[std::size_t(indice.row())], indice.column());
     if (rol == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(
             (f_.columnas.value(indice.column()).derecha ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
@@ -226,12 +255,18 @@ ListaImpresa VistaListado::lista_impresa(const QString& titulo, bool solo_selecc
     l.fuente = font();
     const int alto = modelo_->rowCount() > 0 ? sizeHintForRow(0) : -1;
     l.alto_fila = (alto > 0 ? alto : fontMetrics().height()) * double(TwipsPorPixel) / TwipsPorCm;
+    QList<int> elegidas;
     if (solo_seleccion) {
-        for (int f : seleccionadas())
-            l.filas << celdas(f);
+        elegidas = seleccionadas();
     } else {
-        l.filas.reserve(filas());
-        for (int f = 0; f < filas(); ++f)
+        elegidas.resize(filas());
+        std::iota(elegidas.begin(), elegidas.end(), 0);
+    }
+    // A listing made on demand is printed the same way: each row made as it is printed.
+    l.origen = modelo_->origen_mostrado(elegidas);
+    if (!l.origen) {
+        l.filas.reserve(elegidas.size());
+        for (int f : elegidas)
             l.filas << celdas(f);
     }
     return l;

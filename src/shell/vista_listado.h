@@ -1,8 +1,9 @@
 #pragma once
 // The one list view of the listings, the line reports and the statistics tabs: a report view
-// over a `FilasListado`. The rows stay in one vector; the model hands them to the view a page
-// at a time (canFetchMore/fetchMore), so a list of any length costs no widget per row and its
-// first screen appears at once. A click on a column title sorts by that column's shown text,
+// over a `FilasListado`. The rows stay where the listing keeps them (its vector of texts, or its
+// source of rows made on demand); the model hands them to the view a page at a time
+// (canFetchMore/fetchMore) and asks a row's texts only when the view paints it, so a list of any
+// length costs no widget per row and its first screen appears at once. A click on a column title sorts by that column's shown text,
 // ascending and descending in turn, with the arrow in its title.
 
 #include "output/lista_impresa.h"
@@ -30,12 +31,15 @@ public:
     const QList<ColumnaListado>& columnas() const { return f_.columnas; }
     void pon_columna(int c, const ColumnaListado& col);
     int filas() const { return int(orden_.size()); }  // every row of the list, served or not
-    const QStringList& celdas(int fila) const;         // in the order shown
+    QStringList celdas(int fila) const;                // in the order shown
     QVariant clave(int fila) const;
     // Stable sort by the shown text of the column; the column's arrow becomes 1 (ascending) or
     // 2 (descending) and the others lose theirs.
     void ordena(int columna, Qt::SortOrder orden);
     bool ordenada() const { return ordenada_; }
+    // The rows shown as a source of their own, in the order shown (`filas`: rows shown), for the
+    // printer; null when the listing keeps its texts in a vector.
+    std::shared_ptr<const OrigenFilas> origen_mostrado(const QList<int>& filas) const;
 
     int rowCount(const QModelIndex& padre = {}) const override;
     int columnCount(const QModelIndex& padre = {}) const override;
@@ -46,7 +50,7 @@ public:
 
 private:
     FilasListado f_;
-    std::vector<int> orden_;  // shown row -> row of f_.filas
+    std::vector<int> orden_;  // shown row -> row of the listing
     int servidas_ = 0;        // rows handed to the view so far
     bool ordenada_ = false;
 };

@@ -350,6 +350,33 @@ TEST_F(ListaTexto, AnEmptyListHasNoLineAfterTheRows)
     EXPECT_EQ(exporta(l), cabecera("Nombre    ") + "Clientes listados: 0\r\nFin\r\n");
 }
 
+// A list's rows as a source made on demand.
+class FilasDeLista : public OrigenFilas {
+public:
+    explicit FilasDeLista(QList<QStringList> filas) : filas_(std::move(filas)) {}
+    int filas() const override { return int(filas_.size()); }
+    QString celda(int fila, int columna) const override { return filas_.at(fila).value(columna); }
+
+private:
+    QList<QStringList> filas_;
+};
+
+TEST_F(ListaTexto, RowsFromASourcePrintAndExportAsTheSameRowsGiven)
+{
+    // Long enough for a page break and several blocks of the text file.
+    const ListaImpresa dadas = lista(2000);
+    ListaImpresa origen = dadas;
+    origen.origen = std::make_shared<FilasDeLista>(dadas.filas);
+    origen.filas.clear();
+    EXPECT_EQ(exporta(origen), exporta(dadas));
+    const auto a = paginas([&] { imprime_lista(dadas); });
+    if (!a)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    EXPECT_GT(a->size(), 10);
+    EXPECT_EQ(paginas([&] { imprime_lista(origen); }), a);
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+}
+
 TEST_F(ListaTexto, APathThatCannotBeWrittenIsReportedAndLeavesNothing)
 {
     ListaImpresa l;

@@ -102,11 +102,19 @@ protected:
     {
         return lista_tallas_colores(base_datos(), p, progreso);
     }
+    // Every row's texts, in order.
+    static Filas filas_de(const ResultadoTallas& r)
+    {
+        Filas f;
+        for (int i = 0; i < r.filas.cuenta(); ++i)
+            f.push_back(r.filas.celdas(i));
+        return f;
+    }
     // "kind number size" of each line row, in order.
     static QStringList lineas(const ResultadoTallas& r)
     {
         QStringList l;
-        for (const QStringList& f : r.filas.filas)
+        for (const QStringList& f : filas_de(r))
             if (f[0] != TextoSubtotalArticulo)
                 l << f[0] + QLatin1Char(' ') + f[1] + QLatin1Char(' ') + f[5];
         return l;
@@ -131,7 +139,7 @@ TEST_F(LineasTallasTest, SalesOfTheUsualKindsArticleByArticleWithSubtotals)
         {"Tickets de Venta", "11", "10-03-2004", "1 - Ana", "C3 - Gorra", "", "", "1,00", "4,13"},
         {"Tickets de Venta", "11", "10-03-2004", "1 - Ana", "C3 - Gorra", "", "", "-1,00", "4,13"},
     };
-    EXPECT_EQ(r.filas.filas, esperadas);
+    EXPECT_EQ(filas_de(r), esperadas);
     EXPECT_EQ(r.subtotales, (std::vector<int>{5, 8}));
     EXPECT_EQ(r.lineas, 9);
     EXPECT_EQ(r.suma, QStringLiteral("9,50"));
@@ -143,7 +151,7 @@ TEST_F(LineasTallasTest, SalesOfTheUsualKindsArticleByArticleWithSubtotals)
     EXPECT_TRUE(std::is_sorted(avance.begin(), avance.end()));
 
     // Again, unchanged: the same rows in the same order.
-    EXPECT_EQ(lista(ventas()).filas.filas, esperadas);
+    EXPECT_EQ(filas_de(lista(ventas())), esperadas);
 }
 
 TEST_F(LineasTallasTest, OnlyTheKindsTickedAndTheNotesOnlyWithSerieB)
@@ -241,7 +249,7 @@ TEST_F(LineasTallasTest, OnlySubtotalsKeepTheSums)
     const ResultadoTallas r = lista(p);
     const Filas esperadas = {{TextoSubtotalArticulo, "", "", "", "A1 - Camisa", "", "", "6,50", ""},
                              {TextoSubtotalArticulo, "", "", "", "B'2 - Pantalón", "", "", "3,00", ""}};
-    EXPECT_EQ(r.filas.filas, esperadas);
+    EXPECT_EQ(filas_de(r), esperadas);
     EXPECT_EQ(r.subtotales, (std::vector<int>{0, 1}));
     EXPECT_EQ(r.suma, QStringLiteral("9,50"));
     EXPECT_EQ(r.contador, QStringLiteral("Documentos listados: 0"));
@@ -254,9 +262,10 @@ TEST_F(LineasTallasTest, QuantitiesKeepTheirDecimalsAndCountAsShown)
     PeticionTallas p = ventas();
     p.rangos[RangoArticulo] = {true, QStringLiteral("C3"), QStringLiteral("C3")};
     const ResultadoTallas r = lista(p);
-    ASSERT_EQ(r.filas.filas.size(), 4u);
-    EXPECT_EQ(r.filas.filas[2][7], QStringLiteral("0,125"));
-    EXPECT_EQ(r.filas.filas[3][7], QStringLiteral("0,125"));
+    const Filas f = filas_de(r);
+    ASSERT_EQ(f.size(), 4u);
+    EXPECT_EQ(f[2][7], QStringLiteral("0,125"));
+    EXPECT_EQ(f[3][7], QStringLiteral("0,125"));
     EXPECT_EQ(r.suma, QStringLiteral("0,125"));
 }
 
@@ -266,10 +275,36 @@ TEST_F(LineasTallasTest, ALineKeepingTheCodeInAnotherCaseCountsForItsArticle)
     for (const bool rango : {false, true}) {
         PeticionTallas p = ventas();
         p.rangos[RangoArticulo] = {rango, QStringLiteral("C3"), QStringLiteral("C3")};
-        const ResultadoTallas r = lista(p);
-        ASSERT_FALSE(r.filas.filas.empty());
-        EXPECT_EQ(r.filas.filas.back(), (QStringList{TextoSubtotalArticulo, "", "", "", "C3 - Gorra", "", "", "2,00", ""}))
+        const Filas f = filas_de(lista(p));
+        ASSERT_FALSE(f.empty());
+        EXPECT_EQ(f.back(), (QStringList{TextoSubtotalArticulo, "", "", "", "C3 - Gorra", "", "", "2,00", ""}))
             << rango;
+    }
+}
+
+TEST_F(LineasTallasTest, LongCodesSizesAndColoursAreToldApartAsShortOnes)
+{
+    // Past twenty bytes a text is kept apart from its slot: it must still match as a short one.
+    articulo("CAMISETA-ALGODÓN-ÑANDÚ-XL", "Larga", 1);
+    articulo("CAMISETA-ALGODÓN-ÑANDÚ-XS", "Otra", 1);
+    linea("Tickets de Venta", 11, 4, "CAMISETA-ALGODÓN-ÑANDÚ-XL", 1, 5, 21, "Única extra grande 2004", "Azul marino oscuro mate");
+    linea("Tickets de Venta", 11, 5, "camiseta-algodón-ñandú-xl", 2, 5, 21, "Única extra grande 2004", "Azul");
+    linea("Tickets de Venta", 11, 6, "CAMISETA-ALGODÓN-ÑANDÚ-XS", 4, 5, 21, "Única extra grande 2005", "Azul");
+    for (const bool rango : {false, true}) {
+        PeticionTallas p = ventas();
+        p.rangos[RangoArticulo] = {rango, QStringLiteral("CAMISETA"), QStringLiteral("CAMISETA-ZZ")};
+        Filas f = filas_de(lista(p));
+        if (!rango)
+            f.erase(f.begin(), f.end() - 5);
+        const QString larga = QStringLiteral("CAMISETA-ALGODÓN-ÑANDÚ-XL - Larga"), otra = QStringLiteral("CAMISETA-ALGODÓN-ÑANDÚ-XS - Otra");
+        const Filas esperadas = {
+            {"Tickets de Venta", "11", "10-03-2004", "1 - Ana", larga, "Única extra grande 2004", "Azul marino oscuro mate", "1,00", "4,13"},
+            {"Tickets de Venta", "11", "10-03-2004", "1 - Ana", larga, "Única extra grande 2004", "Azul", "2,00", "4,13"},
+            {TextoSubtotalArticulo, "", "", "", larga, "", "", "3,00", ""},
+            {"Tickets de Venta", "11", "10-03-2004", "1 - Ana", otra, "Única extra grande 2005", "Azul", "4,00", "4,13"},
+            {TextoSubtotalArticulo, "", "", "", otra, "", "", "4,00", ""},
+        };
+        EXPECT_EQ(f, esperadas) << rango;
     }
 }
 

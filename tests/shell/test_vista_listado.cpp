@@ -3,6 +3,7 @@
 // hands to the printer.
 #include "shell/vista_listado.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
@@ -27,6 +28,44 @@ FilasListado filas_de(const QList<QStringList>& filas, int columnas = 2)
         f.claves.push_back(k++);
     }
     return f;
+}
+
+// The same rows as a source made on demand, which counts the cells it is asked for.
+class FilasContadas : public OrigenFilas {
+public:
+    explicit FilasContadas(FilasListado f) : f_(std::move(f)) {}
+    int filas() const override { return int(f_.filas.size()); }
+    QString celda(int fila, int columna) const override
+    {
+        ++pedidas;
+        return f_.filas[std::size_t(fila)].value(columna);
+    }
+    QVariant clave(int fila) const override { return f_.claves[std::size_t(fila)]; }
+
+    mutable int pedidas = 0;
+
+private:
+    FilasListado f_;
+};
+
+// `f` with its rows handed through a counting source in place of its vector.
+FilasListado por_origen(FilasListado f, std::shared_ptr<const FilasContadas>* origen = nullptr)
+{
+    auto o = std::make_shared<const FilasContadas>(f);
+    if (origen)
+        *origen = o;
+    FilasListado r;
+    r.columnas = f.columnas;
+    r.origen = o;
+    return r;
+}
+
+QStringList primera_columna(const VistaListado& v)
+{
+    QStringList r;
+    for (int f = 0; f < v.filas(); ++f)
+        r << v.celdas(f).first();
+    return r;
 }
 
 QList<int> iconos(const VistaListado& v)
@@ -155,6 +194,80 @@ TEST(VistaListado, ChangingAColumnChangesItsTitleAndWidth)
     v.vacia();
     EXPECT_EQ(v.filas(), 0);
     EXPECT_TRUE(v.columnas().isEmpty());
+}
+
+TEST(VistaListado, ASourceOfRowsIsAskedOnlyForTheCellsShown)
+{
+    QList<QStringList> filas;
+    for (int i = 0; i < 100000; ++i)
+        filas << QStringList{QString::number(i), QStringLiteral("x%1").arg(i)};
+    std::shared_ptr<const FilasContadas> origen;
+    VistaListado v;
+    v.resize(400, 300);
+    v.pon(por_origen(filas_de(filas), &origen));
+    EXPECT_EQ(origen->pedidas, 0);
+    EXPECT_EQ(v.filas(), 100000);
+    EXPECT_EQ(v.modelo()->rowCount(), 200);
+    v.show();
+    QApplication::processEvents();
+    // A screenful painted, not the list.
+    EXPECT_GT(origen->pedidas, 0);
+    EXPECT_LT(origen->pedidas, 2000);
+    const int servidas = v.modelo()->rowCount();
+    v.modelo()->fetchMore({});
+    EXPECT_EQ(v.modelo()->rowCount(), servidas + 200);
+    const int antes = origen->pedidas;
+    EXPECT_EQ(v.model()->data(v.model()->index(servidas + 199, 1)).toString(), QStringLiteral("x%1").arg(servidas + 199));
+    EXPECT_EQ(origen->pedidas, antes + 1);
+    EXPECT_EQ(v.celdas(99999), (QStringList{"99999", "x99999"}));
+    EXPECT_EQ(v.clave(99999).toInt(), 99999);
+    // Sorting takes the column's text of each row once.
+    const int antes_orden = origen->pedidas;
+    v.ordena(1, Qt::AscendingOrder);
+    EXPECT_EQ(origen->pedidas - antes_orden, 100000);
+    EXPECT_EQ(v.celdas(0), (QStringList{"0", "x0"}));
+    EXPECT_EQ(v.celdas(1), (QStringList{"1", "x1"}));
+    EXPECT_EQ(v.celdas(2), (QStringList{"10", "x10"}));
+    // The printer gets the rows as a source too, made only as it prints them.
+    const int antes_lista = origen->pedidas;
+    const ListaImpresa l = v.lista_impresa(QStringLiteral("T"), false);
+    EXPECT_LE(origen->pedidas - antes_lista, 2);  // at most the first row, measured for its height
+    EXPECT_TRUE(l.filas.isEmpty());
+    ASSERT_EQ(l.cuenta(), 100000);
+    EXPECT_EQ(l.celdas(2), (QStringList{"10", "x10"}));
+}
+
+TEST(VistaListado, ASourceSortsSelectsAndPrintsAsTheSameRowsInAVector)
+{
+    const QList<QStringList> filas = {{"9", "15-12-2003"}, {"10", "02-01-2004"}, {"b", "x"}, {"B", "y"}, {"a", "z"}};
+    VistaListado vector, origen;
+    vector.pon(filas_de(filas));
+    origen.pon(por_origen(filas_de(filas)));
+    struct Paso {
+        int columna;
+        QList<int> seleccion;  // rows selected after the click
+    };
+    for (const Paso& p : {Paso{0, {0, 3}}, Paso{0, {1, 2, 4}}, Paso{1, {4}}}) {
+        for (VistaListado* v : {&vector, &origen}) {
+            Q_EMIT v->header()->sectionClicked(p.columna);
+            v->clearSelection();
+            for (int f : p.seleccion)
+                v->selectionModel()->select(v->model()->index(f, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        EXPECT_EQ(primera_columna(origen), primera_columna(vector)) << p.columna;
+        EXPECT_EQ(iconos(origen), iconos(vector));
+        EXPECT_EQ(origen.seleccionadas(), p.seleccion);
+        for (int f = 0; f < vector.filas(); ++f)
+            EXPECT_EQ(origen.clave(f), vector.clave(f)) << f;
+        for (const bool solo : {false, true}) {
+            const ListaImpresa a = vector.lista_impresa(QStringLiteral("T"), solo);
+            const ListaImpresa b = origen.lista_impresa(QStringLiteral("T"), solo);
+            ASSERT_EQ(b.cuenta(), a.filas.size()) << solo;
+            for (int f = 0; f < b.cuenta(); ++f)
+                EXPECT_EQ(b.celdas(f), a.filas.at(f)) << solo << " " << f;
+            EXPECT_EQ(b.origen->clave(0), solo ? vector.clave(p.seleccion.first()) : vector.clave(0));
+        }
+    }
 }
 
 }  // namespace
