@@ -6,6 +6,7 @@
 #include "data/consulta.h"
 #include "data/intercalacion.h"
 #include "data/valores.h"
+#include "rules/lectura_lineas.h"
 #include "rules/conversiones.h"
 #include "rules/tipos_documento.h"
 
@@ -145,14 +146,6 @@ void condiciones_lineas(const PeticionTallas& p, const TipoDocumento& t, Condici
 
 // ------------------------------------------------------------------ shared texts
 
-struct HashTexto {
-    using is_transparent = void;
-    size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
-};
-
-template <typename V>
-using PorTexto = std::unordered_map<std::string, V, HashTexto, std::equal_to<>>;
-
 QString de_utf8(std::string_view t)
 {
     return QString::fromUtf8(t.data(), qsizetype(t.size()));
@@ -222,69 +215,6 @@ private:
     std::array<std::unordered_map<double, std::int32_t>, 3> precios_;  // by currency: none, pesetas, euros
     std::unordered_map<qint64, std::int32_t> terceros_;
 };
-
-// ------------------------------------------------------------------ the articles of the range
-
-// The articles of the range in code order, and the place of each among them by the code the
-// lines keep: the code as stored, or any code that compares equal to it ("a1" for "A1").
-class ArticulosRango {
-public:
-    ArticulosRango(const QSqlDatabase& db, const Condiciones& c)
-    {
-        // Read as the file keeps them and put in code order here: an ordered read would seek
-        // every article's row from the code index.
-        Sentencia s(db, QStringLiteral("SELECT a.%1, a.%2 FROM %3 AS a").arg(q(Referencia), q(QStringLiteral("Descripcion")), q(Articulos)) +
-                            c.donde());
-        s.enlaza(c.valores);
-        std::vector<std::pair<QString, QString>> leidos;
-        while (s.siguiente())
-            leidos.emplace_back(s.valor(0).toString(), formatea(s.valor(1)));
-        std::sort(leidos.begin(), leidos.end(), [](const auto& x, const auto& y) { return compara_texto(x.first, y.first) < 0; });
-        for (const auto& [referencia, descripcion] : leidos) {
-            exactos_.emplace(referencia.toStdString(), int(textos_.size()));
-            textos_.push_back(referencia + QStringLiteral(" - ") + descripcion);
-        }
-    }
-
-    int cuantos() const { return int(textos_.size()); }
-    const QString& texto(int i) const { return textos_[size_t(i)]; }
-
-    // The place of the article whose code the line keeps; -1 for none of the range.
-    int busca(std::string_view codigo)
-    {
-        if (const auto it = exactos_.find(codigo); it != exactos_.end())
-            return it->second;
-        auto it = otros_.find(codigo);
-        if (it == otros_.end()) {
-            if (plegados_.empty())
-                for (const auto& [referencia, i] : exactos_)
-                    plegados_.emplace(plegado(referencia), i);
-            const auto p = plegados_.find(plegado(codigo));
-            it = otros_.emplace(std::string(codigo), p == plegados_.end() ? -1 : p->second).first;
-        }
-        return it->second;
-    }
-
-private:
-    // The text's sort weights: two codes compare equal when their weights are the same.
-    static std::u32string plegado(std::string_view t)
-    {
-        std::u32string r;
-        auto p = reinterpret_cast<const unsigned char*>(t.data());
-        const auto fin = p + t.size();
-        while (p < fin)
-            r.push_back(char32_t(peso_caracter(detalle::lee_utf8(p, fin))));
-        return r;
-    }
-
-    std::vector<QString> textos_;
-    PorTexto<int> exactos_, otros_;
-    std::unordered_map<std::u32string, int> plegados_;
-};
-
-// A range of at most this many articles is read through the lines' article index; a wider one
-// reads the lines in the order they are kept, which costs no seek per line.
-constexpr int ArticulosPorIndice = 1000;
 
 // ------------------------------------------------------------------ the lines of one kind
 
@@ -398,7 +328,7 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
     for (size_t k = 0; k < tipos.size(); ++k)
         condiciones_lineas(p, *tipos[k], condiciones[k]);
 
-    ArticulosRango articulos(db, articulo);
+    ArticulosRango articulos(db, articulo.donde(), articulo.valores);
     // A narrow range has its articles' lines sought; any other is told apart here, line by line.
     if (!articulo.textos.isEmpty() && articulos.cuantos() <= ArticulosPorIndice)
         for (Condiciones& c : condiciones) {
@@ -407,20 +337,10 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
             c.valores << articulo.valores;
         }
 
-    // Progress follows the lines as they are kept, weighed by each kind's size.
-    std::vector<qint64> tamanos;
-    qint64 total = 0;
-    for (const TipoDocumento* t : tipos) {
-        tamanos.push_back(std::max<qint64>(1, valor_unico(db, QStringLiteral("SELECT MAX(rowid) FROM %1").arg(q(t->lineas))).toLongLong()));
-        total += tamanos.back();
-    }
-    int ultimo = -1;
-    const auto avanza = [&](qint64 hecho) {
-        const int ahora = total > 0 ? int(std::min<qint64>(hecho, total) * 100 / total) : 100;
-        if (progreso && ahora > ultimo)
-            progreso(ultimo = ahora);
-    };
-    avanza(0);
+    std::vector<QString> tablas;
+    for (const TipoDocumento* t : tipos)
+        tablas.push_back(t->lineas);
+    AvanceLineas avance(db, tablas, progreso);
 
     const TipoDocumento* primero = tipos.empty() ? nullptr : tipos.front();
     Textos textos(db, primero ? primero->tabla_tercero : QStringLiteral("Clientes"));
@@ -428,7 +348,6 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
     std::vector<double> sumas(size_t(articulos.cuantos()), 0.0);
     std::vector<bool> con_lineas(sumas.size(), false);
     std::vector<Linea> lineas;
-    qint64 hecho = 0;
     for (size_t k = 0; k < tipos.size(); ++k) {
         const TipoDocumento& t = *tipos[k];
         Sentencia s(db, sql_lineas(t, condiciones[k]));
@@ -436,10 +355,8 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
         // The lines of one document come together, and share its number, date and party.
         qint64 numero_previo = 0;
         std::int32_t texto_numero = -1, fecha = 0, tercero = 0;
-        int n = 0;
         while (s.siguiente()) {
-            if (++n % 4096 == 0)
-                avanza(hecho + std::min(s.entero(CFila), tamanos[k]));
+            avance.linea(s.entero(CFila));
             const int a = articulos.busca(s.texto_utf8(CArticulo));
             if (a < 0)
                 continue;
@@ -461,8 +378,7 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
                               textos.talla(s.texto_utf8(CTalla)), textos.talla(s.texto_utf8(CColor)), textos.cantidad(c),
                               textos.precio(s.real(CPrecio), moneda_precio(s))});
         }
-        hecho += tamanos[k];
-        avanza(hecho);
+        avance.tipo_leido();
     }
 
     std::stable_sort(lineas.begin(), lineas.end());
@@ -493,7 +409,7 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
     }
     r.suma = formatea(r.cantidad, Cantidades);
     r.contador = QStringLiteral("Documentos listados: ") + QString::number(r.lineas);
-    avanza(total);
+    avance.fin();
     return r;
 }
 
