@@ -593,7 +593,7 @@ void rondas(const QString& ruta)
     {
         const banco::ParejaVentasCompras ventas = banco::ventas_compras(db, p);
         anota("sales report by article, one month", ventas.mes.nuestro, ventas.mes.plano, Meta::en_ms(2000));
-        anota("sales report by article, every sale", ventas.todo.nuestro, ventas.todo.plano, Meta::informativa());
+        anota("sales report by article, every sale", ventas.todo.nuestro, ventas.todo.plano, Meta::en_ms(2000));
     }
 
     // ---- saves (synchronous = FULL: a recorded sale survives a power cut)

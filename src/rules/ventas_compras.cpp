@@ -5,6 +5,7 @@
 #include "data/catalogo.h"
 #include "data/consulta.h"
 #include "data/valores.h"
+#include "rules/lectura_lineas.h"
 #include "rules/conversiones.h"
 #include "rules/moneda.h"
 #include "rules/textos_salida.h"
@@ -13,9 +14,13 @@
 #include <QHash>
 #include <QVariantList>
 
-#include <cmath>
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 namespace tpv {
 
@@ -86,83 +91,117 @@ CampoArticulo campo_articulo(const QString& modelo)
     return {c->nombre, c->tipo == TipoCampo::Texto || c->tipo == TipoCampo::Memo};
 }
 
-// Columns of each row the query gives.
-enum { CTipo, CRef, CArt, CDes, CNum, CCan, CPre, CCos, CImp, CFec, CTer, CMon, CRaz, CExi };
-
-struct Consulta {
-    QString sql;
-    QVariantList valores;
-    std::vector<const TipoDocumento*> tipos;
+// Where the bounds go: the article range on the articles read (alias `a`), the party and date
+// ranges on each kind's lines (`l`) and header (`h`).
+struct Limites {
+    QString articulo;  // "" or " WHERE ..."
+    QVariantList valores_articulo;
+    QString lineas;    // " AND ..." each
+    QVariantList valores_lineas;
 };
 
-Consulta consulta(const PeticionVentas& p)
+// Every bound checked and typed before anything is read, so that a bad one lists nothing.
+Limites limites(const PeticionVentas& p)
 {
     const bool venta = es_informe_ventas(p.tipo);
-    Consulta c;
-    c.tipos = tipos_leidos(venta);
-    const QString tercero = venta ? QStringLiteral("Cliente") : QStringLiteral("Proveedor");
-    const QString tabla_tercero = venta ? QStringLiteral("Clientes") : QStringLiteral("Proveedores");
-
-    // The bounds, checked and typed once; every arm binds them again in its own place.
-    QVariantList condiciones_valores;
-    QString condiciones;
+    Limites l;
     if (p.articulo.activo) {
         const CampoArticulo ca = campo_articulo(p.modelo);
-        condiciones += QStringLiteral(" AND A.%1 BETWEEN ? AND ?").arg(q(ca.nombre));
+        l.articulo = QStringLiteral(" WHERE a.%1 BETWEEN ? AND ?").arg(q(ca.nombre));
         if (ca.texto) {
-            condiciones_valores << p.articulo.desde << p.articulo.hasta;
+            l.valores_articulo << p.articulo.desde << p.articulo.hasta;
         } else {
             const QString que = QStringLiteral("código de ") + ca.nombre.toLower();
-            condiciones_valores << codigo_limite(p.articulo.desde, que) << codigo_limite(p.articulo.hasta, que);
+            l.valores_articulo << codigo_limite(p.articulo.desde, que) << codigo_limite(p.articulo.hasta, que);
         }
     }
     if (p.tercero.activo) {
         const QString que = venta ? QStringLiteral("código de cliente") : QStringLiteral("código de proveedor");
-        condiciones += QStringLiteral(" AND C.%1 BETWEEN ? AND ?").arg(q(tercero));
-        condiciones_valores << codigo_limite(p.tercero.desde, que) << codigo_limite(p.tercero.hasta, que);
+        l.lineas += QStringLiteral(" AND h.%1 BETWEEN ? AND ?").arg(q(venta ? QStringLiteral("Cliente") : QStringLiteral("Proveedor")));
+        l.valores_lineas << codigo_limite(p.tercero.desde, que) << codigo_limite(p.tercero.hasta, que);
     }
     if (p.fecha.activo) {
         // Both days whole, whether the header keeps a time or not.
-        condiciones += QStringLiteral(" AND C.\"Fecha\" >= ? AND C.\"Fecha\" < ?");
-        condiciones_valores << texto_fecha_sql(fecha_limite(p.fecha.desde))
-                            << texto_fecha_sql(fecha_limite(p.fecha.hasta).addDays(1));
+        l.lineas += QStringLiteral(" AND h.\"Fecha\" >= ? AND h.\"Fecha\" < ?");
+        l.valores_lineas << texto_fecha_sql(fecha_limite(p.fecha.desde))
+                         << texto_fecha_sql(fecha_limite(p.fecha.hasta).addDays(1));
+    }
+    return l;
+}
+
+// Columns of each kind's query, in order.
+enum { CArt, CNum, CCan, CPre, CCos, CImp, CFec, CTer, CMon, CFila };
+
+// One kind's lines with their header, as the file keeps them.
+QString sql_lineas(const TipoDocumento& t, bool venta, const QString& condiciones)
+{
+    QString precio = QStringLiteral("l.\"Precio\"");
+    QString importe = QStringLiteral("(l.\"Cantidad\" * l.\"Precio\" * (1 - l.\"Descuento\" / 100.0))");
+    if (t.precios_con_impuestos) {
+        precio = QStringLiteral("(l.\"Precio\" / (1 + l.\"IVA\" / 100.0))");
+        importe += QStringLiteral(" / (1 + l.\"IVA\" / 100.0)");
+    }
+    QString sql = QStringLiteral("SELECT l.\"Articulo\", l.\"Numero\", l.\"Cantidad\", %1, l.\"Coste\", %2, h.\"Fecha\", h.%3, "
+                                 "h.\"Moneda\", l.rowid FROM %4 AS l LEFT JOIN %5 AS h ON h.\"Numero\" = l.\"Numero\" WHERE 1")
+                      .arg(precio, importe, q(venta ? QStringLiteral("Cliente") : QStringLiteral("Proveedor")), q(t.lineas),
+                           q(t.cabecera));
+    sql += condiciones;
+    const EnlaceInclusion& enlace = *tipo_documento(QString::fromLatin1(TipoTickets)).guarda.enlace;
+    if (t.guarda.enlace) {
+        // The counter-ticket of an invoiced ticket: marked, listed by no invoice.
+        sql += QStringLiteral(" AND NOT (IFNULL(h.%1, 0) <> 0 AND NOT EXISTS (SELECT 1 FROM %2 AS E WHERE E.%3 = l.\"Numero\"))")
+                   .arg(q(t.guarda.marca), q(enlace.tabla), q(enlace.campo_documento));
+    } else if (t.nombre == enlace.tipo_incluyente) {
+        // An invoice that took tickets in: its lines are those tickets' sales.
+        sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 AS E WHERE E.%2 = l.\"Numero\")")
+                   .arg(q(enlace.tabla), q(enlace.campo_incluyente));
+    }
+    return sql;
+}
+
+// What a document's lines share: their cells and key, and the currency of their amounts.
+struct Documento {
+    QString numero, fecha, tercero;
+    QVariant clave;
+    int moneda;
+};
+
+// A line read, with the values it shows as they are rounded; where its row goes is its article's
+// place, its kind's, newest document first, then the order the file keeps.
+struct Linea {
+    std::int32_t articulo;
+    std::int32_t tipo;
+    qint64 numero;
+    std::int32_t documento;
+    double cantidad, precio, coste, importe;
+
+    bool operator<(const Linea& o) const
+    {
+        if (articulo != o.articulo)
+            return articulo < o.articulo;
+        if (tipo != o.tipo)
+            return tipo < o.tipo;
+        return numero > o.numero;
+    }
+};
+
+// Each number shown made into text once: a million lines hold a few thousand distinct quantities,
+// prices and amounts, and the rows share their texts.
+class TextosNumero {
+public:
+    const QString& operator()(double v, int tipo)
+    {
+        auto& hechos = hechos_[size_t(tipo)];
+        const auto clave = std::bit_cast<std::uint64_t>(v);  // -0 keeps its own text
+        auto it = hechos.find(clave);
+        if (it == hechos.end())
+            it = hechos.emplace(clave, formatea(v, tipo)).first;
+        return it->second;
     }
 
-    const EnlaceInclusion& enlace = *tipo_documento(QString::fromLatin1(TipoTickets)).guarda.enlace;
-    QStringList brazos;
-    for (int i = 0; i < static_cast<int>(c.tipos.size()); ++i) {
-        const TipoDocumento& t = *c.tipos[i];
-        QString precio = QStringLiteral("M.\"Precio\"");
-        QString importe = QStringLiteral("(M.\"Cantidad\" * M.\"Precio\" * (1 - M.\"Descuento\" / 100.0))");
-        if (t.precios_con_impuestos) {
-            precio = QStringLiteral("(M.\"Precio\" / (1 + M.\"IVA\" / 100.0))");
-            importe += QStringLiteral(" / (1 + M.\"IVA\" / 100.0)");
-        }
-        QString sql = QStringLiteral(
-                          "SELECT %1 AS tipo, A.\"Referencia\" AS ref, A.rowid AS art, A.\"Descripcion\", M.\"Numero\", "
-                          "M.\"Cantidad\", %2, M.\"Coste\", %3, C.\"Fecha\", C.%4, C.\"Moneda\", P.\"Razon Social\", "
-                          "P.rowid IS NOT NULL "
-                          "FROM \"Articulos\" AS A JOIN %5 AS M ON M.\"Articulo\" = A.\"Referencia\" "
-                          "LEFT JOIN %6 AS C ON C.\"Numero\" = M.\"Numero\" "
-                          "LEFT JOIN %7 AS P ON P.\"Codigo\" = C.%4 WHERE 1")
-                          .arg(QString::number(i), precio, importe, q(tercero), q(t.lineas), q(t.cabecera),
-                               q(tabla_tercero));
-        sql += condiciones;
-        c.valores += condiciones_valores;
-        if (t.guarda.enlace) {
-            // The counter-ticket of an invoiced ticket: marked, listed by no invoice.
-            sql += QStringLiteral(" AND NOT (IFNULL(C.%1, 0) <> 0 AND NOT EXISTS (SELECT 1 FROM %2 AS E WHERE E.%3 = M.\"Numero\"))")
-                       .arg(q(t.guarda.marca), q(enlace.tabla), q(enlace.campo_documento));
-        } else if (t.nombre == enlace.tipo_incluyente) {
-            // An invoice that took tickets in: its lines are those tickets' sales.
-            sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 AS E WHERE E.%2 = M.\"Numero\")")
-                       .arg(q(enlace.tabla), q(enlace.campo_incluyente));
-        }
-        brazos << sql;
-    }
-    c.sql = brazos.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY ref, art, tipo, 5 DESC");
-    return c;
-}
+private:
+    std::array<std::unordered_map<std::uint64_t, QString>, 4> hechos_;  // by kind: -, pesetas, euros, quantities
+};
 
 // "dd-mm-yyyy" of a stored ISO date ("yyyy-MM-dd", with or without a time); "" for none.
 QString fecha_mostrada(std::string_view iso)
@@ -219,116 +258,143 @@ QList<ColumnaListado> columnas_ventas_compras(const QString& tipo)
 ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const std::function<void(int)>& progreso)
 {
     const bool venta = es_informe_ventas(p.tipo);
-    const Consulta c = consulta(p);
+    const Limites limite = limites(p);
+    const std::vector<const TipoDocumento*> tipos = tipos_leidos(venta);
     const int principal = vp().MonedaPrincipal == 1 ? 1 : 2;
 
     ResultadoVentas r;
     r.filas.columnas = columnas_ventas_compras(p.tipo);
     const int ncol = static_cast<int>(r.filas.columnas.size());
-    if (progreso)
-        progreso(0);
 
-    Sentencia s(db, c.sql);
-    s.enlaza(c.valores);
+    ArticulosRango articulos(db, limite.articulo, limite.valores_articulo);
+    QString condiciones = limite.lineas;
+    QVariantList valores = limite.valores_lineas;
+    // A narrow range has its articles' lines sought; any other is told apart here, line by line.
+    if (!limite.articulo.isEmpty() && articulos.cuantos() <= ArticulosPorIndice) {
+        condiciones += QStringLiteral(" AND l.\"Articulo\" IN (SELECT a.\"Referencia\" FROM \"Articulos\" AS a%1)").arg(limite.articulo);
+        valores += limite.valores_articulo;
+    }
 
-    std::vector<QString> nombres_tipo;
-    for (const TipoDocumento* t : c.tipos)
-        nombres_tipo.push_back(t->nombre);
-    QHash<qint64, QString> terceros;  // one shared text per party named
+    std::vector<QString> tablas;
+    for (const TipoDocumento* t : tipos)
+        tablas.push_back(t->lineas);
+    AvanceLineas avance(db, tablas, progreso);
+
     const QString guion = QStringLiteral(" - ");
+    const QString sin_tercero = guion + TextoNoExiste;
+    Sentencia nombre(db, QStringLiteral("SELECT \"Razon Social\" FROM %1 WHERE \"Codigo\" = ?")
+                             .arg(q(venta ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"))));
+    QHash<qint64, QString> terceros;  // one shared text per party named
+    const auto texto_tercero = [&](qint64 codigo) -> const QString& {
+        auto it = terceros.constFind(codigo);
+        if (it == terceros.cend()) {
+            nombre.enlaza(0, codigo);
+            it = terceros.insert(codigo, QString::number(codigo) + guion +
+                                             (nombre.siguiente() ? utf8(nombre.texto_utf8(0)) : TextoNoExiste));
+            nombre.reinicia();
+        }
+        return *it;
+    };
 
-    Sumas total, articulo;
-    qint64 art_actual = 0;
-    bool hay_articulo = false;
-    QString texto_articulo;
-    int lineas = 0;
+    std::vector<Documento> documentos;
+    std::vector<Linea> lineas;
+    for (size_t k = 0; k < tipos.size(); ++k) {
+        Sentencia s(db, sql_lineas(*tipos[k], venta, condiciones));
+        s.enlaza(valores);
+        // The lines of one document come together, and share its number, date, party and currency.
+        qint64 numero_previo = 0;
+        std::int32_t documento = -1;
+        while (s.siguiente()) {
+            avance.linea(s.entero(CFila));
+            const int a = articulos.busca(s.texto_utf8(CArt));
+            if (a < 0)
+                continue;
+            const qint64 numero = s.entero(CNum);
+            if (documento < 0 || numero != numero_previo) {
+                int moneda = static_cast<int>(s.entero(CMon));
+                if (moneda != 1 && moneda != 2)
+                    moneda = principal;
+                documentos.push_back({QString::number(numero), fecha_mostrada(s.texto_utf8(CFec)),
+                                      s.es_nulo(CTer) ? sin_tercero : texto_tercero(s.entero(CTer)),
+                                      QVariantList{tipos[k]->nombre, numero}, moneda});
+                documento = static_cast<std::int32_t>(documentos.size() - 1);
+                numero_previo = numero;
+            }
+            const int m = documentos.back().moneda;
+            lineas.push_back({a, static_cast<std::int32_t>(k), numero, documento, redondea_como(s.real(CCan), Cantidades),
+                              s.real(CPre), redondea_como(s.real(CCos), m), redondea_como(s.real(CImp), m)});
+        }
+        avance.tipo_leido();
+    }
+    std::stable_sort(lineas.begin(), lineas.end());
 
-    auto cierra_articulo = [&] {
-        if (!hay_articulo)
-            return;
+    // Rows, subtotals and sums in the order shown, each line added as it is shown.
+    TextosNumero texto;
+    const QString vacio;
+    if (!p.solo_subtotales) {
+        const size_t filas = lineas.size() + static_cast<size_t>(articulos.cuantos());
+        r.filas.filas.reserve(filas);
+        r.filas.claves.reserve(filas);
+    }
+    Sumas suma_total;
+    size_t i = 0;
+    while (i < lineas.size()) {
+        const int a = lineas[i].articulo;
+        const QString& texto_articulo = articulos.texto(a);
+        Sumas articulo;
+        for (; i < lineas.size() && lineas[i].articulo == a; ++i) {
+            const Linea& l = lineas[i];
+            const Documento& d = documentos[size_t(l.documento)];
+            const int m = d.moneda;
+            const double im_coste = redondea_como(l.cantidad * l.coste, m);
+            const double beneficio = redondea_como(l.importe - im_coste, m);
+            // Added in the principal currency: a document kept in the other one converted first.
+            articulo.cantidad += l.cantidad;
+            if (m == principal) {
+                articulo.importe += l.importe;
+                if (venta) {
+                    articulo.coste += im_coste;
+                    articulo.beneficio += beneficio;
+                }
+            } else {
+                articulo.importe += convierte(l.importe, m, principal);
+                if (venta) {
+                    articulo.coste += convierte(im_coste, m, principal);
+                    articulo.beneficio += convierte(beneficio, m, principal);
+                }
+            }
+            if (p.solo_subtotales)
+                continue;
+            QStringList fila;
+            fila.reserve(ncol);
+            fila << tipos[size_t(l.tipo)]->nombre << d.numero << d.fecha << d.tercero << texto_articulo
+                 << texto(l.cantidad, Cantidades) << texto(l.precio, m) << texto(l.importe, m);
+            if (venta)
+                fila << texto(l.coste, m) << texto(im_coste, m) << texto(beneficio, m);
+            r.filas.filas.push_back(std::move(fila));
+            r.filas.claves.push_back(d.clave);
+        }
         // A sale and its return add up to nothing: no subtotal, though their rows stay.
         if (redondea_como(articulo.cantidad, Cantidades) != 0 || redondea_como(articulo.importe, principal) != 0) {
             QStringList fila;
             fila.reserve(ncol);
-            fila << TextoSubtotalArticulo << QString() << QString() << QString() << texto_articulo
-                 << formatea(articulo.cantidad, Cantidades) << QString() << formatea(articulo.importe, principal);
+            fila << TextoSubtotalArticulo << vacio << vacio << vacio << texto_articulo << formatea(articulo.cantidad, Cantidades)
+                 << vacio << formatea(articulo.importe, principal);
             if (venta)
-                fila << QString() << formatea(articulo.coste, principal) << formatea(articulo.beneficio, principal);
+                fila << vacio << formatea(articulo.coste, principal) << formatea(articulo.beneficio, principal);
             r.subtotales.push_back(static_cast<int>(r.filas.filas.size()));
             r.filas.filas.push_back(std::move(fila));
             r.filas.claves.emplace_back();
         }
-        total.suma(articulo);
-        articulo = {};
-    };
-
-    while (s.siguiente()) {
-        const qint64 art = s.entero(CArt);
-        if (!hay_articulo || art != art_actual) {
-            cierra_articulo();
-            hay_articulo = true;
-            art_actual = art;
-            texto_articulo = utf8(s.texto_utf8(CRef)) + guion + utf8(s.texto_utf8(CDes));
-        }
-        const int tipo = static_cast<int>(s.entero(CTipo));
-        int k = static_cast<int>(s.entero(CMon));
-        if (k != 1 && k != 2)
-            k = principal;
-        const double cantidad = redondea_como(s.real(CCan), Cantidades);
-        const double coste = redondea_como(s.real(CCos), k);
-        const double importe = redondea_como(s.real(CImp), k);
-        const double im_coste = redondea_como(cantidad * coste, k);
-        const double beneficio = redondea_como(importe - im_coste, k);
-
-        // Added in the principal currency: a document kept in the other one converted first.
-        articulo.cantidad += cantidad;
-        if (k == principal) {
-            articulo.importe += importe;
-            if (venta) {
-                articulo.coste += im_coste;
-                articulo.beneficio += beneficio;
-            }
-        } else {
-            articulo.importe += convierte(importe, k, principal);
-            if (venta) {
-                articulo.coste += convierte(im_coste, k, principal);
-                articulo.beneficio += convierte(beneficio, k, principal);
-            }
-        }
-
-        if (p.solo_subtotales)
-            continue;
-        const qint64 numero = s.entero(CNum);
-        QString tercero;
-        if (s.es_nulo(CTer)) {
-            tercero = guion + TextoNoExiste;
-        } else {
-            const qint64 codigo = s.entero(CTer);
-            auto it = terceros.constFind(codigo);
-            if (it == terceros.cend())
-                it = terceros.insert(codigo, QString::number(codigo) + guion +
-                                                 (s.entero(CExi) ? utf8(s.texto_utf8(CRaz)) : TextoNoExiste));
-            tercero = *it;
-        }
-        QStringList fila;
-        fila.reserve(ncol);
-        fila << nombres_tipo[tipo] << QString::number(numero) << fecha_mostrada(s.texto_utf8(CFec)) << tercero
-             << texto_articulo << formatea(cantidad, Cantidades) << formatea(s.real(CPre), k) << formatea(importe, k);
-        if (venta)
-            fila << formatea(coste, k) << formatea(im_coste, k) << formatea(beneficio, k);
-        r.filas.filas.push_back(std::move(fila));
-        r.filas.claves.emplace_back(QVariantList{nombres_tipo[tipo], numero});
-        ++lineas;
+        suma_total.suma(articulo);
     }
-    cierra_articulo();
 
-    r.suma_cantidad = formatea(total.cantidad, Cantidades);
-    r.suma_importe = formatea(total.importe, principal);
-    r.suma_coste = formatea(total.coste, principal);
-    r.suma_beneficio = formatea(total.beneficio, principal);
-    r.contador = QStringLiteral("Documentos listados: ") + QString::number(lineas);
-    if (progreso)
-        progreso(100);
+    r.suma_cantidad = formatea(suma_total.cantidad, Cantidades);
+    r.suma_importe = formatea(suma_total.importe, principal);
+    r.suma_coste = formatea(suma_total.coste, principal);
+    r.suma_beneficio = formatea(suma_total.beneficio, principal);
+    r.contador = QStringLiteral("Documentos listados: ") + QString::number(p.solo_subtotales ? 0 : lineas.size());
+    avance.fin();
     return r;
 }
 

@@ -7,8 +7,9 @@
 // Kinds read, in this order within each article: tickets (sales only), delivery notes, invoices,
 // and with serie B on (`vp().ModoBActivo`) notes, of the side asked for. Quotes, pro formas and
 // orders are never read. Articles come in code order; within an article the kinds in the order
-// above, each newest document first. The whole report is one query (one ordered arm per kind,
-// merged by the engine), every bound a parameter, however many articles the range holds.
+// above, each newest document first, and one document's lines in the order the file keeps them.
+// The articles of the range are read once and each kind's lines once, with their headers, every
+// bound a parameter, however many articles the range holds; the lines are put in order in memory.
 //
 // A sale is counted once:
 //  - a delivery note taken into an invoice or note stands there as a line "ALBARAN<n>" (or, in an
@@ -77,7 +78,8 @@ bool es_informe_ventas(const QString& tipo);
 // "Artículo", "Cant.", "Precio", "Importe", and for sales "Pr. Coste", "Im. Coste", "Beneficio".
 QList<ColumnaListado> columnas_ventas_compras(const QString& tipo);
 
-// Runs the report (see above). `progreso` hears 0 when reading starts and 100 at the end.
+// Runs the report (see above). `progreso` hears 0 when reading starts, how far the reading of
+// the lines has come as it goes (never back), and 100 at the end.
 ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const std::function<void(int)>& progreso = {});
 
 }  // namespace tpv

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tpv {
 namespace {
 
@@ -223,6 +225,22 @@ TEST_F(VentasCompras, ASaleAndItsReturnListTheirRowsButNoSubtotal)
     EXPECT_EQ(documentos(r), (QStringList{"Tickets de Venta 16", "Tickets de Venta 15"}));
     EXPECT_TRUE(r.subtotales.empty());
     EXPECT_EQ(sumas(r), (QStringList{"0,00", "0,00", "0,00", "0,00", "Documentos listados: 2"}));
+}
+
+TEST_F(VentasCompras, ALineKeepingTheCodeInOtherCaseIsListedUnderItsArticleAndProgressIsHeardAsItReads)
+{
+    documento(Tickets, 17, 2, QDate(2025, 3, 14), {{"a1", 1, 12.1}});
+    std::vector<int> oido;
+    const ResultadoVentas r = ventas_compras(base_datos(), con([](PeticionVentas& p) { p.articulo = {true, "A1", "A1"}; }),
+                                             [&](int v) { oido.push_back(v); });
+    EXPECT_EQ(documentos(r), (QStringList{"Tickets de Venta 17", "Tickets de Venta 11", "Tickets de Venta 10", "=A1"}));
+    EXPECT_EQ(r.filas.filas[0][4], QStringLiteral("A1 - Tornillo"));
+    // From 0 to 100, never back, and told between as each kind is read.
+    ASSERT_GE(oido.size(), 3u);
+    EXPECT_EQ(oido.front(), 0);
+    EXPECT_EQ(oido.back(), 100);
+    EXPECT_TRUE(std::is_sorted(oido.begin(), oido.end()));
+    EXPECT_TRUE(std::any_of(oido.begin(), oido.end(), [](int v) { return v > 0 && v < 100; }));
 }
 
 TEST_F(VentasCompras, HostileBoundsAreRefusedOrComparedAsTheTextTyped)

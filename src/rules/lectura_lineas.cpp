@@ -1,0 +1,87 @@
+#include "rules/lectura_lineas.h"
+
+#include "data/consulta.h"
+#include "data/intercalacion.h"
+#include "data/valores.h"
+#include "rules/conversiones.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tpv {
+
+namespace {
+
+// The text's sort weights: two codes compare equal when their weights are the same.
+std::u32string plegado(std::string_view t)
+{
+    std::u32string r;
+    auto p = reinterpret_cast<const unsigned char*>(t.data());
+    const auto fin = p + t.size();
+    while (p < fin)
+        r.push_back(char32_t(peso_caracter(detalle::lee_utf8(p, fin))));
+    return r;
+}
+
+}  // namespace
+
+ArticulosRango::ArticulosRango(const QSqlDatabase& db, const QString& donde, const QVariantList& valores)
+{
+    // Read as the file keeps them and put in code order here: an ordered read would seek every
+    // article's row from the code index.
+    Sentencia s(db, QStringLiteral("SELECT a.%1, a.%2 FROM %3 AS a")
+                        .arg(nombre_sql(QStringLiteral("Referencia")), nombre_sql(QStringLiteral("Descripcion")),
+                             nombre_sql(QStringLiteral("Articulos"))) +
+                        donde);
+    s.enlaza(valores);
+    std::vector<std::pair<QString, QString>> leidos;
+    while (s.siguiente())
+        leidos.emplace_back(s.valor(0).toString(), formatea(s.valor(1)));
+    std::sort(leidos.begin(), leidos.end(), [](const auto& x, const auto& y) { return compara_texto(x.first, y.first) < 0; });
+    for (const auto& [referencia, descripcion] : leidos) {
+        exactos_.emplace(referencia.toStdString(), int(textos_.size()));
+        textos_.push_back(referencia + QStringLiteral(" - ") + descripcion);
+    }
+}
+
+int ArticulosRango::busca(std::string_view codigo)
+{
+    if (const auto it = exactos_.find(codigo); it != exactos_.end())
+        return it->second;
+    auto it = otros_.find(codigo);
+    if (it == otros_.end()) {
+        if (plegados_.empty())
+            for (const auto& [referencia, i] : exactos_)
+                plegados_.emplace(plegado(referencia), i);
+        const auto p = plegados_.find(plegado(codigo));
+        it = otros_.emplace(std::string(codigo), p == plegados_.end() ? -1 : p->second).first;
+    }
+    return it->second;
+}
+
+AvanceLineas::AvanceLineas(const QSqlDatabase& db, const std::vector<QString>& tablas, std::function<void(int)> progreso)
+    : progreso_(std::move(progreso))
+{
+    for (const QString& t : tablas) {
+        tamanos_.push_back(std::max<std::int64_t>(1, valor_unico(db, QStringLiteral("SELECT MAX(rowid) FROM %1").arg(nombre_sql(t))).toLongLong()));
+        total_ += tamanos_.back();
+    }
+    tamanos_.push_back(1);  // past the last kind
+    avanza(0);
+}
+
+void AvanceLineas::tipo_leido()
+{
+    if (tipo_ + 1 < tamanos_.size())
+        hecho_ += tamanos_[tipo_++];
+    avanza(hecho_);
+}
+
+void AvanceLineas::avanza(std::int64_t hecho)
+{
+    const int ahora = total_ > 0 ? int(std::min(hecho, total_) * 100 / total_) : 100;
+    if (progreso_ && ahora > ultimo_)
+        progreso_(ultimo_ = ahora);
+}
+
+}  // namespace tpv
