@@ -1,5 +1,7 @@
 #include "shell/vista_listado.h"
 
+#include "data/intercalacion.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QIcon>
@@ -95,8 +97,10 @@ void ModeloListado::ordena(int columna, Qt::SortOrder orden)
     std::vector<QString> textos(orden_.size());
     for (std::size_t i = 0; i < textos.size(); ++i)
         textos[i] = f_.celda(int(i), columna);
+    // In the program's text order, as every list of codes and names: "Ávila" with the a's,
+    // "ñ" after "n", case and accents aside.
     std::stable_sort(orden_.begin(), orden_.end(), [&](int a, int b) {
-        const int c = QString::compare(textos[std::size_t(a)], textos[std::size_t(b)], Qt::CaseInsensitive);
+        const int c = compara_texto(textos[std::size_t(a)], textos[std::size_t(b)]);
         return descendente ? c > 0 : c < 0;
     });
     for (int c = 0; c < f_.columnas.size(); ++c)

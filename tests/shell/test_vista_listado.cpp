@@ -143,6 +143,17 @@ TEST(VistaListado, AHeaderClickSortsByShownTextAndTogglesTheArrow)
     EXPECT_EQ(iconos(v), (QList<int>{0, 2}));
 }
 
+TEST(VistaListado, TextsSortInTheProgramsOrderWithAccentsAndEnye)
+{
+    VistaListado v;
+    v.pon(filas_de({{"Soria", "1"}, {"Ávila", "2"}, {"nube", "3"}, {"ñandú", "4"}, {"oca", "5"}, {"Álava", "6"}}));
+    Q_EMIT v.header()->sectionClicked(0);
+    QStringList primeros;
+    for (int f = 0; f < v.filas(); ++f)
+        primeros << v.celdas(f).first();
+    EXPECT_EQ(primeros, (QStringList{"Álava", "Ávila", "nube", "ñandú", "oca", "Soria"}));
+}
+
 TEST(VistaListado, TheSelectionComesInShownOrder)
 {
     VistaListado v;
