@@ -362,4 +362,19 @@ TEST_F(SeleccionTallaVentana, ADoubleClickOpensTheListedDocumentAndASubtotalRowO
     quita_ventana(QStringLiteral("frmFacVentas"));
 }
 
+// Run by hand under Xvfb with TPV_CAPTURAS set to a folder, to look at the window.
+TEST_F(SeleccionTallaVentana, DISABLED_Screenshots)
+{
+    const QString carpeta = qEnvironmentVariable("TPV_CAPTURAS");
+    if (carpeta.isEmpty())
+        GTEST_SKIP();
+    frmSeleccionTalla* v = ventas();
+    ASSERT_NE(v, nullptr);
+    v->window()->resize(1280, 800);
+    v->window()->show();
+    toolbar(v, "pantalla");
+    procesa();
+    v->grab().save(carpeta + QStringLiteral("/tallas.png"));
+}
+
 }  // namespace

@@ -251,4 +251,18 @@ TEST_F(SeleccionVentas, DoubleClickOpensTheListedDocumentOnly)
 }
 
 }  // namespace
+// Run by hand under Xvfb with TPV_CAPTURAS set to a folder, to look at the window.
+TEST_F(SeleccionVentas, DISABLED_Screenshots)
+{
+    const QString carpeta = qEnvironmentVariable("TPV_CAPTURAS");
+    if (carpeta.isEmpty())
+        GTEST_SKIP();
+    frmSeleccionVentas* v = abre(QStringLiteral("Ventas"));
+    v->window()->resize(1280, 800);
+    v->window()->show();
+    v->lista_en_pantalla();
+    procesa();
+    v->grab().save(carpeta + QStringLiteral("/ventas.png"));
+}
+
 }  // namespace tpv
