@@ -11,6 +11,7 @@
 #include "rules/conversiones.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
+#include "shell/mandos_listado.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"
 #include "shell/vista_listado.h"
@@ -465,33 +466,8 @@ void frmSeleccionTalla::pulsa(const QString& boton)
 
 bool frmSeleccionTalla::tecla(QKeyEvent* e)
 {
-    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    switch (e->key()) {
-    case Qt::Key_F5:
-        lista_tallas_colores();
-        return true;
-    case Qt::Key_F8:
-        imprime_listado();
-        return true;
-    case Qt::Key_F9:
-        imprime_seleccion();
-        return true;
-    case Qt::Key_F:
-        return mods == Qt::ControlModifier;
-    case Qt::Key_S:
-        if (mods != Qt::ControlModifier)
-            return false;
-        close();
-        return true;
-    default:
-        break;
-    }
-    const int codigo = codigo_tecla(e);
-    if (codigo == 13 || codigo == 27) {
-        tecla_intro(codigo);
-        return true;
-    }
-    return false;
+    return atiende_tecla_listado(e, {this, [this] { lista_tallas_colores(); }, [this] { imprime_listado(); },
+                                     [this] { imprime_seleccion(); }});
 }
 
 void frmSeleccionTalla::keyPressEvent(QKeyEvent* e)

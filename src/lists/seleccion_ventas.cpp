@@ -13,6 +13,7 @@
 #include "rules/ventas_compras.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
+#include "shell/mandos_listado.h"
 #include "shell/registro_ventanas.h"
 #include "shell/vista_listado.h"
 
@@ -406,36 +407,11 @@ void frmSeleccionVentas::abre_documento(int fila)
 
 bool frmSeleccionVentas::tecla(QKeyEvent* e)
 {
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    switch (e->key()) {
-    case Qt::Key_F5:
-        lista_en_pantalla();
-        return true;
-    case Qt::Key_F8:
-        imprime_listado();
-        return true;
-    case Qt::Key_F9:
-        imprime_seleccion();
-        return true;
-    case Qt::Key_F:
-        return mods == Qt::ControlModifier;
-    case Qt::Key_S:
-        if (mods != Qt::ControlModifier)
-            return false;
-        close();
-        return true;
-    default:
-        break;
-    }
-    const int codigo = codigo_tecla(e);
-    if (codigo == 13 || codigo == 27) {
-        // Enter on a row of the list opens its document, as the list view does.
-        if (codigo == 13 && QApplication::focusWidget() == lista_)
-            return false;
-        tecla_intro(codigo);
-        return true;
-    }
-    return false;
+    // Enter on a row of the list opens its document, as the list view does.
+    if (QApplication::focusWidget() == lista_ && codigo_tecla(e) == 13)
+        return false;
+    return atiende_tecla_listado(e, {this, [this] { lista_en_pantalla(); }, [this] { imprime_listado(); },
+                                     [this] { imprime_seleccion(); }});
 }
 
 void frmSeleccionVentas::keyPressEvent(QKeyEvent* e)
