@@ -61,9 +61,9 @@ ParejaVentasCompras ventas_compras(QSqlDatabase db, Plano& p)
     sqlite3_stmt* plano_mes = consulta_plana(p, " AND C.\"Fecha\" >= '2025-03-01' AND C.\"Fecha\" < '2025-04-01'");
     sqlite3_stmt* plano_todo = consulta_plana(p, "");
     ParejaVentasCompras r;
-    r.mes = {[db, mes] { leido += static_cast<double>(tpv::ventas_compras(db, mes).filas.filas.size()); },
+    r.mes = {[db, mes] { leido += static_cast<double>(tpv::ventas_compras(db, mes).filas.cuenta()); },
              [plano_mes] { recorre(plano_mes); }};
-    r.todo = {[db, todo] { leido += static_cast<double>(tpv::ventas_compras(db, todo).filas.filas.size()); },
+    r.todo = {[db, todo] { leido += static_cast<double>(tpv::ventas_compras(db, todo).filas.cuenta()); },
               [plano_todo] { recorre(plano_todo); }};
     return r;
 }

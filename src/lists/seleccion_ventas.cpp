@@ -338,10 +338,12 @@ void frmSeleccionVentas::imprime(bool solo_seleccion)
     ListaImpresa l = lista_->lista_impresa(windowTitle(), solo_seleccion && !seleccion_consulta_);
     if (solo_seleccion) {
         if (seleccion_consulta_) {
+            // Only the subtotal rows, one an article: few enough to be printed as texts.
             QList<QStringList> filas;
-            for (const QStringList& f : l.filas)
-                if (f.value(0) == TextoSubtotalArticulo)
-                    filas.append(f);
+            for (int f = 0; f < l.cuenta(); ++f)
+                if ((l.origen ? l.origen->celda(f, 0) : l.filas.at(f).value(0)) == TextoSubtotalArticulo)
+                    filas.append(l.celdas(f));
+            l.origen.reset();
             l.filas = filas;
         }
     } else {

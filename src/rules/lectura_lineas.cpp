@@ -39,24 +39,22 @@ ArticulosRango::ArticulosRango(const QSqlDatabase& db, const QString& donde, con
         leidos.emplace_back(s.valor(0).toString(), formatea(s.valor(1)));
     std::sort(leidos.begin(), leidos.end(), [](const auto& x, const auto& y) { return compara_texto(x.first, y.first) < 0; });
     for (const auto& [referencia, descripcion] : leidos) {
-        exactos_.emplace(referencia.toStdString(), int(textos_.size()));
+        const std::int32_t i = std::int32_t(textos_.size());
+        referencias_.push_back(referencia.toStdString());
+        lugares_.busca(referencias_.back(), [i] { return i; });
         textos_.push_back(referencia + QStringLiteral(" - ") + descripcion);
     }
 }
 
 int ArticulosRango::busca(std::string_view codigo)
 {
-    if (const auto it = exactos_.find(codigo); it != exactos_.end())
-        return it->second;
-    auto it = otros_.find(codigo);
-    if (it == otros_.end()) {
+    return lugares_.busca(codigo, [&] {
         if (plegados_.empty())
-            for (const auto& [referencia, i] : exactos_)
-                plegados_.emplace(plegado(referencia), i);
+            for (const std::string& referencia : referencias_)
+                plegados_.emplace(plegado(referencia), lugares_.busca(referencia, [] { return -1; }));
         const auto p = plegados_.find(plegado(codigo));
-        it = otros_.emplace(std::string(codigo), p == plegados_.end() ? -1 : p->second).first;
-    }
-    return it->second;
+        return p == plegados_.end() ? -1 : p->second;
+    });
 }
 
 AvanceLineas::AvanceLineas(const QSqlDatabase& db, const std::vector<QString>& tablas, std::function<void(int)> progreso)

@@ -10,22 +10,124 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 namespace tpv {
 
-// A map keyed by stored UTF-8 text, looked up with the bytes a statement hands over.
-struct HashTexto {
-    using is_transparent = void;
-    size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
+// How a key stands in its slot of a `TablaPlana`: a number as it is.
+template <typename Clave>
+struct EnHueco {
+    Clave clave{};
+
+    static size_t hash(Clave c) { return std::hash<Clave>{}(c); }
+    bool es(Clave c, const std::vector<std::string>&) const { return clave == c; }
+    void pon(Clave c, std::vector<std::string>&) { clave = c; }
 };
 
-template <typename V>
-using PorTexto = std::unordered_map<std::string, V, HashTexto, std::equal_to<>>;
+// A text: a short one in the slot itself (codes, dates, sizes), a longer one beside the table.
+template <>
+struct EnHueco<std::string> {
+    static constexpr size_t Corto = 20;
+    std::uint32_t largo = 0;
+    char corto[Corto] = {};  // the text, or for a longer one its place among the long texts
+
+    static size_t hash(std::string_view t) { return std::hash<std::string_view>{}(t); }
+    bool es(std::string_view t, const std::vector<std::string>& largos) const
+    {
+        if (largo != t.size())
+            return false;
+        if (largo <= Corto)
+            return std::memcmp(corto, t.data(), largo) == 0;
+        std::uint32_t i;
+        std::memcpy(&i, corto, sizeof i);
+        return largos[i] == t;
+    }
+    void pon(std::string_view t, std::vector<std::string>& largos)
+    {
+        largo = std::uint32_t(t.size());
+        if (largo <= Corto) {
+            std::memcpy(corto, t.data(), largo);
+            return;
+        }
+        const auto i = std::uint32_t(largos.size());
+        largos.emplace_back(t);
+        std::memcpy(corto, &i, sizeof i);
+    }
+};
+
+// A table from keys to places in one array of slots probed in turn, each key in its slot: over a
+// million look-ups it touches one slot where a table of one node per key touches several.
+template <typename Clave>
+class TablaPlana {
+public:
+    // The place of `clave`; one not seen yet gets `hacer()`.
+    template <typename Buscada, typename Hacer>
+    std::int32_t busca(const Buscada& clave, Hacer hacer)
+    {
+        if ((usados_ + 1) * 4 > huecos_.size() * 3)
+            crece();
+        const size_t h = EnHueco<Clave>::hash(clave);
+        const std::uint32_t marca = std::uint32_t(h >> 32) | 1u;  // 0: a free slot
+        for (size_t i = h & mascara_;; i = (i + 1) & mascara_) {
+            Hueco& x = huecos_[i];
+            if (x.marca == 0) {
+                const std::int32_t valor = hacer();
+                Hueco& libre = huecos_[i];
+                libre.marca = marca;
+                libre.valor = valor;
+                libre.k.pon(clave, largos_);
+                ++usados_;
+                return valor;
+            }
+            if (x.marca == marca && x.k.es(clave, largos_))
+                return x.valor;
+        }
+    }
+
+private:
+    struct Hueco {
+        std::uint32_t marca = 0;
+        std::int32_t valor = 0;
+        EnHueco<Clave> k;
+    };
+
+    void crece()
+    {
+        std::vector<Hueco> viejos(std::max<size_t>(64, huecos_.size() * 2));
+        viejos.swap(huecos_);
+        mascara_ = huecos_.size() - 1;
+        for (const Hueco& x : viejos)
+            if (x.marca != 0) {
+                size_t i = rehash(x) & mascara_;
+                while (huecos_[i].marca != 0)
+                    i = (i + 1) & mascara_;
+                huecos_[i] = x;
+            }
+    }
+    size_t rehash(const Hueco& x) const
+    {
+        if constexpr (std::is_same_v<Clave, std::string>) {
+            if (x.k.largo <= EnHueco<Clave>::Corto)
+                return EnHueco<Clave>::hash(std::string_view(x.k.corto, x.k.largo));
+            std::uint32_t i;
+            std::memcpy(&i, x.k.corto, sizeof i);
+            return EnHueco<Clave>::hash(largos_[i]);
+        } else {
+            return EnHueco<Clave>::hash(x.k.clave);
+        }
+    }
+
+    std::vector<Hueco> huecos_;
+    std::vector<std::string> largos_;
+    size_t usados_ = 0;
+    size_t mascara_ = 0;
+};
 
 // A range of at most this many articles has its lines sought through the lines' article index;
 // a wider one reads the lines in the order they are kept, which costs no seek per line.
@@ -43,12 +145,18 @@ public:
     // "<code> - <description>" of the article at place `i`.
     const QString& texto(int i) const { return textos_[size_t(i)]; }
 
+    // Each article's "code - description", in code order, once the reading is over.
+    std::vector<QString> suelta() { return std::move(textos_); }
+
     // The place of the article whose code the line keeps; -1 for none of the range.
     int busca(std::string_view codigo);
 
 private:
     std::vector<QString> textos_;
-    PorTexto<int> exactos_, otros_;
+    // Every code met, the range's own first (their place is the article's), then those of the
+    // lines that matched one of them or none (-1).
+    TablaPlana<std::string> lugares_;
+    std::vector<std::string> referencias_;  // the range's codes, in code order
     std::unordered_map<std::u32string, int> plegados_;
 };
 
@@ -67,6 +175,8 @@ public:
     // The kind being read is read whole; the next one follows.
     void tipo_leido();
     void fin() { avanza(total_); }
+    // The lines of every kind, as far as their rowids tell.
+    std::int64_t total() const { return total_; }
 
 private:
     void avanza(std::int64_t hecho);

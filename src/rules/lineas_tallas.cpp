@@ -7,17 +7,16 @@
 #include "data/intercalacion.h"
 #include "data/valores.h"
 #include "rules/conversiones.h"
+#include "rules/lectura_lineas.h"
 #include "rules/tipos_documento.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <unordered_map>
 
 namespace tpv {
@@ -148,115 +147,6 @@ void condiciones_lineas(const PeticionTallas& p, const TipoDocumento& t, Condici
 
 // ------------------------------------------------------------------ shared texts
 
-// How a key stands in its slot of a `TablaPlana`: a number as it is.
-template <typename Clave>
-struct EnHueco {
-    Clave clave{};
-
-    static size_t hash(Clave c) { return std::hash<Clave>{}(c); }
-    bool es(Clave c, const std::vector<std::string>&) const { return clave == c; }
-    void pon(Clave c, std::vector<std::string>&) { clave = c; }
-};
-
-// A text: a short one in the slot itself (codes, dates, sizes), a longer one beside the table.
-template <>
-struct EnHueco<std::string> {
-    static constexpr size_t Corto = 20;
-    std::uint32_t largo = 0;
-    char corto[Corto] = {};  // the text, or for a longer one its place among the long texts
-
-    static size_t hash(std::string_view t) { return std::hash<std::string_view>{}(t); }
-    bool es(std::string_view t, const std::vector<std::string>& largos) const
-    {
-        if (largo != t.size())
-            return false;
-        if (largo <= Corto)
-            return std::memcmp(corto, t.data(), largo) == 0;
-        std::uint32_t i;
-        std::memcpy(&i, corto, sizeof i);
-        return largos[i] == t;
-    }
-    void pon(std::string_view t, std::vector<std::string>& largos)
-    {
-        largo = std::uint32_t(t.size());
-        if (largo <= Corto) {
-            std::memcpy(corto, t.data(), largo);
-            return;
-        }
-        const auto i = std::uint32_t(largos.size());
-        largos.emplace_back(t);
-        std::memcpy(corto, &i, sizeof i);
-    }
-};
-
-// A table from keys to places in one array of slots probed in turn, each key in its slot: over a
-// million look-ups it touches one slot where a table of one node per key touches several.
-template <typename Clave>
-class TablaPlana {
-public:
-    // The place of `clave`; one not seen yet gets `hacer()`.
-    template <typename Buscada, typename Hacer>
-    std::int32_t busca(const Buscada& clave, Hacer hacer)
-    {
-        if ((usados_ + 1) * 4 > huecos_.size() * 3)
-            crece();
-        const size_t h = EnHueco<Clave>::hash(clave);
-        const std::uint32_t marca = std::uint32_t(h >> 32) | 1u;  // 0: a free slot
-        for (size_t i = h & mascara_;; i = (i + 1) & mascara_) {
-            Hueco& x = huecos_[i];
-            if (x.marca == 0) {
-                const std::int32_t valor = hacer();
-                Hueco& libre = huecos_[i];
-                libre.marca = marca;
-                libre.valor = valor;
-                libre.k.pon(clave, largos_);
-                ++usados_;
-                return valor;
-            }
-            if (x.marca == marca && x.k.es(clave, largos_))
-                return x.valor;
-        }
-    }
-
-private:
-    struct Hueco {
-        std::uint32_t marca = 0;
-        std::int32_t valor = 0;
-        EnHueco<Clave> k;
-    };
-
-    void crece()
-    {
-        std::vector<Hueco> viejos(std::max<size_t>(64, huecos_.size() * 2));
-        viejos.swap(huecos_);
-        mascara_ = huecos_.size() - 1;
-        for (const Hueco& x : viejos)
-            if (x.marca != 0) {
-                size_t i = rehash(x) & mascara_;
-                while (huecos_[i].marca != 0)
-                    i = (i + 1) & mascara_;
-                huecos_[i] = x;
-            }
-    }
-    size_t rehash(const Hueco& x) const
-    {
-        if constexpr (std::is_same_v<Clave, std::string>) {
-            if (x.k.largo <= EnHueco<Clave>::Corto)
-                return EnHueco<Clave>::hash(std::string_view(x.k.corto, x.k.largo));
-            std::uint32_t i;
-            std::memcpy(&i, x.k.corto, sizeof i);
-            return EnHueco<Clave>::hash(largos_[i]);
-        } else {
-            return EnHueco<Clave>::hash(x.k.clave);
-        }
-    }
-
-    std::vector<Hueco> huecos_;
-    std::vector<std::string> largos_;
-    size_t usados_ = 0;
-    size_t mascara_ = 0;
-};
-
 QString de_utf8(std::string_view t)
 {
     return QString::fromUtf8(t.data(), qsizetype(t.size()));
@@ -325,71 +215,6 @@ private:
     std::array<TablaPlana<double>, 3> precios_;  // by currency: none, pesetas, euros
     TablaPlana<qint64> terceros_;
 };
-
-// ------------------------------------------------------------------ the articles of the range
-
-// The articles of the range in code order, and the place of each among them by the code the
-// lines keep: the code as stored, or any code that compares equal to it ("a1" for "A1").
-class ArticulosRango {
-public:
-    ArticulosRango(const QSqlDatabase& db, const Condiciones& c)
-    {
-        // Read as the file keeps them and put in code order here: an ordered read would seek
-        // every article's row from the code index.
-        Sentencia s(db, QStringLiteral("SELECT a.%1, a.%2 FROM %3 AS a").arg(q(Referencia), q(QStringLiteral("Descripcion")), q(Articulos)) +
-                            c.donde());
-        s.enlaza(c.valores);
-        std::vector<std::pair<QString, QString>> leidos;
-        while (s.siguiente())
-            leidos.emplace_back(s.valor(0).toString(), formatea(s.valor(1)));
-        std::sort(leidos.begin(), leidos.end(), [](const auto& x, const auto& y) { return compara_texto(x.first, y.first) < 0; });
-        for (const auto& [referencia, descripcion] : leidos) {
-            const std::int32_t i = std::int32_t(textos_.size());
-            referencias_.push_back(referencia.toStdString());
-            lugares_.busca(referencias_.back(), [i] { return i; });
-            textos_.push_back(referencia + QStringLiteral(" - ") + descripcion);
-        }
-    }
-
-    int cuantos() const { return int(textos_.size()); }
-    // Each article's "code - description", in code order, once the reading is over.
-    std::vector<QString> suelta() { return std::move(textos_); }
-
-    // The place of the article whose code the line keeps; -1 for none of the range.
-    int busca(std::string_view codigo)
-    {
-        return lugares_.busca(codigo, [&] {
-            if (plegados_.empty())
-                for (const std::string& referencia : referencias_)
-                    plegados_.emplace(plegado(referencia), lugares_.busca(referencia, [] { return -1; }));
-            const auto p = plegados_.find(plegado(codigo));
-            return p == plegados_.end() ? -1 : p->second;
-        });
-    }
-
-private:
-    // The text's sort weights: two codes compare equal when their weights are the same.
-    static std::u32string plegado(std::string_view t)
-    {
-        std::u32string r;
-        auto p = reinterpret_cast<const unsigned char*>(t.data());
-        const auto fin = p + t.size();
-        while (p < fin)
-            r.push_back(char32_t(peso_caracter(detalle::lee_utf8(p, fin))));
-        return r;
-    }
-
-    std::vector<QString> textos_;
-    // Every code met, the range's own first (their place is the article's), then those of the
-    // lines that matched one of them or none (-1).
-    TablaPlana<std::string> lugares_;
-    std::vector<std::string> referencias_;  // the range's codes, in code order
-    std::unordered_map<std::u32string, int> plegados_;
-};
-
-// A range of at most this many articles is read through the lines' article index; a wider one
-// reads the lines in the order they are kept, which costs no seek per line.
-constexpr int ArticulosPorIndice = 1000;
 
 // ------------------------------------------------------------------ the lines of one kind
 
@@ -566,7 +391,7 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
     for (size_t k = 0; k < tipos.size(); ++k)
         condiciones_lineas(p, *tipos[k], condiciones[k]);
 
-    ArticulosRango articulos(db, articulo);
+    ArticulosRango articulos(db, articulo.donde(), articulo.valores);
     // A narrow range has its articles' lines sought; any other is told apart here, line by line.
     if (!articulo.textos.isEmpty() && articulos.cuantos() <= ArticulosPorIndice)
         for (Condiciones& c : condiciones) {
@@ -576,19 +401,10 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
         }
 
     // Progress follows the lines as they are kept, weighed by each kind's size.
-    std::vector<qint64> tamanos;
-    qint64 total = 0;
-    for (const TipoDocumento* t : tipos) {
-        tamanos.push_back(std::max<qint64>(1, valor_unico(db, QStringLiteral("SELECT MAX(rowid) FROM %1").arg(q(t->lineas))).toLongLong()));
-        total += tamanos.back();
-    }
-    int ultimo = -1;
-    const auto avanza = [&](qint64 hecho) {
-        const int ahora = total > 0 ? int(std::min<qint64>(hecho, total) * 100 / total) : 100;
-        if (progreso && ahora > ultimo)
-            progreso(ultimo = ahora);
-    };
-    avanza(0);
+    std::vector<QString> tablas;
+    for (const TipoDocumento* t : tipos)
+        tablas.push_back(t->lineas);
+    AvanceLineas avance(db, tablas, progreso);
 
     const TipoDocumento* primero = tipos.empty() ? nullptr : tipos.front();
     Textos textos(db, primero ? primero->tabla_tercero : QStringLiteral("Clientes"));
@@ -600,8 +416,7 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
     std::vector<Linea> lineas;
     // Every line of the file is a row unless a range narrows them: room for them all at once.
     if (!p.solo_subtotales && articulo.textos.isEmpty())
-        lineas.reserve(size_t(total) + sumas.size());  // and the subtotals
-    qint64 hecho = 0;
+        lineas.reserve(size_t(avance.total()) + sumas.size());  // and the subtotals
     for (size_t k = 0; k < tipos.size(); ++k) {
         const TipoDocumento& t = *tipos[k];
         Sentencia s(db, sql_lineas(t, condiciones[k]));
@@ -609,10 +424,8 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
         // The lines of one document come together, and share its number, date and party.
         qint64 numero_previo = 0;
         bool leida = false;
-        int n = 0;
         while (s.siguiente()) {
-            if (++n % 4096 == 0)
-                avanza(hecho + std::min(s.entero(CFila), tamanos[k]));
+            avance.linea(s.entero(CFila));
             const int a = articulos.busca(s.texto_utf8(CArticulo));
             if (a < 0)
                 continue;
@@ -636,8 +449,7 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
                               textos.talla(s.texto_utf8(CTalla)), textos.talla(s.texto_utf8(CColor)), textos.cantidad(c),
                               textos.precio(s.real(CPrecio), documentos.back().moneda)});
         }
-        hecho += tamanos[k];
-        avanza(hecho);
+        avance.tipo_leido();
     }
 
     r.lineas = int(lineas.size());
@@ -683,7 +495,7 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
     r.filas.origen = std::make_shared<FilasTallas>(std::move(lineas), std::move(orden), std::move(documentos), textos.suelta(), articulos.suelta(), std::move(nombres));
     r.suma = formatea(r.cantidad, Cantidades);
     r.contador = QStringLiteral("Documentos listados: ") + QString::number(r.lineas);
-    avanza(total);
+    avance.fin();
     return r;
 }
 

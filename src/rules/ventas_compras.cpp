@@ -11,16 +11,15 @@
 #include "rules/textos_salida.h"
 #include "rules/tipos_documento.h"
 
-#include <QHash>
 #include <QVariantList>
 
 #include <algorithm>
 #include <array>
-#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
-#include <unordered_map>
 
 namespace tpv {
 
@@ -159,11 +158,13 @@ QString sql_lineas(const TipoDocumento& t, bool venta, const QString& condicione
     return sql;
 }
 
-// What a document's lines share: their cells and key, and the currency of their amounts.
+// A document met while reading, once for its lines: its kind (its place among those read), its
+// number, its date and party by their place among the shared texts, and its currency.
 struct Documento {
-    QString numero, fecha, tercero;
-    QVariant clave;
-    int moneda;
+    qint64 numero;
+    std::int32_t fecha, tercero;
+    std::int16_t tipo;
+    std::int8_t moneda;
 };
 
 // A line read, with the values it shows as they are rounded; where its row goes is its article's
@@ -185,24 +186,6 @@ struct Linea {
     }
 };
 
-// Each number shown made into text once: a million lines hold a few thousand distinct quantities,
-// prices and amounts, and the rows share their texts.
-class TextosNumero {
-public:
-    const QString& operator()(double v, int tipo)
-    {
-        auto& hechos = hechos_[size_t(tipo)];
-        const auto clave = std::bit_cast<std::uint64_t>(v);  // -0 keeps its own text
-        auto it = hechos.find(clave);
-        if (it == hechos.end())
-            it = hechos.emplace(clave, formatea(v, tipo)).first;
-        return it->second;
-    }
-
-private:
-    std::array<std::unordered_map<std::uint64_t, QString>, 4> hechos_;  // by kind: -, pesetas, euros, quantities
-};
-
 // "dd-mm-yyyy" of a stored ISO date ("yyyy-MM-dd", with or without a time); "" for none.
 QString fecha_mostrada(std::string_view iso)
 {
@@ -215,6 +198,100 @@ QString fecha_mostrada(std::string_view iso)
         r[i] = QLatin1Char(orden[i]);
     return r;
 }
+
+// Texts made once per distinct value and named by their place in one pool: a million lines hold
+// a few thousand distinct dates, parties, quantities, prices and amounts, and the rows made from
+// them share the pool's texts.
+class Textos {
+public:
+    Textos() { pool_.emplace_back(); }  // 0: the empty text
+
+    std::vector<QString> suelta() { return std::move(pool_); }
+    std::int32_t nuevo(QString texto)
+    {
+        pool_.push_back(std::move(texto));
+        return std::int32_t(pool_.size() - 1);
+    }
+    // A number as shown for its kind (-, pesetas, euros, quantities); -0 keeps its own text.
+    std::int32_t numero(double v, int tipo)
+    {
+        const auto hacer = [&] { return nuevo(formatea(v, tipo)); };
+        if (v == 0 && std::signbit(v)) {
+            std::int32_t& hecho = ceros_negativos_[size_t(tipo)];
+            return hecho > 0 ? hecho : (hecho = hacer());
+        }
+        return numeros_[size_t(tipo)].busca(v, hacer);
+    }
+    std::int32_t fecha(std::string_view iso)
+    {
+        return fechas_.busca(iso, [&] { return nuevo(fecha_mostrada(iso)); });
+    }
+    template <typename Hacer>
+    std::int32_t tercero(qint64 codigo, Hacer hacer)
+    {
+        return terceros_.busca(codigo, [&] { return nuevo(hacer()); });
+    }
+
+private:
+    std::vector<QString> pool_;
+    std::array<TablaPlana<double>, 4> numeros_;
+    std::array<std::int32_t, 4> ceros_negativos_{};
+    TablaPlana<std::string> fechas_;
+    TablaPlana<qint64> terceros_;
+};
+
+// A row in its compact form: a line of a document, or an article's subtotal (no document); its
+// shown values by their place among the shared texts.
+struct Fila {
+    static constexpr std::int32_t Subtotal = -1;
+    std::int32_t documento;
+    std::int32_t articulo;
+    std::array<std::int32_t, 6> valores;  // quantity, price, amount, unit cost, cost amount, margin
+};
+
+// The rows of the report, each cell's text made when it is asked for.
+class FilasVentas : public OrigenFilas {
+public:
+    FilasVentas(std::vector<Fila> filas, std::vector<Documento> documentos, std::vector<QString> textos,
+                std::vector<QString> articulos, QStringList tipos)
+        : filas_(std::move(filas)), documentos_(std::move(documentos)), textos_(std::move(textos)),
+          articulos_(std::move(articulos)), tipos_(std::move(tipos))
+    {
+    }
+
+    int filas() const override { return int(filas_.size()); }
+    QString celda(int fila, int columna) const override
+    {
+        const Fila& f = filas_[size_t(fila)];
+        if (columna >= 5)
+            return columna < 11 ? textos_[size_t(f.valores[size_t(columna - 5)])] : QString();
+        if (columna == 4)
+            return articulos_[size_t(f.articulo)];
+        if (f.documento == Fila::Subtotal)
+            return columna == 0 ? TextoSubtotalArticulo : QString();
+        const Documento& d = documentos_[size_t(f.documento)];
+        switch (columna) {
+        case 0: return tipos_.at(d.tipo);
+        case 1: return QString::number(d.numero);
+        case 2: return textos_[size_t(d.fecha)];
+        default: return textos_[size_t(d.tercero)];
+        }
+    }
+    QVariant clave(int fila) const override
+    {
+        const Fila& f = filas_[size_t(fila)];
+        if (f.documento == Fila::Subtotal)
+            return {};
+        const Documento& d = documentos_[size_t(f.documento)];
+        return QVariantList{tipos_.at(d.tipo), d.numero};
+    }
+
+private:
+    std::vector<Fila> filas_;
+    std::vector<Documento> documentos_;
+    std::vector<QString> textos_, articulos_;
+    QStringList tipos_;
+};
 
 struct Sumas {
     double cantidad = 0, importe = 0, coste = 0, beneficio = 0;
@@ -264,7 +341,6 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
 
     ResultadoVentas r;
     r.filas.columnas = columnas_ventas_compras(p.tipo);
-    const int ncol = static_cast<int>(r.filas.columnas.size());
 
     ArticulosRango articulos(db, limite.articulo, limite.valores_articulo);
     QString condiciones = limite.lineas;
@@ -281,19 +357,17 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
     AvanceLineas avance(db, tablas, progreso);
 
     const QString guion = QStringLiteral(" - ");
-    const QString sin_tercero = guion + TextoNoExiste;
+    Textos textos;
+    const std::int32_t sin_tercero = textos.nuevo(guion + TextoNoExiste);
     Sentencia nombre(db, QStringLiteral("SELECT \"Razon Social\" FROM %1 WHERE \"Codigo\" = ?")
                              .arg(q(venta ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"))));
-    QHash<qint64, QString> terceros;  // one shared text per party named
-    const auto texto_tercero = [&](qint64 codigo) -> const QString& {
-        auto it = terceros.constFind(codigo);
-        if (it == terceros.cend()) {
+    const auto texto_tercero = [&](qint64 codigo) {
+        return textos.tercero(codigo, [&] {
             nombre.enlaza(0, codigo);
-            it = terceros.insert(codigo, QString::number(codigo) + guion +
-                                             (nombre.siguiente() ? utf8(nombre.texto_utf8(0)) : TextoNoExiste));
+            QString t = QString::number(codigo) + guion + (nombre.siguiente() ? utf8(nombre.texto_utf8(0)) : TextoNoExiste);
             nombre.reinicia();
-        }
-        return *it;
+            return t;
+        });
     };
 
     std::vector<Documento> documentos;
@@ -314,9 +388,9 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
                 int moneda = static_cast<int>(s.entero(CMon));
                 if (moneda != 1 && moneda != 2)
                     moneda = principal;
-                documentos.push_back({QString::number(numero), fecha_mostrada(s.texto_utf8(CFec)),
+                documentos.push_back({numero, textos.fecha(s.texto_utf8(CFec)),
                                       s.es_nulo(CTer) ? sin_tercero : texto_tercero(s.entero(CTer)),
-                                      QVariantList{tipos[k]->nombre, numero}, moneda});
+                                      static_cast<std::int16_t>(k), static_cast<std::int8_t>(moneda)});
                 documento = static_cast<std::int32_t>(documentos.size() - 1);
                 numero_previo = numero;
             }
@@ -329,23 +403,16 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
     std::stable_sort(lineas.begin(), lineas.end());
 
     // Rows, subtotals and sums in the order shown, each line added as it is shown.
-    TextosNumero texto;
-    const QString vacio;
-    if (!p.solo_subtotales) {
-        const size_t filas = lineas.size() + static_cast<size_t>(articulos.cuantos());
-        r.filas.filas.reserve(filas);
-        r.filas.claves.reserve(filas);
-    }
+    std::vector<Fila> filas;
+    filas.reserve(p.solo_subtotales ? size_t(articulos.cuantos()) : lineas.size() + size_t(articulos.cuantos()));
     Sumas suma_total;
     size_t i = 0;
     while (i < lineas.size()) {
         const int a = lineas[i].articulo;
-        const QString& texto_articulo = articulos.texto(a);
         Sumas articulo;
         for (; i < lineas.size() && lineas[i].articulo == a; ++i) {
             const Linea& l = lineas[i];
-            const Documento& d = documentos[size_t(l.documento)];
-            const int m = d.moneda;
+            const int m = documentos[size_t(l.documento)].moneda;
             const double im_coste = redondea_como(l.cantidad * l.coste, m);
             const double beneficio = redondea_como(l.importe - im_coste, m);
             // Added in the principal currency: a document kept in the other one converted first.
@@ -365,26 +432,21 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
             }
             if (p.solo_subtotales)
                 continue;
-            QStringList fila;
-            fila.reserve(ncol);
-            fila << tipos[size_t(l.tipo)]->nombre << d.numero << d.fecha << d.tercero << texto_articulo
-                 << texto(l.cantidad, Cantidades) << texto(l.precio, m) << texto(l.importe, m);
+            Fila f{l.documento, a, {textos.numero(l.cantidad, Cantidades), textos.numero(l.precio, m), textos.numero(l.importe, m), 0, 0, 0}};
             if (venta)
-                fila << texto(l.coste, m) << texto(im_coste, m) << texto(beneficio, m);
-            r.filas.filas.push_back(std::move(fila));
-            r.filas.claves.push_back(d.clave);
+                f.valores = {f.valores[0], f.valores[1], f.valores[2], textos.numero(l.coste, m), textos.numero(im_coste, m),
+                             textos.numero(beneficio, m)};
+            filas.push_back(f);
         }
         // A sale and its return add up to nothing: no subtotal, though their rows stay.
         if (redondea_como(articulo.cantidad, Cantidades) != 0 || redondea_como(articulo.importe, principal) != 0) {
-            QStringList fila;
-            fila.reserve(ncol);
-            fila << TextoSubtotalArticulo << vacio << vacio << vacio << texto_articulo << formatea(articulo.cantidad, Cantidades)
-                 << vacio << formatea(articulo.importe, principal);
-            if (venta)
-                fila << vacio << formatea(articulo.coste, principal) << formatea(articulo.beneficio, principal);
-            r.subtotales.push_back(static_cast<int>(r.filas.filas.size()));
-            r.filas.filas.push_back(std::move(fila));
-            r.filas.claves.emplace_back();
+            Fila f{Fila::Subtotal, a, {textos.numero(articulo.cantidad, Cantidades), 0, textos.numero(articulo.importe, principal), 0, 0, 0}};
+            if (venta) {
+                f.valores[4] = textos.numero(articulo.coste, principal);
+                f.valores[5] = textos.numero(articulo.beneficio, principal);
+            }
+            r.subtotales.push_back(static_cast<int>(filas.size()));
+            filas.push_back(f);
         }
         suma_total.suma(articulo);
     }
@@ -394,6 +456,11 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
     r.suma_coste = formatea(suma_total.coste, principal);
     r.suma_beneficio = formatea(suma_total.beneficio, principal);
     r.contador = QStringLiteral("Documentos listados: ") + QString::number(p.solo_subtotales ? 0 : lineas.size());
+    QStringList nombres;
+    for (const TipoDocumento* t : tipos)
+        nombres << t->nombre;
+    r.filas.origen = std::make_shared<FilasVentas>(std::move(filas), std::move(documentos), textos.suelta(), articulos.suelta(),
+                                                   std::move(nombres));
     avance.fin();
     return r;
 }

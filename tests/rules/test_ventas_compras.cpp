@@ -106,11 +106,19 @@ protected:
         return p;
     }
 
+    // Every row's texts, as the list view asks for them.
+    static std::vector<QStringList> celdas(const ResultadoVentas& r)
+    {
+        std::vector<QStringList> s;
+        for (int f = 0; f < r.filas.cuenta(); ++f)
+            s.push_back(r.filas.celdas(f));
+        return s;
+    }
     // "Documento Numero" of every row, subtotals as "=" and the article's code.
     static QStringList documentos(const ResultadoVentas& r)
     {
         QStringList s;
-        for (const QStringList& f : r.filas.filas)
+        for (const QStringList& f : celdas(r))
             s << (f[0] == TextoSubtotalArticulo ? QStringLiteral("=") + f[4].left(2) : f[0] + QLatin1Char(' ') + f[1]);
         return s;
     }
@@ -140,13 +148,14 @@ TEST_F(VentasCompras, EveryKindInOrderWithSubtotalsSumsAndEachSaleOnce)
         {TipoNotasVenta, "40", "18-03-2025", "2 - Bea", b1, "1,00", "5,00", "5,00", "0,00", "0,00", "5,00"},
         {sub, "", "", "", b1, "3,00", "", "35,00", "", "5,00", "30,00"},
     };
-    ASSERT_EQ(r.filas.filas.size(), esperadas.size()) << documentos(r).join(QLatin1Char('|')).toStdString();
+    const std::vector<QStringList> hechas = celdas(r);
+    ASSERT_EQ(hechas.size(), esperadas.size()) << documentos(r).join(QLatin1Char('|')).toStdString();
     for (std::size_t i = 0; i < esperadas.size(); ++i)
-        EXPECT_EQ(r.filas.filas[i], esperadas[i]) << i;
+        EXPECT_EQ(hechas[i], esperadas[i]) << i;
     EXPECT_EQ(r.subtotales, (std::vector<int>{2, 5, 9}));
     EXPECT_EQ(sumas(r), (QStringList{"10,00", "193,00", "65,15", "127,85", "Documentos listados: 7"}));
-    EXPECT_EQ(r.filas.claves[4], QVariant(QVariantList{TipoAlbaranesVenta, 20}));
-    EXPECT_FALSE(r.filas.claves[5].isValid());
+    EXPECT_EQ(r.filas.clave(4), QVariant(QVariantList{TipoAlbaranesVenta, 20}));
+    EXPECT_FALSE(r.filas.clave(5).isValid());
     EXPECT_EQ(r.filas.columnas.size(), 11);
 }
 
@@ -162,7 +171,7 @@ TEST_F(VentasCompras, PurchasesHaveEightColumnsNoTicketsAndZeroCostSums)
         {TipoFacturasCompra, "61", "03-03-2025", "5 - Prov Cinco", "A1 - Tornillo", "5,00", "4,20", "18,90"},
         {TextoSubtotalArticulo, "", "", "", "A1 - Tornillo", "15,00", "", "58,90"},
     };
-    EXPECT_EQ(r.filas.filas, esperadas);
+    EXPECT_EQ(celdas(r), esperadas);
     EXPECT_EQ(sumas(r), (QStringList{"15,00", "58,90", "0,00", "0,00", "Documentos listados: 2"}));
 }
 
@@ -234,7 +243,7 @@ TEST_F(VentasCompras, ALineKeepingTheCodeInOtherCaseIsListedUnderItsArticleAndPr
     const ResultadoVentas r = ventas_compras(base_datos(), con([](PeticionVentas& p) { p.articulo = {true, "A1", "A1"}; }),
                                              [&](int v) { oido.push_back(v); });
     EXPECT_EQ(documentos(r), (QStringList{"Tickets de Venta 17", "Tickets de Venta 11", "Tickets de Venta 10", "=A1"}));
-    EXPECT_EQ(r.filas.filas[0][4], QStringLiteral("A1 - Tornillo"));
+    EXPECT_EQ(r.filas.celda(0, 4), QStringLiteral("A1 - Tornillo"));
     // From 0 to 100, never back, and told between as each kind is read.
     ASSERT_GE(oido.size(), 3u);
     EXPECT_EQ(oido.front(), 0);
@@ -276,7 +285,7 @@ TEST_F(VentasCompras, HostileBoundsAreRefusedOrComparedAsTheTextTyped)
         ResultadoVentas r;
         QString texto;
         EXPECT_EQ(prueba::error_de([&] { r = informe(c.p); }, &texto), c.error) << c.nombre;
-        EXPECT_EQ(static_cast<int>(r.filas.filas.size()), c.filas) << c.nombre;
+        EXPECT_EQ(r.filas.cuenta(), c.filas) << c.nombre;
         if (c.error)
             EXPECT_FALSE(texto.isEmpty()) << c.nombre;
     }
