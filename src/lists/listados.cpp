@@ -72,8 +72,8 @@ const BotonBarra BotonesBarra[] = {
     {"salir", "salir", "application-exit", "Sa"},
 };
 
-// The strip of sums is two rows high.
-constexpr int AltoSumasTwips = 600;
+// The sums strip holds two rows, the dashes and the sums, and no more.
+constexpr int AltoSumas = 40;  // pixels
 
 // A focus move the operator made inside the window, not a change of window or a popup.
 bool salida_real(const QFocusEvent* e)
@@ -284,7 +284,7 @@ void frmListados::construye()
     listaSumas_->setObjectName(QStringLiteral("lvSumas"));
     listaSumas_->setFont(lista_->font());
     listaSumas_->header()->hide();
-    listaSumas_->setFixedHeight(AltoSumasTwips / TwipsPorPixel);
+    listaSumas_->setFixedHeight(AltoSumas);
     listaSumas_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listaSumas_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listaSumas_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -327,10 +327,11 @@ void frmListados::showEvent(QShowEvent* e)
     try {
         prepara_listado();
         if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-            // The screen less 200 twips across and 1900 down.
+            // As large as the screen allows, leaving the main window's menu, toolbar and status
+            // bar in sight above and below it.
+            constexpr int MargenAncho = 13, MargenAlto = 127;  // pixels
             const QRect pantalla = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-            marco->resize(std::max(640, pantalla.width() - 200 / TwipsPorPixel),
-                          std::max(420, pantalla.height() - 1900 / TwipsPorPixel));
+            marco->resize(std::max(640, pantalla.width() - MargenAncho), std::max(420, pantalla.height() - MargenAlto));
             centra_formulario(marco);
         }
         cargado_ = true;

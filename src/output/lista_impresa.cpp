@@ -26,6 +26,10 @@ constexpr double MargenDerecho = 1.0;     // cm: a column must end this far from
 constexpr double MargenInferior = 2.0;    // cm: a row must end this far above the bottom
 constexpr double HuecoDerecha = 0.2;      // cm between a right-aligned text and its column's edge
 constexpr double SangriaFechaPagina = 1.0;  // cm: the date and the page number end this far in
+// Below the date line the page number's line comes at one and a half times the list's size,
+// and the column titles a little further, so that the titles stand clear of the heading.
+constexpr double SaltoPagina = 1.5, SaltoTitulos = 1.75;  // times the list's size in points
+constexpr double CmPorPunto = 2.54 / 72;
 
 // A list printed with its job left open (the main list of a listing before its sums strip):
 // the next list goes on in the same job, from where this one stopped.
@@ -160,10 +164,10 @@ private:
         };
         s_.texto(1, y, l_.subtitulo1, negrita);
         a_la_derecha(y, QStringLiteral("Fecha: ") + hoy());
-        y += tamano_ * 30 / TwipsPorCm;
+        y += tamano_ * SaltoPagina * CmPorPunto;
         s_.texto(1, y, l_.subtitulo2, negrita);
         a_la_derecha(y, QStringLiteral("Página: ") + QString::number(pagina));
-        y += tamano_ * 35 / TwipsPorCm;
+        y += tamano_ * SaltoTitulos * CmPorPunto;
         const QFont subrayada = fuente_de(l_.fuente, tamano_, false, true);
         QStringList titulos;
         for (const ColumnaListado& c : l_.columnas)

@@ -17,7 +17,7 @@ namespace tpv {
 
 struct ListaImpresa {
     QString titulo;
-    QList<ColumnaListado> columnas;  // left to right: title, width in twips, alignment
+    QList<ColumnaListado> columnas;  // left to right, as the list shows them
     QList<QStringList> filas;        // the cells of each row to print, in order
     QFont fuente;                    // the list's font
     double alto_fila = 0;            // cm each row moves down; 0: one line of the font

@@ -623,14 +623,13 @@ void frmCierreCaja::imprime(bool solo_seleccion)
             celdas << celda(f, c);
         l.filas << celdas;
     }
-    // Each column as wide as its widest text printed, and half a centimetre more.
+    // Each column as wide as its widest text printed.
     const QFontMetricsF m(l.fuente);
     for (int c = 0; c < columnas(); ++c) {
         double ancho = m.horizontalAdvance(l.columnas[c].titulo);
         for (const QStringList& fila : l.filas)
             ancho = std::max(ancho, m.horizontalAdvance(fila[c]));
-        const double cm = ancho / m.fontDpi() * 2.54 + 0.5;
-        l.columnas[c].ancho = int(cm * TwipsPorCm);
+        l.columnas[c].ancho = ancho_columna(ancho / m.fontDpi() * 2.54);
     }
     imprime_lista(l);
 }

@@ -12,11 +12,19 @@
 #include <QVariant>
 
 #include <memory>
+#include <cmath>
 #include <vector>
 
 namespace tpv {
 
 inline constexpr int TwipsPorCm = 567;
+
+// How wide a column is made to hold a text `cm` centimetres wide: half a centimetre more, so
+// that neighbouring columns never touch.
+inline int ancho_columna(double cm)
+{
+    return static_cast<int>(std::lround((cm + 0.5) * TwipsPorCm));
+}
 
 struct ColumnaListado {
     QString titulo;

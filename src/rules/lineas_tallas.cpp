@@ -34,8 +34,8 @@ const QString Referencia = QStringLiteral("Referencia");
 std::vector<CasillaTallas> casillas_ventas()
 {
     return {{QStringLiteral("Presupuestos"), false, {TipoPresupuestosVenta}},
-            {QStringLiteral("Facturas ProForma"), false, {TipoFacturasProForma}},
-            {QStringLiteral("Pedidos de Clientes"), false, {TipoPedidosClientes}},
+            {TipoFacturasProForma, false, {TipoFacturasProForma}},
+            {TipoPedidosClientes, false, {TipoPedidosClientes}},
             {QStringLiteral("Albaranes"), true, {TipoAlbaranesVenta}},
             {QStringLiteral("Facturas"), true, {TipoFacturasVenta, TipoNotasVenta}},
             {QStringLiteral("Tickets"), true, {QString::fromLatin1(TipoTickets)}}};
@@ -43,9 +43,9 @@ std::vector<CasillaTallas> casillas_ventas()
 
 std::vector<CasillaTallas> casillas_compras()
 {
-    return {{QStringLiteral("Pedidos a Proveedores"), false, {TipoPedidosProveedores}},
-            {QStringLiteral("Albaranes de Compra"), true, {TipoAlbaranesCompra}},
-            {QStringLiteral("Facturas de Compra"), true, {TipoFacturasCompra, TipoNotasCompra}}};
+    return {{TipoPedidosProveedores, false, {TipoPedidosProveedores}},
+            {TipoAlbaranesCompra, true, {TipoAlbaranesCompra}},
+            {TipoFacturasCompra, true, {TipoFacturasCompra, TipoNotasCompra}}};
 }
 
 bool es_ventas(const QString& tipo)

@@ -3,6 +3,8 @@
 // stored field take their bounds.
 #include "rules/listados.h"
 
+#include "rules/tipos_documento.h"
+
 #include "base/error.h"
 #include "base/variables.h"
 #include "data/catalogo.h"
@@ -90,17 +92,17 @@ QStringList calculados_de_tipo(const QString& tipo)
     static const QStringList cabeza = lista({"Suma Bruto", "Dtos. Lineales", "Importe Dto. PP", "Suma Neto",
                                              "Base Imponible", "Importe IVA", "Importe RE"});
     static const QStringList pie = lista({"Gastos", "Portes", "Total"});
-    if (tipo == QLatin1String("Pedidos a Proveedores") || tipo == QLatin1String("Albaranes de Compra"))
+    if (tipo == TipoPedidosProveedores || tipo == TipoAlbaranesCompra)
         return compra_corta;
-    if (tipo == QLatin1String("Facturas de Compra") || tipo == QLatin1String("Notas de Compra"))
+    if (tipo == TipoFacturasCompra || tipo == TipoNotasCompra)
         return cabeza + por_tipo + pie + lista({"Total Pagado", "Pendiente Pago"});
-    if (tipo == QLatin1String("Presupuestos de Venta") || tipo == QLatin1String("Facturas ProForma") ||
-        tipo == QLatin1String("Pedidos de Clientes") || tipo == QLatin1String("Albaranes de Venta"))
+    if (tipo == TipoPresupuestosVenta || tipo == TipoFacturasProForma ||
+        tipo == TipoPedidosClientes || tipo == TipoAlbaranesVenta)
         return compra_corta + lista({"Coste", "Beneficio"});
-    if (tipo == QLatin1String("Facturas de Venta") || tipo == QLatin1String("Notas de Venta"))
+    if (tipo == TipoFacturasVenta || tipo == TipoNotasVenta)
         return cabeza + por_tipo + pie +
                lista({"Coste", "Beneficio", "Total Cobrado", "Pendiente Cobro", "Tickets Incluidos"});
-    if (tipo == QLatin1String("Tickets de Venta"))
+    if (tipo == QLatin1String(TipoTickets))
         return lista({"Base Imponible", "Importe IVA"}) + por_tipo +
                lista({"Total", "Coste", "Beneficio", "Total Cobrado", "Pendiente Cobro"});
     return {};

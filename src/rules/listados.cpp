@@ -3,6 +3,7 @@
 #include "rules/campos_calculados.h"
 #include "rules/conversiones.h"
 #include "rules/textos_salida.h"
+#include "rules/tipos_documento.h"
 #include "rules/totales.h"
 
 #include "base/error.h"
@@ -18,16 +19,13 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
 
 namespace tpv {
 
-int ancho_columna(double cm)
-{
-    return static_cast<int>(std::lround((cm + 0.5) * TwipsPorCm));
-}
 
 namespace {
 
@@ -64,14 +62,13 @@ bool es_cantidad_guardada(const QString& campo)
     return s.contains(campo);
 }
 
-// The ten document types whose listings always begin with the document number.
+// Every document type but the tickets: their listings always begin with the document number.
 bool lista_numero_siempre(const QString& tipo)
 {
-    static const QSet<QString> s = {"Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes",
-                                    "Albaranes de Venta",    "Facturas de Venta", "Notas de Venta",
-                                    "Pedidos a Proveedores", "Albaranes de Compra", "Facturas de Compra",
-                                    "Notas de Compra"};
-    return s.contains(tipo);
+    if (tipo == QLatin1String(TipoTickets))
+        return false;
+    const std::vector<TipoDocumento>& tipos = tabla_tipos_documento();
+    return std::any_of(tipos.begin(), tipos.end(), [&](const TipoDocumento& t) { return t.nombre == tipo; });
 }
 
 bool alineada_izquierda_por_nombre(const QString& campo)

@@ -57,8 +57,6 @@ struct ResultadoListado {
 // A text's width in centimetres in the list's font.
 using MideTexto = std::function<double(const QString&)>;
 
-// The width in twips of a column that must hold a text `cm` centimetres wide.
-int ancho_columna(double cm);
 
 // Runs the listing. `progreso` receives 0..100 while the rows are filled.
 ResultadoListado ejecuta_listado(QSqlDatabase db, const PeticionListado& p, const MideTexto& mide,

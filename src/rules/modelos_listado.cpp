@@ -1,6 +1,7 @@
 #include "rules/modelos_listado.h"
 
 #include "rules/conversiones.h"
+#include "rules/tipos_documento.h"
 
 #include <algorithm>
 #include <vector>
@@ -27,8 +28,8 @@ enum class Titulo { Fijo, Pendientes, Beneficio };
 
 struct Preset {
     int numero;
-    const char* tabla;
-    const char* tabla2;
+    QString tabla;   // empty for a document type's listing: its header table
+    QString tabla2;  // the document type listed, or empty
     const char* titulo;
     Titulo forma;
     std::vector<const char*> marcados;
@@ -72,12 +73,6 @@ RangoFijo desde_uno(const char* campo) { return {3, campo, "1", "999999999", 9};
 const char* const Art = "Articulos";
 const char* const Cli = "Clientes";
 const char* const Pro = "Proveedores";
-const char* const CabTic = "Cabecera Tickets de Venta";
-const char* const Tic = "Tickets de Venta";
-const char* const CabFac = "Cabecera Facturas de Venta";
-const char* const Fac = "Facturas de Venta";
-const char* const CabFacC = "Cabecera Facturas de Compra";
-const char* const FacC = "Facturas de Compra";
 
 const std::vector<Preset>& presets()
 {
@@ -121,10 +116,10 @@ const std::vector<Preset>& presets()
          false},
         {8206, Cli, "", "Clientes por Zona", Titulo::Fijo,
          {"Codigo", "Razon Social", "Poblacion", "Telefono 1", "Zona"}, {{0, "Zona", "0", "99", 2}}, "Zona", false},
-        {8207, CabTic, Tic, "Tickets de Clientes", Titulo::Fijo,
+        {8207, {}, TipoTickets, "Tickets de Clientes", Titulo::Fijo,
          {"Numero", "Fecha", "Cliente", "Total", "Total Cobrado", "Pendiente Cobro"},
          {{0, "Cliente", "", "999999", 6, Cota::TarjetaMasUno, Cota::Fija}}, "Numero", true},
-        {8208, CabTic, Tic, "Tickets con desglose de IVA", Titulo::Fijo, CamposDesgloseTicket, {}, "Numero", true},
+        {8208, {}, TipoTickets, "Tickets con desglose de IVA", Titulo::Fijo, CamposDesgloseTicket, {}, "Numero", true},
         // ---- suppliers
         {8301, Pro, "", "Proveedores Acreedores", Titulo::Fijo, CamposDeudores, {SaldoPositivo}, "Codigo", true},
         {8302, Pro, "", "Proveedores que hemos superado su Riesgo", Titulo::Fijo, CamposRiesgo, {}, "Codigo", false},
@@ -135,37 +130,37 @@ const std::vector<Preset>& presets()
         {8402, "Dependientes", "", "Situación de Dependientes", Titulo::Fijo,
          {"Codigo", "Nombre", "Saldo Actual", "Importe Total Tickets", "Importe Total Pagos"}, {}, "Codigo", true},
         // ---- sales documents
-        {8501, CabFac, Fac, "Libro de Facturas Emitidas", Titulo::Fijo,
+        {8501, {}, TipoFacturasVenta, "Libro de Facturas Emitidas", Titulo::Fijo,
          {"Numero", "Fecha", "Cliente", "Base Imponible", "Importe IVA", "Importe RE", "Total"}, {}, "Numero", true},
-        {8502, "Cabecera Presupuestos de Venta", "Presupuestos de Venta", "", Titulo::Pendientes,
+        {8502, {}, TipoPresupuestosVenta, "", Titulo::Pendientes,
          CamposPendientesVenta, {NoFacturado}, "Numero", true},
-        {8503, "Cabecera Facturas ProForma", "Facturas ProForma", "", Titulo::Pendientes, CamposPendientesVenta,
+        {8503, {}, TipoFacturasProForma, "", Titulo::Pendientes, CamposPendientesVenta,
          {NoFacturado}, "Numero", true},
-        {8504, "Cabecera Pedidos de Clientes", "Pedidos de Clientes", "", Titulo::Pendientes, CamposPendientesVenta,
+        {8504, {}, TipoPedidosClientes, "", Titulo::Pendientes, CamposPendientesVenta,
          {NoFacturado}, "Numero", true},
-        {8505, "Cabecera Albaranes de Venta", "Albaranes de Venta", "", Titulo::Pendientes, CamposPendientesVenta,
+        {8505, {}, TipoAlbaranesVenta, "", Titulo::Pendientes, CamposPendientesVenta,
          {NoFacturado}, "Numero", true},
-        {8506, CabFac, Fac, "Facturas Pendientes de Cobro", Titulo::Fijo,
+        {8506, {}, TipoFacturasVenta, "Facturas Pendientes de Cobro", Titulo::Fijo,
          {"Numero", "Fecha", "Cliente", "Total", "Total Cobrado", "Pendiente Cobro"}, {desde_uno("Pendiente Cobro")},
          "Numero", true},
-        {8507, "Cabecera Albaranes de Venta", "Albaranes de Venta", "", Titulo::Beneficio, CamposBeneficio, {},
+        {8507, {}, TipoAlbaranesVenta, "", Titulo::Beneficio, CamposBeneficio, {},
          "Numero", true},
-        {8508, CabFac, Fac, "", Titulo::Beneficio, CamposBeneficio, {}, "Numero", true},
-        {8509, "Cabecera Notas de Venta", "Notas de Venta", "", Titulo::Beneficio, CamposBeneficio, {}, "Numero",
+        {8508, {}, TipoFacturasVenta, "", Titulo::Beneficio, CamposBeneficio, {}, "Numero", true},
+        {8509, {}, TipoNotasVenta, "", Titulo::Beneficio, CamposBeneficio, {}, "Numero",
          true},
-        {8510, CabFac, Fac, "Facturas Emitidas con desglose de IVA y RE", Titulo::Fijo, con_desglose("Cliente"), {},
+        {8510, {}, TipoFacturasVenta, "Facturas Emitidas con desglose de IVA y RE", Titulo::Fijo, con_desglose("Cliente"), {},
          "Numero", true},
         // ---- purchase documents
-        {8601, CabFacC, FacC, "Libro de Facturas Recibidas", Titulo::Fijo,
+        {8601, {}, TipoFacturasCompra, "Libro de Facturas Recibidas", Titulo::Fijo,
          {"Numero", "Fecha", "Proveedor", "Base Imponible", "Importe IVA", "Total"}, {}, "Numero", true},
-        {8602, "Cabecera Pedidos a Proveedores", "Pedidos a Proveedores", "", Titulo::Pendientes,
+        {8602, {}, TipoPedidosProveedores, "", Titulo::Pendientes,
          CamposPendientesCompra, {NoFacturado}, "Numero", true},
-        {8603, "Cabecera Albaranes de Compra", "Albaranes de Compra", "", Titulo::Pendientes, CamposPendientesCompra,
+        {8603, {}, TipoAlbaranesCompra, "", Titulo::Pendientes, CamposPendientesCompra,
          {NoFacturado}, "Numero", true},
-        {8604, CabFacC, FacC, "Facturas de Compra Pendientes de Pago", Titulo::Fijo,
+        {8604, {}, TipoFacturasCompra, "Facturas de Compra Pendientes de Pago", Titulo::Fijo,
          {"Numero", "Fecha", "Proveedor", "Total", "Total Pagado", "Pendiente Pago"}, {desde_uno("Pendiente Pago")},
          "Numero", true},
-        {8605, CabFacC, FacC, "Facturas Recibidas con desglose de IVA y RE", Titulo::Fijo, con_desglose("Proveedor"),
+        {8605, {}, TipoFacturasCompra, "Facturas Recibidas con desglose de IVA y RE", Titulo::Fijo, con_desglose("Proveedor"),
          {}, "Numero", true},
         // ---- tills, receipts and payments
         {8701, "Cajas", "", "Situación de Cajas", Titulo::Fijo, {"Codigo", "Nombre", "Saldo Actual"}, {}, "Codigo",
@@ -179,18 +174,18 @@ const std::vector<Preset>& presets()
         {8705, "Pagos a Proveedores", "", "Pagos a Proveedores Pendientes", Titulo::Fijo, CamposPagos,
          {EstadoPendiente}, "Vencimiento", true},
         // ---- tickets and cash closes
-        {8801, CabTic, Tic, "Tickets en Efectivo", Titulo::Fijo,
+        {8801, {}, TipoTickets, "Tickets en Efectivo", Titulo::Fijo,
          {"Numero", "Fecha", "Hora", "Cliente", "Forma de Pago", "Total", "Pendiente Cobro"},
          {FechaHoy, {1, "Forma de Pago", "Efectivo", "Efectivo", 10}}, "Numero", true},
-        {8802, CabTic, Tic, "Tickets por Dependiente", Titulo::Fijo,
+        {8802, {}, TipoTickets, "Tickets por Dependiente", Titulo::Fijo,
          {"Numero", "Fecha", "Hora", "Cliente", "Dependiente", "Total"},
          {FechaHoy, {1, "Dependiente", "0", "999999", 6}}, "Numero", true},
-        {8803, CabTic, Tic, "Tickets por Caja", Titulo::Fijo, {"Numero", "Fecha", "Hora", "Cliente", "Caja", "Total"},
+        {8803, {}, TipoTickets, "Tickets por Caja", Titulo::Fijo, {"Numero", "Fecha", "Hora", "Cliente", "Caja", "Total"},
          {FechaHoy, {1, "Caja", "0", "99", 2}}, "Numero", true},
-        {8804, CabTic, Tic, "Tickets de Tarjeta", Titulo::Fijo,
+        {8804, {}, TipoTickets, "Tickets de Tarjeta", Titulo::Fijo,
          {"Numero", "Fecha", "Hora", "Cliente", "Forma de Pago", "Total", "Pendiente Cobro"},
          {FechaHoy, {1, "Forma de Pago", "Tarjeta", "Tarjeta", 10}}, "Numero", true},
-        {8805, CabFac, Fac, "Histórico de Cierres de Caja", Titulo::Fijo,
+        {8805, {}, TipoFacturasVenta, "Histórico de Cierres de Caja", Titulo::Fijo,
          {"Numero", "Fecha", "Cliente", "Total", "Tickets Incluidos"}, {{0, "Cierre Caja", "-1", "-1", 2}}, "Numero",
          true},
         // ---- rankings: the order is the run's sort, not the operator's
@@ -255,8 +250,8 @@ std::optional<ModeloInforme> modelo_informe(int numero, const QString& tabla2, Q
         return std::nullopt;
     ModeloInforme m;
     m.numero = p->numero;
-    m.tabla = QString::fromUtf8(p->tabla);
-    m.tabla2 = QString::fromUtf8(p->tabla2);
+    m.tabla = p->tabla.isEmpty() ? tipo_documento(p->tabla2).cabecera : p->tabla;
+    m.tabla2 = p->tabla2;
     switch (p->forma) {
     case Titulo::Fijo: m.titulo = QString::fromUtf8(p->titulo); break;
     case Titulo::Pendientes: m.titulo = tabla2 + QStringLiteral(" Pendientes"); break;
@@ -282,7 +277,7 @@ std::optional<ModeloInforme> modelo_informe(int numero, const QString& tabla2, Q
 std::optional<ModeloInforme> modelo_informe(int numero, QDate hoy, std::int32_t cliente_tarjeta)
 {
     const Preset* p = busca(numero);
-    return p ? modelo_informe(numero, QString::fromUtf8(p->tabla2), hoy, cliente_tarjeta) : std::nullopt;
+    return p ? modelo_informe(numero, p->tabla2, hoy, cliente_tarjeta) : std::nullopt;
 }
 
 }  // namespace tpv
