@@ -2,9 +2,7 @@
 
 #include "base/variables.h"
 #include "platform/dialogos.h"
-#include "platform/errores.h"
 #include "platform/impresoras.h"
-#include "platform/reloj_arena.h"
 #include "rules/conversiones.h"
 #include "shell/formularios.h"
 #include "shell/mandos_listado.h"
@@ -21,9 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QProgressBar>
-#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -180,26 +176,10 @@ void VentanaListado::showEvent(QShowEvent* e)
     if (cargaHecha_)
         return;
     cargaHecha_ = true;
-    RelojArena reloj;
-    try {
+    cargado_ = carga_ventana_listado(this, minimo_, [this] {
         copias_->setText(QStringLiteral("1"));
         prepara();
-        if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-            // As large as the screen allows, leaving the main window's menu, toolbar and status
-            // bar in sight above and below it.
-            constexpr int MargenAncho = 13, MargenAlto = 127;  // pixels
-            const QRect pantalla = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-            marco->resize(std::max(minimo_.width(), pantalla.width() - MargenAncho),
-                          std::max(minimo_.height(), pantalla.height() - MargenAlto));
-            centra_formulario(marco);
-        }
-        cargado_ = true;
-    } catch (const std::exception& ex) {
-        cargado_ = false;
-        while (QGuiApplication::overrideCursor())
-            QGuiApplication::restoreOverrideCursor();
-        informa_error(ex);
-    }
+    });
     // A window whose load failed closes at its first activation.
     QTimer::singleShot(0, this, [this] {
         if (!cargado_)
