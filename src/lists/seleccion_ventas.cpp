@@ -102,6 +102,7 @@ void frmSeleccionVentas::construye()
         });
     }
     arriba->addLayout(rangos);
+    arriba->addSpacing(24);
     auto* opciones = new QVBoxLayout;
     opciones_ = new QLabel(QStringLiteral("Opciones:"), this);
     subtotales_ = new QCheckBox(QStringLiteral("Solo Subtotales de Artículos"), this);
@@ -126,7 +127,7 @@ void frmSeleccionVentas::construye()
 
     auto* mandos = new QHBoxLayout;
     mandos->addWidget(toolListados());
-    mandos->addLayout(caja_impresora(), 1);
+    mandos->addLayout(caja_impresora());
     mandos->addLayout(caja_copias());
     mandos->addStretch(1);
     raiz->addLayout(mandos);

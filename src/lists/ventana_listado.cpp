@@ -62,9 +62,8 @@ constexpr int MinimoCopias = 1, MaximoCopias = 9;
 
 QStringList VentanaListado::botones_comunes()
 {
-    return {QString(),           QStringLiteral("pantalla"), QStringLiteral("impresora"),
-            QStringLiteral("archivo"), QString(),            QStringLiteral("fuente"),
-            QStringLiteral("seleccion"), QString(),          QStringLiteral("salir")};
+    return {QStringLiteral("pantalla"), QStringLiteral("impresora"), QStringLiteral("archivo"),   QString(),
+            QStringLiteral("fuente"),   QStringLiteral("seleccion"), QString(), QStringLiteral("salir")};
 }
 
 VentanaListado::VentanaListado(QWidget* padre, const QStringList& botones) : QWidget(padre)
