@@ -5,28 +5,21 @@
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "output/lista_impresa.h"
-#include "platform/dialogos.h"
 #include "platform/errores.h"
-#include "platform/impresoras.h"
 #include "platform/reloj_arena.h"
 #include "rules/conversiones.h"
 #include "rules/modelos_listado.h"
 #include "rules/textos_salida.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
-#include "shell/mandos_listado.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"
 #include "shell/vista_listado.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QFocusEvent>
-#include <QFontDialog>
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -35,13 +28,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiSubWindow>
-#include <QProgressBar>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QProgressBar>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>

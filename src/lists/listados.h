@@ -30,15 +30,11 @@
 #include <array>
 #include <cstdint>
 
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QProgressBar;
-class QToolBar;
-class QToolButton;
 
 namespace tpv {
 

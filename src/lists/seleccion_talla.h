@@ -18,12 +18,8 @@
 #include <vector>
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
-class QToolBar;
-class QToolButton;
 
 namespace tpv {
 

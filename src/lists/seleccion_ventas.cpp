@@ -5,38 +5,25 @@
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "output/lista_impresa.h"
-#include "platform/dialogos.h"
 #include "platform/errores.h"
-#include "platform/impresoras.h"
 #include "platform/reloj_arena.h"
 #include "rules/conversiones.h"
 #include "rules/ventas_compras.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
-#include "shell/mandos_listado.h"
 #include "shell/registro_ventanas.h"
 #include "shell/vista_listado.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QDir>
 #include <QEvent>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
-#include <QPageSetupDialog>
-#include <QPrinter>
 #include <QProgressBar>
-#include <QScreen>
-#include <QSpinBox>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tpv {

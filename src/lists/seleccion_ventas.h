@@ -16,13 +16,8 @@
 #include <array>
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
-class QSpinBox;
-class QToolBar;
-class QToolButton;
 
 namespace tpv {
 

@@ -77,10 +77,10 @@ protected:
     // After a first show that loaded well.
     virtual void activada() {}
 
-    // ---- pieces for the policy's layout
+    // ---- the blocks the window lays out
     // The printer list with its set-up button.
     QHBoxLayout* caja_impresora();
-    // "Copias:" (that label given), the box and its up/down steps.
+    // The copies' caption (the label given, else a new "Copias:"), the box and its up/down steps.
     QHBoxLayout* caja_copias(QLabel* etiqueta = nullptr);
     QLineEdit* caja_copias_texto() const { return copias_; }
     // The counter label ("etiCampo5").
