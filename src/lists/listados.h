@@ -91,7 +91,6 @@ protected:
     bool filtra(QObject* objeto, QEvent* evento) override;
     void activada() override;
 
-
 private:
     struct FilaRango {
         QCheckBox* marca = nullptr;
