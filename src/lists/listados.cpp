@@ -5,28 +5,21 @@
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "output/lista_impresa.h"
-#include "platform/dialogos.h"
 #include "platform/errores.h"
-#include "platform/impresoras.h"
 #include "platform/reloj_arena.h"
 #include "rules/conversiones.h"
 #include "rules/modelos_listado.h"
 #include "rules/textos_salida.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
-#include "shell/mandos_listado.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"
 #include "shell/vista_listado.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QFocusEvent>
-#include <QFontDialog>
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -35,13 +28,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiSubWindow>
-#include <QProgressBar>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QProgressBar>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,24 +43,6 @@ namespace {
 // The captions of the labels etiCampo(0) to (6) at design.
 const char* const CaptionEtiqueta[7] = {"Campos a listar:", "Selección de Registros:", "Orden:", "Copias:",
                                         "Opciones:", "Registros listados:", "Calculados:"};
-
-struct BotonBarra {
-    const char* clave;  // "" for a separator
-    const char* consejo;
-    const char* icono;
-    const char* letras;  // the tile shown where the icon theme lacks the picture
-};
-const BotonBarra BotonesBarra[] = {
-    {"", "", "", ""},
-    {"pantalla", "Imprimir en Pantalla (F5)", "document-print-preview", "Pa"},
-    {"impresora", "Imprimir en Impresora (F8)", "document-print", "Im"},
-    {"archivo", "Imprimir en archivo", "document-save-as", "Ar"},
-    {"", "", "", ""},
-    {"fuente", "Tipo de letra", "preferences-desktop-font", "Fu"},
-    {"seleccion", "Imprimir Selección (F9)", "edit-select-all", "Se"},
-    {"", "", "", ""},
-    {"salir", "salir", "application-exit", "Sa"},
-};
 
 // The sums strip holds two rows, the dashes and the sums, and no more.
 constexpr int AltoSumas = 40;  // pixels
@@ -95,7 +67,7 @@ void elige(QComboBox* lista, const QString& texto)
 
 }  // namespace
 
-frmListados::frmListados(QWidget* padre) : QWidget(padre)
+frmListados::frmListados(QWidget* padre) : VentanaListado(padre)
 {
     setObjectName(QStringLiteral("frmListados"));
     setWindowTitle(TituloListados);
@@ -109,6 +81,10 @@ frmListados::~frmListados() = default;
 void frmListados::construye()
 {
     for (int i = 0; i < 7; ++i) {
+        if (i == 5) {
+            etiquetas_[i] = contador();
+            continue;
+        }
         etiquetas_[i] = new QLabel(QString::fromUtf8(CaptionEtiqueta[i]), this);
         etiquetas_[i]->setObjectName(QStringLiteral("etiCampo%1").arg(i));
     }
@@ -161,59 +137,10 @@ void frmListados::construye()
     }
     rangos->setColumnStretch(6, 1);
 
-    barra_ = new QToolBar(this);
-    barra_->setObjectName(QStringLiteral("toolListados"));
-    barra_->setIconSize(QSize(20, 20));
-    for (const BotonBarra& b : BotonesBarra) {
-        if (!*b.clave) {
-            barra_->addSeparator();
-            continue;
-        }
-        const QString clave = QString::fromUtf8(b.clave);
-        QAction* a = barra_->addAction(icono_tema(QString::fromLatin1(b.icono), QString::fromLatin1(b.letras)),
-                                       QString::fromUtf8(b.consejo));
-        a->setObjectName(clave);
-        a->setToolTip(QString::fromUtf8(b.consejo));
-        connect(a, &QAction::triggered, this, [this, clave] { pulsa_boton(clave); });
-    }
     orden_ = new QComboBox(this);
     orden_->setObjectName(QStringLiteral("comOrden"));
     orden_->setMinimumWidth(130);
     orden_->setMaxVisibleItems(20);
-
-    impresora_ = new QComboBox(this);
-    impresora_->setObjectName(QStringLiteral("comImpresora"));
-    impresora_->setMinimumWidth(150);
-    connect(impresora_, &QComboBox::activated, this, &frmListados::elige_impresora);
-    propiedades_ = new QToolButton(this);
-    propiedades_->setObjectName(QStringLiteral("btnPropiedades"));
-    propiedades_->setIcon(QIcon::fromTheme(QStringLiteral("document-properties")));
-    if (propiedades_->icon().isNull())
-        propiedades_->setText(QStringLiteral("..."));
-    propiedades_->setToolTip(QStringLiteral("Propiedades de la impresora"));
-    propiedades_->setEnabled(false);
-    connect(propiedades_, &QToolButton::clicked, this, &frmListados::propiedades_impresora);
-
-    copias_ = new QLineEdit(QStringLiteral("1"), this);
-    copias_->setObjectName(QStringLiteral("bdCampo0"));
-    copias_->setMaxLength(1);
-    copias_->setFixedWidth(22);
-    copias_->setAlignment(Qt::AlignCenter);
-    auto* giro = new QWidget(this);
-    giro->setObjectName(QStringLiteral("UpDown1"));
-    auto* giroCaja = new QVBoxLayout(giro);
-    giroCaja->setContentsMargins(0, 0, 0, 0);
-    giroCaja->setSpacing(0);
-    for (int paso : {1, -1}) {
-        auto* b = new QToolButton(giro);
-        b->setArrowType(paso > 0 ? Qt::UpArrow : Qt::DownArrow);
-        b->setFixedSize(16, 11);
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, [this, paso] {
-            copias_->setText(QString::number(std::clamp(int(a_entero(copias_->text())) + paso, 1, 9)));
-        });
-        giroCaja->addWidget(b);
-    }
 
     cabecera_ = new QCheckBox(QStringLiteral("Cabecera Emp."), this);
     cabecera_->setObjectName(QStringLiteral("chkCabecera"));
@@ -225,32 +152,20 @@ void frmListados::construye()
     dual_ = new QCheckBox(QStringLiteral("Importes en Pts. y Euros"), this);
     dual_->setObjectName(QStringLiteral("chkDual"));
 
-    progreso_ = new QProgressBar(this);
-    progreso_->setObjectName(QStringLiteral("pbListados"));
-    progreso_->setRange(0, 100);
-    progreso_->setMaximumHeight(16);
-    progreso_->hide();
-
     // The commands, the order, the printer, the copies and the counter under the ranges; the
     // options at their right.
     auto* mandos = new QGridLayout;
     mandos->setHorizontalSpacing(6);
-    mandos->addWidget(barra_, 0, 0);
+    mandos->addWidget(toolListados(), 0, 0);
     auto* ordenCaja = new QHBoxLayout;
     ordenCaja->addWidget(etiquetas_[2]);
     ordenCaja->addWidget(orden_, 1);
     mandos->addLayout(ordenCaja, 0, 1);
-    auto* impresoraCaja = new QHBoxLayout;
-    impresoraCaja->addWidget(impresora_, 1);
-    impresoraCaja->addWidget(propiedades_);
-    mandos->addLayout(impresoraCaja, 1, 0);
-    auto* copiasCaja = new QHBoxLayout;
-    copiasCaja->addWidget(etiquetas_[3]);
-    copiasCaja->addWidget(copias_);
-    copiasCaja->addWidget(giro);
+    mandos->addLayout(caja_impresora(), 1, 0);
+    QHBoxLayout* copiasCaja = caja_copias(etiquetas_[3]);
     copiasCaja->addStretch(1);
     mandos->addLayout(copiasCaja, 1, 1);
-    mandos->addWidget(progreso_, 2, 0);
+    mandos->addWidget(pbListados(), 2, 0);
     mandos->addWidget(etiquetas_[5], 2, 1);
     auto* opciones = new QGridLayout;
     opciones->setVerticalSpacing(1);
@@ -276,13 +191,10 @@ void frmListados::construye()
     arriba->addLayout(izquierda);
     arriba->addLayout(derecha, 1);
 
-    lista_ = new VistaListado(this);
-    lista_->setObjectName(QStringLiteral("lvListados"));
-    lista_->setFont(QFont(QStringLiteral("Courier New"), 9));
-    connect(lista_, &VistaListado::abre, this, &frmListados::abre_fila);
+    VistaListado* lista = lvListados();
     listaSumas_ = new VistaListado(this);
     listaSumas_->setObjectName(QStringLiteral("lvSumas"));
-    listaSumas_->setFont(lista_->font());
+    listaSumas_->setFont(lista->font());
     listaSumas_->header()->hide();
     listaSumas_->setFixedHeight(AltoSumas);
     listaSumas_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -291,9 +203,9 @@ void frmListados::construye()
     listaSumas_->setFocusPolicy(Qt::NoFocus);
     listaSumas_->hide();
     // The sums stay under their columns when the list scrolls sideways or a column is widened.
-    connect(lista_->horizontalScrollBar(), &QScrollBar::valueChanged, listaSumas_->horizontalScrollBar(),
+    connect(lista->horizontalScrollBar(), &QScrollBar::valueChanged, listaSumas_->horizontalScrollBar(),
             &QScrollBar::setValue);
-    connect(lista_->header(), &QHeaderView::sectionResized, this, [this](int c, int, int ancho) {
+    connect(lista->header(), &QHeaderView::sectionResized, this, [this](int c, int, int ancho) {
         if (c < listaSumas_->columnas().size())
             listaSumas_->setColumnWidth(c, ancho);
     });
@@ -302,54 +214,21 @@ void frmListados::construye()
     raiz->setContentsMargins(3, 3, 3, 3);
     raiz->setSpacing(4);
     raiz->addLayout(arriba);
-    raiz->addWidget(lista_, 1);
+    raiz->addWidget(lista, 1);
     raiz->addWidget(listaSumas_);
 
-    // The window sees every key before its controls.
-    for (QWidget* hijo : findChildren<QWidget*>())
-        hijo->installEventFilter(this);
-}
-
-QAction* frmListados::boton(const QString& clave) const
-{
-    return barra_->findChild<QAction*>(clave, Qt::FindDirectChildrenOnly);
+    vigila_controles();
 }
 
 // ============================================================================ load and set-up
 
-void frmListados::showEvent(QShowEvent* e)
+void frmListados::prepara()
 {
-    QWidget::showEvent(e);
-    if (cargaHecha_)
-        return;
-    cargaHecha_ = true;
-    RelojArena reloj;
-    try {
-        prepara_listado();
-        if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-            // As large as the screen allows, leaving the main window's menu, toolbar and status
-            // bar in sight above and below it.
-            constexpr int MargenAncho = 13, MargenAlto = 127;  // pixels
-            const QRect pantalla = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-            marco->resize(std::max(640, pantalla.width() - MargenAncho), std::max(420, pantalla.height() - MargenAlto));
-            centra_formulario(marco);
-        }
-        cargado_ = true;
-    } catch (const std::exception& ex) {
-        cargado_ = false;
-        while (QGuiApplication::overrideCursor())
-            QGuiApplication::restoreOverrideCursor();
-        informa_error(ex);
-    }
-    QTimer::singleShot(0, this, &frmListados::primera_activacion);
+    prepara_listado();
 }
 
-void frmListados::primera_activacion()
+void frmListados::activada()
 {
-    if (!cargado_) {
-        close();
-        return;
-    }
     // The field list is hidden in the size detail: the focus then stays where it is.
     if (campos_->isVisibleTo(this))
         campos_->setFocus(Qt::OtherFocusReason);
@@ -357,7 +236,7 @@ void frmListados::primera_activacion()
 
 void frmListados::prepara_listado()
 {
-    lista_->vacia();
+    lvListados()->vacia();
     listaSumas_->vacia();
     const QString nombre = tabla2.isEmpty() ? tabla : tabla2;
     setWindowTitle(QStringLiteral("Listado de ") + nombre);
@@ -367,7 +246,6 @@ void frmListados::prepara_listado()
     for (int k = 0; k < 3; ++k)
         filas_[k].campo->clear();
     orden_->clear();
-    copias_->setText(QStringLiteral("1"));
 
     QSqlDatabase db = asegura_base_datos();
     const QStringList guardados = campos_listado(db, tabla);
@@ -399,16 +277,7 @@ void frmListados::prepara_listado()
     if (orden_->count() > 0)
         orden_->setCurrentIndex(0);
 
-    // The printers, the current one chosen (the last of its name), which stays current.
-    impresora_->clear();
-    propiedades_->setEnabled(false);
-    const QStringList impresoras = impresoras_disponibles();
-    if (!impresoras.isEmpty()) {
-        impresora_->addItems(impresoras);
-        impresora_->setCurrentIndex(std::max<int>(0, int(impresoras.lastIndexOf(impresora_actual()))));
-        elige_impresora(impresora_->currentIndex());
-        propiedades_->setEnabled(true);
-    }
+    carga_impresoras();
 
     dual_->setVisible(vp().MonedaDual);
     dual_->setText(texto_importes_duales());
@@ -517,23 +386,6 @@ int frmListados::rango_de(const QObject* objeto) const
     return -1;
 }
 
-// ============================================================================ printers
-
-void frmListados::elige_impresora(int indice)
-{
-    if (indice >= 0)
-        selecciona_impresora(impresora_->itemText(indice));
-}
-
-void frmListados::propiedades_impresora()
-{
-    if (tpv::propiedades_impresora(this)) {
-        const int i = impresora_->findText(impresora_actual());
-        if (i >= 0)
-            impresora_->setCurrentIndex(i);
-    }
-}
-
 // ============================================================================ the listing
 
 PeticionListado frmListados::peticion() const
@@ -563,29 +415,29 @@ void frmListados::lista_en_pantalla()
     if (enMarcha_)
         return;
     enMarcha_ = true;
+    VistaListado* lista = lvListados();
     std::optional<ResultadoListado> r;
     {
         RelojArena reloj;
-        lista_->vacia();
+        lista->vacia();
         listaSumas_->vacia();
         const PeticionListado p = peticion();
         // Widths measured in the list's font, in centimetres.
-        const QFontMetricsF medida(lista_->font(), lista_);
+        const QFontMetricsF medida(lista->font(), lista);
         const double puntos_cm = medida.fontDpi() / 2.54;
         const MideTexto mide = [&](const QString& t) { return medida.horizontalAdvance(t) / puntos_cm; };
-        progreso_->setValue(0);
-        progreso_->show();
+        empieza_progreso();
         try {
-            r = ejecuta_listado(base_datos(), p, mide, [this](int v) { progreso_->setValue(v); });
+            r = ejecuta_listado(base_datos(), p, mide, [this](int v) { avanza_progreso(v); });
         } catch (const std::exception& ex) {
-            progreso_->hide();
+            termina_progreso();
             while (QGuiApplication::overrideCursor())
                 QGuiApplication::restoreOverrideCursor();
             informa_error(ex);
             enMarcha_ = false;
             return;
         }
-        progreso_->hide();
+        termina_progreso();
         const bool sumas = p.sumas;
         if (sumas) {
             FilasListado s;
@@ -595,109 +447,63 @@ void frmListados::lista_en_pantalla()
             s.filas = {r->guiones, r->sumas};
             listaSumas_->pon(std::move(s));
         }
-        lista_->pon(std::move(r->filas));
+        lista->pon(std::move(r->filas));
         if (r->ordenada && r->columna_orden >= 0)
-            lista_->ordena(r->columna_orden, r->descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
+            lista->ordena(r->columna_orden, r->descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
         etiquetas_[5]->setText(r->contador);
         listaSumas_->setVisible(sumas);
-        listaSumas_->horizontalScrollBar()->setValue(lista_->horizontalScrollBar()->value());
+        listaSumas_->horizontalScrollBar()->setValue(lista->horizontalScrollBar()->value());
     }
-    lista_->setFocus(Qt::OtherFocusReason);
+    lista->setFocus(Qt::OtherFocusReason);
     enMarcha_ = false;
 }
 
 // ============================================================================ output
 
-int frmListados::copias() const
-{
-    return a_entero(copias_->text());
-}
-
-QString frmListados::pie() const
+QString frmListados::pie_fichero() const
 {
     return etiquetas_[5]->isVisibleTo(this) ? etiquetas_[5]->text() : QString();
 }
 
-void frmListados::imprime_listado()
+QString frmListados::nombre_fichero() const
 {
-    const int n = copias();
-    if (n <= 0)
-        return;
+    return QStringLiteral("Listado de ") + (tabla2.isEmpty() ? tabla : tabla2);
+}
+
+QList<ListaImpresa> frmListados::impreso(bool solo_seleccion) const
+{
+    if (solo_seleccion)
+        return {lvListados()->lista_impresa(windowTitle(), true)};
     QString subtitulo;
     const FilaRango& f = filas_[0];
     if (f.marca->isChecked())
         subtitulo = f.campo->currentText() + QStringLiteral(" ") + f.etiDesde->text() + f.desde->text() +
                     QStringLiteral(" ") + f.etiHasta->text() + f.hasta->text();
-    ListaImpresa filas = lista_->lista_impresa(windowTitle(), false);
+    ListaImpresa filas = lvListados()->lista_impresa(windowTitle(), false);
     filas.subtitulo1 = subtitulo;
-    filas.pie1 = pie();
+    filas.pie1 = pie_fichero();
     filas.cabecera_empresa = cabecera_->isChecked();
     // The sums follow the counter in the same job, without a header of their own.
     const bool con_sumas = !listaSumas_->isHidden();
     filas.fin_trabajo = !con_sumas;
-    ListaImpresa sumas;
-    if (con_sumas) {
-        sumas = listaSumas_->lista_impresa(windowTitle(), false);
-        sumas.cabecera = false;
-        sumas.fin_trabajo = true;
-    }
-    // One run: on the PDF file the copies go into the one file asked for; on a printer each
-    // copy is a job of its own.
-    TandaImpresion tanda;
-    for (int i = 0; i < n; ++i) {
-        imprime_lista(filas);
-        if (con_sumas)
-            imprime_lista(sumas);
-    }
+    if (!con_sumas)
+        return {filas};
+    ListaImpresa sumas = listaSumas_->lista_impresa(windowTitle(), false);
+    sumas.cabecera = false;
+    sumas.fin_trabajo = true;
+    return {filas, sumas};
 }
 
-void frmListados::imprime_seleccion()
+void frmListados::fuente_cambiada(const QFont& fuente)
 {
-    const int n = copias();
-    if (n <= 0)
-        return;
-    const ListaImpresa l = lista_->lista_impresa(windowTitle(), true);
-    TandaImpresion tanda;
-    for (int i = 0; i < n; ++i)
-        imprime_lista(l);
-}
-
-void frmListados::listado_a_fichero()
-{
-    const QString nombre = tabla2.isEmpty() ? tabla : tabla2;
-    const QString carpeta = vp().CarpetaDatos.isEmpty() ? QDir::currentPath() : vp().CarpetaDatos;
-    QString ruta = dialogos().guardar_fichero(QStringLiteral("Listado en Fichero"),
-                                              QDir(carpeta).filePath(QStringLiteral("Listado de ") + nombre +
-                                                                     QStringLiteral(".txt")),
-                                              QStringLiteral("Archivos de texto (*.txt)"));
-    if (!ruta.isEmpty()) {
-        if (QFileInfo(ruta).suffix().isEmpty())
-            ruta += QStringLiteral(".txt");
-        ListaImpresa l = lista_->lista_impresa(windowTitle(), false);
-        l.pie1 = pie();
-        exporta_lista_texto(l, ruta);
-    }
-    if (!vp().CarpetaDatos.isEmpty())
-        QDir::setCurrent(vp().CarpetaDatos);
-}
-
-void frmListados::elige_fuente()
-{
-    QFontDialog dialogo(lista_->font(), this);
-    dialogo.setWindowTitle(QStringLiteral("Tipo de letra"));
-    if (dialogos().ejecuta(dialogo) != QDialog::Accepted)
-        return;
-    const QFont fuente = dialogo.selectedFont() == QFont() ? dialogo.currentFont() : dialogo.selectedFont();
     listaSumas_->setFont(fuente);
-    lista_->setFont(fuente);
-    lista_->setFocus(Qt::OtherFocusReason);
 }
 
 void frmListados::abre_fila(int fila)
 {
-    if (fila < 0 || fila >= lista_->filas())
+    if (fila < 0 || fila >= lvListados()->filas())
         return;
-    const QVariant clave = lista_->clave(fila);
+    const QVariant clave = lvListados()->clave(fila);
     if (!clave.isValid() || clave.toString().isEmpty())
         return;
     // A document type's window, a treasury kind's, or the record window of a master table.
@@ -716,45 +522,13 @@ void frmListados::abre_fila(int fila)
     abre_ficha(ventana, clave.toString(), tipo);
 }
 
-// ============================================================================ commands and keys
+// ============================================================================ keys
 
-void frmListados::pulsa_boton(const QString& clave)
-{
-    if (clave == QStringLiteral("pantalla"))
-        lista_en_pantalla();
-    else if (clave == QStringLiteral("impresora"))
-        imprime_listado();
-    else if (clave == QStringLiteral("archivo"))
-        listado_a_fichero();
-    else if (clave == QStringLiteral("fuente"))
-        elige_fuente();
-    else if (clave == QStringLiteral("seleccion"))
-        imprime_seleccion();
-    else if (clave == QStringLiteral("salir"))
-        close();
-}
-
-bool frmListados::tecla(QKeyEvent* e)
-{
-    return atiende_tecla_listado(e, {this, [this] { lista_en_pantalla(); }, [this] { imprime_listado(); },
-                                     [this] { imprime_seleccion(); }});
-}
-
-void frmListados::keyPressEvent(QKeyEvent* e)
-{
-    if (!tecla(e))
-        QWidget::keyPressEvent(e);
-}
-
-bool frmListados::eventFilter(QObject* objeto, QEvent* evento)
+bool frmListados::filtra(QObject* objeto, QEvent* evento)
 {
     switch (evento->type()) {
     case QEvent::KeyPress: {
         auto* e = static_cast<QKeyEvent*>(evento);
-        if (tecla(e))
-            return true;
-        if (objeto == copias_)
-            return filtra_tecla(copias_, e, FiltroTeclas::Digitos);
         const int k = rango_de(objeto);
         if (k < 0)
             break;
@@ -783,10 +557,9 @@ bool frmListados::eventFilter(QObject* objeto, QEvent* evento)
             ejecuta_comando([&] { sale_rango(static_cast<QLineEdit*>(objeto), k); });
         break;
     }
-    case QEvent::Enter: limpia_mensaje(); break;
     default: break;
     }
-    return QWidget::eventFilter(objeto, evento);
+    return false;
 }
 
 void registra_ventana_listados()

@@ -21,6 +21,7 @@
 // sorts by it; a double click on a row opens its record or document where the program has a
 // window for it. Ctrl+S or "salir" closes the window; Enter and Esc move the focus.
 
+#include "lists/ventana_listado.h"
 #include "rules/listados.h"
 
 #include <QString>
@@ -29,15 +30,11 @@
 #include <array>
 #include <cstdint>
 
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QProgressBar;
-class QToolBar;
-class QToolButton;
 
 namespace tpv {
 
@@ -45,7 +42,7 @@ class VistaListado;
 
 inline const QString TituloListados = QStringLiteral("Listados de Registros");
 
-class frmListados : public QWidget {
+class frmListados : public VentanaListado {
     Q_OBJECT
     Q_PROPERTY(QString tabla MEMBER tabla)
     Q_PROPERTY(QString tabla2 MEMBER tabla2)
@@ -60,8 +57,6 @@ public:
     QString tabla2;
     std::int32_t modelo = 0;
 
-    bool cargado() const { return cargado_; }
-
     // ---- controls, by their names
     QLabel* etiCampo(int i) const { return etiquetas_.at(i); }
     QListWidget* listaCampos() const { return campos_; }
@@ -74,33 +69,27 @@ public:
     // The longest bound the boxes of row k take from the keyboard (a longer text put there
     // before stays whole).
     int largo_rango(int k) const { return filas_.at(k).largo; }
-    QToolBar* toolListados() const { return barra_; }
-    QAction* boton(const QString& clave) const;  // "pantalla", "impresora", ...
     QComboBox* comOrden() const { return orden_; }
     QCheckBox* chkCabecera() const { return cabecera_; }
     QCheckBox* chkAsociados() const { return asociados_; }
     QCheckBox* chkSumas() const { return sumas_; }
     QCheckBox* chkDual() const { return dual_; }
-    QComboBox* comImpresora() const { return impresora_; }
-    QToolButton* btnPropiedades() const { return propiedades_; }
-    QLineEdit* bdCampo(int i) const { return i == 0 ? copias_ : nullptr; }
-    QProgressBar* pbListados() const { return progreso_; }
-    VistaListado* lvListados() const { return lista_; }
+    QLineEdit* bdCampo(int i) const { return i == 0 ? caja_copias_texto() : nullptr; }
     VistaListado* lvSumas() const { return listaSumas_; }
 
     // ---- commands
-    void lista_en_pantalla();
-    void imprime_listado();
-    void imprime_seleccion();
-    void listado_a_fichero();
-    void elige_fuente();
+    void lista_en_pantalla() override;
     // Opens the record or document of a row of the list (in the order shown).
-    void abre_fila(int fila);
+    void abre_fila(int fila) override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    void prepara() override;
+    QList<ListaImpresa> impreso(bool solo_seleccion) const override;
+    QString nombre_fichero() const override;
+    QString pie_fichero() const override;
+    void fuente_cambiada(const QFont& fuente) override;
+    bool filtra(QObject* objeto, QEvent* evento) override;
+    void activada() override;
 
 private:
     struct FilaRango {
@@ -118,38 +107,23 @@ private:
     void construye();
     void prepara_listado();
     void aplica_modelo();
-    void primera_activacion();
     void marca_rango(int k, bool marcado);
     void campo_elegido(int k);
     Forma forma_rango(int k) const;
     void sale_rango(QLineEdit* caja, int k);
     int rango_de(const QObject* objeto) const;
-    void elige_impresora(int indice);
-    void propiedades_impresora();
-    void pulsa_boton(const QString& clave);
-    bool tecla(QKeyEvent* e);
-    int copias() const;
-    QString pie() const;
     PeticionListado peticion() const;
 
     std::array<QLabel*, 7> etiquetas_{};
     QListWidget* campos_ = nullptr;
     std::array<FilaRango, 4> filas_{};
-    QToolBar* barra_ = nullptr;
     QComboBox* orden_ = nullptr;
     QCheckBox* cabecera_ = nullptr;
     QCheckBox* asociados_ = nullptr;
     QCheckBox* sumas_ = nullptr;
     QCheckBox* dual_ = nullptr;
-    QComboBox* impresora_ = nullptr;
-    QToolButton* propiedades_ = nullptr;
-    QLineEdit* copias_ = nullptr;
-    QProgressBar* progreso_ = nullptr;
-    VistaListado* lista_ = nullptr;
     VistaListado* listaSumas_ = nullptr;
 
-    bool cargado_ = false;
-    bool cargaHecha_ = false;
     bool enMarcha_ = false;
 };
 

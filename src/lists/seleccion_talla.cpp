@@ -4,40 +4,26 @@
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "output/lista_impresa.h"
-#include "platform/dialogos.h"
 #include "platform/errores.h"
-#include "platform/impresoras.h"
 #include "platform/reloj_arena.h"
 #include "rules/conversiones.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
-#include "shell/mandos_listado.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"
 #include "shell/vista_listado.h"
 
-#include <QAction>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QDir>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
-#include <QPageSetupDialog>
-#include <QPrinter>
 #include <QProgressBar>
-#include <QScreen>
-#include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -51,20 +37,6 @@ constexpr int LargosFila[] = {6, 13, 10, 35, 35};
 
 const QString TituloVentas = QStringLiteral("Detalle de Ventas por Talla y Color");
 const QString TituloCompras = QStringLiteral("Detalle de Compras por Talla y Color");
-
-struct Boton {
-    const char* clave;
-    const char* ayuda;
-    const char* icono;
-};
-const Boton BotonesBarra[] = {
-    {"pantalla", "Imprimir en Pantalla (F5)", "document-preview"},
-    {"impresora", "Imprimir en Impresora (F8)", "document-print"},
-    {"archivo", "Imprimir en archivo", "document-save-as"},
-    {"fuente", "Tipo de letra", "preferences-desktop-font"},
-    {"seleccion", "Imprimir Selección (F9)", "edit-select-all"},
-    {"salir", "salir", "application-exit"},
-};
 
 bool es_foco_real(const QEvent* e)
 {
@@ -81,10 +53,11 @@ QLabel* etiqueta(const QString& texto, const QString& nombre, QWidget* padre)
 
 }  // namespace
 
-frmSeleccionTalla::frmSeleccionTalla(QWidget* padre) : QWidget(padre)
+frmSeleccionTalla::frmSeleccionTalla(QWidget* padre) : VentanaListado(padre)
 {
     setObjectName(QStringLiteral("frmSeleccionTalla"));
     setWindowTitle(TituloVentas);
+    pon_tamano_minimo(QSize(760, 480));
     construye();
 }
 
@@ -145,24 +118,7 @@ void frmSeleccionTalla::construye()
     cabecera_ = new QCheckBox(QStringLiteral("Cabecera Emp."), this);
     cabecera_->setObjectName(QStringLiteral("chkCabecera"));
     opciones->addWidget(cabecera_, 2, 0, 1, 3);
-    opciones->addWidget(etiqueta(QStringLiteral("Copias:"), QStringLiteral("etiCampo3"), this), 3, 0);
-    copias_ = new QLineEdit(QStringLiteral("1"), this);
-    copias_->setObjectName(QStringLiteral("bdCampo0"));
-    copias_->setMaxLength(1);
-    copias_->setFixedWidth(28);
-    opciones->addWidget(copias_, 3, 1);
-    auto* flechas = new QVBoxLayout;
-    flechas->setSpacing(0);
-    for (const auto& [texto, paso] : {std::pair{"▲", 1}, std::pair{"▼", -1}}) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(paso > 0 ? QStringLiteral("UpDown1Arriba") : QStringLiteral("UpDown1Abajo"));
-        b->setText(QString::fromUtf8(texto));
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, [this, p = paso] { paso_copias(p); });
-        flechas->addWidget(b);
-    }
-    opciones->addLayout(flechas, 3, 2);
+    opciones->addLayout(caja_copias(), 3, 0, 1, 3, Qt::AlignLeft);
     opciones->addWidget(etiqueta(QStringLiteral("Suma Cantidad:"), QStringLiteral("etiCampo50"), this), 4, 0);
     suma_ = etiqueta(QString(), QStringLiteral("etiNombre50"), this);
     suma_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -173,58 +129,31 @@ void frmSeleccionTalla::construye()
 
     // The toolbar, the printer list and its properties.
     auto* tira = new QHBoxLayout;
-    barra_ = new QToolBar(this);
-    barra_->setObjectName(QStringLiteral("toolListados"));
-    for (const Boton& b : BotonesBarra) {
-        QAction* a = barra_->addAction(QIcon::fromTheme(QString::fromLatin1(b.icono)), QString::fromUtf8(b.ayuda));
-        a->setObjectName(QString::fromLatin1(b.clave));
-        a->setToolTip(QString::fromUtf8(b.ayuda));
-        connect(a, &QAction::triggered, this, [this, clave = QString::fromLatin1(b.clave)] { pulsa(clave); });
-    }
-    tira->addWidget(barra_);
-    impresora_ = new QComboBox(this);
-    impresora_->setObjectName(QStringLiteral("comImpresora"));
-    impresora_->setMinimumWidth(220);
-    connect(impresora_, &QComboBox::activated, this, [this](int i) { selecciona_impresora(impresora_->itemText(i)); });
-    tira->addWidget(impresora_);
-    propiedades_ = new QToolButton(this);
-    propiedades_->setObjectName(QStringLiteral("btnPropiedades"));
-    propiedades_->setIcon(QIcon::fromTheme(QStringLiteral("document-properties")));
-    propiedades_->setToolTip(QStringLiteral("Propiedades de la impresora"));
-    connect(propiedades_, &QToolButton::clicked, this, &frmSeleccionTalla::propiedades_impresora);
-    tira->addWidget(propiedades_);
+    tira->addWidget(toolListados());
+    tira->addLayout(caja_impresora());
     tira->addStretch(1);
     raiz->addLayout(tira);
 
     auto* estado = new QHBoxLayout;
-    progreso_ = new QProgressBar(this);
-    progreso_->setObjectName(QStringLiteral("pbListados"));
-    progreso_->setRange(0, 100);
-    progreso_->hide();
-    estado->addWidget(progreso_, 1);
-    contador_ = etiqueta(QStringLiteral("Registros listados:"), QStringLiteral("etiCampo5"), this);
-    estado->addWidget(contador_);
+    estado->addWidget(pbListados(), 1);
+    estado->addWidget(contador());
     raiz->addLayout(estado);
 
-    lista_ = new VistaListado(this);
-    lista_->setObjectName(QStringLiteral("lvListados"));
-    lista_->setFont(QFont(QStringLiteral("Courier New"), 9));
-    connect(lista_, &VistaListado::abre, this, qOverload<int>(&frmSeleccionTalla::abre_documento));
+    VistaListado* lista = lvListados();
     // Rows come a page at a time; the subtotal rows among them come selected.
-    connect(lista_->modelo(), &QAbstractItemModel::rowsInserted, this,
+    connect(lista->modelo(), &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int desde, int hasta) { selecciona_subtotales(desde, hasta); });
-    raiz->addWidget(lista_, 1);
+    raiz->addWidget(lista, 1);
 
-    // The window sees every key before its controls.
-    for (QWidget* hijo : findChildren<QWidget*>())
-        hijo->installEventFilter(this);
+    vigila_controles();
 }
 
 // ---------------------------------------------------------------- set-up, load and activation
 
-void frmSeleccionTalla::prepara_seleccion()
+void frmSeleccionTalla::prepara()
 {
-    lista_->vacia();
+    VistaListado* lista = lvListados();
+    lista->vacia();
     filas_subtotal_.clear();
     const bool compras = tipo == QLatin1String("Compras");
     setWindowTitle(compras ? TituloCompras : TituloVentas);
@@ -237,52 +166,10 @@ void frmSeleccionTalla::prepara_seleccion()
         documentos_[i]->setChecked(hay && casillas[i].marcada);
         documentos_[i]->setVisible(hay);
     }
-    copias_->setText(QStringLiteral("1"));
-    lista_->pon(FilasListado{columnas_tallas(tipo), {}, {}});
+    lista->pon(FilasListado{columnas_tallas(tipo), {}, {}});
     asegura_base_datos();
     carga_impresoras();
     cabecera_->setChecked(lee_ajuste(ajuste::CabeceraEmpresa) == QLatin1String("Si"));
-}
-
-void frmSeleccionTalla::carga_impresoras()
-{
-    impresora_->clear();
-    const QStringList lista = impresoras_disponibles();
-    impresora_->addItems(lista);
-    propiedades_->setEnabled(!lista.isEmpty());
-    if (lista.isEmpty())
-        return;
-    // The current printer's entry (the last of several of that name), else the first, which
-    // becomes the current one as choosing it would.
-    const int i = std::max<int>(0, int(lista.lastIndexOf(impresora_actual())));
-    impresora_->setCurrentIndex(i);
-    selecciona_impresora(lista[i]);
-}
-
-void frmSeleccionTalla::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (cargaHecha_)
-        return;
-    cargaHecha_ = true;
-    RelojArena reloj;
-    try {
-        prepara_seleccion();
-        if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-            const QRect pantalla = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-            marco->resize(std::max(760, pantalla.width() - 13), std::max(480, pantalla.height() - 127));
-            centra_formulario(marco);
-        }
-        cargado_ = true;
-    } catch (const std::exception& ex) {
-        cargado_ = false;
-        informa_error(ex);
-    }
-    // A window whose load failed closes at its first activation.
-    QTimer::singleShot(0, this, [this] {
-        if (!cargado_)
-            close();
-    });
 }
 
 void frmSeleccionTalla::marca_fila(int i)
@@ -310,67 +197,50 @@ PeticionTallas frmSeleccionTalla::peticion() const
     return p;
 }
 
-void frmSeleccionTalla::lista_tallas_colores()
+void frmSeleccionTalla::lista_en_pantalla()
 {
+    VistaListado* lista = lvListados();
     RelojArena reloj;
     // The rows go, and the order a click chose with them; the arrows stay in the titles.
-    QList<ColumnaListado> columnas = lista_->columnas();
+    QList<ColumnaListado> columnas = lista->columnas();
     filas_subtotal_.clear();
-    lista_->pon(FilasListado{columnas, {}, {}});
+    lista->pon(FilasListado{columnas, {}, {}});
     suma_->clear();
-    progreso_->setValue(0);
-    progreso_->show();
-    progreso_->repaint();
+    empieza_progreso();
     ejecuta_comando([&] {
-        // The fill yields to no event: the bar is painted at once each time it moves.
-        ResultadoTallas r = tpv::lista_tallas_colores(base_datos(), peticion(), [this](int v) {
-            progreso_->setValue(v);
-            progreso_->repaint();
-        });
+        ResultadoTallas r = lista_tallas_colores(base_datos(), peticion(), [this](int v) { avanza_progreso(v); });
         for (int c = 0; c < std::min(columnas.size(), r.filas.columnas.size()); ++c)
             r.filas.columnas[c].icono = columnas[c].icono;
         filas_subtotal_ = std::move(r.subtotales);
-        lista_->pon(std::move(r.filas));
-        selecciona_subtotales(0, lista_->modelo()->rowCount() - 1);
+        lista->pon(std::move(r.filas));
+        selecciona_subtotales(0, lista->modelo()->rowCount() - 1);
         suma_->setText(r.suma);
-        contador_->setText(r.contador);
-        lista_->setFocus();
+        contador()->setText(r.contador);
+        lista->setFocus();
     });
-    progreso_->hide();
+    termina_progreso();
 }
 
 void frmSeleccionTalla::selecciona_subtotales(int desde, int hasta)
 {
-    if (lista_->ordenada() || filas_subtotal_.empty() || !lista_->selectionModel())
+    VistaListado* lista = lvListados();
+    if (lista->ordenada() || filas_subtotal_.empty() || !lista->selectionModel())
         return;
-    QAbstractItemModel* m = lista_->modelo();
+    QAbstractItemModel* m = lista->modelo();
     const int ultima = m->columnCount() - 1;
     QItemSelection seleccion;
     for (auto it = std::lower_bound(filas_subtotal_.begin(), filas_subtotal_.end(), desde);
          it != filas_subtotal_.end() && *it <= hasta; ++it)
         seleccion.select(m->index(*it, 0), m->index(*it, ultima));
     if (!seleccion.isEmpty())
-        lista_->selectionModel()->select(seleccion, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        lista->selectionModel()->select(seleccion, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 // ---------------------------------------------------------------- output
 
-int frmSeleccionTalla::copias() const
+QList<ListaImpresa> frmSeleccionTalla::impreso(bool solo_seleccion) const
 {
-    return a_entero(copias_->text());
-}
-
-void frmSeleccionTalla::paso_copias(int paso)
-{
-    copias_->setText(QString::number(std::clamp(copias() + paso, 1, 9)));
-}
-
-void frmSeleccionTalla::imprime(bool solo_seleccion)
-{
-    const int n = copias();
-    if (n <= 0)
-        return;
-    ListaImpresa l = lista_->lista_impresa(windowTitle(), solo_seleccion);
+    ListaImpresa l = lvListados()->lista_impresa(windowTitle(), solo_seleccion);
     if (!solo_seleccion) {
         const FilaSeleccion& f = filas_[RangoTercero];
         l.subtitulo1 = f.titulo->text() + QStringLiteral(" Desde:") + f.desde->text() + QStringLiteral(" Hasta:") + f.hasta->text();
@@ -379,119 +249,44 @@ void frmSeleccionTalla::imprime(bool solo_seleccion)
     }
     l.fin_trabajo = true;
     l.cabecera = true;
-    // Each copy is a job of its own, its pages numbered from 1.
-    for (int i = 0; i < n; ++i)
-        imprime_lista(l);
+    return {l};
 }
 
-void frmSeleccionTalla::imprime_listado()
+QString frmSeleccionTalla::nombre_fichero() const
 {
-    imprime(false);
-}
-
-void frmSeleccionTalla::imprime_seleccion()
-{
-    imprime(true);
-}
-
-void frmSeleccionTalla::exporta_listado()
-{
-    // The count line is always shown: before any run it reads "Registros listados:".
-    const QString pie = contador_->text();
-    const QString propuesto = QDir(vp().CarpetaDatos.isEmpty() ? QDir::currentPath() : vp().CarpetaDatos)
-                                  .filePath(QStringLiteral("Seleccion de ") + tipo + QStringLiteral(".txt"));
-    const QString ruta =
-        dialogos().guardar_fichero(QStringLiteral("Listado en Fichero"), propuesto, QStringLiteral("Archivos de texto (*.txt)"));
-    if (!ruta.isEmpty()) {
-        ListaImpresa l = lista_->lista_impresa(windowTitle(), false);
-        l.pie1 = pie;
-        exporta_lista_texto(l, ruta);
-    }
-    // The dialog may have moved the current folder.
-    if (!vp().CarpetaDatos.isEmpty())
-        QDir::setCurrent(vp().CarpetaDatos);
-}
-
-void frmSeleccionTalla::cambia_fuente()
-{
-    QFontDialog dialogo(lista_->font(), this);
-    dialogo.setWindowTitle(QStringLiteral("Tipo de letra"));
-    if (dialogos().ejecuta(dialogo) == QDialog::Accepted)
-        lista_->setFont(dialogo.selectedFont());
-    lista_->setFocus();
-}
-
-void frmSeleccionTalla::propiedades_impresora()
-{
-    QPrinter impresora;
-    if (impresora_actual() != ImpresoraPdf)
-        impresora.setPrinterName(impresora_actual());
-    QPageSetupDialog dialogo(&impresora, this);
-    dialogos().ejecuta(dialogo);
+    return QStringLiteral("Seleccion de ") + tipo;
 }
 
 void frmSeleccionTalla::abre_documento()
 {
-    const QModelIndex actual = lista_->currentIndex();
+    const QModelIndex actual = lvListados()->currentIndex();
     if (actual.isValid())
         abre_documento(actual.row());
 }
 
 void frmSeleccionTalla::abre_documento(int fila)
 {
-    if (fila < 0 || fila >= lista_->filas())
+    if (fila < 0 || fila >= lvListados()->filas())
         return;
     // A subtotal row names no document type: no window is found and nothing opens.
-    const QStringList c = lista_->celdas(fila);
+    const QStringList c = lvListados()->celdas(fila);
     abre_ficha(formulario_documento(c.value(0)), c.value(1), c.value(0));
-}
-
-void frmSeleccionTalla::pulsa(const QString& boton)
-{
-    if (boton == QLatin1String("pantalla"))
-        lista_tallas_colores();
-    else if (boton == QLatin1String("impresora"))
-        imprime_listado();
-    else if (boton == QLatin1String("archivo"))
-        exporta_listado();
-    else if (boton == QLatin1String("fuente"))
-        cambia_fuente();
-    else if (boton == QLatin1String("seleccion"))
-        imprime_seleccion();
-    else if (boton == QLatin1String("salir"))
-        close();
 }
 
 // ---------------------------------------------------------------- keys
 
-bool frmSeleccionTalla::tecla(QKeyEvent* e)
-{
-    return atiende_tecla_listado(e, {this, [this] { lista_tallas_colores(); }, [this] { imprime_listado(); },
-                                     [this] { imprime_seleccion(); }});
-}
-
-void frmSeleccionTalla::keyPressEvent(QKeyEvent* e)
-{
-    if (!tecla(e))
-        QWidget::keyPressEvent(e);
-}
-
-bool frmSeleccionTalla::eventFilter(QObject* objeto, QEvent* evento)
+bool frmSeleccionTalla::filtra(QObject* objeto, QEvent* evento)
 {
     auto* caja = qobject_cast<QLineEdit*>(objeto);
     const auto de_fila = [&](int i) { return caja && (caja == filas_[size_t(i)].desde || caja == filas_[size_t(i)].hasta); };
     switch (evento->type()) {
-    case QEvent::KeyPress: {
-        auto* e = static_cast<QKeyEvent*>(evento);
-        if (tecla(e))
-            return true;
-        // The party code and the copies take digits only.
-        if ((de_fila(RangoTercero) || caja == copias_) && filtra_tecla(caja, e, FiltroTeclas::Digitos))
+    case QEvent::KeyPress:
+        // The party code takes digits only.
+        if (de_fila(RangoTercero) && filtra_tecla(caja, static_cast<QKeyEvent*>(evento), FiltroTeclas::Digitos))
             return true;
         break;
-    }
     case QEvent::FocusIn:
-        if (caja && caja != copias_)
+        if (caja && caja != caja_copias_texto())
             selecciona_texto(caja);
         break;
     case QEvent::FocusOut:
@@ -500,14 +295,10 @@ bool frmSeleccionTalla::eventFilter(QObject* objeto, QEvent* evento)
             valida_fecha(caja);
         }
         break;
-    case QEvent::Enter:
-        // The pointer over the window empties the main window's message.
-        limpia_mensaje();
-        break;
     default:
         break;
     }
-    return QWidget::eventFilter(objeto, evento);
+    return false;
 }
 
 // ---------------------------------------------------------------- registry

@@ -8,6 +8,7 @@
 // Opened from four entries of "&Informes", which set `tipo` ("Ventas" or "Compras") and, for the
 // family entries, `modelo` ("Familia") before the window shows.
 
+#include "lists/ventana_listado.h"
 #include "rules/lineas_tallas.h"
 
 #include <QString>
@@ -17,18 +18,14 @@
 #include <vector>
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
-class QToolBar;
-class QToolButton;
 
 namespace tpv {
 
 class VistaListado;
 
-class frmSeleccionTalla : public QWidget {
+class frmSeleccionTalla : public VentanaListado {
     Q_OBJECT
     Q_PROPERTY(QString tipo MEMBER tipo)
     Q_PROPERTY(QString modelo MEMBER modelo)
@@ -48,32 +45,21 @@ public:
     QCheckBox* chkDocumentos(int i) const { return documentos_[size_t(i)]; }
     QCheckBox* chkSubtotales() const { return subtotales_; }
     QCheckBox* chkCabecera() const { return cabecera_; }
-    QLineEdit* bdCampo0() const { return copias_; }
-    QComboBox* comImpresora() const { return impresora_; }
-    QToolButton* btnPropiedades() const { return propiedades_; }
-    QToolBar* toolListados() const { return barra_; }
+    QLineEdit* bdCampo0() const { return caja_copias_texto(); }
     QLabel* etiSuma() const { return suma_; }         // etiNombre(50), beside "Suma Cantidad:"
-    QLabel* etiContador() const { return contador_; } // etiCampo(5)
-    QProgressBar* pbListados() const { return progreso_; }
-    VistaListado* lvListados() const { return lista_; }
-    bool cargado() const { return cargado_; }
+    QLabel* etiContador() const { return contador(); } // etiCampo(5)
 
     // ---- commands
-    void prepara_seleccion();
-    void lista_tallas_colores();
-    void imprime_listado();
-    void imprime_seleccion();
-    void exporta_listado();
-    void cambia_fuente();
+    void lista_en_pantalla() override;
     void abre_documento();        // the selected row's document
     void abre_documento(int fila);
-    // The toolbar button of that key ("pantalla", "impresora", ...), as a click on it.
-    void pulsa(const QString& boton);
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    void prepara() override;
+    QList<ListaImpresa> impreso(bool solo_seleccion) const override;
+    QString nombre_fichero() const override;
+    void abre_fila(int fila) override { abre_documento(fila); }
+    bool filtra(QObject* objeto, QEvent* evento) override;
 
 private:
     struct FilaSeleccion {
@@ -87,12 +73,6 @@ private:
 
     void construye();
     void marca_fila(int i);
-    void carga_impresoras();
-    void imprime(bool solo_seleccion);
-    int copias() const;
-    void paso_copias(int paso);
-    void propiedades_impresora();
-    bool tecla(QKeyEvent* e);
     PeticionTallas peticion() const;
     void selecciona_subtotales(int desde, int hasta);
 
@@ -100,18 +80,8 @@ private:
     std::array<QCheckBox*, 6> documentos_{};
     QCheckBox* subtotales_ = nullptr;
     QCheckBox* cabecera_ = nullptr;
-    QLineEdit* copias_ = nullptr;
-    QComboBox* impresora_ = nullptr;
-    QToolButton* propiedades_ = nullptr;
-    QToolBar* barra_ = nullptr;
     QLabel* suma_ = nullptr;
-    QLabel* contador_ = nullptr;
-    QProgressBar* progreso_ = nullptr;
-    VistaListado* lista_ = nullptr;
-    bool cargado_ = false;
-    bool cargaHecha_ = false;
     std::vector<int> filas_subtotal_;  // the subtotal rows of the last run, shown selected
-
 };
 
 // Registers "frmSeleccionTalla".

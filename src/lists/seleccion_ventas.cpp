@@ -5,38 +5,25 @@
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "output/lista_impresa.h"
-#include "platform/dialogos.h"
 #include "platform/errores.h"
-#include "platform/impresoras.h"
 #include "platform/reloj_arena.h"
 #include "rules/conversiones.h"
 #include "rules/ventas_compras.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
-#include "shell/mandos_listado.h"
 #include "shell/registro_ventanas.h"
 #include "shell/vista_listado.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QDir>
 #include <QEvent>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
-#include <QPageSetupDialog>
-#include <QPrinter>
 #include <QProgressBar>
-#include <QScreen>
-#include <QSpinBox>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tpv {
@@ -48,22 +35,18 @@ constexpr int LargoRango[3] = {6, 13, 10};
 
 }  // namespace
 
-frmSeleccionVentas::frmSeleccionVentas(QWidget* padre) : QWidget(padre)
+frmSeleccionVentas::frmSeleccionVentas(QWidget* padre) : VentanaListado(padre)
 {
     setObjectName(QStringLiteral("frmSeleccionVentas"));
     setAttribute(Qt::WA_DeleteOnClose);
+    pon_intro_abre_fila(true);
     construye();
-}
-
-frmSeleccionVentas::~frmSeleccionVentas()
-{
-    QApplication::restoreOverrideCursor();
 }
 
 QLabel* frmSeleccionVentas::etiCampo(int i) const
 {
     if (i == 5)
-        return contador_;
+        return contador();
     if (i == 4)
         return opciones_;
     return captions_.at(i - 50);
@@ -106,6 +89,7 @@ void frmSeleccionVentas::construye()
         });
     }
     arriba->addLayout(rangos);
+    arriba->addSpacing(24);
     auto* opciones = new QVBoxLayout;
     opciones_ = new QLabel(QStringLiteral("Opciones:"), this);
     subtotales_ = new QCheckBox(QStringLiteral("Solo Subtotales de Artículos"), this);
@@ -129,98 +113,28 @@ void frmSeleccionVentas::construye()
     raiz->addLayout(arriba);
 
     auto* mandos = new QHBoxLayout;
-    barra_ = new QToolBar(this);
-    barra_->setObjectName(QStringLiteral("toolListados"));
-    struct Boton {
-        const char* clave;
-        const char* consejo;
-        const char* icono;
-        void (frmSeleccionVentas::*orden)();
-    };
-    const Boton botones[] = {
-        {"pantalla", "Imprimir en Pantalla (F5)", "view-refresh", &frmSeleccionVentas::lista_en_pantalla},
-        {"impresora", "Imprimir en Impresora (F8)", "document-print", &frmSeleccionVentas::imprime_listado},
-        {"archivo", "Imprimir en archivo", "document-save", &frmSeleccionVentas::listado_a_fichero},
-        {nullptr, nullptr, nullptr, nullptr},
-        {"fuente", "Tipo de letra", "preferences-desktop-font", &frmSeleccionVentas::elige_fuente},
-        {"seleccion", "Imprimir Selección (F9)", "edit-select-all", &frmSeleccionVentas::imprime_seleccion},
-        {nullptr, nullptr, nullptr, nullptr},
-        {"salir", "salir", "application-exit", nullptr},
-    };
-    barra_->addSeparator();
-    for (const Boton& b : botones) {
-        if (!b.clave) {
-            barra_->addSeparator();
-            continue;
-        }
-        QAction* a = barra_->addAction(QIcon::fromTheme(QString::fromLatin1(b.icono)), QString::fromUtf8(b.consejo));
-        a->setObjectName(QString::fromLatin1(b.clave));
-        a->setToolTip(QString::fromUtf8(b.consejo));
-        const auto orden = b.orden;
-        connect(a, &QAction::triggered, this, [this, orden] {
-            if (orden)
-                (this->*orden)();
-            else
-                close();
-        });
-    }
-    mandos->addWidget(barra_);
-    impresora_ = new QComboBox(this);
-    impresora_->setObjectName(QStringLiteral("comImpresora"));
-    connect(impresora_, &QComboBox::activated, this,
-            [this](int indice) { selecciona_impresora(impresora_->itemText(indice)); });
-    mandos->addWidget(impresora_, 1);
-    propiedades_ = new QToolButton(this);
-    propiedades_->setIcon(QIcon::fromTheme(QStringLiteral("document-properties")));
-    propiedades_->setToolTip(QStringLiteral("Propiedades de la impresora"));
-    connect(propiedades_, &QToolButton::clicked, this, [this] {
-        QPrinter impresora;
-        if (impresora_actual() != ImpresoraPdf)
-            impresora.setPrinterName(impresora_actual());
-        QPageSetupDialog dialogo(&impresora, this);
-        dialogos().ejecuta(dialogo);
-    });
-    mandos->addWidget(propiedades_);
-    mandos->addWidget(new QLabel(QStringLiteral("Copias:"), this));
-    copias_ = new QLineEdit(this);
-    copias_->setObjectName(QStringLiteral("bdCampo0"));
-    copias_->setMaxLength(1);
-    copias_->setMaximumWidth(30);
-    mandos->addWidget(copias_);
-    arriba_ = new QSpinBox(this);
-    arriba_->setRange(0, 9);
-    arriba_->setMaximumWidth(20);
-    connect(arriba_, &QSpinBox::valueChanged, this, [this](int v) { copias_->setText(QString::number(v)); });
-    mandos->addWidget(arriba_);
+    mandos->addWidget(toolListados());
+    mandos->addLayout(caja_impresora());
+    mandos->addLayout(caja_copias());
     mandos->addStretch(1);
     raiz->addLayout(mandos);
 
     auto* estado = new QHBoxLayout;
-    progreso_ = new QProgressBar(this);
-    progreso_->setRange(0, 100);
-    progreso_->setVisible(false);
-    contador_ = new QLabel(QStringLiteral("Registros listados:"), this);
-    estado->addWidget(contador_);
-    estado->addWidget(progreso_, 1);
+    estado->addWidget(contador());
+    estado->addWidget(pbListados(), 1);
     raiz->addLayout(estado);
 
-    lista_ = new VistaListado(this);
-    lista_->setObjectName(QStringLiteral("lvListados"));
-    lista_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lista_->setFont(QFont(QStringLiteral("Courier New"), 9));
-    connect(lista_, &VistaListado::abre, this, &frmSeleccionVentas::abre_documento);
-    raiz->addWidget(lista_, 1);
+    raiz->addWidget(lvListados(), 1);
 
-    // The window sees every key before its controls.
-    for (QWidget* hijo : findChildren<QWidget*>())
-        hijo->installEventFilter(this);
+    vigila_controles();
 }
 
 // ---------------------------------------------------------------- set-up
 
-void frmSeleccionVentas::prepara_seleccion()
+void frmSeleccionVentas::prepara()
 {
-    lista_->vacia();
+    VistaListado* lista = lvListados();
+    lista->vacia();
     for (int i = 0; i < 3; ++i) {
         desde_[i]->setMaxLength(LargoRango[i]);
         hasta_[i]->setMaxLength(LargoRango[i]);
@@ -230,55 +144,25 @@ void frmSeleccionVentas::prepara_seleccion()
     etiquetas_[1]->setText(modelo.isEmpty() ? QStringLiteral("Artículo") : modelo);
     etiquetas_[2]->setText(QStringLiteral("Fecha"));
     setWindowTitle(QStringLiteral("Selección de ") + tipo);
-    copias_->setText(QStringLiteral("1"));
     FilasListado vacia;
     vacia.columnas = columnas_ventas_compras(tipo);
-    lista_->pon(std::move(vacia));
+    lista->pon(std::move(vacia));
     asegura_base_datos();
-    impresora_->clear();
-    const QStringList impresoras = impresoras_disponibles();
-    impresora_->addItems(impresoras);
-    const int actual = impresoras.indexOf(impresora_actual());
-    impresora_->setCurrentIndex(actual < 0 ? 0 : actual);
-    propiedades_->setEnabled(!proveedor_impresoras().impresoras().isEmpty());
+    carga_impresoras();
     cabecera_->setChecked(ajuste_si(ajuste::CabeceraEmpresa));
-}
-
-void frmSeleccionVentas::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (cargaHecha_)
-        return;
-    cargaHecha_ = true;
-    try {
-        prepara_seleccion();
-        if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-            if (const QScreen* pantalla = screen()) {
-                const QSize s = pantalla->availableSize();
-                marco->resize(std::max(400, s.width() - 200 / 15), std::max(300, s.height() - 1900 / 15));
-            }
-        }
-        centra_formulario(this);
-        cargado_ = true;
-    } catch (const std::exception& ex) {
-        QApplication::restoreOverrideCursor();
-        informa_error(ex);
-    }
-    QApplication::restoreOverrideCursor();
-    if (!cargado_)
-        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------- the run
 
 void frmSeleccionVentas::lista_en_pantalla()
 {
+    VistaListado* lista = lvListados();
     RelojArena reloj;
     for (QLabel* s : sumas_)
         s->clear();
     FilasListado vacia;
-    vacia.columnas = lista_->columnas();
-    lista_->pon(std::move(vacia));
+    vacia.columnas = lista->columnas();
+    lista->pon(std::move(vacia));
     PeticionVentas p;
     p.tipo = tipo;
     p.modelo = modelo;
@@ -287,33 +171,29 @@ void frmSeleccionVentas::lista_en_pantalla()
         *rangos[i] = {seleccion_[i]->isChecked(), desde_[i]->text(), hasta_[i]->text()};
     p.solo_subtotales = subtotales_->isChecked();
     ResultadoVentas r;
-    const bool bien = ejecuta_comando([&] {
-        r = ventas_compras(base_datos(), p, [this](int v) {
-            progreso_->setVisible(v < 100);
-            progreso_->setValue(v);
-        });
-    });
-    progreso_->setVisible(false);
+    empieza_progreso();
+    const bool bien = ejecuta_comando([&] { r = ventas_compras(base_datos(), p, [this](int v) { avanza_progreso(v); }); });
+    termina_progreso();
     if (!bien)
         return;
     // The columns stay as they stand (a title may keep its arrow); the rows come unsorted.
-    r.filas.columnas = lista_->columnas();
-    lista_->pon(std::move(r.filas));
+    r.filas.columnas = lista->columnas();
+    lista->pon(std::move(r.filas));
     const QString* valores[] = {&r.suma_cantidad, &r.suma_importe, &r.suma_coste, &r.suma_beneficio};
     for (int i = 0; i < 4; ++i)
         sumas_[i]->setText(*valores[i]);
-    contador_->setText(r.contador);
+    contador()->setText(r.contador);
     marca_subtotales();
-    lista_->setFocus();
+    lista->setFocus();
 }
 
 void frmSeleccionVentas::marca_subtotales()
 {
     // The subtotal rows are the selection until the operator picks others; the rows the view
     // has not fetched yet are taken as selected when the selection is printed.
-    QItemSelectionModel* s = lista_->selectionModel();
+    QItemSelectionModel* s = lvListados()->selectionModel();
     QItemSelection sel;
-    ModeloListado* m = lista_->modelo();
+    ModeloListado* m = lvListados()->modelo();
     for (int f = 0; f < m->rowCount(); ++f)
         if (m->celdas(f).value(0) == TextoSubtotalArticulo)
             sel.select(m->index(f, 0), m->index(f, m->columnCount() - 1));
@@ -325,17 +205,9 @@ void frmSeleccionVentas::marca_subtotales()
 
 // ---------------------------------------------------------------- output
 
-int frmSeleccionVentas::copias() const
+QList<ListaImpresa> frmSeleccionVentas::impreso(bool solo_seleccion) const
 {
-    return a_entero(copias_->text());
-}
-
-void frmSeleccionVentas::imprime(bool solo_seleccion)
-{
-    const int n = copias();
-    if (n <= 0)
-        return;
-    ListaImpresa l = lista_->lista_impresa(windowTitle(), solo_seleccion && !seleccion_consulta_);
+    ListaImpresa l = lvListados()->lista_impresa(windowTitle(), solo_seleccion && !seleccion_consulta_);
     if (solo_seleccion) {
         if (seleccion_consulta_) {
             // Only the subtotal rows, one an article: few enough to be printed as texts.
@@ -356,49 +228,19 @@ void frmSeleccionVentas::imprime(bool solo_seleccion)
         l.cabecera_empresa = cabecera_->isChecked();
     }
     l.fin_trabajo = true;
-    for (int i = 0; i < n; ++i)
-        imprime_lista(l);
+    return {l};
 }
 
-void frmSeleccionVentas::imprime_listado()
+QString frmSeleccionVentas::nombre_fichero() const
 {
-    imprime(false);
-}
-
-void frmSeleccionVentas::imprime_seleccion()
-{
-    imprime(true);
-}
-
-void frmSeleccionVentas::listado_a_fichero()
-{
-    const QString carpeta = vp().CarpetaDatos;
-    const QString propuesto = QDir(carpeta).filePath(QStringLiteral("Seleccion de ") + tipo + QStringLiteral(".txt"));
-    const QString ruta =
-        dialogos().guardar_fichero(QStringLiteral("Listado en Fichero"), propuesto, QStringLiteral("Archivos de texto (*.txt)"));
-    if (!ruta.isEmpty()) {
-        ListaImpresa l = lista_->lista_impresa(windowTitle(), false);
-        l.pie1 = contador_->text();
-        exporta_lista_texto(l, ruta);
-    }
-    if (!carpeta.isEmpty())
-        QDir::setCurrent(carpeta);
-}
-
-void frmSeleccionVentas::elige_fuente()
-{
-    QFontDialog dialogo(lista_->font(), this);
-    if (dialogos().ejecuta(dialogo) != QDialog::Accepted)
-        return;
-    lista_->setFont(dialogo.selectedFont());
-    lista_->setFocus();
+    return QStringLiteral("Seleccion de ") + tipo;
 }
 
 void frmSeleccionVentas::abre_documento(int fila)
 {
-    if (fila < 0 || fila >= lista_->filas())
+    if (fila < 0 || fila >= lvListados()->filas())
         return;
-    const QStringList celdas = lista_->celdas(fila);
+    const QStringList celdas = lvListados()->celdas(fila);
     const QString ventana = formulario_documento(celdas.value(0));
     if (ventana.isEmpty())
         return;
@@ -407,31 +249,12 @@ void frmSeleccionVentas::abre_documento(int fila)
 
 // ---------------------------------------------------------------- keys
 
-bool frmSeleccionVentas::tecla(QKeyEvent* e)
-{
-    // Enter on a row of the list opens its document, as the list view does.
-    if (QApplication::focusWidget() == lista_ && codigo_tecla(e) == 13)
-        return false;
-    return atiende_tecla_listado(e, {this, [this] { lista_en_pantalla(); }, [this] { imprime_listado(); },
-                                     [this] { imprime_seleccion(); }});
-}
-
-void frmSeleccionVentas::keyPressEvent(QKeyEvent* e)
-{
-    if (!tecla(e))
-        QWidget::keyPressEvent(e);
-}
-
-bool frmSeleccionVentas::eventFilter(QObject* objeto, QEvent* evento)
+bool frmSeleccionVentas::filtra(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(evento);
-        if (tecla(k))
-            return true;
-        // The party codes and the copies take digits only.
-        if (objeto == desde_[Fila0] || objeto == hasta_[Fila0] || objeto == copias_)
-            if (filtra_tecla(static_cast<QLineEdit*>(objeto), k, FiltroTeclas::Digitos))
-                return true;
+        // The party codes take digits only.
+        if (objeto == desde_[Fila0] || objeto == hasta_[Fila0])
+            return filtra_tecla(static_cast<QLineEdit*>(objeto), static_cast<QKeyEvent*>(evento), FiltroTeclas::Digitos);
     } else if (evento->type() == QEvent::FocusIn) {
         for (int i = 0; i < 3; ++i)
             if (objeto == desde_[i] || objeto == hasta_[i])
@@ -442,10 +265,8 @@ bool frmSeleccionVentas::eventFilter(QObject* objeto, QEvent* evento)
                           f->reason() == Qt::MouseFocusReason;
         if (real && (objeto == desde_[FilaFecha] || objeto == hasta_[FilaFecha]))
             valida_fecha(static_cast<QLineEdit*>(objeto));
-    } else if (evento->type() == QEvent::Enter) {
-        limpia_mensaje();
     }
-    return QWidget::eventFilter(objeto, evento);
+    return false;
 }
 
 // ============================================================================ registry

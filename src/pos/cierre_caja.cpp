@@ -29,10 +29,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QTimer>
 #include <QTreeView>
@@ -376,19 +374,7 @@ void frmCierreCaja::showEvent(QShowEvent* e)
     if (cargaHecha_)
         return;
     cargaHecha_ = true;
-    RelojArena reloj;
-    try {
-        prepara_cierre();
-        if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-            const QRect pantalla = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-            marco->resize(std::max(760, pantalla.width() - 13), std::max(480, pantalla.height() - 127));
-            centra_formulario(marco);
-        }
-        cargado_ = true;
-    } catch (const std::exception& ex) {
-        cargado_ = false;
-        informa_error(ex);
-    }
+    cargado_ = carga_ventana_listado(this, QSize(760, 480), [this] { prepara_cierre(); });
     QTimer::singleShot(0, this, &frmCierreCaja::primera_activacion);
 }
 

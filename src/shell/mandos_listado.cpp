@@ -1,13 +1,20 @@
 #include "shell/mandos_listado.h"
 
 #include "platform/dialogos.h"
+#include "platform/errores.h"
 #include "platform/impresoras.h"
+#include "platform/reloj_arena.h"
 #include "shell/formularios.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace tpv {
 
@@ -67,6 +74,28 @@ bool propiedades_impresora(QWidget* padre)
         return false;
     return selecciona_impresora(impresora.outputFormat() == QPrinter::PdfFormat ? ImpresoraPdf
                                                                                 : impresora.printerName());
+}
+
+bool carga_ventana_listado(QWidget* ventana, QSize minimo, const std::function<void()>& prepara)
+{
+    RelojArena reloj;
+    try {
+        prepara();
+        if (auto* marco = qobject_cast<QMdiSubWindow*>(ventana->parentWidget())) {
+            constexpr int MargenAncho = 13, MargenAlto = 127;  // pixels
+            const QRect pantalla = ventana->screen() ? ventana->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+            marco->resize(std::max(minimo.width(), pantalla.width() - MargenAncho),
+                          std::max(minimo.height(), pantalla.height() - MargenAlto));
+            centra_formulario(marco);
+        }
+        return true;
+    } catch (const std::exception& ex) {
+        // The message is read with the pointer as it is, whatever the set-up left.
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+        informa_error(ex);
+        return false;
+    }
 }
 
 }  // namespace tpv

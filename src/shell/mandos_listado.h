@@ -1,6 +1,8 @@
 #pragma once
-// What the windows that show a list share: the keys of their commands, and the printer set-up
-// dialog beside their printer list.
+// What the windows that show a list share: the keys of their commands, the printer set-up
+// dialog beside their printer list, and their load at the first show.
+
+#include <QSize>
 
 #include <functional>
 
@@ -28,5 +30,11 @@ bool atiende_tecla_listado(const QKeyEvent* e, const MandosListado& mandos);
 // printing to a file); the printer picked there becomes the current one. True when the dialog
 // was accepted on a printer the program can print on.
 bool propiedades_impresora(QWidget* padre);
+
+// The first show of a window with a list: its set-up under the hourglass, then its frame in the
+// main window as large as the screen allows (at least `minimo`), leaving the main window's menu,
+// toolbar and status bar in sight, and centred. An error of the set-up is reported and gives
+// false (the window then closes at its first activation).
+bool carga_ventana_listado(QWidget* ventana, QSize minimo, const std::function<void()>& prepara);
 
 }  // namespace tpv

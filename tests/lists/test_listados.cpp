@@ -576,6 +576,23 @@ TEST_F(Listados, KeysCloseSwallowAndMoveTheFocus)
     EXPECT_TRUE(vivo.isNull() || vivo->isHidden());
 }
 
+// Run by hand under Xvfb with TPV_CAPTURAS set to a folder, to look at the window.
+TEST_F(Listados, DISABLED_Screenshots)
+{
+    const QString carpeta = qEnvironmentVariable("TPV_CAPTURAS");
+    if (carpeta.isEmpty())
+        GTEST_SKIP();
+    frmListados* v = abre_listado(QStringLiteral("Clientes"));
+    marca(v, {"Codigo", "Razon Social", "Riesgo"});
+    rango(v, 0, QStringLiteral("Codigo"), QStringLiteral("1"), QStringLiteral("2"));
+    v->chkSumas()->setChecked(true);
+    v->window()->resize(1280, 800);
+    v->window()->show();
+    v->lista_en_pantalla();
+    procesa();
+    v->grab().save(carpeta + QStringLiteral("/listados.png"));
+}
+
 }  // namespace
 
 #include "test_listados.moc"
