@@ -250,9 +250,8 @@ void VentanaListado::imprime(bool solo_seleccion)
     if (n <= 0)
         return;
     const QList<ListaImpresa> partes = impreso(solo_seleccion);
-    std::optional<TandaImpresion> tanda;
-    if (un_fichero_)
-        tanda.emplace();
+    // The copies of one press are one printout run: on the PDF file, one file asked for once.
+    TandaImpresion tanda;
     for (int i = 0; i < n; ++i)
         for (const ListaImpresa& l : partes)
             imprime_lista(l);

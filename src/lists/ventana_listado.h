@@ -95,8 +95,6 @@ protected:
     void vigila_controles();
     // The least size of the window's frame in the main window, as large as the screen allows.
     void pon_tamano_minimo(const QSize& minimo) { minimo_ = minimo; }
-    // Copies on the PDF file go into one file (one run), or each into a file of its own.
-    void pon_copias_en_un_fichero(bool si) { un_fichero_ = si; }
     // Enter on the list opens its row instead of moving the focus.
     void pon_intro_abre_fila(bool si) { intro_abre_ = si; }
     int copias() const;
@@ -122,7 +120,6 @@ private:
     QLabel* contador_ = nullptr;
     VistaListado* lista_ = nullptr;
     QSize minimo_{640, 420};
-    bool un_fichero_ = false;
     bool intro_abre_ = false;
     bool cargado_ = false;
     bool cargaHecha_ = false;

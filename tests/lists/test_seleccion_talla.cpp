@@ -273,18 +273,18 @@ TEST_F(SeleccionTallaVentana, TheSelectionPrintsIntoAPdfOnceACopyAndNoCopiesPrin
 
     // The subtotal rows come selected after a run: F9 prints them alone.
     v->bdCampo0()->setText(QStringLiteral("2"));
-    const QString pdf1 = carpeta.fichero(QStringLiteral("copia1.pdf")), pdf2 = carpeta.fichero(QStringLiteral("copia2.pdf"));
-    g().elige_fichero(pdf1);
-    g().elige_fichero(pdf2);
+    // Both copies go into one file, asked for once.
+    const QString pdf = carpeta.fichero(QStringLiteral("copias.pdf"));
+    g().elige_fichero(pdf);
     v->lvListados()->setFocus();
     pulsa(Qt::Key_F9);
     procesa();
-    for (const QString& pdf : {pdf1, pdf2}) {
+    {
         const std::optional<QString> texto = texto_pdf(pdf);
         if (!texto)
             GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-        EXPECT_TRUE(texto->contains("Detalle de Ventas por Talla y Color")) << texto->toStdString();
-        EXPECT_EQ(texto->count("Subtotal Artículo:"), 2) << texto->toStdString();
+        EXPECT_EQ(texto->count("Detalle de Ventas por Talla y Color"), 2) << texto->toStdString();
+        EXPECT_EQ(texto->count("Subtotal Artículo:"), 4) << texto->toStdString();
         EXPECT_TRUE(texto->contains("B2 - Gorra")) << texto->toStdString();
         EXPECT_FALSE(texto->contains("Facturas de Venta")) << texto->toStdString();
         EXPECT_FALSE(texto->contains("Suma Cantidad")) << texto->toStdString();

@@ -62,7 +62,6 @@ public:
         lvListados()->pon(std::move(f));
         contador()->setText(QStringLiteral("Nombres listados: 3"));
     }
-    void un_fichero(bool si) { pon_copias_en_un_fichero(si); }
     QLineEdit* copias() const { return caja_copias_texto(); }
 
     int corridas = 0;
@@ -179,41 +178,31 @@ TEST_F(VentanaListadoPrueba, CopiesStepBetweenOneAndNineAndTakeDigitsOnly)
     }
 }
 
-TEST_F(VentanaListadoPrueba, CopiesOfTheSelectionGoIntoOnePdfOrAPdfEach)
+TEST_F(VentanaListadoPrueba, CopiesOfTheSelectionGoIntoOnePdfAskedForOnce)
 {
     if (!prueba::texto_pdf(QString()))
         GTEST_SKIP() << "pdftotext is not installed";
-    for (bool uno : {true, false}) {
-        SCOPED_TRACE(uno ? "one file" : "a file each");
-        auto v = abre_prueba();
-        v->un_fichero(uno);
-        v->lista_en_pantalla();
-        selecciona(v->lvListados(), {0, 2});
-        v->copias()->setText(QStringLiteral("2"));
-        const QString a = carpeta.fichero(QStringLiteral("a%1.pdf").arg(uno)),
-                      b = carpeta.fichero(QStringLiteral("b%1.pdf").arg(uno));
-        g().elige_fichero(a);
-        if (!uno)
-            g().elige_fichero(b);
-        v->imprime_seleccion();
-        procesa();
-        const QString ta = prueba::texto_pdf(a).value_or(QString());
-        EXPECT_EQ(ta.count(QStringLiteral("Anabel")), uno ? 2 : 1) << ta.toStdString();
-        EXPECT_EQ(ta.count(QStringLiteral("Evaristo")), uno ? 2 : 1) << ta.toStdString();
-        EXPECT_FALSE(ta.contains(QStringLiteral("Luisito"))) << ta.toStdString();
-        if (!uno) {
-            const QString tb = prueba::texto_pdf(b).value_or(QString());
-            EXPECT_EQ(tb.count(QStringLiteral("Anabel")), 1) << tb.toStdString();
-            EXPECT_EQ(tb.count(QStringLiteral("Evaristo")), 1) << tb.toStdString();
-        }
-        // No copies: nothing is printed and nothing asked.
-        const qsizetype antes = g().mostrados.size();
-        v->copias()->setText(QStringLiteral("0"));
-        v->imprime_listado();
-        v->copias()->clear();
-        v->imprime_seleccion();
-        EXPECT_EQ(g().mostrados.size(), antes);
-    }
+    auto v = abre_prueba();
+    v->lista_en_pantalla();
+    selecciona(v->lvListados(), {0, 2});
+    v->copias()->setText(QStringLiteral("2"));
+    const QString a = carpeta.fichero(QStringLiteral("a.pdf"));
+    g().elige_fichero(a);
+    const qsizetype preguntas = g().mostrados.size();
+    v->imprime_seleccion();
+    procesa();
+    EXPECT_EQ(g().mostrados.size(), preguntas + 1);  // the one save question
+    const QString ta = prueba::texto_pdf(a).value_or(QString());
+    EXPECT_EQ(ta.count(QStringLiteral("Anabel")), 2) << ta.toStdString();
+    EXPECT_EQ(ta.count(QStringLiteral("Evaristo")), 2) << ta.toStdString();
+    EXPECT_FALSE(ta.contains(QStringLiteral("Luisito"))) << ta.toStdString();
+    // No copies: nothing is printed and nothing asked.
+    const qsizetype antes = g().mostrados.size();
+    v->copias()->setText(QStringLiteral("0"));
+    v->imprime_listado();
+    v->copias()->clear();
+    v->imprime_seleccion();
+    EXPECT_EQ(g().mostrados.size(), antes);
 }
 
 TEST_F(VentanaListadoPrueba, TextExportOffersTheWindowsNameAndWritesRowsAndCounter)
