@@ -167,25 +167,6 @@ struct Documento {
     std::int8_t moneda;
 };
 
-// A line read, with the values it shows as they are rounded; where its row goes is its article's
-// place, its kind's, newest document first, then the order the file keeps.
-struct Linea {
-    std::int32_t articulo;
-    std::int32_t tipo;
-    qint64 numero;
-    std::int32_t documento;
-    double cantidad, precio, coste, importe;
-
-    bool operator<(const Linea& o) const
-    {
-        if (articulo != o.articulo)
-            return articulo < o.articulo;
-        if (tipo != o.tipo)
-            return tipo < o.tipo;
-        return numero > o.numero;
-    }
-};
-
 // "dd-mm-yyyy" of a stored ISO date ("yyyy-MM-dd", with or without a time); "" for none.
 QString fecha_mostrada(std::string_view iso)
 {
@@ -204,18 +185,21 @@ QString fecha_mostrada(std::string_view iso)
 // them share the pool's texts.
 class Textos {
 public:
-    Textos() { pool_.emplace_back(); }  // 0: the empty text
+    Textos() { nuevo(QString()); }  // 0: the empty text
 
     std::vector<QString> suelta() { return std::move(pool_); }
-    std::int32_t nuevo(QString texto)
+    std::int32_t nuevo(QString texto, double valor = 0)
     {
         pool_.push_back(std::move(texto));
+        valores_.push_back(valor);
         return std::int32_t(pool_.size() - 1);
     }
+    // The number a text of `numero` was made from (0 for the empty text).
+    double valor(std::int32_t i) const { return valores_[size_t(i)]; }
     // A number as shown for its kind (-, pesetas, euros, quantities); -0 keeps its own text.
     std::int32_t numero(double v, int tipo)
     {
-        const auto hacer = [&] { return nuevo(formatea(v, tipo)); };
+        const auto hacer = [&] { return nuevo(formatea(v, tipo), v); };
         if (v == 0 && std::signbit(v)) {
             std::int32_t& hecho = ceros_negativos_[size_t(tipo)];
             return hecho > 0 ? hecho : (hecho = hacer());
@@ -234,6 +218,7 @@ public:
 
 private:
     std::vector<QString> pool_;
+    std::vector<double> valores_;
     std::array<TablaPlana<double>, 4> numeros_;
     std::array<std::int32_t, 4> ceros_negativos_{};
     TablaPlana<std::string> fechas_;
@@ -252,17 +237,17 @@ struct Fila {
 // The rows of the report, each cell's text made when it is asked for.
 class FilasVentas : public OrigenFilas {
 public:
-    FilasVentas(std::vector<Fila> filas, std::vector<Documento> documentos, std::vector<QString> textos,
-                std::vector<QString> articulos, QStringList tipos)
-        : filas_(std::move(filas)), documentos_(std::move(documentos)), textos_(std::move(textos)),
-          articulos_(std::move(articulos)), tipos_(std::move(tipos))
+    FilasVentas(std::vector<Fila> lineas, std::vector<Fila> subtotales, std::vector<std::int32_t> orden,
+                std::vector<Documento> documentos, std::vector<QString> textos, std::vector<QString> articulos, QStringList tipos)
+        : lineas_(std::move(lineas)), subtotales_(std::move(subtotales)), orden_(std::move(orden)),
+          documentos_(std::move(documentos)), textos_(std::move(textos)), articulos_(std::move(articulos)), tipos_(std::move(tipos))
     {
     }
 
-    int filas() const override { return int(filas_.size()); }
+    int filas() const override { return int(orden_.size()); }
     QString celda(int fila, int columna) const override
     {
-        const Fila& f = filas_[size_t(fila)];
+        const Fila& f = de(fila);
         if (columna >= 5)
             return columna < 11 ? textos_[size_t(f.valores[size_t(columna - 5)])] : QString();
         if (columna == 4)
@@ -279,7 +264,7 @@ public:
     }
     QVariant clave(int fila) const override
     {
-        const Fila& f = filas_[size_t(fila)];
+        const Fila& f = de(fila);
         if (f.documento == Fila::Subtotal)
             return {};
         const Documento& d = documentos_[size_t(f.documento)];
@@ -287,7 +272,14 @@ public:
     }
 
 private:
-    std::vector<Fila> filas_;
+    const Fila& de(int fila) const
+    {
+        const std::int32_t i = orden_[size_t(fila)];
+        return i >= 0 ? lineas_[size_t(i)] : subtotales_[size_t(-1 - i)];
+    }
+
+    std::vector<Fila> lineas_, subtotales_;
+    std::vector<std::int32_t> orden_;  // row -> a line, or a subtotal k as -1 - k
     std::vector<Documento> documentos_;
     std::vector<QString> textos_, articulos_;
     QStringList tipos_;
@@ -371,7 +363,12 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
     };
 
     std::vector<Documento> documentos;
-    std::vector<Linea> lineas;
+    std::vector<Fila> lineas;  // each line's row, in the order read
+    // Every line of the file is a row unless a range narrows them: room for them all at once, as
+    // growing a vector of a million rows touches twice their memory.
+    if (limite.articulo.isEmpty() && limite.lineas.isEmpty())
+        lineas.reserve(size_t(avance.total()));
+    std::vector<std::int32_t> por_articulo(size_t(articulos.cuantos()), 0);  // lines kept, by article
     for (size_t k = 0; k < tipos.size(); ++k) {
         Sentencia s(db, sql_lineas(*tipos[k], venta, condiciones));
         s.enlaza(valores);
@@ -394,73 +391,104 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
                 documento = static_cast<std::int32_t>(documentos.size() - 1);
                 numero_previo = numero;
             }
+            // The row's values as shown, each rounded before it takes part in a product or a
+            // difference; the sums take them back from the shared texts.
             const int m = documentos.back().moneda;
-            lineas.push_back({a, static_cast<std::int32_t>(k), numero, documento, redondea_como(s.real(CCan), Cantidades),
-                              s.real(CPre), redondea_como(s.real(CCos), m), redondea_como(s.real(CImp), m)});
+            const double cantidad = redondea_como(s.real(CCan), Cantidades);
+            const double importe = redondea_como(s.real(CImp), m);
+            Fila f{documento, std::int32_t(a), {textos.numero(cantidad, Cantidades), textos.numero(s.real(CPre), m), textos.numero(importe, m), 0, 0, 0}};
+            if (venta) {
+                const double coste = redondea_como(s.real(CCos), m);
+                const double im_coste = redondea_como(cantidad * coste, m);
+                f.valores[3] = textos.numero(coste, m);
+                f.valores[4] = textos.numero(im_coste, m);
+                f.valores[5] = textos.numero(redondea_como(importe - im_coste, m), m);
+            }
+            ++por_articulo[size_t(a)];
+            lineas.push_back(f);
         }
         avance.tipo_leido();
     }
-    std::stable_sort(lineas.begin(), lineas.end());
+    // The lines article by article as places among them, each article's in the order read (one
+    // pass), then each article's few put in order: its kinds in the order read, each newest
+    // document first, one document's lines as the file keeps them.
+    std::vector<std::int32_t> inicio(por_articulo.size() + 1, 0);
+    for (size_t a = 0; a < por_articulo.size(); ++a)
+        inicio[a + 1] = inicio[a] + por_articulo[a];
+    std::vector<std::int32_t> orden(lineas.size());
+    {
+        std::vector<std::int32_t> sitio(inicio.begin(), inicio.end() - 1);
+        for (size_t i = 0; i < lineas.size(); ++i)
+            orden[size_t(sitio[size_t(lineas[i].articulo)]++)] = std::int32_t(i);
+    }
+    const auto antes = [&](std::int32_t i, std::int32_t j) {
+        const Documento& x = documentos[size_t(lineas[size_t(i)].documento)];
+        const Documento& y = documentos[size_t(lineas[size_t(j)].documento)];
+        return x.tipo != y.tipo ? x.tipo < y.tipo : x.numero > y.numero;
+    };
+    for (size_t a = 0; a < por_articulo.size(); ++a)
+        if (por_articulo[a] > 1)
+            std::stable_sort(orden.begin() + inicio[a], orden.begin() + inicio[a + 1], antes);
 
-    // Rows, subtotals and sums in the order shown, each line added as it is shown.
-    std::vector<Fila> filas;
-    filas.reserve(p.solo_subtotales ? size_t(articulos.cuantos()) : lineas.size() + size_t(articulos.cuantos()));
+    // Rows, subtotals and sums in the order shown, each line added as it is shown. A row is a
+    // line's place among the lines, or a subtotal's k as -1 - k.
+    std::vector<std::int32_t> mostradas;
+    mostradas.reserve(p.solo_subtotales ? size_t(articulos.cuantos()) : lineas.size() + size_t(articulos.cuantos()));
+    std::vector<Fila> subtotales;
     Sumas suma_total;
-    size_t i = 0;
-    while (i < lineas.size()) {
-        const int a = lineas[i].articulo;
+    for (size_t a = 0; a < por_articulo.size(); ++a) {
+        if (por_articulo[a] == 0)
+            continue;
         Sumas articulo;
-        for (; i < lineas.size() && lineas[i].articulo == a; ++i) {
-            const Linea& l = lineas[i];
+        for (std::int32_t i = inicio[a]; i < inicio[a + 1]; ++i) {
+            const Fila& l = lineas[size_t(orden[size_t(i)])];
             const int m = documentos[size_t(l.documento)].moneda;
-            const double im_coste = redondea_como(l.cantidad * l.coste, m);
-            const double beneficio = redondea_como(l.importe - im_coste, m);
+            const double importe = textos.valor(l.valores[2]);
             // Added in the principal currency: a document kept in the other one converted first.
-            articulo.cantidad += l.cantidad;
+            articulo.cantidad += textos.valor(l.valores[0]);
             if (m == principal) {
-                articulo.importe += l.importe;
+                articulo.importe += importe;
                 if (venta) {
-                    articulo.coste += im_coste;
-                    articulo.beneficio += beneficio;
+                    articulo.coste += textos.valor(l.valores[4]);
+                    articulo.beneficio += textos.valor(l.valores[5]);
                 }
             } else {
-                articulo.importe += convierte(l.importe, m, principal);
+                articulo.importe += convierte(importe, m, principal);
                 if (venta) {
-                    articulo.coste += convierte(im_coste, m, principal);
-                    articulo.beneficio += convierte(beneficio, m, principal);
+                    articulo.coste += convierte(textos.valor(l.valores[4]), m, principal);
+                    articulo.beneficio += convierte(textos.valor(l.valores[5]), m, principal);
                 }
             }
-            if (p.solo_subtotales)
-                continue;
-            Fila f{l.documento, a, {textos.numero(l.cantidad, Cantidades), textos.numero(l.precio, m), textos.numero(l.importe, m), 0, 0, 0}};
-            if (venta)
-                f.valores = {f.valores[0], f.valores[1], f.valores[2], textos.numero(l.coste, m), textos.numero(im_coste, m),
-                             textos.numero(beneficio, m)};
-            filas.push_back(f);
+            if (!p.solo_subtotales)
+                mostradas.push_back(orden[size_t(i)]);
         }
         // A sale and its return add up to nothing: no subtotal, though their rows stay.
         if (redondea_como(articulo.cantidad, Cantidades) != 0 || redondea_como(articulo.importe, principal) != 0) {
-            Fila f{Fila::Subtotal, a, {textos.numero(articulo.cantidad, Cantidades), 0, textos.numero(articulo.importe, principal), 0, 0, 0}};
+            Fila f{Fila::Subtotal, std::int32_t(a), {textos.numero(articulo.cantidad, Cantidades), 0, textos.numero(articulo.importe, principal), 0, 0, 0}};
             if (venta) {
                 f.valores[4] = textos.numero(articulo.coste, principal);
                 f.valores[5] = textos.numero(articulo.beneficio, principal);
             }
-            r.subtotales.push_back(static_cast<int>(filas.size()));
-            filas.push_back(f);
+            r.subtotales.push_back(static_cast<int>(mostradas.size()));
+            mostradas.push_back(-1 - std::int32_t(subtotales.size()));
+            subtotales.push_back(f);
         }
         suma_total.suma(articulo);
     }
+    const size_t leidas = lineas.size();
+    if (p.solo_subtotales)
+        std::vector<Fila>().swap(lineas);
 
     r.suma_cantidad = formatea(suma_total.cantidad, Cantidades);
     r.suma_importe = formatea(suma_total.importe, principal);
     r.suma_coste = formatea(suma_total.coste, principal);
     r.suma_beneficio = formatea(suma_total.beneficio, principal);
-    r.contador = QStringLiteral("Documentos listados: ") + QString::number(p.solo_subtotales ? 0 : lineas.size());
+    r.contador = QStringLiteral("Documentos listados: ") + QString::number(p.solo_subtotales ? 0 : leidas);
     QStringList nombres;
     for (const TipoDocumento* t : tipos)
         nombres << t->nombre;
-    r.filas.origen = std::make_shared<FilasVentas>(std::move(filas), std::move(documentos), textos.suelta(), articulos.suelta(),
-                                                   std::move(nombres));
+    r.filas.origen = std::make_shared<FilasVentas>(std::move(lineas), std::move(subtotales), std::move(mostradas), std::move(documentos),
+                                                   textos.suelta(), articulos.suelta(), std::move(nombres));
     avance.fin();
     return r;
 }
