@@ -55,12 +55,16 @@ QString blancos(int n)
 // character that would break the line. Null when there is none.
 QChar caracter_ajeno(const QString& texto)
 {
-    QStringEncoder cp1252("windows-1252");
+    // A character is kept when it comes back from the code page as it went in: the encoder puts
+    // "?" for what it lacks without always saying so.
     for (const QChar c : texto) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c.isSurrogate())
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u < 0xa0) || c.isSurrogate())
             return c;
-        (void)cp1252.encode(QString(c));
-        if (cp1252.hasError())
+        QStringEncoder ida("windows-1252");
+        QStringDecoder vuelta("windows-1252");
+        const QByteArray b = ida.encode(QString(c));
+        if (ida.hasError() || b.size() != 1 || QString(vuelta.decode(b)) != QString(c))
             return c;
     }
     return {};
@@ -68,7 +72,8 @@ QChar caracter_ajeno(const QString& texto)
 
 QString nombre_caracter(QChar c)
 {
-    return c.unicode() < 0x20 || c.unicode() == 0x7f || c.isSurrogate()
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7f && u < 0xa0) || c.isSurrogate()
                ? QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper()
                : QStringLiteral("\"%1\"").arg(c);
 }
