@@ -206,8 +206,6 @@ FicheroNorma19 compone_norma19(QSqlDatabase db, const OrdenNorma19& orden)
         for (const QString& t : {nombre, cuenta, concepto})
             if (const QChar c = caracter_ajeno(t); !c.isNull())
                 return rechaza(QStringLiteral("lleva el carácter %1, que el fichero no admite").arg(nombre_caracter(c)));
-        if (concepto.size() > 48)
-            return rechaza(QStringLiteral("tiene un número de factura que no cabe en el concepto"));
         suma += importe;
         if (suma > TopeDiezCifras)
             return rechaza(QStringLiteral("lleva la suma de los importes a más de diez cifras"));
