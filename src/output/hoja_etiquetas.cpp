@@ -7,6 +7,16 @@
 
 namespace tpv {
 
+QFont HojaEtiquetas::fuente_etiqueta() const
+{
+    QFont f(fuente);
+    f.setPointSizeF(puntos);
+    f.setBold(negrita);
+    f.setItalic(cursiva);
+    f.setUnderline(subrayado);
+    return f;
+}
+
 LineasEtiqueta::LineasEtiqueta(SuperficieImpresion& s, QRectF interior, QFont fuente, double arriba_cm,
                                bool primera_siempre)
     : s_(s), interior_(interior), fuente_(std::move(fuente)), arriba_(arriba_cm), primera_(primera_siempre)

@@ -33,15 +33,6 @@ QRectF HojaEtiquetas::interior(int fila, int columna) const
     return celda(fila, columna).adjusted(interior_izquierdo / 10, interior_superior / 10, -interior_derecho / 10,
                                          -interior_inferior / 10);
 }
-QFont HojaEtiquetas::fuente_etiqueta() const
-{
-    QFont f(fuente);
-    f.setPointSizeF(puntos);
-    f.setBold(negrita);
-    f.setItalic(cursiva);
-    f.setUnderline(subrayado);
-    return f;
-}
 HojaEtiquetas lee_hoja_etiquetas()
 {
     HojaEtiquetas h;

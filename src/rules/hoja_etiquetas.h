@@ -1,9 +1,10 @@
 #pragma once
 // Placeholder of the label sheet until its own branch is merged.
-#include <QFont>
 #include <QRectF>
 #include <QString>
 #include <vector>
+
+class QFont;
 
 namespace tpv {
 
