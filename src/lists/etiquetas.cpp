@@ -4,6 +4,7 @@
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "masters/piezas_ficha.h"
+#include "options/opciones_etiquetas.h"
 #include "output/etiqueta_direccion.h"
 #include "output/hoja_etiquetas.h"
 #include "platform/dialogos.h"
@@ -24,7 +25,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDialog>
 #include <QDir>
 #include <QEvent>
 #include <QFocusEvent>
@@ -417,9 +417,7 @@ void frmEtiquetas::elige_carpeta()
 
 void frmEtiquetas::abre_opciones()
 {
-    std::unique_ptr<QWidget> w(crea_ventana(QStringLiteral("frmOpcionesEtiquetas")));
-    if (auto* d = qobject_cast<QDialog*>(w.get()))
-        dialogos().ejecuta(*d);
+    abre_opciones_etiquetas(this);
 }
 
 void frmEtiquetas::propiedades()
