@@ -69,6 +69,12 @@ QString carpeta_por_defecto()
     return QDir::toNativeSeparators(QDir::homePath());
 }
 
+// The main currency's kind, as the currency label beside "Moneda:" names it.
+int moneda_principal()
+{
+    return vp().MonedaPrincipal == 1 ? TipoFormato::Pesetas : TipoFormato::Euros;
+}
+
 EmisorBanco& emisor()
 {
     static EmisorBanco e = emite_fichero_banco;
@@ -299,21 +305,6 @@ void frmEtiquetas::limpia_campos()
     nombres_[2]->clear();
 }
 
-void frmEtiquetas::carga_impresoras()
-{
-    impresora_->clear();
-    const QStringList lista = impresoras_disponibles();
-    impresora_->addItems(lista);
-    propiedades_->setEnabled(!lista.isEmpty());
-    if (lista.isEmpty())
-        return;
-    // The current printer's entry (the last of several of that name), else the first, which
-    // becomes the current one as choosing it would.
-    const int i = std::max<int>(0, int(lista.lastIndexOf(impresora_actual())));
-    impresora_->setCurrentIndex(i);
-    selecciona_impresora(lista[i]);
-}
-
 void frmEtiquetas::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
@@ -332,7 +323,7 @@ void frmEtiquetas::showEvent(QShowEvent* e)
         limpia_campos();
         for (int i : {0, 3, 4})
             campos_[size_t(i)]->setText(QStringLiteral("1"));
-        carga_impresoras();
+        carga_impresoras(impresora_, propiedades_);
         carpeta_guardada();
     } catch (const std::exception& ex) {
         cargado_ = false;
@@ -388,7 +379,7 @@ void frmEtiquetas::busca_nombre(int i)
     const QString codigo = campos_[size_t(i)]->text();
     ejecuta_comando([&] {
         if (modo_banco())
-            nombres_[size_t(i)]->setText(descripcion_recibo(base_datos(), a_largo(codigo), vp().MonedaPrincipal));
+            nombres_[size_t(i)]->setText(descripcion_recibo(base_datos(), a_largo(codigo), moneda_principal()));
         else
             nombres_[size_t(i)]->setText(descripcion_codigo(tabla, codigo, campo_nombre_etiqueta(tabla), false, true));
     });

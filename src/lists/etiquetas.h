@@ -78,7 +78,6 @@ private:
     void construye();
     void inicio_formulario();
     void limpia_campos();
-    void carga_impresoras();
     void activada();
     void carpeta_guardada();
     void busca_nombre(int i);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QKeyEvent;
 class QWidget;
 
@@ -28,5 +29,10 @@ bool atiende_tecla_listado(const QKeyEvent* e, const MandosListado& mandos);
 // printing to a file); the printer picked there becomes the current one. True when the dialog
 // was accepted on a printer the program can print on.
 bool propiedades_impresora(QWidget* padre);
+
+// Fills a window's printer list with the system's printers and enables its "Propiedades" button
+// when there is any; the current printer's entry is chosen (the last of several of that name),
+// else the first, which becomes the current printer as choosing it would.
+void carga_impresoras(QComboBox* lista, QWidget* propiedades);
 
 }  // namespace tpv
