@@ -198,7 +198,8 @@ void frmEtiquetas::construye()
     situa(propiedades_, 3210, 1995, 330, 315);
     connect(propiedades_, &QToolButton::clicked, this, &frmEtiquetas::propiedades);
     situa(rotulo(61, QStringLiteral("Carpeta Destino:")), 180, 1755, 1500);
-    situa(caja(5, 40), 180, 1995, 4800);
+    // The folder box takes 40 characters from the keyboard but never cuts a longer stored folder.
+    situa(caja(5, 32767), 180, 1995, 4800);
     abrir_ = boton(QStringLiteral("btnAbrir5"), QStringLiteral("folder-open"), QStringLiteral("Busca una carpeta como destino de la emisión"));
     situa(abrir_, 5010, 1995, 330, 315);
     connect(abrir_, &QToolButton::clicked, this, &frmEtiquetas::elige_carpeta);
@@ -539,6 +540,8 @@ bool frmEtiquetas::eventFilter(QObject* objeto, QEvent* evento)
         // Copies, range, row and column take digits only.
         if (caja && std::find(campos_.begin(), campos_.begin() + 5, caja) != campos_.begin() + 5 &&
             filtra_tecla(caja, e, FiltroTeclas::Digitos))
+            return true;
+        if (caja == campos_[5] && supera_largo(caja, e, 40))
             return true;
         break;
     }
