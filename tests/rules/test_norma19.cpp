@@ -1,0 +1,299 @@
+// The bank direct-debit file: every record against one laid out by hand, field by field, from
+// the format's tables; the other currency converted; each receipt the format has no room for
+// refused by number; and the file put in place only whole, private to its owner.
+#include "rules/norma19.h"
+
+#include "base/variables.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "support/empresa_prueba.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+
+namespace tpv {
+namespace {
+
+QByteArray sp(int n)
+{
+    return QByteArray(n, ' ');
+}
+
+// The lines of a file as the test expects them, each checked to be 162 bytes, joined by CR LF.
+QByteArray fichero(const QList<QByteArray>& lineas)
+{
+    QByteArray r;
+    for (const QByteArray& l : lineas) {
+        EXPECT_EQ(l.size(), 162) << l.constData();
+        r += l + "\r\n";
+    }
+    return r;
+}
+
+class Norma19 : public prueba::EmpresaAbierta {
+protected:
+    void SetUp() override
+    {
+        EmpresaAbierta::SetUp();
+        VariablesPublicas& v = vp();
+        v.MonedaPrincipal = 2;
+        v.DecimalesEuros = 2;
+        v.DecimalesPesetas = 0;
+        v.RelacionMonedas = 166.386f;
+        // "Papelería Núñez, S.L." with its accents: Windows-1252 keeps each in one byte.
+        inserta(QStringLiteral("Datos Empresa"), {{QStringLiteral("Nombre"), QStringLiteral("Papelería Núñez, S.L.")},
+                                                  {QStringLiteral("NIF"), QStringLiteral("B12345678")}});
+    }
+
+    static void recibo(int numero, int cliente, double importe, int moneda, const QString& estado,
+                       const QVariantMap& otros = {})
+    {
+        QVariantMap v = otros;
+        v.insert(QStringLiteral("Numero Recibo"), numero);
+        v.insert(QStringLiteral("Cliente"), cliente);
+        v.insert(QStringLiteral("Importe"), importe);
+        v.insert(QStringLiteral("Moneda"), moneda);
+        if (!estado.isNull())
+            v.insert(QStringLiteral("Estado"), estado);
+        inserta(QStringLiteral("Recibos de Clientes"), v);
+    }
+    static QVariantMap banco(const char* entidad, const char* sucursal, const char* dc, const char* cuenta,
+                             QVariantMap otros = {})
+    {
+        otros.insert(QStringLiteral("Entidad"), QString::fromLatin1(entidad));
+        otros.insert(QStringLiteral("Sucursal"), QString::fromLatin1(sucursal));
+        otros.insert(QStringLiteral("DC"), QString::fromLatin1(dc));
+        otros.insert(QStringLiteral("Cuenta"), QString::fromLatin1(cuenta));
+        return otros;
+    }
+
+    static OrdenNorma19 orden(int desde, int hasta, const QString& estado)
+    {
+        OrdenNorma19 o;
+        o.desde = desde;
+        o.hasta = hasta;
+        o.estado = estado;
+        o.pesetas = norma19_en_pesetas();
+        o.fecha = QDate(2026, 3, 7);
+        o.cuenta = {QStringLiteral("2100"), QStringLiteral("0418"), QStringLiteral("45"), QStringLiteral("0200051332")};
+        return o;
+    }
+    static FicheroNorma19 compone(int desde, int hasta, const QString& estado)
+    {
+        return compone_norma19(base_datos(), orden(desde, hasta, estado));
+    }
+
+    // Receipts 3 to 7 in the range 3..8, one beyond it, and the customers they name.
+    static void recibos_habituales()
+    {
+        inserta_parte(QStringLiteral("Clientes"), 12, QStringLiteral("Ana Pérez Gómez"));
+        inserta_parte(QStringLiteral("Clientes"), 5, QStringLiteral("Distribuciones y Suministros del Mediterráneo S.A."));
+        // Created out of number order: the file takes them by number.
+        recibo(7, 12, 12.5, 2, QStringLiteral("Pendiente"),
+               banco("0049", "1500", "05", "1234567890", {{QStringLiteral("Factura"), 345}}));
+        recibo(10, 12, 99, 2, QStringLiteral("Pendiente"));  // beyond the range
+        recibo(3, 5, 30.1, 2, QStringLiteral("Pagado"), {{QStringLiteral("Factura"), 12}});
+        recibo(5, 99, 40, 2, QStringLiteral("Pendiente"), banco("0182", "", "", "12"));  // customer 99 does not exist
+        recibo(4, 12, 1, 2, QString());                                                // no state
+        recibo(6, 12, 2, 2, QStringLiteral("pendiente"));                              // not exactly "Pendiente"
+    }
+
+    // The amounts (positions 89-98) of the individual records, in file order.
+    static QList<QByteArray> importes(const QByteArray& bytes)
+    {
+        QList<QByteArray> r;
+        for (const QByteArray& l : bytes.split('\n'))
+            if (l.mid(1, 3) == "680")
+                r << l.mid(88, 10);
+        return r;
+    }
+};
+
+const QByteArray Id = "B12345678000";
+const QByteArray Fecha = "070326";
+// "Papelería Núñez, S.L." in Windows-1252, filled to 40.
+const QByteArray NombreEmpresa = QByteArray("Papeler\xed" "a N\xfa\xf1" "ez, S.L.") + sp(19);
+
+TEST_F(Norma19, EveryRecordMatchesTheOneLaidOutByHand)
+{
+    recibos_habituales();
+    const FicheroNorma19 f = compone(3, 8, QStringLiteral("Todos"));
+    ASSERT_TRUE(f.valido()) << f.error.toStdString();
+    const QByteArray esperado = fichero({
+        // presenter: code, id, date, free 6, name 40, free 20, entity, office, free 66
+        "5180" + Id + Fecha + sp(6) + NombreEmpresa + sp(20) + "2100" + "0418" + sp(66),
+        // ordering party: code, id, date, charge date, name, account 4+4+2+10, free 8, "02", free 64
+        "5380" + Id + Fecha + Fecha + NombreEmpresa + "2100" + "0418" + "45" + "0200051332" + sp(8) + "02" + sp(64),
+        // debits: code, id, "000000"+customer, holder 40, account 20, amount 10, free 16, concept 48
+        "5680" + Id + "000000000005" + "Distribuciones y Suministros del Mediter" + sp(20) + "0000003010" + sp(16) +
+            "FACTURA N. 12" + sp(35),
+        "5680" + Id + "000000000012" + "Ana P\xe9rez G\xf3mez" + sp(25) + sp(20) + "0000000100" + sp(16) + "FACTURA N. " +
+            sp(37),
+        "5680" + Id + "000000000099" + sp(40) + "0182" + sp(4) + sp(2) + "12" + sp(8) + "0000004000" + sp(16) +
+            "FACTURA N. " + sp(37),
+        "5680" + Id + "000000000012" + "Ana P\xe9rez G\xf3mez" + sp(25) + sp(20) + "0000000200" + sp(16) + "FACTURA N. " +
+            sp(37),
+        "5680" + Id + "000000000012" + "Ana P\xe9rez G\xf3mez" + sp(25) + "0049" + "1500" + "05" + "1234567890" +
+            "0000001250" + sp(16) + "FACTURA N. 345" + sp(34),
+        // ordering-party total: code, id, free 72, sum, free 6, debits, records (debits + 2), free 38
+        "5880" + Id + sp(72) + "0000008560" + sp(6) + "0000000005" + "0000000007" + sp(38),
+        // general total: code, id, free 52, "0001", free 16, sum, free 6, debits, records (debits + 4), free 38
+        "5980" + Id + sp(52) + "0001" + sp(16) + "0000008560" + sp(6) + "0000000005" + "0000000009" + sp(38),
+    });
+    EXPECT_EQ(f.bytes, esperado);
+    EXPECT_EQ(f.recibos, 5);
+    EXPECT_EQ(f.suma, 8560);
+}
+
+TEST_F(Norma19, TheStateFilterTakesExactlyThatState)
+{
+    recibos_habituales();
+    const struct {
+        const char* estado;
+        QList<QByteArray> importes;
+    } casos[] = {
+        {"Todos", {"0000003010", "0000000100", "0000004000", "0000000200", "0000001250"}},
+        {"Pendiente", {"0000004000", "0000001250"}},
+        {"Pagado", {"0000003010"}},
+    };
+    for (const auto& c : casos) {
+        const FicheroNorma19 f = compone(3, 8, QString::fromLatin1(c.estado));
+        ASSERT_TRUE(f.valido()) << f.error.toStdString();
+        EXPECT_EQ(importes(f.bytes), c.importes) << c.estado;
+    }
+}
+
+TEST_F(Norma19, ARangeWithoutReceiptsStillGivesTheFourRecords)
+{
+    recibos_habituales();
+    const FicheroNorma19 f = compone(11, 20, QStringLiteral("Todos"));
+    ASSERT_TRUE(f.valido()) << f.error.toStdString();
+    const QList<QByteArray> l = f.bytes.split('\n');
+    ASSERT_EQ(l.size(), 5);  // four lines and nothing after the last CR LF
+    EXPECT_TRUE(l[4].isEmpty());
+    EXPECT_EQ(l[2], "5880" + Id + sp(72) + "0000000000" + sp(6) + "0000000000" + "0000000002" + sp(38) + "\r");
+    EXPECT_EQ(l[3], "5980" + Id + sp(52) + "0001" + sp(16) + "0000000000" + sp(6) + "0000000000" + "0000000004" + sp(38) +
+                        "\r");
+}
+
+TEST_F(Norma19, AReceiptInTheOtherCurrencyIsConvertedToTheFiles)
+{
+    // 1.000 pesetas are 6,01 euros in a euro file; 6,01 euros are 1.000 pesetas in a peseta file.
+    recibo(1, 12, 1000, 1, QStringLiteral("Pendiente"));
+    recibo(2, 12, 6.01, 2, QStringLiteral("Pendiente"));
+    recibo(3, 12, 1234, 1, QStringLiteral("Pendiente"));
+    FicheroNorma19 f = compone(1, 3, QStringLiteral("Todos"));
+    ASSERT_TRUE(f.valido()) << f.error.toStdString();
+    EXPECT_EQ(importes(f.bytes), (QList<QByteArray>{"0000000601", "0000000601", "0000000742"}));
+
+    vp().MonedaPrincipal = 1;
+    f = compone(1, 3, QStringLiteral("Todos"));
+    ASSERT_TRUE(f.valido()) << f.error.toStdString();
+    EXPECT_EQ(importes(f.bytes), (QList<QByteArray>{"0000001000", "0000001000", "0000001234"}));
+    QList<QByteArray> codigos;
+    for (const QByteArray& l : f.bytes.split('\n'))
+        if (!l.isEmpty())
+            codigos << l.left(4);
+    EXPECT_EQ(codigos, (QList<QByteArray>{"0180", "0380", "0680", "0680", "0680", "0880", "0980"}));
+}
+
+TEST_F(Norma19, WhatARecordHasNoRoomForStopsTheRunNamingTheReceipt)
+{
+    const struct {
+        const char* caso;
+        std::function<void()> prepara;
+        const char* dice;
+    } casos[] = {
+        {"negative", [] { recibo(4, 12, -5, 2, QStringLiteral("Pendiente")); }, "El recibo 4 tiene un importe negativo"},
+        {"eleven digits", [] { recibo(4, 12, 100000000, 2, QStringLiteral("Pendiente")); },
+         "El recibo 4 tiene un importe de más de diez cifras"},
+        {"customer code", [] { recibo(4, 1234567, 5, 2, QStringLiteral("Pendiente")); }, "El recibo 4 es del cliente 1234567"},
+        {"sum", [] {
+             recibo(3, 12, 60000000, 2, QStringLiteral("Pendiente"));
+             recibo(4, 12, 60000000, 2, QStringLiteral("Pendiente"));
+         },
+         "El recibo 4 lleva la suma de los importes a más de diez cifras"},
+        {"character outside the code page", [] {
+             inserta_parte(QStringLiteral("Clientes"), 7, QStringLiteral("Łukasz Wąs"));
+             recibo(4, 7, 5, 2, QStringLiteral("Pendiente"));
+         },
+         "El recibo 4 lleva el carácter \"Ł\""},
+        {"line break in a name", [] {
+             inserta_parte(QStringLiteral("Clientes"), 7, QStringLiteral("Ana\nPérez"));
+             recibo(4, 7, 5, 2, QStringLiteral("Pendiente"));
+         },
+         "El recibo 4 lleva el carácter U+000A"},
+    };
+    for (const auto& c : casos) {
+        ejecuta(base_datos(), QStringLiteral("DELETE FROM \"Recibos de Clientes\""));
+        ejecuta(base_datos(), QStringLiteral("DELETE FROM \"Clientes\""));
+        recibo(2, 12, 10, 2, QStringLiteral("Pendiente"));  // a good receipt before the bad one
+        c.prepara();
+        const FicheroNorma19 f = compone(1, 9, QStringLiteral("Todos"));
+        EXPECT_FALSE(f.valido()) << c.caso;
+        EXPECT_TRUE(f.bytes.isEmpty()) << c.caso;
+        EXPECT_TRUE(f.error.startsWith(QString::fromUtf8(c.dice))) << c.caso << ": " << f.error.toStdString();
+    }
+}
+
+class EscrituraNorma19 : public ::testing::Test {
+protected:
+    QTemporaryDir carpeta;
+    QString destino() const { return QDir(carpeta.path()).filePath(QStringLiteral("CSB19_80")); }
+    static QByteArray lee(const QString& ruta)
+    {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList entradas() const
+    {
+        return QDir(carpeta.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+};
+
+TEST_F(EscrituraNorma19, PutsTheWholeFileInPlacePrivateAndReplacesTheEarlierOne)
+{
+    ASSERT_EQ(escribe_norma19(carpeta.path(), "primero\r\n"), QString());
+    ASSERT_EQ(escribe_norma19(carpeta.path() + QStringLiteral("/"), "segundo\r\n"), QString());
+    EXPECT_EQ(lee(destino()), "segundo\r\n");
+    EXPECT_EQ(entradas(), QStringList{QStringLiteral("CSB19_80")});  // no temporary file left
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(destino()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST_F(EscrituraNorma19, AFolderThatCannotTakeTheFileLeavesNothingBehind)
+{
+    // The name taken by a folder that is not empty: the rename into place fails.
+    ASSERT_TRUE(QDir(carpeta.path()).mkpath(QStringLiteral("CSB19_80/dentro")));
+    EXPECT_TRUE(escribe_norma19(carpeta.path(), "nuevo").startsWith(QStringLiteral("No se ha podido escribir")));
+    EXPECT_EQ(entradas(), QStringList{QStringLiteral("CSB19_80")});
+    EXPECT_TRUE(QFileInfo(destino() + QStringLiteral("/dentro")).isDir());
+
+    // A folder nobody may create files in, whoever runs the test.
+    EXPECT_TRUE(escribe_norma19(QStringLiteral("/proc"), "nuevo").startsWith(QStringLiteral("No se ha podido escribir")));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/CSB19_80")));
+}
+
+TEST_F(EscrituraNorma19, AnEmptyOrMissingFolderIsRefusedBeforeAnythingIsWritten)
+{
+    EXPECT_EQ(comprueba_carpeta_norma19(QString()), QStringLiteral("Debe especificar una carpeta de destino."));
+    const QString falta = QDir(carpeta.path()).filePath(QStringLiteral("no_esta"));
+    EXPECT_EQ(escribe_norma19(falta, "x"), QStringLiteral("No existe la carpeta de destino \"%1\".").arg(falta));
+    QFile f(QDir(carpeta.path()).filePath(QStringLiteral("fichero")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_FALSE(comprueba_carpeta_norma19(f.fileName()).isEmpty());  // a file is no folder
+    EXPECT_EQ(entradas(), QStringList{QStringLiteral("fichero")});
+}
+
+}  // namespace
+}  // namespace tpv
