@@ -12,6 +12,7 @@
 #include "documents/facturar_albaranes.h"
 #include "documents/servir_pedidos.h"
 #include "lists/listados.h"
+#include "lists/etiquetas.h"
 #include "lists/seleccion_talla.h"
 #include "lists/seleccion_ventas.h"
 #include "masters/registro_empresas.h"
@@ -52,6 +53,7 @@ void conecta_subsistemas(frmTPV* principal)
     registra_ventana_facturas_compra();
     registra_ventanas_servir_pedidos();
     registra_ventanas_facturar_albaranes();
+    registra_ventana_etiquetas();
     registra_ventana_seleccion_talla();
     registra_ventana_listados();
     principal->comandos().conecta(ComandoCopiasSeguridad, [](frmTPV&) { muestra_copias_seguridad(); });

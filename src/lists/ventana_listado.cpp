@@ -190,17 +190,7 @@ void VentanaListado::showEvent(QShowEvent* e)
 
 void VentanaListado::carga_impresoras()
 {
-    impresora_->clear();
-    const QStringList lista = impresoras_disponibles();
-    impresora_->addItems(lista);
-    propiedades_->setEnabled(!lista.isEmpty());
-    if (lista.isEmpty())
-        return;
-    // The current printer's entry (the last of several of that name), else the first, which
-    // becomes the current one as choosing it would.
-    const int i = std::max<int>(0, int(lista.lastIndexOf(impresora_actual())));
-    impresora_->setCurrentIndex(i);
-    selecciona_impresora(lista[i]);
+    tpv::carga_impresoras(impresora_, propiedades_);
 }
 
 void VentanaListado::propiedades_impresora()

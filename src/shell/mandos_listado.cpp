@@ -7,6 +7,7 @@
 #include "shell/formularios.h"
 
 #include <QGuiApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
@@ -96,6 +97,17 @@ bool carga_ventana_listado(QWidget* ventana, QSize minimo, const std::function<v
         informa_error(ex);
         return false;
     }
+void carga_impresoras(QComboBox* lista, QWidget* propiedades)
+{
+    lista->clear();
+    const QStringList nombres = impresoras_disponibles();
+    lista->addItems(nombres);
+    propiedades->setEnabled(!nombres.isEmpty());
+    if (nombres.isEmpty())
+        return;
+    const int i = std::max<int>(0, int(nombres.lastIndexOf(impresora_actual())));
+    lista->setCurrentIndex(i);
+    selecciona_impresora(nombres[i]);
 }
 
 }  // namespace tpv

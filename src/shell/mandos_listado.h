@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QKeyEvent;
 class QWidget;
 
@@ -36,5 +37,9 @@ bool propiedades_impresora(QWidget* padre);
 // toolbar and status bar in sight, and centred. An error of the set-up is reported and gives
 // false (the window then closes at its first activation).
 bool carga_ventana_listado(QWidget* ventana, QSize minimo, const std::function<void()>& prepara);
+// Fills a window's printer list with the system's printers and enables its "Propiedades" button
+// when there is any; the current printer's entry is chosen (the last of several of that name),
+// else the first, which becomes the current printer as choosing it would.
+void carga_impresoras(QComboBox* lista, QWidget* propiedades);
 
 }  // namespace tpv
