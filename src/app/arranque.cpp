@@ -11,6 +11,7 @@
 #include "documents/factura_venta.h"
 #include "documents/facturar_albaranes.h"
 #include "documents/servir_pedidos.h"
+#include "lists/etiquetas_articulos.h"
 #include "lists/listados.h"
 #include "lists/seleccion_talla.h"
 #include "lists/seleccion_ventas.h"
@@ -54,6 +55,7 @@ void conecta_subsistemas(frmTPV* principal)
     registra_ventanas_facturar_albaranes();
     registra_ventana_seleccion_talla();
     registra_ventana_listados();
+    registra_ventana_etiquetas_articulos();
     principal->comandos().conecta(ComandoCopiasSeguridad, [](frmTPV&) { muestra_copias_seguridad(); });
     principal->comandos().conecta(ComandoReparaBD, [](frmTPV&) { repararBD(); });
     QObject::connect(principal, &frmTPV::saliendo, principal, [] { olvida_accesos(); });
