@@ -1,9 +1,9 @@
 #include "masters/articulos.h"
 
 #include "base/variables.h"
+#include "output/codigo_barras.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
-#include "rules/codigo39.h"
 #include "rules/conversiones.h"
 #include "shell/codigos.h"
 #include "shell/registro_ventanas.h"
@@ -15,7 +15,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -37,25 +36,9 @@ QPushButton* crea_boton(const char* nombre, const char* texto, QWidget* padre)
 
 QPixmap dibuja_codigo_barras(const QString& texto, QSize tamano)
 {
-    QPixmap p(tamano);
-    p.fill(Qt::white);
-    const std::vector<TramoBarras> tramos = barras_codigo39(texto);
-    if (tramos.empty())
-        return p;
-    const int u = unidad_codigo39(tamano.height());
-    // The whole drawn width in the gaps' grey first, then the bars over it.
-    int ancho = 0;
-    for (const TramoBarras& t : tramos)
-        ancho += t.unidades * u;
-    QPainter pintor(&p);
-    pintor.fillRect(0, 0, ancho, tamano.height(), QColor(192, 192, 192));
-    int x = 0;
-    for (const TramoBarras& t : tramos) {
-        if (t.barra)
-            pintor.fillRect(x, 0, t.unidades * u, tamano.height(), Qt::black);
-        x += t.unidades * u;
-    }
-    return p;
+    // The same encoder as the labels, so the picture shows the bars a label would print: none for
+    // a code Code 39 cannot carry as it stands.
+    return QPixmap::fromImage(imagen_barras(codifica_barras(Simbologia::Code39, texto), tamano));
 }
 
 frmArticulos::frmArticulos(QWidget* padre) : FicheroMaestro(descripcion_articulos(), padre)

@@ -35,9 +35,9 @@ inline const QString VentanaTallas = QStringLiteral("frmArticulosTallas");
 inline const QString VentanaCompuestos = QStringLiteral("frmArticulosCompuestos");
 inline const QString VentanaCodigosBarras = QStringLiteral("frmArticulosCodigoBarras");
 
-// The barcode of the text in a picture of that size: light-grey gaps and black bars from the left
-// edge over the full height, the rest of the picture white; all white when the text holds a
-// character Code 39 cannot encode.
+// The Code 39 barcode of the text in a picture of that size: black bars on white from the left
+// edge over the full height, quiet zones included; all white when the text holds lower case or a
+// character Code 39 cannot encode, or does not fit the picture.
 QPixmap dibuja_codigo_barras(const QString& texto, QSize tamano);
 
 class frmArticulos : public FicheroMaestro {

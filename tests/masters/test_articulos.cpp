@@ -6,6 +6,7 @@
 // name it, and the article's own windows opened by name.
 
 #include "support/ficha_prueba.h"
+#include "support/lee_barras.h"
 
 #include "base/variables.h"
 #include "data/conexion.h"
@@ -14,7 +15,6 @@
 #include "masters/moneda_secundaria.h"
 #include "base/ajustes.h"
 #include "masters/rejillas_articulos.h"
-#include "rules/codigo39.h"
 #include "rules/verificador.h"
 #include "shell/contrasenas.h"
 #include "shell/pregunta_contrasena.h"
@@ -233,22 +233,29 @@ TEST_F(Articulos, AShortDescriptionTypedByHandStays)
 TEST_F(Articulos, TheBarcodeDrawsExactlyTheCode)
 {
     articulo(QStringLiteral("0"), QStringLiteral("Cero"));
+    articulo(QStringLiteral("ART-10.5"), QStringLiteral("Tornillo"));
     frmArticulos* v = ventana();
-    const QImage img = v->picBarras()->pixmap().toImage();
-    const int u = unidad_codigo39(img.height());
-    ASSERT_EQ(u, 2);
-    // After the start character (13 units) comes "0": gap, bar, gap, bar, gap 2, bar 2 ...
-    const int x0 = 13 * u;
-    const bool barras[] = {false, true, false, true, false, false, true, true, false, true, true, false, true};
-    for (int k = 0; k < 13; ++k)
-        EXPECT_EQ(img.pixelColor(x0 + k * u, img.height() / 2) == QColor(Qt::black), barras[k]) << k;
-    EXPECT_EQ(img.pixelColor(13 * 3 * u + 1, 1), QColor(Qt::white));
+    ASSERT_EQ(v->texto(0), "ART-10.5");
+    for (const char* codigo : {"ART-10.5", "0"}) {
+        if (v->texto(0) != QString::fromUtf8(codigo))
+            pulsa(Qt::Key_Left, Qt::ControlModifier);
+        ASSERT_EQ(v->texto(0), QString::fromUtf8(codigo));
+        const QImage img = v->picBarras()->pixmap().toImage();
+        for (int y : {0, img.height() / 2, img.height() - 1}) {
+            const prueba::Lectura l = prueba::lee_code39(prueba::barras_de_fila(img, y), img.width());
+            EXPECT_TRUE(l.ok()) << codigo << " " << l.error.toStdString();
+            EXPECT_EQ(l.texto, QString::fromUtf8(codigo));
+        }
+    }
 
-    pulsa(Qt::Key_D, Qt::ControlModifier);
-    escribe(v, 0, QStringLiteral("Ñ-1"));
-    const QImage vacia = v->picBarras()->pixmap().toImage();
-    for (int x = 0; x < vacia.width(); x += 3)
-        ASSERT_EQ(vacia.pixelColor(x, vacia.height() / 2), QColor(Qt::white)) << x;
+    // A code Code 39 cannot carry as it stands draws no bars at all.
+    for (const char* malo : {"Ñ-1", "art-1"}) {
+        pulsa(Qt::Key_D, Qt::ControlModifier);
+        escribe(v, 0, QString::fromUtf8(malo));
+        const QImage vacia = v->picBarras()->pixmap().toImage();
+        for (int x = 0; x < vacia.width(); x += 3)
+            ASSERT_EQ(vacia.pixelColor(x, vacia.height() / 2), QColor(Qt::white)) << malo << " " << x;
+    }
 }
 
 TEST_F(Articulos, DeletingAnArticleTakesItsOwnRowsAndANewOneWithItsCodeStartsClean)

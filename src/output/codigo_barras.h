@@ -1,0 +1,52 @@
+#pragma once
+// Barcodes of article codes: Code 39 and EAN-13, encoded by zint and handed on as bars in
+// modules, so that a label, a printout or a window's picture draws them at the size it needs.
+// A barcode always says exactly the code printed under it: a code the symbology cannot carry as
+// it stands gets no bars and a reason, never the bars of some other code.
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace tpv {
+
+class SuperficieImpresion;
+
+enum class Simbologia { Code39, Ean13 };
+
+struct SimboloBarras {
+    Simbologia tipo = Simbologia::Code39;
+    QString texto;                       // exactly what the bars encode (EAN-13 with its check digit)
+    std::vector<std::pair<double, double>> barras;   // left edge and width of each bar, in modules, quiet zone included
+    double modulos = 0;                  // whole width in modules, quiet zones included
+    bool valido() const { return !barras.empty(); }
+    QString motivo;                      // why no bars, in Spanish, when not valid
+};
+
+// The bars of `texto`. Code 39 takes its 43 data characters as they stand: lower case is refused
+// (a scanner would read it back in capitals, another article's code), and so is any other
+// character. EAN-13 takes 12 digits (the check digit is added) or 13 (the check digit is verified).
+SimboloBarras codifica_barras(Simbologia tipo, const QString& texto);
+
+// The label's choice: EAN-13 asked and 12/13 digits → EAN-13; otherwise Code 39;
+// `sustituido` tells the caller an EAN-13 was asked and Code 39 given (counted in the end message).
+SimboloBarras barras_etiqueta(const QString& codigo, bool ean13, bool* sustituido = nullptr);
+
+// The narrowest module drawn, in centimetres, and the one a label uses when there is room.
+inline constexpr double ModuloMinimoCm = 0.019;         // 0.19 mm: the narrowest bar scanners read
+inline constexpr double ModuloPreferidoCm = 2.54 / 72;  // one point
+
+// Draws the bars at (x, y) cm, `alto` cm high, scaled to at most `ancho_max` cm (modules never
+// thinner than the printer can draw; a symbol that does not fit is refused, not squeezed). Returns
+// the width drawn, quiet zones included; 0 when nothing was drawn.
+double pinta_barras(SuperficieImpresion& s, const SimboloBarras& b, double x, double y,
+                    double alto, double ancho_max);
+
+// The bars on white for a window's picture, a whole number of pixels a module, from the left
+// edge. A symbol that cannot be drawn (not valid, or wider than the picture at one pixel a
+// module) leaves the picture white.
+QImage imagen_barras(const SimboloBarras& b, QSize tamano);
+
+}  // namespace tpv
