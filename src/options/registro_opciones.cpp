@@ -1,6 +1,7 @@
 #include "options/registro_opciones.h"
 
 #include "options/cabeceras.h"
+#include "options/opciones_etiquetas.h"
 #include "options/opciones_generales.h"
 #include "options/opciones_tpv.h"
 #include "shell/registro_ventanas.h"
@@ -12,6 +13,7 @@ void registra_ventanas_opciones()
     registra_ventana(QStringLiteral("frmOpcionesTPV"), [] { return new frmOpcionesTPV; });
     registra_ventana(QStringLiteral("frmOpcionesGenerales"), [] { return new frmOpcionesGenerales; });
     registra_ventana(QStringLiteral("frmCabeceras"), [] { return new frmCabeceras; });
+    registra_ventana(QStringLiteral("frmOpcionesEtiquetas"), [] { return new frmOpcionesEtiquetas; });
 }
 
 }  // namespace tpv

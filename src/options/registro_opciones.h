@@ -1,6 +1,7 @@
 #pragma once
 // Registers the option windows in the window registry: "frmOpcionesTPV" (the device settings,
-// shown modally by its menu entry) and "frmOpcionesGenerales".
+// shown modally by its menu entry) and "frmOpcionesGenerales", "frmCabeceras" and
+// "frmOpcionesEtiquetas".
 namespace tpv {
 void registra_ventanas_opciones();
 }
