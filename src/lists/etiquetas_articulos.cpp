@@ -3,12 +3,16 @@
 #include "base/ajustes.h"
 #include "base/variables.h"
 #include "data/conexion.h"
+#include "options/opciones_etiquetas.h"
+#include "output/hoja_etiquetas.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/impresoras.h"
 #include "platform/panel_mensaje.h"
 #include "platform/reloj_arena.h"
 #include "rules/conversiones.h"
+#include "rules/etiquetas_articulos.h"
+#include "rules/hoja_etiquetas.h"
 #include "shell/buscar.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
@@ -86,6 +90,24 @@ QComboBox* lista(const QString& nombre, QWidget* padre)
     c->setObjectName(nombre);
     c->setEditable(false);
     return c;
+}
+
+// PROVISIONAL until the article label lands.
+struct OpcionesBarras {
+    bool ean13 = true;
+    int tamano = 24;
+};
+bool pinta_etiqueta_articulo(SuperficieImpresion& s, const QRectF& interior, const QFont& fuente, int modelo,
+                             const TextosEtiqueta& t, const OpcionesBarras&)
+{
+    LineasEtiqueta l(s, interior, fuente, interior.top(), true);
+    l.linea(QStringLiteral("Ref: ") + t.codigo);
+    l.linea(t.descripcion);
+    if (modelo == 2 || modelo == 3)
+        l.linea(QStringLiteral("PVP: ") + t.precio);
+    if (t.con_talla_color)
+        l.linea(t.talla_color);
+    return false;
 }
 
 }  // namespace
@@ -503,7 +525,7 @@ void frmEtiquetasArticulos::lista_articulos()
             return;
     }
     RelojArena reloj;
-    PeticionEtiquetas p;
+    RangosEtiquetas p;
     p.tallas = tallaColor_->isChecked();
     p.campo = campoBusqueda_->currentText();
     p.desde = campos_[1]->text();
@@ -621,18 +643,85 @@ void frmEtiquetasArticulos::paso_copias(int paso)
 
 void frmEtiquetasArticulos::abre_papel()
 {
-    QWidget* w = crea_ventana(QStringLiteral("frmOpcionesEtiquetas"));
-    if (auto* d = qobject_cast<QDialog*>(w)) {
-        d->setParent(this, d->windowFlags() | Qt::Dialog);
-        dialogos().ejecuta(*d);
-    }
-    delete w;
+    abre_opciones_etiquetas(this);
+}
+
+int frmEtiquetasArticulos::modelo() const
+{
+    for (int i = 0; i < 4; ++i)
+        if (modelos_[size_t(i)]->isChecked())
+            return i + 1;
+    return 0;
+}
+
+std::vector<PeticionEtiqueta> frmEtiquetasArticulos::etiquetas_pedidas()
+{
+    const int copias = a_entero(campos_[0]->text());
+    const bool tallas = tallaColor_->isChecked();
+    if (!modo_documento())
+        return etiquetas_de_filas(filas(seleccionados_), copias, stock_->isChecked(), tallas);
+    std::vector<PeticionEtiqueta> r;
+    if (copias >= 1)
+        ejecuta_comando([&] {
+            r = etiquetas_de_lineas(lineas_documento_etiquetas(base_datos(), NombreDocumento, a_largo(NumeroDocumento)),
+                                    copias, tallas);
+        });
+    return r;
 }
 
 void frmEtiquetasArticulos::imprime()
 {
+    // A print runs to its end before the window takes another command.
     if (imprimiendo_)
         return;
+    imprimiendo_ = true;
+    struct Fin {
+        bool& b;
+        ~Fin() { b = false; }
+    } fin{imprimiendo_};
+    RelojArena reloj;
+    const std::vector<PeticionEtiqueta> pedidas = etiquetas_pedidas();
+    if (pedidas.empty())
+        return;
+    const HojaEtiquetas hoja = lee_hoja_etiquetas();
+    const int fila = a_entero(campos_[3]->text());
+    const int columna = a_entero(campos_[4]->text());
+    if (const QString mal = comprueba_inicio(hoja, fila, columna); !mal.isEmpty()) {
+        informa(mal, windowTitle());
+        campos_[3]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const int m = modelo();
+    OpcionesTextosEtiqueta o;
+    // On a document the codes are its articles' own; by size and colour the rows carry the
+    // article code whatever the search field says.
+    o.busqueda = !modo_documento() && !tallaColor_->isChecked() &&
+                         campoBusqueda_->currentText() == QLatin1String("Referencia Proveedor")
+                     ? BusquedaEtiqueta::ReferenciaProveedor
+                     : BusquedaEtiqueta::Referencia;
+    o.precio = (m == 3 ? pvp3_ : pvp2_)->currentText();
+    o.dual = dual_->isChecked();
+    o.talla_color = tallaColor_->isChecked();
+    int sin_ean = 0;
+    ejecuta_comando([&] {
+        const std::vector<TextosEtiqueta> textos = textos_etiquetas(pedidas, o);
+        OpcionesBarras barras;
+        barras.ean13 = ean13_->isChecked();
+        barras.tamano = a_entero(tamano_->currentText());
+        TandaImpresion tanda;
+        std::unique_ptr<SuperficieImpresion> s = nueva_superficie();
+        imprime_hoja_etiquetas(*s, hoja, fila, columna, int(textos.size()), [&](int i, const QRectF& interior) {
+            if (pinta_etiqueta_articulo(*s, interior, hoja.fuente_etiqueta(), m, textos[size_t(i)], barras))
+                ++sin_ean;
+        });
+    });
+    if (sin_ean > 0)
+        informa(sin_ean == 1 ? QStringLiteral("Se ha impreso 1 etiqueta sin código de barras o con Code 39 en lugar de EAN 13: "
+                                              "su código no se puede representar como se pidió.")
+                             : QStringLiteral("Se han impreso %1 etiquetas sin código de barras o con Code 39 en lugar de "
+                                              "EAN 13: sus códigos no se pueden representar como se pidió.")
+                                   .arg(sin_ean),
+                windowTitle());
 }
 
 // ---------------------------------------------------------------- keys

@@ -104,6 +104,8 @@ private:
     void busca_codigo(int i);
     void paso_copias(int paso);
     bool tecla(QKeyEvent* e);
+    int modelo() const;  // 1 to 4, 0 when none is chosen
+    std::vector<PeticionEtiqueta> etiquetas_pedidas();
     void pon_filas(QTableWidget* grid, const std::vector<FilaEtiquetas>& filas);
 
     std::array<QLineEdit*, 9> campos_{};

@@ -43,7 +43,7 @@ int cantidad_de(double valor)
 
 }  // namespace
 
-std::vector<FilaEtiquetas> articulos_etiquetas(QSqlDatabase db, const PeticionEtiquetas& p)
+std::vector<FilaEtiquetas> articulos_etiquetas(QSqlDatabase db, const RangosEtiquetas& p)
 {
     std::vector<FilaEtiquetas> filas;
     const QString descripcion = campo(db, Articulos, QStringLiteral("Descripcion"));
@@ -163,29 +163,29 @@ QString titulo_documento_etiquetas(const QString& tipo, const QString& numero)
     return QStringLiteral("Etiquetas ") + frase + QStringLiteral(" número ") + numero;
 }
 
-std::vector<EtiquetaPedida> etiquetas_de_filas(const std::vector<FilaEtiquetas>& filas, int copias, bool stock,
+std::vector<PeticionEtiqueta> etiquetas_de_filas(const std::vector<FilaEtiquetas>& filas, int copias, bool stock,
                                                bool con_tallas)
 {
-    std::vector<EtiquetaPedida> r;
+    std::vector<PeticionEtiqueta> r;
     if (copias < 1)
         return r;
     for (const FilaEtiquetas& f : filas) {
         const int n = (stock ? std::max(1, f.cantidad) : 1) * copias;
-        const EtiquetaPedida e{f.codigo, con_tallas ? f.talla : QString(), con_tallas ? f.color : QString()};
+        const PeticionEtiqueta e{f.codigo, con_tallas ? f.talla : QString(), con_tallas ? f.color : QString()};
         r.insert(r.end(), size_t(n), e);
     }
     return r;
 }
 
-std::vector<EtiquetaPedida> etiquetas_de_lineas(const std::vector<LineaEtiquetas>& lineas, int copias, bool con_tallas)
+std::vector<PeticionEtiqueta> etiquetas_de_lineas(const std::vector<LineaEtiquetas>& lineas, int copias, bool con_tallas)
 {
-    std::vector<EtiquetaPedida> r;
+    std::vector<PeticionEtiqueta> r;
     if (copias < 1)
         return r;
     for (const LineaEtiquetas& l : lineas) {
         if (l.cantidad < 1)
             continue;
-        const EtiquetaPedida e{l.articulo, con_tallas ? l.talla : QString(), con_tallas ? l.color : QString()};
+        const PeticionEtiqueta e{l.articulo, con_tallas ? l.talla : QString(), con_tallas ? l.color : QString()};
         r.insert(r.end(), size_t(l.cantidad) * size_t(copias), e);
     }
     return r;

@@ -3,6 +3,8 @@
 // and colour) for its list of available articles, the lines of one purchase document, and the
 // labels a list of rows stands for. Each read is one ordered query with every value bound.
 
+#include "rules/etiquetas_articulos.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -13,7 +15,7 @@ namespace tpv {
 
 // The ranges of the window. Both ends of a range are included and compared in the file's text
 // order ("1" to "2" takes "10" and "199" but not "3").
-struct PeticionEtiquetas {
+struct RangosEtiquetas {
     QString campo = QStringLiteral("Referencia");  // "Referencia" or "Referencia Proveedor"
     QString desde, hasta;
     // By size and colour: the rows of "Articulos por Tallas" of the articles (by article code)
@@ -38,7 +40,7 @@ inline constexpr int MaximoCantidad = 32767;
 // The rows of the ranges, sorted by the search field (by article and line when by size). A count
 // from the stock is its whole part, 1 when below 1, at most MaximoCantidad. Throws ErrorTPV
 // when the file cannot be read.
-std::vector<FilaEtiquetas> articulos_etiquetas(QSqlDatabase db, const PeticionEtiquetas& p);
+std::vector<FilaEtiquetas> articulos_etiquetas(QSqlDatabase db, const RangosEtiquetas& p);
 
 // The description of the first article (in the order of "ART_ZRPRO") whose "Referencia
 // Proveedor" is `referencia`; nullopt when none has it.
@@ -61,18 +63,12 @@ std::vector<LineaEtiquetas> lineas_documento_etiquetas(QSqlDatabase db, const QS
 // The title line of the window on a document: "Etiquetas del Albarán de Compra número 15".
 QString titulo_documento_etiquetas(const QString& tipo, const QString& numero);
 
-// One label to print, in order.
-struct EtiquetaPedida {
-    QString codigo, talla, color;
-    bool operator==(const EtiquetaPedida&) const = default;
-};
-
 // The labels the rows to print stand for, one after another: `copias` of each row, times its
 // count when `stock` (a count below 1 counting as 1). The size and colour only `con_tallas`.
-std::vector<EtiquetaPedida> etiquetas_de_filas(const std::vector<FilaEtiquetas>& filas, int copias, bool stock,
+std::vector<PeticionEtiqueta> etiquetas_de_filas(const std::vector<FilaEtiquetas>& filas, int copias, bool stock,
                                                bool con_tallas);
 // The same for a document's lines: each line's quantity times `copias`.
-std::vector<EtiquetaPedida> etiquetas_de_lineas(const std::vector<LineaEtiquetas>& lineas, int copias,
+std::vector<PeticionEtiqueta> etiquetas_de_lineas(const std::vector<LineaEtiquetas>& lineas, int copias,
                                                 bool con_tallas);
 
 }  // namespace tpv

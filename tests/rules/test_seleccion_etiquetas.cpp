@@ -14,6 +14,15 @@
 namespace tpv {
 namespace {
 
+// Each label as "code|size|colour".
+QStringList vista(const std::vector<PeticionEtiqueta>& etiquetas)
+{
+    QStringList r;
+    for (const PeticionEtiqueta& e : etiquetas)
+        r << e.codigo + QLatin1Char('|') + e.talla + QLatin1Char('|') + e.color;
+    return r;
+}
+
 class SeleccionEtiquetasTest : public prueba::EmpresaAbierta {
 protected:
     void SetUp() override
@@ -75,7 +84,7 @@ protected:
 
 TEST_F(SeleccionEtiquetasTest, CodeRangesCompareAsTextAndCountsComeFromTheStockWhenAsked)
 {
-    PeticionEtiquetas p;
+    RangosEtiquetas p;
     p.desde = QStringLiteral("1");
     p.hasta = QStringLiteral("2");
     EXPECT_EQ(vista(articulos_etiquetas(base_datos(), p)),
@@ -95,7 +104,7 @@ TEST_F(SeleccionEtiquetasTest, CodeRangesCompareAsTextAndCountsComeFromTheStockW
 
 TEST_F(SeleccionEtiquetasTest, BySupplierReferenceEachArticleShowsItsOwnCodeAndDescription)
 {
-    PeticionEtiquetas p;
+    RangosEtiquetas p;
     p.campo = QStringLiteral("Referencia Proveedor");
     p.desde = QStringLiteral("P-1");
     p.hasta = QStringLiteral("P-2");
@@ -128,7 +137,7 @@ TEST_F(SeleccionEtiquetasTest, BySizeRowsComeInArticleAndLineOrderNarrowedBySize
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(::testing::Message() << c.talla_desde << "-" << c.talla_hasta << " " << c.color_desde << "-" << c.color_hasta);
-        PeticionEtiquetas p;
+        RangosEtiquetas p;
         p.tallas = true;
         p.campo = QStringLiteral("Referencia Proveedor");  // by size the rows are read by article code
         p.desde = QStringLiteral("10");
@@ -163,12 +172,9 @@ TEST_F(SeleccionEtiquetasTest, APurchaseDocumentGivesItsLinesOfStoredArticlesWit
     EXPECT_TRUE(lineas_documento_etiquetas(base_datos(), QStringLiteral("Lineas"), 15).empty());
 
     // Labels: quantity × copies each, the size only when asked.
-    const auto e = etiquetas_de_lineas(lineas, 2, true);
-    ASSERT_EQ(e.size(), 18u);
-    EXPECT_EQ(e.front(), (EtiquetaPedida{"10", "M", "Rojo"}));
-    EXPECT_EQ(e[8], (EtiquetaPedida{"2", "S", "Azul"}));
-    EXPECT_EQ(e.back(), (EtiquetaPedida{"A'1", "", ""}));
-    EXPECT_EQ(etiquetas_de_lineas(lineas, 1, false).front(), (EtiquetaPedida{"10", "", ""}));
+    const QStringList e = ::tpv::vista(etiquetas_de_lineas(lineas, 2, true));
+    EXPECT_EQ(e, QStringList(8, "10|M|Rojo") + QStringList(4, "2|S|Azul") + QStringList(6, "A'1||"));
+    EXPECT_EQ(::tpv::vista(etiquetas_de_lineas(lineas, 1, false)), QStringList(4, "10||") + QStringList(2, "2||") + QStringList(3, "A'1||"));
     EXPECT_TRUE(etiquetas_de_lineas(lineas, 0, true).empty());
 }
 
@@ -178,9 +184,9 @@ TEST(SeleccionEtiquetas, RowsGiveCopiesOfEachTimesTheirCountOnlyByStock)
     struct Caso {
         int copias;
         bool stock, tallas;
-        std::vector<EtiquetaPedida> etiquetas;
+        QStringList etiquetas;
     };
-    const EtiquetaPedida a{"A", "M", "Rojo"}, a_sin{"A", "", ""}, b{"B", "", ""};
+    const QString a = "A|M|Rojo", a_sin = "A||", b = "B||";
     const Caso casos[] = {
         {1, false, true, {a, b}},
         {2, false, false, {a_sin, a_sin, b, b}},
@@ -190,7 +196,7 @@ TEST(SeleccionEtiquetas, RowsGiveCopiesOfEachTimesTheirCountOnlyByStock)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(::testing::Message() << c.copias << " " << c.stock << " " << c.tallas);
-        EXPECT_EQ(etiquetas_de_filas(filas, c.copias, c.stock, c.tallas), c.etiquetas);
+        EXPECT_EQ(vista(etiquetas_de_filas(filas, c.copias, c.stock, c.tallas)), c.etiquetas);
     }
 }
 
