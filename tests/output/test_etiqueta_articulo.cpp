@@ -1,0 +1,223 @@
+// The article label on a recording surface: its barcode read back to the code (EAN-13 and
+// Code 39, both options' heights), the lines of each model where the label geometry puts them
+// and left out once the label is full, the refused and substituted barcodes with the code marked
+// in place of the bars, and a whole run whose every label's bars say its own code.
+
+#include "output/etiqueta_articulo.h"
+
+#include "output/codigo_barras.h"
+#include "output/hoja_etiquetas.h"
+#include "platform/impresoras.h"
+#include "support/lee_barras.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace tpv;
+using namespace tpv::prueba;
+
+namespace {
+
+constexpr double Twips = 1.0 / 567;
+
+TextosEtiqueta textos(const char* codigo, bool talla = false)
+{
+    TextosEtiqueta t;
+    t.codigo = QString::fromUtf8(codigo);
+    t.descripcion = QStringLiteral("Martillo de carpintero");
+    t.precio = QStringLiteral("12,50");
+    t.con_talla_color = talla;
+    if (talla)
+        t.talla_color = QStringLiteral("42   Rojo");
+    t.encontrado = true;
+    return t;
+}
+
+struct Dibujo {
+    std::shared_ptr<RegistroImpresion> registro = std::make_shared<RegistroImpresion>();
+    std::vector<std::pair<double, QString>> lineas;  // top, text
+    BarrasGrabadas barras;
+    bool devuelto = false;
+    EstadoBarras estado = EstadoBarras::SinBarras;
+};
+
+Dibujo dibuja(int modelo, const TextosEtiqueta& t, const OpcionesBarras& o, double puntos = 10,
+              const QRectF& interior = HojaEtiquetas{}.interior(1, 1))
+{
+    Dibujo d;
+    ImpresionGrabada s(d.registro);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(puntos);
+    d.devuelto = pinta_etiqueta_articulo(s, interior, f, modelo, t, o, &d.estado);
+    for (const LlamadaImpresion& l : *d.registro)
+        if (l.tipo == LlamadaImpresion::Tipo::Texto)
+            d.lineas.emplace_back(l.y, l.texto);
+    d.barras = barras_grabadas(*d.registro);
+    return d;
+}
+
+Lectura lee(const Dibujo& d, Simbologia tipo, double x)
+{
+    Barras propias;
+    for (const auto& [izq, ancho] : d.barras.barras)
+        propias.emplace_back(izq - x, ancho);
+    // The reader's right quiet zone is measured up to the label's inner width.
+    const double ancho = HojaEtiquetas{}.interior(1, 1).right() - x;
+    return tipo == Simbologia::Code39 ? lee_code39(propias, ancho) : lee_ean13(propias, ancho);
+}
+
+}  // namespace
+
+TEST(EtiquetaArticulo, ModelTwoWithEanBarsAndItsFourLines)
+{
+    const QRectF in = HojaEtiquetas{}.interior(1, 1);
+    ASSERT_NEAR(in.top(), 567 * Twips, 1e-9);
+    const Dibujo d = dibuja(BarrasReferenciaDescripcionPrecio, textos("590123412345", true), {true, 24});
+    EXPECT_FALSE(d.devuelto);
+    EXPECT_EQ(d.estado, EstadoBarras::Impresas);
+    EXPECT_NEAR(d.barras.arriba, 567 * Twips, 1e-9);
+    EXPECT_NEAR(d.barras.alto, 645 * Twips, 1e-9);
+    const Lectura l = lee(d, Simbologia::Ean13, in.left());
+    EXPECT_TRUE(l.ok()) << l.error.toStdString();
+    EXPECT_EQ(l.texto, QStringLiteral("5901234123457"));
+    // The left quiet zone starts at the label's inner left edge.
+    EXPECT_GE(d.barras.barras.front().first, in.left() + 11 * ModuloMinimoCm);
+
+    const std::vector<std::pair<double, QString>> esperadas = {
+        {1252 * Twips, QStringLiteral("Ref: 590123412345")},
+        {1492 * Twips, QStringLiteral("Martillo de carpintero")},
+        {1732 * Twips, QStringLiteral("PVP: 12,50")},
+        {1972 * Twips, QStringLiteral("42   Rojo")},
+    };
+    ASSERT_EQ(d.lineas.size(), esperadas.size());
+    for (size_t k = 0; k < esperadas.size(); ++k) {
+        EXPECT_NEAR(d.lineas[k].first, esperadas[k].first, 1e-6) << k;
+        EXPECT_EQ(d.lineas[k].second, esperadas[k].second);
+    }
+
+    // At 14 points three lines fit and the size line is left out.
+    const Dibujo g = dibuja(BarrasReferenciaDescripcionPrecio, textos("590123412345", true), {true, 24}, 14);
+    ASSERT_EQ(g.lineas.size(), 3u);
+    EXPECT_NEAR(g.lineas[0].first, 1268 * Twips, 1e-6);
+    EXPECT_NEAR(g.lineas[1].first, 1604 * Twips, 1e-6);
+    EXPECT_NEAR(g.lineas[2].first, 1940 * Twips, 1e-6);
+}
+
+TEST(EtiquetaArticulo, Code39OptionTakesItsHeightFromTheSize)
+{
+    const QRectF in = HojaEtiquetas{}.interior(1, 1);
+    for (int tamano : {12, 24, 36}) {
+        const Dibujo d = dibuja(BarrasReferenciaDescripcion, textos("ART-10.5"), {false, tamano});
+        SCOPED_TRACE(tamano);
+        EXPECT_EQ(d.estado, EstadoBarras::Impresas);
+        EXPECT_FALSE(d.devuelto);
+        EXPECT_NEAR(d.barras.alto, tamano * 16.7 * Twips, 1e-9);
+        const Lectura l = lee(d, Simbologia::Code39, in.left());
+        EXPECT_TRUE(l.ok()) << l.error.toStdString();
+        EXPECT_EQ(l.texto, QStringLiteral("ART-10.5"));
+        ASSERT_FALSE(d.lineas.empty());
+        EXPECT_NEAR(d.lineas[0].first, (567 + tamano * 16.7 + 40) * Twips, 1e-6);
+    }
+}
+
+TEST(EtiquetaArticulo, RefusedAndSubstitutedBarcodes)
+{
+    struct Caso {
+        const char* codigo;
+        bool ean13;
+        EstadoBarras estado;
+        const char* lee;  // what the bars say; nullptr: no bars
+    } casos[] = {
+        {"ART-1", true, EstadoBarras::Sustituidas, "ART-1"},
+        {"12345", true, EstadoBarras::Sustituidas, "12345"},
+        {"art-1", true, EstadoBarras::Rechazadas, nullptr},
+        {"art-1", false, EstadoBarras::Rechazadas, nullptr},
+        {"A_1", false, EstadoBarras::Rechazadas, nullptr},
+        {"5901234123458", true, EstadoBarras::Rechazadas, nullptr},  // wrong check digit
+        {"0123456789ABCDEFGHIJKLMNOP", false, EstadoBarras::Rechazadas, nullptr},  // too wide for the label
+        {"5901234123457", true, EstadoBarras::Impresas, "5901234123457"},
+    };
+    const QRectF in = HojaEtiquetas{}.interior(1, 1);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const Dibujo d = dibuja(BarrasReferenciaDescripcion, textos(c.codigo), {c.ean13, 24});
+        EXPECT_EQ(d.estado, c.estado);
+        EXPECT_EQ(d.devuelto, c.estado != EstadoBarras::Impresas);
+        if (c.lee) {
+            const Lectura l = lee(d, c.ean13 && c.estado == EstadoBarras::Impresas ? Simbologia::Ean13 : Simbologia::Code39,
+                                  in.left());
+            EXPECT_TRUE(l.ok()) << l.error.toStdString();
+            EXPECT_EQ(l.texto, QString::fromUtf8(c.lee));
+        } else {
+            EXPECT_TRUE(d.barras.barras.empty());
+            // The code marked where its bars would be, the "Ref: " line as written.
+            ASSERT_GE(d.lineas.size(), 2u);
+            EXPECT_NEAR(d.lineas[0].first, in.top(), 1e-9);
+            EXPECT_TRUE(d.lineas[0].second.startsWith(QStringLiteral("SIN BARRAS: "))) << d.lineas[0].second.toStdString();
+            EXPECT_EQ(d.lineas[1].second, QStringLiteral("Ref: ") + QString::fromUtf8(c.codigo));
+        }
+    }
+}
+
+TEST(EtiquetaArticulo, ModelsWithoutBarsStartAtTheTopAndAlwaysPrintTheirFirstLine)
+{
+    const QRectF in = HojaEtiquetas{}.interior(1, 1);
+    const Dibujo tres = dibuja(ReferenciaDescripcionPrecio, textos("art-1"), {true, 24});
+    EXPECT_FALSE(tres.devuelto);
+    EXPECT_EQ(tres.estado, EstadoBarras::SinBarras);
+    EXPECT_TRUE(tres.barras.barras.empty());
+    ASSERT_EQ(tres.lineas.size(), 3u);
+    EXPECT_NEAR(tres.lineas[0].first, in.top(), 1e-9);
+    EXPECT_EQ(tres.lineas[0].second, QStringLiteral("Ref: art-1"));
+    EXPECT_EQ(tres.lineas[2].second, QStringLiteral("PVP: 12,50"));
+
+    const Dibujo cuatro = dibuja(ReferenciaDescripcion, textos("A1", true), {true, 24});
+    ASSERT_EQ(cuatro.lineas.size(), 3u);
+    EXPECT_EQ(cuatro.lineas[2].second, QStringLiteral("42   Rojo"));
+
+    // A font taller than the label: the first line still prints, nothing after it.
+    const Dibujo grande = dibuja(ReferenciaDescripcion, textos("A1"), {true, 24}, 120);
+    ASSERT_EQ(grande.lineas.size(), 1u);
+    EXPECT_NEAR(grande.lineas[0].first, in.top(), 1e-9);  // cut to the label's width, but printed
+
+    // The same font on a model with bars prints no line at all.
+    EXPECT_TRUE(dibuja(BarrasReferenciaDescripcion, textos("A1"), {true, 24}, 120).lineas.empty());
+
+    for (int ninguno : {0, 5}) {
+        const Dibujo d = dibuja(ninguno, textos("A1"), {true, 24});
+        EXPECT_TRUE(d.registro->empty()) << ninguno;
+        EXPECT_FALSE(d.devuelto);
+    }
+}
+
+TEST(EtiquetaArticulo, EveryLabelOfARunSaysItsOwnCode)
+{
+    const HojaEtiquetas h;
+    const std::vector<const char*> codigos = {"590123412345", "ART-1", "B-22", "8412345678905", "X9", "Z"};
+    auto registro = std::make_shared<RegistroImpresion>();
+    ImpresionGrabada s(registro);
+    std::vector<std::pair<double, double>> esquinas;  // the interior's top left of each label
+    imprime_hoja_etiquetas(s, h, 2, 2, static_cast<int>(codigos.size()), [&](int i, const QRectF& interior) {
+        esquinas.emplace_back(interior.left(), interior.top());
+        pinta_etiqueta_articulo(s, interior, h.fuente_etiqueta(), BarrasReferenciaDescripcionPrecio, textos(codigos[i]),
+                                {true, 24});
+    });
+    ASSERT_EQ(esquinas.size(), codigos.size());
+    for (size_t i = 0; i < codigos.size(); ++i) {
+        SCOPED_TRACE(codigos[i]);
+        const auto [x, y] = esquinas[i];
+        Barras propias;
+        for (const LlamadaImpresion& l : *registro)
+            if (l.tipo == LlamadaImpresion::Tipo::Rectangulo && l.relleno && std::abs(l.y - y) < 1e-9 && l.x >= x - 1e-9 &&
+                l.x < x + h.ancho / 10 - 0.2)
+                propias.emplace_back(l.x - x, l.x2);
+        std::sort(propias.begin(), propias.end());
+        const double ancho = (h.ancho - h.interior_izquierdo - h.interior_derecho) / 10;
+        const bool ean = QString::fromUtf8(codigos[i]).size() >= 12;
+        const Lectura l = ean ? lee_ean13(propias, ancho) : lee_code39(propias, ancho);
+        EXPECT_TRUE(l.ok()) << l.error.toStdString();
+        EXPECT_TRUE(l.texto.startsWith(QString::fromUtf8(codigos[i])));
+    }
+}
