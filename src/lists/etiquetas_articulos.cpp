@@ -4,6 +4,7 @@
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "options/opciones_etiquetas.h"
+#include "output/etiqueta_articulo.h"
 #include "output/hoja_etiquetas.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
@@ -92,22 +93,23 @@ QComboBox* lista(const QString& nombre, QWidget* padre)
     return c;
 }
 
-// PROVISIONAL until the article label lands.
-struct OpcionesBarras {
-    bool ean13 = true;
-    int tamano = 24;
-};
-bool pinta_etiqueta_articulo(SuperficieImpresion& s, const QRectF& interior, const QFont& fuente, int modelo,
-                             const TextosEtiqueta& t, const OpcionesBarras&)
+// The end message of a print: how many labels went without bars and how many with Code 39 in
+// place of EAN-13; empty when none did.
+QString aviso_barras(int impresas, int sin_barras, int sustituidas)
 {
-    LineasEtiqueta l(s, interior, fuente, interior.top(), true);
-    l.linea(QStringLiteral("Ref: ") + t.codigo);
-    l.linea(t.descripcion);
-    if (modelo == 2 || modelo == 3)
-        l.linea(QStringLiteral("PVP: ") + t.precio);
-    if (t.con_talla_color)
-        l.linea(t.talla_color);
-    return false;
+    if (sin_barras == 0 && sustituidas == 0)
+        return {};
+    const auto etiquetas = [](int n) {
+        return n == 1 ? QStringLiteral("1 etiqueta") : QStringLiteral("%1 etiquetas").arg(n);
+    };
+    QStringList partes;
+    if (sin_barras > 0)
+        partes << etiquetas(sin_barras) + QStringLiteral(" sin código de barras, porque su código no se puede "
+                                                         "representar en barras");
+    if (sustituidas > 0)
+        partes << etiquetas(sustituidas) + QStringLiteral(" con Code 39 en lugar de EAN 13, porque su código no es "
+                                                          "un EAN 13 válido");
+    return QStringLiteral("De %1 impresas, %2.").arg(etiquetas(impresas), partes.join(QStringLiteral(", y ")));
 }
 
 }  // namespace
@@ -520,8 +522,8 @@ std::vector<FilaEtiquetas> frmEtiquetasArticulos::filas(const QTableWidget* grid
 void frmEtiquetasArticulos::lista_articulos()
 {
     if (!modo_documento()) {
-        if (!campo_obligatorio(campos_[1], etiquetas_[1], windowTitle()) ||
-            !campo_obligatorio(campos_[2], etiquetas_[2], windowTitle()))
+        if (campo_obligatorio(campos_[1], etiquetas_[1], windowTitle()) ||
+            campo_obligatorio(campos_[2], etiquetas_[2], windowTitle()))
             return;
     }
     RelojArena reloj;
@@ -702,7 +704,7 @@ void frmEtiquetasArticulos::imprime()
     o.precio = (m == 3 ? pvp3_ : pvp2_)->currentText();
     o.dual = dual_->isChecked();
     o.talla_color = tallaColor_->isChecked();
-    int sin_ean = 0;
+    int impresas = 0, sin_barras = 0, sustituidas = 0;
     ejecuta_comando([&] {
         const std::vector<TextosEtiqueta> textos = textos_etiquetas(pedidas, o);
         OpcionesBarras barras;
@@ -711,17 +713,15 @@ void frmEtiquetasArticulos::imprime()
         TandaImpresion tanda;
         std::unique_ptr<SuperficieImpresion> s = nueva_superficie();
         imprime_hoja_etiquetas(*s, hoja, fila, columna, int(textos.size()), [&](int i, const QRectF& interior) {
-            if (pinta_etiqueta_articulo(*s, interior, hoja.fuente_etiqueta(), m, textos[size_t(i)], barras))
-                ++sin_ean;
+            EstadoBarras estado = EstadoBarras::SinBarras;
+            pinta_etiqueta_articulo(*s, interior, hoja.fuente_etiqueta(), m, textos[size_t(i)], barras, &estado);
+            ++impresas;
+            sin_barras += estado == EstadoBarras::Rechazadas;
+            sustituidas += estado == EstadoBarras::Sustituidas;
         });
     });
-    if (sin_ean > 0)
-        informa(sin_ean == 1 ? QStringLiteral("Se ha impreso 1 etiqueta sin código de barras o con Code 39 en lugar de EAN 13: "
-                                              "su código no se puede representar como se pidió.")
-                             : QStringLiteral("Se han impreso %1 etiquetas sin código de barras o con Code 39 en lugar de "
-                                              "EAN 13: sus códigos no se pueden representar como se pidió.")
-                                   .arg(sin_ean),
-                windowTitle());
+    if (const QString aviso = aviso_barras(impresas, sin_barras, sustituidas); !aviso.isEmpty())
+        informa(aviso, windowTitle());
 }
 
 // ---------------------------------------------------------------- keys
