@@ -407,18 +407,20 @@ void frmEtiquetasArticulos::inicio_formulario()
 void frmEtiquetasArticulos::inicio_rejilla(QTableWidget* grid)
 {
     const bool tallas = vp().PreguntarTalla;
+    int ancho = grid->frameWidth() * 2 + 4;
     for (int c = 0; c < 5; ++c) {
         const bool oculta = !tallas && (c == 2 || c == 3);
         auto* cabecera = new QTableWidgetItem(oculta ? QStringLiteral(" ") : QString::fromUtf8(Columnas[c].titulo));
         cabecera->setTextAlignment(Qt::AlignCenter);
         grid->setHorizontalHeaderItem(c, cabecera);
-        grid->setColumnWidth(c, oculta ? 0 : Columnas[c].ancho);
+        // A code of thirteen digits (an EAN-13) shows whole in "Ref.".
+        const int a = c == 0 ? std::max(Columnas[c].ancho, grid->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 12)
+                             : Columnas[c].ancho;
+        grid->setColumnWidth(c, oculta ? 0 : a);
         grid->setColumnHidden(c, oculta);
+        if (!oculta)
+            ancho += a;
     }
-    int ancho = grid->frameWidth() * 2 + 4;
-    for (int c = 0; c < 5; ++c)
-        if (!grid->isColumnHidden(c))
-            ancho += Columnas[c].ancho;
     grid->setMinimumWidth(ancho + 18);  // room for the scroll bar
 }
 
@@ -429,22 +431,6 @@ void frmEtiquetasArticulos::limpia_campos()
     disponibles_->setRowCount(0);
     nombres_[1]->clear();
     nombres_[2]->clear();
-}
-
-void frmEtiquetasArticulos::carga_impresoras()
-{
-    impresora_->clear();
-    propiedades_->setEnabled(false);
-    const QStringList lista = impresoras_disponibles();
-    if (lista.isEmpty())
-        return;
-    impresora_->addItems(lista);
-    propiedades_->setEnabled(true);
-    // The current printer's entry (the last of several of that name), else the first, which
-    // becomes the current one as choosing it would.
-    const int i = std::max<int>(0, int(lista.lastIndexOf(impresora_actual())));
-    impresora_->setCurrentIndex(i);
-    selecciona_impresora(lista[i]);
 }
 
 void frmEtiquetasArticulos::showEvent(QShowEvent* e)
@@ -461,25 +447,27 @@ void frmEtiquetasArticulos::showEvent(QShowEvent* e)
         limpia_campos();
         for (int i : {0, 3, 4})
             campos_[size_t(i)]->setText(QStringLiteral("1"));
-        carga_impresoras();
+        carga_impresoras(impresora_, propiedades_);
         habilita();
-        // A fixed border: the window takes the size its contents ask for in its mode.
-        if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-            marco->setWindowFlags(marco->windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-            layout()->activate();
-            setFixedSize(sizeHint());
-            marco->adjustSize();
-            centra_formulario(marco);
-        }
         cargado_ = true;
     } catch (const std::exception& ex) {
         cargado_ = false;
         informa_error(ex);
     }
-    // A window whose load failed closes at its first activation.
+    // A window whose load failed closes at its first activation; one that loaded takes, with a
+    // fixed border, the size its contents ask for in its mode, once its frame is up.
     QTimer::singleShot(0, this, [this] {
-        if (!cargado_)
+        if (!cargado_) {
             close();
+            return;
+        }
+        setFixedSize(sizeHint().expandedTo(minimumSizeHint()));
+        if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            marco->setWindowFlags(marco->windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+            marco->show();
+            marco->adjustSize();
+            centra_formulario(marco);
+        }
     });
 }
 

@@ -98,7 +98,6 @@ private:
     void inicio_formulario();
     void inicio_rejilla(QTableWidget* grid);
     void limpia_campos();
-    void carga_impresoras();
     void habilita();
     void mueve(QTableWidget* origen, QTableWidget* destino);
     void busca_codigo(int i);

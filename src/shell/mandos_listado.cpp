@@ -4,10 +4,13 @@
 #include "platform/impresoras.h"
 #include "shell/formularios.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace tpv {
 
@@ -67,6 +70,19 @@ bool propiedades_impresora(QWidget* padre)
         return false;
     return selecciona_impresora(impresora.outputFormat() == QPrinter::PdfFormat ? ImpresoraPdf
                                                                                 : impresora.printerName());
+}
+
+void carga_impresoras(QComboBox* lista, QWidget* propiedades)
+{
+    lista->clear();
+    const QStringList impresoras = impresoras_disponibles();
+    lista->addItems(impresoras);
+    propiedades->setEnabled(!impresoras.isEmpty());
+    if (impresoras.isEmpty())
+        return;
+    const int i = std::max<int>(0, int(impresoras.lastIndexOf(impresora_actual())));
+    lista->setCurrentIndex(i);
+    selecciona_impresora(impresoras[i]);
 }
 
 }  // namespace tpv

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QKeyEvent;
 class QWidget;
 
@@ -28,5 +29,10 @@ bool atiende_tecla_listado(const QKeyEvent* e, const MandosListado& mandos);
 // printing to a file); the printer picked there becomes the current one. True when the dialog
 // was accepted on a printer the program can print on.
 bool propiedades_impresora(QWidget* padre);
+
+// Fills the printer list with the installed printers and shows the current printer's entry (the
+// last of several of that name), else the first, which becomes the current one as choosing it
+// would. `propiedades` (the properties button) is enabled only when there is a printer.
+void carga_impresoras(QComboBox* lista, QWidget* propiedades);
 
 }  // namespace tpv
