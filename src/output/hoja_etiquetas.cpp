@@ -116,7 +116,12 @@ int imprime_hoja_etiquetas(SuperficieImpresion& s, const HojaEtiquetas& h, int f
             }
         }
         s.fuente = fuente;
-        pinta(i, h.interior(fila, columna));
+        try {
+            pinta(i, h.interior(fila, columna));
+        } catch (const ErrorTPV&) {
+            // A label that fails (a record that cannot be read, a bad code) stays as far as it
+            // got; the sheet goes on with the next label in the next cell.
+        }
     }
     if (termina)
         s.fin();

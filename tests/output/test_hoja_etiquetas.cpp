@@ -8,6 +8,8 @@
 #include "support/entorno.h"
 
 #include <QMap>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -155,6 +157,29 @@ TEST(LabelRun, RefusesAStartOutsideTheSheetOrASheetWithNoLabel)
         EXPECT_EQ(e.descripcion(), comprueba_hoja(ancha));
     }
     EXPECT_TRUE(t.registro->empty());
+}
+
+TEST(LabelRun, ALabelThatFailsLeavesItsCellAndTheRunGoesOn)
+{
+    const HojaEtiquetas h;
+    auto registro = std::make_shared<RegistroImpresion>();
+    ImpresionGrabada s(registro);
+    std::vector<QRectF> celdas;
+    imprime_hoja_etiquetas(s, h, 1, 1, 3, [&](int i, const QRectF& interior) {
+        celdas.push_back(interior);
+        s.texto(interior.left(), interior.top(), QStringLiteral("medio"), s.fuente);
+        if (i == 1)
+            throw ErrorTPV(nerror::SinRegistroActual, QStringLiteral("No hay registro activo"));
+        s.texto(interior.left(), interior.top() + 0.5, QStringLiteral("entera"), s.fuente);
+    });
+    ASSERT_EQ(celdas.size(), 3u);
+    EXPECT_EQ(celda_de(h, celdas[2]), std::make_pair(1, 3));
+    QStringList textos;
+    for (const auto& l : *registro)
+        if (l.tipo == Tipo::Texto)
+            textos << l.texto;
+    EXPECT_EQ(textos, (QStringList{"medio", "entera", "medio", "medio", "entera"}));
+    EXPECT_EQ(registro->back().tipo, Tipo::Fin);
 }
 
 TEST(LabelRun, EachLabelGetsTheSheetsFont)
@@ -321,8 +346,10 @@ TEST(LabelRun, OnPaperTheFirstAndLastLabelsOfASheetStandInTheirCells)
     const QString pdf = carpeta.fichero(QStringLiteral("hoja.pdf"));
     HojaEtiquetas h;
     h.fuente = QStringLiteral("DejaVu Sans");
+    QRectF imprimible;  // in points on the page
     {
         ImpresionQt s(QString(), pdf);
+        imprimible = s.impresora().pageLayout().paintRect(QPageLayout::Point);
         imprime_hoja_etiquetas(s, h, 1, 1, 25, [&](int i, const QRectF& interior) {
             LineasEtiqueta l(s, interior, s.fuente, interior.top(), true);
             l.linea(QStringLiteral("E%1").arg(i + 1, 2, 10, QLatin1Char('0')));
@@ -346,10 +373,10 @@ TEST(LabelRun, OnPaperTheFirstAndLastLabelsOfASheetStandInTheirCells)
     EXPECT_NEAR(w["E25"].y, w["E01"].y, 0.5);
     // Lines 240 twips apart at 10 points.
     EXPECT_NEAR(w["L01"].y - w["E01"].y, 240 / Twips * PuntosCm, 0.5);
-    // The first label's text starts 1 mm inside the printable area's left edge, and 1 cm down.
-    const double izquierda = w["E01"].x, arriba = w["E01"].y;
-    EXPECT_GT(izquierda, 0.1 * PuntosCm - 0.5);
-    EXPECT_GT(arriba, 1.0 * PuntosCm - 0.5);
+    // The first label's text starts 1 mm inside the printable area's left edge and 1 cm below
+    // its top (the word's box begins at the glyph's ink, a point or so off the text's corner).
+    EXPECT_NEAR(w["E01"].x, imprimible.left() + 0.1 * PuntosCm, 1.5);
+    EXPECT_NEAR(w["E01"].y, imprimible.top() + 1.0 * PuntosCm, 1.5);
 }
 
 }  // namespace
