@@ -8,7 +8,12 @@
 #include "output/codigo_barras.h"
 #include "output/hoja_etiquetas.h"
 #include "platform/impresoras.h"
+#include "support/entorno.h"
 #include "support/lee_barras.h"
+
+#include <QImageReader>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -219,5 +224,64 @@ TEST(EtiquetaArticulo, EveryLabelOfARunSaysItsOwnCode)
         const Lectura l = ean ? lee_ean13(propias, ancho) : lee_code39(propias, ancho);
         EXPECT_TRUE(l.ok()) << l.error.toStdString();
         EXPECT_TRUE(l.texto.startsWith(QString::fromUtf8(codigos[i])));
+    }
+}
+
+// On paper: the labels printed to a PDF, the page rendered by poppler and the bars read back from
+// the pixels, so that what the printer backend draws is the barcode too (the quiet zones are
+// checked on the recorded surface above; here the page's own margins are the printer's).
+TEST(EtiquetaArticulo, OnPaperTheBarsReadBack)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "poppler-utils not installed";
+    prueba::CarpetaTemporal carpeta;
+    const QString pdf = carpeta.fichero(QStringLiteral("etiquetas.pdf"));
+    const HojaEtiquetas h;
+    const char* const codigos[] = {"8412345678905", "ART-10.5"};
+    {
+        ImpresionQt s(QString(), pdf);
+        imprime_hoja_etiquetas(s, h, 1, 1, 2, [&](int i, const QRectF& interior) {
+            pinta_etiqueta_articulo(s, interior, h.fuente_etiqueta(), BarrasReferenciaDescripcion, textos(codigos[i]), {true, 24});
+        });
+    }
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"),
+                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+                                         carpeta.fichero(QStringLiteral("pagina"))});
+    ASSERT_TRUE(p.waitForFinished(-1));
+    QImageReader lector(carpeta.fichero(QStringLiteral("pagina.png")));
+    lector.setAllocationLimit(0);  // a page at 600 dots per inch is larger than the reader's default limit
+    const QImage img = lector.read();
+    ASSERT_FALSE(img.isNull()) << lector.errorString().toStdString();
+
+    // The first row crossed by bars, then one a little lower, inside them.
+    int fila = -1;
+    for (int y = 0; y < img.height() && fila < 0; ++y)
+        if (barras_de_fila(img, y).size() >= 40)
+            fila = y + 60;
+    ASSERT_GE(fila, 0);
+    const Barras todas = barras_de_fila(img, fila);
+    // The two labels' bars, apart where the gap is wider than a centimetre (236 pixels).
+    std::vector<Barras> grupos(1);
+    for (size_t k = 0; k < todas.size(); ++k) {
+        if (k > 0 && todas[k].first - (todas[k - 1].first + todas[k - 1].second) > 236)
+            grupos.emplace_back();
+        grupos.back().push_back(todas[k]);
+    }
+    ASSERT_EQ(grupos.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(codigos[i]);
+        // Put back a quiet zone of 20 narrow modules on each side around the bars.
+        const Barras& g = grupos[i];
+        double estrecho = 1e9;
+        for (const auto& [x, w] : g)
+            estrecho = std::min(estrecho, w);
+        Barras propias;
+        for (const auto& [x, w] : g)
+            propias.emplace_back(x - g.front().first + 20 * estrecho, w);
+        const double ancho = propias.back().first + propias.back().second + 20 * estrecho;
+        const Lectura l = i == 0 ? lee_ean13(propias, ancho) : lee_code39(propias, ancho);
+        EXPECT_TRUE(l.ok()) << l.error.toStdString();
+        EXPECT_EQ(l.texto, QString::fromUtf8(codigos[i]));
     }
 }
