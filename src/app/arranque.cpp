@@ -11,6 +11,7 @@
 #include "documents/factura_venta.h"
 #include "documents/facturar_albaranes.h"
 #include "documents/servir_pedidos.h"
+#include "lists/etiquetas_articulos.h"
 #include "lists/listados.h"
 #include "lists/etiquetas.h"
 #include "lists/seleccion_talla.h"
@@ -56,6 +57,7 @@ void conecta_subsistemas(frmTPV* principal)
     registra_ventana_etiquetas();
     registra_ventana_seleccion_talla();
     registra_ventana_listados();
+    registra_ventana_etiquetas_articulos();
     principal->comandos().conecta(ComandoCopiasSeguridad, [](frmTPV&) { muestra_copias_seguridad(); });
     principal->comandos().conecta(ComandoReparaBD, [](frmTPV&) { repararBD(); });
     QObject::connect(principal, &frmTPV::saliendo, principal, [] { olvida_accesos(); });
