@@ -97,6 +97,8 @@ bool carga_ventana_listado(QWidget* ventana, QSize minimo, const std::function<v
         informa_error(ex);
         return false;
     }
+}
+
 void carga_impresoras(QComboBox* lista, QWidget* propiedades)
 {
     lista->clear();
