@@ -4,6 +4,7 @@
 #include "data/conexion.h"
 #include "platform/dialogos.h"
 #include "platform/reloj_arena.h"
+#include "output/fichero_norma19.h"
 #include "rules/norma19.h"
 
 #include <QDate>

@@ -15,6 +15,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tpv {
 
@@ -142,6 +146,38 @@ bool instala_fuente(const QString& cara, const QString& fichero)
     }
     instaladas.insert(clave, id);
     return true;
+}
+
+bool escribe_fichero_entero(const QString& ruta, const QByteArray& bytes, bool privado)
+{
+    const QFileInfo destino(ruta);
+    // A name of our own beside the file: mkstemp makes it with mode 0600, which the rename keeps,
+    // so private data is never readable by others, not even for a moment.
+    QByteArray plantilla = QFile::encodeName(
+        destino.dir().filePath(QStringLiteral(".") + destino.fileName() + QStringLiteral(".XXXXXX")));
+    const int fd = ::mkstemp(plantilla.data());
+    if (fd < 0)
+        return false;
+    mode_t modo = S_IRUSR | S_IWUSR;
+    if (!privado) {
+        const mode_t mascara = ::umask(0);
+        ::umask(mascara);
+        modo = (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH) & ~mascara;
+    }
+    bool bien = ::fchmod(fd, modo) == 0;
+    for (qsizetype hecho = 0; bien && hecho < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + hecho, size_t(bytes.size() - hecho));
+        if (n < 0 && errno == EINTR)
+            continue;
+        bien = n > 0;
+        hecho += n > 0 ? n : 0;
+    }
+    bien = bien && ::fsync(fd) == 0;
+    bien = ::close(fd) == 0 && bien;
+    bien = bien && ::rename(plantilla.constData(), QFile::encodeName(ruta).constData()) == 0;
+    if (!bien)
+        ::unlink(plantilla.constData());
+    return bien;
 }
 
 }  // namespace tpv

@@ -1,7 +1,8 @@
 #pragma once
 // Services that go straight to the operating system: a short wait, file tests, the bare name of
-// a file and the barcode font made available to the program.
+// a file, whole files written for others, and the barcode font made available to the program.
 
+#include <QByteArray>
 #include <QString>
 
 namespace tpv {
@@ -26,6 +27,14 @@ bool es_fichero(const QString& ruta);
 // "/a.b/3OF9.TTF" give "3OF9", "a.tar.gz" gives "a.tar", ".ttf" gives "". Both "/" and "\"
 // separate folders here, so that paths written on either system give their file name.
 QString nombre_sin_extension(const QString& ruta);
+
+// Writes `bytes` as the whole file `ruta`, for a file the program hands to others (the bank, the
+// accounting program): under a temporary name in the same folder, synced to the disk, then
+// renamed into place. A failure leaves the file that stood there untouched and no temporary
+// file behind. With `privado` (bank data) the file is readable and writable by its owner only,
+// 0600, from its first byte; otherwise it gets the usual mode the umask leaves. False on any
+// failure.
+bool escribe_fichero_entero(const QString& ruta, const QByteArray& bytes, bool privado);
 
 // Makes the font face in `fichero` (a bare file name in the data folder, "3OF9.TTF") available
 // to this program only, as an application font; nothing is written into the system's folders.

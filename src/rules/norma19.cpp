@@ -7,15 +7,8 @@
 #include "rules/moneda.h"
 #include "rules/redondeo.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringEncoder>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tpv {
 
@@ -221,47 +214,6 @@ FicheroNorma19 compone_norma19(QSqlDatabase db, const OrdenNorma19& orden)
     f.recibos = recibos;
     f.suma = suma;
     return f;
-}
-
-QString comprueba_carpeta_norma19(const QString& carpeta)
-{
-    if (carpeta.trimmed().isEmpty())
-        return QStringLiteral("Debe especificar una carpeta de destino.");
-    const QFileInfo i(carpeta);
-    if (!i.exists() || !i.isDir())
-        return QStringLiteral("No existe la carpeta de destino \"%1\".").arg(carpeta);
-    return {};
-}
-
-QString escribe_norma19(const QString& carpeta, const QByteArray& bytes)
-{
-    if (QString m = comprueba_carpeta_norma19(carpeta); !m.isEmpty())
-        return m;
-    const QString destino = QDir(carpeta).filePath(QString::fromLatin1(NombreFicheroNorma19));
-    const QString falla = QStringLiteral("No se ha podido escribir el fichero \"%1\"; se conserva el que hubiera.")
-                              .arg(QDir::toNativeSeparators(destino));
-    // A name of our own beside the file: mkstemp makes it with mode 0600, which the rename keeps,
-    // so the bank data is never readable by others, not even for a moment.
-    QByteArray plantilla = QFile::encodeName(QDir(carpeta).filePath(QStringLiteral(".CSB19_80.XXXXXX")));
-    const int fd = ::mkstemp(plantilla.data());
-    if (fd < 0)
-        return falla;
-    bool bien = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
-    for (qsizetype hecho = 0; bien && hecho < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + hecho, size_t(bytes.size() - hecho));
-        if (n < 0 && errno == EINTR)
-            continue;
-        bien = n > 0;
-        hecho += n > 0 ? n : 0;
-    }
-    bien = bien && ::fsync(fd) == 0;
-    bien = ::close(fd) == 0 && bien;
-    bien = bien && ::rename(plantilla.constData(), QFile::encodeName(destino).constData()) == 0;
-    if (!bien) {
-        ::unlink(plantilla.constData());
-        return falla;
-    }
-    return {};
 }
 
 }  // namespace tpv

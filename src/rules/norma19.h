@@ -5,9 +5,8 @@
 //
 // Making the file and putting it in place are two steps: `compone_norma19` reads the company,
 // the receipts of the range and their customers and lays every record out, refusing (with the
-// receipt named) whatever a record has no room for; `escribe_norma19` writes the bytes under a
-// temporary name in the destination folder, mode 0600, and renames them into place only when
-// whole, so a failed run leaves any earlier file as it was and no half file behind.
+// receipt named) whatever a record has no room for; `escribe_norma19` (output/fichero_norma19.h)
+// puts the bytes in place, whole and private.
 
 #include <QByteArray>
 #include <QDate>
@@ -47,11 +46,5 @@ qint64 importe_norma19(double importe, int moneda, bool pesetas);
 
 // Lays out the file from the company open on `db`. Read failures come out as ErrorTPV.
 FicheroNorma19 compone_norma19(QSqlDatabase db, const OrdenNorma19& orden);
-
-// The folder the operator gave, checked before anything is asked: "" when it can take the file,
-// else the message to show.
-QString comprueba_carpeta_norma19(const QString& carpeta);
-// Writes `bytes` as the file of `carpeta` (see above); "" when it is in place, else the message.
-QString escribe_norma19(const QString& carpeta, const QByteArray& bytes);
 
 }  // namespace tpv
