@@ -29,6 +29,7 @@
 #include "shell/ventana_principal.h"
 #include "base/variables.h"
 #include "company/acceso_empresa.h"
+#include "company/importacion_datos.h"
 #include "company/reparar_bd.h"
 #include "company/ventana_copias.h"
 
@@ -58,6 +59,7 @@ void conecta_subsistemas(frmTPV* principal)
     registra_ventana_seleccion_talla();
     registra_ventana_listados();
     registra_ventana_etiquetas_articulos();
+    registra_ventana_importacion();
     principal->comandos().conecta(ComandoCopiasSeguridad, [](frmTPV&) { muestra_copias_seguridad(); });
     principal->comandos().conecta(ComandoReparaBD, [](frmTPV&) { repararBD(); });
     QObject::connect(principal, &frmTPV::saliendo, principal, [] { olvida_accesos(); });

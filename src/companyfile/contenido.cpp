@@ -28,11 +28,17 @@ QString cita(const QString& nombre)
     return QLatin1Char('"') + nombre + QLatin1Char('"');
 }
 
-// Triggers, views and anything else but tables and indexes.
-QString objetos_ajenos(QSqlDatabase db)
+QString esquema_sql(const QString& esquema)
 {
-    QSqlQuery q = ejecuta(db, QStringLiteral("SELECT type, name FROM sqlite_master "
-                                             "WHERE type NOT IN ('table', 'index') ORDER BY rowid"));
+    return nombre_sql(esquema.isEmpty() ? QStringLiteral("main") : esquema);
+}
+
+// Triggers, views and anything else but tables and indexes, in the connection's own file or in
+// the one attached under `esquema`.
+QString objetos_ajenos_en(QSqlDatabase db, const QString& esquema)
+{
+    QSqlQuery q = ejecuta(db, QStringLiteral("SELECT type, name FROM ") + esquema_sql(esquema) +
+                                  QStringLiteral(".sqlite_master WHERE type NOT IN ('table', 'index') ORDER BY rowid"));
     if (!q.next())
         return {};
     const QString tipo = q.value(0).toString();
@@ -42,6 +48,11 @@ QString objetos_ajenos(QSqlDatabase db)
     if (tipo == QLatin1String("view"))
         return QStringLiteral("contiene la vista ") + cita(nombre);
     return QStringLiteral("contiene %1 (%2)").arg(cita(nombre), tipo);
+}
+
+QString objetos_ajenos(QSqlDatabase db)
+{
+    return objetos_ajenos_en(db, QString());
 }
 
 QString tablas_ajenas(QSqlDatabase db)
@@ -146,11 +157,6 @@ Clase clase_de(QString tipo)
     return Clase::Numero;
 }
 
-QString esquema_sql(const QString& esquema)
-{
-    return nombre_sql(esquema.isEmpty() ? QStringLiteral("main") : esquema);
-}
-
 // The fields of one of the program's tables in the backup's file.
 QString campos_sin_sitio(QSqlDatabase db, const QString& esquema, const Tabla& t, const QString& nombre)
 {
@@ -219,6 +225,13 @@ QString impide_restaurar(QSqlDatabase db, const QString& esquema)
         return QStringLiteral("la tabla \"Datos Empresa\" tiene %1 registros, y una empresa tiene uno solo")
             .arg(registros);
     return {};
+}
+
+QString impide_importar(QSqlDatabase db, const QString& esquema)
+{
+    if (const QString r = objetos_ajenos_en(db, esquema); !r.isEmpty())
+        return r;
+    return impide_restaurar(db, esquema);
 }
 
 QString diferencia_con_programa(QSqlDatabase db)

@@ -33,4 +33,11 @@ QString diferencia_con_programa(QSqlDatabase db);
 // Throws ErrorTPV when the file cannot be read.
 QString impide_restaurar(QSqlDatabase db, const QString& esquema = {});
 
+// What keeps another company's file (the connection's own, or the one attached under `esquema`)
+// from being read by the import of master data, in words; empty when it may be read. The import
+// copies rows out of it into the open company, so its rows must have their places as a
+// restore's do (`impide_restaurar`); and, as in a file the program makes, nothing kept in it
+// may run SQL of its own: no trigger, no view. Throws ErrorTPV when the file cannot be read.
+QString impide_importar(QSqlDatabase db, const QString& esquema = {});
+
 }  // namespace tpv

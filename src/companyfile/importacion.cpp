@@ -21,18 +21,12 @@
 
 namespace tpv {
 
-namespace {
+namespace importacion {
 
 QString sin_signo(const QString& campo)
 {
     return campo.startsWith(QLatin1Char('-')) ? campo.mid(1) : campo;
 }
-
-// A field both files have: its spelling in each.
-struct CampoComun {
-    QString destino;
-    QString origen;
-};
 
 // The fields of `tabla` that both files have, in the target's order.
 QList<CampoComun> campos_comunes(QSqlDatabase db, const FicheroAdjunto& origen, const QString& tabla)
@@ -63,7 +57,7 @@ const CampoComun* busca_comun(const QList<CampoComun>& campos, const QString& no
     return nullptr;
 }
 
-bool tiene_filas(QSqlDatabase db, const QString& tablaSql, const QString& condicion = {})
+bool tiene_filas(QSqlDatabase db, const QString& tablaSql, const QString& condicion)
 {
     return valor_unico(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + tablaSql + QStringLiteral(" AS s") +
                                (condicion.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicion) +
@@ -79,17 +73,11 @@ void avisa_importando(const QString& tabla)
     pinta_panel(1);
 }
 
-// Copies the rows of a keyed table that meet `condicion` (SQL over the source alias "s", or
-// empty for every row), in key order: a row whose key the target has overwrites it, any other is
-// added. Returns false when there was nothing to copy.
-bool copia_filas(QSqlDatabase db, const FicheroAdjunto& origen, const Tabla& t, const QString& condicion,
-                 const QString& aviso)
+// The statement that copies the rows of a keyed table that meet `condicion` (SQL over the source
+// alias "s"), in key order: a row whose key the target has overwrites it, any other is added.
+QString sql_copia_filas(const FicheroAdjunto& origen, const Tabla& t, const QList<CampoComun>& campos,
+                        const QString& condicion)
 {
-    const QString fuente = origen.tabla(t.nombre);
-    const QList<CampoComun> campos = campos_comunes(db, origen, t.nombre);
-    if (!tiene_filas(db, fuente, condicion))
-        return false;
-
     QStringList clave, orden;
     for (const QString& f : t.clave()->campos) {
         const CampoComun* c = busca_comun(campos, sin_signo(f));
@@ -106,33 +94,45 @@ bool copia_filas(QSqlDatabase db, const FicheroAdjunto& origen, const Tabla& t, 
         seleccion << QStringLiteral("s.") + nombre_sql(c.origen);
         cambios << nombre_sql(c.destino) + QStringLiteral(" = excluded.") + nombre_sql(c.destino);
     }
+    // "WHERE" is always written: it keeps the ON CONFLICT clause from reading as a join's ON.
+    return QStringLiteral("INSERT INTO ") + nombre_sql(QStringLiteral("main"), t.nombre) + QStringLiteral(" (") +
+           destino.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") + seleccion.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM ") + origen.tabla(t.nombre) + QStringLiteral(" AS s WHERE ") +
+           (condicion.isEmpty() ? QStringLiteral("1") : condicion) + QStringLiteral(" ORDER BY ") +
+           orden.join(QStringLiteral(", ")) + QStringLiteral(" ON CONFLICT (") + clave.join(QStringLiteral(", ")) +
+           QStringLiteral(") DO UPDATE SET ") + cambios.join(QStringLiteral(", "));
+}
+
+// Copies the rows of a keyed table that meet `condicion` (or every row when it is empty), as
+// `sql_copia_filas` says. Returns false when there was nothing to copy.
+bool copia_filas(QSqlDatabase db, const FicheroAdjunto& origen, const Tabla& t, const QString& condicion,
+                 const QString& aviso)
+{
+    const QList<CampoComun> campos = campos_comunes(db, origen, t.nombre);
+    if (!tiene_filas(db, origen.tabla(t.nombre), condicion))
+        return false;
+    const QString sql = sql_copia_filas(origen, t, campos, condicion);
     if (!aviso.isEmpty())
         avisa_importando(aviso);
-    // "WHERE" is always written: it keeps the ON CONFLICT clause from reading as a join's ON.
-    ejecuta(db, QStringLiteral("INSERT INTO ") + nombre_sql(QStringLiteral("main"), t.nombre) + QStringLiteral(" (") +
-                    destino.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
-                    seleccion.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + fuente +
-                    QStringLiteral(" AS s WHERE ") + (condicion.isEmpty() ? QStringLiteral("1") : condicion) +
-                    QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", ")) + QStringLiteral(" ON CONFLICT (") +
-                    clave.join(QStringLiteral(", ")) + QStringLiteral(") DO UPDATE SET ") +
-                    cambios.join(QStringLiteral(", ")));
+    ejecuta(db, sql);
     return true;
 }
 
-// The one-row table: the source's first row written over the target's first row.
-void copia_fila_unica(QSqlDatabase db, const FicheroAdjunto& origen, const Tabla& t)
+// The one-row table: the source's first row written over the target's first row. False when the
+// source has no row.
+bool copia_fila_unica(QSqlDatabase db, const FicheroAdjunto& origen, const Tabla& t)
 {
     const QString fuente = origen.tabla(t.nombre);
     const QString meta = nombre_sql(QStringLiteral("main"), t.nombre);
     const QList<CampoComun> campos = campos_comunes(db, origen, t.nombre);
     if (!tiene_filas(db, fuente))
-        return;
+        return false;
     if (!tiene_filas(db, meta))
         throw ErrorTPV(nerror::SinRegistroActual,
                        QStringLiteral("La tabla \"%1\" del fichero de destino no tiene ningún registro").arg(t.nombre));
     avisa_importando(t.nombre);
     if (campos.isEmpty())
-        return;
+        return true;
     QStringList destino, seleccion;
     for (const CampoComun& c : campos) {
         destino << nombre_sql(c.destino);
@@ -142,6 +142,7 @@ void copia_fila_unica(QSqlDatabase db, const FicheroAdjunto& origen, const Tabla
                     QStringLiteral(") = (SELECT ") + seleccion.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
                     fuente + QStringLiteral(" AS s ORDER BY s.rowid LIMIT 1) WHERE rowid = (SELECT min(rowid) FROM ") +
                     meta + QLatin1Char(')'));
+    return true;
 }
 
 const Tabla& tabla_de_empresa(const QString& nombre)
@@ -152,17 +153,23 @@ const Tabla& tabla_de_empresa(const QString& nombre)
     return *t;
 }
 
+QString ruta_en_datos(const QString& ruta)
+{
+    return QFileInfo(QDir::current(), ruta).absoluteFilePath();
+}
+
+}  // namespace importacion
+
+namespace {
+
+using namespace importacion;
+
 // The rows of `dependiente` whose `campoHijo` names a row of `padre` in the source.
 QString condicion_dependientes(const FicheroAdjunto& origen, const QString& padre, const QString& campoPadre,
                                const QString& campoHijo)
 {
     return QStringLiteral("s.") + nombre_sql(campoHijo) + QStringLiteral(" IN (SELECT ") + nombre_sql(campoPadre) +
            QStringLiteral(" FROM ") + origen.tabla(padre) + QLatin1Char(')');
-}
-
-QString ruta_en_datos(const QString& ruta)
-{
-    return QFileInfo(QDir::current(), ruta).absoluteFilePath();
 }
 
 // The copy of `importa_tabla`, on the worker thread: one transaction that may run long.
@@ -181,6 +188,8 @@ void importa_en_segundo_plano(const QString& origen, const QString& destino, con
 }
 
 }  // namespace
+
+using namespace importacion;
 
 void copia_tabla(QSqlDatabase db, const FicheroAdjunto& origen, const QString& tabla)
 {

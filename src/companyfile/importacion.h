@@ -13,12 +13,14 @@
 // Fields the two files do not both have are left alone: a target field the source lacks keeps
 // its value in an overwritten row and takes its default in an added one.
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
 namespace tpv {
 
 class FicheroAdjunto;
+struct Tabla;
 
 // Copies `tabla` (with the rows that follow it) from the company file `origen` into the company
 // file `destino`, in one transaction. Both are paths; a name without a folder is taken from the
@@ -35,5 +37,39 @@ bool importa_tabla(const QString& origen, const QString& destino, const QString&
 // open). Writes the panel text when there are rows; reports nothing and throws ErrorTPV on a
 // failure. `tabla` must be a table of the company file in the program's catalogue.
 void copia_tabla(QSqlDatabase db, const FicheroAdjunto& origen, const QString& tabla);
+
+// ---- pieces of the copy, for the import of master data (companyfile/importacion_maestros.h) ----
+namespace importacion {
+
+// A field both files have: its spelling in each.
+struct CampoComun {
+    QString destino;
+    QString origen;
+};
+// The fields of `tabla` that both files have, in the target's order; throws when either lacks it.
+QList<CampoComun> campos_comunes(QSqlDatabase db, const FicheroAdjunto& origen, const QString& tabla);
+const CampoComun* busca_comun(const QList<CampoComun>& campos, const QString& nombre);
+// A field of an index without its descending mark.
+QString sin_signo(const QString& campo);
+// Whether the table (quoted SQL, aliased "s") has a row meeting `condicion`.
+bool tiene_filas(QSqlDatabase db, const QString& tablaSql, const QString& condicion = {});
+// "Importando " + table + " ... " in the first panel, painted now.
+void avisa_importando(const QString& tabla);
+// The statement that copies the rows of a keyed table meeting `condicion` (SQL over the source
+// alias "s"; empty: every row) in key order, overwriting the keys the target has.
+QString sql_copia_filas(const FicheroAdjunto& origen, const Tabla& t, const QList<CampoComun>& campos,
+                        const QString& condicion);
+// Runs it, `aviso` in the panel when not empty; false when there was nothing to copy.
+bool copia_filas(QSqlDatabase db, const FicheroAdjunto& origen, const Tabla& t, const QString& condicion,
+                 const QString& aviso);
+// The source's first row over the target's first row of a table without key; false when the
+// source has none. Throws when the target has none.
+bool copia_fila_unica(QSqlDatabase db, const FicheroAdjunto& origen, const Tabla& t);
+// The table of the company file of that name in the catalogue; throws for any other.
+const Tabla& tabla_de_empresa(const QString& nombre);
+// A path taken from the data folder when it names no folder.
+QString ruta_en_datos(const QString& ruta);
+
+}  // namespace importacion
 
 }  // namespace tpv

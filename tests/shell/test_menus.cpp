@@ -148,7 +148,7 @@ TEST_F(Menus, AccessLevelsGuardReportsTreasuryListingsAndModifications)
         nivel2 += e.guarda == 2;
     }
     EXPECT_EQ(nivel1, 9) << "the treasury listings";
-    EXPECT_EQ(nivel2, 61 + 8) << "the reports and the modifications";
+    EXPECT_EQ(nivel2, 61 + 8 + 1) << "the reports, the modifications and the import from another company";
 
     registra_todas();
     escribe_contrasena(2, crea_verificador(QStringLiteral("clave")));
