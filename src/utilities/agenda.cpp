@@ -11,7 +11,7 @@
 
 namespace tpv {
 
-frmUtiAgenda::frmUtiAgenda(QWidget* padre) : VentanaMesa(padre)
+frmUtiAgenda::frmUtiAgenda(QWidget* padre) : VentanaMesa(false, padre)
 {
     setObjectName(QStringLiteral("frmUtiAgenda"));
     setWindowTitle(TituloAgenda);

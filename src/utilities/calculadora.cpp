@@ -5,6 +5,7 @@
 #include "platform/dialogos.h"
 #include "platform/panel_mensaje.h"
 #include "shell/formularios.h"
+#include "utilities/ventana_mesa.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -281,6 +282,7 @@ void frmUtiCalculadora::showEvent(QShowEvent* e)
         return;
     abierta_ = true;
     centra_formulario(this);
+    marco_fijo(this, false);
     setFocus();
 }
 

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace tpv {
 
 RejillaNotas::RejillaNotas(const QList<ColumnaNotas>& columnas, int filas, QWidget* padre)
@@ -26,7 +28,11 @@ RejillaNotas::RejillaNotas(const QList<ColumnaNotas>& columnas, int filas, QWidg
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     for (int c = 0; c < columnas_.size(); ++c) {
         setHorizontalHeaderItem(c, new QTableWidgetItem(columnas_[c].cabecera));
-        setColumnWidth(c, px(columnas_[c].ancho));
+        // A short column is at least as wide as the longest text it takes.
+        int ancho = px(columnas_[c].ancho);
+        if (columnas_[c].largo > 0 && columnas_[c].largo <= 10)
+            ancho = std::max(ancho, fontMetrics().horizontalAdvance(QString(columnas_[c].largo, QLatin1Char('0'))) + 14);
+        setColumnWidth(c, ancho);
     }
     horizontalHeader()->setStretchLastSection(true);
     vacia();

@@ -20,7 +20,7 @@ const std::array<const char*, PestanasTelefonos> Pestanas{"&A-B", "&C-D", "&E-F"
 
 }  // namespace
 
-frmTelefonos::frmTelefonos(QWidget* padre) : VentanaMesa(padre)
+frmTelefonos::frmTelefonos(QWidget* padre) : VentanaMesa(true, padre)
 {
     setObjectName(QStringLiteral("frmTelefonos"));
     setWindowTitle(TituloTelefonos);

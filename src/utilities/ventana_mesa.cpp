@@ -7,6 +7,7 @@
 #include "shell/formularios.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -15,7 +16,27 @@
 
 namespace tpv {
 
-VentanaMesa::VentanaMesa(QWidget* padre) : QWidget(padre)
+void marco_fijo(QWidget* ventana, bool con_minimizar)
+{
+    QTimer::singleShot(0, ventana, [ventana, con_minimizar] {
+        auto* marco = qobject_cast<QMdiSubWindow*>(ventana->parentWidget());
+        if (!marco)
+            return;
+        Qt::WindowFlags quitar = Qt::WindowMaximizeButtonHint;
+        if (!con_minimizar)
+            quitar |= Qt::WindowMinimizeButtonHint;
+        marco->setWindowFlags(marco->windowFlags() & ~quitar);
+        marco->show();
+        marco->adjustSize();
+        centra_formulario(marco);
+        // Showing the frame again takes the focus from the window: its keys come back to it.
+        QWidget* foco = QApplication::focusWidget();
+        if (foco != ventana && !ventana->isAncestorOf(foco))
+            ventana->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+VentanaMesa::VentanaMesa(bool con_minimizar, QWidget* padre) : QWidget(padre), con_minimizar_(con_minimizar)
 {
 }
 
@@ -168,6 +189,8 @@ void VentanaMesa::showEvent(QShowEvent* e)
     // A window whose load failed closes itself as soon as it is up, saving nothing.
     if (!carga())
         QTimer::singleShot(0, this, [this] { salir(); });
+    else
+        marco_fijo(this, con_minimizar_);
 }
 
 void VentanaMesa::closeEvent(QCloseEvent* e)

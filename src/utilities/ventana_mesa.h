@@ -23,6 +23,10 @@ class QToolBar;
 
 namespace tpv {
 
+// Once the window is up in its frame: a fixed size, no maximise box and, unless
+// `con_minimizar`, no minimise box either.
+void marco_fijo(QWidget* ventana, bool con_minimizar);
+
 // How a save ended.
 enum class FinGuardado {
     Guardado,
@@ -33,7 +37,8 @@ enum class FinGuardado {
 class VentanaMesa : public QWidget, public VentanaFicha {
     Q_OBJECT
 public:
-    explicit VentanaMesa(QWidget* padre = nullptr);
+    // `con_minimizar`: the frame keeps its minimise box.
+    explicit VentanaMesa(bool con_minimizar, QWidget* padre = nullptr);
     ~VentanaMesa() override;
 
     // Opens the file and shows its data; false (reported) when it failed.
@@ -88,6 +93,7 @@ private:
     bool cargado_ = false;
     bool intentada_ = false;
     bool cerrando_ = false;
+    bool con_minimizar_ = false;
 };
 
 }  // namespace tpv
