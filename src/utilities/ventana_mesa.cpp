@@ -135,11 +135,7 @@ bool VentanaMesa::pregunta_guardar()
 {
     if (!hay_cambios())
         return false;
-    if (guarda() == FinGuardado::Modificado)
-        return true;
-    // Saved: it closes with the program, with nothing more to save.
-    cerrando_ = true;
-    return false;
+    return guarda() == FinGuardado::Modificado;
 }
 
 FinGuardado VentanaMesa::guarda_con(const std::function<GuardadoMesa()>& escribe, const QString& aviso,
@@ -195,7 +191,7 @@ void VentanaMesa::showEvent(QShowEvent* e)
 
 void VentanaMesa::closeEvent(QCloseEvent* e)
 {
-    if (!cargado_ || cerrando_ || !fichero_) {
+    if (!cargado_ || !fichero_) {
         e->accept();
         return;
     }

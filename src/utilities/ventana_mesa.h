@@ -92,7 +92,6 @@ private:
     std::function<QString(int)> pistas_;
     bool cargado_ = false;
     bool intentada_ = false;
-    bool cerrando_ = false;
     bool con_minimizar_ = false;
 };
 

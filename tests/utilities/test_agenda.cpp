@@ -94,6 +94,11 @@ TEST_F(Agenda, ADayIsSavedWhenTheCalendarMovesOnAndReadBack)
     ASSERT_NE(otra, nullptr);
     EXPECT_EQ(otra->gridAgenda()->texto(2, 1), "Llamar");
     EXPECT_EQ(otra->gridAgenda()->texto(3, 1), "Sin Enter");
+
+    // At the program's end the day shown is saved too.
+    escribe_celda(otra->gridAgenda(), 10, 1, QStringLiteral("Al salir"));
+    EXPECT_FALSE(principal->cancela_por_cambios());
+    EXPECT_EQ(guardado(hoy), (DiaAgenda{{3, "8:00", "Llamar"}, {4, "8:30", "Sin Enter"}, {11, "12:00", "Al salir"}}));
 }
 
 TEST_F(Agenda, TheEditBoxOpensWithTheKeyOrTheCellText)

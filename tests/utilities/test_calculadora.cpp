@@ -196,6 +196,11 @@ TEST_F(Calculadora, EachUseOpensAnotherWindowAndDualCurrencyShowsTheConversion)
     EXPECT_TRUE(a->botonEuros()->isVisible());
     EXPECT_TRUE(a->botonPesetas()->isVisible());
 
+    // The main toolbar's button opens one too.
+    EXPECT_TRUE(principal->ejecuta_boton(QStringLiteral("calculadora")));
+    procesa();
+    EXPECT_EQ(principal->area()->subWindowList().size(), 3);
+
     vp().MonedaDual = false;
     frmUtiCalculadora* c = abre_calculadora();
     ASSERT_NE(c, nullptr);
