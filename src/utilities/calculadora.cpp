@@ -49,6 +49,8 @@ frmUtiCalculadora::frmUtiCalculadora(QWidget* padre) : QWidget(padre)
     f.setBold(true);
     readout_->setFont(f);
     readout_->setMinimumHeight(QFontMetrics(f).height() + 10);
+    // As wide as the keys below it, whatever the length of the number: the window keeps its size.
+    readout_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     toolFichero_ = new QToolBar(this);
     toolFichero_->setObjectName(QStringLiteral("toolFichero"));

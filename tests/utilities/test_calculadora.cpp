@@ -221,6 +221,9 @@ TEST_F(Calculadora, DISABLED_Screenshots)
     procesa();
     v->window()->grab().save(carpeta + QStringLiteral("/calculadora_principal.png"));
     v->parentWidget()->grab().save(carpeta + QStringLiteral("/calculadora.png"));
+    pulsa_botones(v, QStringLiteral("C 12345678901234567890 X 98765432109876 ="));
+    procesa();
+    v->parentWidget()->grab().save(carpeta + QStringLiteral("/calculadora_larga.png"));
 }
 
 }  // namespace
