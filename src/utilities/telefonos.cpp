@@ -7,6 +7,7 @@
 #include "utilities/rejilla_notas.h"
 
 #include <QKeyEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -162,6 +163,12 @@ void frmTelefonos::boton(const QString& clave)
         busca_registro();
     else
         VentanaMesa::boton(clave);
+}
+
+bool frmTelefonos::es_fondo(const QWidget* w) const
+{
+    // The tab strip too.
+    return VentanaMesa::es_fondo(w) || w == pestanas_ || w == pestanas_->tabBar();
 }
 
 bool frmTelefonos::tecla(QKeyEvent* e)

@@ -48,6 +48,7 @@ protected:
     FinGuardado guarda() override;
     bool tecla(QKeyEvent* e) override;
     void boton(const QString& clave) override;
+    bool es_fondo(const QWidget* w) const override;
 
 private:
     QTabWidget* pestanas_ = nullptr;

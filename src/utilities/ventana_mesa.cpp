@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QToolBar>
 
@@ -166,7 +167,9 @@ bool VentanaMesa::eventFilter(QObject* objeto, QEvent* evento)
         auto* w = objeto->isWidgetType() ? static_cast<QWidget*>(objeto) : nullptr;
         if (toolFichero_ && pistas_ && pista_bajo_raton(evento, w, toolFichero_, pistas_))
             break;
-        if (evento->type() == QEvent::MouseMove && w == this)
+        // A move over a child that the child let through has had its turn there already.
+        if (evento->type() == QEvent::MouseMove && es_fondo(w) &&
+            !w->childAt(static_cast<QMouseEvent*>(evento)->position().toPoint()))
             limpia_mensaje();
         break;
     }

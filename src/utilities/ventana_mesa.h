@@ -74,6 +74,8 @@ protected:
     virtual bool tecla(QKeyEvent* e);
     // What runs a toolbar button.
     virtual void boton(const QString& clave);
+    // The window's background, over which the pointer clears the message panel.
+    virtual bool es_fondo(const QWidget* w) const { return w == this; }
 
     // Runs one save of `escribe`; on `Modificado` tells the operator `aviso` and, when asked,
     // `relee` shows the stored data.

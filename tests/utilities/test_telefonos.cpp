@@ -9,7 +9,13 @@
 #include "shell/buscar.h"
 #include "utilities/telefonos.h"
 
+#include "platform/panel_mensaje.h"
+
+#include <QAction>
+#include <QMouseEvent>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
 
 using namespace tpv;
 using namespace tpv::prueba;
@@ -115,6 +121,19 @@ TEST_F(Telefonos, TheSearchShowsTheTabOfTheChosenEntry)
     EXPECT_EQ(v->gridTelefonos(3)->currentRow(), 0);
     EXPECT_EQ(v->gridTelefonos(3)->currentColumn(), 0);
     EXPECT_EQ(guardada(0), (PaginaTelefonos{{1, "Antonio", "1", ""}}));
+
+    // The toolbar's hints in the message panel, cleared over the tab strip.
+    auto sobre = [](QWidget* w) {
+        QMouseEvent m(QEvent::MouseMove, QPointF(w->width() / 2.0, w->height() / 2.0), w->mapToGlobal(QPointF(0, 0)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &m);
+        return texto_panel(1);
+    };
+    QToolBar* barra = v->toolFichero();
+    EXPECT_EQ(sobre(barra->widgetForAction(barra->findChild<QAction*>(QStringLiteral("buscar")))), "Buscar.");
+    EXPECT_EQ(sobre(barra->widgetForAction(barra->findChild<QAction*>(QStringLiteral("salir")))),
+              "Cierra esta ventana y vuelve al menu principal.");
+    EXPECT_EQ(sobre(v->tabFichero()->tabBar()), QString());
 
     // A "Letra" that is no tab leaves the tab as it was.
     busqueda(QStringLiteral("X"), QStringLiteral("12"));
