@@ -27,6 +27,7 @@
 #include "shell/contrasenas.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"
+#include "utilities/registro_escritorio.h"
 #include "base/variables.h"
 #include "company/acceso_empresa.h"
 #include "company/importacion_datos.h"
@@ -48,6 +49,7 @@ void conecta_subsistemas(frmTPV* principal)
     registra_ventana_seleccion_ventas(principal);
     registra_ventana_empresas(principal);
     registra_ventanas_opciones();
+    registra_ventanas_escritorio();
     registra_ventanas_documentos();
     registra_ventana_facturas();
     registra_ventana_documentos_venta();
