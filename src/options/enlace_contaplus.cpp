@@ -19,6 +19,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QIcon>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +28,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tpv {
 
@@ -118,6 +121,7 @@ void frmEnlaceContaplus::construye()
     btnAbrir = new QToolButton(enlace);
     btnAbrir->setObjectName(QStringLiteral("btnAbrir0"));
     btnAbrir->setIcon(QIcon::fromTheme(QStringLiteral("folder-open")));
+    btnAbrir->setText(QStringLiteral("..."));  // shown where the icon theme has no such icon
     btnAbrir->setToolTip(QStringLiteral("Busca una carpeta como enlace de Contaplus"));
     le->addWidget(btnAbrir);
     raiz->addWidget(enlace);
@@ -128,9 +132,11 @@ void frmEnlaceContaplus::construye()
     for (const int i : {CampoDesde, CampoHasta}) {
         ls->addWidget(etiqueta(i, i == CampoDesde ? QStringLiteral("Desde Número:") : QStringLiteral("Hasta Número:")), fila, 0);
         ls->addWidget(campo(i, 13), fila, 1);
+        campos_[std::size_t(i)]->setMinimumWidth(campos_[std::size_t(i)]->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 14);
         auto* b = new QToolButton(seleccion);
         b->setObjectName(QStringLiteral("btnBuscar%1").arg(i));
         b->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
+        b->setText(QStringLiteral("..."));
         b->setFocusPolicy(Qt::NoFocus);
         ls->addWidget(b, fila, 2);
         auto* n = new QLabel(seleccion);
