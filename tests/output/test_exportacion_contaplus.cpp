@@ -385,5 +385,27 @@ TEST_F(ExportacionContable, ATemplateInTheDataFolderGivesItsLayoutAndMustHoldEve
     EXPECT_EQ(prueba::huella(QDir(enlace).filePath(QStringLiteral("XDIARIO.DBF"))), antes);
 }
 
+TEST_F(ExportacionContable, TheWindowsDescriptionNamesTheRecordsDateAmountAndParty)
+{
+    vp().MonedaPrincipal = 2;
+    factura(QStringLiteral("Facturas de Venta"), 57, 2, {{100.0, 16.0}});
+    inserta(QStringLiteral("Pagos a Proveedores"),
+            m({{"Numero Pago", 7}, {"Proveedor", 99}, {"Vencimiento", QDate(2004, 3, 20)}, {"Importe", 120.5}, {"Moneda", 2}}));
+    inserta(QStringLiteral("Gastos"), m({{"Numero Gasto", 3}, {"Fecha", QDate(2004, 1, 2)}, {"Importe", 5.0}, {"Causante", "Luz"}}));
+    struct Caso {
+        const char* fuente;
+        int numero;
+        QString texto;
+    };
+    const QList<Caso> casos{
+        {"Facturas de Venta", 57, QStringLiteral("Fecha: 15-03-2004 Total: 116,00 Cliente: 12 - Ñandú Comercial de Ultramarinos y Coloniales")},
+        {"Facturas de Venta", 58, QStringLiteral("Fecha:  Total: 0,00 Cliente: 0 -  ¡¡ NO EXISTE !! ")},
+        {"Pagos a Proveedores", 7, QStringLiteral("Vcto: 20-03-2004 Importe: 120,50 Proveedor: 99 -  ¡¡ NO EXISTE !! ")},
+        {"Gastos", 3, QStringLiteral("Fecha: 02-01-2004 Importe: 5,00 Causante: Luz")},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(descripcion_contable(base_datos(), QString::fromLatin1(c.fuente), c.numero), c.texto) << c.fuente;
+}
+
 }  // namespace
 }  // namespace tpv
