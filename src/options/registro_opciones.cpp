@@ -1,6 +1,7 @@
 #include "options/registro_opciones.h"
 
 #include "options/cabeceras.h"
+#include "options/enlace_contaplus.h"
 #include "options/opciones_etiquetas.h"
 #include "options/opciones_generales.h"
 #include "options/opciones_tpv.h"
@@ -14,6 +15,7 @@ void registra_ventanas_opciones()
     registra_ventana(QStringLiteral("frmOpcionesGenerales"), [] { return new frmOpcionesGenerales; });
     registra_ventana(QStringLiteral("frmCabeceras"), [] { return new frmCabeceras; });
     registra_ventana(QStringLiteral("frmOpcionesEtiquetas"), [] { return new frmOpcionesEtiquetas; });
+    registra_ventana(QStringLiteral("frmEnlaceContaplus"), [] { return new frmEnlaceContaplus; });
 }
 
 }  // namespace tpv

@@ -644,8 +644,10 @@ void guarda_total_documento(QSqlDatabase db, const QString& tipo, std::int32_t n
         escribe_total(db, tipo, numero, total);
 }
 
-void recorre_totales(QSqlDatabase db, const QString& tipo,
-                     const std::function<void(std::int32_t, const TotalesDocumento&)>& visita, bool destacado)
+namespace {
+
+void recorre_totales_de(QSqlDatabase db, const QString& tipo, const std::optional<std::pair<std::int32_t, std::int32_t>>& rango,
+                        const std::function<void(std::int32_t, const TotalesDocumento&)>& visita, bool destacado)
 {
     if (!es_tipo_documento(tipo))
         return;
@@ -661,16 +663,29 @@ void recorre_totales(QSqlDatabase db, const QString& tipo,
 
     // Headers and lines each in key order, read side by side: no join, no sort beyond what
     // their key indexes give.
+    // A range of numbers reads that stretch of both key indexes, bound as values.
+    auto en_rango = [&](const QString& alias) {
+        return rango ? QStringLiteral(" WHERE ") + alias + QStringLiteral(".") + claveSql + QStringLiteral(" BETWEEN ? AND ?")
+                     : QString();
+    };
+    auto enlaza_rango = [&](Sentencia& s) {
+        if (rango)
+            s.enlaza({rango->first, rango->second});
+    };
     Sentencia h(db, QStringLiteral("SELECT h.") + claveSql + QStringLiteral(", ") +
                         lista_campos(colsCab, CamposCabecera, QStringLiteral("h")) + QStringLiteral(" FROM ") +
-                        nombre_sql(cabecera) + QStringLiteral(" AS h ORDER BY h.") + claveSql);
+                        nombre_sql(cabecera) + QStringLiteral(" AS h") + en_rango(QStringLiteral("h")) +
+                        QStringLiteral(" ORDER BY h.") + claveSql);
+    enlaza_rango(h);
     std::optional<Sentencia> l;
     bool hayLinea = false;
     if (hayLineas) {
         const QString linea = columna_o_nulo(colsLin, QStringLiteral("Linea"), QStringLiteral("l"));
         l.emplace(db, QStringLiteral("SELECT l.") + claveSql + QStringLiteral(", ") + lista_linea(colsLin, tipo) +
-                          QStringLiteral(" FROM ") + nombre_sql(tablaLineas) + QStringLiteral(" AS l ORDER BY l.") +
-                          claveSql + QStringLiteral(", ") + linea);
+                          QStringLiteral(" FROM ") + nombre_sql(tablaLineas) + QStringLiteral(" AS l") +
+                          en_rango(QStringLiteral("l")) + QStringLiteral(" ORDER BY l.") + claveSql +
+                          QStringLiteral(", ") + linea);
+        enlaza_rango(*l);
         hayLinea = l->siguiente();
     }
 
@@ -695,6 +710,20 @@ void recorre_totales(QSqlDatabase db, const QString& tipo,
         m.acumula_lineas(tipo, numero, p, lineas, destacado);
         visita(numero, Motor::cierra(tipo, p));
     }
+}
+
+}  // namespace
+
+void recorre_totales(QSqlDatabase db, const QString& tipo,
+                     const std::function<void(std::int32_t, const TotalesDocumento&)>& visita, bool destacado)
+{
+    recorre_totales_de(std::move(db), tipo, std::nullopt, visita, destacado);
+}
+
+void recorre_totales_rango(QSqlDatabase db, const QString& tipo, std::int32_t desde, std::int32_t hasta,
+                           const std::function<void(std::int32_t, const TotalesDocumento&)>& visita)
+{
+    recorre_totales_de(std::move(db), tipo, std::make_pair(desde, hasta), visita, false);
 }
 
 QString sql_total_principal(QSqlDatabase db, const QString& tipo, const QString& alias, QVariantList& valores)

@@ -204,6 +204,10 @@ QString texto_importe(const TotalesDocumento& t, double importe);
 void recorre_totales(QSqlDatabase db, const QString& tipo,
                      const std::function<void(std::int32_t, const TotalesDocumento&)>& visita,
                      bool destacado = false);
+// The same for the documents numbered `desde` to `hasta`, both included (none when `desde` is
+// above `hasta`): that stretch of the header and line key indexes, the bounds bound as values.
+void recorre_totales_rango(QSqlDatabase db, const QString& tipo, std::int32_t desde, std::int32_t hasta,
+                           const std::function<void(std::int32_t, const TotalesDocumento&)>& visita);
 
 // ---------------------------------------------------------------- delivery-note lines
 

@@ -1,0 +1,55 @@
+#pragma once
+// The export to the accounting program: the entries of a range of one source
+// (rules/asientos_contables.h) written as its two dBASE tables, the journal "XDIARIO.DBF" and the
+// sub-accounts "XSUBCTA.DBF", and put in the link folder.
+//
+// All or nothing: the range is read and every entry made before anything is written; both
+// tables are written whole in a temporary folder; the invoices are marked in one transaction of
+// the company file, which is committed only once both files stand in the link folder, each put
+// there under a temporary name and renamed into place (platform/sistema.h). Any failure leaves
+// the earlier files of the link folder and the marks as they were.
+//
+// The layout: when the data folder holds a table "XDIARIO.DBF" or "XSUBCTA.DBF" (the accounting
+// program's own), its fields, types and widths rule, and it must carry every field written;
+// otherwise the layout below. With no link folder the tables are put in the data folder.
+
+#include "output/tabla_dbase.h"
+#include "rules/asientos_contables.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace tpv {
+
+inline constexpr const char* FicheroDiarioContable = "XDIARIO.DBF";
+inline constexpr const char* FicheroSubcuentasContable = "XSUBCTA.DBF";
+
+// The journal's fields when no template gives them: ASIEN N(6), FECHA D, SUBCTA C(12),
+// CONTRA C(12), PTADEBE N(16,2), PTAHABER N(16,2), CONCEPTO C(25), FACTURA N(8), BASEIMPO
+// N(16,2), IVA N(5,2), RECEQUIV N(5,2), DOCUMENTO C(10), MONEDAUSO C(1), EURODEBE N(16,2),
+// EUROHABER N(16,2), BASEEURO N(16,2): the accounting program's own types and widths.
+const QList<CampoDbase>& campos_diario_contable();
+// The sub-accounts' fields: COD C(12), TITULO C(30), NIF C(15), DOMICILIO C(35), POBLACION
+// C(25), PROVINCIA C(20), CODPOSTAL C(5).
+const QList<CampoDbase>& campos_subcuentas_contable();
+
+// What the window hands over, as typed.
+struct PeticionContable {
+    QString fuente;
+    QString desde;
+    QString hasta;
+    QString carpeta_enlace;  // "" puts the tables in the data folder
+    CuentasContables cuentas;
+};
+
+// Runs the export; returns the records booked. Throws ErrorTPV with the message to show, with
+// nothing changed: a range that is not a whole number, a link folder that does not exist, a
+// record the entries refuse, a template that lacks a field, a file that cannot be written.
+int exporta_contable(QSqlDatabase db, const PeticionContable& p);
+
+// The closing message: "Proceso teminado con éxito." and, on the next line, the count, two
+// blanks, the source and " traspasados.".
+QString mensaje_fin_contable(int registros, const QString& fuente);
+
+}  // namespace tpv

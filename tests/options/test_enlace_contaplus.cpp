@@ -1,0 +1,99 @@
+// The accounting link window: its settings and defaults, the checks before a run, a whole run
+// through the scripted dialogs, and a picture of it for a person to look at.
+#include "options/enlace_contaplus.h"
+
+#include "base/ajustes.h"
+#include "output/tabla_dbase.h"
+#include "support/dialogos_guion.h"
+#include "support/empresa_prueba.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace tpv {
+namespace {
+
+using prueba::EmpresaAbierta;
+
+class EnlaceContaplus : public EmpresaAbierta {
+protected:
+    prueba::GuionInstalado guion;
+};
+
+TEST_F(EnlaceContaplus, OpensWithTheDefaultAccountsAndAFolderUnderTheHome)
+{
+    frmEnlaceContaplus v;
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("Enlace con Contaplus"));
+    EXPECT_EQ(v.comFichero->count(), 6);
+    EXPECT_EQ(v.comFichero->currentText(), QStringLiteral("Facturas de Venta"));
+    EXPECT_EQ(v.bdCampo(0)->text(), QDir(QDir::homePath()).filePath(QStringLiteral("CONTA/TMP")));
+    const QStringList esperado{"", "430", "400", "477", "472", "475", "7", "7000001", "6000001", "5700001", "", "", "5700001"};
+    for (int i = 1; i < frmEnlaceContaplus::Campos; ++i)
+        EXPECT_EQ(v.bdCampo(i)->text(), esperado[i]) << i;
+    EXPECT_EQ(v.bdCampo(7)->maxLength(), 7);  // the sub-account length of "Nivel Subcuenta:"
+
+    escribe_ajuste(QStringLiteral("ContaPlus"), QStringLiteral("Nivel"), QStringLiteral("9"));
+    escribe_ajuste(QStringLiteral("ContaPlus"), QStringLiteral("Clientes"), QString());  // empty: the default
+    frmEnlaceContaplus otra;
+    EXPECT_EQ(otra.bdCampo(6)->text(), QStringLiteral("9"));
+    EXPECT_EQ(otra.bdCampo(1)->text(), QStringLiteral("430"));
+    EXPECT_EQ(otra.bdCampo(12)->maxLength(), 9);
+}
+
+TEST_F(EnlaceContaplus, AnEmptyRangeOrANoStopsTheRunWithNothingWritten)
+{
+    frmEnlaceContaplus v;
+    v.btnProcesar->click();
+    ASSERT_NE(guion->ultimo(), nullptr);
+    EXPECT_EQ(guion->ultimo()->texto, QStringLiteral("Desde Número:. Campo a rellenar obligatorio."));
+    v.bdCampo(frmEnlaceContaplus::CampoDesde)->setText(QStringLiteral("1"));
+    v.bdCampo(frmEnlaceContaplus::CampoHasta)->setText(QStringLiteral("9"));
+    guion->responde(Respuesta::No);
+    v.btnProcesar->click();
+    EXPECT_EQ(guion->ultimo()->texto, QStringLiteral("¿Confirma el inicio del proceso?"));
+    EXPECT_EQ(guion->ultimo()->titulo, QStringLiteral("Enlace con Contaplus"));
+    EXPECT_EQ(lee_ajuste(QStringLiteral("ContaPlus"), QStringLiteral("Nivel")), QString());
+}
+
+TEST_F(EnlaceContaplus, AConfirmedRunStoresTheSettingsWritesTheFilesAndSaysHowMany)
+{
+    inserta(QStringLiteral("Ingresos"), QVariantMap{{"Numero Ingreso", 15}, {"Fecha", QDate(2004, 12, 20)}, {"Importe", 10.0}});
+    frmEnlaceContaplus v;
+    ASSERT_TRUE(QDir(carpeta.ruta()).mkpath(QStringLiteral("enlace")));
+    v.comFichero->setCurrentText(QStringLiteral("Ingresos"));
+    v.bdCampo(0)->setText(carpeta.fichero(QStringLiteral("enlace")));
+    v.bdCampo(frmEnlaceContaplus::CampoDesde)->setText(QStringLiteral("1"));
+    v.bdCampo(frmEnlaceContaplus::CampoHasta)->setText(QStringLiteral("20"));
+    v.describe(frmEnlaceContaplus::CampoHasta);
+    EXPECT_EQ(v.etiNombre(frmEnlaceContaplus::CampoHasta)->text(), QStringLiteral("Fecha:  Importe: 0 Causante: "));
+    v.bdCampo(frmEnlaceContaplus::CampoHasta)->setText(QStringLiteral("15"));
+    v.describe(frmEnlaceContaplus::CampoHasta);
+    EXPECT_TRUE(v.etiNombre(frmEnlaceContaplus::CampoHasta)->text().startsWith(QStringLiteral("Fecha: 20-12-2004 Importe: ")));
+    guion->responde(Respuesta::Si);
+    guion->responde(Respuesta::Aceptar);
+    v.btnProcesar->click();
+    ASSERT_NE(guion->ultimo(), nullptr);
+    EXPECT_EQ(guion->ultimo()->texto, QStringLiteral("Proceso teminado con éxito.\n1  Ingresos traspasados."));
+    EXPECT_EQ(lee_ajuste(QStringLiteral("ContaPlus"), QStringLiteral("Tesoreria")), QStringLiteral("5700001"));
+    EXPECT_EQ(filas_dbase(QDir(carpeta.fichero(QStringLiteral("enlace"))).filePath(QStringLiteral("XDIARIO.DBF"))).size(), 2);
+}
+
+TEST_F(EnlaceContaplus, DISABLED_Screenshots)
+{
+    const QString carpeta_capturas = qEnvironmentVariable("TPV_CAPTURAS");
+    if (carpeta_capturas.isEmpty())
+        GTEST_SKIP();
+    frmEnlaceContaplus v;
+    v.bdCampo(frmEnlaceContaplus::CampoDesde)->setText(QStringLiteral("1"));
+    v.bdCampo(frmEnlaceContaplus::CampoHasta)->setText(QStringLiteral("20"));
+    v.etiNombre(frmEnlaceContaplus::CampoDesde)->setText(QStringLiteral("Fecha: 15-03-2004 Total: 116,00 Cliente: 12 - Ñandú"));
+    v.show();
+    v.grab().save(carpeta_capturas + QStringLiteral("/enlace_contaplus.png"));
+}
+
+}  // namespace
+}  // namespace tpv

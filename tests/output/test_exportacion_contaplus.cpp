@@ -1,0 +1,411 @@
+// The export to the accounting program read back from its dBASE files, field by field: every
+// kind of entry in both currencies, the balance of each entry, the refusals, and the rule that a
+// failed run leaves the earlier files and marks as they were.
+#include "output/exportacion_contaplus.h"
+
+#include "base/error.h"
+#include "base/variables.h"
+#include "data/conexion.h"
+#include "data/consulta.h"
+#include "output/tabla_dbase.h"
+#include "support/documento_prueba.h"
+#include "support/empresa_prueba.h"
+#include "support/entorno.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace tpv {
+namespace {
+
+using prueba::EmpresaAbierta;
+
+QVariantMap m(std::initializer_list<std::pair<const QString, QVariant>> l)
+{
+    return QVariantMap(l);
+}
+
+class ExportacionContable : public EmpresaAbierta {
+protected:
+    void SetUp() override
+    {
+        EmpresaAbierta::SetUp();
+        vp().RelacionMonedas = 166.386f;
+        vp().DecimalesPesetas = 0;
+        vp().DecimalesEuros = 2;
+        ASSERT_TRUE(QDir(carpeta.ruta()).mkpath(QStringLiteral("enlace")));
+        enlace = carpeta.fichero(QStringLiteral("enlace"));
+        cuentas.tesoreria = QStringLiteral("5720001");
+        inserta("Tipos de Impuestos", m({{"Codigo", 1}, {"IVA", 16.0}, {"Recargo", 4.0}}));
+        inserta("Tipos de Impuestos", m({{"Codigo", 2}, {"IVA", 7.0}, {"Recargo", 1.0}}));
+        inserta_parte(QStringLiteral("Clientes"), 12, QStringLiteral("Ñandú Comercial de Ultramarinos y Coloniales"),
+                      m({{"NIF", "B12345678"}, {"Domicilio", "Calle Mayor 1"}, {"Poblacion", "Barcelona"},
+                         {"Provincia", "Barcelona"}, {"Codigo Postal", 8001}}));
+        inserta_parte(QStringLiteral("Proveedores"), 12, QStringLiteral("Suministros Pérez"));
+    }
+
+    static void factura(const QString& tipo, int numero, int moneda, const QList<QVariantList>& lineas,
+                        const QVariantMap& otros = {})
+    {
+        const bool venta = tipo == QLatin1String("Facturas de Venta");
+        QVariantMap h = otros;
+        h.insert(QStringLiteral("Numero"), numero);
+        h.insert(QStringLiteral("Fecha"), QDate(2004, 3, 15));
+        h.insert(QStringLiteral("Moneda"), moneda);
+        if (!h.contains(venta ? QStringLiteral("Cliente") : QStringLiteral("Proveedor")))
+            h.insert(venta ? QStringLiteral("Cliente") : QStringLiteral("Proveedor"), 12);
+        inserta(QStringLiteral("Cabecera ") + tipo, h);
+        int n = 0;
+        for (const QVariantList& l : lineas)
+            inserta(QStringLiteral("Lineas ") + tipo,
+                    m({{"Numero", numero}, {"Linea", ++n}, {"Articulo", "A"}, {"Cantidad", 1}, {"Precio", l[0]},
+                       {"IVA", l[1]}, {"RE", l.value(2, 0.0)}}));
+    }
+
+    int exporta(const QString& fuente, const QString& desde, const QString& hasta)
+    {
+        return exporta_contable(base_datos(), PeticionContable{fuente, desde, hasta, enlace, cuentas});
+    }
+    QList<QVariantMap> diario() const { return filas_dbase(QDir(enlace).filePath(QStringLiteral("XDIARIO.DBF"))); }
+    QList<QVariantMap> subcuentas() const { return filas_dbase(QDir(enlace).filePath(QStringLiteral("XSUBCTA.DBF"))); }
+
+    // Every field given holds that value (numbers to the cent); the rest are not looked at.
+    static void espera(const QVariantMap& fila, const QVariantMap& esperado, const QString& donde)
+    {
+        for (auto it = esperado.cbegin(); it != esperado.cend(); ++it) {
+            const QVariant v = fila.value(it.key());
+            if (it.value().typeId() == QMetaType::Double || it.value().typeId() == QMetaType::Int)
+                EXPECT_NEAR(v.toDouble(), it.value().toDouble(), 0.001) << donde.toStdString() << " " << it.key().toStdString();
+            else
+                EXPECT_EQ(v, it.value()) << donde.toStdString() << " " << it.key().toStdString();
+        }
+    }
+    // Each entry's debits and credits agree in each currency.
+    static void cuadra(const QList<QVariantMap>& filas)
+    {
+        QMap<int, std::pair<double, double>> saldo;
+        for (const QVariantMap& f : filas) {
+            auto& s = saldo[f.value(QStringLiteral("ASIEN")).toInt()];
+            s.first += f.value(QStringLiteral("PTADEBE")).toDouble() - f.value(QStringLiteral("PTAHABER")).toDouble();
+            s.second += f.value(QStringLiteral("EURODEBE")).toDouble() - f.value(QStringLiteral("EUROHABER")).toDouble();
+        }
+        for (auto it = saldo.cbegin(); it != saldo.cend(); ++it) {
+            EXPECT_NEAR(it->first, 0, 1e-6) << "asiento " << it.key();
+            EXPECT_NEAR(it->second, 0, 1e-6) << "asiento " << it.key();
+        }
+    }
+
+    QString enlace;
+    CuentasContables cuentas;
+};
+
+TEST_F(ExportacionContable, TheFilesAreDbaseTablesInWindows1252WithTheirTypesAndEndMark)
+{
+    factura(QStringLiteral("Facturas de Venta"), 57, 2, {{100.0, 16.0}});
+    ASSERT_EQ(exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("57")), 1);
+    QFile f(QDir(enlace).filePath(QStringLiteral("XSUBCTA.DBF")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    EXPECT_EQ(quint8(b[0]), 0x03);   // dBASE table without memo
+    EXPECT_EQ(quint8(b[29]), 0x03);  // language driver: Windows ANSI (1252)
+    EXPECT_EQ(quint8(b.back()), 0x1A);
+    EXPECT_TRUE(b.contains(QByteArray("\xD1" "and\xFA" " Comercial de UltramarinoB12345678")));  // "Ñandú ..." in 1252
+    EXPECT_FALSE(QFile::exists(QDir(enlace).filePath(QStringLiteral("XSUBCTA.cpg"))));
+    EXPECT_EQ(campos_dbase(QDir(enlace).filePath(QStringLiteral("XDIARIO.DBF"))), campos_diario_contable());
+    QString tipos;
+    for (const CampoDbase& c : campos_diario_contable())
+        tipos += QLatin1Char(c.tipo);
+    EXPECT_EQ(tipos, QStringLiteral("NDCCNNCNNNNCCNNN"));
+    EXPECT_EQ(QDir(enlace).entryList(QDir::Files | QDir::Hidden), (QStringList{"XDIARIO.DBF", "XSUBCTA.DBF"}));
+}
+
+TEST_F(ExportacionContable, ASalesInvoiceWithSeveralRatesAndRecargoBooksEachTaxTypeInCodeOrder)
+{
+    // The 7 % line first: the rows still follow the tax types' codes.
+    factura(QStringLiteral("Facturas de Venta"), 57, 2, {{50.0, 7.0, 1.0}, {100.0, 16.0, 4.0}});
+    ASSERT_EQ(exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("57")), 1);
+    const QList<QVariantMap> d = diario();
+    ASSERT_EQ(d.size(), 6);
+    const QVariantMap comun = m({{"ASIEN", 1}, {"FECHA", QDate(2004, 3, 15)}, {"CONCEPTO", "Mi Factura n. 57"},
+                                 {"DOCUMENTO", "Fac.57"}, {"MONEDAUSO", "2"}});
+    for (const QVariantMap& f : d)
+        espera(f, comun, QStringLiteral("común"));
+    // Total 150 + 19,50 IVA + 4,50 RE = 174.
+    espera(d[0], m({{"SUBCTA", "4300012"}, {"CONTRA", "7000001"}, {"PTADEBE", 28951}, {"PTAHABER", 0},
+                    {"EURODEBE", 174.0}, {"EUROHABER", 0}, {"FACTURA", 0}, {"BASEIMPO", 0}, {"IVA", 0},
+                    {"RECEQUIV", 0}, {"BASEEURO", 0}}), QStringLiteral("cliente"));
+    espera(d[1], m({{"SUBCTA", "7000001"}, {"CONTRA", "4300012"}, {"PTADEBE", 0}, {"PTAHABER", 24958},
+                    {"EURODEBE", 0}, {"EUROHABER", 150.0}, {"FACTURA", 0}}), QStringLiteral("ventas"));
+    espera(d[2], m({{"SUBCTA", "4770001"}, {"CONTRA", "4300012"}, {"PTAHABER", 2662}, {"EUROHABER", 16.0},
+                    {"FACTURA", 57}, {"BASEIMPO", 24958}, {"IVA", 16.0}, {"RECEQUIV", 4.0}, {"BASEEURO", 150.0}}),
+           QStringLiteral("IVA 16"));
+    espera(d[3], m({{"SUBCTA", "4750001"}, {"PTAHABER", 666}, {"EUROHABER", 4.0}, {"IVA", 0}, {"RECEQUIV", 4.0}}),
+           QStringLiteral("RE 4"));
+    espera(d[4], m({{"SUBCTA", "4770002"}, {"PTAHABER", 582}, {"EUROHABER", 3.5}, {"IVA", 7.0}, {"RECEQUIV", 1.0}}),
+           QStringLiteral("IVA 7"));
+    espera(d[5], m({{"SUBCTA", "4750002"}, {"PTAHABER", 83}, {"EUROHABER", 0.5}, {"RECEQUIV", 1.0}}),
+           QStringLiteral("RE 1"));
+    cuadra(d);
+
+    const QList<QVariantMap> s = subcuentas();
+    ASSERT_EQ(s.size(), 6);
+    espera(s[0], m({{"COD", "4300012"}, {"TITULO", "Ñandú Comercial de Ultramarino"}, {"NIF", "B12345678"},
+                    {"DOMICILIO", "Calle Mayor 1"}, {"POBLACION", "Barcelona"}, {"PROVINCIA", "Barcelona"},
+                    {"CODPOSTAL", "08001"}}), QStringLiteral("cliente"));
+    espera(s[1], m({{"COD", "7000001"}, {"TITULO", "VENTAS"}, {"NIF", QVariant()}}), QStringLiteral("ventas"));
+    espera(s[2], m({{"COD", "4770001"}, {"TITULO", "IVA REPERCUTIDO AL 16 %"}}), QStringLiteral("IVA"));
+    espera(s[3], m({{"COD", "4750001"}, {"TITULO", "IVA REPERCUTIDO AL 16 %"}}), QStringLiteral("RE"));
+    espera(s[5], m({{"COD", "4750002"}, {"TITULO", "IVA REPERCUTIDO AL 7 %"}}), QStringLiteral("RE 7"));
+
+    const QVariantMap h = primera_fila(QStringLiteral("SELECT Facturado, Documento FROM [Cabecera Facturas de Venta]"));
+    EXPECT_EQ(h.value(QStringLiteral("Documento")).toString(), QStringLiteral("En ContaPlus con fecha 15-03-2004"));
+    EXPECT_NE(h.value(QStringLiteral("Facturado")).toInt(), 0);
+}
+
+TEST_F(ExportacionContable, EachEntryBalancesInBothCurrenciesWhateverTheRecordsCurrency)
+{
+    factura(QStringLiteral("Facturas de Venta"), 58, 2, {{0.50, 16.0}});   // pesetas do not add up by 1
+    factura(QStringLiteral("Facturas de Venta"), 59, 1, {{400.0, 16.0}});  // kept in pesetas: euros off by a cent
+    ASSERT_EQ(exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("58"), QStringLiteral("59")), 2);
+    const QList<QVariantMap> d = diario();
+    ASSERT_EQ(d.size(), 6);
+    espera(d[0], m({{"ASIEN", 1}, {"PTADEBE", 97}, {"EURODEBE", 0.58}}), QStringLiteral("58 cliente"));
+    espera(d[1], m({{"PTAHABER", 83}, {"EUROHABER", 0.50}}), QStringLiteral("58 ventas"));
+    espera(d[2], m({{"SUBCTA", "4770016"}, {"PTAHABER", 14}, {"EUROHABER", 0.08}, {"BASEIMPO", 83}}),
+           QStringLiteral("58 IVA, corrected in pesetas"));
+    // Pesetas are the amounts as kept; euros their conversion.
+    espera(d[3], m({{"ASIEN", 2}, {"PTADEBE", 464}, {"EURODEBE", 2.79}}), QStringLiteral("59 cliente"));
+    espera(d[4], m({{"PTAHABER", 400}, {"EUROHABER", 2.40}}), QStringLiteral("59 ventas"));
+    espera(d[5], m({{"PTAHABER", 64}, {"EUROHABER", 0.39}, {"BASEIMPO", 400}, {"BASEEURO", 2.40}}),
+           QStringLiteral("59 IVA, corrected in euros"));
+    cuadra(d);
+}
+
+TEST_F(ExportacionContable, APurchaseInvoiceCreditsTheSupplierAndDebitsPurchasesAndTaxes)
+{
+    factura(QStringLiteral("Facturas de Compra"), 25, 2, {{100.0, 16.0, 4.0}});
+    ASSERT_EQ(exporta(QStringLiteral("Facturas de Compra"), QStringLiteral("25"), QStringLiteral("25")), 1);
+    const QList<QVariantMap> d = diario();
+    ASSERT_EQ(d.size(), 4);
+    espera(d[0], m({{"SUBCTA", "4000012"}, {"CONTRA", "6000001"}, {"PTAHABER", 19966}, {"EUROHABER", 120.0},
+                    {"PTADEBE", 0}, {"CONCEPTO", "Entrada n. 25"}, {"DOCUMENTO", "Ent.25"}}), QStringLiteral("proveedor"));
+    espera(d[1], m({{"SUBCTA", "6000001"}, {"CONTRA", "4000012"}, {"PTADEBE", 16639}, {"EURODEBE", 100.0}}),
+           QStringLiteral("compras"));
+    espera(d[2], m({{"SUBCTA", "4720001"}, {"PTADEBE", 2662}, {"EURODEBE", 16.0}, {"IVA", 16.0}, {"RECEQUIV", 4.0},
+                    {"FACTURA", 25}, {"BASEIMPO", 16639}, {"BASEEURO", 100.0}}), QStringLiteral("IVA"));
+    // 16639 + 2662 + 666 is one peseta above 19966: the last row gives it back.
+    espera(d[3], m({{"SUBCTA", "4750001"}, {"PTADEBE", 665}, {"EURODEBE", 4.0}, {"IVA", 0}, {"RECEQUIV", 4.0}}),
+           QStringLiteral("RE"));
+    cuadra(d);
+    const QList<QVariantMap> s = subcuentas();
+    ASSERT_EQ(s.size(), 4);
+    espera(s[0], m({{"COD", "4000012"}, {"TITULO", "Suministros Pérez"}}), QStringLiteral("proveedor"));
+    espera(s[1], m({{"COD", "6000001"}, {"TITULO", "COMPRAS"}}), QStringLiteral("compras"));
+    espera(s[2], m({{"TITULO", "IVA SOPORTADO AL 16 %"}}), QStringLiteral("IVA"));
+}
+
+TEST_F(ExportacionContable, OnlyPaidReceiptsAndPaymentsAreBookedWithTheirTreasuryAccount)
+{
+    auto recibo = [](int n, const char* estado, const QString& clausulas) {
+        inserta(QStringLiteral("Recibos de Clientes"),
+                m({{"Numero Recibo", n}, {"Cliente", 12}, {"Vencimiento", QDate(2004, 3, 15)}, {"Importe", 100.0},
+                   {"Moneda", 2}, {"Estado", estado}, {"Clausulas", clausulas}}));
+    };
+    recibo(3, "Pagado", QStringLiteral(" "));
+    recibo(4, "Pendiente", QStringLiteral(" "));
+    recibo(5, "Pagado", QStringLiteral("  5730001"));
+    ASSERT_EQ(exporta(QStringLiteral("Recibos de Clientes"), QStringLiteral("1"), QStringLiteral("9")), 2);
+    QList<QVariantMap> d = diario();
+    ASSERT_EQ(d.size(), 4);
+    espera(d[0], m({{"ASIEN", 1}, {"SUBCTA", "4300012"}, {"CONTRA", "5720001"}, {"PTAHABER", 16639},
+                    {"EUROHABER", 100.0}, {"PTADEBE", 0}, {"CONCEPTO", "Mi Recibo n. 3"}, {"DOCUMENTO", "Rec.3"},
+                    {"FACTURA", QVariant()}, {"BASEEURO", QVariant()}}), QStringLiteral("recibo 3 cliente"));
+    espera(d[1], m({{"SUBCTA", "5720001"}, {"CONTRA", "4300012"}, {"PTADEBE", 16639}, {"EURODEBE", 100.0}}),
+           QStringLiteral("recibo 3 tesorería"));
+    espera(d[2], m({{"ASIEN", 2}, {"CONTRA", "5730001"}, {"DOCUMENTO", "Rec.5"}}), QStringLiteral("recibo 5"));
+    espera(d[3], m({{"SUBCTA", "5730001"}}), QStringLiteral("recibo 5 tesorería"));
+    EXPECT_EQ(subcuentas().size(), 2);  // the customer's row per receipt, no treasury row
+
+    inserta(QStringLiteral("Pagos a Proveedores"),
+            m({{"Numero Pago", 7}, {"Proveedor", 12}, {"Vencimiento", QDate(2004, 3, 20)}, {"Importe", 10000.0},
+               {"Moneda", 1}, {"Estado", "Pagado"}}));
+    ASSERT_EQ(exporta(QStringLiteral("Pagos a Proveedores"), QStringLiteral("7"), QStringLiteral("7")), 1);
+    d = diario();
+    ASSERT_EQ(d.size(), 2);
+    espera(d[0], m({{"SUBCTA", "4000012"}, {"CONTRA", "5720001"}, {"PTADEBE", 10000}, {"EURODEBE", 60.10},
+                    {"FECHA", QDate(2004, 3, 20)}, {"CONCEPTO", "Mi Pago n. 7"}, {"DOCUMENTO", "Pago7"}}),
+           QStringLiteral("pago proveedor"));
+    espera(d[1], m({{"SUBCTA", "5720001"}, {"CONTRA", "4000012"}, {"PTAHABER", 10000}, {"EUROHABER", 60.10}}),
+           QStringLiteral("pago tesorería"));
+    const QList<QVariantMap> s = subcuentas();
+    ASSERT_EQ(s.size(), 2);
+    espera(s[1], m({{"COD", "5720001"}, {"TITULO", "TESORERIA"}}), QStringLiteral("tesorería"));
+}
+
+TEST_F(ExportacionContable, IncomeDebitsCashAndExpensesCreditIt)
+{
+    inserta(QStringLiteral("Ingresos"), m({{"Numero Ingreso", 15}, {"Fecha", QDate(2004, 12, 20)}, {"Importe", 10.0}, {"Moneda", 2}}));
+    inserta(QStringLiteral("Gastos"), m({{"Numero Gasto", 15}, {"Fecha", QDate(2004, 12, 20)}, {"Importe", 10.0}, {"Moneda", 2}}));
+    struct Caso {
+        const char* fuente;
+        const char* concepto;
+        const char* documento;
+        bool caja_al_debe;
+    };
+    for (const Caso& c : {Caso{"Ingresos", "Mi Ingreso n. 15", "Ingreso15", true}, Caso{"Gastos", "Mi Gasto n. 15", "Gasto15", false}}) {
+        ASSERT_EQ(exporta(QString::fromLatin1(c.fuente), QStringLiteral("15"), QStringLiteral("15")), 1);
+        const QList<QVariantMap> d = diario();
+        ASSERT_EQ(d.size(), 2);
+        const QVariantMap debe = m({{"PTADEBE", 1664}, {"EURODEBE", 10.0}, {"PTAHABER", 0}, {"EUROHABER", 0}});
+        const QVariantMap haber = m({{"PTAHABER", 1664}, {"EUROHABER", 10.0}, {"PTADEBE", 0}, {"EURODEBE", 0}});
+        espera(d[0], m({{"SUBCTA", "5700001"}, {"CONTRA", "5720001"}, {"CONCEPTO", c.concepto}, {"DOCUMENTO", c.documento},
+                        {"FECHA", QDate(2004, 12, 20)}, {"MONEDAUSO", "2"}}), QString::fromLatin1(c.fuente));
+        espera(d[0], c.caja_al_debe ? debe : haber, QString::fromLatin1(c.fuente) + QStringLiteral(" caja"));
+        espera(d[1], m({{"SUBCTA", "5720001"}, {"CONTRA", "5700001"}}), QString::fromLatin1(c.fuente));
+        espera(d[1], c.caja_al_debe ? haber : debe, QString::fromLatin1(c.fuente) + QStringLiteral(" tesorería"));
+        const QList<QVariantMap> s = subcuentas();
+        ASSERT_EQ(s.size(), 2);
+        espera(s[0], m({{"COD", "5700001"}, {"TITULO", "CAJA"}}), QStringLiteral("caja"));
+        espera(s[1], m({{"COD", "5720001"}, {"TITULO", "TESORERIA"}}), QStringLiteral("tesorería"));
+    }
+}
+
+TEST_F(ExportacionContable, TwoTaxTypesOfOneRateBookTheTaxOnceAndADecimalRateGivesDigitsOnly)
+{
+    inserta("Tipos de Impuestos", m({{"Codigo", 4}, {"IVA", 16.0}, {"Recargo", 0.0}}));
+    inserta("Tipos de Impuestos", m({{"Codigo", 5}, {"IVA", 7.5}, {"Recargo", 0.0}}));
+    factura(QStringLiteral("Facturas de Venta"), 60, 2, {{100.0, 16.0}, {100.0, 7.5}});
+    cuentas.clientes = QStringLiteral("43");  // a short prefix still fills the level
+    ASSERT_EQ(exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("60"), QStringLiteral("60")), 1);
+    const QList<QVariantMap> d = diario();
+    ASSERT_EQ(d.size(), 4);
+    espera(d[0], m({{"SUBCTA", "4300012"}}), QStringLiteral("cliente"));
+    espera(d[2], m({{"SUBCTA", "4770016"}, {"EUROHABER", 16.0}}), QStringLiteral("16 % once"));
+    espera(d[3], m({{"SUBCTA", "4770075"}, {"EUROHABER", 7.5}, {"IVA", 7.5}}), QStringLiteral("7,5 %"));
+    cuadra(d);
+}
+
+TEST_F(ExportacionContable, ARecordThatCannotBeBookedIsRefusedNamingItAndNothingChanges)
+{
+    factura(QStringLiteral("Facturas de Venta"), 57, 2, {{100.0, 16.0}});
+    ASSERT_EQ(exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("57")), 1);
+    const QStringList antes = prueba::foto_carpeta(enlace);
+    inserta_parte(QStringLiteral("Clientes"), 12345, QStringLiteral("Largo"));
+    factura(QStringLiteral("Facturas de Venta"), 61, 2, {{100.0, 16.0}}, m({{"Cliente", 12345}}));
+    factura(QStringLiteral("Facturas de Venta"), 62, 2, {{100.0, 21.0}});
+    inserta(QStringLiteral("Ingresos"), m({{"Numero Ingreso", 1}, {"Fecha", QDate(2004, 1, 2)}, {"Importe", 5.0}}));
+
+    struct Caso {
+        QString fuente, desde, hasta;
+        QString mensaje;
+        std::function<void(CuentasContables&)> cambia;
+    };
+    const QList<Caso> casos{
+        {"Facturas de Venta", "5x", "70", "Desde Número: \"5x\" no es un número entero.", nullptr},
+        {"Facturas de Venta", "1", "", "Hasta Número: \"\" no es un número entero.", nullptr},
+        {"Facturas de Venta", "61", "61",
+         "No se puede traspasar la factura de venta 61: la cuenta 430 y el código 12345 no caben en una subcuenta de 7 dígitos.",
+         nullptr},
+        {"Facturas de Venta", "62", "62",
+         "No se puede traspasar la factura de venta 62: ningún tipo de impuesto tiene el I.V.A. del 21 %.", nullptr},
+        {"Ingresos", "1", "1", "No se puede traspasar el ingreso 1: la cuenta \"Subcuenta Tesorería:\" está vacía.",
+         [](CuentasContables& c) { c.tesoreria = QStringLiteral(" "); }},
+        {"Facturas de Venta", "57", "57",
+         "No se puede traspasar la factura de venta 57: la cuenta de la subcuenta está vacía.",
+         [](CuentasContables& c) { c.clientes = QString(); }},
+    };
+    for (int i = 0; i < casos.size(); ++i) {
+        const Caso& c = casos[i];
+        CuentasContables guardadas = cuentas;
+        if (c.cambia)
+            c.cambia(cuentas);
+        QString texto;
+        prueba::error_de([&] { exporta(c.fuente, c.desde, c.hasta); }, &texto);
+        cuentas = guardadas;
+        EXPECT_EQ(texto, c.mensaje) << i;
+        EXPECT_EQ(prueba::foto_carpeta(enlace), antes) << i;
+    }
+    const QVariantMap h = primera_fila(QStringLiteral("SELECT Documento FROM [Cabecera Facturas de Venta] WHERE Numero = 61"));
+    EXPECT_EQ(h.value(QStringLiteral("Documento")).toString(), QString());
+    QString texto;
+    prueba::error_de([&] { exporta_contable(base_datos(), PeticionContable{QStringLiteral("Ingresos"), QStringLiteral("1"), QStringLiteral("1"),
+                                                        carpeta.fichero(QStringLiteral("no_esta")), cuentas}); }, &texto);
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("No existe la carpeta de enlace"))) << texto.toStdString();
+}
+
+TEST_F(ExportacionContable, AFailedRunLeavesTheEarlierFilesAndMarksAsTheyWere)
+{
+    factura(QStringLiteral("Facturas de Venta"), 57, 2, {{100.0, 16.0}});
+    factura(QStringLiteral("Facturas de Venta"), 58, 2, {{10.0, 16.0}}, m({{"Documento", "Facturado del albarán 3"}}));
+    ASSERT_EQ(exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("57")), 1);
+    const QString xdiario = QDir(enlace).filePath(QStringLiteral("XDIARIO.DBF"));
+    const QByteArray antes = prueba::huella(xdiario);
+    // The sub-account file cannot be put in place: its name is taken by a folder that is not empty.
+    ASSERT_TRUE(QFile::remove(QDir(enlace).filePath(QStringLiteral("XSUBCTA.DBF"))));
+    ASSERT_TRUE(QDir(enlace).mkpath(QStringLiteral("XSUBCTA.DBF/dentro")));
+    QString texto;
+    prueba::error_de([&] { exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("58")); }, &texto);
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("No se ha podido escribir el fichero"))) << texto.toStdString();
+    EXPECT_EQ(prueba::huella(xdiario), antes);
+    EXPECT_EQ(QDir(enlace).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"XDIARIO.DBF", "XSUBCTA.DBF"}));  // no temporary file left
+    QVariantMap h = primera_fila(QStringLiteral("SELECT Facturado, Documento FROM [Cabecera Facturas de Venta] WHERE Numero = 58"));
+    EXPECT_EQ(h.value(QStringLiteral("Documento")).toString(), QStringLiteral("Facturado del albarán 3"));
+    EXPECT_EQ(h.value(QStringLiteral("Facturado")).toInt(), 0);
+
+    // Once the file can be written, the earlier mark stays and the export's is added, once.
+    ASSERT_TRUE(QDir(QDir(enlace).filePath(QStringLiteral("XSUBCTA.DBF"))).removeRecursively());
+    ASSERT_EQ(exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("58")), 2);
+    ASSERT_EQ(exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("58")), 2);
+    h = primera_fila(QStringLiteral("SELECT Facturado, Documento FROM [Cabecera Facturas de Venta] WHERE Numero = 58"));
+    EXPECT_EQ(h.value(QStringLiteral("Documento")).toString(),
+              QStringLiteral("Facturado del albarán 3; En ContaPlus con fecha 15-03-2004"));
+    EXPECT_NE(h.value(QStringLiteral("Facturado")).toInt(), 0);
+}
+
+TEST_F(ExportacionContable, ATemplateInTheDataFolderGivesItsLayoutAndMustHoldEveryField)
+{
+    factura(QStringLiteral("Facturas de Venta"), 57, 2, {{100.0, 16.0}});
+    QList<CampoDbase> campos = campos_diario_contable();
+    campos[6].ancho = 40;                                    // CONCEPTO wider
+    campos.append(CampoDbase{QStringLiteral("NOCONV"), 'L', 1, 0});  // a field the export leaves empty
+    TablaDbase::crea(carpeta.fichero(QStringLiteral("XDIARIO.DBF")), campos).cierra();
+    ASSERT_EQ(exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("57")), 1);
+    EXPECT_EQ(campos_dbase(QDir(enlace).filePath(QStringLiteral("XDIARIO.DBF"))), campos);
+    EXPECT_EQ(diario().size(), 3);
+    EXPECT_EQ(diario()[0].value(QStringLiteral("NOCONV")), QVariant());
+
+    campos.removeAt(3);  // no CONTRA
+    TablaDbase::crea(carpeta.fichero(QStringLiteral("XDIARIO.DBF")), campos).cierra();
+    const QByteArray antes = prueba::huella(QDir(enlace).filePath(QStringLiteral("XDIARIO.DBF")));
+    QString texto;
+    prueba::error_de([&] { exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("57")); }, &texto);
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("no tiene el campo CONTRA."))) << texto.toStdString();
+    EXPECT_EQ(prueba::huella(QDir(enlace).filePath(QStringLiteral("XDIARIO.DBF"))), antes);
+}
+
+TEST_F(ExportacionContable, TheWindowsDescriptionNamesTheRecordsDateAmountAndParty)
+{
+    vp().MonedaPrincipal = 2;
+    factura(QStringLiteral("Facturas de Venta"), 57, 2, {{100.0, 16.0}});
+    inserta(QStringLiteral("Pagos a Proveedores"),
+            m({{"Numero Pago", 7}, {"Proveedor", 99}, {"Vencimiento", QDate(2004, 3, 20)}, {"Importe", 120.5}, {"Moneda", 2}}));
+    inserta(QStringLiteral("Gastos"), m({{"Numero Gasto", 3}, {"Fecha", QDate(2004, 1, 2)}, {"Importe", 5.0}, {"Causante", "Luz"}}));
+    struct Caso {
+        const char* fuente;
+        int numero;
+        QString texto;
+    };
+    const QList<Caso> casos{
+        {"Facturas de Venta", 57, QStringLiteral("Fecha: 15-03-2004 Total: 116,00 Cliente: 12 - Ñandú Comercial de Ultramarinos y Coloniales")},
+        {"Facturas de Venta", 58, QStringLiteral("Fecha:  Total: 0,00 Cliente: 0 -  ¡¡ NO EXISTE !! ")},
+        {"Pagos a Proveedores", 7, QStringLiteral("Vcto: 20-03-2004 Importe: 120,50 Proveedor: 99 -  ¡¡ NO EXISTE !! ")},
+        {"Gastos", 3, QStringLiteral("Fecha: 02-01-2004 Importe: 5,00 Causante: Luz")},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(descripcion_contable(base_datos(), QString::fromLatin1(c.fuente), c.numero), c.texto) << c.fuente;
+}
+
+}  // namespace
+}  // namespace tpv
