@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -355,12 +356,20 @@ void frmModificar::showEvent(QShowEvent* e)
             informa_error(ex);
         }
     }
-    if (cargado_)
-        centra_formulario(parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this);
-    // A window whose load failed closes at its first activation.
+    // A window whose load failed closes at its first activation; one that loaded keeps its size,
+    // in a frame without minimise and maximise buttons, centred.
     QTimer::singleShot(0, this, [this] {
-        if (!cargado_)
+        if (!cargado_) {
             close();
+            return;
+        }
+        setFixedSize(size().expandedTo(minimumSizeHint()));
+        if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            marco->setWindowFlags(marco->windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+            marco->show();
+            marco->adjustSize();
+            centra_formulario(marco);
+        }
     });
 }
 
@@ -401,6 +410,8 @@ void frmModificar::aplica_modelo()
         }
         for (QToolButton* b : pasos_)
             b->setEnabled(false);
+        for (QLabel* l : frameValor_->findChildren<QLabel*>())
+            l->setEnabled(false);
         funcion_->setEnabled(false);
         operador_->setEnabled(false);
     };
@@ -435,6 +446,8 @@ void frmModificar::aplica_modelo()
         }
         for (QToolButton* b : pasos_)
             b->setEnabled(false);
+        for (QLabel* l : frameValor_->findChildren<QLabel*>())
+            l->setEnabled(false);
         operador_->setEnabled(false);
         cajas_[5]->setEnabled(false);
         etiOpciones_->hide();
