@@ -13,6 +13,7 @@
 #include "documents/servir_pedidos.h"
 #include "lists/etiquetas_articulos.h"
 #include "lists/listados.h"
+#include "lists/modificacion_registros.h"
 #include "lists/etiquetas.h"
 #include "lists/seleccion_talla.h"
 #include "lists/seleccion_ventas.h"
@@ -60,6 +61,7 @@ void conecta_subsistemas(frmTPV* principal)
     registra_ventana_etiquetas();
     registra_ventana_seleccion_talla();
     registra_ventana_listados();
+    registra_ventana_modificar();
     registra_ventana_etiquetas_articulos();
     registra_ventana_importacion();
     principal->comandos().conecta(ComandoCopiasSeguridad, [](frmTPV&) { muestra_copias_seguridad(); });

@@ -12,6 +12,7 @@
 #include "rules/textos_salida.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
+#include "shell/mandos_listado.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"
 #include "shell/vista_listado.h"
@@ -46,14 +47,6 @@ const char* const CaptionEtiqueta[7] = {"Campos a listar:", "Selección de Regis
 
 // The sums strip holds two rows, the dashes and the sums, and no more.
 constexpr int AltoSumas = 40;  // pixels
-
-// A focus move the operator made inside the window, not a change of window or a popup.
-bool salida_real(const QFocusEvent* e)
-{
-    const Qt::FocusReason r = e->reason();
-    return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason ||
-           r == Qt::ShortcutFocusReason;
-}
 
 // Chooses the item with that text, as the operator's choice would; a text the list lacks is a
 // failure of the set-up.

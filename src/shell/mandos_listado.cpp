@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
@@ -57,6 +58,13 @@ bool atiende_tecla_listado(const QKeyEvent* e, const MandosListado& m)
     case TeclaListado::Ninguna: break;
     }
     return false;
+}
+
+bool salida_real(const QFocusEvent* e)
+{
+    const Qt::FocusReason r = e->reason();
+    return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason ||
+           r == Qt::ShortcutFocusReason;
 }
 
 bool propiedades_impresora(QWidget* padre)

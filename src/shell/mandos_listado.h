@@ -7,6 +7,7 @@
 #include <functional>
 
 class QComboBox;
+class QFocusEvent;
 class QKeyEvent;
 class QWidget;
 
@@ -26,6 +27,10 @@ struct MandosListado {
     std::function<void()> pantalla, impresora, seleccion;
 };
 bool atiende_tecla_listado(const QKeyEvent* e, const MandosListado& mandos);
+
+// A focus move the operator made inside the window (Tab, Shift+Tab, the mouse, an access key),
+// not a change of window or a popup: the moves on which a range box checks what it holds.
+bool salida_real(const QFocusEvent* e);
 
 // The system's print set-up dialog over the program's current printer (the PDF file offered as
 // printing to a file); the printer picked there becomes the current one. True when the dialog
