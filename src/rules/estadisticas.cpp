@@ -117,6 +117,35 @@ DescripcionEstadisticas empresa()
     return d;
 }
 
+// The line rows of an article or of a group of articles: the balance, the quantity and amount
+// of sales and purchases, and those of the serie B notes; the sales and purchase sources, for the
+// date rows the caller adds after them.
+struct FuentesLineas {
+    QList<int> ventas;
+    QList<int> compras;
+};
+FuentesLineas filas_lineas(Constructor& c, SeleccionFuente sel, const QString& saldo, const QString& vendido,
+                           const QString& comprado)
+{
+    FuentesLineas f;
+    f.ventas = {c.lineas(TipoFacturasVenta, sel), c.lineas(TipoAlbaranesVenta, sel),
+                c.lineas(QString::fromLatin1(TipoTickets), sel)};
+    f.compras = {c.lineas(TipoFacturasCompra, sel), c.lineas(TipoAlbaranesCompra, sel)};
+    const QList<int> notasVenta{c.lineas(TipoNotasVenta, sel)};
+    const QList<int> notasCompra{c.lineas(TipoNotasCompra, sel)};
+    const int s = c.saldo(saldo);
+    c.fila(QStringLiteral("Stock Vendido"), ClaseFila::Cantidad, f.ventas);
+    const int rV = c.fila(vendido, ClaseFila::Importe, f.ventas);
+    c.fila(QStringLiteral("Stock Comprado"), ClaseFila::Cantidad, f.compras);
+    const int rC = c.fila(comprado, ClaseFila::Importe, f.compras);
+    c.fila(QStringLiteral("Stock Notas Venta"), ClaseFila::Cantidad, notasVenta, true);
+    const int rNv = c.fila(QStringLiteral("Importe Notas Venta"), ClaseFila::Importe, notasVenta, true);
+    c.fila(QStringLiteral("Stock Notas Compra"), ClaseFila::Cantidad, notasCompra, true);
+    const int rNc = c.fila(QStringLiteral("Importe Notas Compra"), ClaseFila::Importe, notasCompra, true);
+    c.terminos(s, {{rV, 1}, {rNv, 1}, {rC, -1}, {rNc, -1}});
+    return f;
+}
+
 DescripcionEstadisticas articulos()
 {
     DescripcionEstadisticas d;
@@ -125,24 +154,10 @@ DescripcionEstadisticas articulos()
     d.articulo = QStringLiteral("del ");
     d.nombre = QStringLiteral("articulo ");
     Constructor c(d);
-    const auto art = SeleccionFuente::Articulo;
-    const QList<int> ventas{c.lineas(TipoFacturasVenta, art), c.lineas(TipoAlbaranesVenta, art),
-                            c.lineas(QString::fromLatin1(TipoTickets), art)};
-    const QList<int> compras{c.lineas(TipoFacturasCompra, art), c.lineas(TipoAlbaranesCompra, art)};
-    const QList<int> notasVenta{c.lineas(TipoNotasVenta, art)};
-    const QList<int> notasCompra{c.lineas(TipoNotasCompra, art)};
-    const int beneficio = c.saldo(QStringLiteral("Beneficio Actual"));
-    c.fila(QStringLiteral("Stock Vendido"), ClaseFila::Cantidad, ventas);
-    const int rV = c.fila(QStringLiteral("Importe Total Ventas"), ClaseFila::Importe, ventas);
-    c.fila(QStringLiteral("Stock Comprado"), ClaseFila::Cantidad, compras);
-    const int rC = c.fila(QStringLiteral("Importe Total Compras"), ClaseFila::Importe, compras);
-    c.fila(QStringLiteral("Stock Notas Venta"), ClaseFila::Cantidad, notasVenta, true);
-    const int rNv = c.fila(QStringLiteral("Importe Notas Venta"), ClaseFila::Importe, notasVenta, true);
-    c.fila(QStringLiteral("Stock Notas Compra"), ClaseFila::Cantidad, notasCompra, true);
-    const int rNc = c.fila(QStringLiteral("Importe Notas Compra"), ClaseFila::Importe, notasCompra, true);
-    c.extremo(QStringLiteral("Fecha Ultima Venta"), QStringLiteral("Ultimo Precio Venta"), ventas, true);
-    c.extremo(QStringLiteral("Fecha Ultima Compra"), QStringLiteral("Ultimo Precio Compra"), compras, true);
-    c.terminos(beneficio, {{rV, 1}, {rNv, 1}, {rC, -1}, {rNc, -1}});
+    const FuentesLineas f = filas_lineas(c, SeleccionFuente::Articulo, QStringLiteral("Beneficio Actual"),
+                                         QStringLiteral("Importe Total Ventas"), QStringLiteral("Importe Total Compras"));
+    c.extremo(QStringLiteral("Fecha Ultima Venta"), QStringLiteral("Ultimo Precio Venta"), f.ventas, true);
+    c.extremo(QStringLiteral("Fecha Ultima Compra"), QStringLiteral("Ultimo Precio Compra"), f.compras, true);
     return d;
 }
 
@@ -201,9 +216,118 @@ DescripcionEstadisticas clientes()
     return d;
 }
 
+// The lines of the articles of a family or of a tax type.
+DescripcionEstadisticas grupo_articulos(const QString& ventana, SeleccionFuente sel, const QString& articulo,
+                                        const QString& nombre)
+{
+    DescripcionEstadisticas d;
+    d.ventana = ventana;
+    d.ancho_concepto_b = 2300;
+    d.articulo = articulo;
+    d.nombre = nombre;
+    Constructor c(d);
+    const FuentesLineas f = filas_lineas(c, sel, QStringLiteral("Saldo Actual"), QStringLiteral("Importe Vendido"),
+                                         QStringLiteral("Importe Comprado"));
+    c.fila(QStringLiteral("Fecha Ultima Venta"), ClaseFila::Fecha, f.ventas);
+    c.fila(QStringLiteral("Fecha Ultima Compra"), ClaseFila::Fecha, f.compras);
+    return d;
+}
+
+DescripcionEstadisticas dependientes()
+{
+    DescripcionEstadisticas d;
+    d.ventana = QStringLiteral("frmDependientes");
+    d.articulo = QStringLiteral("del ");
+    d.nombre = QStringLiteral("dependiente ");
+    Constructor c(d);
+    const auto sel = SeleccionFuente::Tercero;
+    const QString campo = QStringLiteral("Dependiente");
+    c.cuenta_importe(QStringLiteral("Nº Total Tickets"), QStringLiteral("Importe Total Tickets"),
+                     c.documentos(QString::fromLatin1(TipoTickets), sel, campo));
+    c.cuenta_importe(QStringLiteral("Nº Total Pagos"), QStringLiteral("Importe Total Pagos"),
+                     c.tesoreria(QStringLiteral("Pagos a Dependientes"), sel, campo));
+    return d;
+}
+
+// The movements booked on a till: its tickets by what they collected, and its treasury rows.
+DescripcionEstadisticas cajas()
+{
+    DescripcionEstadisticas d;
+    d.ventana = QStringLiteral("frmCajas");
+    d.ancho_concepto_b = 2300;
+    d.articulo = QStringLiteral("de la ");
+    d.nombre = QStringLiteral("caja ");
+    Constructor c(d);
+    const auto sel = SeleccionFuente::Tercero;
+    const QString campo = QStringLiteral("Caja");
+    const int saldo = c.saldo(QStringLiteral("Saldo Actual"));
+    c.cuenta_importe(QStringLiteral("Nº Total Tickets"), QStringLiteral("Importe Total Tickets"),
+                     c.documentos(QString::fromLatin1(TipoTickets), sel, campo, MedidaFuente::TotalCobrado));
+    QList<TerminoSaldo> t;
+    const struct {
+        const char* tabla;
+        const char* cuenta;
+        const char* importe;
+        double signo;
+        bool serieB;
+    } tipos[] = {
+        {"Recibos de Clientes", "Nº Total Recibos", "Importe Total Recibos", 1, false},
+        {"Ingresos", "Nº Total Ingresos", "Importe Total Ingresos", 1, false},
+        {"Pagos a Proveedores", "Nº Total Pagos a Proveedores", "Importe Total Pagos a Proveedores", -1, false},
+        {"Pagos a Representantes", "Nº Total Pagos a Representantes", "Importe Total Pagos a Representantes", -1, false},
+        {"Pagos a Dependientes", "Nº Total Pagos a Dependientes", "Importe Total Pagos a Dependientes", -1, false},
+        {"Gastos", "Nº Total Gastos", "Importe Total Gastos", -1, false},
+        {"Cobros de Notas de Venta", "Nº Total Cobros Notas Venta", "Importe Total Cobros Notas Venta", 1, true},
+        {"Pagos de Notas de Compra", "Nº Total Pagos Notas Compra", "Importe Total Pagos Notas Compra", -1, true},
+    };
+    for (const auto& k : tipos)
+        t << TerminoSaldo{c.cuenta_importe(QString::fromUtf8(k.cuenta), QString::fromUtf8(k.importe),
+                                           c.tesoreria(QString::fromUtf8(k.tabla), sel, campo), k.serieB),
+                          k.signo};
+    c.terminos(saldo, t);
+    return d;
+}
+
+// The customers of a zone.
+DescripcionEstadisticas zonas()
+{
+    DescripcionEstadisticas d;
+    d.ventana = QStringLiteral("frmZonas");
+    d.ancho_concepto_b = 2300;
+    d.articulo = QStringLiteral("de la ");
+    d.nombre = QStringLiteral("zona ");
+    Constructor c(d);
+    const auto sel = SeleccionFuente::ZonaCliente;
+    const int saldo = c.saldo(QStringLiteral("Saldo Actual"));
+    const int fv = c.documentos(TipoFacturasVenta, sel);
+    const int rF = c.cuenta_importe(QStringLiteral("Nº Total Facturas"), QStringLiteral("Importe Total Facturas"), fv);
+    const int rR = c.cuenta_importe(QStringLiteral("Nº Total Recibos"), QStringLiteral("Importe Total Recibos"),
+                                    c.tesoreria(QStringLiteral("Recibos de Clientes"), sel));
+    const int rN = c.cuenta_importe(QStringLiteral("Nº Total Notas"), QStringLiteral("Importe Total Notas"),
+                                    c.documentos(TipoNotasVenta, sel), true);
+    const int rCn = c.cuenta_importe(QStringLiteral("Nº Total Cobros de Notas"), QStringLiteral("Importe Total Cobros de Notas"),
+                                     c.tesoreria(QStringLiteral("Cobros de Notas de Venta"), sel), true);
+    c.extremo(QStringLiteral("Fecha Ultima Factura"), QStringLiteral("Importe Ultima Factura"), {fv}, true);
+    c.extremo(QStringLiteral("Fecha Primera Factura"), QStringLiteral("Importe Primera Factura"), {fv}, false);
+    c.terminos(saldo, {{rN, 1}, {rF, 1}, {rR, -1}, {rCn, -1}});
+    return d;
+}
+
 const QList<DescripcionEstadisticas>& descripciones()
 {
-    static const QList<DescripcionEstadisticas> d{empresa(), articulos(), proveedores(), clientes()};
+    static const QList<DescripcionEstadisticas> d{
+        empresa(),
+        articulos(),
+        proveedores(),
+        clientes(),
+        grupo_articulos(QStringLiteral("frmFamilias"), SeleccionFuente::FamiliaArticulos, QStringLiteral("de la "),
+                        QStringLiteral("familia ")),
+        grupo_articulos(QStringLiteral("frmTiposImpuestos"), SeleccionFuente::TipoImpuestoArticulos, QStringLiteral("del "),
+                        QStringLiteral("tipo de impuesto ")),
+        dependientes(),
+        cajas(),
+        zonas(),
+    };
     return d;
 }
 
