@@ -1,8 +1,10 @@
 #include "stats/pestanas_estadisticas.h"
 
 #include "masters/ficha_maestra.h"
+#include "rules/acumulados.h"
 #include "rules/estadisticas.h"
 #include "shell/registro_ventanas.h"
+#include "stats/pestana_acumulados.h"
 #include "stats/pestana_estadisticas.h"
 
 #include <QList>
@@ -78,8 +80,8 @@ void registra_pestanas_estadisticas()
 {
     clases().clear();
     registra_pestana(QStringLiteral("&Estadísticas"), ventanas_con_estadisticas(), anade_estadisticas);
-    // The accumulations tab registers here ("&Acumulados"), and later the documents tab
-    // ("&Documentos"), each with `registra_pestana`.
+    registra_pestana(QStringLiteral("&Acumulados"), ventanas_con_acumulados(), anade_acumulados);
+    // Later the documents tab ("&Documentos"), with `registra_pestana`.
 
     QSet<QString> nombres;
     for (const ClasePestana& c : clases())
