@@ -22,6 +22,7 @@
 #include "banco_tickets.h"
 #include "banco_campos.h"
 #include "banco_listados.h"
+#include "banco_acumulados.h"
 #include "banco_resumenes.h"
 #include "banco_ventas_compras.h"
 #include "banco_saldo.h"
@@ -594,6 +595,14 @@ void rondas(const QString& ruta)
         const banco::ParejaVentasCompras ventas = banco::ventas_compras(db, p);
         anota("sales report by article, one month", ventas.mes.nuestro, ventas.mes.plano, Meta::en_ms(2000));
         anota("sales report by article, every sale", ventas.todo.nuestro, ventas.todo.plano, Meta::en_ms(2000));
+    }
+
+    // ---- the monthly accumulations: the whole company's twelve series, and the article with most
+    // lines; one grouped query per source beside the same queries in plain SQLite
+    {
+        const banco::ParejaAcumulados a = banco::acumulados(db, p);
+        anota("monthly accumulations of the whole company", a.empresa.nuestro, a.empresa.plano, Meta::en_ms(1000));
+        anota("monthly accumulations of one article", a.articulo.nuestro, a.articulo.plano, Meta::en_ms(500));
     }
 
     // ---- saves (synchronous = FULL: a recorded sale survives a power cut)

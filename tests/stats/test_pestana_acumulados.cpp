@@ -287,6 +287,20 @@ TEST_F(PestanaAcumuladosPrueba, OtherCompaniesAddUpAndThoseWithAnUnknownPassword
     EXPECT_EQ(p->etiAviso()->text(), "No se han incluido las empresas con contraseña: 3 - Con Clave (03.MDB)");
 }
 
+TEST_F(PestanaAcumuladosPrueba, EveryWindowWithADescriptorGetsTheTabOnItsAccumulationsPage)
+{
+    for (const QString& ventana : ventanas_con_acumulados()) {
+        PestanaAcumulados* p = abre_tab(ventana);
+        ASSERT_NE(p, nullptr) << qPrintable(ventana);
+        EXPECT_EQ(&p->descripcion(), descripcion_acumulados(ventana));
+        const int pagina = v_->tabFichero()->indexOf(p->parentWidget());
+        EXPECT_EQ(v_->tabFichero()->tabText(pagina), "&Acumulados") << qPrintable(ventana);
+        EXPECT_EQ(p->comAcumulados1()->count(), p->tabla().series.size());
+        v_->close();
+        procesa();
+    }
+}
+
 TEST(GraficoAcumulados, TakesOneRowPerLabelAndValueAndKeepsItsTypeOnAnUnknownEntry)
 {
     GraficoAcumulados g;
