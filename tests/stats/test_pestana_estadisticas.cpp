@@ -204,6 +204,28 @@ TEST_F(PestanaCliente, CompaniesLeftOutForTheirPasswordAreNamedUnderTheList)
     EXPECT_TRUE(p->etiAviso()->isHidden());
 }
 
+TEST_F(PestanaCliente, AFailingQueryIsReportedAndTheNoteSaysTheFiguresAreIncomplete)
+{
+    prueba::EmpresaPrueba otra;
+    otra.codigo = 2;
+    otra.nombre = QStringLiteral("Otra");
+    prueba::quita_tabla(prueba::crea_empresa_prueba(QStringLiteral("02.MDB"), otra), QStringLiteral("Recibos de Clientes"));
+    PestanaEstadisticas* p = abre_tab();
+    ASSERT_NE(p, nullptr);
+    p->chkIncluir()->click();
+    p->pulsa(QStringLiteral("actualizar"));
+    // The open company was read whole; the other one up to its receipts.
+    const QStringList r = filas(p);
+    ASSERT_EQ(r.size(), 12);
+    EXPECT_EQ(r.at(2), "Importe Total Tickets=18,00");
+    EXPECT_EQ(r.at(9), "Importe Ultima Factura=");
+    EXPECT_FALSE(p->etiAviso()->isHidden());
+    EXPECT_TRUE(p->etiAviso()->text().startsWith(QStringLiteral("Las cifras están incompletas: ")))
+        << p->etiAviso()->text().toStdString();
+    EXPECT_TRUE(mostrados().join(QLatin1Char('|')).contains(QStringLiteral("Recibos de Clientes")))
+        << mostrados().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(PestanaCliente, EveryWindowWithStatisticsGetsItsTabOnItsOwnPage)
 {
     const struct {
