@@ -26,6 +26,7 @@
 #include "banco_resumenes.h"
 #include "banco_ventas_compras.h"
 #include "banco_saldo.h"
+#include "banco_estadisticas.h"
 #include "banco_servir.h"
 #include "banco_facturacion.h"
 #include "banco_busqueda.h"
@@ -559,6 +560,13 @@ void rondas(const QString& ruta)
     {
         const banco::Pareja riesgo = banco::saldo_riesgo(db, p);
         anota("risk balance of the customer with most tickets", riesgo.nuestro, riesgo.plano, Meta::en_ms(50));
+    }
+
+    // ---- the statistics tabs of the customer who holds most tickets and of the company
+    {
+        const banco::ParejaEstadisticas e = banco::estadisticas(db, p);
+        anota("statistics tab of the customer with most tickets", e.cliente.nuestro, e.cliente.plano, Meta::en_ms(1000));
+        anota("statistics tab of the company", e.empresa.nuestro, e.empresa.plano, Meta::en_ms(1000));
     }
 
     // ---- the cash close's sales summaries over every pending ticket. Every ticket of the file is

@@ -22,6 +22,7 @@
 #include "pos/cierre_caja.h"
 #include "pos/registro_tpv.h"
 #include "pos/ticket_venta.h"
+#include "stats/pestanas_estadisticas.h"
 #include "shell/auxiliares.h"
 #include "shell/buscar.h"
 #include "shell/contrasenas.h"
@@ -58,6 +59,8 @@ void conecta_subsistemas(frmTPV* principal)
     registra_ventana_seleccion_talla();
     registra_ventana_listados();
     registra_ventana_etiquetas_articulos();
+    // After every record window: their analysis tabs wrap the factories registered above.
+    registra_pestanas_estadisticas();
     principal->comandos().conecta(ComandoCopiasSeguridad, [](frmTPV&) { muestra_copias_seguridad(); });
     principal->comandos().conecta(ComandoReparaBD, [](frmTPV&) { repararBD(); });
     QObject::connect(principal, &frmTPV::saliendo, principal, [] { olvida_accesos(); });

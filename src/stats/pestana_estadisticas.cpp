@@ -88,6 +88,11 @@ void PestanaEstadisticas::muestra(const CalculoEstadisticas& c)
     f.columnas = columnas();
     f.origen = std::make_shared<FilasEstadisticas>(titulos, valores_);
     lista()->pon(std::move(f));
+    // The concepts are never cut: the column is widened to the longest in the list's font.
+    const int ancho = lista()->columnWidth(0);
+    lista()->resizeColumnToContents(0);
+    if (lista()->columnWidth(0) < ancho)
+        lista()->setColumnWidth(0, ancho);
 }
 
 void PestanaEstadisticas::rellena()

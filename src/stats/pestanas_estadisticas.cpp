@@ -7,6 +7,7 @@
 #include "stats/pestana_acumulados.h"
 #include "stats/pestana_estadisticas.h"
 
+#include <QBoxLayout>
 #include <QList>
 #include <QSet>
 #include <QTabWidget>
@@ -42,11 +43,21 @@ void anade_estadisticas(FicheroMaestro& ventana, const QString& nombre, int pagi
     const DescripcionEstadisticas* d = descripcion_estadisticas(nombre);
     if (!d)
         return;
-    auto* p = new PestanaEstadisticas(ventana, *d);
-    ventana.anexa_pagina(pagina, p, p);
+    pon_pestana(ventana, pagina, new PestanaEstadisticas(ventana, *d));
 }
 
 }  // namespace
+
+void pon_pestana(FicheroMaestro& ventana, int pagina, MarcoEstadisticas* pestana)
+{
+    ventana.anexa_pagina(pagina, pestana, pestana);
+    // The page's filler gives way: the list takes the height.
+    if (QWidget* hoja = ventana.tabFichero()->widget(pagina))
+        if (auto* l = qobject_cast<QBoxLayout*>(hoja->layout()))
+            for (int i = 0; i < l->count(); ++i)
+                if (l->itemAt(i)->spacerItem())
+                    l->setStretch(i, 0);
+}
 
 void registra_pestana(const QString& pagina, const QStringList& ventanas, AnadePestana anade)
 {

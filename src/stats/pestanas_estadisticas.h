@@ -13,6 +13,7 @@
 namespace tpv {
 
 class FicheroMaestro;
+class MarcoEstadisticas;
 
 // Puts a tab of one kind on page `pagina` of a window just made (`nombre` its registered name).
 using AnadePestana = std::function<void(FicheroMaestro& ventana, const QString& nombre, int pagina)>;
@@ -23,6 +24,10 @@ void registra_pestana(const QString& pagina, const QStringList& ventanas, AnadeP
 
 // The tabs of every registered kind that window `nombre` takes, put on it now.
 void anade_pestanas(FicheroMaestro& ventana, const QString& nombre);
+
+// Puts the tab on page `pagina` of the window (`FicheroMaestro::anexa_pagina`), taking the
+// page's whole height.
+void pon_pestana(FicheroMaestro& ventana, int pagina, MarcoEstadisticas* pestana);
 
 // The page of the window whose caption is `pagina` (as above); -1 when it has none.
 int busca_pagina(const FicheroMaestro& ventana, const QString& pagina);

@@ -204,6 +204,66 @@ TEST_F(PestanaCliente, CompaniesLeftOutForTheirPasswordAreNamedUnderTheList)
     EXPECT_TRUE(p->etiAviso()->isHidden());
 }
 
+TEST_F(PestanaCliente, AFailingQueryIsReportedAndTheNoteSaysTheFiguresAreIncomplete)
+{
+    prueba::EmpresaPrueba otra;
+    otra.codigo = 2;
+    otra.nombre = QStringLiteral("Otra");
+    prueba::quita_tabla(prueba::crea_empresa_prueba(QStringLiteral("02.MDB"), otra), QStringLiteral("Recibos de Clientes"));
+    PestanaEstadisticas* p = abre_tab();
+    ASSERT_NE(p, nullptr);
+    p->chkIncluir()->click();
+    p->pulsa(QStringLiteral("actualizar"));
+    // The open company was read whole; the other one up to its receipts.
+    const QStringList r = filas(p);
+    ASSERT_EQ(r.size(), 12);
+    EXPECT_EQ(r.at(2), "Importe Total Tickets=18,00");
+    EXPECT_EQ(r.at(9), "Importe Ultima Factura=");
+    EXPECT_FALSE(p->etiAviso()->isHidden());
+    EXPECT_TRUE(p->etiAviso()->text().startsWith(QStringLiteral("Las cifras están incompletas: ")))
+        << p->etiAviso()->text().toStdString();
+    EXPECT_TRUE(mostrados().join(QLatin1Char('|')).contains(QStringLiteral("Recibos de Clientes")))
+        << mostrados().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(PestanaCliente, EveryWindowWithStatisticsGetsItsTabOnItsOwnPage)
+{
+    const struct {
+        const char* ventana;
+        int pagina;
+    } casos[] = {{"frmClientes", 3}, {"frmProveedores", 3}, {"frmArticulos", 2}, {"frmFamilias", 2},
+                 {"frmTiposImpuestos", 2}, {"frmZonas", 2}, {"frmDependientes", 1}, {"frmCajas", 1}};
+    for (const auto& c : casos) {
+        FicheroMaestro* v = abre(QString::fromLatin1(c.ventana));
+        ASSERT_NE(v, nullptr) << c.ventana;
+        auto* p = v->findChild<PestanaEstadisticas*>();
+        ASSERT_NE(p, nullptr) << c.ventana;
+        EXPECT_EQ(v->tabFichero()->indexOf(p->parentWidget()), c.pagina) << c.ventana;
+        EXPECT_TRUE(v->tabFichero()->isTabEnabled(c.pagina)) << c.ventana;
+        EXPECT_EQ(p->descripcion().ventana, QString::fromLatin1(c.ventana));
+    }
+    // The sales agents' figures are not built: their page stays off.
+    FicheroMaestro* r = abre(QStringLiteral("frmRepresentantes"));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->findChild<PestanaEstadisticas*>(), nullptr);
+}
+
+TEST_F(PestanaCliente, ValuesSortByTheirValueNotTheirText)
+{
+    for (int n = 3; n <= 11; ++n)
+        ticket(n, 7, 1.0, 1.0);
+    PestanaEstadisticas* p = abre_tab();
+    ASSERT_NE(p, nullptr);
+    p->pulsa(QStringLiteral("actualizar"));
+    p->lista()->ordena(1, Qt::DescendingOrder);
+    // 27,00 of tickets before the 11 tickets (as text "9,00" would come first), the empty date
+    // rows last.
+    EXPECT_EQ(p->lista()->celdas(0), QStringList({"Importe Total Tickets", "27,00"}));
+    EXPECT_EQ(p->lista()->celdas(1), QStringList({"Importe Cobrado en Tickets", "24,00"}));
+    EXPECT_EQ(p->lista()->celdas(2), QStringList({"Nº Total Tickets", "11"}));
+    EXPECT_EQ(p->lista()->celdas(11).at(1), "");
+}
+
 // Run by hand with TPV_CAPTURAS set to a folder, to look at the tab.
 TEST_F(PestanaCliente, DISABLED_Screenshots)
 {
