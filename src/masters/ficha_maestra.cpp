@@ -375,14 +375,8 @@ void FicheroMaestro::anexa_pagina(int pagina, PaginaAnexa* anexa, QWidget* conte
     QWidget* hoja = tabFichero()->widget(pagina);
     if (!hoja || !anexa)
         return;
-    if (auto* v = qobject_cast<QBoxLayout*>(hoja->layout())) {
+    if (auto* v = qobject_cast<QBoxLayout*>(hoja->layout()))
         v->insertWidget(0, contenido, 1);
-        // An analysis page's filler gives way: what the page holds now takes its whole height.
-        if (pagina >= d_.paginas_registro)
-            for (int i = 0; i < v->count(); ++i)
-                if (v->itemAt(i)->spacerItem())
-                    v->setStretch(i, 0);
-    }
     tabFichero()->setTabEnabled(pagina, true);
     anexas_.insert(pagina, anexa);
     instala_filtro(contenido);

@@ -65,15 +65,6 @@ QList<BotonMarco> botones_acumulados()
              QStringLiteral("document-print-preview"), QStringLiteral("F9")}};
 }
 
-void anade_acumulados(FicheroMaestro& ventana, const QString& nombre, int pagina)
-{
-    const DescripcionAcumulados* d = descripcion_acumulados(nombre);
-    if (!d)
-        return;
-    auto* p = new PestanaAcumulados(ventana, *d);
-    ventana.anexa_pagina(pagina, p, p);
-}
-
 PestanaAcumulados::PestanaAcumulados(FicheroMaestro& ventana, const DescripcionAcumulados& descripcion, QWidget* padre)
     : MarcoEstadisticas(ventana, false, 1, botones_acumulados(), padre), d_(descripcion)
 {

@@ -22,10 +22,6 @@ class GraficoAcumulados;
 // "imprimir" and "imprimir seleccion" ("Imprimir Selección (F9)").
 QList<BotonMarco> botones_acumulados();
 
-// Puts the accumulations tab of window `nombre` on its page `pagina` (nothing for a window
-// without a descriptor): what the hook of the record windows calls.
-void anade_acumulados(FicheroMaestro& ventana, const QString& nombre, int pagina);
-
 class PestanaAcumulados : public MarcoEstadisticas {
     Q_OBJECT
 public:

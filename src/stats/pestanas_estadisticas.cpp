@@ -46,6 +46,12 @@ void anade_estadisticas(FicheroMaestro& ventana, const QString& nombre, int pagi
     pon_pestana(ventana, pagina, new PestanaEstadisticas(ventana, *d));
 }
 
+void anade_acumulados(FicheroMaestro& ventana, const QString& nombre, int pagina)
+{
+    if (const DescripcionAcumulados* d = descripcion_acumulados(nombre))
+        pon_pestana(ventana, pagina, new PestanaAcumulados(ventana, *d));
+}
+
 }  // namespace
 
 void pon_pestana(FicheroMaestro& ventana, int pagina, MarcoEstadisticas* pestana)

@@ -608,6 +608,22 @@ TEST_F(AcumuladosEmpresas, CustomerTicketsInvoicesAndReceiptsInTheirMonths)
     EXPECT_EQ(textos(t)[4][1], QStringLiteral("2,33333333333333"));
 }
 
+TEST_F(AcumuladosEmpresas, ATillTakesWhatEachTicketCollectedUpToItsTotalFromItsFirstTicketOrReceipt)
+{
+    const QVariantMap caja{{QStringLiteral("Caja"), 3}};
+    // 20,00 handed for a ticket of 10,00: the change handed back is no payment
+    cabecera(primera, TV, 1, QDate(2025, 1, 10), 10, 2, {{QStringLiteral("Caja"), 3}, {QStringLiteral("Entrega"), 20.0}});
+    cabecera(primera, TV, 2, QDate(2025, 1, 11), 8, 2, {{QStringLiteral("Caja"), 3}, {QStringLiteral("Entrega"), 5.0}});
+    // a pending receipt of the till moves the first month back, though it counts nowhere
+    tesoreria(primera, RC, NumeroRecibo, 1, Vencimiento, QDate(2024, 11, 2), 40, QStringLiteral("Pendiente"), 2, caja);
+    tesoreria(primera, RC, NumeroRecibo, 2, Vencimiento, QDate(2024, 12, 2), 30, QStringLiteral("Pagado"), 2, caja);
+    const TablaAcumulados t = fill(QStringLiteral("frmCajas"), 3);
+    EXPECT_EQ(t.primer, indice_mes(2024, 11));
+    EXPECT_EQ(valores(t, QStringLiteral("Nº Tickets")), (QList<double>{0, 0, 2, 0}));
+    EXPECT_EQ(valores(t, QStringLiteral("Importe Tickets")), (QList<double>{0, 0, 15, 0}));
+    EXPECT_EQ(valores(t, QStringLiteral("Importe Recibos")), (QList<double>{0, 30, 0, 0}));
+}
+
 TEST_F(AcumuladosEmpresas, AFailingQueryStopsTheFillKeepingWhatWasRead)
 {
     cabecera(primera, FV, 1, QDate(2025, 1, 15), 100);
