@@ -5,6 +5,7 @@
 #include "stats/pestanas_estadisticas.h"
 
 #include "base/variables.h"
+#include "company/acceso_empresa.h"
 #include "companyfile/apertura.h"
 #include "data/conexion.h"
 #include "platform/impresoras.h"
@@ -202,6 +203,27 @@ TEST_F(PestanaCliente, CompaniesLeftOutForTheirPasswordAreNamedUnderTheList)
     // Emptied with the list.
     p->chkIncluir()->click();
     EXPECT_TRUE(p->etiAviso()->isHidden());
+}
+
+TEST_F(PestanaCliente, ACompanyPasswordAnsweredInTheRunLetsItsFileBeIncluded)
+{
+    prueba::EmpresaPrueba otra;
+    otra.codigo = 2;
+    otra.nombre = QStringLiteral("Otra");
+    otra.contrasena = crea_verificador(QStringLiteral("clave"));
+    prueba::crea_empresa_prueba(QStringLiteral("02.MDB"), otra);
+    contrasena(QStringLiteral("mala"));
+    EXPECT_FALSE(pide_contrasena_empresa(QStringLiteral("02.MDB")));
+    EXPECT_FALSE(contrasena_empresa_dada(QStringLiteral("02.MDB"), otra.contrasena));
+    contrasena(QStringLiteral("clave"));
+    EXPECT_TRUE(pide_contrasena_empresa(QStringLiteral("02.MDB")));
+    EXPECT_TRUE(contrasena_empresa_dada(QStringLiteral("02.MDB"), otra.contrasena));
+
+    PestanaEstadisticas* p = abre_tab();
+    ASSERT_NE(p, nullptr);
+    p->chkIncluir()->click();
+    p->pulsa(QStringLiteral("actualizar"));
+    EXPECT_TRUE(p->etiAviso()->isHidden()) << p->etiAviso()->text().toStdString();
 }
 
 TEST_F(PestanaCliente, AFailingQueryIsReportedAndTheNoteSaysTheFiguresAreIncomplete)
