@@ -93,6 +93,16 @@ protected:
         });
     }
 
+    // Company 2 "Otra" beside the open one; its path.
+    static QString otra_empresa(const QString& contrasena = {})
+    {
+        prueba::EmpresaPrueba otra;
+        otra.codigo = 2;
+        otra.nombre = QStringLiteral("Otra");
+        otra.contrasena = contrasena;
+        return prueba::crea_empresa_prueba(QStringLiteral("02.MDB"), otra);
+    }
+
     FicheroMaestro* v_ = nullptr;
 };
 
@@ -188,11 +198,7 @@ TEST_F(PestanaCliente, F8PrintsTheListWithTheRecordInTheTitleToPdf)
 
 TEST_F(PestanaCliente, CompaniesLeftOutForTheirPasswordAreNamedUnderTheList)
 {
-    prueba::EmpresaPrueba otra;
-    otra.codigo = 2;
-    otra.nombre = QStringLiteral("Otra");
-    otra.contrasena = crea_verificador(QStringLiteral("clave"));
-    prueba::crea_empresa_prueba(QStringLiteral("02.MDB"), otra);
+    otra_empresa(crea_verificador(QStringLiteral("clave")));
     PestanaEstadisticas* p = abre_tab();
     ASSERT_NE(p, nullptr);
     p->chkIncluir()->click();
@@ -207,17 +213,14 @@ TEST_F(PestanaCliente, CompaniesLeftOutForTheirPasswordAreNamedUnderTheList)
 
 TEST_F(PestanaCliente, ACompanyPasswordAnsweredInTheRunLetsItsFileBeIncluded)
 {
-    prueba::EmpresaPrueba otra;
-    otra.codigo = 2;
-    otra.nombre = QStringLiteral("Otra");
-    otra.contrasena = crea_verificador(QStringLiteral("clave"));
-    prueba::crea_empresa_prueba(QStringLiteral("02.MDB"), otra);
+    const QString guardada = crea_verificador(QStringLiteral("clave"));
+    otra_empresa(guardada);
     contrasena(QStringLiteral("mala"));
     EXPECT_FALSE(pide_contrasena_empresa(QStringLiteral("02.MDB")));
-    EXPECT_FALSE(contrasena_empresa_dada(QStringLiteral("02.MDB"), otra.contrasena));
+    EXPECT_FALSE(contrasena_empresa_dada(QStringLiteral("02.MDB"), guardada));
     contrasena(QStringLiteral("clave"));
     EXPECT_TRUE(pide_contrasena_empresa(QStringLiteral("02.MDB")));
-    EXPECT_TRUE(contrasena_empresa_dada(QStringLiteral("02.MDB"), otra.contrasena));
+    EXPECT_TRUE(contrasena_empresa_dada(QStringLiteral("02.MDB"), guardada));
 
     PestanaEstadisticas* p = abre_tab();
     ASSERT_NE(p, nullptr);
@@ -228,10 +231,7 @@ TEST_F(PestanaCliente, ACompanyPasswordAnsweredInTheRunLetsItsFileBeIncluded)
 
 TEST_F(PestanaCliente, AFailingQueryIsReportedAndTheNoteSaysTheFiguresAreIncomplete)
 {
-    prueba::EmpresaPrueba otra;
-    otra.codigo = 2;
-    otra.nombre = QStringLiteral("Otra");
-    prueba::quita_tabla(prueba::crea_empresa_prueba(QStringLiteral("02.MDB"), otra), QStringLiteral("Recibos de Clientes"));
+    prueba::quita_tabla(otra_empresa(), QStringLiteral("Recibos de Clientes"));
     PestanaEstadisticas* p = abre_tab();
     ASSERT_NE(p, nullptr);
     p->chkIncluir()->click();
