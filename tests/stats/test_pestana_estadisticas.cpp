@@ -5,6 +5,7 @@
 #include "stats/pestanas_estadisticas.h"
 
 #include "base/variables.h"
+#include "company/acceso_empresa.h"
 #include "companyfile/apertura.h"
 #include "data/conexion.h"
 #include "platform/impresoras.h"
@@ -90,6 +91,16 @@ protected:
             p->btnAceptar()->click();
             return int(QDialog::Accepted);
         });
+    }
+
+    // Company 2 "Otra" beside the open one; its path.
+    static QString otra_empresa(const QString& contrasena = {})
+    {
+        prueba::EmpresaPrueba otra;
+        otra.codigo = 2;
+        otra.nombre = QStringLiteral("Otra");
+        otra.contrasena = contrasena;
+        return prueba::crea_empresa_prueba(QStringLiteral("02.MDB"), otra);
     }
 
     FicheroMaestro* v_ = nullptr;
@@ -187,11 +198,7 @@ TEST_F(PestanaCliente, F8PrintsTheListWithTheRecordInTheTitleToPdf)
 
 TEST_F(PestanaCliente, CompaniesLeftOutForTheirPasswordAreNamedUnderTheList)
 {
-    prueba::EmpresaPrueba otra;
-    otra.codigo = 2;
-    otra.nombre = QStringLiteral("Otra");
-    otra.contrasena = crea_verificador(QStringLiteral("clave"));
-    prueba::crea_empresa_prueba(QStringLiteral("02.MDB"), otra);
+    otra_empresa(crea_verificador(QStringLiteral("clave")));
     PestanaEstadisticas* p = abre_tab();
     ASSERT_NE(p, nullptr);
     p->chkIncluir()->click();
@@ -204,12 +211,27 @@ TEST_F(PestanaCliente, CompaniesLeftOutForTheirPasswordAreNamedUnderTheList)
     EXPECT_TRUE(p->etiAviso()->isHidden());
 }
 
+TEST_F(PestanaCliente, ACompanyPasswordAnsweredInTheRunLetsItsFileBeIncluded)
+{
+    const QString guardada = crea_verificador(QStringLiteral("clave"));
+    otra_empresa(guardada);
+    contrasena(QStringLiteral("mala"));
+    EXPECT_FALSE(pide_contrasena_empresa(QStringLiteral("02.MDB")));
+    EXPECT_FALSE(contrasena_empresa_dada(QStringLiteral("02.MDB"), guardada));
+    contrasena(QStringLiteral("clave"));
+    EXPECT_TRUE(pide_contrasena_empresa(QStringLiteral("02.MDB")));
+    EXPECT_TRUE(contrasena_empresa_dada(QStringLiteral("02.MDB"), guardada));
+
+    PestanaEstadisticas* p = abre_tab();
+    ASSERT_NE(p, nullptr);
+    p->chkIncluir()->click();
+    p->pulsa(QStringLiteral("actualizar"));
+    EXPECT_TRUE(p->etiAviso()->isHidden()) << p->etiAviso()->text().toStdString();
+}
+
 TEST_F(PestanaCliente, AFailingQueryIsReportedAndTheNoteSaysTheFiguresAreIncomplete)
 {
-    prueba::EmpresaPrueba otra;
-    otra.codigo = 2;
-    otra.nombre = QStringLiteral("Otra");
-    prueba::quita_tabla(prueba::crea_empresa_prueba(QStringLiteral("02.MDB"), otra), QStringLiteral("Recibos de Clientes"));
+    prueba::quita_tabla(otra_empresa(), QStringLiteral("Recibos de Clientes"));
     PestanaEstadisticas* p = abre_tab();
     ASSERT_NE(p, nullptr);
     p->chkIncluir()->click();
