@@ -287,6 +287,34 @@ TEST_F(PestanaAcumuladosPrueba, OtherCompaniesAddUpAndThoseWithAnUnknownPassword
     EXPECT_EQ(p->etiAviso()->text(), "No se han incluido las empresas con contraseña: 3 - Con Clave (03.MDB)");
 }
 
+TEST_F(PestanaAcumuladosPrueba, AFailingQueryIsReportedAndTheMonthsStandWithoutSumMeanOrANewChart)
+{
+    PestanaAcumulados* p = abre_tab(QStringLiteral("frmEmpresas"));
+    ASSERT_NE(p, nullptr);
+    pulsa(Qt::Key_F5);
+    ASSERT_EQ(p->grafico()->filas(), 3);
+    // another company whose file lacks a table the fill reads
+    prueba::EmpresaPrueba dos;
+    dos.codigo = 2;
+    dos.nombre = QStringLiteral("Otra");
+    prueba::quita_tabla(prueba::crea_empresa_prueba(QStringLiteral("02.MDB"), dos), QStringLiteral("Gastos"));
+    p->chkIncluir()->click();
+    EXPECT_EQ(p->grafico()->filas(), 0);
+    p->pulsa(QStringLiteral("actualizar"));
+    const QStringList r = filas(p);
+    ASSERT_EQ(r.size(), 3);  // the months, with what was read
+    EXPECT_TRUE(r.at(0).startsWith(texto_mes(indice_mes(mes_atras(2))) + QStringLiteral("=100,00=")));
+    EXPECT_FALSE(p->etiAviso()->isHidden());
+    EXPECT_TRUE(p->etiAviso()->text().startsWith(QStringLiteral("Las cifras están incompletas: ")))
+        << p->etiAviso()->text().toStdString();
+    EXPECT_TRUE(mostrados().join(QLatin1Char('|')).contains(QStringLiteral("Gastos")))
+        << mostrados().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(p->grafico()->filas(), 0);
+    // a series chosen now draws nothing from incomplete figures
+    p->comAcumulados1()->setCurrentIndex(1);
+    EXPECT_EQ(p->grafico()->filas(), 0);
+}
+
 TEST_F(PestanaAcumuladosPrueba, EveryWindowWithADescriptorGetsTheTabOnItsAccumulationsPage)
 {
     for (const QString& ventana : ventanas_con_acumulados()) {
