@@ -18,22 +18,14 @@ double leido = 0;
 
 Pareja saldo_riesgo(QSqlDatabase db, Plano& p)
 {
-    const qlonglong cliente = valor_unico(db, QStringLiteral("SELECT \"Cliente\" FROM \"Cabecera Tickets de Venta\" "
-                                                             "GROUP BY \"Cliente\" ORDER BY COUNT(*) DESC LIMIT 1"))
-                                  .toLongLong();
+    const qlonglong cliente = cliente_con_mas_tickets(db);
     // The same sums as a plain program writes them: each kept total in the principal currency at
     // the total's decimals (a ticket collecting the smaller of what was handed over and its
     // total), each paid receipt at its currency's; the rate a literal.
-    const std::string relacion = QString::number(static_cast<double>(vp().RelacionMonedas), 'g', 7).toStdString();
-    auto principal = [&](const std::string& x) {
-        if (vp().MonedaPrincipal == 1)
-            return "redondea(CASE WHEN d.\"Moneda\" = 1 THEN " + x + " ELSE " + x + " * " + relacion + " END, 2)";
-        return "redondea(CASE WHEN d.\"Moneda\" = 1 THEN " + x + " / " + relacion + " ELSE " + x + " END, 2)";
-    };
+    const auto principal = [](const std::string& x) { return sql_principal(x); };
     const std::string total = principal("d.\"Total Documento\"");
     const std::string cobrado = principal("MIN(d.\"Entrega\", d.\"Total Documento\")");
-    const std::string recibo = "redondea(CASE WHEN d.\"Moneda\" = 1 THEN redondea(d.\"Importe\", 0) / " + relacion +
-                               " ELSE redondea(d.\"Importe\", 2) END, 2)";
+    const std::string recibo = sql_importe_principal();
     auto documentos = [&](const char* tabla) {
         return "SELECT TOTAL(" + total + "), 0 FROM \"" + std::string(tabla) + "\" AS d WHERE d.\"Cliente\" = ?1";
     };

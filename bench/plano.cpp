@@ -2,6 +2,7 @@
 
 #include "base/variables.h"
 #include "data/comodines.h"
+#include "data/consulta.h"
 #include "data/intercalacion.h"
 #include "rules/redondeo.h"
 #include "rules/tipos_documento.h"
@@ -16,6 +17,12 @@ namespace {
 [[noreturn]] void falla(sqlite3* db, const std::string& que)
 {
     throw std::runtime_error(que + ": " + (db ? sqlite3_errmsg(db) : "sin conexión"));
+}
+
+// The exchange rate as a literal of the SQL text.
+std::string relacion_literal()
+{
+    return QString::number(static_cast<double>(vp().RelacionMonedas), 'g', 7).toStdString();
 }
 
 }  // namespace
@@ -113,7 +120,7 @@ std::string total_principal(const std::string& alias)
 {
     const std::string total = alias + ".\"Total Documento\"";
     const std::string pesetas = alias + ".\"Moneda\" = 1";
-    const std::string relacion = QString::number(static_cast<double>(vp().RelacionMonedas), 'g', 7).toStdString();
+    const std::string relacion = relacion_literal();
     if (vp().MonedaPrincipal == 1)
         return "(CASE WHEN " + pesetas + " THEN " + total + " ELSE " + total + " * " + relacion + " END)";
     return "(CASE WHEN " + pesetas + " THEN " + total + " / " + relacion + " ELSE " + total + " END)";
@@ -183,6 +190,27 @@ std::string sql_inserta_linea(const TipoDocumento& t)
     return "INSERT INTO " + sql_tabla(t.lineas) +
            " (\"Numero\", \"Linea\", \"Articulo\", \"Descripcion\", \"Coste\", \"Talla\", \"Color\", "
            "\"Cantidad\", \"Precio\", \"Descuento\", \"IVA\", \"RE\") ";
+}
+
+std::string sql_importe_principal()
+{
+    return "redondea(CASE WHEN d.\"Moneda\" = 1 THEN redondea(d.\"Importe\", 0) / " + relacion_literal() +
+           " ELSE redondea(d.\"Importe\", 2) END, 2)";
+}
+
+qlonglong cliente_con_mas_tickets(QSqlDatabase db)
+{
+    return valor_unico(db, QStringLiteral("SELECT \"Cliente\" FROM \"Cabecera Tickets de Venta\" "
+                                          "GROUP BY \"Cliente\" ORDER BY COUNT(*) DESC LIMIT 1"))
+        .toLongLong();
+}
+
+std::string sql_principal(const std::string& importe)
+{
+    const std::string relacion = relacion_literal();
+    if (vp().MonedaPrincipal == 1)
+        return "redondea(CASE WHEN d.\"Moneda\" = 1 THEN " + importe + " ELSE " + importe + " * " + relacion + " END, 2)";
+    return "redondea(CASE WHEN d.\"Moneda\" = 1 THEN " + importe + " / " + relacion + " ELSE " + importe + " END, 2)";
 }
 
 }  // namespace tpv::banco

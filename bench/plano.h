@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantList>
 #include <cstdint>
+#include <QSqlDatabase>
+
 #include <string>
 #include <vector>
 
@@ -65,5 +67,12 @@ std::string sql_suma_lineas(const TipoDocumento& t);      // the lines' total wi
 std::string sql_pon_total(const TipoDocumento& t);        // "Total Documento" = ?2 of number ?1
 // "INSERT INTO <lines> (the twelve line fields) ", for the caller's VALUES or SELECT.
 std::string sql_inserta_linea(const TipoDocumento& t);
+// An amount of the row `d` kept in its "Moneda", in the principal currency at two decimals, as a
+// plain program writes it: the rate a literal.
+std::string sql_principal(const std::string& importe);
+// A treasury row's "Importe" rounded to its currency, in the principal one (euros), the same way.
+std::string sql_importe_principal();
+// The customer who holds most tickets: the heaviest case of a customer's figures.
+qlonglong cliente_con_mas_tickets(QSqlDatabase db);
 
 }  // namespace tpv::banco

@@ -22,9 +22,11 @@
 #include "banco_tickets.h"
 #include "banco_campos.h"
 #include "banco_listados.h"
+#include "banco_acumulados.h"
 #include "banco_resumenes.h"
 #include "banco_ventas_compras.h"
 #include "banco_saldo.h"
+#include "banco_estadisticas.h"
 #include "banco_servir.h"
 #include "banco_facturacion.h"
 #include "banco_busqueda.h"
@@ -560,6 +562,13 @@ void rondas(const QString& ruta)
         anota("risk balance of the customer with most tickets", riesgo.nuestro, riesgo.plano, Meta::en_ms(50));
     }
 
+    // ---- the statistics tabs of the customer who holds most tickets and of the company
+    {
+        const banco::ParejaEstadisticas e = banco::estadisticas(db, p);
+        anota("statistics tab of the customer with most tickets", e.cliente.nuestro, e.cliente.plano, Meta::en_ms(1000));
+        anota("statistics tab of the company", e.empresa.nuestro, e.empresa.plano, Meta::en_ms(1000));
+    }
+
     // ---- the cash close's sales summaries over every pending ticket. Every ticket of the file is
     // pending here (a year with no close), far more than a real close covers; the plain grouped
     // query needs about as long, so the goal only guards against falling behind it.
@@ -594,6 +603,14 @@ void rondas(const QString& ruta)
         const banco::ParejaVentasCompras ventas = banco::ventas_compras(db, p);
         anota("sales report by article, one month", ventas.mes.nuestro, ventas.mes.plano, Meta::en_ms(2000));
         anota("sales report by article, every sale", ventas.todo.nuestro, ventas.todo.plano, Meta::en_ms(2000));
+    }
+
+    // ---- the monthly accumulations: the whole company's twelve series, and the article with most
+    // lines; one grouped query per source beside the same queries in plain SQLite
+    {
+        const banco::ParejaAcumulados a = banco::acumulados(db, p);
+        anota("monthly accumulations of the whole company", a.empresa.nuestro, a.empresa.plano, Meta::en_ms(1000));
+        anota("monthly accumulations of one article", a.articulo.nuestro, a.articulo.plano, Meta::en_ms(500));
     }
 
     // ---- saves (synchronous = FULL: a recorded sale survives a power cut)

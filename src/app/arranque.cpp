@@ -23,6 +23,7 @@
 #include "pos/cierre_caja.h"
 #include "pos/registro_tpv.h"
 #include "pos/ticket_venta.h"
+#include "stats/pestanas_estadisticas.h"
 #include "shell/auxiliares.h"
 #include "shell/buscar.h"
 #include "shell/contrasenas.h"
@@ -64,6 +65,8 @@ void conecta_subsistemas(frmTPV* principal)
     registra_ventana_modificar();
     registra_ventana_etiquetas_articulos();
     registra_ventana_importacion();
+    // After every record window: their analysis tabs wrap the factories registered above.
+    registra_pestanas_estadisticas();
     principal->comandos().conecta(ComandoCopiasSeguridad, [](frmTPV&) { muestra_copias_seguridad(); });
     principal->comandos().conecta(ComandoReparaBD, [](frmTPV&) { repararBD(); });
     QObject::connect(principal, &frmTPV::saliendo, principal, [] { olvida_accesos(); });

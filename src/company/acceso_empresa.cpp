@@ -42,8 +42,16 @@ Contrasena comprueba_contrasena(const QString& fichero, RegistroEmpresa& leido, 
     if (!coincide_contrasena(leido.contrasena, respuesta))
         return Contrasena::Rechazada;
 
-    if (debe_renovarse(leido.contrasena))
+    QString guardada = leido.contrasena;
+    if (debe_renovarse(leido.contrasena)) {
         guarda_verificador_empresa(ruta, leido.contrasena, respuesta);
+        try {
+            guardada = lee_registro_empresa(ruta).contrasena;
+        } catch (const std::exception&) {
+            // The answer was right all the same; only the run's memory of it is lost.
+        }
+    }
+    recuerda_contrasena_empresa(fichero, guardada);
     return Contrasena::Aceptada;
 }
 

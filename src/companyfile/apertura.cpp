@@ -17,6 +17,9 @@
 
 #include <QFileInfo>
 #include <QtDebug>
+#include <QHash>
+#include <QMutex>
+
 #include <cmath>
 #include <limits>
 #include <sqlite3.h>
@@ -55,6 +58,43 @@ RegistroEmpresa lee_registro_empresa(const QString& ruta)
             r.contrasena = c.valor(CampoContrasena).toString();
     });
     return r;
+}
+
+namespace {
+
+struct ContrasenasDadas {
+    QMutex cerrojo;  // the statistics read it on their worker thread
+    QHash<QString, QString> guardadas;
+};
+
+ContrasenasDadas& contrasenas_dadas()
+{
+    static ContrasenasDadas d;
+    return d;
+}
+
+}  // namespace
+
+void recuerda_contrasena_empresa(const QString& fichero, const QString& guardada)
+{
+    ContrasenasDadas& d = contrasenas_dadas();
+    const QMutexLocker bloqueo(&d.cerrojo);
+    d.guardadas.insert(fichero.toUpper(), guardada);
+}
+
+bool contrasena_empresa_dada(const QString& fichero, const QString& guardada)
+{
+    ContrasenasDadas& d = contrasenas_dadas();
+    const QMutexLocker bloqueo(&d.cerrojo);
+    const auto i = d.guardadas.constFind(fichero.toUpper());
+    return i != d.guardadas.constEnd() && !guardada.isEmpty() && *i == guardada;
+}
+
+void olvida_contrasenas_empresas()
+{
+    ContrasenasDadas& d = contrasenas_dadas();
+    const QMutexLocker bloqueo(&d.cerrojo);
+    d.guardadas.clear();
 }
 
 QString titulo_empresa(const QVariant& codigo, const QVariant& nombre)

@@ -60,6 +60,14 @@ QString pregunta_contrasena_empresa(const RegistroEmpresa& r);
 // the old stored form: the answer was right all the same.
 void guarda_verificador_empresa(const QString& ruta, const QString& guardada, const QString& respuesta);
 
+// The company passwords answered right in this run, kept in process memory only (never in the
+// settings store): the file's name (letter case aside) with its password as stored then (a
+// verifier). The statistics tabs read another company's file only when it has no password or
+// its password was given in the run; a password changed since no longer counts as given.
+void recuerda_contrasena_empresa(const QString& fichero, const QString& guardada);
+bool contrasena_empresa_dada(const QString& fichero, const QString& guardada);
+void olvida_contrasenas_empresas();
+
 // Opens the company file `fichero`, whose password has been accepted: refuses a file or folder
 // that cannot be written, closes the shared connection, upgrades the file and reads the company
 // options. Only when both succeed does it

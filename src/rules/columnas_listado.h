@@ -45,6 +45,15 @@ public:
         Q_UNUSED(fila);
         return {};
     }
+    // What a cell sorts by when its text would sort wrongly (a number, "9" after "10"; a date,
+    // "01-02-2025" before "31-01-2025"); invalid: the cell sorts by its text, and before every
+    // cell that has a value.
+    virtual QVariant valor_orden(int fila, int columna) const
+    {
+        Q_UNUSED(fila);
+        Q_UNUSED(columna);
+        return {};
+    }
 };
 
 // One row of a source, a text per column.

@@ -95,12 +95,27 @@ void ModeloListado::ordena(int columna, Qt::SortOrder orden)
     const bool descendente = orden == Qt::DescendingOrder;
     // The column's texts are taken once, by row of the listing, not once per comparison.
     std::vector<QString> textos(orden_.size());
-    for (std::size_t i = 0; i < textos.size(); ++i)
+    std::vector<QVariant> valores(orden_.size());
+    for (std::size_t i = 0; i < textos.size(); ++i) {
         textos[i] = f_.celda(int(i), columna);
-    // In the program's text order, as every list of codes and names: "Ávila" with the a's,
-    // "ñ" after "n", case and accents aside.
+        if (f_.origen)
+            valores[i] = f_.origen->valor_orden(int(i), columna);
+    }
+    // Numbers and dates by their value; texts in the program's text order, as every list of
+    // codes and names: "Ávila" with the a's, "ñ" after "n", case and accents aside.
+    const auto compara = [&](std::size_t a, std::size_t b) {
+        const QVariant& va = valores[a];
+        const QVariant& vb = valores[b];
+        if (va.isValid() && vb.isValid()) {
+            const QPartialOrdering o = QVariant::compare(va, vb);
+            return o == QPartialOrdering::Less ? -1 : o == QPartialOrdering::Greater ? 1 : 0;
+        }
+        if (va.isValid() != vb.isValid())
+            return va.isValid() ? 1 : -1;
+        return compara_texto(textos[a], textos[b]);
+    };
     std::stable_sort(orden_.begin(), orden_.end(), [&](int a, int b) {
-        const int c = compara_texto(textos[std::size_t(a)], textos[std::size_t(b)]);
+        const int c = compara(std::size_t(a), std::size_t(b));
         return descendente ? c > 0 : c < 0;
     });
     for (int c = 0; c < f_.columnas.size(); ++c)

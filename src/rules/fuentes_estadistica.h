@@ -1,0 +1,121 @@
+#pragma once
+// The rows a figure of a statistics or accumulations tab counts or sums, described as data, and
+// the set-based queries over them: one query per source and company file, never one per row or
+// per month.
+//
+// A source is a document type's headers, a treasury table, or a document type's lines joined to
+// their header; dated by "Fecha" or "Vencimiento" (a line by its header's "Fecha"); for receipts
+// and payments only the rows whose "Estado" is "Pagado", when asked; and selected by the record
+// shown: a party field equal to its code, the customers of a zone, an article's lines, the lines
+// of the articles of a family or a tax type, or every row (the company).
+//
+// Every amount is in the principal currency: a document with its kept total ("Total
+// Documento"), converted by its "Moneda" and rounded to the decimals of document totals, as
+// `componente_total` gives it (a header that keeps no total is totalled by the engine); a
+// treasury row with its "Importe" rounded to its own currency, then converted and rounded to the
+// principal one, as `suma_importe_tabla` gives it; a line with its net amount (quantity x price
+// less the line discount; a ticket line's divided by 1 + IVA/100, its price holding the tax),
+// converted by its header's "Moneda", not rounded. A ticket collects what was handed over
+// ("Entrega"), never more than its total: change handed back is no payment.
+//
+// Every code and date reaches SQL as a bound parameter; table and field names come from the
+// catalogue and the table of document types. `esquema` is the alias of a company file attached
+// to the connection ("" for the connection's own file). A failing query throws ErrorTPV with the
+// engine's text.
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+namespace tpv {
+
+// What rows a source reads.
+enum class OrigenFuente {
+    Cabeceras,  // the headers of document type `tabla`
+    Tesoreria,  // the treasury table `tabla` ("Recibos de Clientes", ..., "Ingresos", "Gastos")
+    Lineas,     // the lines of document type `tabla`, each with its header
+};
+
+// How the record shown selects the rows.
+enum class SeleccionFuente {
+    Todas,             // every row (the company)
+    Tercero,           // `campo` ("Cliente", "Proveedor", "Representante", "Dependiente", "Caja") = code
+    ZonaCliente,       // rows whose "Cliente" is a customer of zone code ("Clientes"."Zona")
+    Articulo,          // lines whose "Articulo" is the code, when that article exists in the file
+    FamiliaArticulos,  // lines of the articles whose "Familia" is the code
+    TipoImpuestoArticulos,  // lines of the articles whose "Tipo Impuesto" is the code
+};
+
+// What a source measures besides its count.
+enum class MedidaFuente {
+    TotalDocumento,  // headers: each document's total
+    TotalCobrado,    // ticket headers: what each ticket collected, never more than its total
+    Importe,         // treasury: each row's "Importe"
+    Lineas,          // lines: quantity and net amount; the extremes give the unit price
+};
+
+struct FuenteEstadistica {
+    OrigenFuente origen = OrigenFuente::Cabeceras;
+    QString tabla;                          // the document type or the treasury table
+    QString campo_fecha = QStringLiteral("Fecha");  // or "Vencimiento"
+    bool solo_pagados = false;              // only rows whose "Estado" is "Pagado"
+    SeleccionFuente seleccion = SeleccionFuente::Todas;
+    QString campo;                          // the party field of `SeleccionFuente::Tercero`
+    MedidaFuente medida = MedidaFuente::TotalDocumento;
+};
+
+// The record shown and the optional date range (both days included; no range while `con_fechas`
+// is false).
+struct FiltroEstadistica {
+    QVariant codigo;  // the record's code; ignored by `SeleccionFuente::Todas`
+    bool con_fechas = false;
+    QDate desde;
+    QDate hasta;
+};
+
+// What one source gives over the range: how many rows, their amount and (lines) their quantity.
+struct AgregadoFuente {
+    qint64 cuenta = 0;
+    double importe = 0;
+    double cantidad = 0;
+};
+
+struct AgregadoMes {
+    int anyo = 0;
+    int mes = 0;  // 1..12
+    AgregadoFuente valor;
+};
+
+// The latest or earliest row: its date and its amount (the document's total, the treasury row's
+// "Importe", or for a line its unit price without tax, converted by its header's "Moneda"; the
+// line discount is not applied to a price).
+struct ExtremoFuente {
+    bool hay = false;
+    QDate fecha;
+    double valor = 0;
+};
+
+// The count and sums over the filter's range. Throws ErrorTPV when a table the source reads is
+// missing from the file. When the principal currency is neither pesetas nor euros, amounts are 0.
+AgregadoFuente agrega_fuente(QSqlDatabase db, const FuenteEstadistica& fuente, const FiltroEstadistica& filtro,
+                             const QString& esquema = {});
+
+// The same per month of the date field, in one grouped query, in month order; months without rows
+// are left out. Rows whose date is empty or unreadable are left out too.
+QList<AgregadoMes> agrega_fuente_por_mes(QSqlDatabase db, const FuenteEstadistica& fuente,
+                                         const FiltroEstadistica& filtro, const QString& esquema = {});
+
+// The latest (`ultimo`) or earliest row within the range, by its date; among rows of one date the
+// one of lowest number (a line: of lowest document number, then line). Lines without a header
+// have no date and are never an extreme.
+ExtremoFuente extremo_fuente(QSqlDatabase db, const FuenteEstadistica& fuente, const FiltroEstadistica& filtro,
+                             bool ultimo, const QString& esquema = {});
+
+// The date of the earliest row within the range (`extremo_fuente` without its amount); an
+// invalid date when there is none.
+QDate primera_fecha_fuente(QSqlDatabase db, const FuenteEstadistica& fuente, const FiltroEstadistica& filtro,
+                           const QString& esquema = {});
+
+}  // namespace tpv
