@@ -3,6 +3,7 @@
 #include "data/valores.h"
 #include "rules/conversiones.h"
 #include "rules/textos_salida.h"
+#include "rules/tipos_documento.h"
 
 #include <QLocale>
 #include <QVariant>
@@ -200,13 +201,13 @@ ColumnaAcumulados importe(const char* titulo) { return {QString::fromUtf8(titulo
 ColumnaAcumulados cuenta(const char* titulo) { return {QString::fromUtf8(titulo), 1100, M::Cuenta}; }
 ColumnaAcumulados cantidad(const char* titulo, int ancho) { return {QString::fromUtf8(titulo), ancho, M::Cantidad}; }
 
-const QString FV = QStringLiteral("Facturas de Venta");
-const QString FC = QStringLiteral("Facturas de Compra");
-const QString AV = QStringLiteral("Albaranes de Venta");
-const QString AC = QStringLiteral("Albaranes de Compra");
-const QString TV = QStringLiteral("Tickets de Venta");
-const QString NV = QStringLiteral("Notas de Venta");
-const QString NC = QStringLiteral("Notas de Compra");
+const QString& FV = TipoFacturasVenta;
+const QString& FC = TipoFacturasCompra;
+const QString& AV = TipoAlbaranesVenta;
+const QString& AC = TipoAlbaranesCompra;
+const QString TV = QString::fromLatin1(TipoTickets);
+const QString& NV = TipoNotasVenta;
+const QString& NC = TipoNotasCompra;
 const QString RC = QStringLiteral("Recibos de Clientes");
 const QString CNV = QStringLiteral("Cobros de Notas de Venta");
 const QString PNC = QStringLiteral("Pagos de Notas de Compra");
