@@ -561,10 +561,28 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
         const Documento& y = documentos[size_t(lineas[size_t(j)].documento)];
         return x.tipo != y.tipo ? x.tipo < y.tipo : x.numero > y.numero;
     };
+    // The lines are met in an order far from the order read: those needed some steps ahead are
+    // asked for before their turn, as each would otherwise wait for memory.
     constexpr size_t Adelanto = 16;
-    for (size_t a = 0; a < por_articulo.size(); ++a)
-        if (por_articulo[a] > 1)
-            std::stable_sort(orden.begin() + inicio[a], orden.begin() + inicio[a + 1], antes);
+    for (size_t a = 0; a < por_articulo.size(); ++a) {
+        if (a + 2 < por_articulo.size())
+            for (std::int32_t i = inicio[a + 2]; i < inicio[a + 3]; ++i)
+                __builtin_prefetch(&lineas[size_t(orden[size_t(i)])]);
+        const auto desde = orden.begin() + inicio[a], hasta = orden.begin() + inicio[a + 1];
+        if (hasta - desde > 16) {
+            std::stable_sort(desde, hasta, antes);
+            continue;
+        }
+        // A few, each put in its place in turn: equal ones keep their order, as in the stable
+        // sort, without the buffer it takes for every article.
+        for (auto i = desde + 1; i < hasta; ++i) {
+            const std::int32_t x = *i;
+            auto j = i;
+            for (; j > desde && antes(x, *(j - 1)); --j)
+                *j = *(j - 1);
+            *j = x;
+        }
+    }
 
     // Rows, subtotals and sums in the order shown, each line added as it is shown. A row is a
     // line's place among the lines, or a subtotal's k as -1 - k.
@@ -577,8 +595,6 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
             continue;
         Sumas articulo;
         for (std::int32_t i = inicio[a]; i < inicio[a + 1]; ++i) {
-            // The lines come in an order of their own, far from the order read: the one some rows
-            // ahead is asked for before it is needed, as each would otherwise wait for memory.
             if (size_t(i) + Adelanto < orden.size())
                 __builtin_prefetch(&lineas[size_t(orden[size_t(i) + Adelanto])]);
             const Linea& l = lineas[size_t(orden[size_t(i)])];
