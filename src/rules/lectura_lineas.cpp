@@ -34,15 +34,24 @@ ArticulosRango::ArticulosRango(const QSqlDatabase& db, const QString& donde, con
                              nombre_sql(QStringLiteral("Articulos"))) +
                         donde);
     s.enlaza(valores);
-    std::vector<std::pair<QString, QString>> leidos;
-    while (s.siguiente())
-        leidos.emplace_back(s.valor(0).toString(), formatea(s.valor(1)));
-    std::sort(leidos.begin(), leidos.end(), [](const auto& x, const auto& y) { return compara_texto(x.first, y.first) < 0; });
-    for (const auto& [referencia, descripcion] : leidos) {
+    struct Leido {
+        std::u32string pesos;  // the code's sort weights, compared as the collation compares it
+        std::string referencia;
+        QString descripcion;
+    };
+    std::vector<Leido> leidos;
+    while (s.siguiente()) {
+        std::string referencia(s.texto_utf8(0));
+        leidos.push_back({plegado(referencia), std::move(referencia), formatea(s.valor(1))});
+    }
+    std::sort(leidos.begin(), leidos.end(), [](const Leido& x, const Leido& y) { return x.pesos < y.pesos; });
+    referencias_.reserve(leidos.size());
+    textos_.reserve(leidos.size());
+    for (Leido& l : leidos) {
         const std::int32_t i = std::int32_t(textos_.size());
-        referencias_.push_back(referencia.toStdString());
+        referencias_.push_back(std::move(l.referencia));
         lugares_.busca(referencias_.back(), [i] { return i; });
-        textos_.push_back(referencia + QStringLiteral(" - ") + descripcion);
+        textos_.push_back(QString::fromStdString(referencias_.back()) + QStringLiteral(" - ") + l.descripcion);
     }
 }
 

@@ -368,7 +368,9 @@ const std::vector<CasillaTallas>& casillas_tallas(const QString& tipo)
 QList<ColumnaListado> columnas_tallas(const QString& tipo)
 {
     const bool ventas = es_ventas(tipo);
-    return {{QStringLiteral("Documento"), 1800},
+    // "Documento" holds the longest kind's name ("Presupuestos de Venta", "Pedidos a Proveedores")
+    // whole, in the list's Courier 9 on screen, in print and in the text file's characters.
+    return {{QStringLiteral("Documento"), 2500},
             {QStringLiteral("Num."), 700, true},
             {QStringLiteral("Fecha"), 1250},
             {ventas ? QStringLiteral("Cliente") : QStringLiteral("Proveedor"), ventas ? 1800 : 2000},

@@ -91,12 +91,12 @@ CampoArticulo campo_articulo(const QString& modelo)
 }
 
 // Where the bounds go: the article range on the articles read (alias `a`), the party and date
-// ranges on each kind's lines (`l`) and header (`h`).
+// ranges on each kind's headers (`h`).
 struct Limites {
     QString articulo;  // "" or " WHERE ..."
     QVariantList valores_articulo;
-    QString lineas;    // " AND ..." each
-    QVariantList valores_lineas;
+    QString cabeceras;  // " AND ..." each
+    QVariantList valores_cabeceras;
 };
 
 // Every bound checked and typed before anything is read, so that a bad one lists nothing.
@@ -116,23 +116,25 @@ Limites limites(const PeticionVentas& p)
     }
     if (p.tercero.activo) {
         const QString que = venta ? QStringLiteral("código de cliente") : QStringLiteral("código de proveedor");
-        l.lineas += QStringLiteral(" AND h.%1 BETWEEN ? AND ?").arg(q(venta ? QStringLiteral("Cliente") : QStringLiteral("Proveedor")));
-        l.valores_lineas << codigo_limite(p.tercero.desde, que) << codigo_limite(p.tercero.hasta, que);
+        l.cabeceras += QStringLiteral(" AND h.%1 BETWEEN ? AND ?").arg(q(venta ? QStringLiteral("Cliente") : QStringLiteral("Proveedor")));
+        l.valores_cabeceras << codigo_limite(p.tercero.desde, que) << codigo_limite(p.tercero.hasta, que);
     }
     if (p.fecha.activo) {
         // Both days whole, whether the header keeps a time or not.
-        l.lineas += QStringLiteral(" AND h.\"Fecha\" >= ? AND h.\"Fecha\" < ?");
-        l.valores_lineas << texto_fecha_sql(fecha_limite(p.fecha.desde))
+        l.cabeceras += QStringLiteral(" AND h.\"Fecha\" >= ? AND h.\"Fecha\" < ?");
+        l.valores_cabeceras << texto_fecha_sql(fecha_limite(p.fecha.desde))
                          << texto_fecha_sql(fecha_limite(p.fecha.hasta).addDays(1));
     }
     return l;
 }
 
-// Columns of each kind's query, in order.
-enum { CArt, CNum, CCan, CPre, CCos, CImp, CFec, CTer, CMon, CFila };
+// Columns of each kind's lines, in order.
+enum { CArt, CNum, CCan, CPre, CCos, CImp, CFila };
 
-// One kind's lines with their header, as the file keeps them.
-QString sql_lineas(const TipoDocumento& t, bool venta, const QString& condiciones)
+// One kind's lines as the file keeps them, without their header; `condiciones` on them alone,
+// then with bounds on the headers (`cabeceras`, " AND ..." on the alias `h`) only the lines of the
+// headers within them, sought through the headers' indexes (a month's lines, not the file's).
+QString sql_lineas(const TipoDocumento& t, const QString& condiciones, const QString& cabeceras)
 {
     QString precio = QStringLiteral("l.\"Precio\"");
     QString importe = QStringLiteral("(l.\"Cantidad\" * l.\"Precio\" * (1 - l.\"Descuento\" / 100.0))");
@@ -140,22 +142,37 @@ QString sql_lineas(const TipoDocumento& t, bool venta, const QString& condicione
         precio = QStringLiteral("(l.\"Precio\" / (1 + l.\"IVA\" / 100.0))");
         importe += QStringLiteral(" / (1 + l.\"IVA\" / 100.0)");
     }
-    QString sql = QStringLiteral("SELECT l.\"Articulo\", l.\"Numero\", l.\"Cantidad\", %1, l.\"Coste\", %2, h.\"Fecha\", h.%3, "
-                                 "h.\"Moneda\", l.rowid FROM %4 AS l LEFT JOIN %5 AS h ON h.\"Numero\" = l.\"Numero\" WHERE 1")
-                      .arg(precio, importe, q(venta ? QStringLiteral("Cliente") : QStringLiteral("Proveedor")), q(t.lineas),
-                           q(t.cabecera));
+    QString sql = QStringLiteral("SELECT l.\"Articulo\", l.\"Numero\", l.\"Cantidad\", %1, l.\"Coste\", %2, l.rowid FROM %3 AS l WHERE 1")
+                      .arg(precio, importe, q(t.lineas));
     sql += condiciones;
+    if (!cabeceras.isEmpty())
+        sql += QStringLiteral(" AND l.\"Numero\" IN (SELECT h.\"Numero\" FROM %1 AS h WHERE 1%2)").arg(q(t.cabecera), cabeceras);
     const EnlaceInclusion& enlace = *tipo_documento(QString::fromLatin1(TipoTickets)).guarda.enlace;
-    if (t.guarda.enlace) {
-        // The counter-ticket of an invoiced ticket: marked, listed by no invoice.
-        sql += QStringLiteral(" AND NOT (IFNULL(h.%1, 0) <> 0 AND NOT EXISTS (SELECT 1 FROM %2 AS E WHERE E.%3 = l.\"Numero\"))")
-                   .arg(q(t.guarda.marca), q(enlace.tabla), q(enlace.campo_documento));
-    } else if (t.nombre == enlace.tipo_incluyente) {
+    if (t.nombre == enlace.tipo_incluyente) {
         // An invoice that took tickets in: its lines are those tickets' sales.
         sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 AS E WHERE E.%2 = l.\"Numero\")")
                    .arg(q(enlace.tabla), q(enlace.campo_incluyente));
     }
     return sql;
+}
+
+// Columns of each kind's headers, in order; the last tells whether the header's lines are listed.
+enum { HNum, HFec, HTer, HMon, HLista };
+
+// One kind's headers with, for each, whether it meets `condiciones` (on the alias `h`) and is no
+// counter-ticket; `donde` narrows the headers read (" WHERE ..."), the rest are read whole.
+QString sql_cabeceras(const TipoDocumento& t, bool venta, const QString& condiciones, const QString& donde)
+{
+    QString lista = QStringLiteral("1") + condiciones;
+    if (t.guarda.enlace) {
+        // The counter-ticket of an invoiced ticket: marked, listed by no invoice.
+        const EnlaceInclusion& enlace = *t.guarda.enlace;
+        lista += QStringLiteral(" AND NOT (IFNULL(h.%1, 0) <> 0 AND NOT EXISTS (SELECT 1 FROM %2 AS E WHERE E.%3 = h.\"Numero\"))")
+                     .arg(q(t.guarda.marca), q(enlace.tabla), q(enlace.campo_documento));
+    }
+    return QStringLiteral("SELECT h.\"Numero\", h.\"Fecha\", h.%1, h.\"Moneda\", (%2) FROM %3 AS h")
+               .arg(q(venta ? QStringLiteral("Cliente") : QStringLiteral("Proveedor")), lista, q(t.cabecera)) +
+           donde;
 }
 
 // A document met while reading, once for its lines: its kind (its place among those read), its
@@ -180,31 +197,17 @@ QString fecha_mostrada(std::string_view iso)
     return r;
 }
 
-// Texts made once per distinct value and named by their place in one pool: a million lines hold
-// a few thousand distinct dates, parties, quantities, prices and amounts, and the rows made from
-// them share the pool's texts.
+// Texts made once per distinct date and party and named by their place in one pool: a million
+// lines hold a few thousand of them, and the rows made from them share the pool's texts.
 class Textos {
 public:
     Textos() { nuevo(QString()); }  // 0: the empty text
 
     std::vector<QString> suelta() { return std::move(pool_); }
-    std::int32_t nuevo(QString texto, double valor = 0)
+    std::int32_t nuevo(QString texto)
     {
         pool_.push_back(std::move(texto));
-        valores_.push_back(valor);
         return std::int32_t(pool_.size() - 1);
-    }
-    // The number a text of `numero` was made from (0 for the empty text).
-    double valor(std::int32_t i) const { return valores_[size_t(i)]; }
-    // A number as shown for its kind (-, pesetas, euros, quantities); -0 keeps its own text.
-    std::int32_t numero(double v, int tipo)
-    {
-        const auto hacer = [&] { return nuevo(formatea(v, tipo), v); };
-        if (v == 0 && std::signbit(v)) {
-            std::int32_t& hecho = ceros_negativos_[size_t(tipo)];
-            return hecho > 0 ? hecho : (hecho = hacer());
-        }
-        return numeros_[size_t(tipo)].busca(v, hacer);
     }
     std::int32_t fecha(std::string_view iso)
     {
@@ -218,28 +221,145 @@ public:
 
 private:
     std::vector<QString> pool_;
-    std::vector<double> valores_;
-    std::array<TablaPlana<double>, 4> numeros_;
-    std::array<std::int32_t, 4> ceros_negativos_{};
     TablaPlana<std::string> fechas_;
     TablaPlana<qint64> terceros_;
 };
 
-// A row in its compact form: a line of a document, or an article's subtotal (no document); its
-// shown values by their place among the shared texts.
-struct Fila {
-    static constexpr std::int32_t Subtotal = -1;
+// A document's header as its lines need it: whether they are listed, the date by its place
+// among the shared texts, the party's code and the currency.
+struct Cabecera {
+    qint64 tercero = 0;
+    std::int32_t fecha = 0;
+    std::int8_t moneda = 0;
+    bool sin_tercero = true;  // no party kept
+    bool lista = false;
+};
+
+// One kind's headers, read once as the file keeps them and found in memory by the number a line
+// keeps, as the join on that number would find them: a seek in the header's index for each of a
+// million lines costs more than the whole reading. The header's number is unique (its index
+// says so). A line whose number is no whole number, and the lines of a narrow range of articles
+// (a few, sought by the article), have their header sought instead.
+class Cabeceras {
+public:
+    // `condiciones` (" AND ..." on the alias `h`) bind `valores`; `buscadas`: every header sought.
+    Cabeceras(const QSqlDatabase& db, const TipoDocumento& t, bool venta, const QString& condiciones, const QVariantList& valores,
+              bool buscadas, int principal, Textos& textos)
+        : principal_(principal), buscadas_(buscadas), textos_(textos)
+    {
+        // A line without a header: every bound compares a field of the header, which is then NULL.
+        sin_.lista = condiciones.isEmpty();
+        sin_.fecha = textos.fecha({});
+        sin_.moneda = std::int8_t(principal);
+        busca_ = std::make_unique<Sentencia>(db, sql_cabeceras(t, venta, condiciones, QStringLiteral(" WHERE h.\"Numero\" = ?")));
+        busca_->enlaza(valores);
+        clave_ = int(valores.size());
+        if (buscadas_)
+            return;
+        // With bounds only the headers within them; a line of any other is not read (see
+        // `sql_lineas`), or is found here with none and left out.
+        Sentencia s(db, sql_cabeceras(t, venta, condiciones, condiciones.isEmpty() ? QString() : QStringLiteral(" WHERE 1") + condiciones));
+        s.enlaza(condiciones.isEmpty() ? valores : valores + valores);
+        while (s.siguiente()) {
+            const QVariant numero = s.valor(HNum);
+            if (numero.typeId() != QMetaType::LongLong)
+                continue;  // met only by a line keeping the same, sought
+            const auto i = std::int32_t(leidas_.size());
+            if (indice_.busca(numero.toLongLong(), [i] { return i; }) == i)
+                leidas_.push_back(de_fila(s));
+        }
+        leidas_.shrink_to_fit();
+    }
+
+    // The header of the line `l` is on (its number in the column CNum).
+    const Cabecera& de(const Sentencia& l)
+    {
+        const QVariant numero = l.valor(CNum);
+        if (numero.typeId() != QMetaType::LongLong) {
+            ultimo_ = nullptr;
+            return busca(numero);
+        }
+        const qint64 n = numero.toLongLong();
+        if (ultimo_ && n == ultimo_numero_)
+            return *ultimo_;  // the lines of one document come together
+        ultimo_numero_ = n;
+        if (buscadas_) {
+            ultimo_ = &busca(numero);
+        } else {
+            const std::int32_t i = indice_.busca(n, [] { return -1; });
+            ultimo_ = i < 0 ? &sin_ : &leidas_[size_t(i)];
+        }
+        return *ultimo_;
+    }
+
+private:
+    Cabecera de_fila(const Sentencia& s)
+    {
+        Cabecera c;
+        c.lista = s.entero(HLista) != 0;
+        if (!c.lista)
+            return c;
+        c.fecha = textos_.fecha(s.texto_utf8(HFec));
+        c.sin_tercero = s.es_nulo(HTer);
+        c.tercero = s.entero(HTer);
+        const qint64 moneda = s.entero(HMon);
+        c.moneda = std::int8_t(moneda == 1 || moneda == 2 ? moneda : principal_);
+        return c;
+    }
+
+    const Cabecera& busca(const QVariant& numero)
+    {
+        busca_->enlaza(clave_, numero);
+        buscada_ = busca_->siguiente() ? de_fila(*busca_) : sin_;
+        busca_->reinicia();
+        return buscada_;
+    }
+
+    int principal_;
+    bool buscadas_;
+    Textos& textos_;
+    Cabecera sin_, buscada_;
+    std::unique_ptr<Sentencia> busca_;
+    int clave_ = 0;  // the place of the number among the seek's values
+    std::vector<Cabecera> leidas_;
+    TablaPlana<qint64> indice_;  // number -> place among `leidas_`
+    const Cabecera* ultimo_ = nullptr;
+    qint64 ultimo_numero_ = 0;
+};
+
+// A line in its compact form: its document and article by their place among those read, and its
+// values rounded as shown (the unit price as kept). Its cost amount and margin follow from them
+// and are worked out when they are asked for, and every number is written out then: a million
+// lines hold hundreds of thousands of distinct amounts, and a table of their texts would cost
+// more to fill than the view ever asks for.
+struct Linea {
     std::int32_t documento;
     std::int32_t articulo;
-    std::array<std::int32_t, 6> valores;  // quantity, price, amount, unit cost, cost amount, margin
+    double cantidad, precio, importe, coste;  // coste: the unit cost
 };
+
+// An article's subtotal, its sums in the principal currency.
+struct Subtotal {
+    std::int32_t articulo;
+    double cantidad, importe, coste, beneficio;
+};
+
+// The cost amount and margin of a line of a document kept in the currency `m`, rounded to it.
+double importe_coste(const Linea& l, int m)
+{
+    return redondea_como(l.cantidad * l.coste, m);
+}
+double beneficio(const Linea& l, int m)
+{
+    return redondea_como(l.importe - importe_coste(l, m), m);
+}
 
 // The rows of the report, each cell's text made when it is asked for.
 class FilasVentas : public OrigenFilas {
 public:
-    FilasVentas(std::vector<Fila> lineas, std::vector<Fila> subtotales, std::vector<std::int32_t> orden,
+    FilasVentas(bool venta, int principal, std::vector<Linea> lineas, std::vector<Subtotal> subtotales, std::vector<std::int32_t> orden,
                 std::vector<Documento> documentos, std::vector<QString> textos, std::vector<QString> articulos, QStringList tipos)
-        : lineas_(std::move(lineas)), subtotales_(std::move(subtotales)), orden_(std::move(orden)),
+        : venta_(venta), principal_(principal), lineas_(std::move(lineas)), subtotales_(std::move(subtotales)), orden_(std::move(orden)),
           documentos_(std::move(documentos)), textos_(std::move(textos)), articulos_(std::move(articulos)), tipos_(std::move(tipos))
     {
     }
@@ -247,38 +367,58 @@ public:
     int filas() const override { return int(orden_.size()); }
     QString celda(int fila, int columna) const override
     {
-        const Fila& f = de(fila);
-        if (columna >= 5)
-            return columna < 11 ? textos_[size_t(f.valores[size_t(columna - 5)])] : QString();
-        if (columna == 4)
-            return articulos_[size_t(f.articulo)];
-        if (f.documento == Fila::Subtotal)
-            return columna == 0 ? TextoSubtotalArticulo : QString();
-        const Documento& d = documentos_[size_t(f.documento)];
+        const std::int32_t i = orden_[size_t(fila)];
+        if (i < 0)
+            return celda_subtotal(subtotales_[size_t(-1 - i)], columna);
+        const Linea& l = lineas_[size_t(i)];
+        const Documento& d = documentos_[size_t(l.documento)];
+        const int m = d.moneda;
         switch (columna) {
         case 0: return tipos_.at(d.tipo);
         case 1: return QString::number(d.numero);
         case 2: return textos_[size_t(d.fecha)];
-        default: return textos_[size_t(d.tercero)];
+        case 3: return textos_[size_t(d.tercero)];
+        case 4: return articulos_[size_t(l.articulo)];
+        case 5: return formatea(l.cantidad, Cantidades);
+        case 6: return formatea(l.precio, m);
+        case 7: return formatea(l.importe, m);
+        }
+        if (!venta_)
+            return {};
+        switch (columna) {
+        case 8: return formatea(l.coste, m);
+        case 9: return formatea(importe_coste(l, m), m);
+        case 10: return formatea(beneficio(l, m), m);
+        default: return {};
         }
     }
     QVariant clave(int fila) const override
     {
-        const Fila& f = de(fila);
-        if (f.documento == Fila::Subtotal)
+        const std::int32_t i = orden_[size_t(fila)];
+        if (i < 0)
             return {};
-        const Documento& d = documentos_[size_t(f.documento)];
+        const Documento& d = documentos_[size_t(lineas_[size_t(i)].documento)];
         return QVariantList{tipos_.at(d.tipo), d.numero};
     }
 
 private:
-    const Fila& de(int fila) const
+    QString celda_subtotal(const Subtotal& s, int columna) const
     {
-        const std::int32_t i = orden_[size_t(fila)];
-        return i >= 0 ? lineas_[size_t(i)] : subtotales_[size_t(-1 - i)];
+        switch (columna) {
+        case 0: return TextoSubtotalArticulo;
+        case 4: return articulos_[size_t(s.articulo)];
+        case 5: return formatea(s.cantidad, Cantidades);
+        case 7: return formatea(s.importe, principal_);
+        case 9: return venta_ ? formatea(s.coste, principal_) : QString();
+        case 10: return venta_ ? formatea(s.beneficio, principal_) : QString();
+        default: return {};
+        }
     }
 
-    std::vector<Fila> lineas_, subtotales_;
+    bool venta_;
+    int principal_;
+    std::vector<Linea> lineas_;
+    std::vector<Subtotal> subtotales_;
     std::vector<std::int32_t> orden_;  // row -> a line, or a subtotal k as -1 - k
     std::vector<Documento> documentos_;
     std::vector<QString> textos_, articulos_;
@@ -306,8 +446,10 @@ bool es_informe_ventas(const QString& tipo)
 QList<ColumnaListado> columnas_ventas_compras(const QString& tipo)
 {
     const bool venta = es_informe_ventas(tipo);
+    // "Documento" holds the longest kind's name ("Albaranes de Compra") whole, in the list's
+    // Courier 9 on screen, in print and in the text file's characters.
     QList<ColumnaListado> c{
-        {QStringLiteral("Documento"), 1800, false},
+        {QStringLiteral("Documento"), 2250, false},
         {QStringLiteral("Numero"), 900, true},
         {QStringLiteral("Fecha"), 1200, false},
         {venta ? QStringLiteral("Cliente") : QStringLiteral("Proveedor"), 2000, false},
@@ -335,12 +477,14 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
     r.filas.columnas = columnas_ventas_compras(p.tipo);
 
     ArticulosRango articulos(db, limite.articulo, limite.valores_articulo);
-    QString condiciones = limite.lineas;
-    QVariantList valores = limite.valores_lineas;
-    // A narrow range has its articles' lines sought; any other is told apart here, line by line.
-    if (!limite.articulo.isEmpty() && articulos.cuantos() <= ArticulosPorIndice) {
-        condiciones += QStringLiteral(" AND l.\"Articulo\" IN (SELECT a.\"Referencia\" FROM \"Articulos\" AS a%1)").arg(limite.articulo);
-        valores += limite.valores_articulo;
+    // A narrow range has its articles' lines sought, and their headers; any other is told apart
+    // here, line by line.
+    QString condiciones;
+    QVariantList valores;
+    const bool buscadas = !limite.articulo.isEmpty() && articulos.cuantos() <= ArticulosPorIndice;
+    if (buscadas) {
+        condiciones = QStringLiteral(" AND l.\"Articulo\" IN (SELECT a.\"Referencia\" FROM \"Articulos\" AS a%1)").arg(limite.articulo);
+        valores = limite.valores_articulo;
     }
 
     std::vector<QString> tablas;
@@ -363,49 +507,40 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
     };
 
     std::vector<Documento> documentos;
-    std::vector<Fila> lineas;  // each line's row, in the order read
+    std::vector<Linea> lineas;  // in the order read
     // Every line of the file is a row unless a range narrows them: room for them all at once, as
     // growing a vector of a million rows touches twice their memory.
-    if (limite.articulo.isEmpty() && limite.lineas.isEmpty())
+    if (limite.articulo.isEmpty() && limite.cabeceras.isEmpty())
         lineas.reserve(size_t(avance.total()));
     std::vector<std::int32_t> por_articulo(size_t(articulos.cuantos()), 0);  // lines kept, by article
     for (size_t k = 0; k < tipos.size(); ++k) {
-        Sentencia s(db, sql_lineas(*tipos[k], venta, condiciones));
-        s.enlaza(valores);
+        Cabeceras cabeceras(db, *tipos[k], venta, limite.cabeceras, limite.valores_cabeceras, buscadas, principal, textos);
+        Sentencia s(db, sql_lineas(*tipos[k], condiciones, limite.cabeceras));
+        s.enlaza(valores + limite.valores_cabeceras);
         // The lines of one document come together, and share its number, date, party and currency.
         qint64 numero_previo = 0;
         std::int32_t documento = -1;
         while (s.siguiente()) {
             avance.linea(s.entero(CFila));
+            const Cabecera& c = cabeceras.de(s);
+            if (!c.lista)
+                continue;
             const int a = articulos.busca(s.texto_utf8(CArt));
             if (a < 0)
                 continue;
             const qint64 numero = s.entero(CNum);
             if (documento < 0 || numero != numero_previo) {
-                int moneda = static_cast<int>(s.entero(CMon));
-                if (moneda != 1 && moneda != 2)
-                    moneda = principal;
-                documentos.push_back({numero, textos.fecha(s.texto_utf8(CFec)),
-                                      s.es_nulo(CTer) ? sin_tercero : texto_tercero(s.entero(CTer)),
-                                      static_cast<std::int16_t>(k), static_cast<std::int8_t>(moneda)});
+                documentos.push_back({numero, c.fecha, c.sin_tercero ? sin_tercero : texto_tercero(c.tercero),
+                                      static_cast<std::int16_t>(k), c.moneda});
                 documento = static_cast<std::int32_t>(documentos.size() - 1);
                 numero_previo = numero;
             }
             // The row's values as shown, each rounded before it takes part in a product or a
-            // difference; the sums take them back from the shared texts.
+            // difference.
             const int m = documentos.back().moneda;
-            const double cantidad = redondea_como(s.real(CCan), Cantidades);
-            const double importe = redondea_como(s.real(CImp), m);
-            Fila f{documento, std::int32_t(a), {textos.numero(cantidad, Cantidades), textos.numero(s.real(CPre), m), textos.numero(importe, m), 0, 0, 0}};
-            if (venta) {
-                const double coste = redondea_como(s.real(CCos), m);
-                const double im_coste = redondea_como(cantidad * coste, m);
-                f.valores[3] = textos.numero(coste, m);
-                f.valores[4] = textos.numero(im_coste, m);
-                f.valores[5] = textos.numero(redondea_como(importe - im_coste, m), m);
-            }
+            lineas.push_back({documento, std::int32_t(a), redondea_como(s.real(CCan), Cantidades), s.real(CPre),
+                              redondea_como(s.real(CImp), m), venta ? redondea_como(s.real(CCos), m) : 0.0});
             ++por_articulo[size_t(a)];
-            lineas.push_back(f);
         }
         avance.tipo_leido();
     }
@@ -426,37 +561,57 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
         const Documento& y = documentos[size_t(lineas[size_t(j)].documento)];
         return x.tipo != y.tipo ? x.tipo < y.tipo : x.numero > y.numero;
     };
-    for (size_t a = 0; a < por_articulo.size(); ++a)
-        if (por_articulo[a] > 1)
-            std::stable_sort(orden.begin() + inicio[a], orden.begin() + inicio[a + 1], antes);
+    // The lines are met in an order far from the order read: those needed some steps ahead are
+    // asked for before their turn, as each would otherwise wait for memory.
+    constexpr size_t Adelanto = 16;
+    for (size_t a = 0; a < por_articulo.size(); ++a) {
+        if (a + 2 < por_articulo.size())
+            for (std::int32_t i = inicio[a + 2]; i < inicio[a + 3]; ++i)
+                __builtin_prefetch(&lineas[size_t(orden[size_t(i)])]);
+        const auto desde = orden.begin() + inicio[a], hasta = orden.begin() + inicio[a + 1];
+        if (hasta - desde > 16) {
+            std::stable_sort(desde, hasta, antes);
+            continue;
+        }
+        // A few, each put in its place in turn: equal ones keep their order, as in the stable
+        // sort, without the buffer it takes for every article.
+        for (auto i = desde + 1; i < hasta; ++i) {
+            const std::int32_t x = *i;
+            auto j = i;
+            for (; j > desde && antes(x, *(j - 1)); --j)
+                *j = *(j - 1);
+            *j = x;
+        }
+    }
 
     // Rows, subtotals and sums in the order shown, each line added as it is shown. A row is a
     // line's place among the lines, or a subtotal's k as -1 - k.
     std::vector<std::int32_t> mostradas;
     mostradas.reserve(p.solo_subtotales ? size_t(articulos.cuantos()) : lineas.size() + size_t(articulos.cuantos()));
-    std::vector<Fila> subtotales;
+    std::vector<Subtotal> subtotales;
     Sumas suma_total;
     for (size_t a = 0; a < por_articulo.size(); ++a) {
         if (por_articulo[a] == 0)
             continue;
         Sumas articulo;
         for (std::int32_t i = inicio[a]; i < inicio[a + 1]; ++i) {
-            const Fila& l = lineas[size_t(orden[size_t(i)])];
+            if (size_t(i) + Adelanto < orden.size())
+                __builtin_prefetch(&lineas[size_t(orden[size_t(i) + Adelanto])]);
+            const Linea& l = lineas[size_t(orden[size_t(i)])];
             const int m = documentos[size_t(l.documento)].moneda;
-            const double importe = textos.valor(l.valores[2]);
             // Added in the principal currency: a document kept in the other one converted first.
-            articulo.cantidad += textos.valor(l.valores[0]);
+            articulo.cantidad += l.cantidad;
             if (m == principal) {
-                articulo.importe += importe;
+                articulo.importe += l.importe;
                 if (venta) {
-                    articulo.coste += textos.valor(l.valores[4]);
-                    articulo.beneficio += textos.valor(l.valores[5]);
+                    articulo.coste += importe_coste(l, m);
+                    articulo.beneficio += beneficio(l, m);
                 }
             } else {
-                articulo.importe += convierte(importe, m, principal);
+                articulo.importe += convierte(l.importe, m, principal);
                 if (venta) {
-                    articulo.coste += convierte(textos.valor(l.valores[4]), m, principal);
-                    articulo.beneficio += convierte(textos.valor(l.valores[5]), m, principal);
+                    articulo.coste += convierte(importe_coste(l, m), m, principal);
+                    articulo.beneficio += convierte(beneficio(l, m), m, principal);
                 }
             }
             if (!p.solo_subtotales)
@@ -464,20 +619,16 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
         }
         // A sale and its return add up to nothing: no subtotal, though their rows stay.
         if (redondea_como(articulo.cantidad, Cantidades) != 0 || redondea_como(articulo.importe, principal) != 0) {
-            Fila f{Fila::Subtotal, std::int32_t(a), {textos.numero(articulo.cantidad, Cantidades), 0, textos.numero(articulo.importe, principal), 0, 0, 0}};
-            if (venta) {
-                f.valores[4] = textos.numero(articulo.coste, principal);
-                f.valores[5] = textos.numero(articulo.beneficio, principal);
-            }
             r.subtotales.push_back(static_cast<int>(mostradas.size()));
             mostradas.push_back(-1 - std::int32_t(subtotales.size()));
-            subtotales.push_back(f);
+            subtotales.push_back({std::int32_t(a), articulo.cantidad, articulo.importe, venta ? articulo.coste : 0.0,
+                                  venta ? articulo.beneficio : 0.0});
         }
         suma_total.suma(articulo);
     }
     const size_t leidas = lineas.size();
     if (p.solo_subtotales)
-        std::vector<Fila>().swap(lineas);
+        std::vector<Linea>().swap(lineas);
 
     r.suma_cantidad = formatea(suma_total.cantidad, Cantidades);
     r.suma_importe = formatea(suma_total.importe, principal);
@@ -487,7 +638,7 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
     QStringList nombres;
     for (const TipoDocumento* t : tipos)
         nombres << t->nombre;
-    r.filas.origen = std::make_shared<FilasVentas>(std::move(lineas), std::move(subtotales), std::move(mostradas), std::move(documentos),
+    r.filas.origen = std::make_shared<FilasVentas>(venta, principal, std::move(lineas), std::move(subtotales), std::move(mostradas), std::move(documentos),
                                                    textos.suelta(), articulos.suelta(), std::move(nombres));
     avance.fin();
     return r;

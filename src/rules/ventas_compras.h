@@ -8,8 +8,9 @@
 // and with serie B on (`vp().ModoBActivo`) notes, of the side asked for. Quotes, pro formas and
 // orders are never read. Articles come in code order; within an article the kinds in the order
 // above, each newest document first, and one document's lines in the order the file keeps them.
-// The articles of the range are read once and each kind's lines once, with their headers, every
-// bound a parameter, however many articles the range holds; the lines are put in order in memory.
+// The articles of the range are read once, each kind's headers once and its lines once, every
+// bound a parameter, however many articles the range holds; each line finds its header in memory
+// and the lines are put in order there.
 //
 // A sale is counted once:
 //  - a delivery note taken into an invoice or note stands there as a line "ALBARAN<n>" (or, in an
