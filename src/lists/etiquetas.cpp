@@ -49,7 +49,7 @@ const QString TablaSolo = QStringLiteral("Solo");
 const QString SeccionEmpresa = QStringLiteral("Empresa");
 const QString ClaveCarpetaBanco = QStringLiteral("CarpetaBanco");
 
-// The window is laid out in twips, 15 to a pixel of the screen.
+// The window's sizes are kept in 1440ths of an inch, 15 to a pixel of the screen.
 int px(int twips)
 {
     return (twips + 7) / 15;

@@ -54,7 +54,7 @@ namespace {
 const QString Titulo = QStringLiteral("Etiquetas de Artículos");
 const QString NoExiste = QStringLiteral(" ¡¡ NO EXISTE !! ");
 
-// The five columns of both lists; widths in pixels at 15 twips a pixel.
+// The five columns of both lists; widths in pixels, at 15 of the list's 1440ths of an inch a pixel.
 struct Columna {
     const char* titulo;
     int ancho;

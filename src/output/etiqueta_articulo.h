@@ -22,7 +22,7 @@ enum ModeloEtiqueta : int {
 
 struct OpcionesBarras {
     bool ean13 = true;  // "Codigo Barras EAN 13": EAN-13 for codes of 12 or 13 digits
-    int tamano = 24;    // "Codigo Barras Code 39": the bars' height in the list's points (× 16.7 twips)
+    int tamano = 24;    // "Codigo Barras Code 39": the bars' height in the list's points (× 16.7 1440ths of an inch)
 };
 
 // What became of a label's barcode.
@@ -33,7 +33,7 @@ enum class EstadoBarras {
     Rechazadas,    // no bars: the code cannot be put in bars (or they do not fit); its text marked instead
 };
 
-// The bars' height for the options, in cm: 645 twips with the EAN-13 option, else size × 16.7 twips.
+// The bars' height for the options, in cm: 645/1440 of an inch with the EAN-13 option, else size × 16.7/1440.
 double alto_barras_etiqueta(const OpcionesBarras& o);
 
 // The mark printed in place of the bars of a code that cannot have them.

@@ -14,7 +14,7 @@ namespace tpv {
 class SuperficieImpresion;
 
 // How far right of the label's text the town stands on the postal code's line, in cm: three and
-// a half lines of the font's height (700 twips at 10 points), so the town never covers the code.
+// a half lines of the font's height (700/1440 of an inch at 10 points), so the town never covers the code.
 double sangria_poblacion(const QFont& fuente);
 
 // Name; street; postal code with the town beside it; province. `interior` is the label inside
