@@ -143,7 +143,9 @@ TEST_F(ModificarVentana, TheSetUpFollowsTheTableAndThePriceModel)
 TEST_F(ModificarVentana, AModelWhoseFieldTheTableLacksFailsTheLoadAndCloses)
 {
     g().responde(Respuesta::Aceptar);
-    QPointer<frmModificar> v = abre_modificar(QStringLiteral("Articulos"), 9004);
+    // The window closes itself once events run: hold it by a guarded pointer before they do.
+    QPointer<frmModificar> v = qobject_cast<frmModificar*>(principal->abre_ventana(
+        QStringLiteral("frmModificar"), {{QStringLiteral("tabla"), QStringLiteral("Articulos")}, {QStringLiteral("modelo"), 9004}}));
     procesa();
     ASSERT_FALSE(g().mostrados.isEmpty());
     EXPECT_TRUE(g().mostrados.last().texto.contains(QStringLiteral("Precio"))) << g().mostrados.last().texto.toStdString();
