@@ -3,12 +3,11 @@
 #include "output/codigo_barras.h"
 #include "output/hoja_etiquetas.h"
 #include "platform/impresoras.h"
+#include "rules/columnas_listado.h"
 
 namespace tpv {
 
 namespace {
-
-constexpr double TwipsPorCm = 567.0;
 
 // Draws the barcode at the interior's top left; what became of it.
 EstadoBarras pinta_codigo(SuperficieImpresion& s, const QRectF& interior, const QFont& fuente, const QString& codigo,

@@ -2,16 +2,11 @@
 
 #include "output/hoja_etiquetas.h"
 #include "platform/impresoras.h"
+#include "rules/columnas_listado.h"
 
 #include <cmath>
 
 namespace tpv {
-
-namespace {
-
-constexpr double TwipsPorCm = 567.0;
-
-}  // namespace
 
 double sangria_poblacion(const QFont& fuente)
 {

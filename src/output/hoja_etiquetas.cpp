@@ -1,6 +1,7 @@
 #include "output/hoja_etiquetas.h"
 
 #include "base/error.h"
+#include "rules/columnas_listado.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -11,7 +12,6 @@ namespace tpv {
 
 namespace {
 
-constexpr double TwipsPorCm = 567.0;
 // A line whose bottom meets the limit exactly is left out; in cm the sum may miss it by a hair.
 constexpr double Tolerancia = 1e-9;
 

@@ -13,8 +13,8 @@
 
 namespace tpv {
 
-// The height of one line of a label in a font of S points (S × 20 twips) and the space left
-// between two lines (the whole part of S × 4 twips: 40 twips at 10 points), in cm.
+// The height of one line of a label in a font of S points (S/72 of an inch) and the space left
+// between two lines (the whole part of S × 4 1440ths of an inch: 40 at 10 points), in cm.
 double alto_linea_etiqueta(const QFont& fuente);
 double espacio_lineas_etiqueta(const QFont& fuente);
 
