@@ -16,6 +16,7 @@
 #include <QVariantList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace tpv {
@@ -284,6 +285,7 @@ QString importe_fila(const ConsultaFuente& c, const FuenteEstadistica& f, QVaria
     case MedidaFuente::TotalCobrado: return c.cobrado(v);
     case MedidaFuente::Importe: return c.importe_tesoreria(v);
     case MedidaFuente::Lineas: return c.linea(false, v);
+    case MedidaFuente::Comision: return QStringLiteral("0");  // the engine's pass adds it
     }
     return QStringLiteral("0");
 }
@@ -297,6 +299,21 @@ bool de_cabeceras(const FuenteEstadistica& f)
 QDate fecha_de(const QVariant& v)
 {
     return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+// The commission of every document the source chooses, in the principal currency at its
+// decimals, handed with the document's date: one pass of the totals engine over the selection.
+void recorre_comisiones(QSqlDatabase db, const ConsultaFuente& c, const FuenteEstadistica& f, const QString& esquema,
+                        const std::function<void(const QDate&, double)>& visita)
+{
+    if (f.origen != OrigenFuente::Cabeceras || !principal_valida())
+        return;
+    const int principal = vp().MonedaPrincipal;
+    recorre_totales_seleccion(db, f.tabla, QStringLiteral("SELECT ") + c.numero() + c.from() + c.where(), c.valores_where(),
+                              esquema, {f.campo_fecha},
+                              [&](std::int32_t, const TotalesDocumento& t, const QVariantList& campos) {
+                                  visita(fecha_de(campos.value(0)), cifra_principal(t.comision, t.moneda, principal));
+                              });
 }
 
 }  // namespace
@@ -324,6 +341,8 @@ AgregadoFuente agrega_fuente(QSqlDatabase db, const FuenteEstadistica& fuente, c
     }
     if (de_cabeceras(fuente) && principal_valida() && conTotal < r.cuenta)
         r.importe += sin_total(db, c, fuente, esquema);
+    if (fuente.medida == MedidaFuente::Comision && r.cuenta > 0)
+        recorre_comisiones(db, c, fuente, esquema, [&r](const QDate&, double x) { r.importe += x; });
     return r;
 }
 
@@ -360,6 +379,16 @@ QList<AgregadoMes> agrega_fuente_por_mes(QSqlDatabase db, const FuenteEstadistic
             r.append(m);
         }
     }
+    if (fuente.medida == MedidaFuente::Comision && !r.isEmpty())
+        recorre_comisiones(db, c, fuente, esquema, [&r](const QDate& fecha, double x) {
+            if (!fecha.isValid())
+                return;
+            for (AgregadoMes& m : r)
+                if (m.anyo == fecha.year() && m.mes == fecha.month()) {
+                    m.valor.importe += x;
+                    return;
+                }
+        });
     if (faltanTotales && de_cabeceras(fuente) && principal_valida()) {
         // Rare: headers that keep no total, each totalled by the engine into its month.
         const bool cobro = fuente.medida == MedidaFuente::TotalCobrado;
@@ -426,8 +455,11 @@ ExtremoFuente extremo_fuente(QSqlDatabase db, const FuenteEstadistica& fuente, c
             numero = static_cast<std::int32_t>(s.entero(2));
         }
     }
+    r.numero = numero;
     if (r.hay && sinTotal && de_cabeceras(fuente) && principal_valida())
         r.valor = total_motor(db, fuente.tabla, numero, esquema);
+    if (r.hay && fuente.medida == MedidaFuente::Comision)
+        r.valor = comision_documento(db, fuente.tabla, numero, esquema);
     return r;
 }
 

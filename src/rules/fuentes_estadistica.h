@@ -18,6 +18,10 @@
 // converted by its header's "Moneda", not rounded. A ticket collects what was handed over
 // ("Entrega"), never more than its total: change handed back is no payment.
 //
+// A commission is no figure a header keeps: a `MedidaFuente::Comision` source reads its chosen
+// headers and their lines once each through the selection form of the totals engine
+// (`recorre_totales_seleccion`), never one document at a time.
+//
 // Every code and date reaches SQL as a bound parameter; table and field names come from the
 // catalogue and the table of document types. `esquema` is the alias of a company file attached
 // to the connection ("" for the connection's own file). A failing query throws ErrorTPV with the
@@ -28,6 +32,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+
+#include <cstdint>
 
 namespace tpv {
 
@@ -54,6 +60,9 @@ enum class MedidaFuente {
     TotalCobrado,    // ticket headers: what each ticket collected, never more than its total
     Importe,         // treasury: each row's "Importe"
     Lineas,          // lines: quantity and net amount; the extremes give the unit price
+    Comision,        // sales headers: each document's agent commission, worked out by the totals
+                     // engine (its percentage of the total or of the taxable base, rounded to the
+                     // document's currency), in the principal currency at its decimals
 };
 
 struct FuenteEstadistica {
@@ -95,6 +104,7 @@ struct ExtremoFuente {
     bool hay = false;
     QDate fecha;
     double valor = 0;
+    std::int32_t numero = 0;  // the document or treasury row's number (a line: its document's)
 };
 
 // The count and sums over the filter's range. Throws ErrorTPV when a table the source reads is

@@ -552,6 +552,12 @@ QString componente_total(QSqlDatabase db, const QString& tipo, std::int32_t nume
     return texto_componente(calcula_totales_documento(std::move(db), tipo, numero, esquema, destacado), nombre);
 }
 
+double comision_documento(QSqlDatabase db, const QString& tipo, std::int32_t numero, const QString& esquema)
+{
+    const TotalesDocumento t = calcula_totales_documento(std::move(db), tipo, numero, esquema);
+    return t.existe ? cifra_principal(t.comision, t.moneda, vp().MonedaPrincipal) : 0.0;
+}
+
 QString total_documento_moneda(QSqlDatabase db, const QString& tipo, std::int32_t numero, const QString& esquema)
 {
     return texto_comision(calcula_totales_documento(std::move(db), tipo, numero, esquema));
@@ -646,51 +652,61 @@ void guarda_total_documento(QSqlDatabase db, const QString& tipo, std::int32_t n
 
 namespace {
 
-void recorre_totales_de(QSqlDatabase db, const QString& tipo, const std::optional<std::pair<std::int32_t, std::int32_t>>& rango,
-                        const std::function<void(std::int32_t, const TotalesDocumento&)>& visita, bool destacado)
+// Which documents a pass reads: the conditions on the header (alias "h") and on the lines (alias
+// "l"), each with its values, and the header fields handed to the visitor with each document.
+struct FiltroPasada {
+    QString cabeceras;
+    QVariantList valores_cabeceras;
+    QString lineas;
+    QVariantList valores_lineas;
+};
+
+void recorre_totales_de(QSqlDatabase db, const QString& tipo, const std::optional<FiltroPasada>& filtro,
+                        const QString& esquema, const QStringList& campos,
+                        const std::function<void(std::int32_t, const TotalesDocumento&, const QVariantList&)>& visita,
+                        bool destacado)
 {
     if (!es_tipo_documento(tipo))
         return;
     const QString cabecera = PrefijoCabecera + tipo;
     const QString tablaLineas = PrefijoLineas + tipo;
-    const QStringList colsCab = columnas(db, cabecera);
+    const QStringList colsCab = columnas(db, cabecera, esquema);
     if (colsCab.isEmpty())
         return;
     const QString clave = campo_clave(cabecera);
     const QString claveSql = nombre_sql(clave);
-    const QStringList colsLin = columnas(db, tablaLineas);
-    const bool hayLineas = tiene_columna(db, tablaLineas, clave);
+    const QStringList colsLin = columnas(db, tablaLineas, esquema);
+    const bool hayLineas = tiene_columna(db, tablaLineas, clave, esquema);
 
     // Headers and lines each in key order, read side by side: no join, no sort beyond what
-    // their key indexes give.
-    // A range of numbers reads that stretch of both key indexes, bound as values.
-    auto en_rango = [&](const QString& alias) {
-        return rango ? QStringLiteral(" WHERE ") + alias + QStringLiteral(".") + claveSql + QStringLiteral(" BETWEEN ? AND ?")
-                     : QString();
-    };
-    auto enlaza_rango = [&](Sentencia& s) {
-        if (rango)
-            s.enlaza({rango->first, rango->second});
-    };
+    // their key indexes give. A filter reads only the documents it chooses, its values bound.
+    QString extra;
+    for (const QString& c : campos)
+        extra += QStringLiteral(", ") + columna_o_nulo(colsCab, c, QStringLiteral("h"));
+    const int primeroExtra = 1 + static_cast<int>(CamposCabecera.size());
     Sentencia h(db, QStringLiteral("SELECT h.") + claveSql + QStringLiteral(", ") +
-                        lista_campos(colsCab, CamposCabecera, QStringLiteral("h")) + QStringLiteral(" FROM ") +
-                        nombre_sql(cabecera) + QStringLiteral(" AS h") + en_rango(QStringLiteral("h")) +
+                        lista_campos(colsCab, CamposCabecera, QStringLiteral("h")) + extra + QStringLiteral(" FROM ") +
+                        nombre_sql(esquema, cabecera) + QStringLiteral(" AS h") +
+                        (filtro ? QStringLiteral(" WHERE ") + filtro->cabeceras : QString()) +
                         QStringLiteral(" ORDER BY h.") + claveSql);
-    enlaza_rango(h);
+    if (filtro)
+        h.enlaza(filtro->valores_cabeceras);
     std::optional<Sentencia> l;
     bool hayLinea = false;
     if (hayLineas) {
         const QString linea = columna_o_nulo(colsLin, QStringLiteral("Linea"), QStringLiteral("l"));
         l.emplace(db, QStringLiteral("SELECT l.") + claveSql + QStringLiteral(", ") + lista_linea(colsLin, tipo) +
-                          QStringLiteral(" FROM ") + nombre_sql(tablaLineas) + QStringLiteral(" AS l") +
-                          en_rango(QStringLiteral("l")) + QStringLiteral(" ORDER BY l.") + claveSql +
-                          QStringLiteral(", ") + linea);
-        enlaza_rango(*l);
+                          QStringLiteral(" FROM ") + nombre_sql(esquema, tablaLineas) + QStringLiteral(" AS l") +
+                          (filtro ? QStringLiteral(" WHERE ") + filtro->lineas : QString()) +
+                          QStringLiteral(" ORDER BY l.") + claveSql + QStringLiteral(", ") + linea);
+        if (filtro)
+            l->enlaza(filtro->valores_lineas);
         hayLinea = l->siguiente();
     }
 
-    Motor m(db, QString());
+    Motor m(db, esquema);
     QList<Linea> lineas;
+    QVariantList valores;
     while (h.siguiente()) {
         const qint64 n = h.entero(0);
         Parcial p;
@@ -706,10 +722,20 @@ void recorre_totales_de(QSqlDatabase db, const QString& tipo, const std::optiona
             lee_linea(*l, 1, lineas.last());
             hayLinea = l->siguiente();
         }
+        valores.clear();
+        for (int i = 0; i < campos.size(); ++i)
+            valores << h.valor(primeroExtra + i);
         const auto numero = static_cast<std::int32_t>(n);
         m.acumula_lineas(tipo, numero, p, lineas, destacado);
-        visita(numero, Motor::cierra(tipo, p));
+        visita(numero, Motor::cierra(tipo, p), valores);
     }
+}
+
+// The visitor of the forms that take no header fields.
+std::function<void(std::int32_t, const TotalesDocumento&, const QVariantList&)>
+sin_campos(const std::function<void(std::int32_t, const TotalesDocumento&)>& visita)
+{
+    return [&visita](std::int32_t n, const TotalesDocumento& t, const QVariantList&) { visita(n, t); };
 }
 
 }  // namespace
@@ -717,13 +743,29 @@ void recorre_totales_de(QSqlDatabase db, const QString& tipo, const std::optiona
 void recorre_totales(QSqlDatabase db, const QString& tipo,
                      const std::function<void(std::int32_t, const TotalesDocumento&)>& visita, bool destacado)
 {
-    recorre_totales_de(std::move(db), tipo, std::nullopt, visita, destacado);
+    recorre_totales_de(std::move(db), tipo, std::nullopt, QString(), {}, sin_campos(visita), destacado);
 }
 
 void recorre_totales_rango(QSqlDatabase db, const QString& tipo, std::int32_t desde, std::int32_t hasta,
                            const std::function<void(std::int32_t, const TotalesDocumento&)>& visita)
 {
-    recorre_totales_de(std::move(db), tipo, std::make_pair(desde, hasta), visita, false);
+    const QString clave = nombre_sql(campo_clave(PrefijoCabecera + tipo));
+    const QVariantList limites{desde, hasta};
+    const FiltroPasada f{QStringLiteral("h.") + clave + QStringLiteral(" BETWEEN ? AND ?"), limites,
+                         QStringLiteral("l.") + clave + QStringLiteral(" BETWEEN ? AND ?"), limites};
+    recorre_totales_de(std::move(db), tipo, f, QString(), {}, sin_campos(visita), false);
+}
+
+void recorre_totales_seleccion(QSqlDatabase db, const QString& tipo, const QString& numeros,
+                               const QVariantList& valores, const QString& esquema, const QStringList& campos,
+                               const std::function<void(std::int32_t, const TotalesDocumento&, const QVariantList&)>& visita)
+{
+    if (!es_tipo_documento(tipo))
+        return;
+    const QString clave = nombre_sql(campo_clave(PrefijoCabecera + tipo));
+    const QString en = QStringLiteral(" IN (") + numeros + QLatin1Char(')');
+    const FiltroPasada f{QStringLiteral("h.") + clave + en, valores, QStringLiteral("l.") + clave + en, valores};
+    recorre_totales_de(std::move(db), tipo, f, esquema, campos, visita, false);
 }
 
 QString sql_total_principal(QSqlDatabase db, const QString& tipo, const QString& alias, QVariantList& valores)

@@ -182,6 +182,10 @@ double cifra_principal(double importe, int moneda, int tipo);
 // throws; a missing document gives zero.
 QString componente_total(QSqlDatabase db, const QString& tipo, std::int32_t numero, const QString& nombre,
                          const QString& esquema = {});
+// The sales agent's commission of the document in the principal currency, rounded to its
+// decimals as its text shows it; 0 for a document that does not exist or a principal currency
+// that is neither pesetas nor euros.
+double comision_documento(QSqlDatabase db, const QString& tipo, std::int32_t numero, const QString& esquema = {});
 // The sales agent's commission of the document, as display text in the principal currency.
 QString total_documento_moneda(QSqlDatabase db, const QString& tipo, std::int32_t numero,
                                const QString& esquema = {});
@@ -208,6 +212,18 @@ void recorre_totales(QSqlDatabase db, const QString& tipo,
 // above `hasta`): that stretch of the header and line key indexes, the bounds bound as values.
 void recorre_totales_rango(QSqlDatabase db, const QString& tipo, std::int32_t desde, std::int32_t hasta,
                            const std::function<void(std::int32_t, const TotalesDocumento&)>& visita);
+
+// The same for the documents that the query `numeros` chooses, in file `esquema`: `numeros` is a
+// SELECT of one column, the document numbers ("SELECT M.\"Numero\" FROM ... AS M WHERE ..."), its
+// values `valores`, bound wherever it is used; no value is ever joined into it. The headers and
+// the lines are each read once, in key order, restricted to those numbers: two queries for the
+// whole selection. With each document the visitor gets the header fields `campos` in order (a
+// field the file lacks reads as null). Delivery notes that lines bring in are read from the same
+// file. What statistics and documents tabs use for figures the headers do not keep (the agent's
+// commission, the taxable base).
+void recorre_totales_seleccion(QSqlDatabase db, const QString& tipo, const QString& numeros,
+                               const QVariantList& valores, const QString& esquema, const QStringList& campos,
+                               const std::function<void(std::int32_t, const TotalesDocumento&, const QVariantList&)>& visita);
 
 // ---------------------------------------------------------------- delivery-note lines
 

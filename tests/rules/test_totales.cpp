@@ -547,5 +547,70 @@ TEST_F(Totales, TheSetFormGivesWhatTheEngineGivesOneAtATime)
     EXPECT_DOUBLE_EQ(totales(Factura, 2).suma_bruto, 1);
 }
 
+// The selection form reads only the documents its query chooses, with the values bound, from
+// the file it names (delivery notes brought in included), hands each document's chosen header
+// fields beside its totals, and gives what the engine gives one by one.
+TEST_F(Totales, TheSelectionFormReadsTheChosenDocumentsOfTheFileItNames)
+{
+    const QString otra = prueba::crea_empresa_prueba(QStringLiteral("02.MDB"));
+    for (const QString& ruta : {prueba::ruta_prueba(QStringLiteral("01.MDB")), otra}) {
+        const bool propia = ruta != otra;
+        prueba::inserta_filas(ruta, QStringLiteral("Cabecera Albaranes de Venta"), {{{"Numero", 12}, {"Moneda", 2}}});
+        prueba::inserta_filas(ruta, QStringLiteral("Lineas Albaranes de Venta"),
+                              {{{"Numero", 12}, {"Linea", 1}, {"Articulo", "A"}, {"Cantidad", 1},
+                                {"Precio", propia ? 50 : 100}, {"IVA", 21}}});
+        for (int n = 1; n <= 4; ++n)
+            prueba::inserta_filas(ruta, QStringLiteral("Cabecera Facturas de Venta"),
+                                  {{{"Numero", n}, {"Moneda", 2}, {"Representante", n % 2 ? 4 : 5},
+                                    {"Comision", 10}, {"Aplicar Comision", n == 3 ? "Total" : "Base Imponible"},
+                                    {"Fecha", QStringLiteral("2025-0%1-10").arg(n)}}});
+        prueba::inserta_filas(ruta, QStringLiteral("Lineas Facturas de Venta"),
+                              {{{"Numero", 1}, {"Linea", 1}, {"Articulo", "ALBARAN12"}},
+                               {{"Numero", 1}, {"Linea", 2}, {"Articulo", "B"}, {"Cantidad", 2}, {"Precio", 5}, {"IVA", 10}},
+                               {{"Numero", 2}, {"Linea", 1}, {"Articulo", "B"}, {"Cantidad", 1}, {"Precio", 7}, {"IVA", 10}},
+                               {{"Numero", 3}, {"Linea", 1}, {"Articulo", "C"}, {"Cantidad", 3}, {"Precio", 10}, {"IVA", 0}}});
+    }
+    FicheroAdjunto adjunto(base_datos(), QStringLiteral("02.MDB"));
+    const QString hostil = QStringLiteral("4 OR 1=1");
+    for (const QString& esquema : {QString(), adjunto.alias()}) {
+        SCOPED_TRACE(esquema.toStdString());
+        QList<std::int32_t> vistos;
+        QStringList fechas;
+        recorre_totales_seleccion(
+            base_datos(), Factura,
+            QStringLiteral("SELECT M.\"Numero\" FROM ") + nombre_sql(esquema, QStringLiteral("Cabecera Facturas de Venta")) +
+                QStringLiteral(" AS M WHERE M.\"Representante\" = ?"),
+            {4}, esquema, {QStringLiteral("Fecha"), QStringLiteral("No Existe")},
+            [&](std::int32_t n, const TotalesDocumento& t, const QVariantList& campos) {
+                vistos << n;
+                fechas << campos.value(0).toString();
+                EXPECT_TRUE(campos.value(1).isNull());
+                const TotalesDocumento u = calcula_totales_documento(base_datos(), Factura, n, esquema);
+                EXPECT_EQ(t.total, u.total) << n;
+                EXPECT_EQ(t.base_imponible, u.base_imponible) << n;
+                EXPECT_EQ(t.comision, u.comision) << n;
+            });
+        EXPECT_EQ(vistos, (QList<std::int32_t>{1, 3}));
+        EXPECT_EQ(fechas, (QStringList{QStringLiteral("2025-01-10"), QStringLiteral("2025-03-10")}));
+        // A value is a value: text that reads as SQL chooses nothing.
+        int ninguno = 0;
+        recorre_totales_seleccion(
+            base_datos(), Factura,
+            QStringLiteral("SELECT M.\"Numero\" FROM ") + nombre_sql(esquema, QStringLiteral("Cabecera Facturas de Venta")) +
+                QStringLiteral(" AS M WHERE M.\"Representante\" = ?"),
+            {hostil}, esquema, {}, [&](std::int32_t, const TotalesDocumento&, const QVariantList&) { ++ninguno; });
+        EXPECT_EQ(ninguno, 0);
+    }
+    // The delivery note each file's invoice 1 brings in is that file's own.
+    double propia = 0, ajena = 0;
+    const QString sql = QStringLiteral("SELECT 1");
+    recorre_totales_seleccion(base_datos(), Factura, sql, {}, {}, {},
+                              [&](std::int32_t, const TotalesDocumento& t, const QVariantList&) { propia = t.suma_bruto; });
+    recorre_totales_seleccion(base_datos(), Factura, sql, {}, adjunto.alias(), {},
+                              [&](std::int32_t, const TotalesDocumento& t, const QVariantList&) { ajena = t.suma_bruto; });
+    EXPECT_DOUBLE_EQ(propia, 60);
+    EXPECT_DOUBLE_EQ(ajena, 110);
+}
+
 }  // namespace
 }  // namespace tpv

@@ -11,6 +11,7 @@
 #include "companyfile/recorrido_empresas.h"
 #include "data/conexion.h"
 #include "rules/tipos_documento.h"
+#include "rules/totales.h"
 #include "rules/verificador.h"
 #include "support/empresa_prueba.h"
 
@@ -309,6 +310,55 @@ TEST_F(Estadisticas, MonthlyFiguresComeFromOneGroupedQueryPerSource)
     EXPECT_EQ(m.at(1).mes, 3);
     EXPECT_DOUBLE_EQ(m.at(1).valor.importe, 10.0);
     EXPECT_EQ(primera_fecha_fuente(base_datos(), f, filtro), QDate(2025, 2, 1));
+}
+
+// An agent's commission is worked out from each document by the totals engine: its percentage
+// of the total or of the taxable base, rounded to the document's currency and converted; in
+// sums, in months and for the latest document, from the file each document is in.
+TEST_F(Estadisticas, CommissionsAreWorkedOutFromEachDocumentInItsOwnFile)
+{
+    prueba::crea_empresa_prueba(QStringLiteral("02.MDB"));
+    const auto factura = [](const QString& fichero, int numero, const QDate& fecha, int moneda, const char* aplicar,
+                            double precio, int representante = 4) {
+        cabecera(fichero, TipoFacturasVenta, numero, fecha, moneda, QVariant(),
+                 {{QStringLiteral("Representante"), representante},
+                  {QStringLiteral("Comision"), 10},
+                  {QStringLiteral("Aplicar Comision"), QString::fromLatin1(aplicar)}});
+        linea(fichero, TipoFacturasVenta, numero, 1, QStringLiteral("A"), 1, precio, 0, 21);
+        linea(fichero, TipoFacturasVenta, numero, 2, QStringLiteral("B"), 1, precio, 0, 0);  // tax-free
+    };
+    // 10 % of a base of 100,00 (the tax-free line is outside it): 10,00.
+    factura(QStringLiteral("01.MDB"), 1, QDate(2025, 2, 3), 2, "Base Imponible", 100);
+    // 10 % of the total 16.639 + 3.494 + 16.639 pts. = 36.772 pts.: 3.677 pts. = 22,10.
+    factura(QStringLiteral("01.MDB"), 2, QDate(2025, 3, 9), 1, "Total", 16639);
+    factura(QStringLiteral("01.MDB"), 3, QDate(2025, 3, 9), 2, "Total", 1000, 5);  // another agent
+    factura(QStringLiteral("02.MDB"), 1, QDate(2025, 3, 20), 2, "Base Imponible", 50);
+    const FuenteEstadistica f{OrigenFuente::Cabeceras, TipoFacturasVenta, QStringLiteral("Fecha"), false,
+                              SeleccionFuente::Tercero, QStringLiteral("Representante"), MedidaFuente::Comision};
+    FiltroEstadistica filtro;
+    filtro.codigo = 4;
+    const AgregadoFuente a = agrega_fuente(base_datos(), f, filtro);
+    EXPECT_EQ(a.cuenta, 2);
+    EXPECT_DOUBLE_EQ(a.importe, 10.0 + 22.10);
+    const QList<AgregadoMes> m = agrega_fuente_por_mes(base_datos(), f, filtro);
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_DOUBLE_EQ(m.at(0).valor.importe, 10.0);
+    EXPECT_DOUBLE_EQ(m.at(1).valor.importe, 22.10);
+    const ExtremoFuente e = extremo_fuente(base_datos(), f, filtro, true);
+    EXPECT_EQ(e.numero, 2);
+    EXPECT_DOUBLE_EQ(e.valor, 22.10);
+    EXPECT_DOUBLE_EQ(comision_documento(base_datos(), TipoFacturasVenta, 3), 221.0);
+
+    filtro.con_fechas = true;
+    filtro.desde = QDate(2025, 3, 1);
+    filtro.hasta = QDate(2025, 3, 31);
+    double otra = 0;
+    recorre_empresas(base_datos(), true, [&](const EmpresaRecorrida& r) {
+        if (!r.esquema.isEmpty())
+            otra = agrega_fuente(base_datos(), f, filtro, r.esquema).importe;
+    });
+    EXPECT_DOUBLE_EQ(otra, 5.0);
+    EXPECT_DOUBLE_EQ(agrega_fuente(base_datos(), f, filtro).importe, 22.10);
 }
 
 TEST_F(Estadisticas, AFamilyCountsTheLinesOfItsArticlesAndATillWhatWasBookedOnIt)
