@@ -7,7 +7,7 @@
 #     cmake -DRAIZ=<folder holding src/> -P cmake/sin_sql_ventanas.cmake
 # which fails in the same way (the build's own test plants a query there to see it refused).
 
-set(TPV_CAPAS_VENTANAS shell company masters options documents pos utilities stats app)
+set(TPV_CAPAS_VENTANAS shell company masters options documents pos utilities stats lists app)
 set(TPV_SQL_EN_TEXTO
     "\"([^\"\\\\]|\\\\.)*(SELECT |INSERT INTO |UPDATE [^ ]+ SET|DELETE FROM |REPLACE INTO |CREATE (TABLE|INDEX|VIEW|TRIGGER) |DROP (TABLE|INDEX|VIEW|TRIGGER) |ALTER TABLE |PRAGMA | WHERE | FROM [^ ]+ WHERE| ORDER BY | GROUP BY |ATTACH DATABASE )")
 

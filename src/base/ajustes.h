@@ -44,12 +44,31 @@ inline constexpr ClaveAjuste NoAcumularCantidades{"OpcionesTPV", "NoAcumularCant
 // Tickets
 inline constexpr ClaveAjuste UltimaCaja{"Tickets", "UltimaCaja"};
 inline constexpr ClaveAjuste UltimoCliente{"Tickets", "UltimoCliente"};
+inline constexpr ClaveAjuste UltimoDependiente{"Tickets", "UltimoDependiente"};
+// Gestion
+inline constexpr ClaveAjuste CarpetaSeguridad{"Gestion", "CarpetaSeguridad"};
+// Empresa
+inline constexpr ClaveAjuste CarpetaBanco{"Empresa", "CarpetaBanco"};
+// ContaPlus: the accounting link
+inline constexpr ClaveAjuste ContaPlusDirectorio{"ContaPlus", "Directorio"};
+inline constexpr ClaveAjuste ContaPlusClientes{"ContaPlus", "Clientes"};
+inline constexpr ClaveAjuste ContaPlusProveedores{"ContaPlus", "Proveedores"};
+inline constexpr ClaveAjuste ContaPlusIVARepercutido{"ContaPlus", "IVA Repercutido"};
+inline constexpr ClaveAjuste ContaPlusIVASoportado{"ContaPlus", "IVA Soportado"};
+inline constexpr ClaveAjuste ContaPlusRecargo{"ContaPlus", "Recargo"};
+inline constexpr ClaveAjuste ContaPlusNivel{"ContaPlus", "Nivel"};
+inline constexpr ClaveAjuste ContaPlusVentas{"ContaPlus", "Ventas"};
+inline constexpr ClaveAjuste ContaPlusCompras{"ContaPlus", "Compras"};
+inline constexpr ClaveAjuste ContaPlusTesoreria{"ContaPlus", "Tesoreria"};
+inline constexpr ClaveAjuste ContaPlusCaja{"ContaPlus", "Caja"};
 // Actualizaciones
 inline constexpr ClaveAjuste Actualizacion324{"Actualizaciones", "Actualizacion324"};
 }  // namespace ajuste
 
-// Section names for keys built at run time ("Contraseña" + n, "UltimaPwd" + n, ...).
+// Section names for keys built at run time ("Contraseña" + n, "UltimaPwd" + n, ...), or kept
+// as a table of their own beside their defaults (the label sheet's nineteen keys).
 inline const QString SeccionOpciones = QStringLiteral("Opciones");
+inline const QString SeccionEtiquetas = QStringLiteral("Etiquetas");
 
 QString lee_ajuste(const QString& seccion, const QString& clave);
 void escribe_ajuste(const QString& seccion, const QString& clave, const QString& valor);

@@ -47,8 +47,6 @@ namespace tpv {
 
 namespace {
 
-constexpr ClaveAjuste CarpetaSeguridad{"Gestion", "CarpetaSeguridad"};
-
 bool es_intro(int k)
 {
     return k == Qt::Key_Return || k == Qt::Key_Enter;
@@ -184,7 +182,7 @@ void frmCopiaSeguridad::carga()
 {
     Cargado = true;
     try {
-        QString carpeta = lee_ajuste(CarpetaSeguridad);
+        QString carpeta = lee_ajuste(ajuste::CarpetaSeguridad);
         if (carpeta.isEmpty())
             carpeta = carpeta_seguridad_por_defecto();
         bdCampo_[0]->setText(carpeta);
@@ -280,7 +278,7 @@ bool frmCopiaSeguridad::eventFilter(QObject* objeto, QEvent* evento)
     case QEvent::FocusOut:
         for (QLineEdit* campo : bdCampo_) {
             if (objeto == campo)
-                escribe_ajuste(CarpetaSeguridad, campo->text());
+                escribe_ajuste(ajuste::CarpetaSeguridad, campo->text());
         }
         break;
     case QEvent::Enter:

@@ -46,8 +46,6 @@ namespace {
 
 const QString TablaRecibos = QStringLiteral("Recibos de Clientes");
 const QString TablaSolo = QStringLiteral("Solo");
-const QString SeccionEmpresa = QStringLiteral("Empresa");
-const QString ClaveCarpetaBanco = QStringLiteral("CarpetaBanco");
 
 // The window's sizes are kept in 1440ths of an inch, 15 to a pixel of the screen.
 int px(int twips)
@@ -353,7 +351,7 @@ void frmEtiquetas::carpeta_guardada()
     // they come back from another window.
     if (campos_[5]->isModified())
         return;
-    const QString guardada = lee_ajuste(SeccionEmpresa, ClaveCarpetaBanco);
+    const QString guardada = lee_ajuste(ajuste::CarpetaBanco);
     campos_[5]->setText(guardada.isEmpty() ? carpeta_por_defecto() : guardada);
 }
 
@@ -363,7 +361,7 @@ void frmEtiquetas::closeEvent(QCloseEvent* e)
     limpia_mensaje();
     if (cargado_) {
         try {
-            escribe_ajuste(SeccionEmpresa, ClaveCarpetaBanco, campos_[5]->text());
+            escribe_ajuste(ajuste::CarpetaBanco, campos_[5]->text());
         } catch (const std::exception& ex) {
             informa_error(ex);
         }

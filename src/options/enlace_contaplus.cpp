@@ -35,21 +35,6 @@ namespace tpv {
 
 namespace {
 
-// The keys of the settings section "ContaPlus".
-namespace clave {
-inline constexpr ClaveAjuste Directorio{"ContaPlus", "Directorio"};
-inline constexpr ClaveAjuste Clientes{"ContaPlus", "Clientes"};
-inline constexpr ClaveAjuste Proveedores{"ContaPlus", "Proveedores"};
-inline constexpr ClaveAjuste IVARepercutido{"ContaPlus", "IVA Repercutido"};
-inline constexpr ClaveAjuste IVASoportado{"ContaPlus", "IVA Soportado"};
-inline constexpr ClaveAjuste Recargo{"ContaPlus", "Recargo"};
-inline constexpr ClaveAjuste Nivel{"ContaPlus", "Nivel"};
-inline constexpr ClaveAjuste Ventas{"ContaPlus", "Ventas"};
-inline constexpr ClaveAjuste Compras{"ContaPlus", "Compras"};
-inline constexpr ClaveAjuste Tesoreria{"ContaPlus", "Tesoreria"};
-inline constexpr ClaveAjuste Caja{"ContaPlus", "Caja"};
-}  // namespace clave
-
 // The key of each field and its default, in the order the settings are written.
 struct AjusteCampo {
     int campo;
@@ -57,12 +42,12 @@ struct AjusteCampo {
     const char* defecto;  // nullptr: the link folder's default, under the user's home
 };
 const AjusteCampo Ajustes[] = {
-    {0, clave::Directorio, nullptr},   {1, clave::Clientes, "430"},
-    {2, clave::Proveedores, "400"},    {3, clave::IVARepercutido, "477"},
-    {4, clave::IVASoportado, "472"},   {5, clave::Recargo, "475"},
-    {6, clave::Nivel, "7"},            {7, clave::Ventas, "7000001"},
-    {8, clave::Compras, "6000001"},    {9, clave::Tesoreria, "5700001"},
-    {12, clave::Caja, "5700001"},
+    {0, ajuste::ContaPlusDirectorio, nullptr},   {1, ajuste::ContaPlusClientes, "430"},
+    {2, ajuste::ContaPlusProveedores, "400"},    {3, ajuste::ContaPlusIVARepercutido, "477"},
+    {4, ajuste::ContaPlusIVASoportado, "472"},   {5, ajuste::ContaPlusRecargo, "475"},
+    {6, ajuste::ContaPlusNivel, "7"},            {7, ajuste::ContaPlusVentas, "7000001"},
+    {8, ajuste::ContaPlusCompras, "6000001"},    {9, ajuste::ContaPlusTesoreria, "5700001"},
+    {12, ajuste::ContaPlusCaja, "5700001"},
 };
 
 QString carpeta_por_defecto()

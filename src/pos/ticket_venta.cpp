@@ -44,9 +44,6 @@ namespace tpv {
 
 namespace {
 
-// Settings that only this window reads or writes.
-constexpr ClaveAjuste UltimoDependiente{"Tickets", "UltimoDependiente"};
-
 // The header fields, by their index.
 enum Campo : int { Numero = 0, Dependiente = 4, PorcentajeDto = 20, ImporteDto = 21, Entrega = 22 };
 
@@ -387,7 +384,7 @@ Documento frmTicketVentas::documento_de_pantalla() const
 
 void frmTicketVentas::documento_guardado(const Documento&, bool)
 {
-    escribe_ajuste(UltimoDependiente, bdCampo(Dependiente)->text());
+    escribe_ajuste(ajuste::UltimoDependiente, bdCampo(Dependiente)->text());
     clienteElegido_ = 0;
 }
 
@@ -413,7 +410,7 @@ void frmTicketVentas::rellena_nuevo()
     cabeceraImpresa_ = false;
     etiNombre(1)->setText(vp().MonedaPrincipal == 1 ? monedaSecundaria_ : monedaPrincipal_);
     muestra_pictures(vp().MonedaPrincipal);
-    pon_casilla(Dependiente, lee_ajuste(UltimoDependiente));
+    pon_casilla(Dependiente, lee_ajuste(ajuste::UltimoDependiente));
     etiNombre(5)->setText(EstadoAbierto);
     const QDateTime ahora = QDateTime::currentDateTime();
     etiNombre(6)->setText(hoy_texto(ahora.date()));

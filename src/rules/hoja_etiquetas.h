@@ -18,8 +18,6 @@ class QFont;
 
 namespace tpv {
 
-inline const QString SeccionEtiquetas = QStringLiteral("Etiquetas");
-
 struct HojaEtiquetas {                  // millimetres and points; every 0 read already took its default
     double ancho_pagina = 210, alto_pagina = 297;
     double margen_superior = 9, margen_inferior = 8, margen_izquierdo = 0, margen_derecho = 0;
