@@ -27,6 +27,7 @@
 #include "banco_ventas_compras.h"
 #include "banco_saldo.h"
 #include "banco_estadisticas.h"
+#include "banco_representantes.h"
 #include "banco_servir.h"
 #include "banco_facturacion.h"
 #include "banco_busqueda.h"
@@ -611,6 +612,17 @@ void rondas(const QString& ruta)
         const banco::ParejaAcumulados a = banco::acumulados(db, p);
         anota("monthly accumulations of the whole company", a.empresa.nuestro, a.empresa.plano, Meta::en_ms(1000));
         anota("monthly accumulations of one article", a.articulo.nuestro, a.articulo.plano, Meta::en_ms(500));
+    }
+
+    // ---- the sales agent with most invoices: statistics and monthly accumulations, each document's
+    // commission worked out from its lines (ours by the totals engine's pass over the agent's
+    // documents, plain SQLite by one grouped query over their lines)
+    {
+        const banco::ParejaRepresentante r = banco::representante(db, p);
+        anota("statistics tab of the agent with most invoices", r.estadisticas.nuestro, r.estadisticas.plano,
+              Meta::en_ms(1000));
+        anota("monthly accumulations of the agent with most invoices", r.acumulados.nuestro, r.acumulados.plano,
+              Meta::en_ms(500));
     }
 
     // ---- saves (synchronous = FULL: a recorded sale survives a power cut)

@@ -38,6 +38,8 @@ double CifrasMes::medida(MedidaAcumulados m) const
         return cuenta;
     case MedidaAcumulados::Cantidad:
         return cantidad;
+    case MedidaAcumulados::Comision:
+        return comision;
     case MedidaAcumulados::Importe:
         break;
     }
@@ -49,6 +51,7 @@ CifrasMes& CifrasMes::operator+=(const CifrasMes& o)
     cuenta += o.cuenta;
     cantidad += o.cantidad;
     importe += o.importe;
+    comision += o.comision;
     return *this;
 }
 
@@ -122,6 +125,7 @@ QString texto_acumulado(MedidaAcumulados medida, double valor)
     case MedidaAcumulados::Cantidad:
         return formatea(QVariant(valor), Cantidades);
     case MedidaAcumulados::Importe:
+    case MedidaAcumulados::Comision:
         break;
     }
     return importe_dual(QVariant(valor));
@@ -198,6 +202,7 @@ FuenteEstadistica lineas(const QString& tipo, SeleccionFuente sel)
 }
 
 ColumnaAcumulados importe(const char* titulo) { return {QString::fromUtf8(titulo), 2300, M::Importe}; }
+ColumnaAcumulados comision(const char* titulo) { return {QString::fromUtf8(titulo), 2300, M::Comision}; }
 ColumnaAcumulados cuenta(const char* titulo) { return {QString::fromUtf8(titulo), 1100, M::Cuenta}; }
 ColumnaAcumulados cantidad(const char* titulo, int ancho) { return {QString::fromUtf8(titulo), ancho, M::Cantidad}; }
 
@@ -324,6 +329,30 @@ DescripcionAcumulados dependiente()
     return nombrada(d, "frmDependientes", "del ", "dependiente ");
 }
 
+// The agent's invoices and (serie B) notes, each with the commission it earns, and the paid
+// payments to the agent; the months start at the first invoice or note.
+DescripcionAcumulados representante()
+{
+    const SeleccionFuente t = SeleccionFuente::Tercero;
+    const QString c = QStringLiteral("Representante");
+    const auto ventas = [&](const QString& tipo, const char* cuenta_, const char* importe_, const char* comision_,
+                            bool serie_b) {
+        return SerieAcumulados{tipo,
+                               {cuenta(cuenta_), importe(importe_), comision(comision_)},
+                               serie_b,
+                               {cabeceras(tipo, t, c), cabeceras(tipo, t, c, MedidaFuente::Comision)}};
+    };
+    DescripcionAcumulados d;
+    d.series = {
+        ventas(FV, "Nº Facturas", "Importe Facturas", "Comision Facturas", false),
+        contada(QStringLiteral("Pagos a Representantes"), "Nº Pagos", "Importe Pagos",
+                tesoreria(QStringLiteral("Pagos a Representantes"), true, t, c)),
+        ventas(NV, "Nº Notas Venta", "Importe Notas de Venta", "Comision Notas de Venta", true),
+    };
+    d.primer_mes = {{cabeceras(FV, t, c), false}, {cabeceras(NV, t, c), true}};
+    return nombrada(d, "frmRepresentantes", "del ", "representante ");
+}
+
 DescripcionAcumulados caja()
 {
     const SeleccionFuente t = SeleccionFuente::Tercero;
@@ -367,6 +396,7 @@ const QList<DescripcionAcumulados>& descripciones()
         dependiente(),
         caja(),
         nombrada(ventas_clientes(SeleccionFuente::ZonaCliente, false), "frmZonas", "de la ", "zona "),
+        representante(),
     };
     return todas;
 }
@@ -459,8 +489,14 @@ bool CalculoAcumulados::suma_fichero(QSqlDatabase db, const QString& esquema, co
             if (!sigue())
                 return false;
             CifrasSerie fuente;
-            for (const AgregadoMes& m : agrega_fuente_por_mes(db, f, filtro_, esquema))
-                fuente[indice_mes(m.anyo, m.mes)] = {double(m.valor.cuenta), m.valor.cantidad, m.valor.importe};
+            const bool comision = f.medida == MedidaFuente::Comision;
+            for (const AgregadoMes& m : agrega_fuente_por_mes(db, f, filtro_, esquema)) {
+                CifrasMes& x = fuente[indice_mes(m.anyo, m.mes)];
+                if (comision)
+                    x.comision = m.valor.importe;
+                else
+                    x = {double(m.valor.cuenta), m.valor.cantidad, m.valor.importe, 0};
+            }
             anade_cifras(cifras_[s], fuente);
             if (avance)
                 avance();

@@ -55,8 +55,9 @@ inline const QString TextoMediaMensual = QStringLiteral("Media Mensual");
 
 // What a column shows of its series' figures, and how: a count through `formatea` without a
 // kind (plain grouped digits, a mean that is no whole number in the general form), a quantity
-// with the quantity decimals, an amount through `importe_dual`.
-enum class MedidaAcumulados { Cuenta, Cantidad, Importe };
+// with the quantity decimals, an amount, or the agent's commission of the series' documents,
+// both through `importe_dual`. A series' chart plots its first `Importe` column.
+enum class MedidaAcumulados { Cuenta, Cantidad, Importe, Comision };
 
 struct ColumnaAcumulados {
     QString titulo;
@@ -69,6 +70,7 @@ struct CifrasMes {
     double cuenta = 0;
     double cantidad = 0;
     double importe = 0;
+    double comision = 0;
 
     double medida(MedidaAcumulados m) const;
     CifrasMes& operator+=(const CifrasMes& o);
@@ -86,7 +88,9 @@ void anade_cifras(CifrasSerie& serie, const CifrasSerie& fuente);
 int primer_mes(const QDate& hoy, const QList<QDate>& fechas);
 
 // A series: its entry in the series combo, its columns and the sources of rows it adds up (the
-// article's sales: invoices, delivery notes and tickets).
+// article's sales: invoices, delivery notes and tickets). A source that measures the agent's
+// commission (`MedidaFuente::Comision`) gives the series its commission alone: it adds nothing
+// to the count, the quantity or the amount of the sources that count the same documents.
 struct SerieAcumulados {
     QString nombre;
     QList<ColumnaAcumulados> columnas;
@@ -143,7 +147,7 @@ QString texto_acumulado(MedidaAcumulados medida, double valor);
 
 // The descriptor of a window that carries the tab, by the window's name ("frmEmpresas",
 // "frmArticulos", "frmProveedores", "frmClientes", "frmFamilias", "frmTiposImpuestos",
-// "frmDependientes", "frmCajas", "frmZonas"); null for any other.
+// "frmDependientes", "frmCajas", "frmZonas", "frmRepresentantes"); null for any other.
 const DescripcionAcumulados* descripcion_acumulados(const QString& ventana);
 // The windows that have one, in a fixed order.
 QStringList ventanas_con_acumulados();

@@ -4,6 +4,7 @@
 #include "rules/conversiones.h"
 #include "rules/textos_salida.h"
 #include "rules/tipos_documento.h"
+#include "rules/totales.h"
 
 #include <set>
 
@@ -54,13 +55,19 @@ public:
         fila(cuenta, ClaseFila::Cuenta, {fuente}, serieB);
         return fila(importe, ClaseFila::Importe, {fuente}, serieB);
     }
-    // A date row and the amount row of its document.
-    void extremo(const QString& fecha, const QString& valor, QList<int> fuentes, bool ultimo)
+    // A date row and the amount row of its document; the date row's place.
+    int extremo(const QString& fecha, const QString& valor, QList<int> fuentes, bool ultimo)
     {
         const int f = fila(fecha, ClaseFila::Fecha, std::move(fuentes));
         d_.filas[f].ultimo = ultimo;
-        const int v = fila(valor, ClaseFila::ValorExtremo, {});
-        d_.filas[v].fila_fecha = f;
+        sigue_extremo(valor, ClaseFila::ValorExtremo, f);
+        return f;
+    }
+    // A further row of the document that date row `fecha` shows.
+    void sigue_extremo(const QString& titulo, ClaseFila clase, int fecha)
+    {
+        const int v = fila(titulo, clase, {});
+        d_.filas[v].fila_fecha = fecha;
     }
     // A balance row, its terms given later (the rows it combines usually come after it).
     int saldo(const QString& titulo) { return fila(titulo, ClaseFila::Saldo, {}); }
@@ -69,6 +76,19 @@ public:
 private:
     DescripcionEstadisticas& d_;
 };
+
+// A window's descriptor with its print words ("del ", "cliente "); with serie B on its concept
+// column takes 2300 (the serie B captions are longer) unless `ancho_b` says otherwise.
+DescripcionEstadisticas nombrada(const QString& ventana, const QString& articulo, const QString& nombre,
+                                 int ancho_b = 2300)
+{
+    DescripcionEstadisticas d;
+    d.ventana = ventana;
+    d.ancho_concepto_b = ancho_b;
+    d.articulo = articulo;
+    d.nombre = nombre;
+    return d;
+}
 
 DescripcionEstadisticas empresa()
 {
@@ -148,11 +168,8 @@ FuentesLineas filas_lineas(Constructor& c, SeleccionFuente sel, const QString& s
 
 DescripcionEstadisticas articulos()
 {
-    DescripcionEstadisticas d;
-    d.ventana = QStringLiteral("frmArticulos");
-    d.ancho_concepto_b = 2300;
-    d.articulo = QStringLiteral("del ");
-    d.nombre = QStringLiteral("articulo ");
+    DescripcionEstadisticas d = nombrada(QStringLiteral("frmArticulos"), QStringLiteral("del "),
+                                         QStringLiteral("articulo "));
     Constructor c(d);
     const FuentesLineas f = filas_lineas(c, SeleccionFuente::Articulo, QStringLiteral("Beneficio Actual"),
                                          QStringLiteral("Importe Total Ventas"), QStringLiteral("Importe Total Compras"));
@@ -163,11 +180,8 @@ DescripcionEstadisticas articulos()
 
 DescripcionEstadisticas proveedores()
 {
-    DescripcionEstadisticas d;
-    d.ventana = QStringLiteral("frmProveedores");
-    d.ancho_concepto_b = 2300;
-    d.articulo = QStringLiteral("del ");
-    d.nombre = QStringLiteral("proveedor ");
+    DescripcionEstadisticas d = nombrada(QStringLiteral("frmProveedores"), QStringLiteral("del "),
+                                         QStringLiteral("proveedor "));
     Constructor c(d);
     const auto sel = SeleccionFuente::Tercero;
     const QString campo = QStringLiteral("Proveedor");
@@ -188,11 +202,8 @@ DescripcionEstadisticas proveedores()
 
 DescripcionEstadisticas clientes()
 {
-    DescripcionEstadisticas d;
-    d.ventana = QStringLiteral("frmClientes");
-    d.ancho_concepto_b = 2300;
-    d.articulo = QStringLiteral("del ");
-    d.nombre = QStringLiteral("cliente ");
+    DescripcionEstadisticas d = nombrada(QStringLiteral("frmClientes"), QStringLiteral("del "),
+                                         QStringLiteral("cliente "));
     Constructor c(d);
     const auto sel = SeleccionFuente::Tercero;
     const QString campo = QStringLiteral("Cliente");
@@ -220,11 +231,7 @@ DescripcionEstadisticas clientes()
 DescripcionEstadisticas grupo_articulos(const QString& ventana, SeleccionFuente sel, const QString& articulo,
                                         const QString& nombre)
 {
-    DescripcionEstadisticas d;
-    d.ventana = ventana;
-    d.ancho_concepto_b = 2300;
-    d.articulo = articulo;
-    d.nombre = nombre;
+    DescripcionEstadisticas d = nombrada(ventana, articulo, nombre);
     Constructor c(d);
     const FuentesLineas f = filas_lineas(c, sel, QStringLiteral("Saldo Actual"), QStringLiteral("Importe Vendido"),
                                          QStringLiteral("Importe Comprado"));
@@ -235,10 +242,8 @@ DescripcionEstadisticas grupo_articulos(const QString& ventana, SeleccionFuente 
 
 DescripcionEstadisticas dependientes()
 {
-    DescripcionEstadisticas d;
-    d.ventana = QStringLiteral("frmDependientes");
-    d.articulo = QStringLiteral("del ");
-    d.nombre = QStringLiteral("dependiente ");
+    DescripcionEstadisticas d = nombrada(QStringLiteral("frmDependientes"), QStringLiteral("del "),
+                                         QStringLiteral("dependiente "), 2000);
     Constructor c(d);
     const auto sel = SeleccionFuente::Tercero;
     const QString campo = QStringLiteral("Dependiente");
@@ -252,11 +257,7 @@ DescripcionEstadisticas dependientes()
 // The movements booked on a till: its tickets by what they collected, and its treasury rows.
 DescripcionEstadisticas cajas()
 {
-    DescripcionEstadisticas d;
-    d.ventana = QStringLiteral("frmCajas");
-    d.ancho_concepto_b = 2300;
-    d.articulo = QStringLiteral("de la ");
-    d.nombre = QStringLiteral("caja ");
+    DescripcionEstadisticas d = nombrada(QStringLiteral("frmCajas"), QStringLiteral("de la "), QStringLiteral("caja "));
     Constructor c(d);
     const auto sel = SeleccionFuente::Tercero;
     const QString campo = QStringLiteral("Caja");
@@ -288,14 +289,37 @@ DescripcionEstadisticas cajas()
     return d;
 }
 
+// The agent's sales: invoices and (serie B) notes with the commission each earns, the paid
+// payments, and what the commissions leave owed to the agent.
+DescripcionEstadisticas representantes()
+{
+    DescripcionEstadisticas d = nombrada(QStringLiteral("frmRepresentantes"), QStringLiteral("del "),
+                                         QStringLiteral("representante "));
+    Constructor c(d);
+    const auto sel = SeleccionFuente::Tercero;
+    const QString campo = QStringLiteral("Representante");
+    const auto comisiones = [&](const QString& titulo, const QString& tipo, bool serieB) {
+        return c.fila(titulo, ClaseFila::Importe, {c.documentos(tipo, sel, campo, MedidaFuente::Comision)}, serieB);
+    };
+    const int saldo = c.saldo(QStringLiteral("Saldo Actual"));
+    const int fv = c.documentos(TipoFacturasVenta, sel, campo);
+    c.cuenta_importe(QStringLiteral("Nº Total Facturas"), QStringLiteral("Importe Total Facturas"), fv);
+    const int rCf = comisiones(QStringLiteral("Importe Comisiones Facturas"), TipoFacturasVenta, false);
+    const int rP = c.cuenta_importe(QStringLiteral("Nº Total Pagos"), QStringLiteral("Importe Total Pagos"),
+                                    c.tesoreria(QStringLiteral("Pagos a Representantes"), sel, campo));
+    c.cuenta_importe(QStringLiteral("Nº Total Notas"), QStringLiteral("Importe Total Notas"),
+                     c.documentos(TipoNotasVenta, sel, campo), true);
+    const int rCn = comisiones(QStringLiteral("Importe Comisiones Notas"), TipoNotasVenta, true);
+    const int ultima = c.extremo(QStringLiteral("Fecha Ultima Factura"), QStringLiteral("Importe Ultima Factura"), {fv}, true);
+    c.sigue_extremo(QStringLiteral("Comision Ultima Factura"), ClaseFila::ComisionExtremo, ultima);
+    c.terminos(saldo, {{rCn, 1}, {rCf, 1}, {rP, -1}});
+    return d;
+}
+
 // The customers of a zone.
 DescripcionEstadisticas zonas()
 {
-    DescripcionEstadisticas d;
-    d.ventana = QStringLiteral("frmZonas");
-    d.ancho_concepto_b = 2300;
-    d.articulo = QStringLiteral("de la ");
-    d.nombre = QStringLiteral("zona ");
+    DescripcionEstadisticas d = nombrada(QStringLiteral("frmZonas"), QStringLiteral("de la "), QStringLiteral("zona "));
     Constructor c(d);
     const auto sel = SeleccionFuente::ZonaCliente;
     const int saldo = c.saldo(QStringLiteral("Saldo Actual"));
@@ -327,6 +351,7 @@ const QList<DescripcionEstadisticas>& descripciones()
         dependientes(),
         cajas(),
         zonas(),
+        representantes(),
     };
     return d;
 }
@@ -368,6 +393,7 @@ QString texto_valor(const ValorEstadistica& v)
     case ClaseFila::Fecha: return formatea(QVariant(v.fecha));
     case ClaseFila::Importe:
     case ClaseFila::ValorExtremo:
+    case ClaseFila::ComisionExtremo:
     case ClaseFila::Saldo: return importe_dual(QVariant(v.numero));
     }
     return {};
@@ -378,6 +404,16 @@ CalculoEstadisticas::CalculoEstadisticas(const DescripcionEstadisticas& d, bool 
 {
 }
 
+bool CalculoEstadisticas::con_comision(int fila) const
+{
+    for (int i : visibles_) {
+        const FilaEstadistica& f = d_.filas.at(i);
+        if (f.clase == ClaseFila::ComisionExtremo && f.fila_fecha == fila)
+            return true;
+    }
+    return false;
+}
+
 int CalculoEstadisticas::consultas_por_fichero() const
 {
     std::set<int> fuentes;
@@ -385,8 +421,8 @@ int CalculoEstadisticas::consultas_por_fichero() const
     for (int i : visibles_) {
         const FilaEstadistica& f = d_.filas.at(i);
         if (f.clase == ClaseFila::Fecha)
-            n += static_cast<int>(f.fuentes.size());
-        else if (f.clase != ClaseFila::ValorExtremo && f.clase != ClaseFila::Saldo)
+            n += static_cast<int>(f.fuentes.size()) + (con_comision(i) ? 1 : 0);
+        else if (f.clase != ClaseFila::ValorExtremo && f.clase != ClaseFila::ComisionExtremo && f.clase != ClaseFila::Saldo)
             fuentes.insert(f.fuentes.begin(), f.fuentes.end());
     }
     return n + static_cast<int>(fuentes.size());
@@ -395,35 +431,57 @@ int CalculoEstadisticas::consultas_por_fichero() const
 bool CalculoEstadisticas::suma_fichero(QSqlDatabase db, const FiltroEstadistica& filtro, const QString& esquema,
                                        const std::function<void()>& avance, const std::function<bool()>& cancelado)
 {
+    const auto hecha = [&avance] {
+        if (avance)
+            avance();
+    };
     std::set<int> hechas;
     // In the order of the rows; each source once per file, however many rows show it.
     for (int i : visibles_) {
         const FilaEstadistica& f = d_.filas.at(i);
-        if (f.clase == ClaseFila::ValorExtremo || f.clase == ClaseFila::Saldo)
+        if (f.clase == ClaseFila::ValorExtremo || f.clase == ClaseFila::ComisionExtremo || f.clase == ClaseFila::Saldo)
             continue;
+        if (f.clase == ClaseFila::Fecha) {
+            // This file's latest (earliest) row over the row's sources, taken only when strictly
+            // later (earlier) than what the files before gave, and only once whole: a row and
+            // the figures of its document always come from one document.
+            EstadoExtremo& x = extremos_[static_cast<std::size_t>(i)];
+            EstadoExtremo nuevo = x;
+            int de = -1;
+            for (int k : f.fuentes) {
+                if (cancelado && cancelado())
+                    return false;
+                const ExtremoFuente e = extremo_fuente(db, d_.fuentes.at(k), filtro, f.ultimo, esquema);
+                nuevo.leida = true;
+                if (e.hay && (!nuevo.extremo.hay || (f.ultimo ? e.fecha > nuevo.extremo.fecha : e.fecha < nuevo.extremo.fecha))) {
+                    nuevo.extremo = e;
+                    de = k;
+                }
+                hecha();
+            }
+            if (con_comision(i)) {
+                if (cancelado && cancelado())
+                    return false;
+                if (de >= 0)
+                    nuevo.comision = comision_documento(db, d_.fuentes.at(de).tabla, nuevo.extremo.numero, esquema);
+                hecha();
+            }
+            x = nuevo;
+            continue;
+        }
         for (int k : f.fuentes) {
-            if (f.clase != ClaseFila::Fecha && hechas.count(k))
+            if (hechas.count(k))
                 continue;
             if (cancelado && cancelado())
                 return false;
-            const FuenteEstadistica& fuente = d_.fuentes.at(k);
-            if (f.clase == ClaseFila::Fecha) {
-                const ExtremoFuente e = extremo_fuente(db, fuente, filtro, f.ultimo, esquema);
-                EstadoExtremo& x = extremos_[static_cast<std::size_t>(i)];
-                x.leida = true;
-                if (e.hay && (!x.extremo.hay || (f.ultimo ? e.fecha > x.extremo.fecha : e.fecha < x.extremo.fecha)))
-                    x.extremo = e;
-            } else {
-                const AgregadoFuente a = agrega_fuente(db, fuente, filtro, esquema);
-                EstadoFuente& s = fuentes_[static_cast<std::size_t>(k)];
-                s.leida = true;
-                s.suma.cuenta += a.cuenta;
-                s.suma.importe += a.importe;
-                s.suma.cantidad += redondea_como(a.cantidad, Cantidades);
-                hechas.insert(k);
-            }
-            if (avance)
-                avance();
+            const AgregadoFuente a = agrega_fuente(db, d_.fuentes.at(k), filtro, esquema);
+            EstadoFuente& s = fuentes_[static_cast<std::size_t>(k)];
+            s.leida = true;
+            s.suma.cuenta += a.cuenta;
+            s.suma.importe += a.importe;
+            s.suma.cantidad += redondea_como(a.cantidad, Cantidades);
+            hechas.insert(k);
+            hecha();
         }
     }
     return true;
@@ -448,12 +506,13 @@ ValorEstadistica CalculoEstadisticas::valor_fila(int fila) const
         }
         break;
     case ClaseFila::Fecha:
-    case ClaseFila::ValorExtremo: {
+    case ClaseFila::ValorExtremo:
+    case ClaseFila::ComisionExtremo: {
         const int fecha = f.clase == ClaseFila::Fecha ? fila : f.fila_fecha;
-        const ExtremoFuente& e = extremos_[static_cast<std::size_t>(fecha)].extremo;
-        v.vacio = !e.hay;
-        v.fecha = e.fecha;
-        v.numero = e.valor;
+        const EstadoExtremo& x = extremos_[static_cast<std::size_t>(fecha)];
+        v.vacio = !x.extremo.hay;
+        v.fecha = x.extremo.fecha;
+        v.numero = f.clase == ClaseFila::ComisionExtremo ? x.comision : x.extremo.valor;
         break;
     }
     case ClaseFila::Saldo: {

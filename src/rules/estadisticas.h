@@ -4,13 +4,15 @@
 // A window's tab is a descriptor: its sources (rules/fuentes_estadistica.h) and its rows in
 // order, each a caption and a kind: a count, an amount or a quantity summed over some sources, the
 // date of the latest or earliest row of some sources (sought in the order given) with, in the
-// row after, its amount or price, or a balance as a signed combination of other rows. Rows of
-// serie B exist only while serie B is on.
+// rows after, its amount or price and (sales documents) its agent's commission, or a balance as
+// a signed combination of other rows. Rows of serie B exist only while serie B is on.
 //
 // The engine computes the figures of one company file at a time, one query per source (and one
 // per extreme), and adds each file to what the files before gave: counts and sums add, a latest
 // (earliest) row is replaced only by a strictly later (earlier) one, so the first file keeps it on
-// equal dates, and among the sources of one row the first one. A balance is always the
+// equal dates, and among the sources of one row the first one. The commission of a latest
+// (earliest) document is worked out by the totals engine from that very document in its own
+// file, once per file at most, when a file gives a new one. A balance is always the
 // combination of the figures shown with it. A row none of whose sources has been read yet (a
 // failure stopped the fill before it) has no value.
 //
@@ -35,6 +37,7 @@ enum class ClaseFila {
     Cantidad,      // the sum of their quantities, each source's sum at the quantity decimals per file
     Fecha,         // the date of the latest (`ultimo`) or earliest row of its sources
     ValorExtremo,  // the amount (a line: the price) of the row whose date row `fila_fecha` shows
+    ComisionExtremo,  // the agent's commission of the document whose date row `fila_fecha` shows
     Saldo,         // the signed sum of other rows (`terminos`)
 };
 
@@ -119,7 +122,10 @@ private:
     struct EstadoExtremo {
         bool leida = false;
         ExtremoFuente extremo;
+        double comision = 0;  // the agent's commission of that document (rows that show it)
     };
+    // Whether a row shown gives the commission of the document that date row `fila` shows.
+    bool con_comision(int fila) const;
     ValorEstadistica valor_fila(int fila) const;
 
     const DescripcionEstadisticas& d_;

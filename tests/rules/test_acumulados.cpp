@@ -248,6 +248,14 @@ TEST(Acumulados, EveryWindowHasItsColumnsSeriesAndPrintTitle)
          {"Facturas de Venta", "Recibos de Cliente", "Notas de Venta", "Cobros de Notas"},
          2,
          "Acumulados de la zona : 7 - Nombre"},
+        {"frmRepresentantes",
+         {{"Nº Facturas", 1100}, {"Importe Facturas", 2300}, {"Comision Facturas", 2300}, {"Nº Pagos", 1100},
+          {"Importe Pagos", 2300}, {"Nº Notas Venta", 1100}, {"Importe Notas de Venta", 2300},
+          {"Comision Notas de Venta", 2300}},
+         5,
+         {"Facturas de Venta", "Pagos a Representantes", "Notas de Venta"},
+         2,
+         "Acumulados del representante : 7 - Nombre"},
     };
     for (const Caso& c : casos) {
         const QString ventana = QString::fromLatin1(c.ventana);
@@ -622,6 +630,64 @@ TEST_F(AcumuladosEmpresas, ATillTakesWhatEachTicketCollectedUpToItsTotalFromItsF
     EXPECT_EQ(valores(t, QStringLiteral("Nº Tickets")), (QList<double>{0, 0, 2, 0}));
     EXPECT_EQ(valores(t, QStringLiteral("Importe Tickets")), (QList<double>{0, 0, 15, 0}));
     EXPECT_EQ(valores(t, QStringLiteral("Importe Recibos")), (QList<double>{0, 30, 0, 0}));
+}
+
+// Agent 4: each invoice and note with the commission the totals engine works out from it (of
+// the total or of the taxable base, in the document's currency, then converted), the paid
+// payments by due date, the months from the first invoice or note.
+TEST_F(AcumuladosEmpresas, AnAgentsMonthsHoldEachDocumentsCommissionAndThePaidPayments)
+{
+    const auto venta = [](const QString& ruta, const QString& tipo, int numero, const QDate& fecha, int moneda,
+                          double comision, const char* aplicar, double precio, double iva, double total, int agente = 4) {
+        cabecera(ruta, tipo, numero, fecha, total, moneda,
+                 {{QStringLiteral("Representante"), agente},
+                  {QStringLiteral("Comision"), comision},
+                  {QStringLiteral("Aplicar Comision"), QString::fromLatin1(aplicar)}});
+        linea(ruta, tipo, numero, 1, QStringLiteral("A"), 1, precio, 0, iva);
+    };
+    const QString pagos = QStringLiteral("Pagos a Representantes"), numero = QStringLiteral("Numero Pago");
+    const QVariantMap de4{{QStringLiteral("Representante"), 4}};
+    // 10 % of a total of 121,00 on the month's last day: 12,10.
+    venta(primera, FV, 1, QDate(2024, 11, 30), 2, 10, "Total", 100, 21, 121);
+    // In pesetas: a total of 20.133 pts. = 121,00 and 5 % of its base of 16.639 pts.: 832 pts. = 5,00.
+    venta(primera, FV, 2, QDate(2024, 12, 5), 1, 5, "Base Imponible", 16639, 21, 20133);
+    venta(primera, FV, 3, QDate(2025, 1, 10), 2, 0, "Total", 50, 0, 50);       // no commission
+    venta(primera, FV, 4, QDate(2024, 10, 1), 2, 10, "Total", 70, 0, 70, 5);   // another agent
+    venta(primera, FV, 5, QDate(2025, 3, 1), 2, 10, "Total", 90, 0, 90);       // after the current month
+    venta(primera, NV, 1, QDate(2024, 10, 20), 2, 10, "Total", 40, 0, 40);     // serie B: 4,00
+    tesoreria(primera, pagos, numero, 1, Vencimiento, QDate(2024, 12, 20), 20, QStringLiteral("Pagado"), 2, de4);
+    tesoreria(primera, pagos, numero, 2, Vencimiento, QDate(2025, 1, 5), 9, QStringLiteral("Pendiente"), 2, de4);
+    tesoreria(primera, pagos, numero, 3, Vencimiento, QDate(2024, 8, 1), 7, QStringLiteral("Pagado"), 2, de4);  // before every first month
+    // The other file: an earlier invoice, 10 % of its base of 10,00.
+    venta(segunda, FV, 1, QDate(2024, 9, 15), 2, 10, "Base Imponible", 10, 21, 12.1);
+
+    // Serie B on: the note moves the first month to October.
+    const TablaAcumulados t = fill(QStringLiteral("frmRepresentantes"), 4);
+    EXPECT_EQ(t.columna_grafico, (QList<int>{1, 4, 6}));
+    const QList<QStringList> x = textos(t);
+    ASSERT_EQ(x.size(), 7);
+    EXPECT_EQ(x[0], QStringList({"octubre 2024", "0", "0,00", "0,00", "0", "0,00", "1", "40,00", "4,00"}));
+    EXPECT_EQ(x[1], QStringList({"noviembre 2024", "1", "121,00", "12,10", "0", "0,00", "0", "0,00", "0,00"}));
+    EXPECT_EQ(x[2], QStringList({"diciembre 2024", "1", "121,00", "5,00", "1", "20,00", "0", "0,00", "0,00"}));
+    EXPECT_EQ(x[3], QStringList({"enero 2025", "1", "50,00", "0,00", "0", "0,00", "0", "0,00", "0,00"}));
+    EXPECT_EQ(x[4], QStringList({"febrero 2025", "0", "0,00", "0,00", "0", "0,00", "0", "0,00", "0,00"}));
+    EXPECT_EQ(x[5], QStringList({"Suma", "3", "292,00", "17,10", "1", "20,00", "1", "40,00", "4,00"}));
+    EXPECT_EQ(x[6], QStringList({"Media Mensual", "0,6", "58,40", "3,42", "0,2", "4,00", "0,2", "8,00", "0,80"}));
+    // each series charts its amounts, never its commissions
+    EXPECT_EQ(t.valores_serie(0), (QList<double>{0, 121, 121, 50, 0}));
+    EXPECT_EQ(t.valores_serie(1), (QList<double>{0, 0, 20, 0, 0}));
+    EXPECT_EQ(t.valores_serie(2), (QList<double>{40, 0, 0, 0, 0}));
+
+    // Serie B off: no note columns, and the note no longer starts the months.
+    const TablaAcumulados sin_b = fill(QStringLiteral("frmRepresentantes"), 4, false, Hoy, false);
+    EXPECT_EQ(sin_b.primer, indice_mes(2024, 11));
+    EXPECT_EQ(textos(sin_b).at(4), QStringList({"Suma", "3", "292,00", "17,10", "1", "20,00"}));
+
+    // Both files: the other file's invoice starts the months in September and adds its commission.
+    const TablaAcumulados ambas = fill(QStringLiteral("frmRepresentantes"), 4, true);
+    EXPECT_EQ(ambas.primer, indice_mes(2024, 9));
+    EXPECT_EQ(valores(ambas, QStringLiteral("Importe Facturas")), (QList<double>{12.1, 0, 121, 121, 50, 0}));
+    EXPECT_EQ(textos(ambas).at(6), QStringList({"Suma", "4", "304,10", "18,10", "1", "20,00", "1", "40,00", "4,00"}));
 }
 
 TEST_F(AcumuladosEmpresas, AFailingQueryStopsTheFillKeepingWhatWasRead)

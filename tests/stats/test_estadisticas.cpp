@@ -1,7 +1,8 @@
 // The statistics engine over its descriptors, on two company files with documents in both
 // currencies: the rows and captions of each window, serie B rows, date ranges, the latest and
-// earliest documents, balances, conversions, tickets collecting up to their total, companies left
-// out for their password, and a failing query that stops the fill with what was read before it.
+// earliest documents, balances, conversions, tickets collecting up to their total, agents'
+// commissions, companies left out for their password, and a failing query that stops the fill
+// with what was read before it.
 #include "rules/estadisticas.h"
 #include "rules/fuentes_estadistica.h"
 
@@ -24,6 +25,16 @@ using prueba::inserta_filas;
 using prueba::ruta_prueba;
 
 const QString Tickets = QString::fromLatin1(TipoTickets);
+
+// A range of days, both included.
+FiltroEstadistica entre(const QDate& desde, const QDate& hasta)
+{
+    FiltroEstadistica f;
+    f.con_fechas = true;
+    f.desde = desde;
+    f.hasta = hasta;
+    return f;
+}
 
 class Estadisticas : public prueba::EmpresaAbierta {
 protected:
@@ -102,6 +113,24 @@ protected:
         cabecera(QStringLiteral("02.MDB"), TipoFacturasVenta, 1, QDate(2025, 3, 20), 2, 30.0, cli);
     }
 
+    struct LineaPrueba {
+        const char* articulo;
+        double cantidad;
+        double precio;
+        double descuento = 0;
+        double iva = 0;
+    };
+    // A document of `tipo` in 01.MDB with its kept total and its lines, numbered from 1.
+    static void documento(const QString& tipo, int numero, const QDate& fecha, int moneda, double total,
+                          const QList<LineaPrueba>& lineas, const QVariantMap& otros = {})
+    {
+        cabecera(QStringLiteral("01.MDB"), tipo, numero, fecha, moneda, total, otros);
+        int n = 0;
+        for (const LineaPrueba& l : lineas)
+            linea(QStringLiteral("01.MDB"), tipo, numero, ++n, QString::fromLatin1(l.articulo), l.cantidad, l.precio,
+                  l.descuento, l.iva);
+    }
+
     // The fill of window `ventana` for `codigo`: each row as "caption=value".
     static QStringList filas(const QString& ventana, const QVariant& codigo, bool otras = false,
                              FiltroEstadistica filtro = {}, ResultadoRecorrido* recorrido = nullptr)
@@ -168,10 +197,7 @@ TEST_F(Estadisticas, SerieBRowsExistOnlyInSerieBAndEnterTheBalance)
 TEST_F(Estadisticas, ADateRangeSelectsDocumentsByDateAndReceiptsByDueDateBothDaysIncluded)
 {
     dos_empresas();
-    FiltroEstadistica f;
-    f.con_fechas = true;
-    f.desde = QDate(2025, 3, 2);
-    f.hasta = QDate(2025, 3, 15);
+    FiltroEstadistica f = entre(QDate(2025, 3, 2), QDate(2025, 3, 15));
     EXPECT_EQ(filas(QStringLiteral("frmClientes"), 7, false, f),
               QStringList({"Saldo Actual=13,00", "Nº Total Tickets=1", "Importe Total Tickets=8,00",
                            "Importe Cobrado en Tickets=5,00", "Nº Total Facturas=1", "Importe Total Facturas=10,00",
@@ -243,23 +269,17 @@ TEST_F(Estadisticas, ArticleLinesAddNetAmountsWithoutTaxConvertedByTheirHeaderAn
     inserta_filas(ruta_prueba(QStringLiteral("01.MDB")), QStringLiteral("Articulos"), {{{QStringLiteral("Referencia"), "A"}}});
     // A ticket line of 2 at 11,60 with 16 % VAT adds 20,00; an invoice line of 3 at 10,00 less
     // 10 % adds 27,00; a delivery note in pesetas of 1 at 1.664 pts. adds 10,00.
-    cabecera(QStringLiteral("01.MDB"), Tickets, 1, QDate(2025, 5, 2), 2, 23.2);
-    linea(QStringLiteral("01.MDB"), Tickets, 1, 1, QStringLiteral("A"), 2, 11.6, 0, 16);
-    cabecera(QStringLiteral("01.MDB"), TipoFacturasVenta, 1, QDate(2025, 5, 2), 2, 27.0);
-    linea(QStringLiteral("01.MDB"), TipoFacturasVenta, 1, 1, QStringLiteral("A"), 3, 10, 10);
-    linea(QStringLiteral("01.MDB"), TipoFacturasVenta, 1, 2, QStringLiteral("B"), 5, 10);
-    cabecera(QStringLiteral("01.MDB"), TipoAlbaranesVenta, 1, QDate(2025, 4, 1), 1, 1664.0);
-    linea(QStringLiteral("01.MDB"), TipoAlbaranesVenta, 1, 1, QStringLiteral("A"), 1, 1664);
-    cabecera(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, QDate(2025, 3, 1), 2, 12.0);
-    linea(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, 1, QStringLiteral("A"), 2.5, 4);
+    documento(Tickets, 1, QDate(2025, 5, 2), 2, 23.2, {{"A", 2, 11.6, 0, 16}});
+    documento(TipoFacturasVenta, 1, QDate(2025, 5, 2), 2, 27.0, {{"A", 3, 10, 10}, {"B", 5, 10}});
+    documento(TipoAlbaranesVenta, 1, QDate(2025, 4, 1), 1, 1664.0, {{"A", 1, 1664}});
+    documento(TipoFacturasCompra, 1, QDate(2025, 3, 1), 2, 12.0, {{"A", 2.5, 4}});
     // The invoice and the ticket share the latest date: the invoice, read first, gives the price.
     EXPECT_EQ(filas(QStringLiteral("frmArticulos"), QStringLiteral("A")),
               QStringList({"Beneficio Actual=47,00", "Stock Vendido=6,00", "Importe Total Ventas=57,00",
                            "Stock Comprado=2,50", "Importe Total Compras=10,00", "Fecha Ultima Venta=02-05-2025",
                            "Ultimo Precio Venta=10,00", "Fecha Ultima Compra=01-03-2025", "Ultimo Precio Compra=4,00"}));
     // A later ticket gives its price without tax.
-    cabecera(QStringLiteral("01.MDB"), Tickets, 2, QDate(2025, 6, 1), 2, 11.6);
-    linea(QStringLiteral("01.MDB"), Tickets, 2, 1, QStringLiteral("A"), 1, 11.6, 0, 16);
+    documento(Tickets, 2, QDate(2025, 6, 1), 2, 11.6, {{"A", 1, 11.6, 0, 16}});
     const QStringList r = filas(QStringLiteral("frmArticulos"), QStringLiteral("A"));
     EXPECT_EQ(r.at(5), "Fecha Ultima Venta=01-06-2025");
     EXPECT_EQ(r.at(6), "Ultimo Precio Venta=10,00");
@@ -349,9 +369,8 @@ TEST_F(Estadisticas, CommissionsAreWorkedOutFromEachDocumentInItsOwnFile)
     EXPECT_DOUBLE_EQ(e.valor, 22.10);
     EXPECT_DOUBLE_EQ(comision_documento(base_datos(), TipoFacturasVenta, 3), 221.0);
 
-    filtro.con_fechas = true;
-    filtro.desde = QDate(2025, 3, 1);
-    filtro.hasta = QDate(2025, 3, 31);
+    filtro = entre(QDate(2025, 3, 1), QDate(2025, 3, 31));
+    filtro.codigo = 4;
     double otra = 0;
     recorre_empresas(base_datos(), true, [&](const EmpresaRecorrida& r) {
         if (!r.esquema.isEmpty())
@@ -371,8 +390,7 @@ TEST_F(Estadisticas, AFamilyCountsTheLinesOfItsArticlesAndATillWhatWasBookedOnIt
              {{QStringLiteral("Caja"), 2}, {QStringLiteral("Entrega"), 50.0}});
     linea(QStringLiteral("01.MDB"), Tickets, 1, 1, QStringLiteral("A"), 2, 11.6, 0, 16);
     linea(QStringLiteral("01.MDB"), Tickets, 1, 2, QStringLiteral("C"), 1, 11.6, 0, 16);
-    cabecera(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, QDate(2025, 3, 1), 2, 12.0);
-    linea(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, 1, QStringLiteral("B"), 3, 4);
+    documento(TipoFacturasCompra, 1, QDate(2025, 3, 1), 2, 12.0, {{"B", 3, 4}});
     EXPECT_EQ(filas(QStringLiteral("frmFamilias"), 4),
               QStringList({"Saldo Actual=8,00", "Stock Vendido=2,00", "Importe Vendido=20,00", "Stock Comprado=3,00",
                            "Importe Comprado=12,00", "Fecha Ultima Venta=02-05-2025", "Fecha Ultima Compra=01-03-2025"}));
@@ -387,6 +405,215 @@ TEST_F(Estadisticas, AFamilyCountsTheLinesOfItsArticlesAndATillWhatWasBookedOnIt
     ASSERT_EQ(r.size(), 15);
     EXPECT_EQ(r.mid(0, 5), QStringList({"Saldo Actual=3,50", "Nº Total Tickets=1", "Importe Total Tickets=23,20",
                                         "Nº Total Recibos=1", "Importe Total Recibos=6,00"}));
+}
+
+// One fill of a window's tab and the rows it must show.
+struct CasoFilas {
+    const char* caso;
+    const char* ventana;
+    QVariant codigo;
+    bool serie_b;
+    bool otras;
+    FiltroEstadistica filtro;
+    QStringList filas;
+};
+
+class EstadisticasCasos : public Estadisticas {
+protected:
+    static void comprueba(const QList<CasoFilas>& casos)
+    {
+        for (const CasoFilas& c : casos) {
+            vp().ModoBActivo = c.serie_b;
+            EXPECT_EQ(filas(QString::fromLatin1(c.ventana), c.codigo, c.otras, c.filtro), c.filas) << c.caso;
+        }
+    }
+    // A sales invoice or note of agent `agente` earning `comision` % on `aplicar`, with one line
+    // of `precio` at `iva` %; its kept total is `total` (in its own currency).
+    static void venta_agente(const QString& fichero, const QString& tipo, int numero, const QDate& fecha, int moneda,
+                             double comision, const char* aplicar, double precio, double iva, double total, int agente = 4)
+    {
+        cabecera(fichero, tipo, numero, fecha, moneda, total,
+                 {{QStringLiteral("Representante"), agente},
+                  {QStringLiteral("Comision"), comision},
+                  {QStringLiteral("Aplicar Comision"), QString::fromLatin1(aplicar)}});
+        linea(fichero, tipo, numero, 1, QStringLiteral("A"), 1, precio, 0, iva);
+    }
+    static void pago_agente(const QString& fichero, int numero, const QDate& vence, double importe, int moneda,
+                            const char* estado)
+    {
+        plazo(fichero, QStringLiteral("Pagos a Representantes"), QStringLiteral("Numero Pago"), numero,
+              QStringLiteral("Representante"), 4, vence, importe, moneda, QString::fromLatin1(estado));
+    }
+};
+
+// Agent 4 in two files. In 01: invoice 1 of 02-02-2025 earning 10 % of its base of 100,00 (the
+// line's 121,00 with tax); invoice 2 of 09-03-2025 in pesetas, 20.133 pts. = 121,00, earning 10 %
+// of that total, 2.013 pts. = 12,10; invoice 3 of the same day, 50,00 without commission (the
+// lower number of that day is the latest); another agent's invoice; payments of 4,00 (paid, due
+// 01-03-2025), 7,00 (pending) and 3.328 pts. = 20,00 (paid, due 10-04-2025); a note of 20,00
+// earning 10 % of its total. In 02: an invoice of 09-03-2025 too, 60,50 earning 5,00, and a
+// paid payment of 2,00.
+TEST_F(EstadisticasCasos, AnAgentEarnsEachDocumentsCommissionLessThePaidPaymentsOverEveryFile)
+{
+    prueba::crea_empresa_prueba(QStringLiteral("02.MDB"));
+    const QString uno = QStringLiteral("01.MDB"), dos = QStringLiteral("02.MDB");
+    venta_agente(uno, TipoFacturasVenta, 1, QDate(2025, 2, 2), 2, 10, "Base Imponible", 100, 21, 121);
+    venta_agente(uno, TipoFacturasVenta, 2, QDate(2025, 3, 9), 1, 10, "Total", 16639, 21, 20133);
+    venta_agente(uno, TipoFacturasVenta, 3, QDate(2025, 3, 9), 2, 0, "Total", 50, 0, 50);
+    venta_agente(uno, TipoFacturasVenta, 4, QDate(2025, 3, 30), 2, 10, "Total", 1000, 0, 1000, 5);
+    pago_agente(uno, 1, QDate(2025, 3, 1), 4, 2, "Pagado");
+    pago_agente(uno, 2, QDate(2025, 3, 2), 7, 2, "Pendiente");
+    pago_agente(uno, 3, QDate(2025, 4, 10), 3328, 1, "Pagado");
+    venta_agente(uno, TipoNotasVenta, 1, QDate(2025, 3, 15), 2, 10, "Total", 20, 0, 20);
+    venta_agente(dos, TipoFacturasVenta, 1, QDate(2025, 3, 9), 2, 10, "Base Imponible", 50, 21, 60.5);
+    pago_agente(dos, 1, QDate(2025, 3, 5), 2, 2, "Pagado");
+
+    const QStringList ultima{"Fecha Ultima Factura=09-03-2025", "Importe Ultima Factura=121,00",
+                             "Comision Ultima Factura=12,10"};
+    comprueba({
+        {"serie B off: nine rows, the balance is the invoices' commissions less the paid payments",
+         "frmRepresentantes", 4, false, false, {},
+         QStringList{"Saldo Actual=-1,90", "Nº Total Facturas=3", "Importe Total Facturas=292,00",
+                     "Importe Comisiones Facturas=22,10", "Nº Total Pagos=2", "Importe Total Pagos=24,00"} +
+             ultima},
+        {"serie B on: the notes' three rows before the latest invoice's, their commission in the balance",
+         "frmRepresentantes", 4, true, false, {},
+         QStringList{"Saldo Actual=0,10", "Nº Total Facturas=3", "Importe Total Facturas=292,00",
+                     "Importe Comisiones Facturas=22,10", "Nº Total Pagos=2", "Importe Total Pagos=24,00",
+                     "Nº Total Notas=1", "Importe Total Notas=20,00", "Importe Comisiones Notas=2,00"} +
+             ultima},
+        {"a range takes the invoices and the due dates on both bounds", "frmRepresentantes", 4, false, false,
+         entre(QDate(2025, 3, 1), QDate(2025, 3, 9)),
+         QStringList{"Saldo Actual=8,10", "Nº Total Facturas=2", "Importe Total Facturas=171,00",
+                     "Importe Comisiones Facturas=12,10", "Nº Total Pagos=1", "Importe Total Pagos=4,00"} +
+             ultima},
+        {"the latest invoice is the latest inside the range", "frmRepresentantes", 4, false, false,
+         entre(QDate(2025, 1, 1), QDate(2025, 3, 8)),
+         {"Saldo Actual=6,00", "Nº Total Facturas=1", "Importe Total Facturas=121,00",
+          "Importe Comisiones Facturas=10,00", "Nº Total Pagos=1", "Importe Total Pagos=4,00",
+          "Fecha Ultima Factura=02-02-2025", "Importe Ultima Factura=121,00", "Comision Ultima Factura=10,00"}},
+        {"both files add up; on equal dates the first file's invoice stays the latest", "frmRepresentantes", 4, false,
+         true, {},
+         QStringList{"Saldo Actual=1,10", "Nº Total Facturas=4", "Importe Total Facturas=352,50",
+                     "Importe Comisiones Facturas=27,10", "Nº Total Pagos=3", "Importe Total Pagos=26,00"} +
+             ultima},
+        {"an agent without documents or payments", "frmRepresentantes", 9, false, true, {},
+         {"Saldo Actual=0,00", "Nº Total Facturas=0", "Importe Total Facturas=0,00", "Importe Comisiones Facturas=0,00",
+          "Nº Total Pagos=0", "Importe Total Pagos=0,00", "Fecha Ultima Factura=", "Importe Ultima Factura=",
+          "Comision Ultima Factura="}},
+    });
+
+    // A later invoice in the second file becomes the latest, with its own total and commission.
+    venta_agente(dos, TipoFacturasVenta, 2, QDate(2025, 3, 20), 2, 10, "Total", 30, 0, 30);
+    vp().ModoBActivo = false;
+    const QStringList r = filas(QStringLiteral("frmRepresentantes"), 4, true);
+    EXPECT_EQ(r.at(0), "Saldo Actual=4,10");
+    EXPECT_EQ(r.mid(6), QStringList({"Fecha Ultima Factura=20-03-2025", "Importe Ultima Factura=30,00",
+                                     "Comision Ultima Factura=3,00"}));
+    const DescripcionEstadisticas& d = *descripcion_estadisticas(QStringLiteral("frmRepresentantes"));
+    EXPECT_EQ(d.ancho_concepto, 2000);
+    EXPECT_EQ(d.ancho_concepto_b, 2300);
+    EXPECT_EQ(titulo_estadisticas(d, "4", "Luis Vega"), "Estadísticas del representante : 4 - Luis Vega");
+}
+
+// Zones reach documents through their customers, in each file by that file's customers.
+TEST_F(EstadisticasCasos, AZoneCountsTheDocumentsOfItsCustomersInEachFile)
+{
+    dos_empresas();
+    cabecera(QStringLiteral("01.MDB"), TipoNotasVenta, 1, QDate(2025, 3, 3), 2, 4.0, {{QStringLiteral("Cliente"), 7}});
+    plazo(QStringLiteral("01.MDB"), QStringLiteral("Cobros de Notas de Venta"), QStringLiteral("Numero Cobro"), 1,
+          QStringLiteral("Cliente"), 7, QDate(2025, 3, 3), 1.5, 2, QStringLiteral("Pagado"));
+    // Customer 7 is of zone 3 in 01 and of zone 4 in 02; customer 8 of zone 4.
+    inserta_filas(ruta_prueba(QStringLiteral("01.MDB")), QStringLiteral("Clientes"),
+                  {{{QStringLiteral("Codigo"), 7}, {QStringLiteral("Zona"), 3}},
+                   {{QStringLiteral("Codigo"), 8}, {QStringLiteral("Zona"), 4}}});
+    inserta_filas(ruta_prueba(QStringLiteral("02.MDB")), QStringLiteral("Clientes"),
+                  {{{QStringLiteral("Codigo"), 7}, {QStringLiteral("Zona"), 4}}});
+    comprueba({
+        {"zone 3: customer 7's invoices and paid receipt", "frmZonas", 3, false, false, {},
+         {"Saldo Actual=25,50", "Nº Total Facturas=2", "Importe Total Facturas=35,50", "Nº Total Recibos=1",
+          "Importe Total Recibos=10,00", "Fecha Ultima Factura=15-03-2025", "Importe Ultima Factura=10,00",
+          "Fecha Primera Factura=01-02-2025", "Importe Primera Factura=25,50"}},
+        {"zone 3 with serie B: the note and its collection", "frmZonas", 3, true, false, {},
+         {"Saldo Actual=28,00", "Nº Total Facturas=2", "Importe Total Facturas=35,50", "Nº Total Recibos=1",
+          "Importe Total Recibos=10,00", "Nº Total Notas=1", "Importe Total Notas=4,00", "Nº Total Cobros de Notas=1",
+          "Importe Total Cobros de Notas=1,50", "Fecha Ultima Factura=15-03-2025", "Importe Ultima Factura=10,00",
+          "Fecha Primera Factura=01-02-2025", "Importe Primera Factura=25,50"}},
+        {"zone 3 over both files: customer 7 is of another zone in 02", "frmZonas", 3, false, true, {},
+         {"Saldo Actual=25,50", "Nº Total Facturas=2", "Importe Total Facturas=35,50", "Nº Total Recibos=1",
+          "Importe Total Recibos=10,00", "Fecha Ultima Factura=15-03-2025", "Importe Ultima Factura=10,00",
+          "Fecha Primera Factura=01-02-2025", "Importe Primera Factura=25,50"}},
+        {"zone 4 over both files: customer 8 in 01 and customer 7 in 02", "frmZonas", 4, false, true, {},
+         {"Saldo Actual=129,00", "Nº Total Facturas=2", "Importe Total Facturas=129,00", "Nº Total Recibos=0",
+          "Importe Total Recibos=0,00", "Fecha Ultima Factura=20-03-2025", "Importe Ultima Factura=30,00",
+          "Fecha Primera Factura=01-02-2025", "Importe Primera Factura=99,00"}},
+        {"zone 3 in March: the receipt falls due in April", "frmZonas", 3, false, false,
+         entre(QDate(2025, 3, 1), QDate(2025, 3, 31)),
+         {"Saldo Actual=10,00", "Nº Total Facturas=1", "Importe Total Facturas=10,00", "Nº Total Recibos=0",
+          "Importe Total Recibos=0,00", "Fecha Ultima Factura=15-03-2025", "Importe Ultima Factura=10,00",
+          "Fecha Primera Factura=15-03-2025", "Importe Primera Factura=10,00"}},
+    });
+}
+
+// A tax type counts the lines of its articles: sales (invoices, delivery notes and tickets, a
+// ticket's price holding its tax) against purchases, serie B notes apart; a note's sale is no
+// latest sale.
+TEST_F(EstadisticasCasos, ATaxTypeCountsTheLinesOfItsArticles)
+{
+    inserta_filas(ruta_prueba(QStringLiteral("01.MDB")), QStringLiteral("Articulos"),
+                  {{{QStringLiteral("Referencia"), "A"}, {QStringLiteral("Tipo Impuesto"), 1}},
+                   {{QStringLiteral("Referencia"), "B"}, {QStringLiteral("Tipo Impuesto"), 1}},
+                   {{QStringLiteral("Referencia"), "C"}, {QStringLiteral("Tipo Impuesto"), 2}}});
+    documento(Tickets, 1, QDate(2025, 5, 2), 2, 23.2, {{"A", 2, 11.6, 0, 16}});
+    documento(TipoFacturasVenta, 1, QDate(2025, 4, 10), 2, 77.0, {{"B", 3, 10, 10}, {"C", 5, 10}});
+    documento(TipoFacturasCompra, 1, QDate(2025, 3, 1), 2, 10.0, {{"A", 2.5, 4}});
+    documento(TipoNotasVenta, 1, QDate(2025, 5, 20), 2, 5.0, {{"B", 1, 5}});
+    documento(TipoNotasCompra, 1, QDate(2025, 5, 21), 2, 8.0, {{"C", 2, 4}});
+    comprueba({
+        {"tax type 1", "frmTiposImpuestos", 1, false, false, {},
+         {"Saldo Actual=37,00", "Stock Vendido=5,00", "Importe Vendido=47,00", "Stock Comprado=2,50",
+          "Importe Comprado=10,00", "Fecha Ultima Venta=02-05-2025", "Fecha Ultima Compra=01-03-2025"}},
+        {"tax type 1 with serie B", "frmTiposImpuestos", 1, true, false, {},
+         {"Saldo Actual=42,00", "Stock Vendido=5,00", "Importe Vendido=47,00", "Stock Comprado=2,50",
+          "Importe Comprado=10,00", "Stock Notas Venta=1,00", "Importe Notas Venta=5,00", "Stock Notas Compra=0,00",
+          "Importe Notas Compra=0,00", "Fecha Ultima Venta=02-05-2025", "Fecha Ultima Compra=01-03-2025"}},
+        {"tax type 1 in April", "frmTiposImpuestos", 1, false, false, entre(QDate(2025, 4, 1), QDate(2025, 4, 30)),
+         {"Saldo Actual=27,00", "Stock Vendido=3,00", "Importe Vendido=27,00", "Stock Comprado=0,00",
+          "Importe Comprado=0,00", "Fecha Ultima Venta=10-04-2025", "Fecha Ultima Compra="}},
+        {"tax type 2 with serie B", "frmTiposImpuestos", 2, true, false, {},
+         {"Saldo Actual=42,00", "Stock Vendido=5,00", "Importe Vendido=50,00", "Stock Comprado=0,00",
+          "Importe Comprado=0,00", "Stock Notas Venta=0,00", "Importe Notas Venta=0,00", "Stock Notas Compra=2,00",
+          "Importe Notas Compra=8,00", "Fecha Ultima Venta=10-04-2025", "Fecha Ultima Compra="}},
+    });
+}
+
+// A shop assistant: the tickets served and the paid payments, in both currencies and files.
+TEST_F(EstadisticasCasos, AShopAssistantCountsTheTicketsServedAndThePaidPayments)
+{
+    prueba::crea_empresa_prueba(QStringLiteral("02.MDB"));
+    const QVariantMap de2{{QStringLiteral("Dependiente"), 2}};
+    cabecera(QStringLiteral("01.MDB"), Tickets, 1, QDate(2025, 3, 1), 2, 10.0, de2);
+    cabecera(QStringLiteral("01.MDB"), Tickets, 2, QDate(2025, 3, 20), 1, 1664.0, de2);
+    cabecera(QStringLiteral("01.MDB"), Tickets, 3, QDate(2025, 3, 2), 2, 40.0, {{QStringLiteral("Dependiente"), 3}});
+    cabecera(QStringLiteral("02.MDB"), Tickets, 1, QDate(2025, 3, 5), 2, 7.0, de2);
+    const QString pagos = QStringLiteral("Pagos a Dependientes"), numero = QStringLiteral("Numero Pago"),
+                  dependiente = QStringLiteral("Dependiente");
+    plazo(QStringLiteral("01.MDB"), pagos, numero, 1, dependiente, 2, QDate(2025, 3, 31), 5, 2, QStringLiteral("Pagado"));
+    plazo(QStringLiteral("01.MDB"), pagos, numero, 2, dependiente, 2, QDate(2025, 3, 31), 3, 2, QStringLiteral("Pendiente"));
+    plazo(QStringLiteral("01.MDB"), pagos, numero, 3, dependiente, 2, QDate(2025, 4, 30), 832, 1, QStringLiteral("Pagado"));
+    comprueba({
+        {"assistant 2", "frmDependientes", 2, false, false, {},
+         {"Nº Total Tickets=2", "Importe Total Tickets=20,00", "Nº Total Pagos=2", "Importe Total Pagos=10,00"}},
+        {"serie B adds no row", "frmDependientes", 2, true, false, {},
+         {"Nº Total Tickets=2", "Importe Total Tickets=20,00", "Nº Total Pagos=2", "Importe Total Pagos=10,00"}},
+        {"both files", "frmDependientes", 2, false, true, {},
+         {"Nº Total Tickets=3", "Importe Total Tickets=27,00", "Nº Total Pagos=2", "Importe Total Pagos=10,00"}},
+        {"March: tickets by date, payments by due date", "frmDependientes", 2, false, true,
+         entre(QDate(2025, 3, 1), QDate(2025, 3, 5)),
+         {"Nº Total Tickets=2", "Importe Total Tickets=17,00", "Nº Total Pagos=0", "Importe Total Pagos=0,00"}},
+        {"another assistant", "frmDependientes", 3, false, true, {},
+         {"Nº Total Tickets=1", "Importe Total Tickets=40,00", "Nº Total Pagos=0", "Importe Total Pagos=0,00"}},
+    });
 }
 
 TEST_F(Estadisticas, PrintTitlesNameTheRecordWithTheWindowsWords)

@@ -17,6 +17,7 @@
 #include "shell/vista_listado.h"
 #include "support/entorno.h"
 #include "support/ficha_prueba.h"
+#include "pestanas_prueba.h"
 
 #include <QAreaSeries>
 #include <QBarSeries>
@@ -35,18 +36,13 @@
 namespace tpv {
 namespace {
 
-// The first day of the month `atras` months before the current one.
-QDate mes_atras(int atras)
-{
-    const QDate hoy = QDate::currentDate();
-    return QDate(hoy.year(), hoy.month(), 1).addMonths(-atras);
-}
+using prueba::mes_atras;
 
-class PestanaAcumuladosPrueba : public prueba::FichaPrueba {
+class PestanaAcumuladosPrueba : public prueba::PestanasPrueba {
 protected:
     void SetUp() override
     {
-        FichaPrueba::SetUp();
+        PestanasPrueba::SetUp();
         registra_ventana_empresas(principal.get());
         registra_pestanas_estadisticas();
         euros_y_pesetas();
@@ -91,25 +87,10 @@ protected:
             procesa();
         }
         EXPECT_NE(v_, nullptr);
-        if (!v_)
-            return nullptr;
-        auto* p = v_->findChild<PestanaAcumulados*>();
-        EXPECT_NE(p, nullptr);
-        if (!p)
-            return nullptr;
-        v_->tabFichero()->setCurrentWidget(p->parentWidget());
-        procesa();
-        p->lista()->setFocus();
-        return p;
+        return muestra_pestana<PestanaAcumulados>(v_);
     }
 
-    static QStringList filas(const PestanaAcumulados* p)
-    {
-        QStringList r;
-        for (int i = 0; i < p->lista()->filas(); ++i)
-            r << p->lista()->celdas(i).join(QLatin1Char('='));
-        return r;
-    }
+    static QStringList filas(const PestanaAcumulados* p) { return prueba::filas_lista(p); }
     // The values the chart's own series holds, whatever its type.
     static QList<double> valores_grafico(const GraficoAcumulados* g)
     {
@@ -246,11 +227,7 @@ TEST_F(PestanaAcumuladosPrueba, F8PrintsTheTableWithTheCompanyInTheTitleToPdf)
     PestanaAcumulados* p = abre_tab(QStringLiteral("frmEmpresas"));
     ASSERT_NE(p, nullptr);
     pulsa(Qt::Key_F5);
-    const QString pdf = carpeta.fichero(QStringLiteral("acumulados.pdf"));
-    g().elige_fichero(pdf);
-    ASSERT_TRUE(selecciona_impresora(ImpresoraPdf));
-    pulsa(Qt::Key_F8);
-    const std::optional<QString> texto = prueba::texto_pdf(pdf);
+    const std::optional<QString> texto = imprime_pdf(QStringLiteral("acumulados.pdf"));
     if (!texto)
         GTEST_SKIP() << "pdftotext is not installed";
     EXPECT_TRUE(texto->contains(QStringLiteral("Acumulados de la empresa : Tienda Uno"))) << texto->toStdString();

@@ -1,13 +1,18 @@
 // The statistics tab in the customer window: F5 fills it on a worker, the level-0 guard asks
-// once per run, another record or a filter change empties it, F8 prints it (to PDF, read back),
-// and a date box holding no date stops the fill with the rows' captions alone.
+// once per run, another record or a filter change empties it, F8 prints it and F9 its selected
+// rows (to PDF, read back), a cancel keeps what was read, and a date box holding no date stops
+// the fill with the rows' captions alone; the company window's tab; every window's tab on its
+// page.
+#include "stats/pestana_acumulados.h"
 #include "stats/pestana_estadisticas.h"
 #include "stats/pestanas_estadisticas.h"
 
 #include "base/variables.h"
 #include "company/acceso_empresa.h"
 #include "companyfile/apertura.h"
+#include "companyfile/registro_empresa.h"
 #include "data/conexion.h"
+#include "masters/registro_empresas.h"
 #include "platform/impresoras.h"
 #include "rules/tipos_documento.h"
 #include "rules/verificador.h"
@@ -16,23 +21,32 @@
 #include "shell/vista_listado.h"
 #include "support/entorno.h"
 #include "support/ficha_prueba.h"
+#include "pestanas_prueba.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
 namespace tpv {
 namespace {
 
-class PestanaCliente : public prueba::FichaPrueba {
+class PestanaCliente : public prueba::PestanasPrueba {
 protected:
     void SetUp() override
     {
-        FichaPrueba::SetUp();
+        PestanasPrueba::SetUp();
+        registra_ventana_empresas(principal.get());
         registra_pestanas_estadisticas();
         euros_y_pesetas();
         vp().MonedaDual = false;
@@ -61,23 +75,10 @@ protected:
     {
         v_ = clientes({{QStringLiteral("CodigoBusqueda"), QStringLiteral("7")}});
         procesa();
-        auto* p = v_->findChild<PestanaEstadisticas*>();
-        EXPECT_NE(p, nullptr);
-        if (!p)
-            return nullptr;
-        v_->tabFichero()->setCurrentWidget(p->parentWidget());
-        procesa();
-        p->lista()->setFocus();
-        return p;
+        return muestra_pestana<PestanaEstadisticas>(v_);
     }
 
-    static QStringList filas(const PestanaEstadisticas* p)
-    {
-        QStringList r;
-        for (int i = 0; i < p->lista()->filas(); ++i)
-            r << p->lista()->celdas(i).join(QLatin1Char('='));
-        return r;
-    }
+    static QStringList filas(const PestanaEstadisticas* p) { return prueba::filas_lista(p); }
 
     // The masked password prompt answers `texto`.
     void contrasena(const QString& texto)
@@ -184,11 +185,7 @@ TEST_F(PestanaCliente, F8PrintsTheListWithTheRecordInTheTitleToPdf)
     PestanaEstadisticas* p = abre_tab();
     ASSERT_NE(p, nullptr);
     pulsa(Qt::Key_F5);
-    const QString pdf = carpeta.fichero(QStringLiteral("estadisticas.pdf"));
-    g().elige_fichero(pdf);
-    ASSERT_TRUE(selecciona_impresora(ImpresoraPdf));
-    pulsa(Qt::Key_F8);
-    const std::optional<QString> texto = prueba::texto_pdf(pdf);
+    const std::optional<QString> texto = imprime_pdf(QStringLiteral("estadisticas.pdf"));
     if (!texto)
         GTEST_SKIP() << "pdftotext is not installed";
     EXPECT_TRUE(texto->contains(QStringLiteral("Estadísticas del cliente : 7 - Bar Central"))) << texto->toStdString();
@@ -254,7 +251,8 @@ TEST_F(PestanaCliente, EveryWindowWithStatisticsGetsItsTabOnItsOwnPage)
         const char* ventana;
         int pagina;
     } casos[] = {{"frmClientes", 3}, {"frmProveedores", 3}, {"frmArticulos", 2}, {"frmFamilias", 2},
-                 {"frmTiposImpuestos", 2}, {"frmZonas", 2}, {"frmDependientes", 1}, {"frmCajas", 1}};
+                 {"frmTiposImpuestos", 2}, {"frmZonas", 2}, {"frmDependientes", 1}, {"frmCajas", 1},
+                 {"frmRepresentantes", 1}};
     for (const auto& c : casos) {
         FicheroMaestro* v = abre(QString::fromLatin1(c.ventana));
         ASSERT_NE(v, nullptr) << c.ventana;
@@ -264,10 +262,143 @@ TEST_F(PestanaCliente, EveryWindowWithStatisticsGetsItsTabOnItsOwnPage)
         EXPECT_TRUE(v->tabFichero()->isTabEnabled(c.pagina)) << c.ventana;
         EXPECT_EQ(p->descripcion().ventana, QString::fromLatin1(c.ventana));
     }
-    // The sales agents' figures are not built: their page stays off.
+    // The agent window: statistics on page 1, accumulations on page 2, and neither on the
+    // documents page.
     FicheroMaestro* r = abre(QStringLiteral("frmRepresentantes"));
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->findChild<PestanaEstadisticas*>(), nullptr);
+    auto* a = r->findChild<PestanaAcumulados*>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(r->tabFichero()->indexOf(a->parentWidget()), 2);
+    EXPECT_TRUE(r->tabFichero()->isTabEnabled(2));
+    EXPECT_EQ(r->tabFichero()->tabText(3), "&Documentos");
+    EXPECT_EQ(r->tabFichero()->widget(3)->findChild<MarcoEstadisticas*>(), nullptr);
+}
+
+TEST_F(PestanaCliente, F9PrintsOnlyTheSelectedRows)
+{
+    PestanaEstadisticas* p = abre_tab();
+    ASSERT_NE(p, nullptr);
+    pulsa(Qt::Key_F5);
+    ASSERT_EQ(p->lista()->filas(), 12);
+    // "Nº Total Tickets" and "Importe Cobrado en Tickets"
+    for (int fila : {1, 3})
+        p->lista()->selectionModel()->select(p->lista()->model()->index(fila, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(p->lista()->seleccionadas(), (QList<int>{1, 3}));
+    p->lista()->setFocus();
+    const std::optional<QString> texto = imprime_pdf(QStringLiteral("seleccion.pdf"), Qt::Key_F9);
+    if (!texto)
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_TRUE(texto->contains(QStringLiteral("Estadísticas del cliente : 7 - Bar Central"))) << texto->toStdString();
+    EXPECT_TRUE(texto->contains(QStringLiteral("Nº Total Tickets"))) << texto->toStdString();
+    EXPECT_TRUE(texto->contains(QStringLiteral("Importe Cobrado en Tickets")));
+    EXPECT_TRUE(texto->contains(QStringLiteral("15,00")));
+    for (const char* fuera : {"Saldo Actual", "Importe Total Tickets", "18,00", "Nº Total Facturas"})
+        EXPECT_FALSE(texto->contains(QString::fromUtf8(fuera))) << fuera;
+}
+
+// Cancelling a fill that is under way: the figures read so far stand, the rest of the walk is not
+// read, and the note says the figures are incomplete.
+TEST_F(PestanaCliente, CancellingAFillKeepsWhatWasReadAndSaysTheFiguresAreIncomplete)
+{
+    // The other company holds a ticket of customer 7 too.
+    const QString otra = otra_empresa();
+    prueba::inserta_filas(otra, QStringLiteral("Cabecera ") + QString::fromLatin1(TipoTickets),
+                          {{{QStringLiteral("Numero"), 1},
+                            {QStringLiteral("Fecha"), QDate(2025, 3, 9)},
+                            {QStringLiteral("Moneda"), 2},
+                            {QStringLiteral("Cliente"), 7},
+                            {QStringLiteral("Total Documento"), 100.0}}});
+    PestanaEstadisticas* p = abre_tab();
+    ASSERT_NE(p, nullptr);
+    p->chkIncluir()->click();
+    const int porFichero = CalculoEstadisticas(p->descripcion(), false).consultas_por_fichero();
+    // Another program holds the other file whole: the walk, having read the open company, waits
+    // on it. Then the operator cancels, and the file is let go.
+    auto otroPrograma = std::make_unique<prueba::EscritorRetenido>(otra, true);
+    bool cancelado = false;
+    QElapsedTimer espera;
+    espera.start();
+    QTimer reloj;
+    reloj.setInterval(10);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        auto* d = p->findChild<QProgressDialog*>();
+        const bool leidaLaPrimera = d && d->value() >= porFichero;
+        if (!leidaLaPrimera && espera.elapsed() < 10000)
+            return;
+        reloj.stop();
+        if (leidaLaPrimera) {
+            const QList<QPushButton*> botones = d->findChildren<QPushButton*>();
+            EXPECT_EQ(botones.size(), 1);
+            if (!botones.isEmpty()) {
+                EXPECT_EQ(botones.constFirst()->text(), "Cancelar");
+                botones.constFirst()->click();
+                cancelado = true;
+            }
+        }
+        otroPrograma.reset();
+    });
+    reloj.start();
+    p->pulsa(QStringLiteral("actualizar"));
+    reloj.stop();
+    otroPrograma.reset();
+    ASSERT_TRUE(cancelado);
+    // The open company's figures, without the other file's ticket.
+    const QStringList r = filas(p);
+    ASSERT_EQ(r.size(), 12);
+    EXPECT_EQ(r.mid(0, 4), QStringList({"Saldo Actual=3,00", "Nº Total Tickets=2", "Importe Total Tickets=18,00",
+                                        "Importe Cobrado en Tickets=15,00"}));
+    EXPECT_FALSE(p->etiAviso()->isHidden());
+    EXPECT_EQ(p->etiAviso()->text(), "Cálculo cancelado: las cifras están incompletas.");
+    // A cancel is no failure: no error box.
+    EXPECT_FALSE(mostrados().join(QLatin1Char('|')).contains(QStringLiteral("error"))) << mostrados().join(QLatin1Char('|')).toStdString();
+    // The next fill reads both files whole again.
+    p->pulsa(QStringLiteral("actualizar"));
+    EXPECT_EQ(filas(p).at(1), "Nº Total Tickets=3");
+    EXPECT_TRUE(p->etiAviso()->isHidden());
+}
+
+// The company window's own tab: every document and treasury table of the file, its two balances,
+// the title naming the company alone.
+TEST_F(PestanaCliente, TheCompanyWindowFillsItsTabAndPrintsItUnderTheCompanysName)
+{
+    inserta(TablaDatosEmpresa, {{QStringLiteral("Codigo"), 1}, {QStringLiteral("Nombre"), QStringLiteral("Tienda Uno")}});
+    inserta(QStringLiteral("Cabecera ") + TipoFacturasVenta, {{QStringLiteral("Numero"), 1},
+                                                              {QStringLiteral("Fecha"), QDate(2025, 3, 4)},
+                                                              {QStringLiteral("Moneda"), 1},
+                                                              {QStringLiteral("Cliente"), 7},
+                                                              {QStringLiteral("Total Documento"), 16638.6}});
+    inserta(QStringLiteral("Cabecera ") + TipoFacturasCompra, {{QStringLiteral("Numero"), 1},
+                                                               {QStringLiteral("Fecha"), QDate(2025, 3, 5)},
+                                                               {QStringLiteral("Moneda"), 2},
+                                                               {QStringLiteral("Total Documento"), 30.0}});
+    inserta(QStringLiteral("Gastos"), {{QStringLiteral("Numero Gasto"), 1},
+                                       {QStringLiteral("Fecha"), QDate(2025, 3, 6)},
+                                       {QStringLiteral("Importe"), 12.5},
+                                       {QStringLiteral("Moneda"), 2}});
+    principal->abre_ventana(QStringLiteral("frmEmpresas"));
+    procesa();
+    QMdiSubWindow* s = principal->area()->activeSubWindow();
+    auto* v = s ? qobject_cast<FicheroMaestro*>(s->widget()) : nullptr;
+    ASSERT_NE(v, nullptr);
+    auto* p = muestra_pestana<PestanaEstadisticas>(v);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(v->tabFichero()->tabText(v->tabFichero()->currentIndex()), "&Estadísticas");
+    pulsa(Qt::Key_F5);
+    const QStringList r = filas(p);
+    ASSERT_EQ(r.size(), 22);
+    // 16.638,6 pts. are 100,00; the tickets are no part of the company's figures.
+    EXPECT_EQ(r.mid(0, 4), QStringList({"Saldo Actual=70,00", "Saldo Tesoreria=-12,50", "Fecha Ultima Factura=04-03-2025",
+                                        "Importe Ultima Factura=100,00"}));
+    EXPECT_EQ(r.at(21), "Importe Total Gastos=12,50");
+    EXPECT_EQ(p->lista()->columnas().at(0).titulo, "Concepto");
+    EXPECT_EQ(p->lista()->columnas().at(1).titulo, "Importe");
+
+    const std::optional<QString> texto = imprime_pdf(QStringLiteral("empresa.pdf"));
+    if (!texto)
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_TRUE(texto->contains(QStringLiteral("Estadísticas de la empresa : Tienda Uno"))) << texto->toStdString();
+    EXPECT_TRUE(texto->contains(QStringLiteral("Saldo Tesoreria")));
 }
 
 TEST_F(PestanaCliente, ValuesSortByTheirValueNotTheirText)
