@@ -41,8 +41,8 @@ QString digitos(std::int32_t n)
 QString nombre_registro(const QString& fuente, std::int32_t numero)
 {
     static const QHash<QString, QString> nombres{
-        {QString::fromLatin1(FuenteFacturasVenta), QStringLiteral("la factura de venta")},
-        {QString::fromLatin1(FuenteFacturasCompra), QStringLiteral("la factura de compra")},
+        {FuenteFacturasVenta, QStringLiteral("la factura de venta")},
+        {FuenteFacturasCompra, QStringLiteral("la factura de compra")},
         {QString::fromLatin1(FuenteRecibosClientes), QStringLiteral("el recibo")},
         {QString::fromLatin1(FuentePagosProveedores), QStringLiteral("el pago")},
         {QString::fromLatin1(FuenteIngresos), QStringLiteral("el ingreso")},
@@ -247,7 +247,7 @@ std::vector<ParteImpuesto> reparte_impuestos(const TotalesDocumento& t, const st
 
 const QStringList& fuentes_contables()
 {
-    static const QStringList f{QString::fromLatin1(FuenteFacturasVenta),    QString::fromLatin1(FuenteFacturasCompra),
+    static const QStringList f{FuenteFacturasVenta,    FuenteFacturasCompra,
                                QString::fromLatin1(FuenteRecibosClientes),  QString::fromLatin1(FuentePagosProveedores),
                                QString::fromLatin1(FuenteIngresos),         QString::fromLatin1(FuenteGastos)};
     return f;
@@ -255,7 +255,7 @@ const QStringList& fuentes_contables()
 
 bool es_factura_contable(const QString& fuente)
 {
-    return fuente == QLatin1String(FuenteFacturasVenta) || fuente == QLatin1String(FuenteFacturasCompra);
+    return fuente == FuenteFacturasVenta || fuente == FuenteFacturasCompra;
 }
 
 QString tabla_fuente_contable(const QString& fuente)
@@ -307,7 +307,7 @@ void asiento_factura(AsientosContables& a, bool venta, const FacturaContable& f,
                      const std::optional<TerceroContable>& tercero)
 {
     const QString registro =
-        nombre_registro(QString::fromLatin1(venta ? FuenteFacturasVenta : FuenteFacturasCompra), f.numero);
+        nombre_registro(venta ? FuenteFacturasVenta : FuenteFacturasCompra, f.numero);
     if (!f.tercero)
         rechaza(QStringLiteral("No se puede traspasar %1: no tiene %2.")
                     .arg(registro, venta ? QStringLiteral("cliente") : QStringLiteral("proveedor")));
@@ -516,7 +516,7 @@ AsientosContables asientos_contables(QSqlDatabase db, const QString& fuente, std
     AsientosContables a;
     std::int32_t asiento = 0;
     if (es_factura_contable(fuente)) {
-        const bool venta = fuente == QLatin1String(FuenteFacturasVenta);
+        const bool venta = fuente == FuenteFacturasVenta;
         const QString campo_tercero = venta ? QStringLiteral("Cliente") : QStringLiteral("Proveedor");
         const QHash<std::int32_t, TerceroContable> terceros =
             terceros_de(db, venta ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"), tabla, numero,
@@ -596,7 +596,7 @@ QString descripcion_contable(QSqlDatabase db, const QString& fuente, std::int32_
     QString tercero;
     QString tabla_tercero;
     if (factura) {
-        const bool venta = fuente == QLatin1String(FuenteFacturasVenta);
+        const bool venta = fuente == FuenteFacturasVenta;
         tercero = venta ? QStringLiteral("Cliente") : QStringLiteral("Proveedor");
         tabla_tercero = venta ? QStringLiteral("Clientes") : QStringLiteral("Proveedores");
     } else {

@@ -23,6 +23,7 @@
 // sub-account length, stops the run naming the record; nothing is written with an empty SUBCTA,
 // CONTRA or COD.
 
+#include "rules/tipos_documento.h"
 #include "rules/totales.h"
 
 #include <QDate>
@@ -40,9 +41,10 @@ namespace tpv {
 // Error number of a record the export refuses (its message names it).
 inline constexpr int ErrorAsientoContable = 3402;
 
-// The sources of the export, in the order of the window's list.
-inline constexpr const char* FuenteFacturasVenta = "Facturas de Venta";
-inline constexpr const char* FuenteFacturasCompra = "Facturas de Compra";
+// The sources of the export, in the order of the window's list: the two invoice types as the
+// table of document types names them, then four treasury tables.
+inline const QString& FuenteFacturasVenta = TipoFacturasVenta;
+inline const QString& FuenteFacturasCompra = TipoFacturasCompra;
 inline constexpr const char* FuenteRecibosClientes = "Recibos de Clientes";
 inline constexpr const char* FuentePagosProveedores = "Pagos a Proveedores";
 inline constexpr const char* FuenteIngresos = "Ingresos";
