@@ -14,13 +14,17 @@
 #include "rules/totales.h"
 #include "rules/verificador.h"
 #include "support/empresa_prueba.h"
+#include "support/movimientos_prueba.h"
 
 #include <gtest/gtest.h>
 
 namespace tpv {
 namespace {
 
+using prueba::cabecera_documento;
 using prueba::inserta_filas;
+using prueba::linea_documento;
+using prueba::plazo_tesoreria;
 using prueba::ruta_prueba;
 
 const QString Tickets = QString::fromLatin1(TipoTickets);
@@ -30,51 +34,7 @@ protected:
     void SetUp() override
     {
         EmpresaAbierta::SetUp();
-        VariablesPublicas& v = vp();
-        v.MonedaPrincipal = 2;
-        v.DecimalesEuros = 2;
-        v.DecimalesPesetas = 0;
-        v.DecimalesTotal = 2;
-        v.DecimalesCantidades = 2;
-        v.RelacionMonedas = 166.386f;
-        v.MonedaDual = false;
-        v.ModoBActivo = false;
-        olvida_contrasenas_empresas();
-    }
-
-    // A header of `tipo` with its kept total (none when `total` is null) in file `fichero`.
-    static void cabecera(const QString& fichero, const QString& tipo, int numero, const QDate& fecha, int moneda,
-                         const QVariant& total, QVariantMap otros = {})
-    {
-        otros.insert(QStringLiteral("Numero"), numero);
-        otros.insert(QStringLiteral("Fecha"), fecha);
-        otros.insert(QStringLiteral("Moneda"), moneda);
-        if (!total.isNull())
-            otros.insert(QStringLiteral("Total Documento"), total);
-        inserta_filas(ruta_prueba(fichero), QStringLiteral("Cabecera ") + tipo, {otros});
-    }
-    static void linea(const QString& fichero, const QString& tipo, int numero, int n, const QString& articulo,
-                      double cantidad, double precio, double descuento = 0, double iva = 0)
-    {
-        inserta_filas(ruta_prueba(fichero), QStringLiteral("Lineas ") + tipo,
-                      {{{QStringLiteral("Numero"), numero},
-                        {QStringLiteral("Linea"), n},
-                        {QStringLiteral("Articulo"), articulo},
-                        {QStringLiteral("Cantidad"), cantidad},
-                        {QStringLiteral("Precio"), precio},
-                        {QStringLiteral("Descuento"), descuento},
-                        {QStringLiteral("IVA"), iva}}});
-    }
-    static void plazo(const QString& fichero, const QString& tabla, const QString& numero, int n, const QString& parte,
-                      int codigo, const QDate& vence, double importe, int moneda, const QString& estado)
-    {
-        inserta_filas(ruta_prueba(fichero), tabla,
-                      {{{numero, n},
-                        {QStringLiteral("Vencimiento"), vence},
-                        {parte, codigo},
-                        {QStringLiteral("Importe"), importe},
-                        {QStringLiteral("Moneda"), moneda},
-                        {QStringLiteral("Estado"), estado}}});
+        prueba::opciones_estadisticas();
     }
 
     // Customer 7 in both files: in 01 a ticket of 10,00 handed 20,00, an invoice of 1.664 pts. on
@@ -88,18 +48,18 @@ protected:
         otra.contrasena = contrasena;
         prueba::crea_empresa_prueba(QStringLiteral("02.MDB"), otra);
         const QVariantMap cli{{QStringLiteral("Cliente"), 7}};
-        cabecera(QStringLiteral("01.MDB"), Tickets, 1, QDate(2025, 3, 1), 2, 10.0,
+        cabecera_documento(QStringLiteral("01.MDB"), Tickets, 1, QDate(2025, 3, 1), 2, 10.0,
                  {{QStringLiteral("Cliente"), 7}, {QStringLiteral("Entrega"), 20.0}});
-        cabecera(QStringLiteral("01.MDB"), Tickets, 2, QDate(2025, 3, 2), 2, 8.0,
+        cabecera_documento(QStringLiteral("01.MDB"), Tickets, 2, QDate(2025, 3, 2), 2, 8.0,
                  {{QStringLiteral("Cliente"), 7}, {QStringLiteral("Entrega"), 5.0}});
-        cabecera(QStringLiteral("01.MDB"), TipoFacturasVenta, 1, QDate(2025, 3, 15), 1, 1664.0, cli);
-        cabecera(QStringLiteral("01.MDB"), TipoFacturasVenta, 2, QDate(2025, 2, 1), 2, 25.5, cli);
-        cabecera(QStringLiteral("01.MDB"), TipoFacturasVenta, 3, QDate(2025, 2, 1), 2, 99.0, {{QStringLiteral("Cliente"), 8}});
-        plazo(QStringLiteral("01.MDB"), QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 1,
+        cabecera_documento(QStringLiteral("01.MDB"), TipoFacturasVenta, 1, QDate(2025, 3, 15), 1, 1664.0, cli);
+        cabecera_documento(QStringLiteral("01.MDB"), TipoFacturasVenta, 2, QDate(2025, 2, 1), 2, 25.5, cli);
+        cabecera_documento(QStringLiteral("01.MDB"), TipoFacturasVenta, 3, QDate(2025, 2, 1), 2, 99.0, {{QStringLiteral("Cliente"), 8}});
+        plazo_tesoreria(QStringLiteral("01.MDB"), QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 1,
               QStringLiteral("Cliente"), 7, QDate(2025, 4, 1), 1664, 1, QStringLiteral("Pagado"));
-        plazo(QStringLiteral("01.MDB"), QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 2,
+        plazo_tesoreria(QStringLiteral("01.MDB"), QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 2,
               QStringLiteral("Cliente"), 7, QDate(2025, 4, 1), 25.5, 2, QStringLiteral("Pendiente"));
-        cabecera(QStringLiteral("02.MDB"), TipoFacturasVenta, 1, QDate(2025, 3, 20), 2, 30.0, cli);
+        cabecera_documento(QStringLiteral("02.MDB"), TipoFacturasVenta, 1, QDate(2025, 3, 20), 2, 30.0, cli);
     }
 
     // The fill of window `ventana` for `codigo`: each row as "caption=value".
@@ -153,8 +113,8 @@ TEST_F(Estadisticas, CustomerFiguresConvertCurrenciesCollectTicketsUpToTheirTota
 TEST_F(Estadisticas, SerieBRowsExistOnlyInSerieBAndEnterTheBalance)
 {
     dos_empresas();
-    cabecera(QStringLiteral("01.MDB"), TipoNotasVenta, 1, QDate(2025, 3, 3), 2, 4.0, {{QStringLiteral("Cliente"), 7}});
-    plazo(QStringLiteral("01.MDB"), QStringLiteral("Cobros de Notas de Venta"), QStringLiteral("Numero Cobro"), 1,
+    cabecera_documento(QStringLiteral("01.MDB"), TipoNotasVenta, 1, QDate(2025, 3, 3), 2, 4.0, {{QStringLiteral("Cliente"), 7}});
+    plazo_tesoreria(QStringLiteral("01.MDB"), QStringLiteral("Cobros de Notas de Venta"), QStringLiteral("Numero Cobro"), 1,
           QStringLiteral("Cliente"), 7, QDate(2025, 3, 3), 1.5, 2, QStringLiteral("Pagado"));
     EXPECT_EQ(filas(QStringLiteral("frmClientes"), 7).size(), 12);
     vp().ModoBActivo = true;
@@ -225,12 +185,12 @@ TEST_F(Estadisticas, AFailingQueryStopsTheFillAndKeepsWhatWasReadBeforeIt)
 
 TEST_F(Estadisticas, AHeaderThatKeepsNoTotalIsTotalledByTheEngine)
 {
-    cabecera(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, QDate(2025, 1, 10), 2, QVariant(),
+    cabecera_documento(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, QDate(2025, 1, 10), 2, QVariant(),
              {{QStringLiteral("Proveedor"), 3}});
-    linea(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, 1, QStringLiteral("A"), 2, 10, 0, 21);
-    plazo(QStringLiteral("01.MDB"), QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), 1,
+    linea_documento(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, 1, QStringLiteral("A"), 2, 10, 0, 21);
+    plazo_tesoreria(QStringLiteral("01.MDB"), QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), 1,
           QStringLiteral("Proveedor"), 3, QDate(2025, 2, 1), 5, 2, QStringLiteral("Pagado"));
-    plazo(QStringLiteral("01.MDB"), QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), 2,
+    plazo_tesoreria(QStringLiteral("01.MDB"), QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), 2,
           QStringLiteral("Proveedor"), 3, QDate(2025, 2, 1), 9, 2, QStringLiteral("Pendiente"));
     EXPECT_EQ(filas(QStringLiteral("frmProveedores"), 3),
               QStringList({"Saldo Actual=19,20", "Nº Total Facturas=1", "Importe Total Facturas=24,20", "Nº Total Pagos=1",
@@ -243,23 +203,23 @@ TEST_F(Estadisticas, ArticleLinesAddNetAmountsWithoutTaxConvertedByTheirHeaderAn
     inserta_filas(ruta_prueba(QStringLiteral("01.MDB")), QStringLiteral("Articulos"), {{{QStringLiteral("Referencia"), "A"}}});
     // A ticket line of 2 at 11,60 with 16 % VAT adds 20,00; an invoice line of 3 at 10,00 less
     // 10 % adds 27,00; a delivery note in pesetas of 1 at 1.664 pts. adds 10,00.
-    cabecera(QStringLiteral("01.MDB"), Tickets, 1, QDate(2025, 5, 2), 2, 23.2);
-    linea(QStringLiteral("01.MDB"), Tickets, 1, 1, QStringLiteral("A"), 2, 11.6, 0, 16);
-    cabecera(QStringLiteral("01.MDB"), TipoFacturasVenta, 1, QDate(2025, 5, 2), 2, 27.0);
-    linea(QStringLiteral("01.MDB"), TipoFacturasVenta, 1, 1, QStringLiteral("A"), 3, 10, 10);
-    linea(QStringLiteral("01.MDB"), TipoFacturasVenta, 1, 2, QStringLiteral("B"), 5, 10);
-    cabecera(QStringLiteral("01.MDB"), TipoAlbaranesVenta, 1, QDate(2025, 4, 1), 1, 1664.0);
-    linea(QStringLiteral("01.MDB"), TipoAlbaranesVenta, 1, 1, QStringLiteral("A"), 1, 1664);
-    cabecera(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, QDate(2025, 3, 1), 2, 12.0);
-    linea(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, 1, QStringLiteral("A"), 2.5, 4);
+    cabecera_documento(QStringLiteral("01.MDB"), Tickets, 1, QDate(2025, 5, 2), 2, 23.2);
+    linea_documento(QStringLiteral("01.MDB"), Tickets, 1, 1, QStringLiteral("A"), 2, 11.6, 0, 16);
+    cabecera_documento(QStringLiteral("01.MDB"), TipoFacturasVenta, 1, QDate(2025, 5, 2), 2, 27.0);
+    linea_documento(QStringLiteral("01.MDB"), TipoFacturasVenta, 1, 1, QStringLiteral("A"), 3, 10, 10);
+    linea_documento(QStringLiteral("01.MDB"), TipoFacturasVenta, 1, 2, QStringLiteral("B"), 5, 10);
+    cabecera_documento(QStringLiteral("01.MDB"), TipoAlbaranesVenta, 1, QDate(2025, 4, 1), 1, 1664.0);
+    linea_documento(QStringLiteral("01.MDB"), TipoAlbaranesVenta, 1, 1, QStringLiteral("A"), 1, 1664);
+    cabecera_documento(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, QDate(2025, 3, 1), 2, 12.0);
+    linea_documento(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, 1, QStringLiteral("A"), 2.5, 4);
     // The invoice and the ticket share the latest date: the invoice, read first, gives the price.
     EXPECT_EQ(filas(QStringLiteral("frmArticulos"), QStringLiteral("A")),
               QStringList({"Beneficio Actual=47,00", "Stock Vendido=6,00", "Importe Total Ventas=57,00",
                            "Stock Comprado=2,50", "Importe Total Compras=10,00", "Fecha Ultima Venta=02-05-2025",
                            "Ultimo Precio Venta=10,00", "Fecha Ultima Compra=01-03-2025", "Ultimo Precio Compra=4,00"}));
     // A later ticket gives its price without tax.
-    cabecera(QStringLiteral("01.MDB"), Tickets, 2, QDate(2025, 6, 1), 2, 11.6);
-    linea(QStringLiteral("01.MDB"), Tickets, 2, 1, QStringLiteral("A"), 1, 11.6, 0, 16);
+    cabecera_documento(QStringLiteral("01.MDB"), Tickets, 2, QDate(2025, 6, 1), 2, 11.6);
+    linea_documento(QStringLiteral("01.MDB"), Tickets, 2, 1, QStringLiteral("A"), 1, 11.6, 0, 16);
     const QStringList r = filas(QStringLiteral("frmArticulos"), QStringLiteral("A"));
     EXPECT_EQ(r.at(5), "Fecha Ultima Venta=01-06-2025");
     EXPECT_EQ(r.at(6), "Ultimo Precio Venta=10,00");
@@ -272,8 +232,8 @@ TEST_F(Estadisticas, ArticleLinesAddNetAmountsWithoutTaxConvertedByTheirHeaderAn
 TEST_F(Estadisticas, CompanyFiguresCoverEveryDocumentAndTreasuryTableWithTwoBalances)
 {
     dos_empresas();
-    cabecera(QStringLiteral("01.MDB"), TipoPresupuestosVenta, 1, QDate(2025, 1, 1), 2, 50.0);
-    cabecera(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, QDate(2025, 1, 1), 2, 12.0);
+    cabecera_documento(QStringLiteral("01.MDB"), TipoPresupuestosVenta, 1, QDate(2025, 1, 1), 2, 50.0);
+    cabecera_documento(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, QDate(2025, 1, 1), 2, 12.0);
     inserta_filas(ruta_prueba(QStringLiteral("01.MDB")), QStringLiteral("Ingresos"),
                   {{{QStringLiteral("Numero Ingreso"), 1}, {QStringLiteral("Fecha"), QDate(2025, 1, 1)},
                     {QStringLiteral("Importe"), 3.0}, {QStringLiteral("Moneda"), 2}}});
@@ -320,12 +280,12 @@ TEST_F(Estadisticas, CommissionsAreWorkedOutFromEachDocumentInItsOwnFile)
     prueba::crea_empresa_prueba(QStringLiteral("02.MDB"));
     const auto factura = [](const QString& fichero, int numero, const QDate& fecha, int moneda, const char* aplicar,
                             double precio, int representante = 4) {
-        cabecera(fichero, TipoFacturasVenta, numero, fecha, moneda, QVariant(),
+        cabecera_documento(fichero, TipoFacturasVenta, numero, fecha, moneda, QVariant(),
                  {{QStringLiteral("Representante"), representante},
                   {QStringLiteral("Comision"), 10},
                   {QStringLiteral("Aplicar Comision"), QString::fromLatin1(aplicar)}});
-        linea(fichero, TipoFacturasVenta, numero, 1, QStringLiteral("A"), 1, precio, 0, 21);
-        linea(fichero, TipoFacturasVenta, numero, 2, QStringLiteral("B"), 1, precio, 0, 0);  // tax-free
+        linea_documento(fichero, TipoFacturasVenta, numero, 1, QStringLiteral("A"), 1, precio, 0, 21);
+        linea_documento(fichero, TipoFacturasVenta, numero, 2, QStringLiteral("B"), 1, precio, 0, 0);  // tax-free
     };
     // 10 % of a base of 100,00 (the tax-free line is outside it): 10,00.
     factura(QStringLiteral("01.MDB"), 1, QDate(2025, 2, 3), 2, "Base Imponible", 100);
@@ -367,19 +327,19 @@ TEST_F(Estadisticas, AFamilyCountsTheLinesOfItsArticlesAndATillWhatWasBookedOnIt
                   {{{QStringLiteral("Referencia"), "A"}, {QStringLiteral("Familia"), 4}},
                    {{QStringLiteral("Referencia"), "B"}, {QStringLiteral("Familia"), 4}},
                    {{QStringLiteral("Referencia"), "C"}, {QStringLiteral("Familia"), 5}}});
-    cabecera(QStringLiteral("01.MDB"), Tickets, 1, QDate(2025, 5, 2), 2, 23.2,
+    cabecera_documento(QStringLiteral("01.MDB"), Tickets, 1, QDate(2025, 5, 2), 2, 23.2,
              {{QStringLiteral("Caja"), 2}, {QStringLiteral("Entrega"), 50.0}});
-    linea(QStringLiteral("01.MDB"), Tickets, 1, 1, QStringLiteral("A"), 2, 11.6, 0, 16);
-    linea(QStringLiteral("01.MDB"), Tickets, 1, 2, QStringLiteral("C"), 1, 11.6, 0, 16);
-    cabecera(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, QDate(2025, 3, 1), 2, 12.0);
-    linea(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, 1, QStringLiteral("B"), 3, 4);
+    linea_documento(QStringLiteral("01.MDB"), Tickets, 1, 1, QStringLiteral("A"), 2, 11.6, 0, 16);
+    linea_documento(QStringLiteral("01.MDB"), Tickets, 1, 2, QStringLiteral("C"), 1, 11.6, 0, 16);
+    cabecera_documento(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, QDate(2025, 3, 1), 2, 12.0);
+    linea_documento(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, 1, QStringLiteral("B"), 3, 4);
     EXPECT_EQ(filas(QStringLiteral("frmFamilias"), 4),
               QStringList({"Saldo Actual=8,00", "Stock Vendido=2,00", "Importe Vendido=20,00", "Stock Comprado=3,00",
                            "Importe Comprado=12,00", "Fecha Ultima Venta=02-05-2025", "Fecha Ultima Compra=01-03-2025"}));
 
-    plazo(QStringLiteral("01.MDB"), QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 1,
+    plazo_tesoreria(QStringLiteral("01.MDB"), QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 1,
           QStringLiteral("Caja"), 2, QDate(2025, 4, 1), 6, 2, QStringLiteral("Pagado"));
-    plazo(QStringLiteral("01.MDB"), QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), 1,
+    plazo_tesoreria(QStringLiteral("01.MDB"), QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), 1,
           QStringLiteral("Caja"), 2, QDate(2025, 4, 1), 2.5, 2, QStringLiteral("Pagado"));
     // The ticket collected its total (23,20), not the 50,00 handed over; it takes no part in the
     // balance, which is the treasury's.
