@@ -17,6 +17,7 @@
 #include "shell/vista_listado.h"
 #include "support/entorno.h"
 #include "support/ficha_prueba.h"
+#include "pestanas_prueba.h"
 
 #include <QAreaSeries>
 #include <QBarSeries>
@@ -42,21 +43,14 @@ QDate mes_atras(int atras)
     return QDate(hoy.year(), hoy.month(), 1).addMonths(-atras);
 }
 
-class PestanaAcumuladosPrueba : public prueba::FichaPrueba {
+class PestanaAcumuladosPrueba : public prueba::PestanaPrueba {
 protected:
     void SetUp() override
     {
         FichaPrueba::SetUp();
         registra_ventana_empresas(principal.get());
-        registra_pestanas_estadisticas();
-        euros_y_pesetas();
-        vp().MonedaDual = false;
-        vp().ModoBActivo = false;
-        olvida_accesos();
-        olvida_contrasenas_empresas();
+        prepara_pestanas();
         inserta(TablaDatosEmpresa, {{QStringLiteral("Codigo"), 1}, {QStringLiteral("Nombre"), QStringLiteral("Tienda Uno")}});
-        inserta_parte(QStringLiteral("Clientes"), 7, QStringLiteral("Bar Central"));
-        inserta_parte(QStringLiteral("Clientes"), 8, QStringLiteral("Zapatería Ana"));
         // Two months ago an invoice of 100,00; last month one of 1.664 pts. (10,00 €) and a
         // ticket; this month nothing.
         factura(1, mes_atras(2).addDays(4), 100, 2);
@@ -86,30 +80,12 @@ protected:
             procesa();
             QMdiSubWindow* s = principal->area()->activeSubWindow();
             v_ = s ? qobject_cast<FicheroMaestro*>(s->widget()) : nullptr;
-        } else {
-            v_ = abre(ventana, {{QStringLiteral("CodigoBusqueda"), codigo}});
-            procesa();
+            return muestra_pestana<PestanaAcumulados>(v_);
         }
-        EXPECT_NE(v_, nullptr);
-        if (!v_)
-            return nullptr;
-        auto* p = v_->findChild<PestanaAcumulados*>();
-        EXPECT_NE(p, nullptr);
-        if (!p)
-            return nullptr;
-        v_->tabFichero()->setCurrentWidget(p->parentWidget());
-        procesa();
-        p->lista()->setFocus();
-        return p;
+        return abre_pestana<PestanaAcumulados>(ventana, {{QStringLiteral("CodigoBusqueda"), codigo}}, v_);
     }
 
-    static QStringList filas(const PestanaAcumulados* p)
-    {
-        QStringList r;
-        for (int i = 0; i < p->lista()->filas(); ++i)
-            r << p->lista()->celdas(i).join(QLatin1Char('='));
-        return r;
-    }
+    static QStringList filas(const PestanaAcumulados* p) { return filas_lista(p->lista(), QLatin1Char('=')); }
     // The values the chart's own series holds, whatever its type.
     static QList<double> valores_grafico(const GraficoAcumulados* g)
     {

@@ -16,6 +16,7 @@
 #include "shell/vista_listado.h"
 #include "support/entorno.h"
 #include "support/ficha_prueba.h"
+#include "pestanas_prueba.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -28,56 +29,24 @@
 namespace tpv {
 namespace {
 
-class PestanaCliente : public prueba::FichaPrueba {
+class PestanaCliente : public prueba::PestanaPrueba {
 protected:
     void SetUp() override
     {
         FichaPrueba::SetUp();
-        registra_pestanas_estadisticas();
-        euros_y_pesetas();
-        vp().MonedaDual = false;
-        vp().ModoBActivo = false;
-        olvida_accesos();
-        olvida_contrasenas_empresas();
-        inserta_parte(QStringLiteral("Clientes"), 7, QStringLiteral("Bar Central"));
-        inserta_parte(QStringLiteral("Clientes"), 8, QStringLiteral("Zapatería Ana"));
+        prepara_pestanas();
         ticket(1, 7, 10.0, 20.0);
         ticket(2, 7, 8.0, 5.0);
-    }
-
-    static void ticket(int numero, int cliente, double total, double entrega)
-    {
-        inserta(QStringLiteral("Cabecera ") + QString::fromLatin1(TipoTickets),
-                {{QStringLiteral("Numero"), numero},
-                 {QStringLiteral("Fecha"), QDate(2025, 3, numero)},
-                 {QStringLiteral("Moneda"), 2},
-                 {QStringLiteral("Cliente"), cliente},
-                 {QStringLiteral("Total Documento"), total},
-                 {QStringLiteral("Entrega"), entrega}});
     }
 
     // The customer window on customer 7, its statistics tab shown.
     PestanaEstadisticas* abre_tab()
     {
-        v_ = clientes({{QStringLiteral("CodigoBusqueda"), QStringLiteral("7")}});
-        procesa();
-        auto* p = v_->findChild<PestanaEstadisticas*>();
-        EXPECT_NE(p, nullptr);
-        if (!p)
-            return nullptr;
-        v_->tabFichero()->setCurrentWidget(p->parentWidget());
-        procesa();
-        p->lista()->setFocus();
-        return p;
+        return abre_pestana<PestanaEstadisticas>(QStringLiteral("frmClientes"),
+                                                 {{QStringLiteral("CodigoBusqueda"), QStringLiteral("7")}}, v_);
     }
 
-    static QStringList filas(const PestanaEstadisticas* p)
-    {
-        QStringList r;
-        for (int i = 0; i < p->lista()->filas(); ++i)
-            r << p->lista()->celdas(i).join(QLatin1Char('='));
-        return r;
-    }
+    static QStringList filas(const PestanaEstadisticas* p) { return filas_lista(p->lista(), QLatin1Char('=')); }
 
     // The masked password prompt answers `texto`.
     void contrasena(const QString& texto)
@@ -91,16 +60,6 @@ protected:
             p->btnAceptar()->click();
             return int(QDialog::Accepted);
         });
-    }
-
-    // Company 2 "Otra" beside the open one; its path.
-    static QString otra_empresa(const QString& contrasena = {})
-    {
-        prueba::EmpresaPrueba otra;
-        otra.codigo = 2;
-        otra.nombre = QStringLiteral("Otra");
-        otra.contrasena = contrasena;
-        return prueba::crea_empresa_prueba(QStringLiteral("02.MDB"), otra);
     }
 
     FicheroMaestro* v_ = nullptr;
