@@ -1,6 +1,7 @@
 #include "banco_documentos.h"
 
 #include "base/variables.h"
+#include "data/consulta.h"
 #include "rules/documentos_ficha.h"
 
 #include <sqlite3.h>
@@ -16,12 +17,12 @@ std::uint64_t leido = 0;
 std::size_t filasUltimas = 0;
 std::size_t bytesUltimos = 0;
 
-void rellena(QSqlDatabase db, qlonglong cliente)
+void rellena(QSqlDatabase db, const QString& ventana, const QVariant& codigo)
 {
-    const DescripcionDocumentos& d = *descripcion_documentos(QStringLiteral("frmClientes"));
+    const DescripcionDocumentos& d = *descripcion_documentos(ventana);
     CalculoDocumentos c(d, EntradaTodos, vp().ModoBActivo, false);
     FiltroEstadistica f;
-    f.codigo = cliente;
+    f.codigo = codigo;
     c.suma_fichero(db, f, QString(), EmpresaDocumentos{});
     const TablaDocumentos& t = c.tabla();
     // The list's first page, as the view asks for it.
@@ -34,10 +35,10 @@ void rellena(QSqlDatabase db, qlonglong cliente)
     bytesUltimos = t.registros().capacity() * sizeof(FilaDocumento);
 }
 
-void corre(const std::vector<sqlite3_stmt*>& sentencias, qlonglong cliente)
+void corre(const std::vector<sqlite3_stmt*>& sentencias, const QVariant& codigo)
 {
     for (sqlite3_stmt* s : sentencias) {
-        enlaza(s, {cliente});
+        enlaza(s, {codigo});
         while (paso(s))
             lee_fila(s, leido);
         sqlite3_reset(s);
@@ -76,8 +77,39 @@ ParejaDocumentos documentos(QSqlDatabase db, Plano& p)
                                      tesoreria("Recibos de Clientes", "Numero Recibo"),
                                      cabeceras("Notas de Venta", false),
                                      tesoreria("Cobros de Notas de Venta", "Numero Cobro")};
+    // The article on most ticket lines: its lines of every type newest first, with the header's
+    // date and party, the party's name, the quantity and the price without tax.
+    QString referencia;
+    {
+        Sentencia s(db, QStringLiteral("SELECT \"Articulo\" FROM \"Lineas Tickets de Venta\" GROUP BY \"Articulo\" "
+                                       "ORDER BY COUNT(*) DESC LIMIT 1"));
+        if (s.siguiente())
+            referencia = s.valor(0).toString();
+    }
+    const auto lineas = [&](const std::string& tipo, const std::string& tercero, bool ticket) {
+        std::string precio = "m.\"Precio\"";
+        if (ticket)
+            precio = "(" + precio + " / (1 + m.\"IVA\" / 100.0))";
+        const std::string tabla = tercero == "Cliente" ? "Clientes" : "Proveedores";
+        return p.prepara("SELECT m.\"Numero\", d.\"Fecha\", m.\"Cantidad\", " + sql_principal(precio) + ", d.\"" +
+                         tercero + "\", t.\"Razon Social\" FROM \"Lineas " + tipo + "\" AS m LEFT JOIN \"Cabecera " +
+                         tipo + "\" AS d ON d.\"Numero\" = m.\"Numero\" LEFT JOIN \"" + tabla +
+                         "\" AS t ON t.\"Codigo\" = d.\"" + tercero +
+                         "\" WHERE m.\"Articulo\" = ?1 AND EXISTS (SELECT 1 FROM \"Articulos\" WHERE \"Referencia\" = ?1) "
+                         "ORDER BY m.\"Numero\" DESC, m.\"Linea\"");
+    };
+    std::vector<sqlite3_stmt*> articulo;
+    for (const char* tipo : {"Tickets de Venta", "Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes",
+                             "Albaranes de Venta", "Facturas de Venta", "Notas de Venta"})
+        articulo.push_back(lineas(tipo, "Cliente", std::string(tipo) == "Tickets de Venta"));
+    for (const char* tipo : {"Pedidos a Proveedores", "Albaranes de Compra", "Facturas de Compra", "Notas de Compra"})
+        articulo.push_back(lineas(tipo, "Proveedor", false));
+
     ParejaDocumentos r;
-    r.cliente = {[db, cliente] { rellena(db, cliente); }, [plano, cliente] { corre(plano, cliente); }};
+    r.cliente = {[db, cliente] { rellena(db, QStringLiteral("frmClientes"), cliente); },
+                 [plano, cliente] { corre(plano, cliente); }};
+    r.articulo = {[db, referencia] { rellena(db, QStringLiteral("frmArticulos"), referencia); },
+                  [articulo, referencia] { corre(articulo, referencia); }};
     r.filas = [] { return filasUltimas; };
     r.bytes = [] { return bytesUltimos; };
     return r;

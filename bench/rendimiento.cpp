@@ -624,6 +624,8 @@ void rondas(const QString& ruta)
         if (QString::fromUtf8(operacion).contains(solo, Qt::CaseInsensitive))
             std::printf("  %-58s %9zu rows in %.1f MB\n", "  the rows kept", d.filas(),
                         static_cast<double>(d.bytes()) / (1024.0 * 1024.0));
+        anota("documents tab of the article on most ticket lines (every kind)", d.articulo.nuestro, d.articulo.plano,
+              Meta::en_ms(200));
     }
 
     // ---- saves (synchronous = FULL: a recorded sale survives a power cut)
