@@ -23,6 +23,7 @@
 #include "banco_campos.h"
 #include "banco_listados.h"
 #include "banco_acumulados.h"
+#include "banco_documentos.h"
 #include "banco_resumenes.h"
 #include "banco_ventas_compras.h"
 #include "banco_saldo.h"
@@ -623,6 +624,20 @@ void rondas(const QString& ruta)
               Meta::en_ms(1000));
         anota("monthly accumulations of the agent with most invoices", r.acumulados.nuestro, r.acumulados.plano,
               Meta::en_ms(500));
+    }
+
+    // ---- the documents tab of the customer who holds most tickets: every kind's rows newest
+    // first, kept as numbers, the figure and the list's first page; plain SQLite runs the same
+    // ordered queries and reads every row. The goal is the first rows on screen.
+    {
+        const banco::ParejaDocumentos d = banco::documentos(db, p);
+        const char* operacion = "documents tab of the customer with most tickets (every kind)";
+        anota(operacion, d.cliente.nuestro, d.cliente.plano, Meta::en_ms(200));
+        if (QString::fromUtf8(operacion).contains(solo, Qt::CaseInsensitive))
+            std::printf("  %-58s %9zu rows in %.1f MB\n", "  the rows kept", d.filas(),
+                        static_cast<double>(d.bytes()) / (1024.0 * 1024.0));
+        anota("documents tab of the article on most ticket lines (every kind)", d.articulo.nuestro, d.articulo.plano,
+              Meta::en_ms(200));
     }
 
     // ---- saves (synchronous = FULL: a recorded sale survives a power cut)

@@ -172,7 +172,9 @@ void FormularioFicha::construye(QVBoxLayout* raiz)
             auto* v = new QVBoxLayout(hoja);
             if (p == d_.paginas_registro + 2 && !d_.documentos.isEmpty()) {
                 auto* fila = new QHBoxLayout;
-                fila->addWidget(new QLabel(QStringLiteral("Mostrar Documentos:"), hoja));
+                auto* etiqueta = new QLabel(QStringLiteral("Mostrar Documentos:"), hoja);
+                etiqueta->setObjectName(QStringLiteral("Label6"));
+                fila->addWidget(etiqueta);
                 documentos_ = new QComboBox(hoja);
                 documentos_->setObjectName(QStringLiteral("comTipDocumentos"));
                 fila->addWidget(documentos_);

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace tpv {
@@ -149,6 +150,18 @@ public:
         return QStringLiteral("IFNULL(%1, 0)").arg(campo(cols_, QStringLiteral("M"), QStringLiteral("Cantidad")));
     }
 
+    // What a ticket was handed ("Entrega"), in the principal currency at the decimals of document
+    // totals; NULL where the header has no such field.
+    QString entrega(QVariantList& v) const
+    {
+        return redondeado(en_principal(campo_cabecera(QStringLiteral("Entrega")), v), v);
+    }
+
+    // A field of the row itself ("NULL" when the file's table lacks it).
+    QString de_fila(const QString& nombre) const { return campo(cols_, QStringLiteral("M"), nombre); }
+    // A field of the row holding date, currency and party (the header of a line).
+    QString campo_cabecera(const QString& nombre) const { return campo(colsCab_, cabecera_, nombre); }
+
 private:
     static QString campo(const QStringList& cols, const QString& alias, const QString& nombre)
     {
@@ -157,8 +170,6 @@ private:
                 return alias + QLatin1Char('.') + q(c);
         return QStringLiteral("NULL");
     }
-
-    QString campo_cabecera(const QString& nombre) const { return campo(colsCab_, cabecera_, nombre); }
 
     // An amount of the row kept in its header's "Moneda" (1 pesetas, anything else euros), in
     // the principal currency, as `a_moneda_principal` converts it; not rounded.
@@ -302,18 +313,39 @@ QDate fecha_de(const QVariant& v)
 }
 
 // The commission of every document the source chooses, in the principal currency at its
-// decimals, handed with the document's date: one pass of the totals engine over the selection.
+// decimals, handed in number order with the document's number, date and total (at the decimals
+// of document totals): one pass of the totals engine over the selection.
 void recorre_comisiones(QSqlDatabase db, const ConsultaFuente& c, const FuenteEstadistica& f, const QString& esquema,
-                        const std::function<void(const QDate&, double)>& visita)
+                        const std::function<void(std::int32_t, const QDate&, double, double)>& visita)
 {
     if (f.origen != OrigenFuente::Cabeceras || !principal_valida())
         return;
     const int principal = vp().MonedaPrincipal;
     recorre_totales_seleccion(db, f.tabla, QStringLiteral("SELECT ") + c.numero() + c.from() + c.where(), c.valores_where(),
                               esquema, {f.campo_fecha},
-                              [&](std::int32_t, const TotalesDocumento& t, const QVariantList& campos) {
-                                  visita(fecha_de(campos.value(0)), cifra_principal(t.comision, t.moneda, principal));
+                              [&](std::int32_t numero, const TotalesDocumento& t, const QVariantList& campos) {
+                                  visita(numero, fecha_de(campos.value(0)), cifra_principal(t.comision, t.moneda, principal),
+                                         cifra_principal(t.total, t.moneda, TotalDocumento));
                               });
+}
+
+// A date kept as ISO text ("2025-03-01", perhaps with a time), read without a copy; invalid for
+// anything else.
+QDate fecha_utf8(std::string_view t)
+{
+    const auto cifras = [&t](std::size_t desde, std::size_t n) {
+        int x = 0;
+        for (std::size_t i = desde; i < desde + n; ++i) {
+            if (t[i] < '0' || t[i] > '9')
+                return -1;
+            x = x * 10 + (t[i] - '0');
+        }
+        return x;
+    };
+    if (t.size() < 10 || t[4] != '-' || t[7] != '-')
+        return {};
+    const int a = cifras(0, 4), m = cifras(5, 2), d = cifras(8, 2);
+    return a < 0 || m < 0 || d < 0 ? QDate() : QDate(a, m, d);
 }
 
 }  // namespace
@@ -342,7 +374,7 @@ AgregadoFuente agrega_fuente(QSqlDatabase db, const FuenteEstadistica& fuente, c
     if (de_cabeceras(fuente) && principal_valida() && conTotal < r.cuenta)
         r.importe += sin_total(db, c, fuente, esquema);
     if (fuente.medida == MedidaFuente::Comision && r.cuenta > 0)
-        recorre_comisiones(db, c, fuente, esquema, [&r](const QDate&, double x) { r.importe += x; });
+        recorre_comisiones(db, c, fuente, esquema, [&r](std::int32_t, const QDate&, double x, double) { r.importe += x; });
     return r;
 }
 
@@ -380,7 +412,7 @@ QList<AgregadoMes> agrega_fuente_por_mes(QSqlDatabase db, const FuenteEstadistic
         }
     }
     if (fuente.medida == MedidaFuente::Comision && !r.isEmpty())
-        recorre_comisiones(db, c, fuente, esquema, [&r](const QDate& fecha, double x) {
+        recorre_comisiones(db, c, fuente, esquema, [&r](std::int32_t, const QDate& fecha, double x, double) {
             if (!fecha.isValid())
                 return;
             for (AgregadoMes& m : r)
@@ -470,6 +502,121 @@ QDate primera_fecha_fuente(QSqlDatabase db, const FuenteEstadistica& fuente, con
     Sentencia s(db, QStringLiteral("SELECT MIN(%1)").arg(c.fecha()) + c.from() + c.where());
     s.enlaza(c.valores_where());
     return s.siguiente() ? fecha_de(s.valor(0)) : QDate();
+}
+
+void recorre_filas_fuente(QSqlDatabase db, const FuenteEstadistica& fuente, const FiltroEstadistica& filtro,
+                          const std::function<void(const FilaFuente&)>& visita, const QString& esquema)
+{
+    const ConsultaFuente c(db, fuente, filtro, esquema);
+    const bool valida = principal_valida();
+    const bool cabeceras = fuente.origen == OrigenFuente::Cabeceras;
+    const bool lineas = fuente.origen == OrigenFuente::Lineas;
+    const bool comision = fuente.medida == MedidaFuente::Comision;
+
+    // A commission is worked out by the engine, over the whole selection, before the rows.
+    struct Comision {
+        std::int32_t numero;
+        double comision;
+        double total;
+    };
+    std::vector<Comision> comisiones;
+    if (comision)
+        recorre_comisiones(db, c, fuente, esquema, [&comisiones](std::int32_t n, const QDate&, double x, double total) {
+            comisiones.push_back({n, x, total});
+        });
+
+    // Only the columns the source has, each at its place (-1 none); their values in text order.
+    QVariantList v;
+    QStringList cols{c.numero(), c.fecha()};
+    const auto columna = [&cols](const QString& x) {
+        cols << x;
+        return static_cast<int>(cols.size()) - 1;
+    };
+    int importe = -1, total = -1, entrega = -1, cobrado = -1, porcentaje = -1, pagado = -1;
+    int cantidad = -1, precio = -1, tercero = -1, nombre = -1, existe = -1;
+    QString union_tercero;
+    if (valida && (fuente.origen == OrigenFuente::Tesoreria || lineas))
+        importe = columna(importe_fila(c, fuente, v));
+    if (cabeceras && valida) {
+        total = columna(c.total(v));
+        // Tickets: what was handed over, and what it collected.
+        if (c.campo_cabecera(QStringLiteral("Entrega")) != QLatin1String("NULL")) {
+            entrega = columna(c.entrega(v));
+            cobrado = columna(c.cobrado(v));
+        }
+    }
+    if (comision)
+        porcentaje = columna(c.campo_cabecera(QStringLiteral("Comision")));
+    if (fuente.origen == OrigenFuente::Tesoreria) {
+        pagado = columna(QStringLiteral("(%1 = ?)").arg(c.de_fila(QStringLiteral("Estado"))));
+        v << QString::fromLatin1(EstadoPagado);
+    }
+    if (lineas) {
+        cantidad = columna(c.cantidad());
+        if (valida)
+            precio = columna(c.linea(true, v));
+        // The line's party (its header's customer or supplier), named from the same file.
+        const TipoDocumento* t = c.tipo();
+        const QString parte = c.campo_cabecera(t->campo_tercero);
+        const QStringList colsTercero = columnas(db, t->tabla_tercero, esquema);
+        if (parte != QLatin1String("NULL")) {
+            tercero = columna(parte);
+            if (colsTercero.contains(QStringLiteral("Razon Social"), Qt::CaseInsensitive) &&
+                colsTercero.contains(QStringLiteral("Codigo"), Qt::CaseInsensitive)) {
+                union_tercero = QStringLiteral(" LEFT JOIN %1 AS P ON P.\"Codigo\" = %2")
+                                    .arg(nombre_sql(esquema, t->tabla_tercero), parte);
+                nombre = columna(QStringLiteral("P.\"Razon Social\""));
+                existe = columna(QStringLiteral("P.\"Codigo\" IS NOT NULL"));
+            }
+        }
+    }
+    QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + c.from() + union_tercero + c.where() +
+                  QStringLiteral(" ORDER BY ") + c.numero() + QStringLiteral(" DESC");
+    if (lineas)
+        sql += QStringLiteral(", M.\"Linea\"");
+    v << c.valores_where();
+
+    Sentencia s(db, sql);
+    s.enlaza(v);
+    std::size_t k = comisiones.size();  // the engine's documents come in ascending order
+    FilaFuente f;
+    const auto real = [&s](int i) { return i >= 0 ? s.real(i) : 0.0; };
+    while (s.siguiente()) {
+        f.numero = static_cast<std::int32_t>(s.entero(0));
+        f.fecha = fecha_utf8(s.texto_utf8(1));
+        f.total = real(total);
+        f.entrega = real(entrega);
+        f.cobrado = real(cobrado);
+        f.porcentaje = real(porcentaje);
+        f.pagado = pagado >= 0 && s.entero(pagado) != 0;
+        f.cantidad = real(cantidad);
+        f.precio = real(precio);
+        f.hay_tercero = tercero >= 0 && !s.es_nulo(tercero);
+        f.tercero = f.hay_tercero ? static_cast<std::int32_t>(s.entero(tercero)) : 0;
+        f.existe_tercero = existe >= 0 && s.entero(existe) != 0;
+        f.nombre_tercero = f.existe_tercero ? s.texto_utf8(nombre) : std::string_view();
+        if (importe >= 0) {
+            f.importe = s.real(importe);
+        } else if (comision) {
+            while (k > 0 && comisiones[k - 1].numero > f.numero)
+                --k;
+            const bool hay = k > 0 && comisiones[k - 1].numero == f.numero;
+            f.importe = hay ? comisiones[k - 1].comision : 0.0;
+            if (hay && total >= 0 && s.es_nulo(total))
+                f.total = comisiones[k - 1].total;
+        } else if (total >= 0) {
+            if (s.es_nulo(total)) {
+                // Rare: a header that keeps no total (written by another program), totalled by
+                // the engine.
+                f.total = total_motor(db, fuente.tabla, f.numero, esquema);
+                f.cobrado = f.entrega > f.total ? f.total : f.entrega;
+            }
+            f.importe = fuente.medida == MedidaFuente::TotalCobrado ? f.cobrado : f.total;
+        } else {
+            f.importe = 0;
+        }
+        visita(f);
+    }
 }
 
 }  // namespace tpv

@@ -34,6 +34,8 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 namespace tpv {
 
@@ -127,5 +129,34 @@ ExtremoFuente extremo_fuente(QSqlDatabase db, const FuenteEstadistica& fuente, c
 // invalid date when there is none.
 QDate primera_fecha_fuente(QSqlDatabase db, const FuenteEstadistica& fuente, const FiltroEstadistica& filtro,
                            const QString& esquema = {});
+
+// One row of a source as a list of documents shows it: its number and date, its amount as the
+// sums above add it, and the few other values such a row shows. Amounts are in the principal
+// currency, as the sums take them.
+struct FilaFuente {
+    std::int32_t numero = 0;  // the document's or treasury row's number (a line: its document's)
+    QDate fecha;              // invalid when the row (a line: its header) holds none
+    double importe = 0;       // the measure: a document's total, what a ticket collected, a
+                              // treasury row's "Importe", a commission; a line's net amount
+    double total = 0;         // headers: the document's total
+    double entrega = 0;       // headers: what was handed over ("Entrega"), at the decimals of totals
+    double cobrado = 0;       // headers: what was collected (handed over, never more than the total)
+    double porcentaje = 0;    // headers: the commission percentage ("Comision") as kept
+    bool pagado = false;      // treasury: its "Estado" is "Pagado"
+    double cantidad = 0;      // lines: the quantity
+    double precio = 0;        // lines: the unit price without tax, as `ExtremoFuente` gives it
+    bool hay_tercero = false; // lines: the header names a party (a line without header names none)
+    std::int32_t tercero = 0;      // its code ("Cliente" or "Proveedor" of the header)
+    bool existe_tercero = false;   // the file read holds that party
+    std::string_view nombre_tercero;  // its "Razon Social" in that file (UTF-8), valid during the visit
+};
+
+// Every row of the source within the filter's range, highest number first (a document's lines
+// in "Linea" order), handed to `visita`: one ordered query (a line's party joined in it, from the
+// same file), and for a commission one pass of the totals engine over the selection before it.
+// What the documents tabs list, so that they and the statistics share one definition of every
+// amount. Throws as `agrega_fuente`.
+void recorre_filas_fuente(QSqlDatabase db, const FuenteEstadistica& fuente, const FiltroEstadistica& filtro,
+                          const std::function<void(const FilaFuente&)>& visita, const QString& esquema = {});
 
 }  // namespace tpv

@@ -74,7 +74,7 @@ MarcoEstadisticas::MarcoEstadisticas(FicheroMaestro& ventana, bool con_fechas, i
     }
     v->addWidget(barra_);
 
-    auto* filtros = new QHBoxLayout;
+    auto* filtros = filtros_ = new QHBoxLayout;
     if (con_fechas) {
         chkFecha_ = new QCheckBox(this);
         chkFecha_->setObjectName(QStringLiteral("chkFecha%1").arg(indice == 2 ? 0 : 1));

@@ -23,6 +23,7 @@
 #include <functional>
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QToolBar;
@@ -86,6 +87,9 @@ public:
     QToolBar* barra() const { return barra_; }
     VistaListado* lista() const { return lista_; }
     QLabel* etiAviso() const { return aviso_; }
+    // The row of the filters (date range, other companies); a tab may put a filter of its own
+    // before them.
+    QHBoxLayout* filtros() const { return filtros_; }
     // The area under the filters where the list stands; a tab may add to it (a chart).
     QVBoxLayout* cuerpo() const { return cuerpo_; }
     FicheroMaestro& ventana() const { return ventana_; }
@@ -145,6 +149,7 @@ private:
     QToolBar* barra_ = nullptr;
     VistaListado* lista_ = nullptr;
     QLabel* aviso_ = nullptr;
+    QHBoxLayout* filtros_ = nullptr;
     QVBoxLayout* cuerpo_ = nullptr;
     bool ocupado_ = false;
 };

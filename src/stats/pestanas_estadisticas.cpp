@@ -2,9 +2,11 @@
 
 #include "masters/ficha_maestra.h"
 #include "rules/acumulados.h"
+#include "rules/documentos_ficha.h"
 #include "rules/estadisticas.h"
 #include "shell/registro_ventanas.h"
 #include "stats/pestana_acumulados.h"
+#include "stats/pestana_documentos.h"
 #include "stats/pestana_estadisticas.h"
 
 #include <QBoxLayout>
@@ -50,6 +52,12 @@ void anade_acumulados(FicheroMaestro& ventana, const QString& nombre, int pagina
 {
     if (const DescripcionAcumulados* d = descripcion_acumulados(nombre))
         pon_pestana(ventana, pagina, new PestanaAcumulados(ventana, *d));
+}
+
+void anade_documentos(FicheroMaestro& ventana, const QString& nombre, int pagina)
+{
+    if (const DescripcionDocumentos* d = descripcion_documentos(nombre))
+        pon_pestana(ventana, pagina, new PestanaDocumentos(ventana, *d));
 }
 
 }  // namespace
@@ -98,7 +106,7 @@ void registra_pestanas_estadisticas()
     clases().clear();
     registra_pestana(QStringLiteral("&Estadísticas"), ventanas_con_estadisticas(), anade_estadisticas);
     registra_pestana(QStringLiteral("&Acumulados"), ventanas_con_acumulados(), anade_acumulados);
-    // Later the documents tab ("&Documentos"), with `registra_pestana`.
+    registra_pestana(QStringLiteral("&Documentos"), ventanas_con_documentos(), anade_documentos);
 
     QSet<QString> nombres;
     for (const ClasePestana& c : clases())

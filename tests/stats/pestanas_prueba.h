@@ -1,17 +1,21 @@
 #pragma once
-// What the tests of the analysis tabs share: a month counted back from the current one, the
-// rows of a tab's list as "caption=value=..." texts, a window's tab shown with its list
-// focused, and the list printed to a PDF that is read back.
+// What the tests of the analysis tabs of the record windows share: the tabs put on the record
+// windows, euros beside pesetas shown in one currency, serie B off, no access level or company
+// password given in the run, customers 7 "Bar Central" and 8 "Zapatería Ana"; the rows and
+// companies they add; a month counted back from the current one; and the list printed to a PDF
+// that is read back.
 
+#include "base/variables.h"
+#include "companyfile/apertura.h"
 #include "platform/impresoras.h"
+#include "rules/tipos_documento.h"
+#include "shell/contrasenas.h"
 #include "shell/vista_listado.h"
-#include "stats/marco_estadisticas.h"
+#include "stats/pestanas_estadisticas.h"
 #include "support/entorno.h"
 #include "support/ficha_prueba.h"
 
 #include <QDate>
-#include <QStringList>
-#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -26,29 +30,41 @@ inline QDate mes_atras(int atras)
     return QDate(hoy.year(), hoy.month(), 1).addMonths(-atras);
 }
 
-// Each row of the tab's list, its cells joined by "=".
-inline QStringList filas_lista(const MarcoEstadisticas* p)
-{
-    QStringList r;
-    for (int i = 0; i < p->lista()->filas(); ++i)
-        r << p->lista()->celdas(i).join(QLatin1Char('='));
-    return r;
-}
-
 class PestanasPrueba : public FichaPrueba {
 protected:
-    // The window's tab of kind `T`, its page shown and its list focused; null when it has none.
-    template <class T>
-    static T* muestra_pestana(FicheroMaestro* v)
+    // After the windows a test registers itself, which the tabs then go onto.
+    void prepara_pestanas()
     {
-        auto* p = v ? v->findChild<T*>() : nullptr;
-        EXPECT_NE(p, nullptr);
-        if (!p)
-            return nullptr;
-        v->tabFichero()->setCurrentWidget(p->parentWidget());
-        procesa();
-        p->lista()->setFocus();
-        return p;
+        registra_pestanas_estadisticas();
+        euros_y_pesetas();
+        vp().MonedaDual = false;
+        vp().ModoBActivo = false;
+        olvida_accesos();
+        olvida_contrasenas_empresas();
+        inserta_parte(QStringLiteral("Clientes"), 7, QStringLiteral("Bar Central"));
+        inserta_parte(QStringLiteral("Clientes"), 8, QStringLiteral("Zapatería Ana"));
+    }
+
+    // A ticket in euros of the open company, dated day `numero` of March 2025 unless `fecha`.
+    static void ticket(int numero, int cliente, double total, double entrega, const QDate& fecha = {})
+    {
+        inserta(QStringLiteral("Cabecera ") + QString::fromLatin1(TipoTickets),
+                {{QStringLiteral("Numero"), numero},
+                 {QStringLiteral("Fecha"), fecha.isValid() ? fecha : QDate(2025, 3, numero)},
+                 {QStringLiteral("Moneda"), 2},
+                 {QStringLiteral("Cliente"), cliente},
+                 {QStringLiteral("Total Documento"), total},
+                 {QStringLiteral("Entrega"), entrega}});
+    }
+
+    // Company 2 "Otra" beside the open one; its path.
+    static QString otra_empresa(const QString& contrasena = {})
+    {
+        EmpresaPrueba otra;
+        otra.codigo = 2;
+        otra.nombre = QStringLiteral("Otra");
+        otra.contrasena = contrasena;
+        return crea_empresa_prueba(QStringLiteral("02.MDB"), otra);
     }
 
     // The key (F8 every row, F9 the selected ones) pressed with the PDF printer chosen and the

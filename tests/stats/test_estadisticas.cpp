@@ -15,13 +15,17 @@
 #include "rules/totales.h"
 #include "rules/verificador.h"
 #include "support/empresa_prueba.h"
+#include "support/movimientos_prueba.h"
 
 #include <gtest/gtest.h>
 
 namespace tpv {
 namespace {
 
+using prueba::cabecera_documento;
 using prueba::inserta_filas;
+using prueba::linea_documento;
+using prueba::plazo_tesoreria;
 using prueba::ruta_prueba;
 
 const QString Tickets = QString::fromLatin1(TipoTickets);
@@ -41,51 +45,7 @@ protected:
     void SetUp() override
     {
         EmpresaAbierta::SetUp();
-        VariablesPublicas& v = vp();
-        v.MonedaPrincipal = 2;
-        v.DecimalesEuros = 2;
-        v.DecimalesPesetas = 0;
-        v.DecimalesTotal = 2;
-        v.DecimalesCantidades = 2;
-        v.RelacionMonedas = 166.386f;
-        v.MonedaDual = false;
-        v.ModoBActivo = false;
-        olvida_contrasenas_empresas();
-    }
-
-    // A header of `tipo` with its kept total (none when `total` is null) in file `fichero`.
-    static void cabecera(const QString& fichero, const QString& tipo, int numero, const QDate& fecha, int moneda,
-                         const QVariant& total, QVariantMap otros = {})
-    {
-        otros.insert(QStringLiteral("Numero"), numero);
-        otros.insert(QStringLiteral("Fecha"), fecha);
-        otros.insert(QStringLiteral("Moneda"), moneda);
-        if (!total.isNull())
-            otros.insert(QStringLiteral("Total Documento"), total);
-        inserta_filas(ruta_prueba(fichero), QStringLiteral("Cabecera ") + tipo, {otros});
-    }
-    static void linea(const QString& fichero, const QString& tipo, int numero, int n, const QString& articulo,
-                      double cantidad, double precio, double descuento = 0, double iva = 0)
-    {
-        inserta_filas(ruta_prueba(fichero), QStringLiteral("Lineas ") + tipo,
-                      {{{QStringLiteral("Numero"), numero},
-                        {QStringLiteral("Linea"), n},
-                        {QStringLiteral("Articulo"), articulo},
-                        {QStringLiteral("Cantidad"), cantidad},
-                        {QStringLiteral("Precio"), precio},
-                        {QStringLiteral("Descuento"), descuento},
-                        {QStringLiteral("IVA"), iva}}});
-    }
-    static void plazo(const QString& fichero, const QString& tabla, const QString& numero, int n, const QString& parte,
-                      int codigo, const QDate& vence, double importe, int moneda, const QString& estado)
-    {
-        inserta_filas(ruta_prueba(fichero), tabla,
-                      {{{numero, n},
-                        {QStringLiteral("Vencimiento"), vence},
-                        {parte, codigo},
-                        {QStringLiteral("Importe"), importe},
-                        {QStringLiteral("Moneda"), moneda},
-                        {QStringLiteral("Estado"), estado}}});
+        prueba::opciones_estadisticas();
     }
 
     // Customer 7 in both files: in 01 a ticket of 10,00 handed 20,00, an invoice of 1.664 pts. on
@@ -99,18 +59,18 @@ protected:
         otra.contrasena = contrasena;
         prueba::crea_empresa_prueba(QStringLiteral("02.MDB"), otra);
         const QVariantMap cli{{QStringLiteral("Cliente"), 7}};
-        cabecera(QStringLiteral("01.MDB"), Tickets, 1, QDate(2025, 3, 1), 2, 10.0,
+        cabecera_documento(QStringLiteral("01.MDB"), Tickets, 1, QDate(2025, 3, 1), 2, 10.0,
                  {{QStringLiteral("Cliente"), 7}, {QStringLiteral("Entrega"), 20.0}});
-        cabecera(QStringLiteral("01.MDB"), Tickets, 2, QDate(2025, 3, 2), 2, 8.0,
+        cabecera_documento(QStringLiteral("01.MDB"), Tickets, 2, QDate(2025, 3, 2), 2, 8.0,
                  {{QStringLiteral("Cliente"), 7}, {QStringLiteral("Entrega"), 5.0}});
-        cabecera(QStringLiteral("01.MDB"), TipoFacturasVenta, 1, QDate(2025, 3, 15), 1, 1664.0, cli);
-        cabecera(QStringLiteral("01.MDB"), TipoFacturasVenta, 2, QDate(2025, 2, 1), 2, 25.5, cli);
-        cabecera(QStringLiteral("01.MDB"), TipoFacturasVenta, 3, QDate(2025, 2, 1), 2, 99.0, {{QStringLiteral("Cliente"), 8}});
-        plazo(QStringLiteral("01.MDB"), QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 1,
+        cabecera_documento(QStringLiteral("01.MDB"), TipoFacturasVenta, 1, QDate(2025, 3, 15), 1, 1664.0, cli);
+        cabecera_documento(QStringLiteral("01.MDB"), TipoFacturasVenta, 2, QDate(2025, 2, 1), 2, 25.5, cli);
+        cabecera_documento(QStringLiteral("01.MDB"), TipoFacturasVenta, 3, QDate(2025, 2, 1), 2, 99.0, {{QStringLiteral("Cliente"), 8}});
+        plazo_tesoreria(QStringLiteral("01.MDB"), QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 1,
               QStringLiteral("Cliente"), 7, QDate(2025, 4, 1), 1664, 1, QStringLiteral("Pagado"));
-        plazo(QStringLiteral("01.MDB"), QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 2,
+        plazo_tesoreria(QStringLiteral("01.MDB"), QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 2,
               QStringLiteral("Cliente"), 7, QDate(2025, 4, 1), 25.5, 2, QStringLiteral("Pendiente"));
-        cabecera(QStringLiteral("02.MDB"), TipoFacturasVenta, 1, QDate(2025, 3, 20), 2, 30.0, cli);
+        cabecera_documento(QStringLiteral("02.MDB"), TipoFacturasVenta, 1, QDate(2025, 3, 20), 2, 30.0, cli);
     }
 
     struct LineaPrueba {
@@ -124,10 +84,10 @@ protected:
     static void documento(const QString& tipo, int numero, const QDate& fecha, int moneda, double total,
                           const QList<LineaPrueba>& lineas, const QVariantMap& otros = {})
     {
-        cabecera(QStringLiteral("01.MDB"), tipo, numero, fecha, moneda, total, otros);
+        cabecera_documento(QStringLiteral("01.MDB"), tipo, numero, fecha, moneda, total, otros);
         int n = 0;
         for (const LineaPrueba& l : lineas)
-            linea(QStringLiteral("01.MDB"), tipo, numero, ++n, QString::fromLatin1(l.articulo), l.cantidad, l.precio,
+            linea_documento(QStringLiteral("01.MDB"), tipo, numero, ++n, QString::fromLatin1(l.articulo), l.cantidad, l.precio,
                   l.descuento, l.iva);
     }
 
@@ -182,8 +142,8 @@ TEST_F(Estadisticas, CustomerFiguresConvertCurrenciesCollectTicketsUpToTheirTota
 TEST_F(Estadisticas, SerieBRowsExistOnlyInSerieBAndEnterTheBalance)
 {
     dos_empresas();
-    cabecera(QStringLiteral("01.MDB"), TipoNotasVenta, 1, QDate(2025, 3, 3), 2, 4.0, {{QStringLiteral("Cliente"), 7}});
-    plazo(QStringLiteral("01.MDB"), QStringLiteral("Cobros de Notas de Venta"), QStringLiteral("Numero Cobro"), 1,
+    cabecera_documento(QStringLiteral("01.MDB"), TipoNotasVenta, 1, QDate(2025, 3, 3), 2, 4.0, {{QStringLiteral("Cliente"), 7}});
+    plazo_tesoreria(QStringLiteral("01.MDB"), QStringLiteral("Cobros de Notas de Venta"), QStringLiteral("Numero Cobro"), 1,
           QStringLiteral("Cliente"), 7, QDate(2025, 3, 3), 1.5, 2, QStringLiteral("Pagado"));
     EXPECT_EQ(filas(QStringLiteral("frmClientes"), 7).size(), 12);
     vp().ModoBActivo = true;
@@ -251,12 +211,12 @@ TEST_F(Estadisticas, AFailingQueryStopsTheFillAndKeepsWhatWasReadBeforeIt)
 
 TEST_F(Estadisticas, AHeaderThatKeepsNoTotalIsTotalledByTheEngine)
 {
-    cabecera(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, QDate(2025, 1, 10), 2, QVariant(),
+    cabecera_documento(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, QDate(2025, 1, 10), 2, QVariant(),
              {{QStringLiteral("Proveedor"), 3}});
-    linea(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, 1, QStringLiteral("A"), 2, 10, 0, 21);
-    plazo(QStringLiteral("01.MDB"), QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), 1,
+    linea_documento(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, 1, QStringLiteral("A"), 2, 10, 0, 21);
+    plazo_tesoreria(QStringLiteral("01.MDB"), QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), 1,
           QStringLiteral("Proveedor"), 3, QDate(2025, 2, 1), 5, 2, QStringLiteral("Pagado"));
-    plazo(QStringLiteral("01.MDB"), QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), 2,
+    plazo_tesoreria(QStringLiteral("01.MDB"), QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), 2,
           QStringLiteral("Proveedor"), 3, QDate(2025, 2, 1), 9, 2, QStringLiteral("Pendiente"));
     EXPECT_EQ(filas(QStringLiteral("frmProveedores"), 3),
               QStringList({"Saldo Actual=19,20", "Nº Total Facturas=1", "Importe Total Facturas=24,20", "Nº Total Pagos=1",
@@ -292,8 +252,8 @@ TEST_F(Estadisticas, ArticleLinesAddNetAmountsWithoutTaxConvertedByTheirHeaderAn
 TEST_F(Estadisticas, CompanyFiguresCoverEveryDocumentAndTreasuryTableWithTwoBalances)
 {
     dos_empresas();
-    cabecera(QStringLiteral("01.MDB"), TipoPresupuestosVenta, 1, QDate(2025, 1, 1), 2, 50.0);
-    cabecera(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, QDate(2025, 1, 1), 2, 12.0);
+    cabecera_documento(QStringLiteral("01.MDB"), TipoPresupuestosVenta, 1, QDate(2025, 1, 1), 2, 50.0);
+    cabecera_documento(QStringLiteral("01.MDB"), TipoFacturasCompra, 1, QDate(2025, 1, 1), 2, 12.0);
     inserta_filas(ruta_prueba(QStringLiteral("01.MDB")), QStringLiteral("Ingresos"),
                   {{{QStringLiteral("Numero Ingreso"), 1}, {QStringLiteral("Fecha"), QDate(2025, 1, 1)},
                     {QStringLiteral("Importe"), 3.0}, {QStringLiteral("Moneda"), 2}}});
@@ -340,12 +300,12 @@ TEST_F(Estadisticas, CommissionsAreWorkedOutFromEachDocumentInItsOwnFile)
     prueba::crea_empresa_prueba(QStringLiteral("02.MDB"));
     const auto factura = [](const QString& fichero, int numero, const QDate& fecha, int moneda, const char* aplicar,
                             double precio, int representante = 4) {
-        cabecera(fichero, TipoFacturasVenta, numero, fecha, moneda, QVariant(),
+        cabecera_documento(fichero, TipoFacturasVenta, numero, fecha, moneda, QVariant(),
                  {{QStringLiteral("Representante"), representante},
                   {QStringLiteral("Comision"), 10},
                   {QStringLiteral("Aplicar Comision"), QString::fromLatin1(aplicar)}});
-        linea(fichero, TipoFacturasVenta, numero, 1, QStringLiteral("A"), 1, precio, 0, 21);
-        linea(fichero, TipoFacturasVenta, numero, 2, QStringLiteral("B"), 1, precio, 0, 0);  // tax-free
+        linea_documento(fichero, TipoFacturasVenta, numero, 1, QStringLiteral("A"), 1, precio, 0, 21);
+        linea_documento(fichero, TipoFacturasVenta, numero, 2, QStringLiteral("B"), 1, precio, 0, 0);  // tax-free
     };
     // 10 % of a base of 100,00 (the tax-free line is outside it): 10,00.
     factura(QStringLiteral("01.MDB"), 1, QDate(2025, 2, 3), 2, "Base Imponible", 100);
@@ -386,18 +346,18 @@ TEST_F(Estadisticas, AFamilyCountsTheLinesOfItsArticlesAndATillWhatWasBookedOnIt
                   {{{QStringLiteral("Referencia"), "A"}, {QStringLiteral("Familia"), 4}},
                    {{QStringLiteral("Referencia"), "B"}, {QStringLiteral("Familia"), 4}},
                    {{QStringLiteral("Referencia"), "C"}, {QStringLiteral("Familia"), 5}}});
-    cabecera(QStringLiteral("01.MDB"), Tickets, 1, QDate(2025, 5, 2), 2, 23.2,
+    cabecera_documento(QStringLiteral("01.MDB"), Tickets, 1, QDate(2025, 5, 2), 2, 23.2,
              {{QStringLiteral("Caja"), 2}, {QStringLiteral("Entrega"), 50.0}});
-    linea(QStringLiteral("01.MDB"), Tickets, 1, 1, QStringLiteral("A"), 2, 11.6, 0, 16);
-    linea(QStringLiteral("01.MDB"), Tickets, 1, 2, QStringLiteral("C"), 1, 11.6, 0, 16);
+    linea_documento(QStringLiteral("01.MDB"), Tickets, 1, 1, QStringLiteral("A"), 2, 11.6, 0, 16);
+    linea_documento(QStringLiteral("01.MDB"), Tickets, 1, 2, QStringLiteral("C"), 1, 11.6, 0, 16);
     documento(TipoFacturasCompra, 1, QDate(2025, 3, 1), 2, 12.0, {{"B", 3, 4}});
     EXPECT_EQ(filas(QStringLiteral("frmFamilias"), 4),
               QStringList({"Saldo Actual=8,00", "Stock Vendido=2,00", "Importe Vendido=20,00", "Stock Comprado=3,00",
                            "Importe Comprado=12,00", "Fecha Ultima Venta=02-05-2025", "Fecha Ultima Compra=01-03-2025"}));
 
-    plazo(QStringLiteral("01.MDB"), QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 1,
+    plazo_tesoreria(QStringLiteral("01.MDB"), QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), 1,
           QStringLiteral("Caja"), 2, QDate(2025, 4, 1), 6, 2, QStringLiteral("Pagado"));
-    plazo(QStringLiteral("01.MDB"), QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), 1,
+    plazo_tesoreria(QStringLiteral("01.MDB"), QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), 1,
           QStringLiteral("Caja"), 2, QDate(2025, 4, 1), 2.5, 2, QStringLiteral("Pagado"));
     // The ticket collected its total (23,20), not the 50,00 handed over; it takes no part in the
     // balance, which is the treasury's.
@@ -432,16 +392,16 @@ protected:
     static void venta_agente(const QString& fichero, const QString& tipo, int numero, const QDate& fecha, int moneda,
                              double comision, const char* aplicar, double precio, double iva, double total, int agente = 4)
     {
-        cabecera(fichero, tipo, numero, fecha, moneda, total,
+        cabecera_documento(fichero, tipo, numero, fecha, moneda, total,
                  {{QStringLiteral("Representante"), agente},
                   {QStringLiteral("Comision"), comision},
                   {QStringLiteral("Aplicar Comision"), QString::fromLatin1(aplicar)}});
-        linea(fichero, tipo, numero, 1, QStringLiteral("A"), 1, precio, 0, iva);
+        linea_documento(fichero, tipo, numero, 1, QStringLiteral("A"), 1, precio, 0, iva);
     }
     static void pago_agente(const QString& fichero, int numero, const QDate& vence, double importe, int moneda,
                             const char* estado)
     {
-        plazo(fichero, QStringLiteral("Pagos a Representantes"), QStringLiteral("Numero Pago"), numero,
+        plazo_tesoreria(fichero, QStringLiteral("Pagos a Representantes"), QStringLiteral("Numero Pago"), numero,
               QStringLiteral("Representante"), 4, vence, importe, moneda, QString::fromLatin1(estado));
     }
 };
@@ -520,8 +480,8 @@ TEST_F(EstadisticasCasos, AnAgentEarnsEachDocumentsCommissionLessThePaidPayments
 TEST_F(EstadisticasCasos, AZoneCountsTheDocumentsOfItsCustomersInEachFile)
 {
     dos_empresas();
-    cabecera(QStringLiteral("01.MDB"), TipoNotasVenta, 1, QDate(2025, 3, 3), 2, 4.0, {{QStringLiteral("Cliente"), 7}});
-    plazo(QStringLiteral("01.MDB"), QStringLiteral("Cobros de Notas de Venta"), QStringLiteral("Numero Cobro"), 1,
+    cabecera_documento(QStringLiteral("01.MDB"), TipoNotasVenta, 1, QDate(2025, 3, 3), 2, 4.0, {{QStringLiteral("Cliente"), 7}});
+    plazo_tesoreria(QStringLiteral("01.MDB"), QStringLiteral("Cobros de Notas de Venta"), QStringLiteral("Numero Cobro"), 1,
           QStringLiteral("Cliente"), 7, QDate(2025, 3, 3), 1.5, 2, QStringLiteral("Pagado"));
     // Customer 7 is of zone 3 in 01 and of zone 4 in 02; customer 8 of zone 4.
     inserta_filas(ruta_prueba(QStringLiteral("01.MDB")), QStringLiteral("Clientes"),
@@ -592,15 +552,15 @@ TEST_F(EstadisticasCasos, AShopAssistantCountsTheTicketsServedAndThePaidPayments
 {
     prueba::crea_empresa_prueba(QStringLiteral("02.MDB"));
     const QVariantMap de2{{QStringLiteral("Dependiente"), 2}};
-    cabecera(QStringLiteral("01.MDB"), Tickets, 1, QDate(2025, 3, 1), 2, 10.0, de2);
-    cabecera(QStringLiteral("01.MDB"), Tickets, 2, QDate(2025, 3, 20), 1, 1664.0, de2);
-    cabecera(QStringLiteral("01.MDB"), Tickets, 3, QDate(2025, 3, 2), 2, 40.0, {{QStringLiteral("Dependiente"), 3}});
-    cabecera(QStringLiteral("02.MDB"), Tickets, 1, QDate(2025, 3, 5), 2, 7.0, de2);
+    cabecera_documento(QStringLiteral("01.MDB"), Tickets, 1, QDate(2025, 3, 1), 2, 10.0, de2);
+    cabecera_documento(QStringLiteral("01.MDB"), Tickets, 2, QDate(2025, 3, 20), 1, 1664.0, de2);
+    cabecera_documento(QStringLiteral("01.MDB"), Tickets, 3, QDate(2025, 3, 2), 2, 40.0, {{QStringLiteral("Dependiente"), 3}});
+    cabecera_documento(QStringLiteral("02.MDB"), Tickets, 1, QDate(2025, 3, 5), 2, 7.0, de2);
     const QString pagos = QStringLiteral("Pagos a Dependientes"), numero = QStringLiteral("Numero Pago"),
                   dependiente = QStringLiteral("Dependiente");
-    plazo(QStringLiteral("01.MDB"), pagos, numero, 1, dependiente, 2, QDate(2025, 3, 31), 5, 2, QStringLiteral("Pagado"));
-    plazo(QStringLiteral("01.MDB"), pagos, numero, 2, dependiente, 2, QDate(2025, 3, 31), 3, 2, QStringLiteral("Pendiente"));
-    plazo(QStringLiteral("01.MDB"), pagos, numero, 3, dependiente, 2, QDate(2025, 4, 30), 832, 1, QStringLiteral("Pagado"));
+    plazo_tesoreria(QStringLiteral("01.MDB"), pagos, numero, 1, dependiente, 2, QDate(2025, 3, 31), 5, 2, QStringLiteral("Pagado"));
+    plazo_tesoreria(QStringLiteral("01.MDB"), pagos, numero, 2, dependiente, 2, QDate(2025, 3, 31), 3, 2, QStringLiteral("Pendiente"));
+    plazo_tesoreria(QStringLiteral("01.MDB"), pagos, numero, 3, dependiente, 2, QDate(2025, 4, 30), 832, 1, QStringLiteral("Pagado"));
     comprueba({
         {"assistant 2", "frmDependientes", 2, false, false, {},
          {"Nº Total Tickets=2", "Importe Total Tickets=20,00", "Nº Total Pagos=2", "Importe Total Pagos=10,00"}},

@@ -44,15 +44,8 @@ protected:
     {
         PestanasPrueba::SetUp();
         registra_ventana_empresas(principal.get());
-        registra_pestanas_estadisticas();
-        euros_y_pesetas();
-        vp().MonedaDual = false;
-        vp().ModoBActivo = false;
-        olvida_accesos();
-        olvida_contrasenas_empresas();
+        prepara_pestanas();
         inserta(TablaDatosEmpresa, {{QStringLiteral("Codigo"), 1}, {QStringLiteral("Nombre"), QStringLiteral("Tienda Uno")}});
-        inserta_parte(QStringLiteral("Clientes"), 7, QStringLiteral("Bar Central"));
-        inserta_parte(QStringLiteral("Clientes"), 8, QStringLiteral("Zapatería Ana"));
         // Two months ago an invoice of 100,00; last month one of 1.664 pts. (10,00 €) and a
         // ticket; this month nothing.
         factura(1, mes_atras(2).addDays(4), 100, 2);
@@ -82,15 +75,12 @@ protected:
             procesa();
             QMdiSubWindow* s = principal->area()->activeSubWindow();
             v_ = s ? qobject_cast<FicheroMaestro*>(s->widget()) : nullptr;
-        } else {
-            v_ = abre(ventana, {{QStringLiteral("CodigoBusqueda"), codigo}});
-            procesa();
+            return muestra_pestana<PestanaAcumulados>(v_);
         }
-        EXPECT_NE(v_, nullptr);
-        return muestra_pestana<PestanaAcumulados>(v_);
+        return abre_pestana<PestanaAcumulados>(ventana, {{QStringLiteral("CodigoBusqueda"), codigo}}, v_);
     }
 
-    static QStringList filas(const PestanaAcumulados* p) { return prueba::filas_lista(p); }
+    static QStringList filas(const PestanaAcumulados* p) { return filas_lista(p->lista(), QLatin1Char('=')); }
     // The values the chart's own series holds, whatever its type.
     static QList<double> valores_grafico(const GraficoAcumulados* g)
     {

@@ -4,6 +4,7 @@
 // the fill with the rows' captions alone; the company window's tab; every window's tab on its
 // page.
 #include "stats/pestana_acumulados.h"
+#include "stats/pestana_documentos.h"
 #include "stats/pestana_estadisticas.h"
 #include "stats/pestanas_estadisticas.h"
 
@@ -47,38 +48,19 @@ protected:
     {
         PestanasPrueba::SetUp();
         registra_ventana_empresas(principal.get());
-        registra_pestanas_estadisticas();
-        euros_y_pesetas();
-        vp().MonedaDual = false;
-        vp().ModoBActivo = false;
-        olvida_accesos();
-        olvida_contrasenas_empresas();
-        inserta_parte(QStringLiteral("Clientes"), 7, QStringLiteral("Bar Central"));
-        inserta_parte(QStringLiteral("Clientes"), 8, QStringLiteral("Zapatería Ana"));
+        prepara_pestanas();
         ticket(1, 7, 10.0, 20.0);
         ticket(2, 7, 8.0, 5.0);
-    }
-
-    static void ticket(int numero, int cliente, double total, double entrega)
-    {
-        inserta(QStringLiteral("Cabecera ") + QString::fromLatin1(TipoTickets),
-                {{QStringLiteral("Numero"), numero},
-                 {QStringLiteral("Fecha"), QDate(2025, 3, numero)},
-                 {QStringLiteral("Moneda"), 2},
-                 {QStringLiteral("Cliente"), cliente},
-                 {QStringLiteral("Total Documento"), total},
-                 {QStringLiteral("Entrega"), entrega}});
     }
 
     // The customer window on customer 7, its statistics tab shown.
     PestanaEstadisticas* abre_tab()
     {
-        v_ = clientes({{QStringLiteral("CodigoBusqueda"), QStringLiteral("7")}});
-        procesa();
-        return muestra_pestana<PestanaEstadisticas>(v_);
+        return abre_pestana<PestanaEstadisticas>(QStringLiteral("frmClientes"),
+                                                 {{QStringLiteral("CodigoBusqueda"), QStringLiteral("7")}}, v_);
     }
 
-    static QStringList filas(const PestanaEstadisticas* p) { return prueba::filas_lista(p); }
+    static QStringList filas(const PestanaEstadisticas* p) { return filas_lista(p->lista(), QLatin1Char('=')); }
 
     // The masked password prompt answers `texto`.
     void contrasena(const QString& texto)
@@ -92,16 +74,6 @@ protected:
             p->btnAceptar()->click();
             return int(QDialog::Accepted);
         });
-    }
-
-    // Company 2 "Otra" beside the open one; its path.
-    static QString otra_empresa(const QString& contrasena = {})
-    {
-        prueba::EmpresaPrueba otra;
-        otra.codigo = 2;
-        otra.nombre = QStringLiteral("Otra");
-        otra.contrasena = contrasena;
-        return prueba::crea_empresa_prueba(QStringLiteral("02.MDB"), otra);
     }
 
     FicheroMaestro* v_ = nullptr;
@@ -262,7 +234,7 @@ TEST_F(PestanaCliente, EveryWindowWithStatisticsGetsItsTabOnItsOwnPage)
         EXPECT_TRUE(v->tabFichero()->isTabEnabled(c.pagina)) << c.ventana;
         EXPECT_EQ(p->descripcion().ventana, QString::fromLatin1(c.ventana));
     }
-    // The agent window: statistics on page 1, accumulations on page 2, and neither on the
+    // The agent window: statistics on page 1, accumulations on page 2, the documents tab on the
     // documents page.
     FicheroMaestro* r = abre(QStringLiteral("frmRepresentantes"));
     ASSERT_NE(r, nullptr);
@@ -271,7 +243,9 @@ TEST_F(PestanaCliente, EveryWindowWithStatisticsGetsItsTabOnItsOwnPage)
     EXPECT_EQ(r->tabFichero()->indexOf(a->parentWidget()), 2);
     EXPECT_TRUE(r->tabFichero()->isTabEnabled(2));
     EXPECT_EQ(r->tabFichero()->tabText(3), "&Documentos");
-    EXPECT_EQ(r->tabFichero()->widget(3)->findChild<MarcoEstadisticas*>(), nullptr);
+    auto* d = r->tabFichero()->widget(3)->findChild<MarcoEstadisticas*>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d, static_cast<MarcoEstadisticas*>(r->findChild<PestanaDocumentos*>()));
 }
 
 TEST_F(PestanaCliente, F9PrintsOnlyTheSelectedRows)

@@ -81,7 +81,7 @@ protected:
         return muestra_pestana<T>(v_);
     }
 
-    static QStringList filas(const MarcoEstadisticas* p) { return prueba::filas_lista(p); }
+    static QStringList filas(const MarcoEstadisticas* p) { return filas_lista(p->lista(), QLatin1Char('=')); }
 
     FicheroMaestro* v_ = nullptr;
 };

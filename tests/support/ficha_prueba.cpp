@@ -4,6 +4,7 @@
 #include "masters/registro_maestros.h"
 #include "shell/buscar.h"
 #include "shell/ventana_principal.h"
+#include "shell/vista_listado.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,6 +62,14 @@ void FichaPrueba::procesa()
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+QStringList FichaPrueba::filas_lista(const VistaListado* lista, QChar separador)
+{
+    QStringList r;
+    for (int i = 0; i < lista->filas(); ++i)
+        r << lista->celdas(i).join(separador);
+    return r;
 }
 
 void FichaPrueba::reactiva(QWidget* v)

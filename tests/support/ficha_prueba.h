@@ -11,12 +11,19 @@
 #include "support/globales.h"
 
 #include <QString>
+#include <QStringList>
+#include <QTabWidget>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QLineEdit;
+
+namespace tpv {
+class VistaListado;
+}
 
 namespace tpv::prueba {
 
@@ -35,6 +42,31 @@ protected:
     static void procesa();
     // Makes another child window active and then this one again.
     void reactiva(QWidget* v);
+    // The page of the window's tab of class `P` (an analysis tab) shown and the tab's list
+    // focused; nullptr, with a failure, when the window is missing or has no such tab.
+    template <class P>
+    static P* muestra_pestana(FicheroMaestro* v)
+    {
+        EXPECT_NE(v, nullptr);
+        P* p = v ? v->findChild<P*>() : nullptr;
+        EXPECT_NE(p, nullptr) << (v ? v->objectName().toStdString() : std::string());
+        if (!p)
+            return nullptr;
+        v->tabFichero()->setCurrentWidget(p->parentWidget());
+        procesa();
+        p->lista()->setFocus();
+        return p;
+    }
+    // The window `ventana` opened (into `v`) on its members, its tab of class `P` shown.
+    template <class P>
+    P* abre_pestana(const QString& ventana, const Miembros& miembros, FicheroMaestro*& v)
+    {
+        v = abre(ventana, miembros);
+        procesa();
+        return muestra_pestana<P>(v);
+    }
+    // Every row of a list in the order shown, its cells joined by `separador`.
+    static QStringList filas_lista(const VistaListado* lista, QChar separador);
 
     // ---- keyboard
     static QLineEdit* linea(FicheroMaestro* v, int indice);
