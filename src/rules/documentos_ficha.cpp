@@ -135,13 +135,15 @@ DescripcionDocumentos dependientes()
                        {clase(documentos(Tickets, c), 1), clase(tesoreria(QStringLiteral("Pagos a Dependientes"), c), -1)});
 }
 
-// What was booked on a till: its tickets by what they collected, and its treasury rows.
+// What was booked on a till: its tickets by what they collected, and its treasury rows. The
+// balance is the till statistics' "Saldo Actual", the treasury movements alone: the tickets are
+// listed and summed under their own kind, and count nothing under "[Todos]".
 DescripcionDocumentos cajas()
 {
     const QString c = QStringLiteral("Caja");
     const auto t = [&c](const char* tabla) { return tesoreria(QString::fromUtf8(tabla), c); };
     return descripcion("frmCajas", "Documentos de la caja : ", cabeza("Fecha/Vencimiento", 1600) << importe("Importe"),
-                       {clase(documentos(Tickets, c, MedidaFuente::TotalCobrado), 1), clase(t("Recibos de Clientes"), 1),
+                       {clase(documentos(Tickets, c, MedidaFuente::TotalCobrado), 0), clase(t("Recibos de Clientes"), 1),
                         clase(t("Ingresos"), 1), clase(t("Pagos a Proveedores"), -1),
                         clase(t("Pagos a Representantes"), -1), clase(t("Pagos a Dependientes"), -1),
                         clase(t("Gastos"), -1), clase(t("Cobros de Notas de Venta"), 1, true),

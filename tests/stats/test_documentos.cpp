@@ -326,14 +326,17 @@ TEST_F(Documentos, EachWindowListsItsRowsNewestFirstAndCountsThemByItsBalanceRul
          {"Tickets de Venta|2|02-03-2025|8,00", "Tickets de Venta|1|01-03-2025|10,00",
           "Pagos a Dependientes|2|09-03-2025|2,00", "Pagos a Dependientes|1|09-03-2025|4,00"},
          "14,00"},
-        // A till's tickets add what they collected, never more than their total; receipts and
-        // income add; payments (the pending one aside) and expenses subtract.
+        // A till's tickets show what they collected, never more than their total, and count
+        // nothing in the balance (the till statistics' "Saldo Actual" is the treasury alone);
+        // receipts and income add; payments (the pending one aside) and expenses subtract.
         {"frmCajas", "2", "[Todos]",
          {"Tickets de Venta|2|02-03-2025|5,00", "Tickets de Venta|1|01-03-2025|10,00",
           "Recibos de Clientes|1|01-04-2025|10,00", "Ingresos|1|04-03-2025|3,00",
           "Pagos a Proveedores|2|01-02-2025|9,00", "Pagos a Proveedores|1|01-02-2025|5,00",
           "Pagos a Representantes|1|01-03-2025|15,00", "Gastos|1|04-03-2025|5,00"},
-         "3,00"},
+         "-12,00"},
+        {"frmCajas", "2", "Tickets de Venta",
+         {"Tickets de Venta|2|02-03-2025|5,00", "Tickets de Venta|1|01-03-2025|10,00"}, "15,00"},
         // An article's lines: sold adds and bought subtracts, a quote counts nothing; a ticket's
         // price without tax, a peseta note's converted; a party the file lacks is told.
         {"frmArticulos", "A", "[Todos]",
@@ -357,6 +360,10 @@ TEST_F(Documentos, EachWindowListsItsRowsNewestFirstAndCountsThemByItsBalanceRul
                      saldo_estadisticas(QStringLiteral("frmClientes"), 7));
     EXPECT_DOUBLE_EQ(lista(QStringLiteral("frmProveedores"), QStringLiteral("3")).tabla->total(),
                      saldo_estadisticas(QStringLiteral("frmProveedores"), 3));
+    EXPECT_DOUBLE_EQ(lista(QStringLiteral("frmCajas"), QStringLiteral("2")).tabla->total(),
+                     saldo_estadisticas(QStringLiteral("frmCajas"), 2));
+    EXPECT_DOUBLE_EQ(lista(QStringLiteral("frmRepresentantes"), QStringLiteral("4")).tabla->total(),
+                     saldo_estadisticas(QStringLiteral("frmRepresentantes"), 4));
 }
 
 TEST_F(Documentos, SelectingEveryRowGivesTheFigureOfAllRowsAndEachRowCountsByItsKind)
