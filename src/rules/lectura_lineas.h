@@ -1,8 +1,8 @@
 #pragma once
 // What the line reports (sizes and colours, sales and purchases) share as they read each kind's
 // lines as the file keeps them and put them in article order in memory: ordering a million lines
-// by their code under the program's collation costs far more than reading the articles once,
-// sorting them here and sorting the lines by an integer.
+// by their code under the program's collation costs far more than reading the articles once in
+// the order of their code index and sorting the lines by an integer.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -15,7 +15,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 namespace tpv {
@@ -66,6 +65,13 @@ struct EnHueco<std::string> {
 template <typename Clave>
 class TablaPlana {
 public:
+    // Room for `n` keys without growing.
+    void reserva(size_t n)
+    {
+        while ((n + 1) * 4 > huecos_.size() * 3)
+            crece();
+    }
+
     // The place of `clave`; one not seen yet gets `hacer()`.
     template <typename Buscada, typename Hacer>
     std::int32_t busca(const Buscada& clave, Hacer hacer)
@@ -133,6 +139,26 @@ private:
 // a wider one reads the lines in the order they are kept, which costs no seek per line.
 inline constexpr int ArticulosPorIndice = 1000;
 
+// Each article's "<code> - <description>", made when it is asked for from the code and the
+// description as the file keeps them: a report over every article would otherwise make a hundred
+// thousand texts where a screen shows a few dozen.
+class TextosArticulos {
+public:
+    QString operator[](size_t i) const;
+    size_t size() const { return descripciones_.size(); }
+
+private:
+    friend class ArticulosRango;
+    struct Trozo {
+        std::uint32_t inicio = 0, largo = 0;
+    };
+    std::string_view codigo(size_t i) const { return {codigos_.data() + inicio_[i], inicio_[i + 1] - inicio_[i]}; }
+
+    std::string codigos_, textos_;           // every code in order; the descriptions as read
+    std::vector<std::uint32_t> inicio_{0};  // where each code begins in `codigos_`, and the end
+    std::vector<Trozo> descripciones_;      // each article's description in `textos_`
+};
+
 // The articles of a range in code order (`compara_texto`), and the place of each among them by
 // the code the lines keep: the code as stored, or any code that compares equal to it ("a1" for
 // "A1"), as a join under the collation would match it.
@@ -142,22 +168,24 @@ public:
     ArticulosRango(const QSqlDatabase& db, const QString& donde, const QVariantList& valores);
 
     int cuantos() const { return int(textos_.size()); }
-    // "<code> - <description>" of the article at place `i`.
-    const QString& texto(int i) const { return textos_[size_t(i)]; }
 
     // Each article's "code - description", in code order, once the reading is over.
-    std::vector<QString> suelta() { return std::move(textos_); }
+    TextosArticulos suelta() { return std::move(textos_); }
 
     // The place of the article whose code the line keeps; -1 for none of the range.
-    int busca(std::string_view codigo);
+    int busca(std::string_view codigo)
+    {
+        return lugares_.busca(codigo, [&] { return igual_a(codigo); });
+    }
 
 private:
-    std::vector<QString> textos_;
+    // The place of the first article whose code compares equal to `codigo`; -1 for none.
+    int igual_a(std::string_view codigo) const;
+
+    TextosArticulos textos_;
     // Every code met, the range's own first (their place is the article's), then those of the
     // lines that matched one of them or none (-1).
     TablaPlana<std::string> lugares_;
-    std::vector<std::string> referencias_;  // the range's codes, in code order
-    std::unordered_map<std::u32string, int> plegados_;
 };
 
 // Progress over each kind's lines read in the order they are kept, each kind weighed by its size

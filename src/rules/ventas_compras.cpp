@@ -358,7 +358,7 @@ double beneficio(const Linea& l, int m)
 class FilasVentas : public OrigenFilas {
 public:
     FilasVentas(bool venta, int principal, std::vector<Linea> lineas, std::vector<Subtotal> subtotales, std::vector<std::int32_t> orden,
-                std::vector<Documento> documentos, std::vector<QString> textos, std::vector<QString> articulos, QStringList tipos)
+                std::vector<Documento> documentos, std::vector<QString> textos, TextosArticulos articulos, QStringList tipos)
         : venta_(venta), principal_(principal), lineas_(std::move(lineas)), subtotales_(std::move(subtotales)), orden_(std::move(orden)),
           documentos_(std::move(documentos)), textos_(std::move(textos)), articulos_(std::move(articulos)), tipos_(std::move(tipos))
     {
@@ -421,7 +421,8 @@ private:
     std::vector<Subtotal> subtotales_;
     std::vector<std::int32_t> orden_;  // row -> a line, or a subtotal k as -1 - k
     std::vector<Documento> documentos_;
-    std::vector<QString> textos_, articulos_;
+    std::vector<QString> textos_;
+    TextosArticulos articulos_;
     QStringList tipos_;
 };
 

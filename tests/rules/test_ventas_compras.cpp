@@ -252,6 +252,21 @@ TEST_F(VentasCompras, ALineKeepingTheCodeInOtherCaseIsListedUnderItsArticleAndPr
     EXPECT_TRUE(std::any_of(oido.begin(), oido.end(), [](int v) { return v > 0 && v < 100; }));
 }
 
+TEST_F(VentasCompras, EachArticleKeepsItsOwnDescriptionWhereverTheFileKeepsIt)
+{
+    // Codes and descriptions are read apart and met again by the article's row: rows far apart
+    // in the file, in an order other than the codes', and a description missing.
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET rowid = 9000000000 - rowid * 1000000 WHERE \"Referencia\" <> 'A2'"));
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET \"Descripcion\" = NULL WHERE \"Referencia\" = 'A2'"));
+    for (const PeticionVentas& p : {ventas(), con([](PeticionVentas& p) { p.articulo = {true, "A1", "B1"}; })}) {
+        const ResultadoVentas r = informe(p);
+        QStringList articulos;
+        for (int fila : r.subtotales)
+            articulos << r.filas.celda(fila, 4);
+        EXPECT_EQ(articulos, (QStringList{"A1 - Tornillo", "A2 - ", "B1 - Martillo"}));
+    }
+}
+
 TEST_F(VentasCompras, HostileBoundsAreRefusedOrComparedAsTheTextTyped)
 {
     struct Caso {
