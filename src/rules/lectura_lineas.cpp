@@ -6,7 +6,11 @@
 #include "rules/conversiones.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <utility>
+
+#include <sys/mman.h>
 
 namespace tpv {
 
@@ -32,7 +36,35 @@ QString de_utf8(std::string_view t)
     return QString::fromUtf8(t.data(), qsizetype(t.size()));
 }
 
+// Arrays from this size on are asked for in huge pages.
+constexpr size_t UmbralPaginas = size_t(4) << 20;
+
 }  // namespace
+
+namespace detalle {
+
+void* reserva_filas(size_t bytes)
+{
+    constexpr size_t pagina = AsignadorFilas<char>::Pagina;
+    if (bytes < UmbralPaginas)
+        return ::operator new(bytes);
+    const size_t entero = (bytes + pagina - 1) / pagina * pagina;
+    void* p = std::aligned_alloc(pagina, entero);
+    if (!p)
+        throw std::bad_alloc();
+    madvise(p, entero, MADV_HUGEPAGE);  // only advice: without it, ordinary pages
+    return p;
+}
+
+void libera_filas(void* p, size_t bytes)
+{
+    if (bytes < UmbralPaginas)
+        ::operator delete(p);
+    else
+        std::free(p);
+}
+
+}  // namespace detalle
 
 QString TextosArticulos::operator[](size_t i) const
 {

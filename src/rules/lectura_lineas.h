@@ -9,6 +9,7 @@
 #include <QVariantList>
 
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -18,6 +19,36 @@
 #include <vector>
 
 namespace tpv {
+
+namespace detalle {
+void* reserva_filas(size_t bytes);
+void libera_filas(void* p, size_t bytes);
+}  // namespace detalle
+
+// The allocator of the arrays of a million rows a report fills: each asked of the system in
+// whole huge pages where it lends them, as fresh memory touched for the first time page by page
+// costs more than filling it. A smaller array is allocated as any other.
+template <typename T>
+struct AsignadorFilas {
+    using value_type = T;
+    static constexpr size_t Pagina = size_t(2) << 20;
+
+    AsignadorFilas() = default;
+    template <typename U>
+    AsignadorFilas(const AsignadorFilas<U>&)
+    {
+    }
+    T* allocate(size_t n) { return static_cast<T*>(detalle::reserva_filas(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { detalle::libera_filas(p, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const AsignadorFilas<U>&) const
+    {
+        return true;
+    }
+};
+
+template <typename T>
+using VectorFilas = std::vector<T, AsignadorFilas<T>>;
 
 // How a key stands in its slot of a `TablaPlana`: a number as it is.
 template <typename Clave>
@@ -76,9 +107,25 @@ public:
     template <typename Buscada, typename Hacer>
     std::int32_t busca(const Buscada& clave, Hacer hacer)
     {
+        return busca(clave, EnHueco<Clave>::hash(clave), hacer);
+    }
+
+    // The hash of `clave` for a `busca` some steps later, its slot asked for from memory now: over
+    // a large table each look-up would otherwise wait for its slot.
+    template <typename Buscada>
+    size_t anticipa(const Buscada& clave) const
+    {
+        const size_t h = EnHueco<Clave>::hash(clave);
+        if (!huecos_.empty())
+            __builtin_prefetch(&huecos_[h & mascara_]);
+        return h;
+    }
+    // The same as `busca`, with the hash `anticipa` gave.
+    template <typename Buscada, typename Hacer>
+    std::int32_t busca(const Buscada& clave, size_t h, Hacer hacer)
+    {
         if ((usados_ + 1) * 4 > huecos_.size() * 3)
             crece();
-        const size_t h = EnHueco<Clave>::hash(clave);
         const std::uint32_t marca = std::uint32_t(h >> 32) | 1u;  // 0: a free slot
         for (size_t i = h & mascara_;; i = (i + 1) & mascara_) {
             Hueco& x = huecos_[i];
@@ -105,7 +152,7 @@ private:
 
     void crece()
     {
-        std::vector<Hueco> viejos(std::max<size_t>(64, huecos_.size() * 2));
+        VectorFilas<Hueco> viejos(std::max<size_t>(64, huecos_.size() * 2));
         viejos.swap(huecos_);
         mascara_ = huecos_.size() - 1;
         for (const Hueco& x : viejos)
@@ -129,7 +176,7 @@ private:
         }
     }
 
-    std::vector<Hueco> huecos_;
+    VectorFilas<Hueco> huecos_;
     std::vector<std::string> largos_;
     size_t usados_ = 0;
     size_t mascara_ = 0;
@@ -177,6 +224,12 @@ public:
     {
         return lugares_.busca(codigo, [&] { return igual_a(codigo); });
     }
+    // The same in two steps, the first some lines ahead of the second (see `TablaPlana::anticipa`).
+    size_t anticipa(std::string_view codigo) const { return lugares_.anticipa(codigo); }
+    int busca(std::string_view codigo, size_t clave)
+    {
+        return lugares_.busca(codigo, clave, [&] { return igual_a(codigo); });
+    }
 
 private:
     // The place of the first article whose code compares equal to `codigo`; -1 for none.
@@ -199,6 +252,13 @@ public:
     {
         if (++lineas_ % 4096 == 0)
             avanza(hecho_ + std::min(fila, tamanos_[tipo_]));
+    }
+    // The same, the rowid asked for of `fila()` only when it is told.
+    template <std::invocable Fila>
+    void linea(Fila fila)
+    {
+        if (++lineas_ % 4096 == 0)
+            avanza(hecho_ + std::min<std::int64_t>(fila(), tamanos_[tipo_]));
     }
     // The kind being read is read whole; the next one follows.
     void tipo_leido();

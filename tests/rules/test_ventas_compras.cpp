@@ -267,6 +267,20 @@ TEST_F(VentasCompras, EachArticleKeepsItsOwnDescriptionWhereverTheFileKeepsIt)
     }
 }
 
+TEST_F(VentasCompras, DocumentsNumberedFarApartAndOutOfTurnKeepTheirHeadersAndComeNewestFirst)
+{
+    documento(Tickets, 2000000000, 2, QDate(2025, 3, 20), {{"A1", 4, 12.1}});
+    documento(Tickets, 5, 1, QDate(2025, 3, 21), {{"A1", 1, 12.1}});
+    // Every article: each line finds its header among all those read.
+    const ResultadoVentas r = informe(ventas());
+    EXPECT_EQ(documentos(r).mid(0, 5), (QStringList{"Tickets de Venta 2000000000", "Tickets de Venta 11", "Tickets de Venta 10",
+                                                    "Tickets de Venta 5", "=A1"}));
+    ASSERT_GE(r.filas.cuenta(), 5);
+    EXPECT_EQ(r.filas.celdas(0).mid(1, 4), (QStringList{"2000000000", "20-03-2025", "2 - Bea", "A1 - Tornillo"}));
+    EXPECT_EQ(r.filas.celdas(3).mid(1, 4), (QStringList{"5", "21-03-2025", "1 - Ana", "A1 - Tornillo"}));
+    EXPECT_EQ(r.filas.celda(4, 7), QStringLiteral("168,00"));
+}
+
 TEST_F(VentasCompras, HostileBoundsAreRefusedOrComparedAsTheTextTyped)
 {
     struct Caso {
