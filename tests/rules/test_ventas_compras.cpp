@@ -9,6 +9,7 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "rules/conversion.h"
+#include "rules/conversiones.h"
 #include "rules/facturacion_ticket.h"
 #include "rules/textos_salida.h"
 #include "support/documento_prueba.h"
@@ -279,6 +280,41 @@ TEST_F(VentasCompras, DocumentsNumberedFarApartAndOutOfTurnKeepTheirHeadersAndCo
     EXPECT_EQ(r.filas.celdas(0).mid(1, 4), (QStringList{"2000000000", "20-03-2025", "2 - Bea", "A1 - Tornillo"}));
     EXPECT_EQ(r.filas.celdas(3).mid(1, 4), (QStringList{"5", "21-03-2025", "1 - Ana", "A1 - Tornillo"}));
     EXPECT_EQ(r.filas.celda(4, 7), QStringLiteral("168,00"));
+}
+
+TEST_F(VentasCompras, PriceAndAmountAreTheEnginesWhateverTheLineKeeps)
+{
+    // The report works a line's price and amount out itself: for every value a line may keep
+    // they must be what the engine makes of the same expression.
+    const char* casos[] = {
+        "\"Descuento\" = NULL",
+        "\"IVA\" = -100",                        // a division by zero
+        "\"Descuento\" = '5abc'",                // text in a number's field
+        "\"Precio\" = '12abc'",
+        "\"Cantidad\" = NULL",
+        "\"Cantidad\" = 0, \"Precio\" = -5",     // nothing sold at a negative price
+        "\"Cantidad\" = 1e308, \"Precio\" = 1e308",
+        "\"Cantidad\" = 3, \"Precio\" = 7.77, \"Descuento\" = 12.5, \"IVA\" = 4",
+    };
+    const QString lineas = QStringLiteral("\"Lineas Tickets de Venta\"");
+    for (const char* cambio : casos) {
+        SCOPED_TRACE(cambio);
+        ejecuta(base_datos(), QStringLiteral("UPDATE %1 SET \"Cantidad\" = 1, \"Precio\" = 116, \"IVA\" = 16, \"Descuento\" = 0 "
+                                             "WHERE \"Numero\" = 10").arg(lineas));
+        ejecuta(base_datos(), QStringLiteral("UPDATE %1 SET %2 WHERE \"Numero\" = 10").arg(lineas, QString::fromUtf8(cambio)));
+        const auto engine = [&](const char* expresion) {
+            return formatea(valor_unico(base_datos(), QStringLiteral("SELECT %1 FROM %2 WHERE \"Numero\" = 10")
+                                                          .arg(QString::fromUtf8(expresion), lineas))
+                                .toDouble(),
+                            Euros);
+        };
+        const ResultadoVentas r = informe(ventas());
+        const QStringList filas = documentos(r);
+        const int fila = int(filas.indexOf(QStringLiteral("Tickets de Venta 10")));
+        ASSERT_GE(fila, 0);
+        EXPECT_EQ(r.filas.celda(fila, 6), engine("\"Precio\" / (1 + \"IVA\" / 100.0)"));
+        EXPECT_EQ(r.filas.celda(fila, 7), engine("(\"Cantidad\" * \"Precio\" * (1 - \"Descuento\" / 100.0)) / (1 + \"IVA\" / 100.0)"));
+    }
 }
 
 TEST_F(VentasCompras, HostileBoundsAreRefusedOrComparedAsTheTextTyped)
