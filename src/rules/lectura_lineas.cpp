@@ -6,64 +6,144 @@
 #include "rules/conversiones.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <utility>
+
+#include <sys/mman.h>
 
 namespace tpv {
 
 namespace {
 
-// The text's sort weights: two codes compare equal when their weights are the same.
-std::u32string plegado(std::string_view t)
+// <0, 0, >0 as the code `a` sorts before, equal to or after `b` under the program's collation.
+int compara_codigos(std::string_view a, std::string_view b)
 {
-    std::u32string r;
-    auto p = reinterpret_cast<const unsigned char*>(t.data());
-    const auto fin = p + t.size();
-    while (p < fin)
-        r.push_back(char32_t(peso_caracter(detalle::lee_utf8(p, fin))));
-    return r;
+    auto pa = reinterpret_cast<const unsigned char*>(a.data());
+    auto pb = reinterpret_cast<const unsigned char*>(b.data());
+    const auto fa = pa + a.size(), fb = pb + b.size();
+    while (pa < fa && pb < fb) {
+        const std::uint32_t x = peso_caracter(detalle::lee_utf8(pa, fa));
+        const std::uint32_t y = peso_caracter(detalle::lee_utf8(pb, fb));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return pa < fa ? 1 : (pb < fb ? -1 : 0);
 }
+
+QString de_utf8(std::string_view t)
+{
+    return QString::fromUtf8(t.data(), qsizetype(t.size()));
+}
+
+// Arrays from this size on are asked for in huge pages.
+constexpr size_t UmbralPaginas = size_t(4) << 20;
 
 }  // namespace
 
+namespace detalle {
+
+void* reserva_filas(size_t bytes)
+{
+    constexpr size_t pagina = AsignadorFilas<char>::Pagina;
+    if (bytes < UmbralPaginas)
+        return ::operator new(bytes);
+    const size_t entero = (bytes + pagina - 1) / pagina * pagina;
+    void* p = std::aligned_alloc(pagina, entero);
+    if (!p)
+        throw std::bad_alloc();
+    madvise(p, entero, MADV_HUGEPAGE);  // only advice: without it, ordinary pages
+    return p;
+}
+
+void libera_filas(void* p, size_t bytes)
+{
+    if (bytes < UmbralPaginas)
+        ::operator delete(p);
+    else
+        std::free(p);
+}
+
+}  // namespace detalle
+
+QString TextosArticulos::operator[](size_t i) const
+{
+    const Trozo& d = descripciones_[i];
+    return de_utf8(codigo(i)) + QStringLiteral(" - ") + de_utf8(std::string_view(textos_).substr(d.inicio, d.largo));
+}
+
 ArticulosRango::ArticulosRango(const QSqlDatabase& db, const QString& donde, const QVariantList& valores)
 {
-    // Read as the file keeps them and put in code order here: an ordered read would seek every
-    // article's row from the code index.
-    Sentencia s(db, QStringLiteral("SELECT a.%1, a.%2 FROM %3 AS a")
-                        .arg(nombre_sql(QStringLiteral("Referencia")), nombre_sql(QStringLiteral("Descripcion")),
-                             nombre_sql(QStringLiteral("Articulos"))) +
-                        donde);
-    s.enlaza(valores);
-    struct Leido {
-        std::u32string pesos;  // the code's sort weights, compared as the collation compares it
-        std::string referencia;
-        QString descripcion;
-    };
-    std::vector<Leido> leidos;
-    while (s.siguiente()) {
-        std::string referencia(s.texto_utf8(0));
-        leidos.push_back({plegado(referencia), std::move(referencia), formatea(s.valor(1))});
+    // The codes in the order of the code index, and the descriptions in that of the name index:
+    // each read whole from its index alone, where a read of the articles themselves would go
+    // through every row of the table, and then sort the codes under the collation here.
+    const QString articulos = QStringLiteral(" FROM %1 AS a").arg(nombre_sql(QStringLiteral("Articulos"))) + donde;
+    const QString referencia = QStringLiteral("a.") + nombre_sql(QStringLiteral("Referencia"));
+    const QString descripcion = QStringLiteral("a.") + nombre_sql(QStringLiteral("Descripcion"));
+    std::vector<std::pair<qint64, std::int32_t>> filas;  // rowid, place
+    {
+        Sentencia s(db, QStringLiteral("SELECT a.rowid, ") + referencia + articulos + QStringLiteral(" ORDER BY ") + referencia);
+        s.enlaza(valores);
+        while (s.siguiente()) {
+            const std::string_view codigo = s.texto_utf8(1);
+            filas.emplace_back(s.entero(0), std::int32_t(filas.size()));
+            textos_.codigos_.append(codigo);
+            textos_.inicio_.push_back(std::uint32_t(textos_.codigos_.size()));
+        }
     }
-    std::sort(leidos.begin(), leidos.end(), [](const Leido& x, const Leido& y) { return x.pesos < y.pesos; });
-    referencias_.reserve(leidos.size());
-    textos_.reserve(leidos.size());
-    for (Leido& l : leidos) {
-        const std::int32_t i = std::int32_t(textos_.size());
-        referencias_.push_back(std::move(l.referencia));
-        lugares_.busca(referencias_.back(), [i] { return i; });
-        textos_.push_back(QString::fromStdString(referencias_.back()) + QStringLiteral(" - ") + l.descripcion);
+    const size_t n = filas.size();
+    textos_.descripciones_.resize(n);
+    lugares_.reserva(n);
+    for (size_t i = 0; i < n; ++i) {
+        const auto lugar = std::int32_t(i);
+        lugares_.busca(textos_.codigo(i), [lugar] { return lugar; });
+    }
+    if (n == 0)
+        return;
+
+    // The place of each article by its rowid: one array when the rowids are about as many as the
+    // articles (the usual file), else the rowids sorted and sought.
+    const auto [menor, mayor] = std::minmax_element(filas.begin(), filas.end());
+    const qint64 base = menor->first;
+    const bool denso = mayor->first - base < qint64(n) * 4 + 1024;
+    std::vector<std::int32_t> por_fila;
+    if (denso) {
+        por_fila.assign(size_t(mayor->first - base + 1), -1);
+        for (const auto& [fila, lugar] : filas)
+            por_fila[size_t(fila - base)] = lugar;
+    } else {
+        std::sort(filas.begin(), filas.end());
+    }
+    const auto lugar_de = [&](qint64 fila) -> std::int32_t {
+        if (denso)
+            return fila < base || fila - base >= qint64(por_fila.size()) ? -1 : por_fila[size_t(fila - base)];
+        const auto p = std::lower_bound(filas.begin(), filas.end(), std::pair<qint64, std::int32_t>(fila, -1));
+        return p != filas.end() && p->first == fila ? p->second : -1;
+    };
+    Sentencia s(db, QStringLiteral("SELECT a.rowid, ") + descripcion + articulos + QStringLiteral(" ORDER BY ") + descripcion);
+    s.enlaza(valores);
+    while (s.siguiente()) {
+        const std::int32_t lugar = lugar_de(s.entero(0));
+        if (lugar < 0)
+            continue;  // an article written since the codes were read
+        const std::string_view texto = s.texto_utf8(1);
+        textos_.descripciones_[size_t(lugar)] = {std::uint32_t(textos_.textos_.size()), std::uint32_t(texto.size())};
+        textos_.textos_.append(texto);
     }
 }
 
-int ArticulosRango::busca(std::string_view codigo)
+int ArticulosRango::igual_a(std::string_view codigo) const
 {
-    return lugares_.busca(codigo, [&] {
-        if (plegados_.empty())
-            for (const std::string& referencia : referencias_)
-                plegados_.emplace(plegado(referencia), lugares_.busca(referencia, [] { return -1; }));
-        const auto p = plegados_.find(plegado(codigo));
-        return p == plegados_.end() ? -1 : p->second;
-    });
+    // The places are in code order: the first whose code does not sort before this one.
+    size_t desde = 0, hasta = textos_.size();
+    while (desde < hasta) {
+        const size_t medio = desde + (hasta - desde) / 2;
+        if (compara_codigos(textos_.codigo(medio), codigo) < 0)
+            desde = medio + 1;
+        else
+            hasta = medio;
+    }
+    return desde < textos_.size() && compara_codigos(textos_.codigo(desde), codigo) == 0 ? int(desde) : -1;
 }
 
 AvanceLineas::AvanceLineas(const QSqlDatabase& db, const std::vector<QString>& tablas, std::function<void(int)> progreso)

@@ -1,24 +1,54 @@
 #pragma once
 // What the line reports (sizes and colours, sales and purchases) share as they read each kind's
 // lines as the file keeps them and put them in article order in memory: ordering a million lines
-// by their code under the program's collation costs far more than reading the articles once,
-// sorting them here and sorting the lines by an integer.
+// by their code under the program's collation costs far more than reading the articles once in
+// the order of their code index and sorting the lines by an integer.
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 namespace tpv {
+
+namespace detalle {
+void* reserva_filas(size_t bytes);
+void libera_filas(void* p, size_t bytes);
+}  // namespace detalle
+
+// The allocator of the arrays of a million rows a report fills: each asked of the system in
+// whole huge pages where it lends them, as fresh memory touched for the first time page by page
+// costs more than filling it. A smaller array is allocated as any other.
+template <typename T>
+struct AsignadorFilas {
+    using value_type = T;
+    static constexpr size_t Pagina = size_t(2) << 20;
+
+    AsignadorFilas() = default;
+    template <typename U>
+    AsignadorFilas(const AsignadorFilas<U>&)
+    {
+    }
+    T* allocate(size_t n) { return static_cast<T*>(detalle::reserva_filas(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { detalle::libera_filas(p, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const AsignadorFilas<U>&) const
+    {
+        return true;
+    }
+};
+
+template <typename T>
+using VectorFilas = std::vector<T, AsignadorFilas<T>>;
 
 // How a key stands in its slot of a `TablaPlana`: a number as it is.
 template <typename Clave>
@@ -66,13 +96,36 @@ struct EnHueco<std::string> {
 template <typename Clave>
 class TablaPlana {
 public:
+    // Room for `n` keys without growing.
+    void reserva(size_t n)
+    {
+        while ((n + 1) * 4 > huecos_.size() * 3)
+            crece();
+    }
+
     // The place of `clave`; one not seen yet gets `hacer()`.
     template <typename Buscada, typename Hacer>
     std::int32_t busca(const Buscada& clave, Hacer hacer)
     {
+        return busca(clave, EnHueco<Clave>::hash(clave), hacer);
+    }
+
+    // The hash of `clave` for a `busca` some steps later, its slot asked for from memory now: over
+    // a large table each look-up would otherwise wait for its slot.
+    template <typename Buscada>
+    size_t anticipa(const Buscada& clave) const
+    {
+        const size_t h = EnHueco<Clave>::hash(clave);
+        if (!huecos_.empty())
+            __builtin_prefetch(&huecos_[h & mascara_]);
+        return h;
+    }
+    // The same as `busca`, with the hash `anticipa` gave.
+    template <typename Buscada, typename Hacer>
+    std::int32_t busca(const Buscada& clave, size_t h, Hacer hacer)
+    {
         if ((usados_ + 1) * 4 > huecos_.size() * 3)
             crece();
-        const size_t h = EnHueco<Clave>::hash(clave);
         const std::uint32_t marca = std::uint32_t(h >> 32) | 1u;  // 0: a free slot
         for (size_t i = h & mascara_;; i = (i + 1) & mascara_) {
             Hueco& x = huecos_[i];
@@ -99,7 +152,7 @@ private:
 
     void crece()
     {
-        std::vector<Hueco> viejos(std::max<size_t>(64, huecos_.size() * 2));
+        VectorFilas<Hueco> viejos(std::max<size_t>(64, huecos_.size() * 2));
         viejos.swap(huecos_);
         mascara_ = huecos_.size() - 1;
         for (const Hueco& x : viejos)
@@ -123,7 +176,7 @@ private:
         }
     }
 
-    std::vector<Hueco> huecos_;
+    VectorFilas<Hueco> huecos_;
     std::vector<std::string> largos_;
     size_t usados_ = 0;
     size_t mascara_ = 0;
@@ -132,6 +185,26 @@ private:
 // A range of at most this many articles has its lines sought through the lines' article index;
 // a wider one reads the lines in the order they are kept, which costs no seek per line.
 inline constexpr int ArticulosPorIndice = 1000;
+
+// Each article's "<code> - <description>", made when it is asked for from the code and the
+// description as the file keeps them: a report over every article would otherwise make a hundred
+// thousand texts where a screen shows a few dozen.
+class TextosArticulos {
+public:
+    QString operator[](size_t i) const;
+    size_t size() const { return descripciones_.size(); }
+
+private:
+    friend class ArticulosRango;
+    struct Trozo {
+        std::uint32_t inicio = 0, largo = 0;
+    };
+    std::string_view codigo(size_t i) const { return {codigos_.data() + inicio_[i], inicio_[i + 1] - inicio_[i]}; }
+
+    std::string codigos_, textos_;           // every code in order; the descriptions as read
+    std::vector<std::uint32_t> inicio_{0};  // where each code begins in `codigos_`, and the end
+    std::vector<Trozo> descripciones_;      // each article's description in `textos_`
+};
 
 // The articles of a range in code order (`compara_texto`), and the place of each among them by
 // the code the lines keep: the code as stored, or any code that compares equal to it ("a1" for
@@ -142,22 +215,30 @@ public:
     ArticulosRango(const QSqlDatabase& db, const QString& donde, const QVariantList& valores);
 
     int cuantos() const { return int(textos_.size()); }
-    // "<code> - <description>" of the article at place `i`.
-    const QString& texto(int i) const { return textos_[size_t(i)]; }
 
     // Each article's "code - description", in code order, once the reading is over.
-    std::vector<QString> suelta() { return std::move(textos_); }
+    TextosArticulos suelta() { return std::move(textos_); }
 
     // The place of the article whose code the line keeps; -1 for none of the range.
-    int busca(std::string_view codigo);
+    int busca(std::string_view codigo)
+    {
+        return lugares_.busca(codigo, [&] { return igual_a(codigo); });
+    }
+    // The same in two steps, the first some lines ahead of the second (see `TablaPlana::anticipa`).
+    size_t anticipa(std::string_view codigo) const { return lugares_.anticipa(codigo); }
+    int busca(std::string_view codigo, size_t clave)
+    {
+        return lugares_.busca(codigo, clave, [&] { return igual_a(codigo); });
+    }
 
 private:
-    std::vector<QString> textos_;
+    // The place of the first article whose code compares equal to `codigo`; -1 for none.
+    int igual_a(std::string_view codigo) const;
+
+    TextosArticulos textos_;
     // Every code met, the range's own first (their place is the article's), then those of the
     // lines that matched one of them or none (-1).
     TablaPlana<std::string> lugares_;
-    std::vector<std::string> referencias_;  // the range's codes, in code order
-    std::unordered_map<std::u32string, int> plegados_;
 };
 
 // Progress over each kind's lines read in the order they are kept, each kind weighed by its size
@@ -171,6 +252,13 @@ public:
     {
         if (++lineas_ % 4096 == 0)
             avanza(hecho_ + std::min(fila, tamanos_[tipo_]));
+    }
+    // The same, the rowid asked for of `fila()` only when it is told.
+    template <std::invocable Fila>
+    void linea(Fila fila)
+    {
+        if (++lineas_ % 4096 == 0)
+            avanza(hecho_ + std::min<std::int64_t>(fila(), tamanos_[tipo_]));
     }
     // The kind being read is read whole; the next one follows.
     void tipo_leido();

@@ -301,7 +301,7 @@ std::int32_t texto_tercero(Textos& textos, const Sentencia& s, std::int32_t sin_
 class FilasTallas : public OrigenFilas {
 public:
     FilasTallas(std::vector<Linea> lineas, std::vector<std::int32_t> orden, std::vector<Documento> documentos,
-                std::vector<QString> textos, std::vector<QString> articulos, QStringList tipos)
+                std::vector<QString> textos, TextosArticulos articulos, QStringList tipos)
         : lineas_(std::move(lineas)), orden_(std::move(orden)), documentos_(std::move(documentos)), textos_(std::move(textos)),
           articulos_(std::move(articulos)), tipos_(std::move(tipos))
     {
@@ -332,7 +332,8 @@ private:
     std::vector<Linea> lineas_;
     std::vector<std::int32_t> orden_;  // row -> line
     std::vector<Documento> documentos_;
-    std::vector<QString> textos_, articulos_;
+    std::vector<QString> textos_;
+    TextosArticulos articulos_;
     QStringList tipos_;
 };
 

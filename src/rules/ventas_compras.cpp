@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <optional>
 
 namespace tpv {
@@ -129,21 +130,33 @@ Limites limites(const PeticionVentas& p)
 }
 
 // Columns of each kind's lines, in order.
-enum { CArt, CNum, CCan, CPre, CCos, CImp, CFila };
+enum { CArt, CNum, CCan, CPre, CCos, CDes, CIva, CFila };
 
-// One kind's lines as the file keeps them, without their header; `condiciones` on them alone,
-// then with bounds on the headers (`cabeceras`, " AND ..." on the alias `h`) only the lines of the
-// headers within them, sought through the headers' indexes (a month's lines, not the file's).
+// A line's price and amount in SQL, on the alias `l`: the amount is quantity x price x (1 - line
+// discount / 100); for tickets, whose prices include tax, it and the price are divided by
+// 1 + "IVA" / 100.
+struct SqlImportes {
+    QString precio, importe;
+};
+SqlImportes sql_importes(const TipoDocumento& t)
+{
+    SqlImportes r{QStringLiteral("l.\"Precio\""), QStringLiteral("(l.\"Cantidad\" * l.\"Precio\" * (1 - l.\"Descuento\" / 100.0))")};
+    if (t.precios_con_impuestos) {
+        r.precio = QStringLiteral("(l.\"Precio\" / (1 + l.\"IVA\" / 100.0))");
+        r.importe += QStringLiteral(" / (1 + l.\"IVA\" / 100.0)");
+    }
+    return r;
+}
+
+// One kind's lines as the file keeps them, without their header, with the fields of their price
+// and amount (see `Importes`); `condiciones` on them alone, then with bounds on the headers
+// (`cabeceras`, " AND ..." on the alias `h`) only the lines of the headers within them, sought
+// through the headers' indexes (a month's lines, not the file's).
 QString sql_lineas(const TipoDocumento& t, const QString& condiciones, const QString& cabeceras)
 {
-    QString precio = QStringLiteral("l.\"Precio\"");
-    QString importe = QStringLiteral("(l.\"Cantidad\" * l.\"Precio\" * (1 - l.\"Descuento\" / 100.0))");
-    if (t.precios_con_impuestos) {
-        precio = QStringLiteral("(l.\"Precio\" / (1 + l.\"IVA\" / 100.0))");
-        importe += QStringLiteral(" / (1 + l.\"IVA\" / 100.0)");
-    }
-    QString sql = QStringLiteral("SELECT l.\"Articulo\", l.\"Numero\", l.\"Cantidad\", %1, l.\"Coste\", %2, l.rowid FROM %3 AS l WHERE 1")
-                      .arg(precio, importe, q(t.lineas));
+    QString sql = QStringLiteral("SELECT l.\"Articulo\", l.\"Numero\", l.\"Cantidad\", l.\"Precio\", l.\"Coste\", l.\"Descuento\", "
+                                 "l.\"IVA\", l.rowid FROM %1 AS l WHERE 1")
+                      .arg(q(t.lineas));
     sql += condiciones;
     if (!cabeceras.isEmpty())
         sql += QStringLiteral(" AND l.\"Numero\" IN (SELECT h.\"Numero\" FROM %1 AS h WHERE 1%2)").arg(q(t.cabecera), cabeceras);
@@ -175,11 +188,79 @@ QString sql_cabeceras(const TipoDocumento& t, bool venta, const QString& condici
            donde;
 }
 
+// The price and the amount of each line (`sql_importes`), worked out here from its stored fields
+// as the engine works out the same expression: each step in double precision, in the same order,
+// a division by zero or a result that is no number making the whole NULL, and a NULL read as 0.
+// Left to the engine, the arithmetic of a million lines costs more than reading their fields. A
+// field holding anything but a real number or NULL (a text, in a file written by another program)
+// has the engine work out that line, as it converts such values its own way.
+class Importes {
+public:
+    Importes(const QSqlDatabase& db, const TipoDocumento& t) : db_(db), t_(t) {}
+
+    // The price and the amount of the line `l` stands on; `cantidad` its quantity as read.
+    void de(const Sentencia& l, const QVariant& cantidad, double& precio, double& importe)
+    {
+        const QVariant p = l.valor(CPre);
+        const QVariant d = l.valor(CDes);
+        const QVariant iva = t_.precios_con_impuestos ? l.valor(CIva) : QVariant(0.0);
+        double c, pv, dv, iv;
+        if (!numero(l, CCan, cantidad, c) || !numero(l, CPre, p, pv) || !numero(l, CDes, d, dv) || !numero(l, CIva, iva, iv)) {
+            del_motor(l.entero(CFila), precio, importe);
+            return;
+        }
+        double i = c * pv * (1 - divide(dv, 100.0));
+        if (t_.precios_con_impuestos) {
+            const double base = 1 + divide(iv, 100.0);
+            precio = cero_si_nulo(divide(pv, base));
+            i = divide(i, base);
+        } else {
+            precio = p.toDouble();  // the field itself, as `Sentencia::real` reads it
+        }
+        importe = cero_si_nulo(i);
+    }
+
+private:
+    // NULL stands as a NaN, which every step carries on, as every step of the engine's carries a
+    // NULL (and the engine makes a NaN NULL).
+    static bool numero(const Sentencia& l, int columna, const QVariant& v, double& x)
+    {
+        if (v.typeId() == QMetaType::Double) {
+            x = v.toDouble();
+            return true;
+        }
+        x = std::numeric_limits<double>::quiet_NaN();
+        return l.es_nulo(columna);
+    }
+    static double divide(double a, double b) { return b == 0 ? std::numeric_limits<double>::quiet_NaN() : a / b; }
+    static double cero_si_nulo(double x) { return std::isnan(x) ? 0.0 : x; }
+
+    void del_motor(qint64 fila, double& precio, double& importe)
+    {
+        if (!motor_) {
+            const SqlImportes e = sql_importes(t_);
+            motor_ = std::make_unique<Sentencia>(
+                db_, QStringLiteral("SELECT %1, %2 FROM %3 AS l WHERE l.rowid = ?").arg(e.precio, e.importe, q(t_.lineas)));
+        }
+        motor_->enlaza(0, fila);
+        const bool hay = motor_->siguiente();
+        precio = hay ? motor_->real(0) : 0.0;
+        importe = hay ? motor_->real(1) : 0.0;
+        motor_->reinicia();
+    }
+
+    QSqlDatabase db_;
+    const TipoDocumento& t_;
+    std::unique_ptr<Sentencia> motor_;
+};
+
 // A document met while reading, once for its lines: its kind (its place among those read), its
-// number, its date and party by their place among the shared texts, and its currency.
+// number, its date and party by their place among the shared texts, its currency, and the place
+// of its first line among the lines read (its lines follow it up to the next document's first).
 struct Documento {
     qint64 numero;
     std::int32_t fecha, tercero;
+    std::int32_t primera;
     std::int16_t tipo;
     std::int8_t moneda;
 };
@@ -209,9 +290,14 @@ public:
         pool_.push_back(std::move(texto));
         return std::int32_t(pool_.size() - 1);
     }
+    // Headers come mostly in date order: one date follows itself many times.
     std::int32_t fecha(std::string_view iso)
     {
-        return fechas_.busca(iso, [&] { return nuevo(fecha_mostrada(iso)); });
+        if (iso != ultima_fecha_) {
+            ultima_fecha_.assign(iso);
+            ultimo_texto_ = fechas_.busca(iso, [&] { return nuevo(fecha_mostrada(iso)); });
+        }
+        return ultimo_texto_;
     }
     template <typename Hacer>
     std::int32_t tercero(qint64 codigo, Hacer hacer)
@@ -222,6 +308,8 @@ public:
 private:
     std::vector<QString> pool_;
     TablaPlana<std::string> fechas_;
+    std::string ultima_fecha_ = std::string(1, '\0');  // none yet: no stored date is this
+    std::int32_t ultimo_texto_ = 0;
     TablaPlana<qint64> terceros_;
 };
 
@@ -260,21 +348,40 @@ public:
         // `sql_lineas`), or is found here with none and left out.
         Sentencia s(db, sql_cabeceras(t, venta, condiciones, condiciones.isEmpty() ? QString() : QStringLiteral(" WHERE 1") + condiciones));
         s.enlaza(condiciones.isEmpty() ? valores : valores + valores);
+        std::vector<qint64> numeros;
         while (s.siguiente()) {
             const QVariant numero = s.valor(HNum);
             if (numero.typeId() != QMetaType::LongLong)
                 continue;  // met only by a line keeping the same, sought
-            const auto i = std::int32_t(leidas_.size());
-            if (indice_.busca(numero.toLongLong(), [i] { return i; }) == i)
-                leidas_.push_back(de_fila(s));
+            numeros.push_back(numero.toLongLong());
+            leidas_.push_back(de_fila(s));
         }
-        leidas_.shrink_to_fit();
+        // Numbers given in turn, as the program gives them, find their header in one array; any
+        // others in a table. The first header of a number is the one its lines find.
+        if (numeros.empty())
+            return;
+        const auto [menor, mayor] = std::minmax_element(numeros.begin(), numeros.end());
+        base_ = *menor;
+        denso_ = quint64(*mayor) - quint64(base_) < quint64(numeros.size()) * 4 + 1024;
+        if (denso_)
+            por_numero_.assign(size_t(*mayor - base_ + 1), -1);
+        for (size_t i = 0; i < numeros.size(); ++i) {
+            if (denso_) {
+                std::int32_t& lugar = por_numero_[size_t(numeros[i] - base_)];
+                if (lugar < 0)
+                    lugar = std::int32_t(i);
+            } else {
+                indice_.busca(numeros[i], [i] { return std::int32_t(i); });
+            }
+        }
     }
 
-    // The header of the line `l` is on (its number in the column CNum).
-    const Cabecera& de(const Sentencia& l)
+    // The headers read (those sought are not counted).
+    size_t cuantas() const { return leidas_.size(); }
+
+    // The header of the line that keeps `numero`.
+    const Cabecera& de(const QVariant& numero)
     {
-        const QVariant numero = l.valor(CNum);
         if (numero.typeId() != QMetaType::LongLong) {
             ultimo_ = nullptr;
             return busca(numero);
@@ -286,7 +393,11 @@ public:
         if (buscadas_) {
             ultimo_ = &busca(numero);
         } else {
-            const std::int32_t i = indice_.busca(n, [] { return -1; });
+            std::int32_t i = -1;
+            if (!denso_)
+                i = indice_.busca(n, [] { return -1; });
+            else if (n >= base_ && quint64(n) - quint64(base_) < por_numero_.size())
+                i = por_numero_[size_t(n - base_)];
             ultimo_ = i < 0 ? &sin_ : &leidas_[size_t(i)];
         }
         return *ultimo_;
@@ -322,9 +433,24 @@ private:
     std::unique_ptr<Sentencia> busca_;
     int clave_ = 0;  // the place of the number among the seek's values
     std::vector<Cabecera> leidas_;
-    TablaPlana<qint64> indice_;  // number -> place among `leidas_`
+    bool denso_ = false;
+    qint64 base_ = 0;                      // with `denso_`: the least number,
+    std::vector<std::int32_t> por_numero_;  // and by number from it, the place among `leidas_`
+    TablaPlana<qint64> indice_;            // else number -> place among `leidas_`
     const Cabecera* ultimo_ = nullptr;
     qint64 ultimo_numero_ = 0;
+};
+
+// A line read, taken `Adelanto` lines later: its article is sought once the slot its code leads
+// to has come from memory while the next lines were read, as a million look-ups in a table of
+// every article would each wait for it.
+constexpr size_t Adelanto = 8;
+struct LineaLeida {
+    std::string codigo;
+    size_t clave = 0;  // the code's hash
+    Cabecera cabecera;
+    qint64 numero = 0;
+    double cantidad = 0, precio = 0, importe = 0, coste = 0;  // as read
 };
 
 // A line in its compact form: its document and article by their place among those read, and its
@@ -349,16 +475,20 @@ double importe_coste(const Linea& l, int m)
 {
     return redondea_como(l.cantidad * l.coste, m);
 }
+double beneficio(const Linea& l, int m, double coste)
+{
+    return redondea_como(l.importe - coste, m);
+}
 double beneficio(const Linea& l, int m)
 {
-    return redondea_como(l.importe - importe_coste(l, m), m);
+    return beneficio(l, m, importe_coste(l, m));
 }
 
 // The rows of the report, each cell's text made when it is asked for.
 class FilasVentas : public OrigenFilas {
 public:
-    FilasVentas(bool venta, int principal, std::vector<Linea> lineas, std::vector<Subtotal> subtotales, std::vector<std::int32_t> orden,
-                std::vector<Documento> documentos, std::vector<QString> textos, std::vector<QString> articulos, QStringList tipos)
+    FilasVentas(bool venta, int principal, VectorFilas<Linea> lineas, std::vector<Subtotal> subtotales, VectorFilas<std::int32_t> orden,
+                VectorFilas<Documento> documentos, std::vector<QString> textos, TextosArticulos articulos, QStringList tipos)
         : venta_(venta), principal_(principal), lineas_(std::move(lineas)), subtotales_(std::move(subtotales)), orden_(std::move(orden)),
           documentos_(std::move(documentos)), textos_(std::move(textos)), articulos_(std::move(articulos)), tipos_(std::move(tipos))
     {
@@ -417,11 +547,12 @@ private:
 
     bool venta_;
     int principal_;
-    std::vector<Linea> lineas_;
+    VectorFilas<Linea> lineas_;
     std::vector<Subtotal> subtotales_;
-    std::vector<std::int32_t> orden_;  // row -> a line, or a subtotal k as -1 - k
-    std::vector<Documento> documentos_;
-    std::vector<QString> textos_, articulos_;
+    VectorFilas<std::int32_t> orden_;  // row -> a line, or a subtotal k as -1 - k
+    VectorFilas<Documento> documentos_;
+    std::vector<QString> textos_;
+    TextosArticulos articulos_;
     QStringList tipos_;
 };
 
@@ -506,129 +637,173 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
         });
     };
 
-    std::vector<Documento> documentos;
-    std::vector<Linea> lineas;  // in the order read
+    VectorFilas<Documento> documentos;
+    VectorFilas<Linea> lineas;  // in the order read
     // Every line of the file is a row unless a range narrows them: room for them all at once, as
     // growing a vector of a million rows touches twice their memory.
     if (limite.articulo.isEmpty() && limite.cabeceras.isEmpty())
         lineas.reserve(size_t(avance.total()));
     std::vector<std::int32_t> por_articulo(size_t(articulos.cuantos()), 0);  // lines kept, by article
+    std::array<LineaLeida, Adelanto> pendientes;
     for (size_t k = 0; k < tipos.size(); ++k) {
         Cabeceras cabeceras(db, *tipos[k], venta, limite.cabeceras, limite.valores_cabeceras, buscadas, principal, textos);
+        documentos.reserve(documentos.size() + cabeceras.cuantas());
         Sentencia s(db, sql_lineas(*tipos[k], condiciones, limite.cabeceras));
         s.enlaza(valores + limite.valores_cabeceras);
+        Importes importes(db, *tipos[k]);
         // The lines of one document come together, and share its number, date, party and currency.
         qint64 numero_previo = 0;
         std::int32_t documento = -1;
-        while (s.siguiente()) {
-            avance.linea(s.entero(CFila));
-            const Cabecera& c = cabeceras.de(s);
-            if (!c.lista)
-                continue;
-            const int a = articulos.busca(s.texto_utf8(CArt));
+        const auto toma = [&](const LineaLeida& x) {
+            const int a = articulos.busca(x.codigo, x.clave);
             if (a < 0)
-                continue;
-            const qint64 numero = s.entero(CNum);
-            if (documento < 0 || numero != numero_previo) {
-                documentos.push_back({numero, c.fecha, c.sin_tercero ? sin_tercero : texto_tercero(c.tercero),
-                                      static_cast<std::int16_t>(k), c.moneda});
+                return;
+            if (documento < 0 || x.numero != numero_previo) {
+                const Cabecera& c = x.cabecera;
+                documentos.push_back({x.numero, c.fecha, c.sin_tercero ? sin_tercero : texto_tercero(c.tercero),
+                                      std::int32_t(lineas.size()), static_cast<std::int16_t>(k), c.moneda});
                 documento = static_cast<std::int32_t>(documentos.size() - 1);
-                numero_previo = numero;
+                numero_previo = x.numero;
             }
             // The row's values as shown, each rounded before it takes part in a product or a
             // difference.
             const int m = documentos.back().moneda;
-            lineas.push_back({documento, std::int32_t(a), redondea_como(s.real(CCan), Cantidades), s.real(CPre),
-                              redondea_como(s.real(CImp), m), venta ? redondea_como(s.real(CCos), m) : 0.0});
+            lineas.push_back({documento, std::int32_t(a), redondea_como(x.cantidad, Cantidades), x.precio,
+                              redondea_como(x.importe, m), venta ? redondea_como(x.coste, m) : 0.0});
             ++por_articulo[size_t(a)];
+        };
+        // Each line is taken `Adelanto` lines after it is read, in the order read.
+        size_t n = 0;
+        while (s.siguiente()) {
+            avance.linea([&] { return s.entero(CFila); });
+            const QVariant numero = s.valor(CNum);
+            const Cabecera& c = cabeceras.de(numero);
+            if (!c.lista)
+                continue;
+            LineaLeida& x = pendientes[n % Adelanto];
+            if (n >= Adelanto)
+                toma(x);
+            x.codigo.assign(s.texto_utf8(CArt));
+            x.clave = articulos.anticipa(x.codigo);
+            x.cabecera = c;
+            x.numero = numero.toLongLong();  // as `entero` reads it
+            const QVariant cantidad = s.valor(CCan);
+            x.cantidad = cantidad.toDouble();  // as `Sentencia::real` reads it
+            importes.de(s, cantidad, x.precio, x.importe);
+            x.coste = s.real(CCos);
+            ++n;
         }
+        for (size_t i = n > Adelanto ? n - Adelanto : 0; i < n; ++i)
+            toma(pendientes[i % Adelanto]);
         avance.tipo_leido();
     }
-    // The lines article by article as places among them, each article's in the order read (one
-    // pass), then each article's few put in order: its kinds in the order read, each newest
-    // document first, one document's lines as the file keeps them.
-    std::vector<std::int32_t> inicio(por_articulo.size() + 1, 0);
-    for (size_t a = 0; a < por_articulo.size(); ++a)
-        inicio[a + 1] = inicio[a] + por_articulo[a];
-    std::vector<std::int32_t> orden(lineas.size());
-    {
-        std::vector<std::int32_t> sitio(inicio.begin(), inicio.end() - 1);
-        for (size_t i = 0; i < lineas.size(); ++i)
-            orden[size_t(sitio[size_t(lineas[i].articulo)]++)] = std::int32_t(i);
-    }
-    const auto antes = [&](std::int32_t i, std::int32_t j) {
-        const Documento& x = documentos[size_t(lineas[size_t(i)].documento)];
-        const Documento& y = documentos[size_t(lineas[size_t(j)].documento)];
-        return x.tipo != y.tipo ? x.tipo < y.tipo : x.numero > y.numero;
-    };
-    // The lines are met in an order far from the order read: those needed some steps ahead are
-    // asked for before their turn, as each would otherwise wait for memory.
-    constexpr size_t Adelanto = 16;
-    for (size_t a = 0; a < por_articulo.size(); ++a) {
-        if (a + 2 < por_articulo.size())
-            for (std::int32_t i = inicio[a + 2]; i < inicio[a + 3]; ++i)
-                __builtin_prefetch(&lineas[size_t(orden[size_t(i)])]);
-        const auto desde = orden.begin() + inicio[a], hasta = orden.begin() + inicio[a + 1];
-        if (hasta - desde > 16) {
-            std::stable_sort(desde, hasta, antes);
-            continue;
-        }
-        // A few, each put in its place in turn: equal ones keep their order, as in the stable
-        // sort, without the buffer it takes for every article.
-        for (auto i = desde + 1; i < hasta; ++i) {
-            const std::int32_t x = *i;
-            auto j = i;
-            for (; j > desde && antes(x, *(j - 1)); --j)
-                *j = *(j - 1);
-            *j = x;
-        }
+
+    // The documents in the order their lines take within an article: the kinds in the order read,
+    // each newest number first; documents of one number in the order read. A kind whose numbers
+    // grow as they are read (the usual file) is that order backwards.
+    std::vector<std::int32_t> en_orden(documentos.size());
+    std::iota(en_orden.begin(), en_orden.end(), 0);
+    for (size_t desde = 0; desde < en_orden.size();) {
+        size_t hasta = desde + 1;
+        bool crecen = true;
+        for (; hasta < en_orden.size() && documentos[hasta].tipo == documentos[desde].tipo; ++hasta)
+            crecen = crecen && documentos[hasta].numero > documentos[hasta - 1].numero;
+        if (crecen)
+            std::reverse(en_orden.begin() + qsizetype(desde), en_orden.begin() + qsizetype(hasta));
+        else
+            std::stable_sort(en_orden.begin() + qsizetype(desde), en_orden.begin() + qsizetype(hasta),
+                             [&](std::int32_t i, std::int32_t j) { return documentos[size_t(i)].numero > documentos[size_t(j)].numero; });
+        desde = hasta;
     }
 
-    // Rows, subtotals and sums in the order shown, each line added as it is shown. A row is a
-    // line's place among the lines, or a subtotal's k as -1 - k.
-    std::vector<std::int32_t> mostradas;
-    mostradas.reserve(p.solo_subtotales ? size_t(articulos.cuantos()) : lineas.size() + size_t(articulos.cuantos()));
-    std::vector<Subtotal> subtotales;
-    Sumas suma_total;
-    for (size_t a = 0; a < por_articulo.size(); ++a) {
-        if (por_articulo[a] == 0)
-            continue;
-        Sumas articulo;
-        for (std::int32_t i = inicio[a]; i < inicio[a + 1]; ++i) {
-            if (size_t(i) + Adelanto < orden.size())
-                __builtin_prefetch(&lineas[size_t(orden[size_t(i) + Adelanto])]);
-            const Linea& l = lineas[size_t(orden[size_t(i)])];
-            const int m = documentos[size_t(l.documento)].moneda;
+    // Rows, subtotals and sums in the order shown, each line added as it is shown. Going through
+    // the documents in that order puts each article's lines in theirs: each line goes to its
+    // article's next row (a line's place among the lines; the room after an article's lines is
+    // its subtotal's, as -1 - k), and is added to its article's sums there.
+    std::vector<std::int32_t> inicio(por_articulo.size() + 1, 0);
+    for (size_t a = 0; a < por_articulo.size(); ++a)
+        inicio[a + 1] = inicio[a] + por_articulo[a] + (por_articulo[a] > 0 ? 1 : 0);
+    VectorFilas<std::int32_t> mostradas(p.solo_subtotales ? 0 : size_t(inicio.back()));
+    if (p.solo_subtotales)
+        mostradas.reserve(por_articulo.size());
+    std::vector<std::int32_t> sitio(inicio.begin(), inicio.end() - 1);
+    std::vector<Sumas> por_sumar(por_articulo.size());
+    const auto lineas_de = [&](std::int32_t d) {
+        const size_t primera = size_t(documentos[size_t(d)].primera);
+        return std::pair(primera, size_t(d) + 1 < documentos.size() ? size_t(documentos[size_t(d) + 1].primera) : lineas.size());
+    };
+    for (size_t j = 0; j < en_orden.size(); ++j) {
+        // The articles of the next document are met out of any order: their sums and places are
+        // asked for from memory now, and the lines of the one after.
+        if (j + 2 < en_orden.size()) {
+            const auto [primera, ultima] = lineas_de(en_orden[j + 2]);
+            for (size_t i = primera; i < ultima; i += 64 / sizeof(Linea))
+                __builtin_prefetch(&lineas[i]);
+        }
+        if (j + 1 < en_orden.size()) {
+            const auto [primera, ultima] = lineas_de(en_orden[j + 1]);
+            for (size_t i = primera; i < ultima; ++i) {
+                __builtin_prefetch(&por_sumar[size_t(lineas[i].articulo)]);
+                __builtin_prefetch(&sitio[size_t(lineas[i].articulo)]);
+            }
+        }
+        const std::int32_t d = en_orden[j];
+        const auto [primera, ultima] = lineas_de(d);
+        const int m = documentos[size_t(d)].moneda;
+        for (size_t i = primera; i < ultima; ++i) {
+            const Linea& l = lineas[i];
+            Sumas& articulo = por_sumar[size_t(l.articulo)];
             // Added in the principal currency: a document kept in the other one converted first.
             articulo.cantidad += l.cantidad;
             if (m == principal) {
                 articulo.importe += l.importe;
                 if (venta) {
-                    articulo.coste += importe_coste(l, m);
-                    articulo.beneficio += beneficio(l, m);
+                    const double coste = importe_coste(l, m);
+                    articulo.coste += coste;
+                    articulo.beneficio += beneficio(l, m, coste);
                 }
             } else {
                 articulo.importe += convierte(l.importe, m, principal);
                 if (venta) {
-                    articulo.coste += convierte(importe_coste(l, m), m, principal);
-                    articulo.beneficio += convierte(beneficio(l, m), m, principal);
+                    const double coste = importe_coste(l, m);
+                    articulo.coste += convierte(coste, m, principal);
+                    articulo.beneficio += convierte(beneficio(l, m, coste), m, principal);
                 }
             }
             if (!p.solo_subtotales)
-                mostradas.push_back(orden[size_t(i)]);
+                mostradas[size_t(sitio[size_t(l.articulo)]++)] = std::int32_t(i);
+        }
+    }
+    std::vector<Subtotal> subtotales;
+    Sumas suma_total;
+    size_t filas = 0;  // rows kept: each article's lines moved up over the room of subtotals not shown
+    for (size_t a = 0; a < por_articulo.size(); ++a) {
+        if (por_articulo[a] == 0)
+            continue;
+        const Sumas& articulo = por_sumar[a];
+        if (!p.solo_subtotales) {
+            const auto desde = mostradas.begin() + inicio[a];
+            std::copy(desde, desde + por_articulo[a], mostradas.begin() + qsizetype(filas));
+            filas += size_t(por_articulo[a]);
         }
         // A sale and its return add up to nothing: no subtotal, though their rows stay.
         if (redondea_como(articulo.cantidad, Cantidades) != 0 || redondea_como(articulo.importe, principal) != 0) {
-            r.subtotales.push_back(static_cast<int>(mostradas.size()));
-            mostradas.push_back(-1 - std::int32_t(subtotales.size()));
+            r.subtotales.push_back(static_cast<int>(filas));
+            const std::int32_t fila = -1 - std::int32_t(subtotales.size());
+            if (p.solo_subtotales)
+                mostradas.push_back(fila);
+            else
+                mostradas[filas] = fila;
+            ++filas;
             subtotales.push_back({std::int32_t(a), articulo.cantidad, articulo.importe, venta ? articulo.coste : 0.0,
                                   venta ? articulo.beneficio : 0.0});
         }
         suma_total.suma(articulo);
     }
+    mostradas.resize(filas);
     const size_t leidas = lineas.size();
     if (p.solo_subtotales)
-        std::vector<Linea>().swap(lineas);
+        VectorFilas<Linea>().swap(lineas);
 
     r.suma_cantidad = formatea(suma_total.cantidad, Cantidades);
     r.suma_importe = formatea(suma_total.importe, principal);

@@ -9,6 +9,7 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "rules/conversion.h"
+#include "rules/conversiones.h"
 #include "rules/facturacion_ticket.h"
 #include "rules/textos_salida.h"
 #include "support/documento_prueba.h"
@@ -250,6 +251,70 @@ TEST_F(VentasCompras, ALineKeepingTheCodeInOtherCaseIsListedUnderItsArticleAndPr
     EXPECT_EQ(oido.back(), 100);
     EXPECT_TRUE(std::is_sorted(oido.begin(), oido.end()));
     EXPECT_TRUE(std::any_of(oido.begin(), oido.end(), [](int v) { return v > 0 && v < 100; }));
+}
+
+TEST_F(VentasCompras, EachArticleKeepsItsOwnDescriptionWhereverTheFileKeepsIt)
+{
+    // Codes and descriptions are read apart and met again by the article's row: rows far apart
+    // in the file, in an order other than the codes', and a description missing.
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET rowid = 9000000000 - rowid * 1000000 WHERE \"Referencia\" <> 'A2'"));
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET \"Descripcion\" = NULL WHERE \"Referencia\" = 'A2'"));
+    for (const PeticionVentas& p : {ventas(), con([](PeticionVentas& p) { p.articulo = {true, "A1", "B1"}; })}) {
+        const ResultadoVentas r = informe(p);
+        QStringList articulos;
+        for (int fila : r.subtotales)
+            articulos << r.filas.celda(fila, 4);
+        EXPECT_EQ(articulos, (QStringList{"A1 - Tornillo", "A2 - ", "B1 - Martillo"}));
+    }
+}
+
+TEST_F(VentasCompras, DocumentsNumberedFarApartAndOutOfTurnKeepTheirHeadersAndComeNewestFirst)
+{
+    documento(Tickets, 2000000000, 2, QDate(2025, 3, 20), {{"A1", 4, 12.1}});
+    documento(Tickets, 5, 1, QDate(2025, 3, 21), {{"A1", 1, 12.1}});
+    // Every article: each line finds its header among all those read.
+    const ResultadoVentas r = informe(ventas());
+    EXPECT_EQ(documentos(r).mid(0, 5), (QStringList{"Tickets de Venta 2000000000", "Tickets de Venta 11", "Tickets de Venta 10",
+                                                    "Tickets de Venta 5", "=A1"}));
+    ASSERT_GE(r.filas.cuenta(), 5);
+    EXPECT_EQ(r.filas.celdas(0).mid(1, 4), (QStringList{"2000000000", "20-03-2025", "2 - Bea", "A1 - Tornillo"}));
+    EXPECT_EQ(r.filas.celdas(3).mid(1, 4), (QStringList{"5", "21-03-2025", "1 - Ana", "A1 - Tornillo"}));
+    EXPECT_EQ(r.filas.celda(4, 7), QStringLiteral("168,00"));
+}
+
+TEST_F(VentasCompras, PriceAndAmountAreTheEnginesWhateverTheLineKeeps)
+{
+    // The report works a line's price and amount out itself: for every value a line may keep
+    // they must be what the engine makes of the same expression.
+    const char* casos[] = {
+        "\"Descuento\" = NULL",
+        "\"IVA\" = -100",                        // a division by zero
+        "\"Descuento\" = '5abc'",                // text in a number's field
+        "\"Precio\" = '12abc'",
+        "\"Cantidad\" = NULL",
+        "\"Cantidad\" = 0, \"Precio\" = -5",     // nothing sold at a negative price
+        "\"Cantidad\" = 1e308, \"Precio\" = 1e308",
+        "\"Cantidad\" = 3, \"Precio\" = 7.77, \"Descuento\" = 12.5, \"IVA\" = 4",
+    };
+    const QString lineas = QStringLiteral("\"Lineas Tickets de Venta\"");
+    for (const char* cambio : casos) {
+        SCOPED_TRACE(cambio);
+        ejecuta(base_datos(), QStringLiteral("UPDATE %1 SET \"Cantidad\" = 1, \"Precio\" = 116, \"IVA\" = 16, \"Descuento\" = 0 "
+                                             "WHERE \"Numero\" = 10").arg(lineas));
+        ejecuta(base_datos(), QStringLiteral("UPDATE %1 SET %2 WHERE \"Numero\" = 10").arg(lineas, QString::fromUtf8(cambio)));
+        const auto engine = [&](const char* expresion) {
+            return formatea(valor_unico(base_datos(), QStringLiteral("SELECT %1 FROM %2 WHERE \"Numero\" = 10")
+                                                          .arg(QString::fromUtf8(expresion), lineas))
+                                .toDouble(),
+                            Euros);
+        };
+        const ResultadoVentas r = informe(ventas());
+        const QStringList filas = documentos(r);
+        const int fila = int(filas.indexOf(QStringLiteral("Tickets de Venta 10")));
+        ASSERT_GE(fila, 0);
+        EXPECT_EQ(r.filas.celda(fila, 6), engine("\"Precio\" / (1 + \"IVA\" / 100.0)"));
+        EXPECT_EQ(r.filas.celda(fila, 7), engine("(\"Cantidad\" * \"Precio\" * (1 - \"Descuento\" / 100.0)) / (1 + \"IVA\" / 100.0)"));
+    }
 }
 
 TEST_F(VentasCompras, HostileBoundsAreRefusedOrComparedAsTheTextTyped)
