@@ -182,6 +182,15 @@ void ModeloListado::fetchMore(const QModelIndex& padre)
     endInsertRows();
 }
 
+void ModeloListado::sirve_todas()
+{
+    if (!canFetchMore({}))
+        return;
+    beginInsertRows({}, servidas_, filas() - 1);
+    servidas_ = filas();
+    endInsertRows();
+}
+
 // ---------------------------------------------------------------- the view
 
 VistaListado::VistaListado(QWidget* padre) : QTreeView(padre), modelo_(new ModeloListado(this))
@@ -252,6 +261,13 @@ QList<int> VistaListado::seleccionadas() const
         filas << i.row();
     std::sort(filas.begin(), filas.end());
     return filas;
+}
+
+void VistaListado::selectAll()
+{
+    // What "every row" means to the operator: the list's, not the pages shown so far.
+    modelo_->sirve_todas();
+    QTreeView::selectAll();
 }
 
 void VistaListado::ordena(int columna, Qt::SortOrder orden)

@@ -47,6 +47,8 @@ public:
     QVariant headerData(int seccion, Qt::Orientation orientacion, int rol = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex& padre = {}) const override;
     void fetchMore(const QModelIndex& padre = {}) override;
+    // Hands the view every row not served yet, at once.
+    void sirve_todas();
 
 private:
     FilasListado f_;
@@ -76,6 +78,8 @@ public:
     // height, and every row in the order shown (or only the selected ones).
     ListaImpresa lista_impresa(const QString& titulo, bool solo_seleccion) const;
     ModeloListado* modelo() const { return modelo_; }
+    // Selects every row of the list, the pages not served yet included (Ctrl+A).
+    void selectAll() override;
 
 Q_SIGNALS:
     void abre(int fila);  // double click or Enter on a row

@@ -177,6 +177,25 @@ TEST(VistaListado, TheSelectionComesInShownOrder)
     EXPECT_EQ(l.fuente, v.font());
 }
 
+// Selecting every row (Ctrl+A) takes the rows of pages not served yet too, so that a figure or a
+// printout of the selection covers the whole list.
+TEST(VistaListado, SelectingEveryRowTakesThePagesNotServedYet)
+{
+    QList<QStringList> filas;
+    for (int i = 0; i < 450; ++i)
+        filas << QStringList{QString::number(i), QStringLiteral("x")};
+    VistaListado v;
+    v.pon(por_origen(filas_de(filas)));
+    ASSERT_EQ(v.modelo()->rowCount(), 200);
+    v.setFocus();
+    QTest::keyClick(&v, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(v.modelo()->rowCount(), 450);
+    const QList<int> s = v.seleccionadas();
+    ASSERT_EQ(s.size(), 450);
+    EXPECT_EQ(s.last(), 449);
+    EXPECT_EQ(v.lista_impresa(QStringLiteral("T"), true).cuenta(), 450);
+}
+
 TEST(VistaListado, EnterAndDoubleClickOpenTheCurrentRow)
 {
     VistaListado v;
