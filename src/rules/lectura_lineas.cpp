@@ -4,9 +4,12 @@
 #include "data/intercalacion.h"
 #include "data/valores.h"
 #include "rules/conversiones.h"
+#include "rules/tipos_documento.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -34,6 +37,26 @@ int compara_codigos(std::string_view a, std::string_view b)
 QString de_utf8(std::string_view t)
 {
     return QString::fromUtf8(t.data(), qsizetype(t.size()));
+}
+
+// NULL stands as a NaN, which every step carries on, as every step of the engine's carries a NULL
+// (and the engine makes a NaN NULL).
+bool numero_linea(const Sentencia& l, int columna, const QVariant& v, double& x)
+{
+    if (v.typeId() == QMetaType::Double) {
+        x = v.toDouble();
+        return true;
+    }
+    x = std::numeric_limits<double>::quiet_NaN();
+    return l.es_nulo(columna);
+}
+double divide(double a, double b)
+{
+    return b == 0 ? std::numeric_limits<double>::quiet_NaN() : a / b;
+}
+double cero_si_nulo(double x)
+{
+    return std::isnan(x) ? 0.0 : x;
 }
 
 // Arrays from this size on are asked for in huge pages.
@@ -144,6 +167,56 @@ int ArticulosRango::igual_a(std::string_view codigo) const
             hasta = medio;
     }
     return desde < textos_.size() && compara_codigos(textos_.codigo(desde), codigo) == 0 ? int(desde) : -1;
+}
+
+SqlImportes sql_importes(const TipoDocumento& t)
+{
+    SqlImportes r{QStringLiteral("l.\"Precio\""), QStringLiteral("(l.\"Cantidad\" * l.\"Precio\" * (1 - l.\"Descuento\" / 100.0))")};
+    if (t.precios_con_impuestos) {
+        r.precio = QStringLiteral("(l.\"Precio\" / (1 + l.\"IVA\" / 100.0))");
+        r.importe += QStringLiteral(" / (1 + l.\"IVA\" / 100.0)");
+    }
+    return r;
+}
+
+Importes::Importes(const QSqlDatabase& db, const TipoDocumento& t, ColumnasImporte columnas) : db_(db), t_(t), c_(columnas) {}
+
+Importes::~Importes() = default;
+
+void Importes::de(const Sentencia& l, const QVariant& cantidad, double& precio, double& importe)
+{
+    const QVariant p = l.valor(c_.precio);
+    const QVariant d = l.valor(c_.descuento);
+    const QVariant iva = t_.precios_con_impuestos ? l.valor(c_.iva) : QVariant(0.0);
+    double c, pv, dv, iv;
+    if (!numero_linea(l, c_.cantidad, cantidad, c) || !numero_linea(l, c_.precio, p, pv) ||
+        !numero_linea(l, c_.descuento, d, dv) || !numero_linea(l, c_.iva, iva, iv)) {
+        del_motor(l.entero(c_.fila), precio, importe);
+        return;
+    }
+    double i = c * pv * (1 - divide(dv, 100.0));
+    if (t_.precios_con_impuestos) {
+        const double base = 1 + divide(iv, 100.0);
+        precio = cero_si_nulo(divide(pv, base));
+        i = divide(i, base);
+    } else {
+        precio = p.toDouble();  // the field itself, as `Sentencia::real` reads it
+    }
+    importe = cero_si_nulo(i);
+}
+
+void Importes::del_motor(qint64 fila, double& precio, double& importe)
+{
+    if (!motor_) {
+        const SqlImportes e = sql_importes(t_);
+        motor_ = std::make_unique<Sentencia>(
+            db_, QStringLiteral("SELECT %1, %2 FROM %3 AS l WHERE l.rowid = ?").arg(e.precio, e.importe, nombre_sql(t_.lineas)));
+    }
+    motor_->enlaza(0, fila);
+    const bool hay = motor_->siguiente();
+    precio = hay ? motor_->real(0) : 0.0;
+    importe = hay ? motor_->real(1) : 0.0;
+    motor_->reinicia();
 }
 
 AvanceLineas::AvanceLineas(const QSqlDatabase& db, const std::vector<QString>& tablas, std::function<void(int)> progreso)

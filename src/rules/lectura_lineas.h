@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 
 #include <algorithm>
@@ -13,12 +14,16 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 namespace tpv {
+
+class Sentencia;
+struct TipoDocumento;
 
 namespace detalle {
 void* reserva_filas(size_t bytes);
@@ -239,6 +244,42 @@ private:
     // Every code met, the range's own first (their place is the article's), then those of the
     // lines that matched one of them or none (-1).
     TablaPlana<std::string> lugares_;
+};
+
+// A line's price and amount in SQL, on the alias `l`: the amount is quantity x price x (1 - line
+// discount / 100); for tickets, whose prices include tax, it and the price are divided by
+// 1 + "IVA" / 100.
+struct SqlImportes {
+    QString precio, importe;
+};
+SqlImportes sql_importes(const TipoDocumento& t);
+
+// Where a line's query holds the fields of its price and amount, and its rowid.
+struct ColumnasImporte {
+    int cantidad, precio, descuento, iva, fila;
+};
+
+// The price and the amount of each line (`sql_importes`), worked out here from its stored fields
+// as the engine works out the same expression: each step in double precision, in the same order,
+// a division by zero or a result that is no number making the whole NULL, and a NULL read as 0.
+// Left to the engine, the arithmetic of a million lines costs more than reading their fields. A
+// field holding anything but a real number or NULL (a text, in a file written by another program)
+// has the engine work out that line, as it converts such values its own way.
+class Importes {
+public:
+    Importes(const QSqlDatabase& db, const TipoDocumento& t, ColumnasImporte columnas);
+    ~Importes();
+
+    // The price and the amount of the line `l` stands on; `cantidad` its quantity as read.
+    void de(const Sentencia& l, const QVariant& cantidad, double& precio, double& importe);
+
+private:
+    void del_motor(qint64 fila, double& precio, double& importe);
+
+    QSqlDatabase db_;
+    const TipoDocumento& t_;
+    ColumnasImporte c_;
+    std::unique_ptr<Sentencia> motor_;
 };
 
 // Progress over each kind's lines read in the order they are kept, each kind weighed by its size

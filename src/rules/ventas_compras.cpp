@@ -132,22 +132,6 @@ Limites limites(const PeticionVentas& p)
 // Columns of each kind's lines, in order.
 enum { CArt, CNum, CCan, CPre, CCos, CDes, CIva, CFila };
 
-// A line's price and amount in SQL, on the alias `l`: the amount is quantity x price x (1 - line
-// discount / 100); for tickets, whose prices include tax, it and the price are divided by
-// 1 + "IVA" / 100.
-struct SqlImportes {
-    QString precio, importe;
-};
-SqlImportes sql_importes(const TipoDocumento& t)
-{
-    SqlImportes r{QStringLiteral("l.\"Precio\""), QStringLiteral("(l.\"Cantidad\" * l.\"Precio\" * (1 - l.\"Descuento\" / 100.0))")};
-    if (t.precios_con_impuestos) {
-        r.precio = QStringLiteral("(l.\"Precio\" / (1 + l.\"IVA\" / 100.0))");
-        r.importe += QStringLiteral(" / (1 + l.\"IVA\" / 100.0)");
-    }
-    return r;
-}
-
 // One kind's lines as the file keeps them, without their header, with the fields of their price
 // and amount (see `Importes`); `condiciones` on them alone, then with bounds on the headers
 // (`cabeceras`, " AND ..." on the alias `h`) only the lines of the headers within them, sought
@@ -187,72 +171,6 @@ QString sql_cabeceras(const TipoDocumento& t, bool venta, const QString& condici
                .arg(q(venta ? QStringLiteral("Cliente") : QStringLiteral("Proveedor")), lista, q(t.cabecera)) +
            donde;
 }
-
-// The price and the amount of each line (`sql_importes`), worked out here from its stored fields
-// as the engine works out the same expression: each step in double precision, in the same order,
-// a division by zero or a result that is no number making the whole NULL, and a NULL read as 0.
-// Left to the engine, the arithmetic of a million lines costs more than reading their fields. A
-// field holding anything but a real number or NULL (a text, in a file written by another program)
-// has the engine work out that line, as it converts such values its own way.
-class Importes {
-public:
-    Importes(const QSqlDatabase& db, const TipoDocumento& t) : db_(db), t_(t) {}
-
-    // The price and the amount of the line `l` stands on; `cantidad` its quantity as read.
-    void de(const Sentencia& l, const QVariant& cantidad, double& precio, double& importe)
-    {
-        const QVariant p = l.valor(CPre);
-        const QVariant d = l.valor(CDes);
-        const QVariant iva = t_.precios_con_impuestos ? l.valor(CIva) : QVariant(0.0);
-        double c, pv, dv, iv;
-        if (!numero(l, CCan, cantidad, c) || !numero(l, CPre, p, pv) || !numero(l, CDes, d, dv) || !numero(l, CIva, iva, iv)) {
-            del_motor(l.entero(CFila), precio, importe);
-            return;
-        }
-        double i = c * pv * (1 - divide(dv, 100.0));
-        if (t_.precios_con_impuestos) {
-            const double base = 1 + divide(iv, 100.0);
-            precio = cero_si_nulo(divide(pv, base));
-            i = divide(i, base);
-        } else {
-            precio = p.toDouble();  // the field itself, as `Sentencia::real` reads it
-        }
-        importe = cero_si_nulo(i);
-    }
-
-private:
-    // NULL stands as a NaN, which every step carries on, as every step of the engine's carries a
-    // NULL (and the engine makes a NaN NULL).
-    static bool numero(const Sentencia& l, int columna, const QVariant& v, double& x)
-    {
-        if (v.typeId() == QMetaType::Double) {
-            x = v.toDouble();
-            return true;
-        }
-        x = std::numeric_limits<double>::quiet_NaN();
-        return l.es_nulo(columna);
-    }
-    static double divide(double a, double b) { return b == 0 ? std::numeric_limits<double>::quiet_NaN() : a / b; }
-    static double cero_si_nulo(double x) { return std::isnan(x) ? 0.0 : x; }
-
-    void del_motor(qint64 fila, double& precio, double& importe)
-    {
-        if (!motor_) {
-            const SqlImportes e = sql_importes(t_);
-            motor_ = std::make_unique<Sentencia>(
-                db_, QStringLiteral("SELECT %1, %2 FROM %3 AS l WHERE l.rowid = ?").arg(e.precio, e.importe, q(t_.lineas)));
-        }
-        motor_->enlaza(0, fila);
-        const bool hay = motor_->siguiente();
-        precio = hay ? motor_->real(0) : 0.0;
-        importe = hay ? motor_->real(1) : 0.0;
-        motor_->reinicia();
-    }
-
-    QSqlDatabase db_;
-    const TipoDocumento& t_;
-    std::unique_ptr<Sentencia> motor_;
-};
 
 // A document met while reading, once for its lines: its kind (its place among those read), its
 // number, its date and party by their place among the shared texts, its currency, and the place
@@ -650,7 +568,7 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
         documentos.reserve(documentos.size() + cabeceras.cuantas());
         Sentencia s(db, sql_lineas(*tipos[k], condiciones, limite.cabeceras));
         s.enlaza(valores + limite.valores_cabeceras);
-        Importes importes(db, *tipos[k]);
+        Importes importes(db, *tipos[k], {CCan, CPre, CDes, CIva, CFila});
         // The lines of one document come together, and share its number, date, party and currency.
         qint64 numero_previo = 0;
         std::int32_t documento = -1;
