@@ -328,6 +328,16 @@ bool Sentencia::es_nulo(int i) const
     return !st_ || sqlite3_column_type(st_, i) == SQLITE_NULL;
 }
 
+bool Sentencia::es_entero(int i) const
+{
+    return st_ && sqlite3_column_type(st_, i) == SQLITE_INTEGER;
+}
+
+bool Sentencia::es_real(int i) const
+{
+    return st_ && sqlite3_column_type(st_, i) == SQLITE_FLOAT;
+}
+
 QVariant Sentencia::valor(int i) const
 {
     if (!st_)

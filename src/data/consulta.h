@@ -92,6 +92,10 @@ public:
     std::string_view texto_utf8(int i) const;
     qint64 entero(int i) const;
     bool es_nulo(int i) const;
+    // Whether the column holds a whole number / a real number as the file keeps it (what
+    // `valor(i)` gives as a qlonglong / a double), without going through QVariant.
+    bool es_entero(int i) const;
+    bool es_real(int i) const;
     qint64 ultimo_rowid() const;
 
 private:

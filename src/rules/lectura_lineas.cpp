@@ -169,6 +169,35 @@ int ArticulosRango::igual_a(std::string_view codigo) const
     return desde < textos_.size() && compara_codigos(textos_.codigo(desde), codigo) == 0 ? int(desde) : -1;
 }
 
+void LugaresNumero::pon(const std::vector<qint64>& numeros)
+{
+    if (numeros.empty())
+        return;
+    const auto [menor, mayor] = std::minmax_element(numeros.begin(), numeros.end());
+    base_ = *menor;
+    denso_ = quint64(*mayor) - quint64(base_) < quint64(numeros.size()) * 4 + 1024;
+    if (denso_)
+        por_numero_.assign(size_t(*mayor - base_ + 1), -1);
+    for (size_t i = 0; i < numeros.size(); ++i) {
+        if (denso_) {
+            std::int32_t& lugar = por_numero_[size_t(numeros[i] - base_)];
+            if (lugar < 0)
+                lugar = std::int32_t(i);
+        } else {
+            indice_.busca(numeros[i], [i] { return std::int32_t(i); });
+        }
+    }
+}
+
+std::int32_t LugaresNumero::de(qint64 numero)
+{
+    if (!denso_)
+        return indice_.busca(numero, [] { return -1; });
+    if (numero >= base_ && quint64(numero) - quint64(base_) < por_numero_.size())
+        return por_numero_[size_t(numero - base_)];
+    return -1;
+}
+
 SqlImportes sql_importes(const TipoDocumento& t)
 {
     SqlImportes r{QStringLiteral("l.\"Precio\""), QStringLiteral("(l.\"Cantidad\" * l.\"Precio\" * (1 - l.\"Descuento\" / 100.0))")};

@@ -4,6 +4,8 @@
 // by their code under the program's collation costs far more than reading the articles once in
 // the order of their code index and sorting the lines by an integer.
 
+#include "data/consulta.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -22,7 +24,6 @@
 
 namespace tpv {
 
-class Sentencia;
 struct TipoDocumento;
 
 namespace detalle {
@@ -244,6 +245,105 @@ private:
     // Every code met, the range's own first (their place is the article's), then those of the
     // lines that matched one of them or none (-1).
     TablaPlana<std::string> lugares_;
+};
+
+// The place of each header among those read by its number: one array when the numbers are given
+// in turn, as the program gives them, else a table. The first header of a number is the one its
+// lines find.
+class LugaresNumero {
+public:
+    // `numeros`: the number of each header read, in order.
+    void pon(const std::vector<qint64>& numeros);
+    // The place of the first header read that keeps `numero`; -1 for none.
+    std::int32_t de(qint64 numero);
+
+private:
+    bool denso_ = false;
+    qint64 base_ = 0;                       // with `denso_`: the least number,
+    std::vector<std::int32_t> por_numero_;  // and by number from it, the place
+    TablaPlana<qint64> indice_;             // else number -> place
+};
+
+// The statements of one kind's headers: `todas` reads those the lines may meet, `una` seeks one
+// by the number bound after its own values. Both give the header's number first.
+struct ConsultaCabeceras {
+    QString todas;
+    QVariantList valores_todas;
+    QString una;
+    QVariantList valores_una;
+};
+
+// One kind's headers, read once as the file keeps them and found in memory by the number a line
+// keeps, as a join on that number would find them: a seek in the header's index for each of a
+// million lines costs more than the whole reading. The header's number is unique (its index
+// says so). A line whose number is no whole number, and every line when `buscadas` (the few lines
+// of a narrow range of articles), have their header sought instead. `C` is what a report keeps of
+// a header, made by `de_fila` from the row a header's statement stands on; `sin` stands for a
+// header that is not there.
+template <typename C>
+class Cabeceras {
+public:
+    Cabeceras(const QSqlDatabase& db, const ConsultaCabeceras& consulta, C sin, bool buscadas,
+              std::function<C(const Sentencia&)> de_fila)
+        : buscadas_(buscadas), sin_(std::move(sin)), de_fila_(std::move(de_fila)),
+          busca_(std::make_unique<Sentencia>(db, consulta.una)), clave_(int(consulta.valores_una.size()))
+    {
+        busca_->enlaza(consulta.valores_una);
+        if (buscadas_)
+            return;
+        Sentencia s(db, consulta.todas);
+        s.enlaza(consulta.valores_todas);
+        std::vector<qint64> numeros;
+        while (s.siguiente()) {
+            if (!s.es_entero(0))
+                continue;  // met only by a line keeping the same, sought
+            numeros.push_back(s.entero(0));
+            leidas_.push_back(de_fila_(s));
+        }
+        lugares_.pon(numeros);
+    }
+
+    // The headers read (those sought are not counted).
+    size_t cuantas() const { return leidas_.size(); }
+
+    // The header of the line `l` stands on, its number in its column `columna`.
+    const C& de(const Sentencia& l, int columna)
+    {
+        if (!l.es_entero(columna)) {
+            ultimo_ = nullptr;
+            return busca(l.valor(columna));
+        }
+        const qint64 n = l.entero(columna);
+        if (ultimo_ && n == ultimo_numero_)
+            return *ultimo_;  // the lines of one document come together
+        ultimo_numero_ = n;
+        if (buscadas_) {
+            ultimo_ = &busca(n);
+        } else {
+            const std::int32_t i = lugares_.de(n);
+            ultimo_ = i < 0 ? &sin_ : &leidas_[size_t(i)];
+        }
+        return *ultimo_;
+    }
+
+private:
+    const C& busca(const QVariant& numero)
+    {
+        busca_->enlaza(clave_, numero);
+        buscada_ = busca_->siguiente() ? de_fila_(*busca_) : sin_;
+        busca_->reinicia();
+        return buscada_;
+    }
+
+    bool buscadas_;
+    C sin_, buscada_;
+    std::function<C(const Sentencia&)> de_fila_;
+    std::unique_ptr<Sentencia> busca_;
+    int clave_;  // the place of the number among the seek's values
+    std::vector<C> leidas_;
+    LugaresNumero lugares_;
+    const C* ultimo_ = nullptr;
+    qint64 ultimo_numero_ = 0;
 };
 
 // A line's price and amount in SQL, on the alias `l`: the amount is quantity x price x (1 - line

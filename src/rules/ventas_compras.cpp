@@ -241,123 +241,36 @@ struct Cabecera {
     bool lista = false;
 };
 
-// One kind's headers, read once as the file keeps them and found in memory by the number a line
-// keeps, as the join on that number would find them: a seek in the header's index for each of a
-// million lines costs more than the whole reading. The header's number is unique (its index
-// says so). A line whose number is no whole number, and the lines of a narrow range of articles
-// (a few, sought by the article), have their header sought instead.
-class Cabeceras {
-public:
-    // `condiciones` (" AND ..." on the alias `h`) bind `valores`; `buscadas`: every header sought.
-    Cabeceras(const QSqlDatabase& db, const TipoDocumento& t, bool venta, const QString& condiciones, const QVariantList& valores,
-              bool buscadas, int principal, Textos& textos)
-        : principal_(principal), buscadas_(buscadas), textos_(textos)
-    {
-        // A line without a header: every bound compares a field of the header, which is then NULL.
-        sin_.lista = condiciones.isEmpty();
-        sin_.fecha = textos.fecha({});
-        sin_.moneda = std::int8_t(principal);
-        busca_ = std::make_unique<Sentencia>(db, sql_cabeceras(t, venta, condiciones, QStringLiteral(" WHERE h.\"Numero\" = ?")));
-        busca_->enlaza(valores);
-        clave_ = int(valores.size());
-        if (buscadas_)
-            return;
-        // With bounds only the headers within them; a line of any other is not read (see
-        // `sql_lineas`), or is found here with none and left out.
-        Sentencia s(db, sql_cabeceras(t, venta, condiciones, condiciones.isEmpty() ? QString() : QStringLiteral(" WHERE 1") + condiciones));
-        s.enlaza(condiciones.isEmpty() ? valores : valores + valores);
-        std::vector<qint64> numeros;
-        while (s.siguiente()) {
-            const QVariant numero = s.valor(HNum);
-            if (numero.typeId() != QMetaType::LongLong)
-                continue;  // met only by a line keeping the same, sought
-            numeros.push_back(numero.toLongLong());
-            leidas_.push_back(de_fila(s));
-        }
-        // Numbers given in turn, as the program gives them, find their header in one array; any
-        // others in a table. The first header of a number is the one its lines find.
-        if (numeros.empty())
-            return;
-        const auto [menor, mayor] = std::minmax_element(numeros.begin(), numeros.end());
-        base_ = *menor;
-        denso_ = quint64(*mayor) - quint64(base_) < quint64(numeros.size()) * 4 + 1024;
-        if (denso_)
-            por_numero_.assign(size_t(*mayor - base_ + 1), -1);
-        for (size_t i = 0; i < numeros.size(); ++i) {
-            if (denso_) {
-                std::int32_t& lugar = por_numero_[size_t(numeros[i] - base_)];
-                if (lugar < 0)
-                    lugar = std::int32_t(i);
-            } else {
-                indice_.busca(numeros[i], [i] { return std::int32_t(i); });
-            }
-        }
-    }
-
-    // The headers read (those sought are not counted).
-    size_t cuantas() const { return leidas_.size(); }
-
-    // The header of the line that keeps `numero`.
-    const Cabecera& de(const QVariant& numero)
-    {
-        if (numero.typeId() != QMetaType::LongLong) {
-            ultimo_ = nullptr;
-            return busca(numero);
-        }
-        const qint64 n = numero.toLongLong();
-        if (ultimo_ && n == ultimo_numero_)
-            return *ultimo_;  // the lines of one document come together
-        ultimo_numero_ = n;
-        if (buscadas_) {
-            ultimo_ = &busca(numero);
-        } else {
-            std::int32_t i = -1;
-            if (!denso_)
-                i = indice_.busca(n, [] { return -1; });
-            else if (n >= base_ && quint64(n) - quint64(base_) < por_numero_.size())
-                i = por_numero_[size_t(n - base_)];
-            ultimo_ = i < 0 ? &sin_ : &leidas_[size_t(i)];
-        }
-        return *ultimo_;
-    }
-
-private:
-    Cabecera de_fila(const Sentencia& s)
-    {
+// One kind's headers (see `Cabeceras`): with bounds only those within them are read; a line of
+// any other is not read (see `sql_lineas`), or is found with none and left out, as every bound
+// compares a field of the header, which is then NULL.
+Cabeceras<Cabecera> lee_cabeceras(const QSqlDatabase& db, const TipoDocumento& t, bool venta, const Limites& limite, bool buscadas,
+                                  int principal, Textos& textos)
+{
+    const QString& condiciones = limite.cabeceras;
+    const QVariantList& valores = limite.valores_cabeceras;
+    Cabecera sin;
+    sin.lista = condiciones.isEmpty();
+    sin.fecha = textos.fecha({});
+    sin.moneda = std::int8_t(principal);
+    ConsultaCabeceras consulta;
+    consulta.todas = sql_cabeceras(t, venta, condiciones, condiciones.isEmpty() ? QString() : QStringLiteral(" WHERE 1") + condiciones);
+    consulta.valores_todas = condiciones.isEmpty() ? valores : valores + valores;
+    consulta.una = sql_cabeceras(t, venta, condiciones, QStringLiteral(" WHERE h.\"Numero\" = ?"));
+    consulta.valores_una = valores;
+    return Cabeceras<Cabecera>(db, consulta, sin, buscadas, [&textos, principal](const Sentencia& s) {
         Cabecera c;
         c.lista = s.entero(HLista) != 0;
         if (!c.lista)
             return c;
-        c.fecha = textos_.fecha(s.texto_utf8(HFec));
+        c.fecha = textos.fecha(s.texto_utf8(HFec));
         c.sin_tercero = s.es_nulo(HTer);
         c.tercero = s.entero(HTer);
         const qint64 moneda = s.entero(HMon);
-        c.moneda = std::int8_t(moneda == 1 || moneda == 2 ? moneda : principal_);
+        c.moneda = std::int8_t(moneda == 1 || moneda == 2 ? moneda : principal);
         return c;
-    }
-
-    const Cabecera& busca(const QVariant& numero)
-    {
-        busca_->enlaza(clave_, numero);
-        buscada_ = busca_->siguiente() ? de_fila(*busca_) : sin_;
-        busca_->reinicia();
-        return buscada_;
-    }
-
-    int principal_;
-    bool buscadas_;
-    Textos& textos_;
-    Cabecera sin_, buscada_;
-    std::unique_ptr<Sentencia> busca_;
-    int clave_ = 0;  // the place of the number among the seek's values
-    std::vector<Cabecera> leidas_;
-    bool denso_ = false;
-    qint64 base_ = 0;                      // with `denso_`: the least number,
-    std::vector<std::int32_t> por_numero_;  // and by number from it, the place among `leidas_`
-    TablaPlana<qint64> indice_;            // else number -> place among `leidas_`
-    const Cabecera* ultimo_ = nullptr;
-    qint64 ultimo_numero_ = 0;
-};
+    });
+}
 
 // A line read, taken `Adelanto` lines later: its article is sought once the slot its code leads
 // to has come from memory while the next lines were read, as a million look-ups in a table of
@@ -564,7 +477,7 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
     std::vector<std::int32_t> por_articulo(size_t(articulos.cuantos()), 0);  // lines kept, by article
     std::array<LineaLeida, Adelanto> pendientes;
     for (size_t k = 0; k < tipos.size(); ++k) {
-        Cabeceras cabeceras(db, *tipos[k], venta, limite.cabeceras, limite.valores_cabeceras, buscadas, principal, textos);
+        Cabeceras<Cabecera> cabeceras = lee_cabeceras(db, *tipos[k], venta, limite, buscadas, principal, textos);
         documentos.reserve(documentos.size() + cabeceras.cuantas());
         Sentencia s(db, sql_lineas(*tipos[k], condiciones, limite.cabeceras));
         s.enlaza(valores + limite.valores_cabeceras);
@@ -594,8 +507,7 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
         size_t n = 0;
         while (s.siguiente()) {
             avance.linea([&] { return s.entero(CFila); });
-            const QVariant numero = s.valor(CNum);
-            const Cabecera& c = cabeceras.de(numero);
+            const Cabecera& c = cabeceras.de(s, CNum);
             if (!c.lista)
                 continue;
             LineaLeida& x = pendientes[n % Adelanto];
@@ -604,7 +516,7 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
             x.codigo.assign(s.texto_utf8(CArt));
             x.clave = articulos.anticipa(x.codigo);
             x.cabecera = c;
-            x.numero = numero.toLongLong();  // as `entero` reads it
+            x.numero = s.entero(CNum);
             const QVariant cantidad = s.valor(CCan);
             x.cantidad = cantidad.toDouble();  // as `Sentencia::real` reads it
             importes.de(s, cantidad, x.precio, x.importe);
