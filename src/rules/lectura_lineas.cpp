@@ -50,6 +50,15 @@ bool numero_linea(const Sentencia& l, int columna, const QVariant& v, double& x)
     x = std::numeric_limits<double>::quiet_NaN();
     return l.es_nulo(columna);
 }
+bool numero_linea(const Sentencia& l, int columna, double& x)
+{
+    if (l.es_real(columna)) {
+        x = l.real(columna);
+        return true;
+    }
+    x = std::numeric_limits<double>::quiet_NaN();
+    return l.es_nulo(columna);
+}
 double divide(double a, double b)
 {
     return b == 0 ? std::numeric_limits<double>::quiet_NaN() : a / b;
@@ -214,12 +223,9 @@ Importes::~Importes() = default;
 
 void Importes::de(const Sentencia& l, const QVariant& cantidad, double& precio, double& importe)
 {
-    const QVariant p = l.valor(c_.precio);
-    const QVariant d = l.valor(c_.descuento);
-    const QVariant iva = t_.precios_con_impuestos ? l.valor(c_.iva) : QVariant(0.0);
-    double c, pv, dv, iv;
-    if (!numero_linea(l, c_.cantidad, cantidad, c) || !numero_linea(l, c_.precio, p, pv) ||
-        !numero_linea(l, c_.descuento, d, dv) || !numero_linea(l, c_.iva, iva, iv)) {
+    double c, pv, dv, iv = 0;
+    if (!numero_linea(l, c_.cantidad, cantidad, c) || !numero_linea(l, c_.precio, pv) || !numero_linea(l, c_.descuento, dv) ||
+        (t_.precios_con_impuestos && !numero_linea(l, c_.iva, iv))) {
         del_motor(l.entero(c_.fila), precio, importe);
         return;
     }
@@ -229,9 +235,22 @@ void Importes::de(const Sentencia& l, const QVariant& cantidad, double& precio, 
         precio = cero_si_nulo(divide(pv, base));
         i = divide(i, base);
     } else {
-        precio = p.toDouble();  // the field itself, as `Sentencia::real` reads it
+        precio = l.real(c_.precio);  // the field itself
     }
     importe = cero_si_nulo(i);
+}
+
+double Importes::precio(const Sentencia& l)
+{
+    if (!t_.precios_con_impuestos)
+        return l.real(c_.precio);  // the field itself, whatever it holds
+    double pv, iv;
+    if (!numero_linea(l, c_.precio, pv) || !numero_linea(l, c_.iva, iv)) {
+        double precio, importe;
+        del_motor(l.entero(c_.fila), precio, importe);
+        return precio;
+    }
+    return cero_si_nulo(divide(pv, 1 + divide(iv, 100.0)));
 }
 
 void Importes::del_motor(qint64 fila, double& precio, double& importe)

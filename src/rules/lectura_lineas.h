@@ -12,6 +12,8 @@
 #include <QVariantList>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
@@ -372,6 +374,8 @@ public:
 
     // The price and the amount of the line `l` stands on; `cantidad` its quantity as read.
     void de(const Sentencia& l, const QVariant& cantidad, double& precio, double& importe);
+    // The price alone, for a report that shows no amount.
+    double precio(const Sentencia& l);
 
 private:
     void del_motor(qint64 fila, double& precio, double& importe);
@@ -381,6 +385,63 @@ private:
     ColumnasImporte c_;
     std::unique_ptr<Sentencia> motor_;
 };
+
+// Lines read, each taken `N` lines after it is read, in the order read: its article is sought
+// once the slot its code leads to (`ArticulosRango::anticipa`) has come from memory while the
+// next lines were read, as a million look-ups in a table of every article would each wait for it.
+template <typename L, size_t N = 8>
+class Adelanto {
+public:
+    // The room of the next line read, once the line read `N` lines before it is taken.
+    template <typename Toma>
+    L& siguiente(Toma toma)
+    {
+        L& x = pendientes_[n_ % N];
+        if (n_ >= N)
+            toma(x);
+        ++n_;
+        return x;
+    }
+    // The lines not taken yet, taken; then it starts again.
+    template <typename Toma>
+    void acaba(Toma toma)
+    {
+        for (size_t i = n_ > N ? n_ - N : 0; i < n_; ++i)
+            toma(pendientes_[i % N]);
+        n_ = 0;
+    }
+
+private:
+    std::array<L, N> pendientes_;
+    size_t n_ = 0;
+};
+
+// The documents met while reading, in the order their lines take within an article: the kinds in
+// the order read, each newest number first; documents of one number in the order read. A kind
+// whose numbers grow as they are read (the usual file) is that order backwards. Each document
+// has its kind (`tipo`) and `numero`; those of one kind come together.
+template <typename Documentos>
+std::vector<std::int32_t> documentos_en_orden(const Documentos& documentos)
+{
+    std::vector<std::int32_t> en_orden(documentos.size());
+    for (size_t i = 0; i < en_orden.size(); ++i)
+        en_orden[i] = std::int32_t(i);
+    for (size_t desde = 0; desde < en_orden.size();) {
+        size_t hasta = desde + 1;
+        bool crecen = true;
+        for (; hasta < en_orden.size() && documentos[hasta].tipo == documentos[desde].tipo; ++hasta)
+            crecen = crecen && documentos[hasta].numero > documentos[hasta - 1].numero;
+        const auto primero = en_orden.begin() + std::ptrdiff_t(desde), ultimo = en_orden.begin() + std::ptrdiff_t(hasta);
+        if (crecen)
+            std::reverse(primero, ultimo);
+        else
+            std::stable_sort(primero, ultimo, [&](std::int32_t i, std::int32_t j) {
+                return documentos[size_t(i)].numero > documentos[size_t(j)].numero;
+            });
+        desde = hasta;
+    }
+    return en_orden;
+}
 
 // Progress over each kind's lines read in the order they are kept, each kind weighed by its size
 // (its highest rowid): it never goes back, and ends at 100.
@@ -416,5 +477,33 @@ private:
     size_t tipo_ = 0;
     int lineas_ = 0, ultimo_ = -1;
 };
+
+// Where a kind's query of lines holds the article's code, the document's number and the rowid.
+struct ColumnasLinea {
+    int articulo, numero, fila;
+};
+
+// Each line the statement `s` reads whose header lists it (`lista` of the header `cabeceras` finds
+// by the line's number), in the order read: `lee` fills the rest of its room from the row once
+// its code, the code's hash (`clave`) and its header (`cabecera`) are there, and `toma` takes it
+// some lines later (see `Adelanto`). Progress goes to `avance`.
+template <typename L, typename C, typename Lee, typename Toma>
+void lee_lineas(Sentencia& s, ColumnasLinea columnas, Cabeceras<C>& cabeceras, ArticulosRango& articulos, AvanceLineas& avance,
+                Lee lee, Toma toma)
+{
+    Adelanto<L> pendientes;
+    while (s.siguiente()) {
+        avance.linea([&] { return s.entero(columnas.fila); });
+        const C& c = cabeceras.de(s, columnas.numero);
+        if (!c.lista)
+            continue;
+        L& x = pendientes.siguiente(toma);
+        x.codigo.assign(s.texto_utf8(columnas.articulo));
+        x.clave = articulos.anticipa(x.codigo);
+        x.cabecera = c;
+        lee(x);
+    }
+    pendientes.acaba(toma);
+}
 
 }  // namespace tpv

@@ -125,8 +125,8 @@ Condiciones condiciones_articulo(const PeticionTallas& p)
     return c;
 }
 
-// The line ranges on the aliases `l` (lines) and `h` (header), added to the article's.
-void condiciones_lineas(const PeticionTallas& p, const TipoDocumento& t, Condiciones& c)
+// The size and colour ranges on the alias `l` (lines), added to the article's.
+void condiciones_lineas(const PeticionTallas& p, Condiciones& c)
 {
     const QString intercalacion = QStringLiteral(" COLLATE ") + QString::fromLatin1(NombreIntercalacion);
     for (const auto& [fila, campo] : {std::pair{RangoTalla, QStringLiteral("Talla")}, std::pair{RangoColor, QStringLiteral("Color")}}) {
@@ -134,6 +134,12 @@ void condiciones_lineas(const PeticionTallas& p, const TipoDocumento& t, Condici
         if (r.activo)
             c.entre(QStringLiteral("COALESCE(l.%1, '')").arg(q(campo)) + intercalacion, r.desde, r.hasta);
     }
+}
+
+// The party and date ranges on the alias `h` (a header of `t`).
+Condiciones condiciones_cabecera(const PeticionTallas& p, const TipoDocumento& t)
+{
+    Condiciones c;
     if (p.rangos[RangoTercero].activo) {
         const double desde = numero_limite(p, RangoTercero, true);
         c.entre(QStringLiteral("h.") + q(t.campo_tercero), desde, numero_limite(p, RangoTercero, false));
@@ -143,6 +149,7 @@ void condiciones_lineas(const PeticionTallas& p, const TipoDocumento& t, Condici
         c.textos << QStringLiteral("h.%1 >= ? AND h.%1 < ?").arg(q(QStringLiteral("Fecha")));
         c.valores << texto_fecha_sql(fecha_limite(p, true)) << texto_fecha_sql(fecha_limite(p, false).addDays(1));
     }
+    return c;
 }
 
 // ------------------------------------------------------------------ shared texts
@@ -218,31 +225,91 @@ private:
 
 // ------------------------------------------------------------------ the lines of one kind
 
-// The columns each kind's query gives, in order.
-enum ColumnaLinea { CArticulo, CNumero, CLinea, CCantidad, CPrecio, CTalla, CColor, CCabecera, CFecha, CMoneda, CTercero, CFila };
+// The columns of each kind's lines, in order.
+enum ColumnaLinea { CArticulo, CNumero, CLinea, CCantidad, CPrecio, CIva, CTalla, CColor, CFila };
 
-QString sql_lineas(const TipoDocumento& t, const Condiciones& c)
+// One kind's lines as the file keeps them, without their header, with the fields of a ticket's
+// price (see `Importes`); with bounds on the headers (`cabecera`, on the alias `h`) only the
+// lines of the headers within them, sought through the headers' indexes.
+QString sql_lineas(const TipoDocumento& t, const Condiciones& lineas, const Condiciones& cabecera)
 {
-    // A ticket keeps its price with tax; the listing shows it without.
-    const QString precio = t.precios_con_impuestos
-                               ? QStringLiteral("l.%1 / (1 + l.%2 / 100.0)").arg(q(QStringLiteral("Precio")), q(QStringLiteral("IVA")))
-                               : QStringLiteral("l.") + q(QStringLiteral("Precio"));
-    // A line whose header is gone still counts, with no date, party or currency.
-    return QStringLiteral("SELECT l.%1, l.%2, l.%3, l.%4, %5, l.%6, l.%7, h.%2 IS NOT NULL, h.%8, h.%9, h.%10, l.rowid "
-                          "FROM %11 AS l LEFT JOIN %12 AS h ON h.%2 = l.%2")
+    Condiciones c = lineas;
+    if (!cabecera.textos.isEmpty()) {
+        c.textos << QStringLiteral("l.%1 IN (SELECT h.%1 FROM %2 AS h%3)").arg(q(QStringLiteral("Numero")), q(t.cabecera), cabecera.donde());
+        c.valores << cabecera.valores;
+    }
+    return QStringLiteral("SELECT l.%1, l.%2, l.%3, l.%4, l.%5, l.%6, l.%7, l.%8, l.rowid FROM %9 AS l")
                .arg(q(QStringLiteral("Articulo")), q(QStringLiteral("Numero")), q(QStringLiteral("Linea")),
-                    q(QStringLiteral("Cantidad")), precio, q(QStringLiteral("Talla")), q(QStringLiteral("Color")),
-                    q(QStringLiteral("Fecha")), q(QStringLiteral("Moneda")))
-               .arg(q(t.campo_tercero), q(t.lineas), q(t.cabecera)) +
+                    q(QStringLiteral("Cantidad")), q(QStringLiteral("Precio")), q(QStringLiteral("IVA")),
+                    q(QStringLiteral("Talla")), q(QStringLiteral("Color")), q(t.lineas)) +
            c.donde();
 }
 
+// The values the lines' query binds, in order: those of `sql_lineas`.
+QVariantList valores_lineas(const Condiciones& lineas, const Condiciones& cabecera)
+{
+    return lineas.valores + cabecera.valores;
+}
+
+// The columns of each kind's headers, in order; the last tells whether it meets the bounds.
+enum ColumnaCabecera { HNumero, HFecha, HMoneda, HTercero, HLista };
+
+QString sql_cabeceras(const TipoDocumento& t, const Condiciones& c, const QString& donde)
+{
+    const QString lista = c.textos.isEmpty() ? QStringLiteral("1") : c.textos.join(QStringLiteral(" AND "));
+    return QStringLiteral("SELECT h.%1, h.%2, h.%3, h.%4, (%5) FROM %6 AS h")
+               .arg(q(QStringLiteral("Numero")), q(QStringLiteral("Fecha")), q(QStringLiteral("Moneda")), q(t.campo_tercero),
+                    lista, q(t.cabecera)) +
+           donde;
+}
+
+// A document's header as its lines need it: its date by its place among the shared texts, its
+// party's code, the currency whose decimals its prices take, and whether its lines are listed.
+struct Cabecera {
+    qint64 tercero = 0;
+    std::int32_t fecha = 0;
+    std::int8_t moneda = 0;
+    bool existe = false;       // a line whose header is gone has no date, party or currency
+    bool sin_tercero = false;  // no party kept
+    bool lista = false;
+};
+
+// One kind's headers (see `Cabeceras`): with bounds only those within them are read; a line of
+// any other is not read (see `sql_lineas`), or is found with none and left out, as every bound
+// compares a field of the header, which is then NULL.
+Cabeceras<Cabecera> lee_cabeceras(const QSqlDatabase& db, const TipoDocumento& t, const Condiciones& c, bool buscadas,
+                                  Textos& textos)
+{
+    Cabecera sin;
+    sin.lista = c.textos.isEmpty();
+    ConsultaCabeceras consulta;
+    consulta.todas = sql_cabeceras(t, c, c.donde());
+    consulta.valores_todas = c.valores + c.valores;
+    consulta.una = sql_cabeceras(t, c, QStringLiteral(" WHERE h.%1 = ?").arg(q(QStringLiteral("Numero"))));
+    consulta.valores_una = c.valores;
+    return Cabeceras<Cabecera>(db, consulta, sin, buscadas, [&textos](const Sentencia& s) {
+        Cabecera h;
+        h.existe = true;
+        h.lista = s.entero(HLista) != 0;
+        if (!h.lista)
+            return h;
+        h.fecha = textos.fecha(s.texto_utf8(HFecha));
+        const qint64 moneda = s.entero(HMoneda);
+        h.moneda = std::int8_t(moneda == Pesetas || moneda == Euros ? moneda : 0);
+        h.sin_tercero = s.es_nulo(HTercero);
+        h.tercero = s.entero(HTercero);
+        return h;
+    });
+}
+
 // A document met while reading, once for its lines: its kind (its place among those read), its
-// number, and its date and party by their place in the pool. A line's price takes the decimals
-// of its document's currency.
+// number, its date and party by their place in the pool, the currency whose decimals its
+// prices take, and the place of its first line among the lines read (its lines follow it up to
+// the next document's first).
 struct Documento {
     qint64 numero;
     std::int32_t fecha, tercero;
+    std::int32_t primera;
     std::int16_t tipo;
     std::int8_t moneda;
 };
@@ -258,49 +325,21 @@ struct Linea {
     static constexpr std::int32_t Subtotal = -1;
 };
 
-// Each document's rank in the order its lines are listed within an article: by kind in the
-// order read, newest document first; a document met twice (its lines not kept together) ranks
-// once, so that its lines stay together.
-std::vector<std::int32_t> rangos(const std::vector<Documento>& documentos)
-{
-    std::vector<std::int32_t> orden(documentos.size());
-    std::iota(orden.begin(), orden.end(), 0);
-    const auto antes = [&](std::int32_t x, std::int32_t y) {
-        const Documento& a = documentos[size_t(x)];
-        const Documento& b = documentos[size_t(y)];
-        return a.tipo != b.tipo ? a.tipo < b.tipo : a.numero > b.numero;
-    };
-    std::sort(orden.begin(), orden.end(), antes);
-    std::vector<std::int32_t> rango(documentos.size());
-    std::int32_t r = 0;
-    for (size_t i = 0; i < orden.size(); ++i) {
-        if (i > 0 && antes(orden[i - 1], orden[i]))
-            ++r;
-        rango[size_t(orden[i])] = r;
-    }
-    return rango;
-}
-
-// The decimals of a price: those of its document's currency; none without a header.
-int moneda_precio(const Sentencia& s)
-{
-    const qint64 moneda = s.entero(CCabecera) != 0 ? s.entero(CMoneda) : 0;
-    return moneda == Pesetas || moneda == Euros ? int(moneda) : 0;
-}
-
-// The party as its code and name; a line whose header is gone has none.
-std::int32_t texto_tercero(Textos& textos, const Sentencia& s, std::int32_t sin_codigo)
-{
-    if (s.entero(CCabecera) == 0)
-        return 0;
-    return s.es_nulo(CTercero) ? sin_codigo : textos.tercero(s.entero(CTercero));
-}
+// A line read, taken some lines later (see `Adelanto`).
+struct LineaLeida {
+    std::string codigo;
+    size_t clave = 0;  // the code's hash
+    Cabecera cabecera;
+    qint64 numero = 0;
+    std::int32_t linea = 0, talla = 0, color = 0;
+    double cantidad = 0, precio = 0;  // the quantity as shown, the price as worked out
+};
 
 // The rows of the list, each cell's text made when it is asked for from the compact rows and
 // the shared texts.
 class FilasTallas : public OrigenFilas {
 public:
-    FilasTallas(std::vector<Linea> lineas, std::vector<std::int32_t> orden, std::vector<Documento> documentos,
+    FilasTallas(VectorFilas<Linea> lineas, VectorFilas<std::int32_t> orden, VectorFilas<Documento> documentos,
                 std::vector<QString> textos, TextosArticulos articulos, QStringList tipos)
         : lineas_(std::move(lineas)), orden_(std::move(orden)), documentos_(std::move(documentos)), textos_(std::move(textos)),
           articulos_(std::move(articulos)), tipos_(std::move(tipos))
@@ -311,14 +350,18 @@ public:
     QString celda(int fila, int columna) const override
     {
         const Linea& l = lineas_[size_t(orden_[size_t(fila)])];
-        if (l.documento == Linea::Subtotal && columna < 4)
-            return columna == 0 ? TextoSubtotalArticulo : QString();
-        const Documento& d = documentos_[size_t(l.documento == Linea::Subtotal ? 0 : l.documento)];
+        if (columna < 4) {
+            if (l.documento == Linea::Subtotal)
+                return columna == 0 ? TextoSubtotalArticulo : QString();
+            const Documento& d = documentos_[size_t(l.documento)];
+            switch (columna) {
+            case 0: return tipos_.at(d.tipo);
+            case 1: return QString::number(d.numero);
+            case 2: return textos_[size_t(d.fecha)];
+            default: return textos_[size_t(d.tercero)];
+            }
+        }
         switch (columna) {
-        case 0: return tipos_.at(d.tipo);
-        case 1: return QString::number(d.numero);
-        case 2: return textos_[size_t(d.fecha)];
-        case 3: return textos_[size_t(d.tercero)];
         case 4: return articulos_[size_t(l.articulo)];
         case 5: return textos_[size_t(l.talla)];
         case 6: return textos_[size_t(l.color)];
@@ -329,9 +372,9 @@ public:
     }
 
 private:
-    std::vector<Linea> lineas_;
-    std::vector<std::int32_t> orden_;  // row -> line
-    std::vector<Documento> documentos_;
+    VectorFilas<Linea> lineas_;
+    VectorFilas<std::int32_t> orden_;  // row -> line
+    VectorFilas<Documento> documentos_;
     std::vector<QString> textos_;
     TextosArticulos articulos_;
     QStringList tipos_;
@@ -392,16 +435,19 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
     const std::vector<const TipoDocumento*> tipos = tipos_leidos(p);
     std::vector<Condiciones> condiciones(tipos.size());
     for (size_t k = 0; k < tipos.size(); ++k)
-        condiciones_lineas(p, *tipos[k], condiciones[k]);
+        condiciones[k] = condiciones_cabecera(p, *tipos[k]);
 
     ArticulosRango articulos(db, articulo.donde(), articulo.valores);
-    // A narrow range has its articles' lines sought; any other is told apart here, line by line.
-    if (!articulo.textos.isEmpty() && articulos.cuantos() <= ArticulosPorIndice)
-        for (Condiciones& c : condiciones) {
-            c.textos << QStringLiteral("l.%1 IN (SELECT a.%2 FROM %3 AS a%4)")
-                            .arg(q(QStringLiteral("Articulo")), q(Referencia), q(Articulos), articulo.donde());
-            c.valores << articulo.valores;
-        }
+    // A narrow range has its articles' lines sought, and their headers; any other is told apart
+    // here, line by line.
+    const bool buscadas = !articulo.textos.isEmpty() && articulos.cuantos() <= ArticulosPorIndice;
+    Condiciones lineas_leidas;
+    condiciones_lineas(p, lineas_leidas);
+    if (buscadas) {
+        lineas_leidas.textos << QStringLiteral("l.%1 IN (SELECT a.%2 FROM %3 AS a%4)")
+                                    .arg(q(QStringLiteral("Articulo")), q(Referencia), q(Articulos), articulo.donde());
+        lineas_leidas.valores << articulo.valores;
+    }
 
     // Progress follows the lines as they are kept, weighed by each kind's size.
     std::vector<QString> tablas;
@@ -415,43 +461,54 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
     std::vector<double> sumas(size_t(articulos.cuantos()), 0.0);
     std::vector<bool> con_lineas(sumas.size(), false);
     std::vector<std::int32_t> por_articulo(sumas.size(), 0);  // lines kept, by article
-    std::vector<Documento> documentos;
-    std::vector<Linea> lineas;
+    VectorFilas<Documento> documentos;
+    VectorFilas<Linea> lineas;
     // Every line of the file is a row unless a range narrows them: room for them all at once.
     if (!p.solo_subtotales && articulo.textos.isEmpty())
         lineas.reserve(size_t(avance.total()) + sumas.size());  // and the subtotals
     for (size_t k = 0; k < tipos.size(); ++k) {
         const TipoDocumento& t = *tipos[k];
-        Sentencia s(db, sql_lineas(t, condiciones[k]));
-        s.enlaza(condiciones[k].valores);
+        Cabeceras<Cabecera> cabeceras = lee_cabeceras(db, t, condiciones[k], buscadas, textos);
+        if (!p.solo_subtotales)
+            documentos.reserve(documentos.size() + cabeceras.cuantas());
+        Sentencia s(db, sql_lineas(t, lineas_leidas, condiciones[k]));
+        s.enlaza(valores_lineas(lineas_leidas, condiciones[k]));
+        Importes importes(db, t, {CCantidad, CPrecio, -1, CIva, CFila});  // no discount: the price alone
         // The lines of one document come together, and share its number, date and party.
         qint64 numero_previo = 0;
-        bool leida = false;
-        while (s.siguiente()) {
-            avance.linea(s.entero(CFila));
-            const int a = articulos.busca(s.texto_utf8(CArticulo));
+        std::int32_t documento = -1;
+        const auto toma = [&](const LineaLeida& x) {
+            const int a = articulos.busca(x.codigo, x.clave);
             if (a < 0)
-                continue;
-            // A quantity counts as it is shown.
-            const double c = redondea_como(s.real(CCantidad), Cantidades);
-            sumas[size_t(a)] += c;
-            r.cantidad += c;
+                return;
+            sumas[size_t(a)] += x.cantidad;
+            r.cantidad += x.cantidad;
             con_lineas[size_t(a)] = true;
             if (p.solo_subtotales)
-                continue;
-            const qint64 numero = s.entero(CNumero);
-            if (numero != numero_previo || !leida) {
-                leida = true;
-                numero_previo = numero;
-                const std::int32_t fecha = s.entero(CCabecera) != 0 ? textos.fecha(s.texto_utf8(CFecha)) : 0;
-                documentos.push_back({numero, fecha, texto_tercero(textos, s, sin_codigo), std::int16_t(k),
-                                      std::int8_t(moneda_precio(s))});
+                return;
+            if (documento < 0 || x.numero != numero_previo) {
+                const Cabecera& c = x.cabecera;
+                const std::int32_t tercero = !c.existe ? 0 : c.sin_tercero ? sin_codigo : textos.tercero(c.tercero);
+                documentos.push_back({x.numero, c.fecha, tercero, std::int32_t(lineas.size()), std::int16_t(k), c.moneda});
+                documento = std::int32_t(documentos.size() - 1);
+                numero_previo = x.numero;
             }
             ++por_articulo[size_t(a)];
-            lineas.push_back({std::int32_t(documentos.size() - 1), a, std::int32_t(s.entero(CLinea)),
-                              textos.talla(s.texto_utf8(CTalla)), textos.talla(s.texto_utf8(CColor)), textos.cantidad(c),
-                              textos.precio(s.real(CPrecio), documentos.back().moneda)});
-        }
+            lineas.push_back({documento, a, x.linea, x.talla, x.color, textos.cantidad(x.cantidad),
+                              textos.precio(x.precio, documentos.back().moneda)});
+        };
+        lee_lineas<LineaLeida>(s, {CArticulo, CNumero, CFila}, cabeceras, articulos, avance, [&](LineaLeida& x) {
+            // A quantity counts as it is shown.
+            x.cantidad = redondea_como(s.real(CCantidad), Cantidades);
+            if (p.solo_subtotales)
+                return;
+            x.numero = s.entero(CNumero);
+            x.linea = std::int32_t(s.entero(CLinea));
+            x.talla = textos.talla(s.texto_utf8(CTalla));
+            x.color = textos.talla(s.texto_utf8(CColor));
+            // A ticket keeps its price with tax; the listing shows it without.
+            x.precio = importes.precio(s);
+        }, toma);
         avance.tipo_leido();
     }
 
@@ -463,23 +520,29 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
         if (con_lineas[a] && suma != 0)
             subtotal[a] = textos.cantidad(suma);
     }
-    // The subtotal rows join the lines, after them.
-    for (size_t a = 0; a < sumas.size(); ++a)
-        if (subtotal[a] >= 0)
-            lineas.push_back({Linea::Subtotal, std::int32_t(a), 0, 0, 0, subtotal[a], 0});
-    // The rows article by article, as places among the lines: each article's lines (put where
-    // they go in one pass, in the order read), then its subtotal; then the lines of each article,
-    // a few, put in their order.
+    // The rows article by article, as places among the lines: each article's lines, then its
+    // subtotal (which join the lines, after them). Going through the documents in the order their
+    // lines take within an article puts each article's lines in that order; the lines of one
+    // document in their line order, which they are read in but for a file written otherwise.
     std::vector<std::int32_t> inicio(sumas.size() + 1, 0);
     for (size_t a = 0; a < sumas.size(); ++a)
         inicio[a + 1] = inicio[a] + por_articulo[a] + (subtotal[a] >= 0 ? 1 : 0);
-    std::vector<std::int32_t> orden(lineas.size());
+    VectorFilas<std::int32_t> orden(size_t(inicio.back()));
+    std::vector<std::int32_t> rango(documentos.size());  // equal for the entries of one document
     {
+        const std::vector<std::int32_t> en_orden = documentos_en_orden(documentos);
         std::vector<std::int32_t> sitio(inicio.begin(), inicio.end() - 1);
-        for (size_t i = 0; i < lineas.size(); ++i)
-            orden[size_t(sitio[size_t(lineas[i].articulo)]++)] = std::int32_t(i);
+        std::int32_t r_actual = -1;
+        for (size_t j = 0; j < en_orden.size(); ++j) {
+            const Documento& d = documentos[size_t(en_orden[j])];
+            if (j == 0 || d.numero != documentos[size_t(en_orden[j - 1])].numero || d.tipo != documentos[size_t(en_orden[j - 1])].tipo)
+                ++r_actual;
+            rango[size_t(en_orden[j])] = r_actual;
+            const size_t ultima = size_t(en_orden[j]) + 1 < documentos.size() ? size_t(documentos[size_t(en_orden[j]) + 1].primera) : lineas.size();
+            for (size_t i = size_t(d.primera); i < ultima; ++i)
+                orden[size_t(sitio[size_t(lineas[i].articulo)]++)] = std::int32_t(i);
+        }
     }
-    const std::vector<std::int32_t> rango = rangos(documentos);
     const auto antes = [&](std::int32_t i, std::int32_t j) {
         const Linea& x = lineas[size_t(i)];
         const Linea& y = lineas[size_t(j)];
@@ -487,10 +550,14 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
         return rx != ry ? rx < ry : x.linea < y.linea;
     };
     for (size_t a = 0; a < sumas.size(); ++a) {
-        const auto desde = orden.begin() + inicio[a];
-        std::stable_sort(desde, desde + por_articulo[a], antes);
-        if (subtotal[a] >= 0)
+        const auto desde = orden.begin() + inicio[a], hasta = desde + por_articulo[a];
+        if (!std::is_sorted(desde, hasta, antes))
+            std::stable_sort(desde, hasta, antes);
+        if (subtotal[a] >= 0) {
+            orden[size_t(inicio[a + 1] - 1)] = std::int32_t(lineas.size());
+            lineas.push_back({Linea::Subtotal, std::int32_t(a), 0, 0, 0, subtotal[a], 0});
             r.subtotales.push_back(inicio[a + 1] - 1);
+        }
     }
     QStringList nombres;
     for (const TipoDocumento* t : tipos)

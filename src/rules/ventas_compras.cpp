@@ -272,10 +272,7 @@ Cabeceras<Cabecera> lee_cabeceras(const QSqlDatabase& db, const TipoDocumento& t
     });
 }
 
-// A line read, taken `Adelanto` lines later: its article is sought once the slot its code leads
-// to has come from memory while the next lines were read, as a million look-ups in a table of
-// every article would each wait for it.
-constexpr size_t Adelanto = 8;
+// A line read, taken some lines later (see `Adelanto`).
 struct LineaLeida {
     std::string codigo;
     size_t clave = 0;  // the code's hash
@@ -475,7 +472,6 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
     if (limite.articulo.isEmpty() && limite.cabeceras.isEmpty())
         lineas.reserve(size_t(avance.total()));
     std::vector<std::int32_t> por_articulo(size_t(articulos.cuantos()), 0);  // lines kept, by article
-    std::array<LineaLeida, Adelanto> pendientes;
     for (size_t k = 0; k < tipos.size(); ++k) {
         Cabeceras<Cabecera> cabeceras = lee_cabeceras(db, *tipos[k], venta, limite, buscadas, principal, textos);
         documentos.reserve(documentos.size() + cabeceras.cuantas());
@@ -503,48 +499,17 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
                               redondea_como(x.importe, m), venta ? redondea_como(x.coste, m) : 0.0});
             ++por_articulo[size_t(a)];
         };
-        // Each line is taken `Adelanto` lines after it is read, in the order read.
-        size_t n = 0;
-        while (s.siguiente()) {
-            avance.linea([&] { return s.entero(CFila); });
-            const Cabecera& c = cabeceras.de(s, CNum);
-            if (!c.lista)
-                continue;
-            LineaLeida& x = pendientes[n % Adelanto];
-            if (n >= Adelanto)
-                toma(x);
-            x.codigo.assign(s.texto_utf8(CArt));
-            x.clave = articulos.anticipa(x.codigo);
-            x.cabecera = c;
+        lee_lineas<LineaLeida>(s, {CArt, CNum, CFila}, cabeceras, articulos, avance, [&](LineaLeida& x) {
             x.numero = s.entero(CNum);
             const QVariant cantidad = s.valor(CCan);
             x.cantidad = cantidad.toDouble();  // as `Sentencia::real` reads it
             importes.de(s, cantidad, x.precio, x.importe);
             x.coste = s.real(CCos);
-            ++n;
-        }
-        for (size_t i = n > Adelanto ? n - Adelanto : 0; i < n; ++i)
-            toma(pendientes[i % Adelanto]);
+        }, toma);
         avance.tipo_leido();
     }
 
-    // The documents in the order their lines take within an article: the kinds in the order read,
-    // each newest number first; documents of one number in the order read. A kind whose numbers
-    // grow as they are read (the usual file) is that order backwards.
-    std::vector<std::int32_t> en_orden(documentos.size());
-    std::iota(en_orden.begin(), en_orden.end(), 0);
-    for (size_t desde = 0; desde < en_orden.size();) {
-        size_t hasta = desde + 1;
-        bool crecen = true;
-        for (; hasta < en_orden.size() && documentos[hasta].tipo == documentos[desde].tipo; ++hasta)
-            crecen = crecen && documentos[hasta].numero > documentos[hasta - 1].numero;
-        if (crecen)
-            std::reverse(en_orden.begin() + qsizetype(desde), en_orden.begin() + qsizetype(hasta));
-        else
-            std::stable_sort(en_orden.begin() + qsizetype(desde), en_orden.begin() + qsizetype(hasta),
-                             [&](std::int32_t i, std::int32_t j) { return documentos[size_t(i)].numero > documentos[size_t(j)].numero; });
-        desde = hasta;
-    }
+    const std::vector<std::int32_t> en_orden = documentos_en_orden(documentos);
 
     // Rows, subtotals and sums in the order shown, each line added as it is shown. Going through
     // the documents in that order puts each article's lines in theirs: each line goes to its
