@@ -338,6 +338,22 @@ bool Sentencia::es_real(int i) const
     return st_ && sqlite3_column_type(st_, i) == SQLITE_FLOAT;
 }
 
+bool Sentencia::lee_entero(int i, qint64& v) const
+{
+    if (!es_entero(i))
+        return false;
+    v = sqlite3_column_int64(st_, i);
+    return true;
+}
+
+bool Sentencia::lee_real(int i, double& v) const
+{
+    if (!es_real(i))
+        return false;
+    v = sqlite3_column_double(st_, i);
+    return true;
+}
+
 QVariant Sentencia::valor(int i) const
 {
     if (!st_)

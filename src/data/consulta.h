@@ -96,6 +96,10 @@ public:
     // `valor(i)` gives as a qlonglong / a double), without going through QVariant.
     bool es_entero(int i) const;
     bool es_real(int i) const;
+    // The column's whole / real number into `v` when it holds one, else false: one call into the
+    // engine fewer than asking `es_entero` and then `entero`.
+    bool lee_entero(int i, qint64& v) const;
+    bool lee_real(int i, double& v) const;
     qint64 ultimo_rowid() const;
 
 private:

@@ -52,10 +52,8 @@ bool numero_linea(const Sentencia& l, int columna, const QVariant& v, double& x)
 }
 bool numero_linea(const Sentencia& l, int columna, double& x)
 {
-    if (l.es_real(columna)) {
-        x = l.real(columna);
+    if (l.lee_real(columna, x))
         return true;
-    }
     x = std::numeric_limits<double>::quiet_NaN();
     return l.es_nulo(columna);
 }

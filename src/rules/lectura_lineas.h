@@ -308,14 +308,16 @@ public:
     // The headers read (those sought are not counted).
     size_t cuantas() const { return leidas_.size(); }
 
-    // The header of the line `l` stands on, its number in its column `columna`.
-    const C& de(const Sentencia& l, int columna)
+    // The header of the line `l` stands on, its number in its column `columna`; `numero` the
+    // number as `Sentencia::entero` reads it.
+    const C& de(const Sentencia& l, int columna, qint64& numero)
     {
-        if (!l.es_entero(columna)) {
+        if (!l.lee_entero(columna, numero)) {
+            numero = l.entero(columna);
             ultimo_ = nullptr;
             return busca(l.valor(columna));
         }
-        const qint64 n = l.entero(columna);
+        const qint64 n = numero;
         if (ultimo_ && n == ultimo_numero_)
             return *ultimo_;  // the lines of one document come together
         ultimo_numero_ = n;
@@ -386,28 +388,44 @@ private:
     std::unique_ptr<Sentencia> motor_;
 };
 
+// Nothing done with a line read.
+struct SinMirar {
+    template <typename L>
+    void operator()(L&) const
+    {
+    }
+};
+
 // Lines read, each taken `N` lines after it is read, in the order read: its article is sought
 // once the slot its code leads to (`ArticulosRango::anticipa`) has come from memory while the
 // next lines were read, as a million look-ups in a table of every article would each wait for it.
+// A line may be looked at half way (`mira`), for what it needs next to be asked for from memory
+// in its turn.
 template <typename L, size_t N = 8>
 class Adelanto {
 public:
-    // The room of the next line read, once the line read `N` lines before it is taken.
-    template <typename Toma>
-    L& siguiente(Toma toma)
+    // The room of the next line read, once the line read `N` lines before it is taken and the one
+    // read N / 2 lines before it looked at.
+    template <typename Toma, typename Mira = SinMirar>
+    L& siguiente(Toma toma, Mira mira = {})
     {
+        if (n_ >= N / 2)
+            mira(pendientes_[(n_ - N / 2) % N]);
         L& x = pendientes_[n_ % N];
         if (n_ >= N)
             toma(x);
         ++n_;
         return x;
     }
-    // The lines not taken yet, taken; then it starts again.
-    template <typename Toma>
-    void acaba(Toma toma)
+    // The lines not taken yet, looked at if they were not and taken; then it starts again.
+    template <typename Toma, typename Mira = SinMirar>
+    void acaba(Toma toma, Mira mira = {})
     {
-        for (size_t i = n_ > N ? n_ - N : 0; i < n_; ++i)
+        for (size_t i = n_ > N ? n_ - N : 0; i < n_; ++i) {
+            if (i + N / 2 >= n_)
+                mira(pendientes_[i % N]);
             toma(pendientes_[i % N]);
+        }
         n_ = 0;
     }
 
@@ -485,25 +503,28 @@ struct ColumnasLinea {
 
 // Each line the statement `s` reads whose header lists it (`lista` of the header `cabeceras` finds
 // by the line's number), in the order read: `lee` fills the rest of its room from the row once
-// its code, the code's hash (`clave`) and its header (`cabecera`) are there, and `toma` takes it
-// some lines later (see `Adelanto`). Progress goes to `avance`.
-template <typename L, typename C, typename Lee, typename Toma>
+// its code, the code's hash (`clave`), its header (`cabecera`) and its number (`numero`, as
+// `Sentencia::entero` reads it) are there, and `toma` takes it some lines later, `mira` having
+// looked at it half way (see `Adelanto`). Progress goes to `avance`.
+template <typename L, typename C, typename Lee, typename Toma, typename Mira = SinMirar>
 void lee_lineas(Sentencia& s, ColumnasLinea columnas, Cabeceras<C>& cabeceras, ArticulosRango& articulos, AvanceLineas& avance,
-                Lee lee, Toma toma)
+                Lee lee, Toma toma, Mira mira = {})
 {
     Adelanto<L> pendientes;
     while (s.siguiente()) {
         avance.linea([&] { return s.entero(columnas.fila); });
-        const C& c = cabeceras.de(s, columnas.numero);
+        qint64 numero;
+        const C& c = cabeceras.de(s, columnas.numero, numero);
         if (!c.lista)
             continue;
-        L& x = pendientes.siguiente(toma);
+        L& x = pendientes.siguiente(toma, mira);
         x.codigo.assign(s.texto_utf8(columnas.articulo));
         x.clave = articulos.anticipa(x.codigo);
         x.cabecera = c;
+        x.numero = numero;
         lee(x);
     }
-    pendientes.acaba(toma);
+    pendientes.acaba(toma, mira);
 }
 
 }  // namespace tpv

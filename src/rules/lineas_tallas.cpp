@@ -331,6 +331,7 @@ struct LineaLeida {
     size_t clave = 0;  // the code's hash
     Cabecera cabecera;
     qint64 numero = 0;
+    std::int32_t articulo = -1;  // its place, once looked at
     std::int32_t linea = 0, talla = 0, color = 0;
     double cantidad = 0, precio = 0;  // the quantity as shown, the price as worked out
 };
@@ -458,14 +459,19 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
     const TipoDocumento* primero = tipos.empty() ? nullptr : tipos.front();
     Textos textos(db, primero ? primero->tabla_tercero : QStringLiteral("Clientes"));
     const std::int32_t sin_codigo = textos.nuevo(QStringLiteral(" -  ¡¡ NO EXISTE !! "));
-    std::vector<double> sumas(size_t(articulos.cuantos()), 0.0);
-    std::vector<bool> con_lineas(sumas.size(), false);
-    std::vector<std::int32_t> por_articulo(sumas.size(), 0);  // lines kept, by article
+    // By article, what its lines add up to as they are read: all of it at one place, as the lines
+    // meet the articles out of any order.
+    struct PorArticulo {
+        double suma = 0;
+        std::int32_t lineas = 0;  // lines kept
+        bool con_lineas = false;
+    };
+    std::vector<PorArticulo> por_articulo(size_t(articulos.cuantos()));
     VectorFilas<Documento> documentos;
     VectorFilas<Linea> lineas;
     // Every line of the file is a row unless a range narrows them: room for them all at once.
     if (!p.solo_subtotales && articulo.textos.isEmpty())
-        lineas.reserve(size_t(avance.total()) + sumas.size());  // and the subtotals
+        lineas.reserve(size_t(avance.total()) + por_articulo.size());  // and the subtotals
     for (size_t k = 0; k < tipos.size(); ++k) {
         const TipoDocumento& t = *tipos[k];
         Cabeceras<Cabecera> cabeceras = lee_cabeceras(db, t, condiciones[k], buscadas, textos);
@@ -478,12 +484,13 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
         qint64 numero_previo = 0;
         std::int32_t documento = -1;
         const auto toma = [&](const LineaLeida& x) {
-            const int a = articulos.busca(x.codigo, x.clave);
+            const int a = x.articulo;
             if (a < 0)
                 return;
-            sumas[size_t(a)] += x.cantidad;
+            PorArticulo& pa = por_articulo[size_t(a)];
+            pa.suma += x.cantidad;
             r.cantidad += x.cantidad;
-            con_lineas[size_t(a)] = true;
+            pa.con_lineas = true;
             if (p.solo_subtotales)
                 return;
             if (documento < 0 || x.numero != numero_previo) {
@@ -493,7 +500,7 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
                 documento = std::int32_t(documentos.size() - 1);
                 numero_previo = x.numero;
             }
-            ++por_articulo[size_t(a)];
+            ++pa.lineas;
             lineas.push_back({documento, a, x.linea, x.talla, x.color, textos.cantidad(x.cantidad),
                               textos.precio(x.precio, documentos.back().moneda)});
         };
@@ -502,31 +509,35 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
             x.cantidad = redondea_como(s.real(CCantidad), Cantidades);
             if (p.solo_subtotales)
                 return;
-            x.numero = s.entero(CNumero);
             x.linea = std::int32_t(s.entero(CLinea));
             x.talla = textos.talla(s.texto_utf8(CTalla));
             x.color = textos.talla(s.texto_utf8(CColor));
             // A ticket keeps its price with tax; the listing shows it without.
             x.precio = importes.precio(s);
-        }, toma);
+        }, toma, [&](LineaLeida& x) {
+            // Its article's place, and what it adds to, asked for from memory now.
+            x.articulo = articulos.busca(x.codigo, x.clave);
+            if (x.articulo >= 0)
+                __builtin_prefetch(&por_articulo[size_t(x.articulo)]);
+        });
         avance.tipo_leido();
     }
 
     r.lineas = int(lineas.size());
     // A sale and its return add up to nothing: no subtotal then.
-    std::vector<std::int32_t> subtotal(sumas.size(), -1);  // the subtotal's quantity, by article
-    for (size_t a = 0; a < sumas.size(); ++a) {
-        const double suma = redondea_como(sumas[a], Cantidades);
-        if (con_lineas[a] && suma != 0)
+    std::vector<std::int32_t> subtotal(por_articulo.size(), -1);  // the subtotal's quantity, by article
+    for (size_t a = 0; a < por_articulo.size(); ++a) {
+        const double suma = redondea_como(por_articulo[a].suma, Cantidades);
+        if (por_articulo[a].con_lineas && suma != 0)
             subtotal[a] = textos.cantidad(suma);
     }
     // The rows article by article, as places among the lines: each article's lines, then its
     // subtotal (which join the lines, after them). Going through the documents in the order their
     // lines take within an article puts each article's lines in that order; the lines of one
     // document in their line order, which they are read in but for a file written otherwise.
-    std::vector<std::int32_t> inicio(sumas.size() + 1, 0);
-    for (size_t a = 0; a < sumas.size(); ++a)
-        inicio[a + 1] = inicio[a] + por_articulo[a] + (subtotal[a] >= 0 ? 1 : 0);
+    std::vector<std::int32_t> inicio(por_articulo.size() + 1, 0);
+    for (size_t a = 0; a < por_articulo.size(); ++a)
+        inicio[a + 1] = inicio[a] + por_articulo[a].lineas + (subtotal[a] >= 0 ? 1 : 0);
     VectorFilas<std::int32_t> orden(size_t(inicio.back()));
     std::vector<std::int32_t> rango(documentos.size());  // equal for the entries of one document
     {
@@ -549,8 +560,8 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
         const std::int32_t rx = rango[size_t(x.documento)], ry = rango[size_t(y.documento)];
         return rx != ry ? rx < ry : x.linea < y.linea;
     };
-    for (size_t a = 0; a < sumas.size(); ++a) {
-        const auto desde = orden.begin() + inicio[a], hasta = desde + por_articulo[a];
+    for (size_t a = 0; a < por_articulo.size(); ++a) {
+        const auto desde = orden.begin() + inicio[a], hasta = desde + por_articulo[a].lineas;
         if (!std::is_sorted(desde, hasta, antes))
             std::stable_sort(desde, hasta, antes);
         if (subtotal[a] >= 0) {

@@ -500,7 +500,6 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
             ++por_articulo[size_t(a)];
         };
         lee_lineas<LineaLeida>(s, {CArt, CNum, CFila}, cabeceras, articulos, avance, [&](LineaLeida& x) {
-            x.numero = s.entero(CNum);
             const QVariant cantidad = s.valor(CCan);
             x.cantidad = cantidad.toDouble();  // as `Sentencia::real` reads it
             importes.de(s, cantidad, x.precio, x.importe);
