@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "base/variables.h"
 #include "data/conexion.h"
+#include "data/consulta.h"
 #include "rules/tipos_documento.h"
 #include "support/documento_prueba.h"
 #include "support/empresa_prueba.h"
@@ -89,6 +90,15 @@ protected:
         if (color)
             v.insert(QStringLiteral("Color"), QString::fromUtf8(color));
         inserta(QStringLiteral("Lineas ") + QString::fromUtf8(tipo), v);
+    }
+
+    // Sets a field of what another program may have written: a text that reads as no number
+    // stays a text, a real number in a whole number's field stays real. `donde` names the rows.
+    static void pon(const char* tabla, const char* campo, const QVariant& valor, const char* donde, const QVariant& clave)
+    {
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE \"%3\" = ?")
+                                  .arg(QString::fromUtf8(tabla), QString::fromUtf8(campo), QString::fromUtf8(donde)),
+                {valor, clave});
     }
 
     static PeticionTallas ventas()
@@ -306,6 +316,82 @@ TEST_F(LineasTallasTest, LongCodesSizesAndColoursAreToldApartAsShortOnes)
         };
         EXPECT_EQ(f, esperadas) << rango;
     }
+}
+
+TEST_F(LineasTallasTest, EachLineFindsTheHeaderOfItsNumberAsKeptWithOrWithoutBounds)
+{
+    // Numbers that are no whole number: a text and a real one, each with its header; and a line
+    // keeping a text number whose header is gone.
+    const char* cabeceras = "Cabecera Tickets de Venta";
+    const char* lineas = "Lineas Tickets de Venta";
+    cabecera("Tickets de Venta", 90, QDate(2004, 3, 12), 2);
+    pon(cabeceras, "Numero", QStringLiteral("T9"), "Numero", 90);
+    linea("Tickets de Venta", 90, 1, "C3", 3, 12.1, 21, "T");
+    pon(lineas, "Numero", QStringLiteral("T9"), "Talla", QStringLiteral("T"));
+    cabecera("Tickets de Venta", 91, QDate(2004, 5, 1), 1, 1);
+    pon(cabeceras, "Numero", 13.5, "Numero", 91);
+    linea("Tickets de Venta", 91, 1, "C3", 4, 121, 21, "R");
+    pon(lineas, "Numero", 13.5, "Talla", QStringLiteral("R"));
+    linea("Tickets de Venta", 92, 1, "C3", 5, 12.1, 21, "N");
+    pon(lineas, "Numero", QStringLiteral("T10"), "Talla", QStringLiteral("N"));
+    const QString gorra = QStringLiteral("C3 - Gorra");
+    const QStringList t9{"Tickets de Venta", "0", "12-03-2004", "2 - Luis", gorra, "T", "", "3,00", "10,00"};
+    const QStringList real{"Tickets de Venta", "14", "01-05-2004", "1 - Ana", gorra, "R", "", "4,00", "100"};
+    const QStringList sin{"Tickets de Venta", "0", "", "", gorra, "N", "", "5,00", "10"};
+    const QStringList once{"Tickets de Venta", "11", "10-03-2004", "1 - Ana", gorra, "", "", "1,00", "4,13"};
+    const QStringList once_vuelta{"Tickets de Venta", "11", "10-03-2004", "1 - Ana", gorra, "", "", "-1,00", "4,13"};
+    struct Caso {
+        const char* nombre;
+        int fila;  // -1: no range
+        const char* desde;
+        const char* hasta;
+        Filas lineas;  // the rows of C3, its subtotal left out
+    };
+    const Caso casos[] = {
+        {"no bound", -1, "", "", {real, once, once_vuelta, t9, sin}},
+        {"a date bound", RangoFecha, "01-03-2004", "31-03-2004", {once, once_vuelta, t9}},
+        {"a customer bound", RangoTercero, "2", "2", {t9}},
+    };
+    for (const Caso& c : casos) {
+        // Every article's lines, and the few of one article sought by it.
+        for (const bool articulo : {false, true}) {
+            PeticionTallas p = ventas();
+            if (c.fila >= 0)
+                p.rangos[c.fila] = {true, QString::fromUtf8(c.desde), QString::fromUtf8(c.hasta)};
+            if (articulo)
+                p.rangos[RangoArticulo] = {true, QStringLiteral("C3"), QStringLiteral("C3")};
+            Filas f;
+            for (const QStringList& fila : filas_de(lista(p)))
+                if (fila[4] == gorra && fila[0] != TextoSubtotalArticulo)
+                    f.push_back(fila);
+            SCOPED_TRACE(::testing::Message() << c.nombre << (articulo ? ", one article" : ""));
+            EXPECT_EQ(f, c.lineas);
+        }
+    }
+}
+
+TEST_F(LineasTallasTest, ATicketPriceFieldHoldingTextIsWorkedOutAsTheEngineDoes)
+{
+    // The engine takes a text's leading number; any other kind's price shows as read.
+    const char* lineas = "Lineas Tickets de Venta";
+    linea("Tickets de Venta", 11, 4, "C3", 1, 12.1, 21, "P");
+    pon(lineas, "Precio", QStringLiteral("12.1 €"), "Talla", QStringLiteral("P"));
+    linea("Tickets de Venta", 11, 5, "C3", 1, 12.1, 21, "I");
+    pon(lineas, "IVA", QStringLiteral("21 %"), "Talla", QStringLiteral("I"));
+    linea("Tickets de Venta", 11, 6, "C3", 1, 12.1, 21, "X");
+    pon(lineas, "Precio", QStringLiteral("ninguno"), "Talla", QStringLiteral("X"));
+    linea("Tickets de Venta", 11, 7, "C3", 1, 12.1, -100, "Z");  // a division by zero: no price
+    linea("Tickets de Venta", 11, 8, "C3", 1, 12.1, 21, "V");
+    pon(lineas, "Precio", QVariant(), "Talla", QStringLiteral("V"));
+    linea("Facturas de Venta", 8, 2, "C3", 1, 12.5, 21, "F");
+    pon("Lineas Facturas de Venta", "Precio", QStringLiteral("12.5 €"), "Talla", QStringLiteral("F"));
+    PeticionTallas p = ventas();
+    p.rangos[RangoTalla] = {true, QStringLiteral("A"), QStringLiteral("Z")};
+    QStringList precios;
+    for (const QStringList& f : filas_de(lista(p)))
+        if (f[0] != TextoSubtotalArticulo && f[4] == QStringLiteral("C3 - Gorra"))
+            precios << f[5] + QLatin1Char(' ') + f[8];
+    EXPECT_EQ(precios, (QStringList{"F 0,00", "P 10,00", "I 10,00", "X 0,00", "Z 0,00", "V 0,00"}));
 }
 
 TEST_F(LineasTallasTest, BoundsThatDoNotReadAsTheirRowNeedsListNothing)
