@@ -196,13 +196,19 @@ public:
     {
         return de(precios_[size_t(moneda)], p, [&] { return formatea(p, moneda); });
     }
-    // The party's code and name, looked up once per code; a code not on file says so.
+    // The slot of a price `precio` is soon asked for, asked for from memory now: a million lines
+    // hold thousands of distinct prices.
+    void anticipa_precio(double p, int moneda) const { precios_[size_t(moneda)].anticipa(p); }
+    // The party's code and name, looked up once per code by one statement; a code not on file
+    // says so.
     std::int32_t tercero(qint64 codigo)
     {
         return de(terceros_, codigo, [&] {
-            Sentencia s(db_, sql_tercero_);
-            s.enlaza(0, codigo);
-            const QString nombre = s.siguiente() ? formatea(s.valor(0)) : QStringLiteral(" ¡¡ NO EXISTE !! ");
+            if (!nombre_)
+                nombre_ = std::make_unique<Sentencia>(db_, sql_tercero_);
+            nombre_->enlaza(0, codigo);
+            const QString nombre = nombre_->siguiente() ? formatea(nombre_->valor(0)) : QStringLiteral(" ¡¡ NO EXISTE !! ");
+            nombre_->reinicia();
             return QString::number(codigo) + QStringLiteral(" - ") + nombre;
         });
     }
@@ -216,6 +222,7 @@ private:
 
     QSqlDatabase db_;
     QString sql_tercero_;
+    std::unique_ptr<Sentencia> nombre_;
     std::vector<QString> pool_;
     TablaPlana<std::string> fechas_, tallas_;
     TablaPlana<double> cantidades_;
@@ -517,8 +524,11 @@ ResultadoTallas lista_tallas_colores(QSqlDatabase db, const PeticionTallas& p, c
         }, toma, [&](LineaLeida& x) {
             // Its article's place, and what it adds to, asked for from memory now.
             x.articulo = articulos.busca(x.codigo, x.clave);
-            if (x.articulo >= 0)
-                __builtin_prefetch(&por_articulo[size_t(x.articulo)]);
+            if (x.articulo < 0)
+                return;
+            __builtin_prefetch(&por_articulo[size_t(x.articulo)]);
+            if (!p.solo_subtotales)
+                textos.anticipa_precio(x.precio, x.cabecera.moneda);
         });
         avance.tipo_leido();
     }
