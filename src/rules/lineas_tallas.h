@@ -10,10 +10,12 @@
 // ticket's price is shown without its tax. Only quantities are summed, and a quantity counts as
 // shown, at the quantity decimals, so no amount is ever converted between the two currencies.
 //
-// One query per kind ticked reads its lines with their header in the order the file keeps them
-// (a narrow article range seeks its articles' lines instead), every bound a bound value; the
-// articles of the range are read once in code order, and the lines are put in their order in
-// memory, which costs far less than an ordered query would over a million lines. Each line is
+// One query per kind ticked reads its lines in the order the file keeps them (a narrow article
+// range seeks its articles' lines instead; party and date bounds those of the headers within
+// them), every bound a bound value; each kind's headers are read once and found by the number
+// a line keeps, a ticket's price without tax is worked out from its stored fields; the articles
+// of the range are read once in code order, and the lines are put in their order in memory,
+// which costs far less than an ordered query would over a million lines. Each line is
 // kept in a compact form (its document number, and its other texts as places in shared tables:
 // texts that repeat, such as article, party, date, size, colour, quantity and price, are made
 // once); the list's rows are made from it only when shown, printed or written. A party's name
