@@ -394,6 +394,28 @@ TEST_F(LineasTallasTest, ATicketPriceFieldHoldingTextIsWorkedOutAsTheEngineDoes)
     EXPECT_EQ(precios, (QStringList{"F 0,00", "P 10,00", "I 10,00", "X 0,00", "Z 0,00", "V 0,00"}));
 }
 
+TEST_F(LineasTallasTest, ADocumentsLinesComeInLineOrderWhereverTheFileKeepsThem)
+{
+    // Written after the others: lines before a document's first, and a ticket's last line kept
+    // after another ticket's, apart from its other lines.
+    linea("Tickets de Venta", 11, 0, "C3", 7, 5, 21, "a");
+    linea("Albaranes de Venta", 5, 3, "C3", 1, 5, 21, "b");
+    linea("Tickets de Venta", 12, 2, "C3", 9, 5, 21, "d");
+    linea("Tickets de Venta", 11, 4, "C3", 8, 5, 21, "c");
+    linea("Albaranes de Venta", 5, 0, "C3", 1, 5, 21, "e");
+    PeticionTallas p = ventas();
+    p.rangos[RangoArticulo] = {true, QStringLiteral("C3"), QStringLiteral("C3")};
+    for (const bool articulo : {false, true}) {
+        p.rangos[RangoArticulo].activo = articulo;
+        QStringList l;
+        for (const QStringList& f : filas_de(lista(p)))
+            if (f[4] == QStringLiteral("C3 - Gorra") && f[0] != TextoSubtotalArticulo)
+                l << f[1] + QLatin1Char(' ') + f[5] + QLatin1Char(' ') + f[7];
+        EXPECT_EQ(l, (QStringList{"5 e 1,00", "5 b 1,00", "12 d 9,00", "11 a 7,00", "11  1,00", "11  -1,00", "11 c 8,00"}))
+            << articulo;
+    }
+}
+
 TEST_F(LineasTallasTest, BoundsThatDoNotReadAsTheirRowNeedsListNothing)
 {
     struct Caso {
