@@ -13,6 +13,8 @@
 #include <atomic>
 #include <sqlite3.h>
 
+#include <limits>
+
 namespace tpv {
 
 sqlite3* manejador_sqlite(const QSqlDatabase& db)
@@ -326,6 +328,20 @@ QList<int> Sentencia::posiciones(const QStringList& nombres) const
 bool Sentencia::es_nulo(int i) const
 {
     return !st_ || sqlite3_column_type(st_, i) == SQLITE_NULL;
+}
+
+bool Sentencia::real_o_nulo(int i, double& x) const
+{
+    if (!st_)
+        return false;
+    // The column's value asked for once and read without asking the engine again; the
+    // connection serves one thread at a time.
+    sqlite3_value* v = sqlite3_column_value(st_, i);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_FLOAT: x = sqlite3_value_double(v); return true;
+    case SQLITE_NULL: x = std::numeric_limits<double>::quiet_NaN(); return true;
+    default: return false;
+    }
 }
 
 QVariant Sentencia::valor(int i) const

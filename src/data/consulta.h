@@ -92,6 +92,9 @@ public:
     std::string_view texto_utf8(int i) const;
     qint64 entero(int i) const;
     bool es_nulo(int i) const;
+    // A real number's field read in one call: true with its value for a real, true with a NaN for
+    // NULL, false (and `x` untouched) for anything else, which the caller reads its own way.
+    bool real_o_nulo(int i, double& x) const;
     qint64 ultimo_rowid() const;
 
 private:

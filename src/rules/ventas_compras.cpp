@@ -605,9 +605,8 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
             x.clave = articulos.anticipa(x.codigo);
             x.cabecera = c;
             x.numero = numero.toLongLong();  // as `entero` reads it
-            const QVariant cantidad = s.valor(CCan);
-            x.cantidad = cantidad.toDouble();  // as `Sentencia::real` reads it
-            importes.de(s, cantidad, x.precio, x.importe);
+            x.cantidad = s.real(CCan);
+            importes.de(s, x.precio, x.importe);
             x.coste = s.real(CCos);
             ++n;
         }
