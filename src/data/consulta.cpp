@@ -13,6 +13,8 @@
 #include <atomic>
 #include <sqlite3.h>
 
+#include <limits>
+
 namespace tpv {
 
 sqlite3* manejador_sqlite(const QSqlDatabase& db)
@@ -333,11 +335,6 @@ bool Sentencia::es_entero(int i) const
     return st_ && sqlite3_column_type(st_, i) == SQLITE_INTEGER;
 }
 
-bool Sentencia::es_real(int i) const
-{
-    return st_ && sqlite3_column_type(st_, i) == SQLITE_FLOAT;
-}
-
 bool Sentencia::lee_entero(int i, qint64& v) const
 {
     if (!es_entero(i))
@@ -346,12 +343,18 @@ bool Sentencia::lee_entero(int i, qint64& v) const
     return true;
 }
 
-bool Sentencia::lee_real(int i, double& v) const
+bool Sentencia::real_o_nulo(int i, double& x) const
 {
-    if (!es_real(i))
+    if (!st_)
         return false;
-    v = sqlite3_column_double(st_, i);
-    return true;
+    // The column's value asked for once and read without asking the engine again; the
+    // connection serves one thread at a time.
+    sqlite3_value* v = sqlite3_column_value(st_, i);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_FLOAT: x = sqlite3_value_double(v); return true;
+    case SQLITE_NULL: x = std::numeric_limits<double>::quiet_NaN(); return true;
+    default: return false;
+    }
 }
 
 QVariant Sentencia::valor(int i) const

@@ -92,14 +92,15 @@ public:
     std::string_view texto_utf8(int i) const;
     qint64 entero(int i) const;
     bool es_nulo(int i) const;
-    // Whether the column holds a whole number / a real number as the file keeps it (what
-    // `valor(i)` gives as a qlonglong / a double), without going through QVariant.
+    // Whether the column holds a whole number as the file keeps it (what `valor(i)` gives as a
+    // qlonglong), without going through QVariant.
     bool es_entero(int i) const;
-    bool es_real(int i) const;
-    // The column's whole / real number into `v` when it holds one, else false: one call into the
+    // The column's whole number into `v` when it holds one, else false: one call into the
     // engine fewer than asking `es_entero` and then `entero`.
     bool lee_entero(int i, qint64& v) const;
-    bool lee_real(int i, double& v) const;
+    // A real number's field read in one call: true with its value for a real, true with a NaN for
+    // NULL, false (and `x` untouched) for anything else, which the caller reads its own way.
+    bool real_o_nulo(int i, double& x) const;
     qint64 ultimo_rowid() const;
 
 private:

@@ -2,6 +2,7 @@
 #include "rules/campos_internos.h"
 
 #include "rules/conversiones.h"
+#include "rules/lectura_lineas.h"
 #include "rules/redondeo.h"
 #include "rules/saldo_tercero.h"
 #include "rules/tesoreria.h"
@@ -18,6 +19,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -330,6 +332,15 @@ struct SumaLineas {
     double importe = 0;
 };
 
+// A line read, added a few lines later (see `lee_suma_lineas`).
+constexpr size_t Adelanto = 8;
+struct LineaSumada {
+    std::string texto;
+    size_t clave = 0;  // the text's hash
+    std::int32_t texto_leido = 0;  // the text's place among those met, once sought
+    double cantidad = 0, importe = 0;
+};
+
 // A text's weights under the program's collation: two texts compare equal exactly when their
 // weights are the same, so a hash of the weights matches codes as the collation does.
 std::u32string pesos(std::string_view utf8)
@@ -343,69 +354,61 @@ std::u32string pesos(std::string_view utf8)
     return r;
 }
 
-// Sums by the exact text of the lines' article, in one flat table probed in place: a million
-// lines in random article order are added up with one probe each, not a node per text.
-class SumasPorTexto {
+// The record of each article (the article itself, or its family: an article of a family that
+// does not exist belongs to none), found by the text a line keeps for its article. The code index
+// is unique under the collation, so a text equal to a code as stored is that article's; any other
+// text meets its article's record through the weights of its reference, as the case-blind join
+// would match it ("a1" for "A1").
+class RegistrosArticulos {
 public:
-    SumaLineas& operator[](std::string_view texto)
+    RegistrosArticulos(const Ambito& a, const Origen& o)
     {
-        if (2 * (usadas_ + 1) > casillas_.size())
-            crece();
-        Casilla& c = busca(casillas_, texto);
-        if (!c.usada) {
-            c.usada = true;
-            c.texto.assign(texto);
-            ++usadas_;
+        Sentencia s(a.db, QStringLiteral("SELECT a.\"Referencia\", ") + o.clave + QStringLiteral(" FROM \"Articulos\" AS a") +
+                              o.tras_articulo + QStringLiteral(" WHERE a.\"Referencia\" IS NOT NULL"));
+        QHash<QString, std::int32_t> lugares;
+        while (s.siguiente()) {
+            const QString clave = texto_clave(s.valor(1));
+            auto it = lugares.constFind(clave);
+            if (it == lugares.cend()) {
+                it = lugares.insert(clave, std::int32_t(claves_.size()));
+                claves_.push_back(clave);
+            }
+            const std::string_view codigo = s.texto_utf8(0);
+            const std::int32_t registro = *it;
+            codigos_.append(codigo);
+            fin_codigo_.push_back(std::uint32_t(codigos_.size()));
+            registro_.push_back(registro);
+            exactos_.busca(codigo, [registro] { return registro; });
         }
-        return c.suma;
     }
-    bool vacia() const { return usadas_ == 0; }
-    template <class F>
-    void recorre(F f) const
+
+    size_t cuantos() const { return claves_.size(); }
+    const QString& clave(std::int32_t registro) const { return claves_[size_t(registro)]; }
+
+    // The record of the article whose code is `texto`; -1 for none.
+    std::int32_t de(std::string_view texto)
     {
-        for (const Casilla& c : casillas_)
-            if (c.usada)
-                f(std::string_view(c.texto), c.suma);
+        const std::int32_t r = exactos_.busca(texto, [] { return Ninguno; });
+        if (r != Ninguno)
+            return r;
+        if (por_pesos_.empty())
+            for (size_t i = 0; i < registro_.size(); ++i) {
+                const std::uint32_t desde = i == 0 ? 0 : fin_codigo_[i - 1];
+                por_pesos_.emplace(pesos(std::string_view(codigos_).substr(desde, fin_codigo_[i] - desde)), registro_[i]);
+            }
+        const auto it = por_pesos_.find(pesos(texto));
+        return it == por_pesos_.end() ? -1 : it->second;
     }
 
 private:
-    struct Casilla {
-        std::string texto;
-        SumaLineas suma;
-        bool usada = false;
-    };
-    static Casilla& busca(std::vector<Casilla>& casillas, std::string_view texto)
-    {
-        const size_t mascara = casillas.size() - 1;
-        for (size_t i = std::hash<std::string_view>{}(texto) & mascara;; i = (i + 1) & mascara) {
-            Casilla& c = casillas[i];
-            if (!c.usada || c.texto == texto)
-                return c;
-        }
-    }
-    void crece()
-    {
-        std::vector<Casilla> nuevas(std::max<size_t>(1024, 2 * casillas_.size()));
-        for (Casilla& c : casillas_)
-            if (c.usada)
-                busca(nuevas, c.texto) = std::move(c);
-        casillas_ = std::move(nuevas);
-    }
-    std::vector<Casilla> casillas_;
-    size_t usadas_ = 0;
+    static constexpr std::int32_t Ninguno = -2;  // a text not met yet that is no code as stored
+    std::vector<QString> claves_;         // each record's key, once
+    std::string codigos_;                 // every article's code, one after the other,
+    std::vector<std::uint32_t> fin_codigo_;  // where each ends,
+    std::vector<std::int32_t> registro_;  // and its record
+    TablaPlana<std::string> exactos_;     // code as stored -> record; other texts met -> -2
+    std::unordered_map<std::u32string, std::int32_t> por_pesos_;  // made at the first text of no code
 };
-
-// The record of every article, by the weights of its reference: the article itself, or its
-// family (an article of a family that does not exist belongs to none).
-std::unordered_map<std::u32string, QString> registros_de_articulos(const Ambito& a, const Origen& o)
-{
-    std::unordered_map<std::u32string, QString> r;
-    Sentencia s(a.db, QStringLiteral("SELECT a.\"Referencia\", ") + o.clave + QStringLiteral(" FROM \"Articulos\" AS a") +
-                          o.tras_articulo + QStringLiteral(" WHERE a.\"Referencia\" IS NOT NULL"));
-    while (s.siguiente())
-        r.emplace(pesos(s.texto_utf8(0)), texto_clave(s.valor(1)));
-    return r;
-}
 
 // The quantities and net amounts of the lines of each document type, in order: each type's
 // quantity enters the total at the quantity decimals, never cut to whole units (kilos and
@@ -415,7 +418,7 @@ QHash<QString, SumaLineas> lee_suma_lineas(const Ambito& a, const Origen& o, con
 {
     QHash<QString, SumaLineas> r;
     const int decimales = vp().DecimalesCantidades;
-    std::optional<std::unordered_map<std::u32string, QString>> registros;
+    std::optional<RegistrosArticulos> registros;
     for (const QString& tipo : tipos) {
         QString neto = QStringLiteral("l.\"Cantidad\" * l.\"Precio\" * (1 - l.\"Descuento\" / 100.0)");
         if (tipo_documento(tipo).precios_con_impuestos)
@@ -434,34 +437,71 @@ QHash<QString, SumaLineas> lee_suma_lineas(const Ambito& a, const Origen& o, con
             continue;
         }
         // A whole table: the lines read in the order they are stored and added up by their
-        // article text as stored (a million lines need no sort); each text then meets its
-        // article's record through the weights of its reference, as the case-blind join would.
-        // A NULL figure adds nothing, as in SUM.
-        SumasPorTexto por_texto;
-        Sentencia s(a.db, QStringLiteral("SELECT l.\"Articulo\", l.\"Cantidad\", ") + neto + QStringLiteral(" FROM ") +
-                              q(Lineas + tipo) + QStringLiteral(" AS l WHERE l.\"Articulo\" IS NOT NULL"));
+        // article text as stored (a million lines need no sort), each line's amount worked out
+        // from its fields as the engine would; each text then meets its article's record. A
+        // NULL figure adds nothing, as in SUM.
+        const TipoDocumento& t = tipo_documento(tipo);
+        Sentencia s(a.db, QStringLiteral("SELECT l.\"Articulo\", l.\"Cantidad\", l.\"Precio\", l.\"Descuento\", l.\"IVA\", "
+                                         "l.rowid FROM ") + q(Lineas + tipo) + QStringLiteral(" AS l"));
+        Importes importes(a.db, t, {1, 2, 3, 4, 5});
+        TablaPlana<std::string> textos;
+        std::vector<SumaLineas> por_texto;
+        // Each line's text is sought `Adelanto` lines after it is read, once the slot it leads to
+        // has come from memory, and the line added to its text's sums `Adelanto` lines later
+        // again, once they have come too.
+        std::array<LineaSumada, 2 * Adelanto> pendientes;
+        const auto busca = [&](LineaSumada& x) {
+            x.texto_leido = textos.busca(x.texto, x.clave, [&] {
+                por_texto.emplace_back();
+                return std::int32_t(por_texto.size() - 1);
+            });
+            __builtin_prefetch(&por_texto[size_t(x.texto_leido)]);
+        };
+        const auto suma = [&](const LineaSumada& x) {
+            SumaLineas& t = por_texto[size_t(x.texto_leido)];
+            t.cantidad += x.cantidad;
+            t.importe += x.importe;
+        };
+        size_t n = 0;
         while (s.siguiente()) {
-            SumaLineas& t = por_texto[s.texto_utf8(0)];
-            t.cantidad += s.real(1);
-            t.importe += s.real(2);
+            if (s.es_nulo(0))
+                continue;
+            LineaSumada& x = pendientes[n % pendientes.size()];
+            if (n >= 2 * Adelanto)
+                suma(x);
+            if (n >= Adelanto)
+                busca(pendientes[(n - Adelanto) % pendientes.size()]);
+            x.texto.assign(s.texto_utf8(0));
+            x.clave = textos.anticipa(x.texto);
+            x.cantidad = s.real(1);
+            double precio;
+            importes.de(s, precio, x.importe);
+            ++n;
         }
-        if (por_texto.vacia())
+        for (size_t i = n > Adelanto ? n - Adelanto : 0; i < n; ++i)
+            busca(pendientes[i % pendientes.size()]);
+        for (size_t i = n > 2 * Adelanto ? n - 2 * Adelanto : 0; i < n; ++i)
+            suma(pendientes[i % pendientes.size()]);
+        if (por_texto.empty())
             continue;
         if (!registros)
-            registros = registros_de_articulos(a, o);
-        QHash<QString, SumaLineas> por_registro;
-        por_texto.recorre([&](std::string_view texto, const SumaLineas& suma) {
-            const auto it = registros->find(pesos(texto));
-            if (it == registros->end())
+            registros.emplace(a, o);
+        std::vector<SumaLineas> por_registro(registros->cuantos());
+        std::vector<bool> con_lineas(registros->cuantos(), false);
+        textos.recorre([&](std::string_view texto, std::int32_t i) {
+            const std::int32_t k = registros->de(texto);
+            if (k < 0)
                 return;
-            SumaLineas& t = por_registro[it->second];
-            t.cantidad += suma.cantidad;
-            t.importe += suma.importe;
+            por_registro[size_t(k)].cantidad += por_texto[size_t(i)].cantidad;
+            por_registro[size_t(k)].importe += por_texto[size_t(i)].importe;
+            con_lineas[size_t(k)] = true;
         });
-        for (auto it = por_registro.cbegin(); it != por_registro.cend(); ++it) {
-            SumaLineas& t = r[it.key()];
-            t.cantidad += redondea(it->cantidad, decimales);
-            t.importe += it->importe;
+        for (size_t k = 0; k < por_registro.size(); ++k) {
+            if (!con_lineas[k])
+                continue;
+            SumaLineas& t = r[registros->clave(std::int32_t(k))];
+            t.cantidad += redondea(por_registro[k].cantidad, decimales);
+            t.importe += por_registro[k].importe;
         }
     }
     return r;
@@ -984,19 +1024,26 @@ QList<ValorCalculado> valores_campo_calculado(QSqlDatabase db, const QString& ta
     return valores_campos_calculados(std::move(db), tabla, QStringList{nombre}).first();
 }
 
-QList<QList<ValorCalculado>> valores_campos_calculados(QSqlDatabase db, const QString& tabla, const QStringList& nombres)
+QList<ValoresCampo> valores_campos_por_clave(QSqlDatabase db, const QString& tabla, const QStringList& nombres)
 {
-    QList<QList<ValorCalculado>> r(nombres.size());
+    QList<ValoresCampo> r(nombres.size());
     QList<const Definicion*> definiciones;
     for (const QString& n : nombres)
         definiciones.append(campo(tabla, n));
-    if (std::all_of(definiciones.cbegin(), definiciones.cend(), [](const Definicion* c) { return !c; }))
-        return r;
     Memo memo;
     const Ambito todos{db, std::nullopt, &memo};
-    QList<Valores> valores;
     for (qsizetype i = 0; i < nombres.size(); ++i)
-        valores.append(definiciones.at(i) ? evalua(todos, tabla, nombres.at(i)) : Valores{});
+        if (const Definicion* c = definiciones.at(i))
+            r[i] = {evalua(todos, tabla, nombres.at(i)), cero(c->formato)};
+    return r;
+}
+
+QList<QList<ValorCalculado>> valores_campos_calculados(QSqlDatabase db, const QString& tabla, const QStringList& nombres)
+{
+    QList<QList<ValorCalculado>> r(nombres.size());
+    if (std::none_of(nombres.cbegin(), nombres.cend(), [&](const QString& n) { return campo(tabla, n); }))
+        return r;
+    const QList<ValoresCampo> valores = valores_campos_por_clave(db, tabla, nombres);
     QList<QVariant> claves;
     const QString clave = q(tablas().value(tabla).clave);
     Sentencia s(db, QStringLiteral("SELECT ") + clave + QStringLiteral(" FROM ") + q(tabla) + QStringLiteral(" ORDER BY ") +
@@ -1004,15 +1051,13 @@ QList<QList<ValorCalculado>> valores_campos_calculados(QSqlDatabase db, const QS
     while (s.siguiente())
         claves.append(s.valor(0));
     for (qsizetype i = 0; i < nombres.size(); ++i) {
-        const Definicion* c = definiciones.at(i);
-        if (!c)
+        if (!campo(tabla, nombres.at(i)))
             continue;
         QList<ValorCalculado>& lista = r[i];
         lista.reserve(claves.size());
-        const Valores& v = valores.at(i);
-        const QString vacio = cero(c->formato);
+        const ValoresCampo& v = valores.at(i);
         for (const QVariant& k : claves)
-            lista.append({k, v.value(texto_clave(k), vacio)});
+            lista.append({k, v.de(texto_clave(k))});
     }
     return r;
 }

@@ -30,6 +30,7 @@
 //  - errors are never turned into a value: a failing query (a table or field an old file lacks,
 //    a ticket header that does not exist) throws ErrorTPV to the caller.
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -61,5 +62,15 @@ QList<ValorCalculado> valores_campo_calculado(QSqlDatabase db, const QString& ta
 // every pass the names share run once (the quantity and the amount of one group of documents, a
 // name and the names derived from it). It reads on `db` alone, in the caller's thread.
 QList<QList<ValorCalculado>> valores_campos_calculados(QSqlDatabase db, const QString& tabla, const QStringList& nombres);
+
+// The same values by each record's key as text (`QVariant::toString` of the key as stored), for
+// a caller that looks up the records it has rather than going through the whole table in order.
+struct ValoresCampo {
+    QHash<QString, QString> por_clave;  // the records that have a value
+    QString vacio;                      // what every other record shows ("0,00", "0", "")
+
+    QString de(const QString& clave) const { return por_clave.value(clave, vacio); }
+};
+QList<ValoresCampo> valores_campos_por_clave(QSqlDatabase db, const QString& tabla, const QStringList& nombres);
 
 }  // namespace tpv

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace tpv {
 
@@ -36,17 +37,26 @@ bool es_cero(const Decimal& d)
 
 QString escribe(const Decimal& d, bool agrupa, int min_decimales)
 {
+    // Written in one text, its room taken once: a listing writes hundreds of thousands of them.
     const FormatoNumerico& f = formato_numerico();
-    QString entero = d.entero.empty() ? QStringLiteral("0") : QString::fromLatin1(d.entero.c_str());
-    if (agrupa)
-        for (qsizetype i = entero.size() - 3; i > 0; i -= 3)
-            entero.insert(i, f.miles);
-    QString texto = (d.negativo && !es_cero(d)) ? QStringLiteral("-") + entero : entero;
-    std::string fraccion = d.fraccion;
-    if (static_cast<int>(fraccion.size()) < min_decimales)
-        fraccion.append(static_cast<std::size_t>(min_decimales) - fraccion.size(), '0');
-    if (!fraccion.empty())
-        texto += f.decimal + QString::fromLatin1(fraccion.c_str());
+    const std::string_view entero = d.entero.empty() ? std::string_view("0") : std::string_view(d.entero);
+    const std::size_t decimales = std::max(d.fraccion.size(), static_cast<std::size_t>(std::max(min_decimales, 0)));
+    QString texto;
+    texto.reserve(static_cast<qsizetype>(2 * entero.size() + decimales + 2));
+    if (d.negativo && !es_cero(d))
+        texto += QLatin1Char('-');
+    for (std::size_t i = 0; i < entero.size(); ++i) {
+        if (agrupa && i > 0 && (entero.size() - i) % 3 == 0)
+            texto += f.miles;
+        texto += QLatin1Char(entero[i]);
+    }
+    if (decimales > 0) {
+        texto += f.decimal;
+        for (char c : d.fraccion)
+            texto += QLatin1Char(c);
+        for (std::size_t i = d.fraccion.size(); i < decimales; ++i)
+            texto += QLatin1Char('0');
+    }
     return texto;
 }
 

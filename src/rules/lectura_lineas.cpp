@@ -39,24 +39,6 @@ QString de_utf8(std::string_view t)
     return QString::fromUtf8(t.data(), qsizetype(t.size()));
 }
 
-// NULL stands as a NaN, which every step carries on, as every step of the engine's carries a NULL
-// (and the engine makes a NaN NULL).
-bool numero_linea(const Sentencia& l, int columna, const QVariant& v, double& x)
-{
-    if (v.typeId() == QMetaType::Double) {
-        x = v.toDouble();
-        return true;
-    }
-    x = std::numeric_limits<double>::quiet_NaN();
-    return l.es_nulo(columna);
-}
-bool numero_linea(const Sentencia& l, int columna, double& x)
-{
-    if (l.lee_real(columna, x))
-        return true;
-    x = std::numeric_limits<double>::quiet_NaN();
-    return l.es_nulo(columna);
-}
 double divide(double a, double b)
 {
     return b == 0 ? std::numeric_limits<double>::quiet_NaN() : a / b;
@@ -219,11 +201,13 @@ Importes::Importes(const QSqlDatabase& db, const TipoDocumento& t, ColumnasImpor
 
 Importes::~Importes() = default;
 
-void Importes::de(const Sentencia& l, const QVariant& cantidad, double& precio, double& importe)
+void Importes::de(const Sentencia& l, double& precio, double& importe)
 {
+    // NULL stands as a NaN, which every step carries on, as every step of the engine's carries a
+    // NULL (and the engine makes a NaN NULL).
     double c, pv, dv, iv = 0;
-    if (!numero_linea(l, c_.cantidad, cantidad, c) || !numero_linea(l, c_.precio, pv) || !numero_linea(l, c_.descuento, dv) ||
-        (t_.precios_con_impuestos && !numero_linea(l, c_.iva, iv))) {
+    if (!l.real_o_nulo(c_.cantidad, c) || !l.real_o_nulo(c_.precio, pv) || !l.real_o_nulo(c_.descuento, dv) ||
+        (t_.precios_con_impuestos && !l.real_o_nulo(c_.iva, iv))) {
         del_motor(l.entero(c_.fila), precio, importe);
         return;
     }
@@ -233,7 +217,7 @@ void Importes::de(const Sentencia& l, const QVariant& cantidad, double& precio, 
         precio = cero_si_nulo(divide(pv, base));
         i = divide(i, base);
     } else {
-        precio = l.real(c_.precio);  // the field itself
+        precio = cero_si_nulo(pv);  // the field itself, 0 for NULL
     }
     importe = cero_si_nulo(i);
 }
@@ -243,7 +227,7 @@ double Importes::precio(const Sentencia& l)
     if (!t_.precios_con_impuestos)
         return l.real(c_.precio);  // the field itself, whatever it holds
     double pv, iv;
-    if (!numero_linea(l, c_.precio, pv) || !numero_linea(l, c_.iva, iv)) {
+    if (!l.real_o_nulo(c_.precio, pv) || !l.real_o_nulo(c_.iva, iv)) {
         double precio, importe;
         del_motor(l.entero(c_.fila), precio, importe);
         return precio;

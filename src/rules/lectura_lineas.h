@@ -151,12 +151,34 @@ public:
         }
     }
 
+    // Every key met with its place, in no order (a text as a view of the table's own).
+    template <typename F>
+    void recorre(F f) const
+    {
+        for (const Hueco& x : huecos_)
+            if (x.marca != 0)
+                f(clave_de(x), x.valor);
+    }
+
 private:
     struct Hueco {
         std::uint32_t marca = 0;
         std::int32_t valor = 0;
         EnHueco<Clave> k;
     };
+
+    auto clave_de(const Hueco& x) const
+    {
+        if constexpr (std::is_same_v<Clave, std::string>) {
+            if (x.k.largo <= EnHueco<Clave>::Corto)
+                return std::string_view(x.k.corto, x.k.largo);
+            std::uint32_t i;
+            std::memcpy(&i, x.k.corto, sizeof i);
+            return std::string_view(largos_[i]);
+        } else {
+            return x.k.clave;
+        }
+    }
 
     void crece()
     {
@@ -171,18 +193,7 @@ private:
                 huecos_[i] = x;
             }
     }
-    size_t rehash(const Hueco& x) const
-    {
-        if constexpr (std::is_same_v<Clave, std::string>) {
-            if (x.k.largo <= EnHueco<Clave>::Corto)
-                return EnHueco<Clave>::hash(std::string_view(x.k.corto, x.k.largo));
-            std::uint32_t i;
-            std::memcpy(&i, x.k.corto, sizeof i);
-            return EnHueco<Clave>::hash(largos_[i]);
-        } else {
-            return EnHueco<Clave>::hash(x.k.clave);
-        }
-    }
+    size_t rehash(const Hueco& x) const { return EnHueco<Clave>::hash(clave_de(x)); }
 
     VectorFilas<Hueco> huecos_;
     std::vector<std::string> largos_;
@@ -374,8 +385,8 @@ public:
     Importes(const QSqlDatabase& db, const TipoDocumento& t, ColumnasImporte columnas);
     ~Importes();
 
-    // The price and the amount of the line `l` stands on; `cantidad` its quantity as read.
-    void de(const Sentencia& l, const QVariant& cantidad, double& precio, double& importe);
+    // The price and the amount of the line `l` stands on.
+    void de(const Sentencia& l, double& precio, double& importe);
     // The price alone, for a report that shows no amount.
     double precio(const Sentencia& l);
 

@@ -174,7 +174,7 @@ struct Calculada {
     QString tipo;      // tipo_campo_calculado
     bool componente = false;
     int columna = -1;
-    QHash<QString, QString> valores;  // record key -> display text as the set form gives it
+    std::vector<QString> valores;  // by the row's key, the display text as the set form gives it
 };
 
 // A bound of a range over a stored field, as the value the field's type compares with.
@@ -303,6 +303,66 @@ bool dentro(double v, double desde, double hasta)
     return desde <= v && v <= hasta;
 }
 
+// Every row of `t` in the order of its key's index, as `lee` makes it from a statement whose
+// first column is the rowid and `columnas` follow: the rowids in the index's order read from the
+// index alone, then the rows as the table keeps them, each put at its rowid's place. A row written
+// between the two reads goes last; one deleted between them is not listed.
+template <typename Lee>
+std::vector<QVariantList> en_orden_de_indice(QSqlDatabase db, const Tabla& t, const Campo& clave, const QString& columnas, Lee lee)
+{
+    const QString tabla = nombre_sql(t.nombre);
+    std::vector<qint64> filas;
+    {
+        Sentencia s(db, QStringLiteral("SELECT rowid FROM ") + tabla + QStringLiteral(" ORDER BY ") + nombre_sql(clave.nombre));
+        while (s.siguiente())
+            filas.push_back(s.entero(0));
+    }
+    std::vector<QVariantList> r(filas.size());
+    std::vector<bool> puesta(filas.size(), false);
+    std::vector<QVariantList> nuevas;
+    // The place of each rowid: one array when the rowids are about as many as the rows (the usual
+    // file), else a table.
+    qint64 base = 0;
+    std::vector<std::int32_t> por_fila;
+    QHash<qint64, std::int32_t> disperso;
+    if (!filas.empty()) {
+        const auto [menor, mayor] = std::minmax_element(filas.begin(), filas.end());
+        base = *menor;
+        if (quint64(*mayor) - quint64(base) < quint64(filas.size()) * 4 + 1024) {
+            por_fila.assign(size_t(*mayor - base + 1), -1);
+            for (size_t i = 0; i < filas.size(); ++i)
+                por_fila[size_t(filas[i] - base)] = std::int32_t(i);
+        } else {
+            disperso.reserve(qsizetype(filas.size()));
+            for (size_t i = 0; i < filas.size(); ++i)
+                disperso.insert(filas[i], std::int32_t(i));
+        }
+    }
+    const auto lugar = [&](qint64 fila) -> std::int32_t {
+        if (!por_fila.empty())
+            return fila < base || quint64(fila - base) >= por_fila.size() ? -1 : por_fila[size_t(fila - base)];
+        return disperso.value(fila, -1);
+    };
+    Sentencia s(db, QStringLiteral("SELECT rowid, ") + columnas + QStringLiteral(" FROM ") + tabla);
+    while (s.siguiente()) {
+        const std::int32_t i = lugar(s.entero(0));
+        if (i < 0) {
+            nuevas.push_back(lee(s));
+            continue;
+        }
+        r[size_t(i)] = lee(s);
+        puesta[size_t(i)] = true;
+    }
+    size_t n = 0;
+    for (size_t i = 0; i < r.size(); ++i)
+        if (puesta[i])
+            r[n++] = std::move(r[i]);
+    r.resize(n);
+    for (QVariantList& f : nuevas)
+        r.push_back(std::move(f));
+    return r;
+}
+
 }  // namespace
 
 ResultadoListado ejecuta_listado(QSqlDatabase db, const PeticionListado& p, const MideTexto& mide,
@@ -374,6 +434,7 @@ ResultadoListado ejecuta_listado(QSqlDatabase db, const PeticionListado& p, cons
         pos_riesgo = int(campos.size());
         lee(Riesgo, false);
     }
+    const QString sql_columnas = sql.mid(7);  // after "SELECT "
     sql += QStringLiteral(" FROM ") + nombre_sql(tabla->nombre);
     QStringList condiciones;
     QVariantList valores;
@@ -399,17 +460,30 @@ ResultadoListado ejecuta_listado(QSqlDatabase db, const PeticionListado& p, cons
     if (&orden != &clave && orden.nombre != clave.nombre)
         sql += QStringLiteral(", ") + nombre_sql(clave.nombre);  // ties keep one order
 
+    // A whole table in the order of its own key reads that order from the key's index alone and
+    // the rows as the table keeps them, each put in its place: going through the index would seek
+    // the table once for every row.
+    const Indice* indice = tabla->clave();
+    const bool por_indice = condiciones.isEmpty() && orden.nombre == clave.nombre && indice &&
+                            (indice->unico || indice->primario) && indice->condicion.isEmpty() &&
+                            indice->campos == QStringList{clave.nombre};
     std::vector<QVariantList> registros;
     {
-        Sentencia s(db, sql);
-        s.enlaza(valores);
         const int n = int(campos.size());
-        while (s.siguiente()) {
+        const auto lee_fila = [&](const Sentencia& s, int desde) {
             QVariantList fila;
             fila.reserve(n);
             for (int i = 0; i < n; ++i)
-                fila.append(de_valor_sql(s.valor(i), campos.at(i).campo->tipo));
-            registros.push_back(std::move(fila));
+                fila.append(de_valor_sql(s.valor(desde + i), campos.at(i).campo->tipo));
+            return fila;
+        };
+        if (por_indice) {
+            registros = en_orden_de_indice(db, *tabla, clave, sql_columnas, [&](const Sentencia& s) { return lee_fila(s, 1); });
+        } else {
+            Sentencia s(db, sql);
+            s.enlaza(valores);
+            while (s.siguiente())
+                registros.push_back(lee_fila(s, 0));
         }
     }
 
@@ -485,10 +559,21 @@ ResultadoListado ejecuta_listado(QSqlDatabase db, const PeticionListado& p, cons
                              (p.modelo == 8601 && c.campo->nombre == QLatin1String("Proveedor"));
         c.nombres = lee_asociados(db, *c.asociado, codigos, con_nif);
     }
+    // Each row's key among the distinct keys listed, and each calculated value by that place.
+    std::vector<std::int32_t> clave_fila;
     if (!calc.isEmpty()) {
-        QSet<QString> listadas;
-        for (const QVariantList& r : registros)
-            listadas.insert(texto_codigo(r.at(pos_clave)));
+        QHash<QString, std::int32_t> listadas;
+        listadas.reserve(qsizetype(registros.size()));
+        clave_fila.reserve(registros.size());
+        for (const QVariantList& r : registros) {
+            const QString k = texto_codigo(r.at(pos_clave));
+            auto it = listadas.constFind(k);
+            if (it == listadas.cend())
+                it = listadas.insert(k, std::int32_t(listadas.size()));
+            clave_fila.push_back(*it);
+        }
+        for (Calculada& c : calc)
+            c.valores.resize(size_t(listadas.size()));
         // Every calculated column in one call, so that the passes they share run once; the
         // totals components in one pass of the totals engine.
         QList<Calculada*> componentes, calculadas;
@@ -502,23 +587,21 @@ ResultadoListado ejecuta_listado(QSqlDatabase db, const PeticionListado& p, cons
             }
         }
         if (!calculadas.isEmpty()) {
-            const QList<QList<ValorCalculado>> valores = valores_campos_calculados(db, p.tabla, nombres);
+            const QList<ValoresCampo> valores = valores_campos_por_clave(db, p.tabla, nombres);
             for (qsizetype i = 0; i < calculadas.size(); ++i) {
-                Calculada* c = calculadas.at(i);
-                for (const ValorCalculado& v : valores.at(i)) {
-                    const QString k = texto_codigo(v.clave);
-                    if (listadas.contains(k))
-                        c->valores.insert(k, v.valor);
-                }
+                const ValoresCampo& v = valores.at(i);
+                std::vector<QString>& c = calculadas.at(i)->valores;
+                for (auto it = listadas.cbegin(); it != listadas.cend(); ++it)
+                    c[size_t(*it)] = v.de(it.key());
             }
         }
         if (!componentes.isEmpty())
             recorre_totales(db, p.tabla2, [&](std::int32_t numero, const TotalesDocumento& t) {
-                const QString k = QString::number(numero);
-                if (!listadas.contains(k))
+                const auto it = listadas.constFind(QString::number(numero));
+                if (it == listadas.cend())
                     return;
                 for (Calculada* c : componentes)
-                    c->valores.insert(k, texto_componente(t, c->nombre));
+                    c->valores[size_t(*it)] = texto_componente(t, c->nombre);
             });
     }
 
@@ -584,9 +667,8 @@ ResultadoListado ejecuta_listado(QSqlDatabase db, const PeticionListado& p, cons
             celdas.append(texto);
         }
         bool queda = true;
-        const QString k = texto_codigo(reg.at(pos_clave));
         for (const Calculada& c : calc) {
-            const QString bruto = c.valores.value(k);
+            const QString& bruto = c.valores[size_t(clave_fila[size_t(r)])];
             QString texto;
             double cifra = 0;
             if (c.componente || c.tipo == Importe) {

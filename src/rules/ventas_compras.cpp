@@ -500,9 +500,8 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
             ++por_articulo[size_t(a)];
         };
         lee_lineas<LineaLeida>(s, {CArt, CNum, CFila}, cabeceras, articulos, avance, [&](LineaLeida& x) {
-            const QVariant cantidad = s.valor(CCan);
-            x.cantidad = cantidad.toDouble();  // as `Sentencia::real` reads it
-            importes.de(s, cantidad, x.precio, x.importe);
+            x.cantidad = s.real(CCan);
+            importes.de(s, x.precio, x.importe);
             x.coste = s.real(CCos);
         }, toma);
         avance.tipo_leido();

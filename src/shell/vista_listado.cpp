@@ -9,6 +9,8 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <compare>
+#include <cstdint>
 #include <numeric>
 
 namespace tpv {
@@ -93,16 +95,25 @@ void ModeloListado::ordena(int columna, Qt::SortOrder orden)
         return;
     beginResetModel();
     const bool descendente = orden == Qt::DescendingOrder;
-    // The column's texts are taken once, by row of the listing, not once per comparison.
-    std::vector<QString> textos(orden_.size());
+    // The column's values are taken once, by row of the listing, not once per comparison; a
+    // text as the weights of its characters in the program's text order, all in one array, so
+    // that a comparison reads two runs of numbers instead of decoding two texts.
     std::vector<QVariant> valores(orden_.size());
-    for (std::size_t i = 0; i < textos.size(); ++i) {
-        textos[i] = f_.celda(int(i), columna);
+    std::vector<std::uint32_t> pesos;
+    std::vector<std::size_t> inicio(orden_.size() + 1, 0);
+    for (std::size_t i = 0; i < valores.size(); ++i) {
         if (f_.origen)
             valores[i] = f_.origen->valor_orden(int(i), columna);
+        if (!valores[i].isValid()) {
+            const QString texto = f_.celda(int(i), columna);
+            for (qsizetype k = 0; k < texto.size();)
+                pesos.push_back(peso_caracter(detalle::lee_utf16(texto, k)));
+        }
+        inicio[i + 1] = pesos.size();
     }
     // Numbers and dates by their value; texts in the program's text order, as every list of
-    // codes and names: "Ávila" with the a's, "ñ" after "n", case and accents aside.
+    // codes and names: "Ávila" with the a's, "ñ" after "n", case and accents aside (what
+    // `compara_texto` gives).
     const auto compara = [&](std::size_t a, std::size_t b) {
         const QVariant& va = valores[a];
         const QVariant& vb = valores[b];
@@ -112,7 +123,9 @@ void ModeloListado::ordena(int columna, Qt::SortOrder orden)
         }
         if (va.isValid() != vb.isValid())
             return va.isValid() ? 1 : -1;
-        return compara_texto(textos[a], textos[b]);
+        const auto o = std::lexicographical_compare_three_way(pesos.begin() + qsizetype(inicio[a]), pesos.begin() + qsizetype(inicio[a + 1]),
+                                                              pesos.begin() + qsizetype(inicio[b]), pesos.begin() + qsizetype(inicio[b + 1]));
+        return o < 0 ? -1 : o > 0 ? 1 : 0;
     };
     std::stable_sort(orden_.begin(), orden_.end(), [&](int a, int b) {
         const int c = compara(std::size_t(a), std::size_t(b));

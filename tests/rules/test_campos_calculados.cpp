@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "base/variables.h"
 #include "data/conexion.h"
+#include "data/consulta.h"
 #include "support/empresa_prueba.h"
 
 #include <gtest/gtest.h>
@@ -714,6 +715,54 @@ TEST_F(CamposCalculados, SeveralNamesAtOnceOverSalesOfEveryKind)
     comprueba({{QStringLiteral("Articulos"), QStringLiteral("A"), "Stock Vendido", "5,00"},
                {QStringLiteral("Articulos"), QStringLiteral("A"), "Importe Total Ventas", "47,00"},
                {QStringLiteral("Articulos"), QStringLiteral("A"), "Stock Notas Venta", "2,00"}});
+    todas_las_tablas_coinciden();
+}
+
+// Line fields that are NULL or hold text (a file written by another program): the whole table's
+// sums take each line as the engine works its amount out, as the one-record form does, and a line
+// without an article counts for none.
+TEST_F(CamposCalculados, WholeTableLineAmountsFromNullAndTextFields)
+{
+    articulo("A", 1);
+    articulo("B", 1);
+    articulo("C", 1);
+    inserta(QStringLiteral("Cabecera ") + Ticket, {{QStringLiteral("Numero"), 1}, {QStringLiteral("Moneda"), 2}});
+    const QString lineas = QStringLiteral("Lineas ") + Ticket;
+    struct Fila {
+        const char* articulo;  // nullptr: NULL
+        QVariant cantidad, precio, descuento, iva;
+    };
+    const QVariant nulo;
+    const std::vector<Fila> filas = {
+        {"A", 2, 12.1, 0, 21},                 // 2 x 12,10 with its tax: 20,00
+        {"A", 1, nulo, 0, 21},                 // no price: nothing
+        {"B", 3, 10, nulo, 0},                 // no discount: the whole amount is NULL, nothing
+        {"B", 1, 0, 0, 0},                     // a price kept as text (below): 5 as the engine reads it
+        {"C", 2, 10, 50, 0},                   // tax kept as text (below): read as 0
+        {"C", nulo, 10, 0, 0},                 // no quantity: nothing
+        {nullptr, 4, 10, 0, 0},                // no article
+    };
+    int n = 0;
+    for (const Fila& f : filas)
+        inserta(lineas, {{QStringLiteral("Numero"), 1},
+                         {QStringLiteral("Linea"), ++n},
+                         {QStringLiteral("Articulo"), f.articulo ? QVariant(QString::fromUtf8(f.articulo)) : nulo},
+                         {QStringLiteral("Cantidad"), f.cantidad},
+                         {QStringLiteral("Precio"), f.precio},
+                         {QStringLiteral("Descuento"), f.descuento},
+                         {QStringLiteral("IVA"), f.iva}});
+    // Text where a number belongs, as only another program writes it.
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"Precio\" = '5 uds' WHERE \"Linea\" = 4").arg(lineas));
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"IVA\" = 'x' WHERE \"Linea\" = 5").arg(lineas));
+    const QString A = QStringLiteral("Articulos");
+    comprueba({
+        {A, QStringLiteral("A"), "Importe Total Ventas", "20,00"},
+        {A, QStringLiteral("A"), "Stock Vendido", "3,00"},
+        {A, QStringLiteral("B"), "Importe Total Ventas", "5,00"},
+        {A, QStringLiteral("B"), "Stock Vendido", "4,00"},
+        {A, QStringLiteral("C"), "Importe Total Ventas", "10,00"},
+        {A, QStringLiteral("C"), "Stock Vendido", "2,00"},
+    });
     todas_las_tablas_coinciden();
 }
 

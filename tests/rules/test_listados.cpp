@@ -219,6 +219,30 @@ TEST_F(Listados, RangesModelsAndOrderSelectTheRecords)
     }
 }
 
+// A whole table listed in its key's order whatever the order its rows are kept in: rowids the
+// reverse of the keys, and rowids far apart.
+TEST_F(Listados, WholeTableInKeyOrderWhateverTheOrderRowsAreKeptIn)
+{
+    struct Caso {
+        const char* que;
+        std::vector<std::pair<const char*, qint64>> filas;  // article, its rowid
+    };
+    const std::vector<Caso> casos = {
+        {"rowids the reverse of the keys", {{"A1", 14}, {"B2", 13}, {"C3", 12}, {"D4", 11}}},
+        {"rowids far apart", {{"A1", 9000000000LL}, {"B2", 5}, {"C3", 70000}, {"D4", 1}}},
+    };
+    for (const Caso& c : casos) {
+        for (const auto& [ref, fila] : c.filas)
+            ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET rowid = ? WHERE \"Referencia\" = ?"),
+                    {fila, QString::fromUtf8(ref)});
+        PeticionListado p = peticion(Articulos, {}, nombres({"Referencia", "Descripcion", "Stock Vendido"}));
+        const ResultadoListado r = lista(p);
+        EXPECT_EQ(claves(r), nombres({"A1", "B2", "C3", "D4"})) << c.que;
+        EXPECT_EQ(columna(r, QStringLiteral("Descripcion")), nombres({"Agua", "Bollo", "Cafe", "O'Brien"})) << c.que;
+        EXPECT_EQ(columna(r, QStringLiteral("Stock Vendido")), nombres({"5,00", "13,00", "1,00", "1,00"})) << c.que;
+    }
+}
+
 TEST_F(Listados, NamesOutsideTheCatalogueAndBadDatesEndTheRun)
 {
     struct Caso {
