@@ -19,7 +19,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -333,7 +332,6 @@ struct SumaLineas {
 };
 
 // A line read, added a few lines later (see `lee_suma_lineas`).
-constexpr size_t Adelanto = 8;
 struct LineaSumada {
     std::string texto;
     size_t clave = 0;  // the text's hash
@@ -446,10 +444,10 @@ QHash<QString, SumaLineas> lee_suma_lineas(const Ambito& a, const Origen& o, con
         Importes importes(a.db, t, {1, 2, 3, 4, 5});
         TablaPlana<std::string> textos;
         std::vector<SumaLineas> por_texto;
-        // Each line's text is sought `Adelanto` lines after it is read, once the slot it leads to
-        // has come from memory, and the line added to its text's sums `Adelanto` lines later
-        // again, once they have come too.
-        std::array<LineaSumada, 2 * Adelanto> pendientes;
+        // Each line's text is sought half way through the look-ahead, once the slot it leads to
+        // has come from memory, and the line added to its text's sums at its end, once they have
+        // come too.
+        Adelanto<LineaSumada, 16> pendientes;
         const auto busca = [&](LineaSumada& x) {
             x.texto_leido = textos.busca(x.texto, x.clave, [&] {
                 por_texto.emplace_back();
@@ -462,26 +460,17 @@ QHash<QString, SumaLineas> lee_suma_lineas(const Ambito& a, const Origen& o, con
             t.cantidad += x.cantidad;
             t.importe += x.importe;
         };
-        size_t n = 0;
         while (s.siguiente()) {
             if (s.es_nulo(0))
                 continue;
-            LineaSumada& x = pendientes[n % pendientes.size()];
-            if (n >= 2 * Adelanto)
-                suma(x);
-            if (n >= Adelanto)
-                busca(pendientes[(n - Adelanto) % pendientes.size()]);
+            LineaSumada& x = pendientes.siguiente(suma, busca);
             x.texto.assign(s.texto_utf8(0));
             x.clave = textos.anticipa(x.texto);
             x.cantidad = s.real(1);
             double precio;
             importes.de(s, precio, x.importe);
-            ++n;
         }
-        for (size_t i = n > Adelanto ? n - Adelanto : 0; i < n; ++i)
-            busca(pendientes[i % pendientes.size()]);
-        for (size_t i = n > 2 * Adelanto ? n - 2 * Adelanto : 0; i < n; ++i)
-            suma(pendientes[i % pendientes.size()]);
+        pendientes.acaba(suma, busca);
         if (por_texto.empty())
             continue;
         if (!registros)
