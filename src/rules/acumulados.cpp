@@ -433,15 +433,7 @@ QVariant codigo_acumulados(const DescripcionAcumulados& d, const QString& codigo
 {
     if (d.series.isEmpty() || d.series.constFirst().fuentes.isEmpty())
         return {};
-    switch (d.series.constFirst().fuentes.constFirst().seleccion) {
-    case SeleccionFuente::Todas:
-        return {};
-    case SeleccionFuente::Articulo:
-        return codigo;
-    default:
-        break;
-    }
-    return es_numerico(codigo) ? QVariant(qlonglong(a_largo(codigo))) : QVariant(codigo);
+    return codigo_fuente(d.series.constFirst().fuentes.constFirst().seleccion, codigo);
 }
 
 CalculoAcumulados::CalculoAcumulados(const DescripcionAcumulados& d, const QVariant& codigo, const QDate& hoy,

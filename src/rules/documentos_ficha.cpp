@@ -157,16 +157,6 @@ const QList<DescripcionDocumentos>& descripciones()
     return d;
 }
 
-bool es_entero(const QString& texto)
-{
-    if (texto.isEmpty() || texto.size() > 10)
-        return false;
-    for (int i = 0; i < texto.size(); ++i)
-        if (!texto.at(i).isDigit() && !(i == 0 && texto.at(i) == QLatin1Char('-') && texto.size() > 1))
-            return false;
-    return true;
-}
-
 }  // namespace
 
 const DescripcionDocumentos* descripcion_documentos(const QString& ventana)
@@ -215,10 +205,7 @@ QString rotulo_seleccion(const DescripcionDocumentos& d, bool todos)
 
 QVariant codigo_documentos(const DescripcionDocumentos& d, const QString& codigo)
 {
-    const QString c = codigo.trimmed();
-    if (d.cantidades)
-        return c;
-    return es_entero(c) ? QVariant(c.toLongLong()) : QVariant(c);
+    return d.clases.isEmpty() ? QVariant() : codigo_fuente(d.clases.constFirst().fuente.seleccion, codigo);
 }
 
 // ---------------------------------------------------------------- the rows

@@ -61,7 +61,7 @@ enum class DatoDocumento {
 
 struct ColumnaDocumentos {
     QString titulo;
-    int ancho = 1000;    // twips
+    int ancho = 1000;    // as `ColumnaListado::ancho`: one width on screen and on paper
     int ancho_dual = 0;  // the width while the company works in two currencies; 0: `ancho`
     bool derecha = false;
     DatoDocumento dato = DatoDocumento::Documento;
@@ -96,8 +96,7 @@ QString titulo_documentos(const DescripcionDocumentos& d, const QString& codigo,
 // The captions of the figure of all rows and of the selected rows, for "[Todos]" or one kind.
 QString rotulo_total(const DescripcionDocumentos& d, bool todos);
 QString rotulo_seleccion(const DescripcionDocumentos& d, bool todos);
-// The record's code as the kinds compare it: an article's text; a party's whole number (a code
-// that is no number is compared as the text it is, so it matches nothing).
+// The record's code as the kinds compare it (`codigo_fuente`).
 QVariant codigo_documentos(const DescripcionDocumentos& d, const QString& codigo);
 
 // One row, kept as numbers.

@@ -504,6 +504,24 @@ QDate primera_fecha_fuente(QSqlDatabase db, const FuenteEstadistica& fuente, con
     return s.siguiente() ? fecha_de(s.valor(0)) : QDate();
 }
 
+QVariant codigo_fuente(SeleccionFuente seleccion, const QString& codigo)
+{
+    const QString c = codigo.trimmed();
+    switch (seleccion) {
+    case SeleccionFuente::Todas:
+        return {};
+    case SeleccionFuente::Articulo:
+        return c;
+    default:
+        break;
+    }
+    // Digits, perhaps a minus sign before them, ten characters at most: what a code field holds.
+    bool entero = !c.isEmpty() && c.size() <= 10;
+    for (qsizetype i = 0; entero && i < c.size(); ++i)
+        entero = c.at(i).isDigit() || (i == 0 && c.at(i) == QLatin1Char('-') && c.size() > 1);
+    return entero ? QVariant(c.toLongLong()) : QVariant(c);
+}
+
 void recorre_filas_fuente(QSqlDatabase db, const FuenteEstadistica& fuente, const FiltroEstadistica& filtro,
                           const std::function<void(const FilaFuente&)>& visita, const QString& esquema)
 {

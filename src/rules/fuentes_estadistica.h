@@ -130,6 +130,12 @@ ExtremoFuente extremo_fuente(QSqlDatabase db, const FuenteEstadistica& fuente, c
 QDate primera_fecha_fuente(QSqlDatabase db, const FuenteEstadistica& fuente, const FiltroEstadistica& filtro,
                            const QString& esquema = {});
 
+// The record's code as sources selecting by `seleccion` compare it: an article's code as typed; a
+// party's, zone's, family's or tax type's whole number (a code that is no whole number stays the
+// text it is, so it matches nothing); nothing for the sources of every row. Blanks around the
+// code are no part of it.
+QVariant codigo_fuente(SeleccionFuente seleccion, const QString& codigo);
+
 // One row of a source as a list of documents shows it: its number and date, its amount as the
 // sums above add it, and the few other values such a row shows. Amounts are in the principal
 // currency, as the sums take them.

@@ -57,17 +57,12 @@ PestanaEstadisticas::PestanaEstadisticas(FicheroMaestro& ventana, const Descripc
 
 QVariant PestanaEstadisticas::codigo_filtro() const
 {
-    bool texto = false, numero = false;
-    for (const FuenteEstadistica& f : d_.fuentes) {
-        texto = texto || f.seleccion == SeleccionFuente::Articulo;
-        numero = numero || (f.seleccion != SeleccionFuente::Todas && f.seleccion != SeleccionFuente::Articulo);
-    }
-    const QString c = codigo();
-    if (texto)
-        return c;
-    if (numero)
-        return es_numerico(c) ? QVariant(static_cast<qlonglong>(a_largo(c))) : QVariant(c);
-    return {};
+    // An article's sources compare its code as text; any other record's, as a number.
+    SeleccionFuente seleccion = SeleccionFuente::Todas;
+    for (const FuenteEstadistica& f : d_.fuentes)
+        if (f.seleccion == SeleccionFuente::Articulo || seleccion == SeleccionFuente::Todas)
+            seleccion = f.seleccion;
+    return codigo_fuente(seleccion, codigo());
 }
 
 QList<ColumnaListado> PestanaEstadisticas::columnas() const

@@ -586,5 +586,32 @@ TEST_F(Estadisticas, PrintTitlesNameTheRecordWithTheWindowsWords)
     EXPECT_EQ(subtitulo_fechas(false, "01-01-2004", "31-12-2004"), "");
 }
 
+// A record's code as every tab's sources compare it: typed blanks aside, a whole number for a
+// party, the text as it is for an article or for anything that is no whole number.
+TEST(CodigoFuente, ArticlesByTextOtherRecordsByWholeNumber)
+{
+    const struct {
+        SeleccionFuente seleccion;
+        const char* codigo;
+        QVariant esperado;
+    } casos[] = {
+        {SeleccionFuente::Articulo, " A1 ", QStringLiteral("A1")},
+        {SeleccionFuente::Articulo, "007", QStringLiteral("007")},
+        {SeleccionFuente::Tercero, "7", 7LL},
+        {SeleccionFuente::Tercero, " 5 ", 5LL},
+        {SeleccionFuente::ZonaCliente, "-3", -3LL},
+        {SeleccionFuente::Tercero, "7,5", QStringLiteral("7,5")},
+        {SeleccionFuente::Tercero, "-", QStringLiteral("-")},
+        {SeleccionFuente::Tercero, "12345678901", QStringLiteral("12345678901")},
+        {SeleccionFuente::Tercero, "7 OR 1=1", QStringLiteral("7 OR 1=1")},
+        {SeleccionFuente::Todas, "7", QVariant()},
+    };
+    for (const auto& c : casos) {
+        const QVariant v = codigo_fuente(c.seleccion, QString::fromUtf8(c.codigo));
+        EXPECT_EQ(v.typeId(), c.esperado.typeId()) << c.codigo;
+        EXPECT_EQ(v, c.esperado) << c.codigo;
+    }
+}
+
 }  // namespace
 }  // namespace tpv
