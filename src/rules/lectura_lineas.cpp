@@ -92,13 +92,13 @@ ArticulosRango::ArticulosRango(const QSqlDatabase& db, const QString& donde, con
     const QString articulos = QStringLiteral(" FROM %1 AS a").arg(nombre_sql(QStringLiteral("Articulos"))) + donde;
     const QString referencia = QStringLiteral("a.") + nombre_sql(QStringLiteral("Referencia"));
     const QString descripcion = QStringLiteral("a.") + nombre_sql(QStringLiteral("Descripcion"));
-    std::vector<std::pair<qint64, std::int32_t>> filas;  // rowid, place
+    std::vector<qint64> filas;  // each article's rowid, in code order
     {
         Sentencia s(db, QStringLiteral("SELECT a.rowid, ") + referencia + articulos + QStringLiteral(" ORDER BY ") + referencia);
         s.enlaza(valores);
         while (s.siguiente()) {
             const std::string_view codigo = s.texto_utf8(1);
-            filas.emplace_back(s.entero(0), std::int32_t(filas.size()));
+            filas.push_back(s.entero(0));
             textos_.codigos_.append(codigo);
             textos_.inicio_.push_back(std::uint32_t(textos_.codigos_.size()));
         }
@@ -113,29 +113,13 @@ ArticulosRango::ArticulosRango(const QSqlDatabase& db, const QString& donde, con
     if (n == 0)
         return;
 
-    // The place of each article by its rowid: one array when the rowids are about as many as the
-    // articles (the usual file), else the rowids sorted and sought.
-    const auto [menor, mayor] = std::minmax_element(filas.begin(), filas.end());
-    const qint64 base = menor->first;
-    const bool denso = mayor->first - base < qint64(n) * 4 + 1024;
-    std::vector<std::int32_t> por_fila;
-    if (denso) {
-        por_fila.assign(size_t(mayor->first - base + 1), -1);
-        for (const auto& [fila, lugar] : filas)
-            por_fila[size_t(fila - base)] = lugar;
-    } else {
-        std::sort(filas.begin(), filas.end());
-    }
-    const auto lugar_de = [&](qint64 fila) -> std::int32_t {
-        if (denso)
-            return fila < base || fila - base >= qint64(por_fila.size()) ? -1 : por_fila[size_t(fila - base)];
-        const auto p = std::lower_bound(filas.begin(), filas.end(), std::pair<qint64, std::int32_t>(fila, -1));
-        return p != filas.end() && p->first == fila ? p->second : -1;
-    };
+    // The place of each article by its rowid.
+    LugaresNumero por_fila;
+    por_fila.pon(filas);
     Sentencia s(db, QStringLiteral("SELECT a.rowid, ") + descripcion + articulos + QStringLiteral(" ORDER BY ") + descripcion);
     s.enlaza(valores);
     while (s.siguiente()) {
-        const std::int32_t lugar = lugar_de(s.entero(0));
+        const std::int32_t lugar = por_fila.de(s.entero(0));
         if (lugar < 0)
             continue;  // an article written since the codes were read
         const std::string_view texto = s.texto_utf8(1);

@@ -260,14 +260,14 @@ private:
     TablaPlana<std::string> lugares_;
 };
 
-// The place of each header among those read by its number: one array when the numbers are given
-// in turn, as the program gives them, else a table. The first header of a number is the one its
-// lines find.
+// The place of each of a run of numbers (headers' numbers, rowids) among them: one array when the
+// numbers are about as many as their span, as the program and the file give them, else a table.
+// A number met twice has the place of its first.
 class LugaresNumero {
 public:
-    // `numeros`: the number of each header read, in order.
+    // `numeros`: the numbers, in the order that gives their places.
     void pon(const std::vector<qint64>& numeros);
-    // The place of the first header read that keeps `numero`; -1 for none.
+    // The place of the first of them that is `numero`; -1 for none.
     std::int32_t de(qint64 numero);
 
 private:

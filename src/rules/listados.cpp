@@ -2,6 +2,7 @@
 
 #include "rules/campos_calculados.h"
 #include "rules/conversiones.h"
+#include "rules/lectura_lineas.h"
 #include "rules/textos_salida.h"
 #include "rules/tipos_documento.h"
 #include "rules/totales.h"
@@ -317,47 +318,20 @@ std::vector<QVariantList> en_orden_de_indice(QSqlDatabase db, const Tabla& t, co
         while (s.siguiente())
             filas.push_back(s.entero(0));
     }
-    std::vector<QVariantList> r(filas.size());
-    std::vector<bool> puesta(filas.size(), false);
+    std::vector<QVariantList> r(filas.size());  // a place no row came to stays empty
     std::vector<QVariantList> nuevas;
-    // The place of each rowid: one array when the rowids are about as many as the rows (the usual
-    // file), else a table.
-    qint64 base = 0;
-    std::vector<std::int32_t> por_fila;
-    QHash<qint64, std::int32_t> disperso;
-    if (!filas.empty()) {
-        const auto [menor, mayor] = std::minmax_element(filas.begin(), filas.end());
-        base = *menor;
-        if (quint64(*mayor) - quint64(base) < quint64(filas.size()) * 4 + 1024) {
-            por_fila.assign(size_t(*mayor - base + 1), -1);
-            for (size_t i = 0; i < filas.size(); ++i)
-                por_fila[size_t(filas[i] - base)] = std::int32_t(i);
-        } else {
-            disperso.reserve(qsizetype(filas.size()));
-            for (size_t i = 0; i < filas.size(); ++i)
-                disperso.insert(filas[i], std::int32_t(i));
-        }
-    }
-    const auto lugar = [&](qint64 fila) -> std::int32_t {
-        if (!por_fila.empty())
-            return fila < base || quint64(fila - base) >= por_fila.size() ? -1 : por_fila[size_t(fila - base)];
-        return disperso.value(fila, -1);
-    };
+    LugaresNumero lugares;
+    lugares.pon(filas);
     Sentencia s(db, QStringLiteral("SELECT rowid, ") + columnas + QStringLiteral(" FROM ") + tabla);
     while (s.siguiente()) {
-        const std::int32_t i = lugar(s.entero(0));
+        const std::int32_t i = lugares.de(s.entero(0));
         if (i < 0) {
             nuevas.push_back(lee(s));
             continue;
         }
         r[size_t(i)] = lee(s);
-        puesta[size_t(i)] = true;
     }
-    size_t n = 0;
-    for (size_t i = 0; i < r.size(); ++i)
-        if (puesta[i])
-            r[n++] = std::move(r[i]);
-    r.resize(n);
+    r.erase(std::remove_if(r.begin(), r.end(), [](const QVariantList& f) { return f.isEmpty(); }), r.end());
     for (QVariantList& f : nuevas)
         r.push_back(std::move(f));
     return r;
@@ -408,15 +382,15 @@ ResultadoListado ejecuta_listado(QSqlDatabase db, const PeticionListado& p, cons
 
     // ---- the query
     QList<CampoConsulta> campos;
-    QString sql = QStringLiteral("SELECT ");
+    QString sql_columnas;  // the fields read, in order
     const auto lee = [&](const QString& n, bool visible) {
         CampoConsulta c;
         c.campo = &campo_de(*tabla, db, n);
         if (visible)
             c.columna = int(campos.size());
         if (campos.size() > 0)
-            sql += QStringLiteral(", ");
-        sql += nombre_sql(c.campo->nombre);
+            sql_columnas += QStringLiteral(", ");
+        sql_columnas += nombre_sql(c.campo->nombre);
         campos.append(std::move(c));
     };
     for (const QString& n : seleccion)
@@ -434,8 +408,7 @@ ResultadoListado ejecuta_listado(QSqlDatabase db, const PeticionListado& p, cons
         pos_riesgo = int(campos.size());
         lee(Riesgo, false);
     }
-    const QString sql_columnas = sql.mid(7);  // after "SELECT "
-    sql += QStringLiteral(" FROM ") + nombre_sql(tabla->nombre);
+    QString sql = QStringLiteral("SELECT ") + sql_columnas + QStringLiteral(" FROM ") + nombre_sql(tabla->nombre);
     QStringList condiciones;
     QVariantList valores;
     for (int k = 0; k < 3; ++k) {
