@@ -46,8 +46,8 @@ public:
     QCheckBox* chkSubtotales() const { return subtotales_; }
     QCheckBox* chkCabecera() const { return cabecera_; }
     QLineEdit* bdCampo0() const { return caja_copias_texto(); }
-    QLabel* etiSuma() const { return suma_; }         // etiNombre(50), beside "Suma Cantidad:"
-    QLabel* etiContador() const { return contador(); } // etiCampo(5)
+    QLabel* etiSuma() const { return suma_; }           // the quantities' sum, beside "Suma Cantidad:"
+    QLabel* etiContador() const { return contador(); }  // "Documentos listados: n"
 
     // ---- commands
     void lista_en_pantalla() override;

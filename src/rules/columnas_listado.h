@@ -28,7 +28,7 @@ inline int ancho_columna(double cm)
 
 struct ColumnaListado {
     QString titulo;
-    int ancho = 1000;       // twips (567 to the centimetre)
+    int ancho = 1000;       // 1/1440 inch (567 to the centimetre): the same width on screen and on paper
     bool derecha = false;   // right-aligned
     bool suma = false;      // a summed column (its sum stands under it in the sums strip)
     int icono = 0;          // header arrow: 0 none, 1 ascending, 2 descending

@@ -180,9 +180,11 @@ void PestanaDocumentos::muestra(std::shared_ptr<TablaDocumentos> t)
 void PestanaDocumentos::ajusta_anchos()
 {
     // No text is cut in the list's font: the kinds' names, the dates, the numbers, the largest
-    // amounts, the titles and the companies widen their columns where they need it.
+    // amounts, the titles and the companies widen their columns where they need it. A cell needs
+    // its text and the room the view leaves around it (its margins, a header's sort arrow).
+    constexpr int MargenCelda = 16;  // pixels
     const QFontMetrics m(lista()->font());
-    const auto ancho = [&m](const QString& t) { return (m.horizontalAdvance(t) + 16) * TwipsPorPixel; };
+    const auto ancho = [&m](const QString& t) { return (m.horizontalAdvance(t) + MargenCelda) * TwipsPorPixel; };
     const QList<DatoDocumento> datos = tabla_->datos();
     for (int c = 0; c < datos.size(); ++c) {
         ColumnaListado col = lista()->columnas().value(c);

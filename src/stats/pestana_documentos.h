@@ -36,12 +36,14 @@ public:
 
     const DescripcionDocumentos& descripcion() const { return d_; }
     QComboBox* comTipDocumentos() const { return combo_; }
-    QLabel* rotuloTotal() const { return rotuloTotal_; }          // Label50
-    QLabel* etiTotal() const { return total_; }                   // etiNombre50
-    QLabel* etiTotalOtra() const { return totalOtra_; }           // etiEuro50
-    QLabel* rotuloSeleccion() const { return rotuloSeleccion_; }  // Label51
-    QLabel* etiSeleccion() const { return seleccion_; }           // etiNombre51
-    QLabel* etiSeleccionOtra() const { return seleccionOtra_; }   // etiEuro51
+    // The figure of all rows and of the selected rows: each caption (it follows the combo), the
+    // figure, and the figure in the other currency (shown while the company works in two).
+    QLabel* rotuloTotal() const { return rotuloTotal_; }
+    QLabel* etiTotal() const { return total_; }
+    QLabel* etiTotalOtra() const { return totalOtra_; }
+    QLabel* rotuloSeleccion() const { return rotuloSeleccion_; }
+    QLabel* etiSeleccion() const { return seleccion_; }
+    QLabel* etiSeleccionOtra() const { return seleccionOtra_; }
 
     // The rows of the last fill (null once the list was emptied).
     const TablaDocumentos* tabla() const { return tabla_.get(); }
