@@ -11,6 +11,7 @@
 #include "support/documento_prueba.h"
 #include "support/empresa_prueba.h"
 #include "support/entorno.h"
+#include "support/locale_espanol.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,6 +95,12 @@ protected:
             EXPECT_NEAR(it->first, 0, 1e-6) << "asiento " << it.key();
             EXPECT_NEAR(it->second, 0, 1e-6) << "asiento " << it.key();
         }
+    }
+
+    static QByteArray bytes(const QString& ruta)
+    {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     QString enlace;
@@ -383,6 +390,31 @@ TEST_F(ExportacionContable, ATemplateInTheDataFolderGivesItsLayoutAndMustHoldEve
     prueba::error_de([&] { exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("57")); }, &texto);
     EXPECT_TRUE(texto.endsWith(QStringLiteral("no tiene el campo CONTRA."))) << texto.toStdString();
     EXPECT_EQ(prueba::huella(QDir(enlace).filePath(QStringLiteral("XDIARIO.DBF"))), antes);
+}
+
+TEST_F(ExportacionContable, NumberFieldsTakeAPointOnASpanishDesktopAsInTheCLocale)
+{
+    factura(QStringLiteral("Facturas de Venta"), 57, 2, {{100.0, 16.0, 4.0}});
+    ASSERT_EQ(exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("57")), 1);
+    const QString xdiario = QDir(enlace).filePath(QStringLiteral("XDIARIO.DBF"));
+    const QString xsubcta = QDir(enlace).filePath(QStringLiteral("XSUBCTA.DBF"));
+    const QByteArray diario_c = bytes(xdiario);
+    const QByteArray subcuentas_c = bytes(xsubcta);
+    // The customer's row: 19966 pesetas and 120 euros to the debit, right-aligned in 16.
+    EXPECT_TRUE(diario_c.contains("        19966.00")) << diario_c.toStdString();
+    EXPECT_TRUE(diario_c.contains("          120.00"));
+    EXPECT_TRUE(diario_c.contains("16.00 4.00"));  // IVA and RECEQUIV, N(5,2) each
+
+    prueba::LocaleEspanol es;
+    ASSERT_TRUE(es.puesto());
+    ASSERT_EQ(exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("57")), 1);
+    EXPECT_EQ(bytes(xdiario), diario_c);
+    EXPECT_EQ(bytes(xsubcta), subcuentas_c);
+    // Read back under that locale too.
+    const QList<QVariantMap> d = diario();
+    ASSERT_EQ(d.size(), 4);
+    espera(d[0], m({{"PTADEBE", 19966}, {"EURODEBE", 120.0}}), QStringLiteral("cliente"));
+    espera(d[2], m({{"IVA", 16.0}, {"RECEQUIV", 4.0}, {"BASEEURO", 100.0}}), QStringLiteral("IVA"));
 }
 
 TEST_F(ExportacionContable, TheWindowsDescriptionNamesTheRecordsDateAmountAndParty)
