@@ -124,7 +124,7 @@ struct Anterior {
     void restituye() const
     {
         if (bytes)
-            escribe_fichero_entero(ruta, *bytes, false);
+            escribe_fichero_entero(ruta, *bytes, true);
         else
             QFile::remove(ruta);
     }
@@ -193,9 +193,10 @@ int exporta_contable(QSqlDatabase db, const PeticionContable& p)
         falla(QStringLiteral("No se ha podido escribir el fichero \"%1\"; se conservan los anteriores.")
                   .arg(QDir::toNativeSeparators(ruta)));
     };
-    if (!escribe_fichero_entero(diario_antes.ruta, bytes_diario, false))
+    // The sub-accounts hold the customers' NIF and address: both files are private to their owner.
+    if (!escribe_fichero_entero(diario_antes.ruta, bytes_diario, true))
         no_escrito(diario_antes.ruta);
-    if (!escribe_fichero_entero(subcuentas_antes.ruta, bytes_subcuentas, false)) {
+    if (!escribe_fichero_entero(subcuentas_antes.ruta, bytes_subcuentas, true)) {
         diario_antes.restituye();
         no_escrito(subcuentas_antes.ruta);
     }

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace tpv {
 namespace {
 
@@ -415,6 +417,28 @@ TEST_F(ExportacionContable, NumberFieldsTakeAPointOnASpanishDesktopAsInTheCLocal
     ASSERT_EQ(d.size(), 4);
     espera(d[0], m({{"PTADEBE", 19966}, {"EURODEBE", 120.0}}), QStringLiteral("cliente"));
     espera(d[2], m({{"IVA", 16.0}, {"RECEQUIV", 4.0}, {"BASEEURO", 100.0}}), QStringLiteral("IVA"));
+}
+
+TEST_F(ExportacionContable, BothFilesArePrivateToTheirOwnerInTheLinkAndTheDataFolder)
+{
+    factura(QStringLiteral("Facturas de Venta"), 57, 2, {{100.0, 16.0}});
+    for (const bool al_enlace : {true, false}) {
+        const QString destino = al_enlace ? enlace : carpeta.ruta();
+        const QString guardado = enlace;
+        if (!al_enlace)
+            enlace = QString();  // no link folder: the tables stay in the data folder
+        const mode_t mascara = ::umask(022);
+        const int n = exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("57"));
+        ::umask(mascara);
+        enlace = guardado;
+        ASSERT_EQ(n, 1);
+        for (const char* nombre : {"XDIARIO.DBF", "XSUBCTA.DBF"}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(QDir(destino).filePath(QString::fromLatin1(nombre))).constData(), &st), 0)
+                << nombre;
+            EXPECT_EQ(st.st_mode & 07777, 0600u) << nombre << (al_enlace ? " link folder" : " data folder");
+        }
+    }
 }
 
 TEST_F(ExportacionContable, TheWindowsDescriptionNamesTheRecordsDateAmountAndParty)
