@@ -17,7 +17,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tpv {
 namespace {
@@ -439,6 +441,33 @@ TEST_F(ExportacionContable, BothFilesArePrivateToTheirOwnerInTheLinkAndTheDataFo
             EXPECT_EQ(st.st_mode & 07777, 0600u) << nombre << (al_enlace ? " link folder" : " data folder");
         }
     }
+}
+
+TEST_F(ExportacionContable, TheNextRunRemovesTheTemporariesAKilledRunLeftButNotARunningOnes)
+{
+    factura(QStringLiteral("Facturas de Venta"), 57, 2, {{100.0, 16.0}});
+    auto deja = [&](const char* nombre) {
+        QFile f(QDir(enlace).filePath(QString::fromLatin1(nombre)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("medio diario");
+    };
+    deja(".XDIARIO.DBF.a1B2c3");
+    deja(".XSUBCTA.DBF.Zz9yY8");
+    deja(".XDIARIO.DBF.enUso1");
+    deja(".XDIARIO.DBF.otro");  // not a name the writer makes
+    deja(".OTRO.DBF.a1B2c3");   // another file's
+    // One is being written by another instance, which holds it.
+    const int fd = ::open(QFile::encodeName(QDir(enlace).filePath(QStringLiteral(".XDIARIO.DBF.enUso1"))).constData(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+    const int n = exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("57"));
+    ::close(fd);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(QDir(enlace).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{".OTRO.DBF.a1B2c3", ".XDIARIO.DBF.enUso1", ".XDIARIO.DBF.otro", "XDIARIO.DBF", "XSUBCTA.DBF"}));
 }
 
 TEST_F(ExportacionContable, TheWindowsDescriptionNamesTheRecordsDateAmountAndParty)
