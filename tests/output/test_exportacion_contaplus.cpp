@@ -456,6 +456,12 @@ TEST_F(ExportacionContable, TheNextRunRemovesTheTemporariesAKilledRunLeftButNotA
     deja(".XDIARIO.DBF.enUso1");
     deja(".XDIARIO.DBF.otro");  // not a name the writer makes
     deja(".OTRO.DBF.a1B2c3");   // another file's
+    // The folder where a killed run was filling the tables, in the data folder.
+    ASSERT_TRUE(QDir(carpeta.ruta()).mkpath(QStringLiteral(".contable-k1ll3d")));
+    QFile dejada(carpeta.fichero(QStringLiteral(".contable-k1ll3d/XSUBCTA.dbf")));
+    ASSERT_TRUE(dejada.open(QIODevice::WriteOnly));
+    dejada.write("B12345678");
+    dejada.close();
     // One is being written by another instance, which holds it.
     const int fd = ::open(QFile::encodeName(QDir(enlace).filePath(QStringLiteral(".XDIARIO.DBF.enUso1"))).constData(), O_RDWR);
     ASSERT_GE(fd, 0);
@@ -468,6 +474,8 @@ TEST_F(ExportacionContable, TheNextRunRemovesTheTemporariesAKilledRunLeftButNotA
     ASSERT_EQ(n, 1);
     EXPECT_EQ(QDir(enlace).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{".OTRO.DBF.a1B2c3", ".XDIARIO.DBF.enUso1", ".XDIARIO.DBF.otro", "XDIARIO.DBF", "XSUBCTA.DBF"}));
+    EXPECT_EQ(QDir(carpeta.ruta()).entryList({QStringLiteral(".contable-*")}, QDir::AllEntries | QDir::Hidden),
+              QStringList());
 }
 
 TEST_F(ExportacionContable, TheWindowsDescriptionNamesTheRecordsDateAmountAndParty)
