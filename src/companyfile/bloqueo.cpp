@@ -341,10 +341,10 @@ void FicheroProvisional::crea_carpeta()
 QStringList limpia_restos(const QString& carpeta)
 {
     static const QRegularExpression provisional(
-        QStringLiteral("^(REPARA\\.MDB|\\.restauracion-[0-9a-z]+|\\.copia-[0-9a-z]+|\\..+\\.nuevo)(-wal|-shm|-journal)?$"),
+        QStringLiteral("^(REPARA\\.MDB|\\.restauracion-[0-9a-z]+|\\.copia-[0-9a-z]+|\\.contable-[0-9a-z]+|\\..+\\.nuevo)(-wal|-shm|-journal)?$"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression bloqueo(
-        QStringLiteral("^([^./]{2}|REPARA|\\.restauracion-[0-9a-z]+|\\.copia-[0-9a-z]+|\\..+\\.nuevo)\\.LCK$"),
+        QStringLiteral("^([^./]{2}|REPARA|\\.restauracion-[0-9a-z]+|\\.copia-[0-9a-z]+|\\.contable-[0-9a-z]+|\\..+\\.nuevo)\\.LCK$"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList quitados;
     const QDir dir(carpeta);

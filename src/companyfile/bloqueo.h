@@ -143,14 +143,16 @@ private:
 // what it points to. True when something was there.
 bool quita_resto(const QString& ruta);
 
-// Hidden names of the temporary folders of a restore (in the data folder) and of a backup (in
-// the backup's folder).
+// Hidden names of the temporary folders of a restore (in the data folder), of a backup (in
+// the backup's folder) and of the accounting export's tables (in the data folder).
 inline const QString PrefijoRestauracion = QStringLiteral(".restauracion-");
 inline const QString PrefijoCopia = QStringLiteral(".copia-");
+inline const QString PrefijoContable = QStringLiteral(".contable-");
 
 // Removes from `carpeta` the leftovers of killed operations that no running instance holds:
-// the repair's "REPARA.MDB", the temporary folders of restores and backups, the new files of a
-// new company or template, and lock files nobody holds. Returns the names removed. Never throws.
+// the repair's "REPARA.MDB", the temporary folders of restores, backups and accounting exports,
+// the new files of a new company or template, and lock files nobody holds. Returns the names
+// removed. Never throws.
 QStringList limpia_restos(const QString& carpeta);
 
 }  // namespace tpv

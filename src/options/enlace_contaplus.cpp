@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -53,6 +54,19 @@ const AjusteCampo Ajustes[] = {
 QString carpeta_por_defecto()
 {
     return QDir(QDir::homePath()).filePath(QStringLiteral("CONTA/TMP"));
+}
+
+// The folder the window proposes on first use does not exist on a new machine: it is made, and
+// the operator told so. A folder typed by hand is never made (a slip of the keyboard would put
+// the files where the accounting program does not look): the run refuses it.
+void crea_carpeta_por_defecto(const QString& carpeta)
+{
+    const QString defecto = carpeta_por_defecto();
+    if (QDir::cleanPath(carpeta.trimmed()) != QDir::cleanPath(defecto) || QFileInfo::exists(defecto))
+        return;
+    if (QDir().mkpath(defecto))
+        informa(QStringLiteral("Se ha creado la carpeta de enlace \"%1\".").arg(QDir::toNativeSeparators(defecto)),
+                TituloEnlaceContaplus);
 }
 
 // The second column of a source's search: the date of invoices, the amount of the others.
@@ -232,6 +246,7 @@ void frmEnlaceContaplus::procesa()
     if (!pregunta_si(QStringLiteral("¿Confirma el inicio del proceso?"), TituloEnlaceContaplus))
         return;
     guarda_ajustes();
+    crea_carpeta_por_defecto(campos_[0]->text());
     PeticionContable p;
     p.fuente = comFichero->currentText();
     p.desde = campos_[CampoDesde]->text();

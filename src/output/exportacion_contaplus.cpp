@@ -1,14 +1,14 @@
 #include "output/exportacion_contaplus.h"
 
 #include "base/error.h"
-#include "base/variables.h"
+#include "companyfile/bloqueo.h"
+#include "companyfile/empresas.h"
 #include "data/consulta.h"
 #include "platform/sistema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <optional>
 
@@ -71,7 +71,7 @@ QVariantMap fila_subcuenta(const SubcuentaContable& s)
 // lower case; "" when there is none.
 QString plantilla(const QString& nombre)
 {
-    const QDir datos(vp().CarpetaDatos.isEmpty() ? QDir::currentPath() : vp().CarpetaDatos);
+    const QDir datos(carpeta_datos());
     for (const QString& n : {nombre, nombre.toLower()}) {
         const QString r = datos.filePath(n);
         if (QFileInfo(r).isFile())
@@ -124,7 +124,7 @@ struct Anterior {
     void restituye() const
     {
         if (bytes)
-            escribe_fichero_entero(ruta, *bytes, false);
+            escribe_fichero_entero(ruta, *bytes, true);
         else
             QFile::remove(ruta);
     }
@@ -161,16 +161,18 @@ int exporta_contable(QSqlDatabase db, const PeticionContable& p)
     const std::int32_t desde = limite_rango_contable(p.desde, QStringLiteral("Desde Número:"));
     const std::int32_t hasta = limite_rango_contable(p.hasta, QStringLiteral("Hasta Número:"));
     const QString enlace = p.carpeta_enlace.trimmed();
-    const QString carpeta =
-        enlace.isEmpty() ? (vp().CarpetaDatos.isEmpty() ? QDir::currentPath() : vp().CarpetaDatos) : enlace;
+    const QString carpeta = enlace.isEmpty() ? carpeta_datos() : enlace;
     if (!QFileInfo(carpeta).isDir())
         falla(QStringLiteral("No existe la carpeta de enlace \"%1\".").arg(QDir::toNativeSeparators(carpeta)));
 
     const AsientosContables a = asientos_contables(db, p.fuente, desde, hasta, p.cuentas);
 
-    QTemporaryDir temporal;
-    if (!temporal.isValid())
-        falla(QStringLiteral("No se puede crear la carpeta temporal del traspaso."));
+    // The tables are filled in a folder of this run in the data folder, private to its owner
+    // (they hold customers' data) and held while it lasts; what a killed run left there goes
+    // first, as before a restore.
+    limpia_restos(carpeta_datos());
+    FicheroProvisional temporal(FicheroProvisional::nombre_libre(carpeta_datos(), PrefijoContable));
+    temporal.crea_carpeta();
     QList<QVariantMap> diario;
     for (const ApunteContable& x : a.diario)
         diario.append(fila_diario(x));
@@ -180,9 +182,9 @@ int exporta_contable(QSqlDatabase db, const PeticionContable& p)
     const QString nombre_diario = QString::fromLatin1(FicheroDiarioContable);
     const QString nombre_subcuentas = QString::fromLatin1(FicheroSubcuentasContable);
     const QByteArray bytes_diario =
-        lee_entero(escribe_tabla(temporal.path(), nombre_diario, campos_diario_contable(), diario));
+        lee_entero(escribe_tabla(temporal.ruta(), nombre_diario, campos_diario_contable(), diario));
     const QByteArray bytes_subcuentas =
-        lee_entero(escribe_tabla(temporal.path(), nombre_subcuentas, campos_subcuentas_contable(), subcuentas));
+        lee_entero(escribe_tabla(temporal.ruta(), nombre_subcuentas, campos_subcuentas_contable(), subcuentas));
 
     Transaccion tx(db);
     marca_facturas_contables(db, p.fuente, a.marcas);
@@ -193,9 +195,10 @@ int exporta_contable(QSqlDatabase db, const PeticionContable& p)
         falla(QStringLiteral("No se ha podido escribir el fichero \"%1\"; se conservan los anteriores.")
                   .arg(QDir::toNativeSeparators(ruta)));
     };
-    if (!escribe_fichero_entero(diario_antes.ruta, bytes_diario, false))
+    // The sub-accounts hold the customers' NIF and address: both files are private to their owner.
+    if (!escribe_fichero_entero(diario_antes.ruta, bytes_diario, true))
         no_escrito(diario_antes.ruta);
-    if (!escribe_fichero_entero(subcuentas_antes.ruta, bytes_subcuentas, false)) {
+    if (!escribe_fichero_entero(subcuentas_antes.ruta, bytes_subcuentas, true)) {
         diario_antes.restituye();
         no_escrito(subcuentas_antes.ruta);
     }

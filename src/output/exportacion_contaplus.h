@@ -4,10 +4,12 @@
 // sub-accounts "XSUBCTA.DBF", and put in the link folder.
 //
 // All or nothing: the range is read and every entry made before anything is written; both
-// tables are written whole in a temporary folder; the invoices are marked in one transaction of
+// tables are written whole in a temporary folder of the data folder (held by the run, removed
+// by the next run if the process was killed); the invoices are marked in one transaction of
 // the company file, which is committed only once both files stand in the link folder, each put
-// there under a temporary name and renamed into place (platform/sistema.h). Any failure leaves
-// the earlier files of the link folder and the marks as they were.
+// there under a temporary name and renamed into place (platform/sistema.h), readable by their
+// owner only (the sub-accounts hold customers' NIF and addresses). Any failure leaves the earlier
+// files of the link folder and the marks as they were.
 //
 // The layout: when the data folder holds a table "XDIARIO.DBF" or "XSUBCTA.DBF" (the accounting
 // program's own), its fields, types and widths rule, and it must carry every field written;

@@ -10,6 +10,11 @@
 
 #include <shapefil.h>
 
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string_view>
+
 namespace tpv {
 
 namespace {
@@ -46,6 +51,35 @@ QList<CampoDbase> lee_campos(DBFHandle h)
         r.append(CampoDbase{QString::fromLatin1(nombre), DBFGetNativeFieldType(h, i), ancho, decimales});
     }
     return r;
+}
+
+// A number as a numeric field holds it: "." before the decimals and no grouping, right-aligned in
+// the field's width, whatever locale the desktop set for the C library (shapelib formats through
+// printf, which would write a decimal comma under LC_NUMERIC=es_ES). Nothing when it does not fit.
+std::optional<QByteArray> cifra_dbase(double valor, int ancho, int decimales)
+{
+    char buf[400];
+    const std::to_chars_result r =
+        std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::fixed, std::max(decimales, 0));
+    const qsizetype largo = r.ptr - buf;
+    if (r.ec != std::errc() || largo > ancho)
+        return std::nullopt;
+    return QByteArray(ancho - largo, ' ') + QByteArray(buf, largo);
+}
+
+// A numeric field's text read back the same way: blanks around it, "." before the decimals.
+double lee_cifra(const char* texto)
+{
+    std::string_view t(texto ? texto : "");
+    while (!t.empty() && t.front() == ' ')
+        t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ')
+        t.remove_suffix(1);
+    if (!t.empty() && t.front() == '+')
+        t.remove_prefix(1);
+    double x = 0;
+    std::from_chars(t.data(), t.data() + t.size(), x);
+    return x;
 }
 
 void fecha_de_hoy(DBFHandle h)
@@ -139,11 +173,13 @@ void TablaDbase::anade(const QVariantMap& fila)
         bool bien = true;
         switch (c.tipo) {
         case 'N':
-        case 'F':
-            bien = DBFWriteDoubleAttribute(h, n, i, v.toDouble());
-            if (!bien)
+        case 'F': {
+            const std::optional<QByteArray> b = cifra_dbase(v.toDouble(), c.ancho, c.decimales);
+            if (!b)
                 falla(ruta_, QStringLiteral("El importe %1 no cabe en el campo %2").arg(v.toDouble()).arg(c.nombre));
+            bien = DBFWriteAttributeDirectly(h, n, i, const_cast<char*>(b->constData()));
             break;
+        }
         case 'D': {
             const QDate d = v.toDate();
             // shapelib writes a date field as a number: its eight digits go in as they stand.
@@ -224,7 +260,7 @@ QList<QVariantMap> filas_dbase(const QString& ruta)
             switch (c.tipo) {
             case 'N':
             case 'F':
-                fila.insert(c.nombre, DBFReadDoubleAttribute(h, f, i));
+                fila.insert(c.nombre, lee_cifra(DBFReadStringAttribute(h, f, i)));
                 break;
             case 'D':
                 fila.insert(c.nombre, QDate::fromString(QString::fromLatin1(DBFReadStringAttribute(h, f, i)),

@@ -5,7 +5,8 @@
 // name. Texts are written in Windows-1252 and the file declares that code page in its header
 // (language driver 0x03, Windows ANSI), so the reader shows accents as typed; no ".cpg" file is
 // made. The files are dBASE III/IV tables without memo (version byte 0x03), with fields of types
-// C, N, D and L and the end-of-file mark 0x1A.
+// C, N, D and L and the end-of-file mark 0x1A. Numbers are written and read with "." before the
+// decimals whatever locale the desktop gives the C library.
 //
 // Every failure throws ErrorTPV with the file named: a file that cannot be created or opened, a
 // field the row names that the table lacks, a number too wide for its field. A text longer

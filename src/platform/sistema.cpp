@@ -148,14 +148,88 @@ bool instala_fuente(const QString& cara, const QString& fichero)
     return true;
 }
 
+namespace {
+
+// The whole file locked for writing by this open file description, without waiting: the lock
+// goes with the descriptor's close, or with the process when it dies.
+bool bloquea_entero(int fd)
+{
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// The descriptor still names the file that stands under `ruta`.
+bool nombra_el_mismo(int fd, const QByteArray& ruta)
+{
+    struct stat a {}, b {};
+    return ::fstat(fd, &a) == 0 && ::lstat(ruta.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The temporary names of `destino`: "." + its name + "." + mkstemp's six letters or digits.
+bool es_temporal_de(const QString& nombre, const QString& prefijo)
+{
+    if (nombre.size() != prefijo.size() + 6 || !nombre.startsWith(prefijo))
+        return false;
+    return std::all_of(nombre.cbegin() + prefijo.size(), nombre.cend(), [](QChar c) {
+        return c.unicode() < 128 && c.isLetterOrNumber();
+    });
+}
+
+// Removes the temporaries of `destino` that a killed run left: those no running writer holds
+// (a writer holds its temporary locked from its making to its rename).
+void quita_temporales_dejados(const QFileInfo& destino)
+{
+    const QDir dir = destino.dir();
+    const QString prefijo = QStringLiteral(".") + destino.fileName() + QStringLiteral(".");
+    for (const QString& nombre : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!es_temporal_de(nombre, prefijo))
+            continue;
+        const QByteArray ruta = QFile::encodeName(dir.filePath(nombre));
+        const int fd = ::open(ruta.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && bloquea_entero(fd) && nombra_el_mismo(fd, ruta))
+            ::unlink(ruta.constData());
+        ::close(fd);
+    }
+}
+
+// A temporary of our own beside `destino`, made with mode 0600 and held locked; -1 on failure.
+int crea_temporal(const QFileInfo& destino, QByteArray& ruta)
+{
+    // A cleaner of another instance may take the name between its making and its lock: then
+    // another name is made.
+    for (int intento = 0; intento < 8; ++intento) {
+        ruta = QFile::encodeName(destino.dir().filePath(QStringLiteral(".") + destino.fileName() + QStringLiteral(".XXXXXX")));
+        const int fd = ::mkstemp(ruta.data());
+        if (fd < 0)
+            return -1;
+        if (!bloquea_entero(fd)) {
+            // A folder whose file system has no such locks: written unheld, as no cleaner can
+            // take a lock there either, none removes it.
+            if (errno != EAGAIN && errno != EACCES)
+                return fd;
+        } else if (nombra_el_mismo(fd, ruta)) {
+            return fd;
+        }
+        ::close(fd);
+    }
+    return -1;
+}
+
+}  // namespace
+
 bool escribe_fichero_entero(const QString& ruta, const QByteArray& bytes, bool privado)
 {
     const QFileInfo destino(ruta);
+    quita_temporales_dejados(destino);
     // A name of our own beside the file: mkstemp makes it with mode 0600, which the rename keeps,
     // so private data is never readable by others, not even for a moment.
-    QByteArray plantilla = QFile::encodeName(
-        destino.dir().filePath(QStringLiteral(".") + destino.fileName() + QStringLiteral(".XXXXXX")));
-    const int fd = ::mkstemp(plantilla.data());
+    QByteArray plantilla;
+    const int fd = crea_temporal(destino, plantilla);
     if (fd < 0)
         return false;
     mode_t modo = S_IRUSR | S_IWUSR;
@@ -173,10 +247,12 @@ bool escribe_fichero_entero(const QString& ruta, const QByteArray& bytes, bool p
         hecho += n > 0 ? n : 0;
     }
     bien = bien && ::fsync(fd) == 0;
-    bien = ::close(fd) == 0 && bien;
+    // Renamed while still held, so that no cleaner takes it for a leftover before.
     bien = bien && ::rename(plantilla.constData(), QFile::encodeName(ruta).constData()) == 0;
     if (!bien)
         ::unlink(plantilla.constData());
+    // Every byte is on the disk already (fsync): the close has nothing left to report.
+    ::close(fd);
     return bien;
 }
 

@@ -31,9 +31,11 @@ QString nombre_sin_extension(const QString& ruta);
 // Writes `bytes` as the whole file `ruta`, for a file the program hands to others (the bank, the
 // accounting program): under a temporary name in the same folder, synced to the disk, then
 // renamed into place. A failure leaves the file that stood there untouched and no temporary
-// file behind. With `privado` (bank data) the file is readable and writable by its owner only,
-// 0600, from its first byte; otherwise it gets the usual mode the umask leaves. False on any
-// failure.
+// file behind. The temporary ("." + the name + "." + six letters or digits) is held locked while
+// it is written, and the temporaries of the same file that nobody holds, left by a run that was
+// killed, are removed first. With `privado` (bank or personal data) the file is readable and
+// writable by its owner only, 0600, from its first byte; otherwise it gets the usual mode the
+// umask leaves. False on any failure.
 bool escribe_fichero_entero(const QString& ruta, const QByteArray& bytes, bool privado);
 
 // Makes the font face in `fichero` (a bare file name in the data folder, "3OF9.TTF") available

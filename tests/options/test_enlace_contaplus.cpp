@@ -9,6 +9,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,6 +82,53 @@ TEST_F(EnlaceContaplus, AConfirmedRunStoresTheSettingsWritesTheFilesAndSaysHowMa
     EXPECT_EQ(guion->ultimo()->texto, QStringLiteral("Proceso teminado con éxito.\n1  Ingresos traspasados."));
     EXPECT_EQ(lee_ajuste(QStringLiteral("ContaPlus"), QStringLiteral("Tesoreria")), QStringLiteral("5700001"));
     EXPECT_EQ(filas_dbase(QDir(carpeta.fichero(QStringLiteral("enlace"))).filePath(QStringLiteral("XDIARIO.DBF"))).size(), 2);
+}
+
+TEST_F(EnlaceContaplus, TheDefaultLinkFolderIsMadeOnFirstUseAndATypedOneMustExist)
+{
+    QTemporaryDir casa;
+    ASSERT_TRUE(casa.isValid());
+    const QByteArray antes = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(casa.path()));
+    struct DevuelveCasa {
+        QByteArray casa;
+        ~DevuelveCasa() { qputenv("HOME", casa); }
+    } devuelve{antes};
+    inserta(QStringLiteral("Ingresos"), QVariantMap{{"Numero Ingreso", 15}, {"Fecha", QDate(2004, 12, 20)}, {"Importe", 10.0}});
+    const QString defecto = QDir(casa.path()).filePath(QStringLiteral("CONTA/TMP"));
+
+    frmEnlaceContaplus v;
+    ASSERT_EQ(v.bdCampo(0)->text(), defecto);
+    v.comFichero->setCurrentText(QStringLiteral("Ingresos"));
+    v.bdCampo(frmEnlaceContaplus::CampoDesde)->setText(QStringLiteral("15"));
+    v.bdCampo(frmEnlaceContaplus::CampoHasta)->setText(QStringLiteral("15"));
+    guion->responde(Respuesta::Si);
+    guion->responde(Respuesta::Aceptar);
+    guion->responde(Respuesta::Aceptar);
+    v.btnProcesar->click();
+    EXPECT_EQ(guion->textos(),
+              (QStringList{QStringLiteral("¿Confirma el inicio del proceso?"),
+                           QStringLiteral("Se ha creado la carpeta de enlace \"%1\".").arg(QDir::toNativeSeparators(defecto)),
+                           QStringLiteral("Proceso teminado con éxito.\n1  Ingresos traspasados.")}));
+    EXPECT_EQ(filas_dbase(QDir(defecto).filePath(QStringLiteral("XDIARIO.DBF"))).size(), 2);
+
+    // Once it stands, nothing more is said about it.
+    guion->mostrados.clear();
+    guion->responde(Respuesta::Si);
+    guion->responde(Respuesta::Aceptar);
+    v.btnProcesar->click();
+    EXPECT_EQ(guion->textos().size(), 2);
+
+    // A folder the operator typed is never made: a slip of the keyboard would scatter the files.
+    const QString tecleada = QDir(casa.path()).filePath(QStringLiteral("CONTA/TPM"));
+    v.bdCampo(0)->setText(tecleada);
+    guion->mostrados.clear();
+    guion->responde(Respuesta::Si);
+    guion->responde(Respuesta::Aceptar);
+    v.btnProcesar->click();
+    ASSERT_EQ(guion->textos().size(), 2);
+    EXPECT_TRUE(guion->textos()[1].contains(QStringLiteral("No existe la carpeta de enlace"))) << guion->textos()[1].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(tecleada));
 }
 
 TEST_F(EnlaceContaplus, DISABLED_Screenshots)

@@ -11,10 +11,15 @@
 #include "support/documento_prueba.h"
 #include "support/empresa_prueba.h"
 #include "support/entorno.h"
+#include "support/locale_espanol.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tpv {
 namespace {
@@ -94,6 +99,12 @@ protected:
             EXPECT_NEAR(it->first, 0, 1e-6) << "asiento " << it.key();
             EXPECT_NEAR(it->second, 0, 1e-6) << "asiento " << it.key();
         }
+    }
+
+    static QByteArray bytes(const QString& ruta)
+    {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     QString enlace;
@@ -383,6 +394,88 @@ TEST_F(ExportacionContable, ATemplateInTheDataFolderGivesItsLayoutAndMustHoldEve
     prueba::error_de([&] { exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("57")); }, &texto);
     EXPECT_TRUE(texto.endsWith(QStringLiteral("no tiene el campo CONTRA."))) << texto.toStdString();
     EXPECT_EQ(prueba::huella(QDir(enlace).filePath(QStringLiteral("XDIARIO.DBF"))), antes);
+}
+
+TEST_F(ExportacionContable, NumberFieldsTakeAPointOnASpanishDesktopAsInTheCLocale)
+{
+    factura(QStringLiteral("Facturas de Venta"), 57, 2, {{100.0, 16.0, 4.0}});
+    ASSERT_EQ(exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("57")), 1);
+    const QString xdiario = QDir(enlace).filePath(QStringLiteral("XDIARIO.DBF"));
+    const QString xsubcta = QDir(enlace).filePath(QStringLiteral("XSUBCTA.DBF"));
+    const QByteArray diario_c = bytes(xdiario);
+    const QByteArray subcuentas_c = bytes(xsubcta);
+    // The customer's row: 19966 pesetas and 120 euros to the debit, right-aligned in 16.
+    EXPECT_TRUE(diario_c.contains("        19966.00")) << diario_c.toStdString();
+    EXPECT_TRUE(diario_c.contains("          120.00"));
+    EXPECT_TRUE(diario_c.contains("16.00 4.00"));  // IVA and RECEQUIV, N(5,2) each
+
+    prueba::LocaleEspanol es;
+    ASSERT_TRUE(es.puesto());
+    ASSERT_EQ(exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("57")), 1);
+    EXPECT_EQ(bytes(xdiario), diario_c);
+    EXPECT_EQ(bytes(xsubcta), subcuentas_c);
+    // Read back under that locale too.
+    const QList<QVariantMap> d = diario();
+    ASSERT_EQ(d.size(), 4);
+    espera(d[0], m({{"PTADEBE", 19966}, {"EURODEBE", 120.0}}), QStringLiteral("cliente"));
+    espera(d[2], m({{"IVA", 16.0}, {"RECEQUIV", 4.0}, {"BASEEURO", 100.0}}), QStringLiteral("IVA"));
+}
+
+TEST_F(ExportacionContable, BothFilesArePrivateToTheirOwnerInTheLinkAndTheDataFolder)
+{
+    factura(QStringLiteral("Facturas de Venta"), 57, 2, {{100.0, 16.0}});
+    for (const bool al_enlace : {true, false}) {
+        const QString destino = al_enlace ? enlace : carpeta.ruta();
+        const QString guardado = enlace;
+        if (!al_enlace)
+            enlace = QString();  // no link folder: the tables stay in the data folder
+        const mode_t mascara = ::umask(022);
+        const int n = exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("57"));
+        ::umask(mascara);
+        enlace = guardado;
+        ASSERT_EQ(n, 1);
+        for (const char* nombre : {"XDIARIO.DBF", "XSUBCTA.DBF"}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(QDir(destino).filePath(QString::fromLatin1(nombre))).constData(), &st), 0)
+                << nombre;
+            EXPECT_EQ(st.st_mode & 07777, 0600u) << nombre << (al_enlace ? " link folder" : " data folder");
+        }
+    }
+}
+
+TEST_F(ExportacionContable, TheNextRunRemovesTheTemporariesAKilledRunLeftButNotARunningOnes)
+{
+    factura(QStringLiteral("Facturas de Venta"), 57, 2, {{100.0, 16.0}});
+    auto deja = [&](const char* nombre) {
+        QFile f(QDir(enlace).filePath(QString::fromLatin1(nombre)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("medio diario");
+    };
+    deja(".XDIARIO.DBF.a1B2c3");
+    deja(".XSUBCTA.DBF.Zz9yY8");
+    deja(".XDIARIO.DBF.enUso1");
+    deja(".XDIARIO.DBF.otro");  // not a name the writer makes
+    deja(".OTRO.DBF.a1B2c3");   // another file's
+    // The folder where a killed run was filling the tables, in the data folder.
+    ASSERT_TRUE(QDir(carpeta.ruta()).mkpath(QStringLiteral(".contable-k1ll3d")));
+    QFile dejada(carpeta.fichero(QStringLiteral(".contable-k1ll3d/XSUBCTA.dbf")));
+    ASSERT_TRUE(dejada.open(QIODevice::WriteOnly));
+    dejada.write("B12345678");
+    dejada.close();
+    // One is being written by another instance, which holds it.
+    const int fd = ::open(QFile::encodeName(QDir(enlace).filePath(QStringLiteral(".XDIARIO.DBF.enUso1"))).constData(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+    const int n = exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("57"));
+    ::close(fd);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(QDir(enlace).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{".OTRO.DBF.a1B2c3", ".XDIARIO.DBF.enUso1", ".XDIARIO.DBF.otro", "XDIARIO.DBF", "XSUBCTA.DBF"}));
+    EXPECT_EQ(QDir(carpeta.ruta()).entryList({QStringLiteral(".contable-*")}, QDir::AllEntries | QDir::Hidden),
+              QStringList());
 }
 
 TEST_F(ExportacionContable, TheWindowsDescriptionNamesTheRecordsDateAmountAndParty)

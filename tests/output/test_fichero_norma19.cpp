@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tpv {
 namespace {
@@ -63,6 +65,26 @@ TEST_F(EscrituraNorma19, AnEmptyOrMissingFolderIsRefusedBeforeAnythingIsWritten)
     f.close();
     EXPECT_FALSE(comprueba_carpeta_norma19(f.fileName()).isEmpty());  // a file is no folder
     EXPECT_EQ(entradas(), QStringList{QStringLiteral("fichero")});
+}
+
+TEST_F(EscrituraNorma19, TheNextRunRemovesTheTemporaryAKilledRunLeft)
+{
+    for (const char* nombre : {".CSB19_80.Ab12Cd", ".CSB19_80.enUso1", ".CSB19_80.corto"}) {
+        QFile f(QDir(carpeta.path()).filePath(QString::fromLatin1(nombre)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("5180B12345678");
+    }
+    // One is being written by another instance, which holds it: it stays.
+    const int fd = ::open(QFile::encodeName(QDir(carpeta.path()).filePath(QStringLiteral(".CSB19_80.enUso1"))).constData(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+    const QString m = escribe_norma19(carpeta.path(), "entero\r\n");
+    ::close(fd);
+    EXPECT_EQ(m, QString());
+    EXPECT_EQ(entradas(), (QStringList{".CSB19_80.corto", ".CSB19_80.enUso1", "CSB19_80"}));
 }
 
 TEST_F(EscrituraNorma19, AFileForOthersTakesTheModeTheUmaskLeaves)

@@ -7,6 +7,7 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "support/empresa_prueba.h"
+#include "support/locale_espanol.h"
 
 #include <QFile>
 
@@ -147,6 +148,11 @@ TEST_F(Norma19, EveryRecordMatchesTheOneLaidOutByHand)
     EXPECT_EQ(f.bytes, esperado);
     EXPECT_EQ(f.recibos, 5);
     EXPECT_EQ(f.suma, 8560);
+
+    // The same bytes on a Spanish desktop, where the C library writes decimal commas.
+    prueba::LocaleEspanol es;
+    ASSERT_TRUE(es.puesto());
+    EXPECT_EQ(compone(3, 8, QStringLiteral("Todos")).bytes, esperado);
 }
 
 TEST_F(Norma19, TheStateFilterTakesExactlyThatState)
