@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,58 @@ std::vector<std::pair<const char*, Pareja>> contiene_palabras(QSqlDatabase db, P
                                 sqlite3_reset(s);
                             }}});
     }
+    return r;
+}
+
+ParejaMesTickets mes_tickets(QSqlDatabase db, Plano& p)
+{
+    const PeticionBusqueda peticion{.tabla = QStringLiteral("Cabecera Tickets de Venta"),
+                                    .campo1 = QStringLiteral("Numero"),
+                                    .campo2 = QStringLiteral("Fecha"),
+                                    .modo = ModoListado::Seleccion,
+                                    .campo_seleccion = QStringLiteral("Fecha"),
+                                    .desde = QStringLiteral("01-03-2025"),
+                                    .hasta = QStringLiteral("31-03-2025")};
+    ParejaMesTickets r;
+    r.filas = valor_unico(db, QStringLiteral("SELECT COUNT(*) FROM \"Cabecera Tickets de Venta\" WHERE \"Fecha\" >= "
+                                             "'2025-03-01' AND \"Fecha\" < '2025-04-01'"))
+                  .toLongLong();
+    sqlite3_stmt* s = p.prepara(
+        "SELECT m.\"Numero\", m.\"Fecha\", m.\"Cliente\", jt.\"Razon Social\", jt.rowid IS NOT NULL, " +
+        total_principal("m") +
+        " FROM \"Cabecera Tickets de Venta\" AS m LEFT JOIN \"Clientes\" AS jt ON jt.\"Codigo\" = m.\"Cliente\" "
+        "WHERE m.\"Fecha\" >= '2025-03-01' AND m.\"Fecha\" < '2025-04-01' ORDER BY m.\"Numero\", m.rowid");
+    auto modelo = std::make_shared<ModeloBusqueda>();
+    modelo->prepara(disposicion_busqueda(peticion.tabla, peticion.campo1, peticion.campo2).columnas, false);
+    r.lista = {[modelo, peticion] {
+                   modelo->lista(peticion);
+                   while (modelo->canFetchMore())
+                       modelo->fetchMore();
+                   for (int f = 0; f < modelo->rowCount(); ++f)
+                       for (int k = 0; k < modelo->columnCount(); ++k)
+                           leido += static_cast<std::uint64_t>(modelo->texto(f, k).size());
+                   modelo->termina();
+               },
+               [s] {
+                   // Each row's texts as a plain program shows them: the number, the date as
+                   // dd-mm-yyyy, the customer and the name, the total with its decimal comma.
+                   char texto[64];
+                   while (paso(s)) {
+                       leido += static_cast<std::uint64_t>(
+                           std::snprintf(texto, sizeof texto, "%lld", sqlite3_column_int64(s, 0)));
+                       const char* f = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+                       if (f && std::strlen(f) >= 10)
+                           leido += static_cast<std::uint64_t>(std::snprintf(texto, sizeof texto, "%.2s-%.2s-%.4s", f + 8, f + 5, f));
+                       leido += static_cast<std::uint64_t>(
+                           std::snprintf(texto, sizeof texto, "%lld", sqlite3_column_int64(s, 2)));
+                       leido += static_cast<std::uint64_t>(sqlite3_column_bytes(s, 3));
+                       const int n = std::snprintf(texto, sizeof texto, "%.2f", sqlite3_column_double(s, 5));
+                       if (char* punto = std::strchr(texto, '.'))
+                           *punto = ',';
+                       leido += static_cast<std::uint64_t>(n);
+                   }
+                   sqlite3_reset(s);
+               }};
     return r;
 }
 

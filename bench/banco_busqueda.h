@@ -17,4 +17,14 @@ namespace tpv::banco {
 // match and reading the table in its own order, then sorting the matches, is plain SQLite's best.
 std::vector<std::pair<const char*, Pareja>> contiene_palabras(QSqlDatabase db, Plano& p);
 
+// A month of tickets (a range of "Fecha") in the search window, listed to its end: every page
+// read and every row's texts made, as scrolling down the whole list shows them; beside plain
+// SQLite reading every row of the same ordered query (the kept total in the principal currency
+// and the customer's name joined) and writing each row's texts. `filas` the tickets of the month.
+struct ParejaMesTickets {
+    qint64 filas = 0;
+    Pareja lista;
+};
+ParejaMesTickets mes_tickets(QSqlDatabase db, Plano& p);
+
 }  // namespace tpv::banco

@@ -36,6 +36,7 @@
 #include "banco_vista_factura.h"
 #include "banco_tarifa.h"
 #include "banco_tallas.h"
+#include "banco_norma19.h"
 
 #include "companyfile/actualizacion.h"
 #include "companyfile/apertura.h"
@@ -92,45 +93,71 @@ double mediana(std::vector<double> t)
 
 // Ours and plain SQLite by turns, run by run, after one warm-up run of each (caches warm,
 // statements prepared): the median of each side. Whatever else the machine is doing meanwhile
-// falls on both sides alike.
-std::pair<double, double> por_turnos(int veces, const std::function<void()>& nuestro, const std::function<void()>& plano)
+// falls on both sides alike. `antes`, when given, runs untimed before every run of either side
+// (what a run that writes needs put back first).
+std::pair<double, double> por_turnos(int veces, const std::function<void()>& nuestro, const std::function<void()>& plano,
+                                     const std::function<void()>& antes = {})
 {
-    nuestro();
-    plano();
+    auto cada = [&](const std::function<void()>& f) {
+        if (antes)
+            antes();
+        return cronometra(f);
+    };
+    cada(nuestro);
+    cada(plano);
     std::vector<double> a, b;
     for (int i = 0; i < veces; ++i) {
-        a.push_back(cronometra(nuestro));
-        b.push_back(cronometra(plano));
+        a.push_back(cada(nuestro));
+        b.push_back(cada(plano));
     }
     return {mediana(std::move(a)), mediana(std::move(b))};
 }
 
-// What an operation must keep to: at most `razon` times plain SQLite, or, where the engine alone
-// does far less than the operation must (opening a company), at most `ms` milliseconds.
+// What an operation must keep to: at most `razon` times plain SQLite (3x unless the row says
+// otherwise), and where a row gives `ms` as well, at most that many milliseconds. An aggregate,
+// so that a row writes its goal as `Meta{2.0}` or `Meta{2.0, 1000}`. A row whose plain side does
+// far less than the operation must (opening a company, building a window) keeps only its time,
+// with the reason beside it (`solo_ms`); an informative row keeps neither.
 struct Meta {
     double razon = 3.0;
     double ms = 0;
     static Meta informativa() { return {0, 0}; }
-    static Meta en_ms(double ms) { return {0, ms}; }
+    static Meta en_ms(double ms) { return {3.0, ms}; }
+    static Meta solo_ms(double ms) { return {0, ms}; }
 };
 
 bool todo_dentro = true;
 QString solo;  // runs only the operations whose name holds this text ("" every one)
 
-void anota(const char* operacion, const std::function<void()>& nuestro, const std::function<void()>& plano,
-           Meta meta = {})
+bool elegida(const char* operacion)
 {
-    if (!QString::fromUtf8(operacion).contains(solo, Qt::CaseInsensitive))
+    return QString::fromUtf8(operacion).contains(solo, Qt::CaseInsensitive);
+}
+
+void anota(const char* operacion, const std::function<void()>& nuestro, const std::function<void()>& plano,
+           Meta meta = {}, const std::function<void()>& antes = {})
+{
+    if (!elegida(operacion))
         return;
-    const auto [a, b] = por_turnos(Veces, nuestro, plano);
+    const auto [a, b] = por_turnos(Veces, nuestro, plano, antes);
     const double razon = b > 0 ? a / b : 0.0;
-    QString nota;
+    QStringList fuera;  // every goal the row missed, said
     if (meta.razon > 0 && razon > meta.razon)
-        nota = QStringLiteral("  above %1x").arg(meta.razon);
-    else if (meta.ms > 0)
-        nota = a > meta.ms ? QStringLiteral("  above %1 ms").arg(meta.ms) : QStringLiteral("  (goal: under %1 ms)").arg(meta.ms);
-    if ((meta.razon > 0 && razon > meta.razon) || (meta.ms > 0 && a > meta.ms))
+        fuera << QStringLiteral("above %1x").arg(meta.razon);
+    if (meta.ms > 0 && a > meta.ms)
+        fuera << QStringLiteral("above %1 ms").arg(meta.ms);
+    QString nota;
+    if (!fuera.isEmpty()) {
         todo_dentro = false;
+        nota = QStringLiteral("  ") + fuera.join(QStringLiteral(", "));
+    } else if (meta.razon > 0 && meta.razon != 3.0) {
+        nota = meta.ms > 0 ? QStringLiteral("  (goal: %1x, under %2 ms)").arg(meta.razon).arg(meta.ms)
+                           : QStringLiteral("  (goal: %1x)").arg(meta.razon);
+    } else if (meta.ms > 0) {
+        nota = QStringLiteral("  (goal: under %1 ms)").arg(meta.ms);
+    } else if (meta.razon <= 0) {
+        nota = QStringLiteral("  (informative)");
+    }
     std::printf("  %-58s %9.2f ms %9.2f ms %6.1fx%s\n", operacion, a, b, razon, qPrintable(nota));
     std::fflush(stdout);
 }
@@ -450,6 +477,11 @@ void rondas(const QString& ruta)
         anota("first screen of tickets with totals and names", [&] { primera_pantalla(m, tickets); },
               [&] { primeras_filas(lista, ModeloBusqueda::TamanoPagina); });
     }
+    if (const char* operacion = "a month of tickets listed to its end (search window)"; elegida(operacion)) {
+        const banco::ParejaMesTickets mes = banco::mes_tickets(db, p);
+        std::printf("  (%lld tickets in the month)\n", mes.filas);
+        anota(operacion, mes.lista.nuestro, mes.lista.plano, Meta{2.0});
+    }
 
     // ---- related-records pages: the first screen of the largest group
     {
@@ -544,6 +576,27 @@ void rondas(const QString& ruta)
               Meta::en_ms(50));
         anota("invoicing 300 delivery notes into one invoice", f.facturacion.nuestro, f.facturacion.plano);
         f.limpia();
+    }
+    if (const char* operacion = "invoicing one customer's 50 delivery notes into one invoice"; elegida(operacion)) {
+        const banco::ParejaFacturacion f = banco::facturacion_albaranes(db, p, Veces, 50);
+        anota(operacion, f.facturacion.nuestro, f.facturacion.plano, Meta{2.0});
+        f.limpia();
+    }
+    // ---- the general invoicing run: every customer with pending notes, one invoice each
+    if (const char* operacion = "general invoicing of every customer with pending notes"; elegida(operacion)) {
+        const banco::ParejaFacturacionGeneral g = banco::facturacion_general(db, p);
+        std::printf("  (%lld customers, %lld delivery notes)\n", g.clientes, g.albaranes);
+        anota(operacion, g.run.nuestro, g.run.plano, Meta{2.0}, g.antes);
+        g.limpia();
+    }
+
+    // ---- the bank file of every customer receipt
+    {
+        const banco::ParejaNorma19 n = banco::fichero_norma19(db, p);
+        const char* operacion = "bank file (norma 19) of every receipt";
+        if (elegida(operacion))
+            std::printf("  (%lld receipts)\n", n.recibos);
+        anota(operacion, n.fichero.nuestro, n.fichero.plano, Meta{2.0});
     }
 
     // ---- re-pricing a document's lines at a tariff
@@ -717,7 +770,7 @@ void ventana_articulos(Plano& p)
         if (banco::paso(ultimo))
             banco::lee_fila(ultimo, suma);
         sqlite3_reset(ultimo);
-    }, Meta::en_ms(300));
+    }, Meta::solo_ms(300));  // a window built and painted beside one row read: the goal is the time
 
     frmArticulos v;
     v.show();
@@ -814,7 +867,10 @@ int main(int argc, char** argv)
             suma += static_cast<std::uint64_t>(r.nombre.toString().size());
             abre_empresa(vp().FicheroEmpresa);
             asegura_base_datos();
-        }, [&] { banco::abre_y_lee_empresa(ruta, suma); }, Meta::en_ms(100));
+        }, [&] { banco::abre_y_lee_empresa(ruta, suma); },
+              // The record, the options and the structure's checks beside one row the engine reads:
+              // the goal is the time.
+              Meta::solo_ms(100));
         anota("structure check of an up-to-date file", [&] { actualiza_estructura(ruta); },
               [&] { banco::lee_esquema(ruta, suma); });
 
@@ -824,7 +880,7 @@ int main(int argc, char** argv)
             ventana_articulos(p);
             // Widgets built and painted beside the engine's reads: the goal is the time.
             const banco::Pareja t = banco::apertura_ventana_tickets(p);
-            anota("opening the ticket window on every ticket (last one shown)", t.nuestro, t.plano, Meta::en_ms(60));
+            anota("opening the ticket window on every ticket (last one shown)", t.nuestro, t.plano, Meta::solo_ms(60));
         }
         cierra_base_datos();
 

@@ -15,6 +15,7 @@
 #include "rules/redondeo.h"
 #include "rules/totales.h"
 
+#include <set>
 #include <limits>
 
 namespace tpv {
@@ -419,18 +420,31 @@ void comprueba_tallas(const QSqlDatabase& db, const std::vector<LineaDocumento>&
 }
 
 // The total the engine gives for the stored document, from the header and lines as they read
-// back. A document whose lines bring in delivery notes is totalled by the engine over the
-// stored rows, which reads those notes; any other needs no row beyond its own.
-double total_guardado(const QSqlDatabase& db, const Documento& d)
+// back. A document whose lines bring in delivery notes is totalled with those notes: from
+// `albaranes` when every note it names is among them, else by the engine over the stored rows,
+// which reads them; any other needs no row beyond its own.
+double total_guardado(const QSqlDatabase& db, const Documento& d, const QList<AlbaranTotales>* albaranes = nullptr)
 {
     QList<LineaTotales> lineas;
     lineas.reserve(static_cast<qsizetype>(d.lineas.size()));
+    std::set<std::int32_t> dados;
+    bool con_albaranes = false;
     for (const LineaDocumento& l : d.lineas) {
-        if (es_linea_albaran(l.articulo))
-            return calcula_totales_documento(db, d.tipo, d.cabecera.numero).total;
+        if (es_linea_albaran(l.articulo)) {
+            if (!albaranes)
+                return calcula_totales_documento(db, d.tipo, d.cabecera.numero).total;
+            if (!con_albaranes)
+                for (const AlbaranTotales& a : *albaranes)
+                    dados.insert(a.numero);
+            con_albaranes = true;
+            if (!dados.count(numero_albaran_linea(l.articulo)))
+                return calcula_totales_documento(db, d.tipo, d.cabecera.numero).total;
+        }
         lineas.append({l.articulo, l.cantidad, l.precio, l.descuento, l.iva, l.re});
     }
-    return totales_de_lineas(d.tipo, cabecera_totales(d.cabecera), lineas).total;
+    return totales_de_lineas(d.tipo, cabecera_totales(d.cabecera), lineas,
+                             con_albaranes ? *albaranes : QList<AlbaranTotales>{})
+        .total;
 }
 
 // The types whose documents a document of type `tipo` takes in through a link table (the
@@ -561,7 +575,7 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
     // the caller can compare it with the stored document before its next save; the kept total
     // from those same values.
     std::optional<Documento> guardado = lee(c.numero);
-    const double total = total_guardado(db_, *guardado);
+    const double total = total_guardado(db_, *guardado, opciones.albaranes);
     guarda_total_documento(db_, tipo_.nombre, c.numero, total);
     if (tiene_columna(db_, tipo_.cabecera, TotalDocumento))
         guardado->cabecera.total = total;

@@ -44,6 +44,7 @@
 #include "rules/precios_compra.h"
 #include "rules/tesoreria.h"
 #include "rules/tipos_documento.h"
+#include "rules/totales.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -101,6 +102,11 @@ struct OpcionesGuardado {
     bool marca_de_ventana = false;
     // The path this save is on: which purchase prices its lines set (rules/precios_compra.h).
     CaminoCompra camino = CaminoCompra::GuardadoDocumento;
+    // The delivery notes its lines "ALBARAN<n>" bring in, as the caller read them inside its own
+    // transaction around this save: the kept total comes from them in memory, as the engine
+    // would add up the stored notes, instead of reading each note again. When a line names a
+    // note they lack, the engine reads the stored rows.
+    const QList<AlbaranTotales>* albaranes = nullptr;
 };
 
 // What a type's own policy adds to the save of a stored document.

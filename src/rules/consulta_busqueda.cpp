@@ -10,6 +10,7 @@
 #include "data/nombres.h"
 #include "data/valores.h"
 #include "rules/conversiones.h"
+#include "rules/fecha_guardada.h"
 #include "rules/tipos_documento.h"
 #include "rules/totales.h"
 #include "rules/totales_busqueda.h"
@@ -388,6 +389,19 @@ CondicionListado condicion_listado(QSqlDatabase db, const PeticionBusqueda& p)
     return condicion_con_muestra(db, p, muestra);
 }
 
+namespace {
+
+// The text of a field's cell: a date from its stored text (no moment in local time made for each
+// row), any other field as the data layer reads and the program formats it.
+TextoCelda celda_campo(int i, TipoCampo tipo)
+{
+    if (tipo == TipoCampo::Fecha)
+        return [i](const QVariantList& f) { return formatea(QVariant(dia_guardado(f[i]))); };
+    return [i, tipo](const QVariantList& f) { return formatea_campo(de_valor_sql(f[i], tipo), tipo); };
+}
+
+}  // namespace
+
 ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, int orden, bool descendente)
 {
     const Tabla& t = tabla_catalogo(p.tabla);
@@ -409,9 +423,7 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
         const QString real = campo_fichero(db, t.nombre, nombre);
         const TipoCampo tipo = tipo_campo(db, t, real);
         const int i = sel.anade(campo_m(real));
-        celdas << [i, tipo](const QVariantList& f) {
-            return formatea_campo(de_valor_sql(f[i], tipo), tipo);
-        };
+        celdas << celda_campo(i, tipo);
         ordenes << campo_m(real);
         camposOrden << real;
     }
@@ -431,9 +443,7 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
                     return v.isNull() ? QString() : formatea(v, TipoFormato::Cantidades);
                 };
             else
-                celdas << [i, tipo](const QVariantList& f) {
-                    return formatea_campo(de_valor_sql(f[i], tipo), tipo);
-                };
+                celdas << celda_campo(i, tipo);
             ordenes << expr;
             camposOrden << real;
             break;

@@ -8,6 +8,7 @@
 #include "data/valores.h"
 #include "rules/almacen_documentos.h"
 #include "rules/conversiones.h"
+#include "rules/fecha_guardada.h"
 #include "rules/moneda.h"
 #include "rules/redondeo.h"
 #include "rules/tipos_documento.h"
@@ -61,21 +62,6 @@ QString sql_pendiente(const TipoDocumento& t)
 double en_principal(double importe, int moneda)
 {
     return cifra_principal(redondea(importe, decimales_moneda(moneda)), moneda, vp().MonedaPrincipal);
-}
-
-// A stored date's day, read without making a moment of it in local time (which asks the system
-// for its time zone on every row).
-QDate dia_guardado(const QVariant& almacenado)
-{
-    QDate d;
-    if (almacenado.typeId() == QMetaType::QString) {
-        const QString texto = almacenado.toString().trimmed();
-        if (texto.size() >= 10)
-            d = QDate::fromString(texto.left(10), Qt::ISODate);
-    }
-    if (!d.isValid() && !almacenado.isNull())
-        d = de_valor_sql(almacenado, TipoCampo::Fecha).toDate();
-    return es_fecha_vacia(d) ? QDate() : d;
 }
 
 // The pending notes of party `tercero` of type `t`, in number order, with their lines: one
@@ -308,8 +294,15 @@ ResultadoFacturacion factura_albaranes(QSqlDatabase db, const Facturacion& factu
             throw ErrorTPV(ErrorFacturacionNumero, QStringLiteral("Este número ya existe."));
         std::vector<AlbaranPendiente> notas;
         notas.reserve(elegidos.size());
-        for (const Leido* l : elegidos)
+        // The notes as read above, inside this transaction: the invoice's kept total is added up
+        // from them, with no second read of each note.
+        QList<AlbaranTotales> totales;
+        totales.reserve(static_cast<qsizetype>(elegidos.size()));
+        for (const Leido* l : elegidos) {
             notas.push_back(l->pendiente);
+            totales.append(l->pendiente.totales);
+        }
+        opciones.albaranes = &totales;
         Documento d = factura_de_albaranes(tf->nombre, facturacion.cabecera, notas);
         const std::int32_t n = facturas.guarda(d, true, opciones, ahora).numero;
         r.documentos.push_back(n);

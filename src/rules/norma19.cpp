@@ -7,7 +7,10 @@
 #include "rules/moneda.h"
 #include "rules/redondeo.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <bitset>
 
 
 namespace tpv {
@@ -44,29 +47,49 @@ QString blancos(int n)
     return QString(n, QLatin1Char(' '));
 }
 
+bool es_control(char16_t u)
+{
+    return u < 0x20 || (u >= 0x7f && u < 0xa0);
+}
+
+// The characters Windows-1252 holds, worked out once from the code page itself: a character is
+// kept when it comes back from the code page as it went in (the encoder puts "?" for what it
+// lacks without always saying so). Controls are never kept: they would break the line.
+const std::bitset<0x10000>& caracteres_1252()
+{
+    static const std::bitset<0x10000> admitidos = [] {
+        std::bitset<0x10000> r;
+        QStringEncoder ida("windows-1252");
+        QStringDecoder vuelta("windows-1252");
+        for (int b = 0; b < 0x100; ++b) {
+            const QByteArray byte(1, static_cast<char>(b));
+            const QString c = vuelta.decode(byte);
+            if (vuelta.hasError() || c.size() != 1 || c.at(0).isSurrogate() || es_control(c.at(0).unicode()))
+                continue;
+            const QByteArray otra = ida.encode(c);
+            if (!ida.hasError() && otra == byte)
+                r.set(c.at(0).unicode());
+        }
+        return r;
+    }();
+    return admitidos;
+}
+
 // The first character of `texto` the file cannot hold: outside Windows-1252, or a control
 // character that would break the line. Null when there is none.
 QChar caracter_ajeno(const QString& texto)
 {
-    // A character is kept when it comes back from the code page as it went in: the encoder puts
-    // "?" for what it lacks without always saying so.
-    for (const QChar c : texto) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || (u >= 0x7f && u < 0xa0) || c.isSurrogate())
+    const std::bitset<0x10000>& admitidos = caracteres_1252();
+    for (const QChar c : texto)
+        if (!admitidos.test(c.unicode()))
             return c;
-        QStringEncoder ida("windows-1252");
-        QStringDecoder vuelta("windows-1252");
-        const QByteArray b = ida.encode(QString(c));
-        if (ida.hasError() || b.size() != 1 || QString(vuelta.decode(b)) != QString(c))
-            return c;
-    }
     return {};
 }
 
 QString nombre_caracter(QChar c)
 {
     const char16_t u = c.unicode();
-    return u < 0x20 || (u >= 0x7f && u < 0xa0) || c.isSurrogate()
+    return es_control(u) || c.isSurrogate()
                ? QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper()
                : QStringLiteral("\"%1\"").arg(c);
 }

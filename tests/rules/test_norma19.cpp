@@ -246,5 +246,50 @@ TEST_F(Norma19, WhatARecordHasNoRoomForStopsTheRunNamingTheReceipt)
     }
 }
 
+// Every character of the code page goes into the file as its one byte, the high block of
+// Windows-1252 (the euro sign, the typographic quotes, "Š", "ž", "Ÿ") too; the bytes the code page
+// leaves empty, and what lies beside it, are refused by name.
+TEST_F(Norma19, EveryCharacterOfTheCodePageIsItsOwnByteAndNothingElseGoesIn)
+{
+    const QString alto = QString::fromUtf8("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ");
+    const QByteArray bytes_alto = "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8a\x8b\x8c\x8e\x91\x92\x93\x94"
+                                  "\x95\x96\x97\x98\x99\x9a\x9b\x9c\x9e\x9f";
+    QString latino;
+    QByteArray bytes_latino;
+    for (int c = 0xa0; c <= 0xff; ++c) {
+        latino += QChar(c);
+        bytes_latino += static_cast<char>(c);
+    }
+    inserta_parte(QStringLiteral("Clientes"), 7, alto);
+    inserta_parte(QStringLiteral("Clientes"), 8, latino.left(40));
+    inserta_parte(QStringLiteral("Clientes"), 9, latino.mid(40, 40));
+    inserta_parte(QStringLiteral("Clientes"), 10, latino.mid(80));
+    for (int r = 1; r <= 4; ++r)
+        recibo(r, 6 + r, 5, 2, QStringLiteral("Pendiente"));
+    const FicheroNorma19 f = compone(1, 4, QStringLiteral("Todos"));
+    ASSERT_TRUE(f.valido()) << f.error.toStdString();
+    const QList<QByteArray> lineas = f.bytes.split('\n');
+    ASSERT_GE(lineas.size(), 6);
+    EXPECT_EQ(lineas[2].mid(28, 40), bytes_alto + sp(40 - bytes_alto.size()));
+    EXPECT_EQ(lineas[3].mid(28, 40), bytes_latino.left(40));
+    EXPECT_EQ(lineas[4].mid(28, 40), bytes_latino.mid(40, 40));
+    EXPECT_EQ(lineas[5].mid(28, 40), bytes_latino.mid(80) + sp(120 - bytes_latino.size()));
+
+    const struct {
+        char16_t caracter;
+        const char* dice;
+    } ajenos[] = {
+        {0x0081, "U+0081"}, {0x009d, "U+009D"}, {0x007f, "U+007F"}, {0x0009, "U+0009"},
+        {0x0100, "\"\u0100\""}, {0x20ad, "\"\u20ad\""},
+    };
+    for (const auto& a : ajenos) {
+        ejecuta(base_datos(), QStringLiteral("DELETE FROM \"Clientes\" WHERE \"Codigo\" = 7"));
+        inserta_parte(QStringLiteral("Clientes"), 7, QStringLiteral("Ana ") + QChar(a.caracter));
+        const FicheroNorma19 g = compone(1, 1, QStringLiteral("Todos"));
+        EXPECT_FALSE(g.valido()) << a.dice;
+        EXPECT_TRUE(g.error.contains(QString::fromUtf8(a.dice))) << g.error.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace tpv
