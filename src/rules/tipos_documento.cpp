@@ -142,10 +142,10 @@ const TipoDocumento* tipo_de_tabla_documento(const QString& tabla)
 const std::vector<ServicioPedido>& servicios_pedido()
 {
     static const std::vector<ServicioPedido> tabla{
-        {TipoPedidosClientes, TipoAlbaranesVenta, "Pedido Servido", nullptr},
-        {TipoPedidosClientes, TipoFacturasVenta, "Pedido Servido", nullptr},
-        {TipoPedidosProveedores, TipoAlbaranesCompra, "Pedido Recibido", "Su Albaran"},
-        {TipoPedidosProveedores, TipoFacturasCompra, "Pedido Recibido", "Su Factura"},
+        {TipoPedidosClientes, TipoAlbaranesVenta, "Pedido Servido", nullptr, "Albaran de Venta"},
+        {TipoPedidosClientes, TipoFacturasVenta, "Pedido Servido", nullptr, "Factura de Venta"},
+        {TipoPedidosProveedores, TipoAlbaranesCompra, "Pedido Recibido", "Su Albaran", "Albaran de Compra"},
+        {TipoPedidosProveedores, TipoFacturasCompra, "Pedido Recibido", "Su Factura", "Factura de Compra"},
     };
     return tabla;
 }

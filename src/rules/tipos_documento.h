@@ -119,6 +119,7 @@ struct ServicioPedido {
     const QString& destino;
     const char* enlace;
     const char* referencia;  // nullptr: none
+    const char* texto;       // the target as the serving window's list names it: "Albaran de Venta"
 };
 const std::vector<ServicioPedido>& servicios_pedido();
 // The entry of that pair; nullptr when an order of `pedido` is not served into `destino`.
