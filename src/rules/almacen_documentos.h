@@ -88,6 +88,9 @@ struct OpcionesGuardado {
     // With `Propios`: each receipt's party, till, currency, dates, amount, state, bank ...; its
     // number, "Factura", "Orden" (when 0) and description (when empty) are the store's.
     std::vector<MovimientoTesoreria> recibos_propios;
+    // With `Plazos`, when not empty: how the receipts' description names the document, in place
+    // of the type's word ("Factura Compra": "Pago Factura Compra nº 40 del 14-12-2004").
+    QString documento_recibos;
     // False: this save moves no stock (a document that repeats a sale whose stock has already
     // moved). Its later saves and its deletion move none either only when it is listed as
     // having taken that sale in (`toma_documentos`): the caller writes that link inside its own
