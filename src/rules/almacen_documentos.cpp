@@ -311,7 +311,7 @@ QString AlmacenDocumentos::motivo_no_modificable(std::int32_t numero) const
 QString AlmacenDocumentos::motivo_no_modificable(std::int32_t numero, bool libera_marca) const
 {
     const GuardaFacturado& g = tipo_.guarda;
-    if ((!libera_marca && marcado(db_, tipo_, numero)) || incluido_en(numero))
+    if ((!(libera_marca && g.casilla_libera) && marcado(db_, tipo_, numero)) || incluido_en(numero))
         return g.texto_no_modificable;
     if (!g.texto_con_albaranes.isEmpty() && !modificar_con_albaranes_ && existe(numero) &&
         tiene_albaranes(db_, tipo_.lineas, numero))

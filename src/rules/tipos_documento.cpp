@@ -96,6 +96,7 @@ std::vector<TipoDocumento> construye()
         } else if (t.nombre == AlbaranesCompra) {
             t.guarda.marca = QStringLiteral("Facturado");
             t.guarda.incluido_por_lineas = {FacturasCompra, NotasCompra};
+            t.guarda.casilla_libera = false;
             t.guarda.texto_no_modificable = QStringLiteral("Imposible modificar un albarán de compra ya registrado.");
             t.guarda.texto_no_eliminable = QStringLiteral("Imposible eliminar un albarán de compra ya registrado.");
         }
