@@ -125,6 +125,26 @@ ColumnasCargador columnas_cargador_factura()
     return c;
 }
 
+namespace {
+
+// Whether a row of that kind shows the field at all: a delivery note's heading shows only its
+// description, its prompt-payment discount row its description, quantity and price; their other
+// cells stay empty rather than showing a 0 that no line holds.
+bool muestra_campo(TipoFilaFactura tipo, const QString& campo)
+{
+    switch (tipo) {
+    case TipoFilaFactura::CabeceraAlbaran:
+        return campo == QLatin1String("Descripcion");
+    case TipoFilaFactura::DtoPPAlbaran:
+        return campo == QLatin1String("Descripcion") || campo == QLatin1String("Cantidad") ||
+               campo == QLatin1String("Precio");
+    default:
+        return true;
+    }
+}
+
+}  // namespace
+
 void pon_filas_factura(ModeloLineas& m, const std::vector<FilaFactura>& filas, int moneda)
 {
     m.vacia_todo();
@@ -134,7 +154,7 @@ void pon_filas_factura(ModeloLineas& m, const std::vector<FilaFactura>& filas, i
     for (int f = 0; f < int(filas.size()); ++f) {
         const FilaFactura& fila = filas[size_t(f)];
         for (int c = 0; c < m.columnCount(); ++c)
-            if (const QString& nombre = m.columna(c).campo; !nombre.isEmpty())
+            if (const QString& nombre = m.columna(c).campo; !nombre.isEmpty() && muestra_campo(fila.tipo, nombre))
                 m.pon_valor(f, c, campo(fila.linea, nombre));
         m.pon_tipo_fila(f, int(fila.tipo), fila.negrita(), fila.albaran);
     }

@@ -55,7 +55,8 @@ ColumnasCargador columnas_cargador_factura();
 
 // The rows into the grid, emptied first, in the order given; amounts in currency `moneda`
 // (1 pesetas, 2 euros). No row gives one empty line. Every row but a line is shown only (no edit,
-// no line command); a heading shows its description in bold.
+// no line command); a heading shows its description alone, in bold, and a delivery note's
+// discount row its description, quantity and price.
 void pon_filas_factura(ModeloLineas& modelo, const std::vector<FilaFactura>& filas, int moneda);
 // The grid's rows back, one per row, each with its kind, its delivery note and its cells' values
 // (the screen totals read them; `lineas_a_guardar` folds them into the lines to store).

@@ -134,7 +134,7 @@ void VentanaServir<Lado>::prepara_documento()
     Lado::prepara_documento();
     destino_->clear();
     for (const QString& t : lado_.destinos)
-        destino_->addItem(singular_documento(t), t);
+        destino_->addItem(texto_servicio(t), t);
     destino_->setCurrentIndex(0);
 }
 
@@ -274,8 +274,7 @@ void VentanaServir<Lado>::sirve()
     }
     // Committed: the window empties, then the new document is offered.
     vacia();
-    this->ofrece_documento(destino, hecho, mensaje_servicio(destino, hecho),
-                           mensaje_documento_generado(destino, hecho, tipo_documento(destino).femenino, false));
+    this->ofrece_documento(destino, hecho, mensaje_servicio(destino, hecho), mensaje_servicio(destino, hecho, false));
 }
 
 template class VentanaServir<VentanaVenta>;

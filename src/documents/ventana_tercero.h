@@ -121,7 +121,8 @@ protected:
     // The window's check box "Facturado" (the one that shows that field), when it has one: the
     // save writes the mark as ticked (the store's `marca_de_ventana`), so a document whose stored
     // mark is set stays locked while the box stays ticked and an unticked save releases it,
-    // unless a document's line still takes it in (the store keeps that lock).
+    // unless a document's line still takes it in or its type's box releases nothing (a
+    // registered purchase delivery note): the store keeps those locks.
     QCheckBox* casilla_facturado() const;
 
     // ---- VentanaDocumento

@@ -312,7 +312,7 @@ QString AlmacenDocumentos::motivo_no_modificable(std::int32_t numero) const
 QString AlmacenDocumentos::motivo_no_modificable(std::int32_t numero, bool libera_marca) const
 {
     const GuardaFacturado& g = tipo_.guarda;
-    if ((!libera_marca && marcado(db_, tipo_, numero)) || incluido_en(numero))
+    if ((!(libera_marca && g.casilla_libera) && marcado(db_, tipo_, numero)) || incluido_en(numero))
         return g.texto_no_modificable;
     if (!g.texto_con_albaranes.isEmpty() && !modificar_con_albaranes_ && existe(numero) &&
         tiene_albaranes(db_, tipo_.lineas, numero))
@@ -583,8 +583,13 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
     if (!tipo_.tabla_tesoreria.isEmpty()) {
         if (opciones.recibos == RecibosGuardado::Propios)
             r.recibos = escribe_recibos(db_, tipo_, c.numero, opciones.recibos_propios);
-        else if (opciones.recibos == RecibosGuardado::Plazos && nuevo)
-            r.recibos = escribe_recibos(db_, tipo_, c.numero, plan_recibos(db_, *guardado, total));
+        else if (opciones.recibos == RecibosGuardado::Plazos && nuevo) {
+            std::vector<MovimientoTesoreria> plan = plan_recibos(db_, *guardado, total);
+            if (!opciones.documento_recibos.isEmpty())
+                for (MovimientoTesoreria& m : plan)
+                    m.descripcion = descripcion_recibo(tipo_, c.numero, guardado->cabecera.fecha, opciones.documento_recibos);
+            r.recibos = escribe_recibos(db_, tipo_, c.numero, std::move(plan));
+        }
         else if (replanifica && !mismo_plan(*previo, total_antes, *guardado, total))
             r.recibos = reescribe_recibos_pendientes(db_, tipo_, *guardado, total);
     }

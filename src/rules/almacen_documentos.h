@@ -89,6 +89,9 @@ struct OpcionesGuardado {
     // With `Propios`: each receipt's party, till, currency, dates, amount, state, bank ...; its
     // number, "Factura", "Orden" (when 0) and description (when empty) are the store's.
     std::vector<MovimientoTesoreria> recibos_propios;
+    // With `Plazos`, when not empty: how the receipts' description names the document, in place
+    // of the type's word ("Factura Compra": "Pago Factura Compra nº 40 del 14-12-2004").
+    QString documento_recibos;
     // False: this save moves no stock (a document that repeats a sale whose stock has already
     // moved). Its later saves and its deletion move none either only when it is listed as
     // having taken that sale in (`toma_documentos`): the caller writes that link inside its own
@@ -97,8 +100,9 @@ struct OpcionesGuardado {
     // True: the save writes the header's "Facturado" as given (the check box of a window that
     // shows it, ticked or not) instead of keeping the stored mark, and the stored mark refuses
     // only a save that keeps it: unticking the mark the window showed (`como_se_leyo` holds it)
-    // releases the document on purpose. A document another one still takes in (`incluido_en`)
-    // stays locked whatever the box says.
+    // releases the document on purpose. A document another one still takes in (`incluido_en`),
+    // and one of a type whose box releases nothing (`GuardaFacturado::casilla_libera`: a
+    // registered purchase delivery note), stays locked whatever the box says.
     bool marca_de_ventana = false;
     // The path this save is on: which purchase prices its lines set (rules/precios_compra.h).
     CaminoCompra camino = CaminoCompra::GuardadoDocumento;
@@ -154,7 +158,8 @@ public:
     // or when it is not stored.
     QString motivo_no_modificable(std::int32_t numero) const;
     // The same for a save that takes the stored mark off (`libera_marca`): only what still takes
-    // the document in refuses it.
+    // the document in refuses it, where the type lets a window's box release its mark
+    // (`GuardaFacturado::casilla_libera`); elsewhere the stored mark refuses it all the same.
     QString motivo_no_modificable(std::int32_t numero, bool libera_marca) const;
     QString motivo_no_eliminable(std::int32_t numero) const;
     // The number of the document that took this one in (the link table, or a line "ALBARAN<n>"

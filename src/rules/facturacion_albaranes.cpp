@@ -285,6 +285,9 @@ ResultadoFacturacion factura_albaranes(QSqlDatabase db, const Facturacion& factu
     OpcionesGuardado opciones;
     opciones.recibos = RecibosGuardado::Plazos;
     opciones.mueve_stock = false;  // the notes moved it
+    // A supplier's notes registered as one purchase invoice: its payments say so.
+    if (tf->nombre == TipoFacturasCompra)
+        opciones.documento_recibos = QStringLiteral("Factura Compra");
     ResultadoFacturacion r;
     QString marca = facturacion.marca;
 

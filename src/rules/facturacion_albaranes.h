@@ -21,7 +21,8 @@
 // to be still pending (another window or till may have invoiced it meanwhile: refused, naming the
 // note), the invoice (or each per-article invoice) is saved through the document store with the
 // receipts of its payment method laid out on its kept total (rules/recibos_documento.h: rounded
-// to the currency, the last taking what the others leave), and each chosen note is marked
+// to the currency, the last taking what the others leave; a purchase invoice's payments described
+// "Pago Factura Compra nº 40 del 14-12-2004"), and each chosen note is marked
 // invoiced with where it went. A refusal or a failure anywhere leaves nothing written; the
 // caller announces and prints only after it returns.
 //

@@ -133,10 +133,11 @@ QString poblacion_empresa(QSqlDatabase db)
     return f.texto(0);
 }
 
-QString descripcion_recibo(const TipoDocumento& tipo, std::int32_t numero, const QDate& fecha)
+QString descripcion_recibo(const TipoDocumento& tipo, std::int32_t numero, const QDate& fecha, const QString& nombre)
 {
     const QString accion = tipo.lado == LadoDocumento::Venta ? QStringLiteral("Cobro ") : QStringLiteral("Pago ");
-    const QString documento = tipo.serie_b ? QStringLiteral("Nota") : QStringLiteral("Factura");
+    const QString documento =
+        !nombre.isEmpty() ? nombre : tipo.serie_b ? QStringLiteral("Nota") : QStringLiteral("Factura");
     return accion + documento + QStringLiteral(" nº ") + QString::number(numero) + QStringLiteral(" del ") +
            formatea(fecha);
 }

@@ -48,8 +48,10 @@ QString poblacion_empresa(QSqlDatabase db);
 
 // The description of a receipt of document `numero` of `tipo` issued on `fecha`: "Cobro Factura
 // nº 27 del 14-01-2005", "Cobro Nota nº ...", and "Pago Factura nº ..." / "Pago Nota nº ..."
-// for purchases.
-QString descripcion_recibo(const TipoDocumento& tipo, std::int32_t numero, const QDate& fecha);
+// for purchases. `documento`, when given, names the document in place of "Factura" or "Nota"
+// ("Pago Factura Compra nº 40 del 14-12-2004").
+QString descripcion_recibo(const TipoDocumento& tipo, std::int32_t numero, const QDate& fecha,
+                           const QString& documento = {});
 
 // The receipts the schedule gives for `documento` (its type, number, date, currency, party and
 // "Forma de Pago") worth `total` in the document's currency, in instalment order ("Orden" 1..n),

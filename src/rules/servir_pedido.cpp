@@ -217,15 +217,23 @@ std::int32_t sirve_pedido(QSqlDatabase db, const QString& tipo_pedido, std::int3
     if (td.lado == LadoDocumento::Compra)
         opciones.camino = CaminoCompra::RecepcionPedido;
     const std::int32_t n = AlmacenDocumentos(db, td).guarda(nuevo, true, opciones, ahora).numero;
-    pedidos.marca(numero, QStringLiteral("En ") + td.nombre + QStringLiteral(" nº ") + QString::number(n), true);
+    pedidos.marca(numero, QStringLiteral("En ") + texto_servicio(td.nombre) + QStringLiteral(" nº ") + QString::number(n), true);
     tr.confirma();
     return n;
 }
 
-QString mensaje_servicio(const QString& tipo_destino, std::int32_t numero)
+QString texto_servicio(const QString& tipo_destino)
+{
+    for (const ServicioPedido& s : servicios_pedido())
+        if (s.destino == tipo_destino)
+            return QString::fromLatin1(s.texto);
+    return {};
+}
+
+QString mensaje_servicio(const QString& tipo_destino, std::int32_t numero, bool pregunta)
 {
     const TipoDocumento* t = busca_tipo_documento(tipo_destino);
-    return mensaje_documento_generado(tipo_destino, numero, t && t->femenino);
+    return mensaje_documento_generado(texto_servicio(tipo_destino), numero, t && t->femenino, pregunta);
 }
 
 }  // namespace tpv

@@ -22,7 +22,8 @@
 // where the target's lines keep one); the stock as the target type moves it; when receiving, the
 // purchase prices and the average cost as a purchase delivery note saved by hand sets them
 // (`CaminoCompra::RecepcionPedido`); an invoice's receipts or payments from its payment method;
-// and the order marked "Facturado" and "Documento" "En <target type> nº <number>" on every run,
+// and the order marked "Facturado" and "Documento" "En <target> nº <number>" on every run (the
+// target as the window's list names it, `texto_servicio`: "En Albaran de Venta nº 12"),
 // partial ones too. Any failure rolls it all back; a refusal writes nothing. The caller's message
 // comes after the function returns, that is after the commit.
 //
@@ -101,9 +102,15 @@ std::int32_t sirve_pedido(QSqlDatabase db, const QString& tipo_pedido, std::int3
                           const std::vector<LineaDocumento>& lineas, const ImportesServicio& importes,
                           const QDateTime& ahora = QDateTime::currentDateTime());
 
+// A target of a run as the window's list names it and as the order's mark and the closing
+// message write it ("Albaran de Venta", "Factura de Compra"); empty for a type no order is served
+// into.
+QString texto_servicio(const QString& tipo_destino);
+
 // The message that ends a run, titled `TituloNuevoDocumento` (rules/conversion.h):
-// "Proceso terminado con éxito." LF "Se ha generado la Facturas de Compra con número 12." (" la "
-// for an invoice, " el " for a delivery note) LF "¿Desea comprobarlo ahora?".
-QString mensaje_servicio(const QString& tipo_destino, std::int32_t numero);
+// "Proceso terminado con éxito." LF "Se ha generado la Factura de Compra con número 12." (" la "
+// for an invoice, " el " for a delivery note) and, with `pregunta`, LF "¿Desea comprobarlo
+// ahora?".
+QString mensaje_servicio(const QString& tipo_destino, std::int32_t numero, bool pregunta = true);
 
 }  // namespace tpv

@@ -96,6 +96,7 @@ std::vector<TipoDocumento> construye()
         } else if (t.nombre == AlbaranesCompra) {
             t.guarda.marca = QStringLiteral("Facturado");
             t.guarda.incluido_por_lineas = {FacturasCompra, NotasCompra};
+            t.guarda.casilla_libera = false;
             t.guarda.texto_no_modificable = QStringLiteral("Imposible modificar un albarán de compra ya registrado.");
             t.guarda.texto_no_eliminable = QStringLiteral("Imposible eliminar un albarán de compra ya registrado.");
         }
@@ -142,10 +143,10 @@ const TipoDocumento* tipo_de_tabla_documento(const QString& tabla)
 const std::vector<ServicioPedido>& servicios_pedido()
 {
     static const std::vector<ServicioPedido> tabla{
-        {TipoPedidosClientes, TipoAlbaranesVenta, "Pedido Servido", nullptr},
-        {TipoPedidosClientes, TipoFacturasVenta, "Pedido Servido", nullptr},
-        {TipoPedidosProveedores, TipoAlbaranesCompra, "Pedido Recibido", "Su Albaran"},
-        {TipoPedidosProveedores, TipoFacturasCompra, "Pedido Recibido", "Su Factura"},
+        {TipoPedidosClientes, TipoAlbaranesVenta, "Pedido Servido", nullptr, "Albaran de Venta"},
+        {TipoPedidosClientes, TipoFacturasVenta, "Pedido Servido", nullptr, "Factura de Venta"},
+        {TipoPedidosProveedores, TipoAlbaranesCompra, "Pedido Recibido", "Su Albaran", "Albaran de Compra"},
+        {TipoPedidosProveedores, TipoFacturasCompra, "Pedido Recibido", "Su Factura", "Factura de Compra"},
     };
     return tabla;
 }

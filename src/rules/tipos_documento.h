@@ -58,6 +58,11 @@ struct GuardaFacturado {
     std::optional<EnlaceInclusion> enlace;
     // The types whose lines "ALBARAN<n>" take this delivery note in: such a line locks it too.
     QStringList incluido_por_lineas;
+    // True when a window's check box unticked over the stored mark releases the document (a
+    // sales delivery note); false when only the paths that take it in and give it back change
+    // the mark, whatever the box shows (a purchase delivery note: its registration into a
+    // purchase invoice, and that invoice's deletion).
+    bool casilla_libera = true;
     QString texto_no_modificable;  // "Imposible modificar un ticket ya facturado."
     QString texto_no_eliminable;   // "Imposible eliminar un ticket ya facturado."
     // Shown when the link table lists it: "%1" the including document's number, "%2" its date
@@ -119,6 +124,7 @@ struct ServicioPedido {
     const QString& destino;
     const char* enlace;
     const char* referencia;  // nullptr: none
+    const char* texto;       // the target as the serving window's list names it: "Albaran de Venta"
 };
 const std::vector<ServicioPedido>& servicios_pedido();
 // The entry of that pair; nullptr when an order of `pedido` is not served into `destino`.

@@ -461,7 +461,7 @@ TEST_F(DocumentosCompra, AnOrderBecomesADeliveryNoteAndThatAnInvoiceFromTheWindo
                                                        "Compra que se está añadiendo.")});
 }
 
-TEST_F(DocumentosCompra, ARegisteredDeliveryNoteIsNeitherChangedDeletedNorRegisteredAgainUntilAnUntickedSaveReleasesIt)
+TEST_F(DocumentosCompra, ARegisteredDeliveryNoteIsNeitherChangedDeletedNorRegisteredAgainWhateverItsBoxShows)
 {
     const QString a = TipoAlbaranesCompra;
     DocumentoPrueba(a).numero(1).linea(QStringLiteral("1001"), 2, 1).guarda();
@@ -489,19 +489,22 @@ TEST_F(DocumentosCompra, ARegisteredDeliveryNoteIsNeitherChangedDeletedNorRegist
         EXPECT_EQ(filas(tipo_documento(TipoFacturasCompra).cabecera), 0);
         v->cancela_registro();
     }
-    // Unticked only on screen, it is still not registered: the lock reads the stored mark.
+    // Unticked on screen, with another quantity: the lock reads the stored mark whatever the box
+    // shows. It is not registered again, the save is refused and no stock moves.
     v->chkFacturado()->click();
+    ASSERT_FALSE(v->chkFacturado()->isChecked());
+    cantidad(0, QStringLiteral("7"));
     g().mostrados.clear();
     v->convierte();
     EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Imposible registrar un albarán de compra ya registrado.")});
-    // Saved unticked, it is released and registered.
     ASSERT_TRUE(v->Modificado());
-    ASSERT_TRUE(v->guarda_registro()) << g().textos().join('\n').toStdString();
-    EXPECT_FALSE(cabecera(a, 1).value(QStringLiteral("Facturado")).toBool());
     g().mostrados.clear();
-    v->convierte();
-    EXPECT_EQ(g().textos(), QStringList{mensaje_conversion(TipoFacturasCompra, 1, false)});
-    EXPECT_TRUE(v->chkFacturado()->isChecked());
+    EXPECT_FALSE(v->guarda_registro());
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Imposible modificar un albarán de compra ya registrado.")});
+    EXPECT_EQ(estado_documentos(tipo_documento(a)), antes);
+    EXPECT_TRUE(cabecera(a, 1).value(QStringLiteral("Facturado")).toBool());
+    EXPECT_EQ(filas(tipo_documento(TipoFacturasCompra).cabecera), 0);
+    v->cancela_registro();
 }
 
 // ---------------------------------------------------------------- decisions of the window

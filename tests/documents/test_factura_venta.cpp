@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEnterEvent>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -304,6 +305,50 @@ TEST_F(FacturaVenta, ADeliveryNoteInPesetasIsShownInTheInvoicesEuros)
     ASSERT_EQ(m.rowCount(), 2);
     EXPECT_EQ(m.texto(1, columna_factura::Precio), "10,00");
     EXPECT_EQ(v->etiImportes(8)->text(), "10,00");
+}
+
+TEST_F(FacturaVenta, AnInvoiceOfDeliveryNotesShowsEachNotesHeadingLinesAndDiscountRow)
+{
+    DocumentoPrueba(TipoAlbaranesVenta).numero(12).linea(QStringLiteral("1001"), 2, 10).linea(QStringLiteral("2002"), 1, 30).guarda();
+    DocumentoPrueba(TipoAlbaranesVenta).numero(15).linea(QStringLiteral("1001"), 1, 10).guarda();
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Cabecera Albaranes de Venta\" SET \"Descuento PP\" = 2 WHERE \"Numero\" = 12"));
+    DocumentoPrueba(TipoFacturasVenta).numero(1).linea(QStringLiteral("ALBARAN12"), 0, 0).linea(QStringLiteral("ALBARAN15"), 0, 0).guarda();
+    frmFacVentas* v = abre_factura();
+    const ModeloLineas& m = *v->gridArticulos()->modelo();
+    ASSERT_EQ(m.rowCount(), 6);
+    namespace col = columna_factura;
+    // Each row's cells but the amount, which the totals fill on every row.
+    const auto fila = [&](int f) {
+        QStringList r;
+        for (int c = 0; c < m.columnCount(); ++c)
+            if (c != col::Importe)
+                r << m.texto(f, c);
+        return r.join(QLatin1Char('|'));
+    };
+    const auto solo = [&](std::initializer_list<std::pair<int, QString>> celdas) {
+        QStringList r;
+        for (int c = 0; c < m.columnCount(); ++c) {
+            if (c == col::Importe)
+                continue;
+            QString t;
+            for (const auto& [columna, texto] : celdas)
+                if (columna == c)
+                    t = texto;
+            r << t;
+        }
+        return r.join(QLatin1Char('|'));
+    };
+    // A heading holds its description alone; the discount row its description, -1 units in the
+    // quantity's decimals and the discount as its price.
+    EXPECT_EQ(fila(0), solo({{col::Descripcion, QStringLiteral("Albarán nº 12 del 14-03-2025")}}));
+    EXPECT_TRUE(m.data(m.index(0, col::Descripcion), Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(m.texto(1, col::Articulo), "1001");
+    EXPECT_EQ(m.texto(2, col::Articulo), "2002");
+    EXPECT_EQ(fila(3), solo({{col::Descripcion, QStringLiteral("Dto. PP: 2,00% s/ 50,00")},
+                             {col::Cantidad, QStringLiteral("-1,00")},
+                             {col::Precio, QStringLiteral("1,00")}}));
+    EXPECT_EQ(fila(4), solo({{col::Descripcion, QStringLiteral("Albarán nº 15 del 14-03-2025")}}));
+    EXPECT_EQ(m.texto(5, col::Articulo), "1001");
 }
 
 TEST_F(FacturaVenta, ACompositeTakesItsComponentsAndADeletedSizeLineGivesItsSizeBack)

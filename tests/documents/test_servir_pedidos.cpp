@@ -248,7 +248,8 @@ TEST_F(ServirPedidos, AnOrderServedInTwoDeliveriesShowsWhatIsPendingAfterEachAnd
             enfoca(w.gridArticulos()->vista());
             pulsa(Qt::Key_G, Qt::ControlModifier);
             procesa();
-            EXPECT_TRUE(g().textos().join('\n').contains(QStringLiteral("con número 1"))) << g().textos().join('\n').toStdString();
+            EXPECT_TRUE(g().textos().join('\n').contains(QStringLiteral("Se ha generado el %1 con número 1.").arg(l.destinos[0])))
+                << g().textos().join('\n').toStdString();
             // Committed, then the window empties.
             EXPECT_EQ(w.numero_mostrado(), 0);
             EXPECT_EQ(w.gridPedido()->model()->rowCount(), 0);
@@ -272,6 +273,7 @@ TEST_F(ServirPedidos, AnOrderServedInTwoDeliveriesShowsWhatIsPendingAfterEachAnd
         // The order's own lines stay as ordered; it is only marked.
         EXPECT_EQ(primera_fila(lineas.arg(l.tipo)).value(QStringLiteral("c")).toString(), orden);
         EXPECT_TRUE(cabecera(l.tipo, 1).value(QStringLiteral("Facturado")).toBool());
+        EXPECT_EQ(cabecera(l.tipo, 1).value(QStringLiteral("Documento")).toString(), QStringLiteral("En %1 nº 2").arg(l.destinos[0]));
         cierra();
     }
 }

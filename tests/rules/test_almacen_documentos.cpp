@@ -418,6 +418,60 @@ TEST_F(AlmacenDocumentosPrueba, AWindowsMarkIsWrittenAsGivenAndReleasesOnlyTheMa
     }
 }
 
+TEST_F(AlmacenDocumentosPrueba, ARegisteredPurchaseNoteIsFreedOnlyByItsInvoiceNeverByTheWindowsBox)
+{
+    const TipoDocumento& t = tipo_documento(TipoAlbaranesCompra);
+    AlmacenDocumentos almacen(base_datos(), t);
+    AlmacenDocumentos facturas(base_datos(), TipoFacturasCompra);
+    OpcionesGuardado ventana;
+    ventana.marca_de_ventana = true;
+    const QString no_modificable = QStringLiteral("Imposible modificar un albarán de compra ya registrado.");
+    const std::int32_t n = prueba::DocumentoPrueba(t.nombre).numero(5).linea(QStringLiteral("A"), 2, 5).guarda().cabecera.numero;
+    const double entrado = stock(QStringLiteral("A"));
+
+    // Registered: its invoice takes it in and marks it. The invoice then goes, and the mark is
+    // set again by hand: no document takes it in, and only the stored mark stands.
+    const std::int32_t f =
+        prueba::DocumentoPrueba(TipoFacturasCompra).linea(QStringLiteral("ALBARAN5"), 0, 0).guarda().cabecera.numero;
+    almacen.marca(n, QStringLiteral("En Factura Compra nº ") + QString::number(f), true);
+    for (bool con_factura : {true, false}) {
+        SCOPED_TRACE(con_factura ? "taken in by its invoice" : "marked, no invoice takes it in");
+        if (!con_factura) {
+            facturas.elimina(f);
+            EXPECT_FALSE(almacen.lee(n)->cabecera.facturado);
+            almacen.marca(n, QStringLiteral("En Factura Compra nº 40"), true);
+        }
+        // Whatever the box shows, ticked or unticked, and whether the box is asked about first
+        // or not: refused, nothing moves, the mark stays.
+        const Documento leido = *almacen.lee(n);
+        ASSERT_TRUE(leido.cabecera.facturado);
+        EXPECT_EQ(almacen.motivo_no_modificable(n, true), no_modificable);
+        EXPECT_EQ(almacen.motivo_no_modificable(n, false), no_modificable);
+        for (bool casilla : {true, false}) {
+            SCOPED_TRACE(casilla ? "ticked" : "unticked");
+            Documento cambio = leido;
+            cambio.cabecera.facturado = casilla;
+            cambio.lineas[0].cantidad = 7;
+            const QStringList antes = estado(t);
+            QString texto;
+            EXPECT_EQ(error_de([&] { almacen.guarda(cambio, false, ventana, Ahora, leido); }, &texto), ErrorDocumentoFacturado);
+            EXPECT_EQ(texto, no_modificable);
+            EXPECT_EQ(estado(t), antes);
+            EXPECT_EQ(stock(QStringLiteral("A")), entrado);
+        }
+    }
+    // Deleting the invoice that took it in frees it; then it changes as any note.
+    const std::int32_t g =
+        prueba::DocumentoPrueba(TipoFacturasCompra).linea(QStringLiteral("ALBARAN5"), 0, 0).guarda().cabecera.numero;
+    facturas.elimina(g);
+    const Documento libre = *almacen.lee(n);
+    EXPECT_FALSE(libre.cabecera.facturado);
+    Documento cambio = libre;
+    cambio.lineas[0].cantidad = 7;
+    almacen.guarda(cambio, false, ventana, Ahora, libre);
+    EXPECT_EQ(stock(QStringLiteral("A")), entrado + 5);
+}
+
 TEST_F(AlmacenDocumentosPrueba, AnInvoiceMadeFromDeliveryNotesIsNotChangedUnlessThatIsAllowed)
 {
     for (const QString& tipo : {TipoFacturasVenta, TipoNotasVenta, TipoFacturasCompra, TipoNotasCompra}) {

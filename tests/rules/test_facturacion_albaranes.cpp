@@ -41,7 +41,7 @@ const Lado& ventas()
 const Lado& compras()
 {
     static const Lado l{TipoAlbaranesCompra, TipoFacturasCompra, QStringLiteral("Pagos a Proveedores"),
-                        QStringLiteral("En Factura Compra nº "), QStringLiteral("Pago Factura nº ")};
+                        QStringLiteral("En Factura Compra nº "), QStringLiteral("Pago Factura Compra nº ")};
     return l;
 }
 

@@ -31,18 +31,21 @@ struct Lado {
     QString enlace;
     QString tesoreria;
     double sentido;
+    QString texto_albaran, texto_factura;  // the targets as the window's list names them
 };
 
 const Lado& ventas()
 {
     static const Lado l{TipoPedidosClientes, TipoAlbaranesVenta, TipoFacturasVenta,
-                        QStringLiteral("Pedido Servido"), QStringLiteral("Recibos de Clientes"), -1};
+                        QStringLiteral("Pedido Servido"), QStringLiteral("Recibos de Clientes"), -1,
+                        QStringLiteral("Albaran de Venta"), QStringLiteral("Factura de Venta")};
     return l;
 }
 const Lado& compras()
 {
     static const Lado l{TipoPedidosProveedores, TipoAlbaranesCompra, TipoFacturasCompra,
-                        QStringLiteral("Pedido Recibido"), QStringLiteral("Pagos a Proveedores"), +1};
+                        QStringLiteral("Pedido Recibido"), QStringLiteral("Pagos a Proveedores"), +1,
+                        QStringLiteral("Albaran de Compra"), QStringLiteral("Factura de Compra")};
     return l;
 }
 
@@ -157,7 +160,7 @@ TEST_F(ServirPedido, AnOrderServedInTwoRunsShowsWhatIsPendingAfterEachAndIsMarke
         EXPECT_EQ(stock(QStringLiteral("B")), b);
         EXPECT_TRUE(campo_de(lado->pedido, n, QStringLiteral("Facturado")).toBool());
         EXPECT_EQ(campo_de(lado->pedido, n, QStringLiteral("Documento")).toString(),
-                  QStringLiteral("En %1 nº %2").arg(lado->albaran).arg(albaran));
+                  QStringLiteral("En %1 nº %2").arg(lado->texto_albaran).arg(albaran));
 
         s = leido(lado->pedido, n);
         EXPECT_EQ(servidas(s), (std::vector<double>{2, 0}));
@@ -178,7 +181,7 @@ TEST_F(ServirPedido, AnOrderServedInTwoRunsShowsWhatIsPendingAfterEachAndIsMarke
         EXPECT_EQ(stock(QStringLiteral("A")), a + lado->sentido * 5);
         EXPECT_EQ(stock(QStringLiteral("B")), b + lado->sentido * 3);
         EXPECT_EQ(campo_de(lado->pedido, n, QStringLiteral("Documento")).toString(),
-                  QStringLiteral("En %1 nº %2").arg(lado->factura).arg(factura));
+                  QStringLiteral("En %1 nº %2").arg(lado->texto_factura).arg(factura));
 
         // Served in full: nothing pending, nothing left to serve.
         s = leido(lado->pedido, n);
@@ -439,29 +442,35 @@ TEST(ServirPedidoTextos, TargetsLinksAndTheClosingMessage)
     EXPECT_EQ(destinos_servicio(TipoPedidosClientes), (QStringList{TipoAlbaranesVenta, TipoFacturasVenta}));
     EXPECT_EQ(destinos_servicio(TipoPedidosProveedores), (QStringList{TipoAlbaranesCompra, TipoFacturasCompra}));
     EXPECT_TRUE(destinos_servicio(TipoAlbaranesVenta).isEmpty());
+    // Each target by the name the window's list shows, in the message as in the order's mark.
     const struct {
         QString destino;
         QString enlace;
-        QString mensaje;
+        QString texto;
+        QString generado;
     } casos[] = {
-        {TipoAlbaranesVenta, QStringLiteral("Pedido Servido"),
-         QStringLiteral("Proceso terminado con éxito.\nSe ha generado el Albaranes de Venta con número 12.\n¿Desea "
-                        "comprobarlo ahora?")},
-        {TipoFacturasVenta, QStringLiteral("Pedido Servido"),
-         QStringLiteral("Proceso terminado con éxito.\nSe ha generado la Facturas de Venta con número 12.\n¿Desea "
-                        "comprobarlo ahora?")},
-        {TipoAlbaranesCompra, QStringLiteral("Pedido Recibido"),
-         QStringLiteral("Proceso terminado con éxito.\nSe ha generado el Albaranes de Compra con número 12.\n¿Desea "
-                        "comprobarlo ahora?")},
-        {TipoFacturasCompra, QStringLiteral("Pedido Recibido"),
-         QStringLiteral("Proceso terminado con éxito.\nSe ha generado la Facturas de Compra con número 12.\n¿Desea "
-                        "comprobarlo ahora?")},
+        {TipoAlbaranesVenta, QStringLiteral("Pedido Servido"), QStringLiteral("Albaran de Venta"),
+         QStringLiteral("Se ha generado el Albaran de Venta con número 12.")},
+        {TipoFacturasVenta, QStringLiteral("Pedido Servido"), QStringLiteral("Factura de Venta"),
+         QStringLiteral("Se ha generado la Factura de Venta con número 12.")},
+        {TipoAlbaranesCompra, QStringLiteral("Pedido Recibido"), QStringLiteral("Albaran de Compra"),
+         QStringLiteral("Se ha generado el Albaran de Compra con número 12.")},
+        {TipoFacturasCompra, QStringLiteral("Pedido Recibido"), QStringLiteral("Factura de Compra"),
+         QStringLiteral("Se ha generado la Factura de Compra con número 12.")},
     };
     for (const auto& c : casos) {
+        SCOPED_TRACE(c.destino.toStdString());
         EXPECT_EQ(campo_pedido_servido(c.destino), c.enlace);
-        EXPECT_EQ(mensaje_servicio(c.destino, 12), c.mensaje);
+        EXPECT_EQ(texto_servicio(c.destino), c.texto);
+        EXPECT_EQ(mensaje_servicio(c.destino, 12),
+                  QStringLiteral("Proceso terminado con éxito.\n") + c.generado + QStringLiteral("\n¿Desea comprobarlo ahora?"));
+        EXPECT_EQ(mensaje_servicio(c.destino, 12, false), QStringLiteral("Proceso terminado con éxito.\n") + c.generado);
     }
     EXPECT_TRUE(campo_pedido_servido(TipoNotasVenta).isEmpty());
+    EXPECT_TRUE(texto_servicio(TipoNotasVenta).isEmpty());
+    // A conversion keeps naming its target by the type.
+    EXPECT_EQ(mensaje_conversion(TipoFacturasVenta, 12, false),
+              QStringLiteral("Proceso terminado con éxito.\nSe ha generado la Facturas de Venta con número 12."));
 }
 
 }  // namespace
