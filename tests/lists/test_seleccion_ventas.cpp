@@ -304,12 +304,20 @@ TEST_F(SeleccionVentas, DISABLED_Screenshots)
     const QString carpeta = qEnvironmentVariable("TPV_CAPTURAS");
     if (carpeta.isEmpty())
         GTEST_SKIP();
+    // A few more sales of every kind, to see the printed page full.
+    guarda(Tickets, 12, "B1", 12, 14.95);
+    guarda(TipoFacturasVenta, 18, "A1", 150, 3.25);
+    guarda(TipoAlbaranesVenta, 23, "B1", 1, 249.9);
     frmSeleccionVentas* v = abre(QStringLiteral("Ventas"));
     v->window()->resize(1280, 800);
     v->window()->show();
     v->lista_en_pantalla();
     procesa();
     v->grab().save(carpeta + QStringLiteral("/ventas.png"));
+    // The printed page, into a PDF beside it.
+    selecciona_impresora(ImpresoraPdf);
+    g().elige_fichero(carpeta + QStringLiteral("/ventas.pdf"));
+    v->imprime_listado();
 }
 
 }  // namespace tpv
