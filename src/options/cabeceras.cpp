@@ -3,8 +3,10 @@
 #include "base/ajustes.h"
 #include "platform/dialogos.h"
 #include "platform/ventana_raiz.h"
+#include "shell/formularios.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -12,6 +14,9 @@
 namespace tpv {
 
 namespace {
+
+constexpr int TeclaEnter = 13;
+constexpr int TeclaEsc = 27;
 
 struct DatoCabecera {
     ClaveAjuste clave;
@@ -44,6 +49,32 @@ frmCabeceras::frmCabeceras(QWidget* padre)
     btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
     connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
     disposicion->addWidget(btnAceptar, 0, Qt::AlignRight);
+    // The window sees every key before its controls.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+bool frmCabeceras::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyPress) {
+        const int codigo = codigo_tecla(static_cast<QKeyEvent*>(evento));
+        if (codigo == TeclaEnter || codigo == TeclaEsc) {
+            tecla_intro(codigo);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void frmCabeceras::keyPressEvent(QKeyEvent* e)
+{
+    // Esc moves back; it never closes the window.
+    const int codigo = codigo_tecla(e);
+    if (codigo == TeclaEnter || codigo == TeclaEsc) {
+        tecla_intro(codigo);
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void frmCabeceras::guarda()

@@ -1,7 +1,8 @@
 #pragma once
 // frmCabeceras, "Datos de Cabecera de Listados": which company data head the listings. Five
 // check boxes, each ticked when its key of "Opciones" is not empty; however the window closes
-// it writes "Si" for a ticked box and the empty text for any other.
+// it writes "Si" for a ticked box and the empty text for any other. Enter moves the focus to the
+// next control and Esc to the previous one; neither closes the window.
 
 #include <QDialog>
 
@@ -25,6 +26,10 @@ public:
     // Writes the five keys (once; closing runs it).
     void guarda();
     void done(int resultado) override;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool guardada_ = false;

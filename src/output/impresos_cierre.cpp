@@ -147,6 +147,13 @@ void totales_movimientos(QStringList& l, const CierreCaja& c)
       << total(QStringLiteral("Total Disponible:"), importe(c.total_disponible));
 }
 
+// The close's list shows no row at all: no ticket, pending or deferred, and no movement. Its
+// printouts then end after their column titles, with no totals.
+bool sin_filas(const CierreCaja& c)
+{
+    return c.tickets.empty() && c.aplazados.empty() && c.movimientos.empty();
+}
+
 QStringList total_tickets(const CierreCaja& c, GrupoPago g)
 {
     return total(QString::number(c.suma(g).cuenta) + texto_cuenta_tickets(g), importe(c.suma(g).importe));
@@ -329,9 +336,11 @@ Impreso impreso_cierre(const EmpresaImpreso& empresa, const CierreCaja& c, bool 
             r.lineas << fila_cierre(QString::fromLatin1(Etiquetas[static_cast<int>(m.clase)]), m.numero, m.principal);
         }
     }
-    r.lineas << Guiones << QStringLiteral("Totales:") << total_tickets(c, GrupoPago::Efectivo);
-    totales_movimientos(r.lineas, c);
-    r.lineas << Guiones;
+    if (!sin_filas(c)) {
+        r.lineas << Guiones << QStringLiteral("Totales:") << total_tickets(c, GrupoPago::Efectivo);
+        totales_movimientos(r.lineas, c);
+        r.lineas << Guiones;
+    }
     termina(r);
     return r;
 }
@@ -347,13 +356,14 @@ Impreso impreso_diario_caja(const EmpresaImpreso& empresa, const CierreCaja& c, 
             r.lineas << fila_cierre(t.grupo == GrupoPago::Efectivo ? EtiquetaEfectivo : EtiquetaTarjeta, t.numero,
                                     t.importe);
     }
-    r.lineas << Guiones << QStringLiteral("Totales:") << total_tickets(c, GrupoPago::Efectivo)
-             << total_tickets(c, GrupoPago::Tarjeta)
-             << total(QStringLiteral("Total Tickets:"),
-                      importe(c.efectivo.importe + c.tarjeta.importe));
-    if (completo)
-        totales_movimientos(r.lineas, c);
-    r.lineas << Guiones;
+    if (!sin_filas(c)) {
+        r.lineas << Guiones << QStringLiteral("Totales:") << total_tickets(c, GrupoPago::Efectivo)
+                 << total_tickets(c, GrupoPago::Tarjeta)
+                 << total(QStringLiteral("Total Tickets:"), importe(c.efectivo.importe + c.tarjeta.importe));
+        if (completo)
+            totales_movimientos(r.lineas, c);
+        r.lineas << Guiones;
+    }
     termina(r);
     return r;
 }

@@ -70,12 +70,14 @@ struct Impreso {
 // The close printout: company, "Cierre de Caja", till and date; in detail one row per movement
 // of the cash side (the cash tickets and every movement that enters a sum); then "Totales:" with
 // the cash tickets, receipts, income, the payments, the expenses, with serie B the collections
-// and payments of notes, the opening balance and "Total Disponible".
+// and payments of notes, the opening balance and "Total Disponible". A close whose list has no
+// row at all (no ticket, no movement) ends after its column titles: no totals, whatever the
+// opening balance.
 Impreso impreso_cierre(const EmpresaImpreso& empresa, const CierreCaja& cierre, bool resumen);
 // The cash journal ("Diario de Caja"): in detail one row per ticket, "Ticket Efec." or
 // "Ticket Tarj."; then the cash and card totals and "Total Tickets:". `resumen` leaves the rows
 // out; `resumen` and `completo` together make the "Resumen Completo", with every other total of
-// the close after the tickets'.
+// the close after the tickets'. Nor does it print totals for a list with no row.
 Impreso impreso_diario_caja(const EmpresaImpreso& empresa, const CierreCaja& cierre, bool resumen, bool completo);
 // "Diario de Ventas": one line per article of the pending tickets, its short description,
 // quantity and amount, then "Total:".

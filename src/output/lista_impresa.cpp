@@ -36,6 +36,7 @@ constexpr double CmPorPunto = 2.54 / 72;
 struct TrabajoAbierto {
     std::unique_ptr<SuperficieImpresion> superficie;
     double y = 0;
+    QStringList omitidas;  // the columns its lists left out so far, named once when it ends
 };
 TrabajoAbierto& trabajo_abierto()
 {
@@ -55,6 +56,30 @@ QFont fuente_de(const QFont& lista, double tamano, bool negrita, bool subrayada)
     f.setBold(negrita);
     f.setUnderline(subrayada);
     return f;
+}
+
+// The columns end at least 1 cm inside the right edge of a printable width `ancho`.
+bool caben(const QList<ColumnaListado>& columnas, double ancho)
+{
+    double x = 0;
+    for (const ColumnaListado& c : columnas)
+        x += double(c.ancho) / TwipsPorCm;
+    return x <= ancho - MargenDerecho;
+}
+
+// The page of a new job: the one the printer set-up chose for lists, else upright, turned on
+// its side when only that way the columns fit.
+void orienta(SuperficieImpresion& s, const QList<ColumnaListado>& columnas)
+{
+    if (const auto elegida = orientacion_listas()) {
+        s.apaisada(*elegida == QPageLayout::Landscape);
+        return;
+    }
+    if (caben(columnas, s.ancho_imprimible()))
+        return;
+    s.apaisada(true);
+    if (!caben(columnas, s.ancho_imprimible()))
+        s.apaisada(false);
 }
 
 double ancho_texto(const QFont& f, const QString& t)
@@ -88,8 +113,9 @@ QString hoy()
 
 class Impresor {
 public:
-    Impresor(const ListaImpresa& l, SuperficieImpresion& s)
-        : l_(l), s_(s), ancho_(s.ancho_imprimible()), alto_(s.alto_imprimible()), tamano_(tamano_de(l.fuente)),
+    // `omitidas` gathers the columns left out over the job; the list that ends it names them.
+    Impresor(const ListaImpresa& l, SuperficieImpresion& s, QStringList& omitidas)
+        : l_(l), s_(s), omitidas_(omitidas), ancho_(s.ancho_imprimible()), alto_(s.alto_imprimible()), tamano_(tamano_de(l.fuente)),
           normal_(fuente_de(l.fuente, tamano_, false, false))
     {
         // The columns that end at least 1 cm inside the right edge; the first that does not is
@@ -123,12 +149,11 @@ public:
             y += alto_fila_;
         }
         QStringList pies = {l_.pie1, l_.pie2};
-        if (izquierdas_.size() < l_.columnas.size()) {
-            QStringList omitidas;
-            for (int c = int(izquierdas_.size()); c < l_.columnas.size(); ++c)
-                omitidas << l_.columnas.at(c).titulo;
-            pies << QStringLiteral("columnas omitidas: ") + omitidas.join(QStringLiteral(", "));
-        }
+        for (int c = int(izquierdas_.size()); c < l_.columnas.size(); ++c)
+            if (!omitidas_.contains(l_.columnas.at(c).titulo))
+                omitidas_ << l_.columnas.at(c).titulo;
+        if (l_.fin_trabajo && !omitidas_.isEmpty())
+            pies << QStringLiteral("columnas omitidas: ") + omitidas_.join(QStringLiteral(", "));
         const double alto_pie = s_.alto_linea(normal_);
         for (const QString& pie : pies) {
             if (pie.isEmpty())
@@ -192,6 +217,7 @@ private:
 
     const ListaImpresa& l_;
     SuperficieImpresion& s_;
+    QStringList& omitidas_;
     double ancho_, alto_, tamano_;
     QFont normal_;
     double alto_fila_ = 0;
@@ -224,11 +250,13 @@ void imprime_lista(const ListaImpresa& l)
         if (!t.superficie) {
             t.superficie = nueva_superficie();
             t.y = 0;
+            t.omitidas.clear();
+            orienta(*t.superficie, l.columnas);
         }
         SuperficieImpresion& s = *t.superficie;
         const QFont guardada = s.fuente;
         const auto restaura = qScopeGuard([&] { s.fuente = guardada; });
-        t.y = Impresor(l, s).imprime(t.y);
+        t.y = Impresor(l, s, t.omitidas).imprime(t.y);
         if (l.fin_trabajo)
             s.fin();
         else

@@ -132,6 +132,24 @@ bool selecciona_impresora(const QString& nombre)
     return true;
 }
 
+namespace {
+std::optional<QPageLayout::Orientation>& orientacion_elegida()
+{
+    static std::optional<QPageLayout::Orientation> o;
+    return o;
+}
+}  // namespace
+
+std::optional<QPageLayout::Orientation> orientacion_listas()
+{
+    return orientacion_elegida();
+}
+
+void elige_orientacion_listas(std::optional<QPageLayout::Orientation> orientacion)
+{
+    orientacion_elegida() = orientacion;
+}
+
 QStringList fuentes_impresora()
 {
     // The database's families already include the application fonts added in this run.
@@ -177,6 +195,7 @@ public:
             impresora.setPrinterName(nombre);
         }
         inicial = impresora.pageLayout().pageSize();
+        orientacion_inicial = impresora.pageLayout().orientation();
     }
     ~TrabajoImpresion() { termina(); }
 
@@ -207,6 +226,7 @@ public:
     QPrinter impresora;
     std::unique_ptr<QPainter> pintor;
     QPageSize inicial;       // the page size of a printout that sets none
+    QPageLayout::Orientation orientacion_inicial = QPageLayout::Portrait;  // and its orientation
     // It takes no more pages: it could not start, or it is the job of a run that ended.
     bool terminado = false;
 };
@@ -236,8 +256,9 @@ QPainter& ImpresionQt::pintor()
     TrabajoImpresion& t = *trabajo_;
     if (!empezada_) {
         if (t.empezado()) {
-            // A later printout of a run: on a page of its own, in its own size.
+            // A later printout of a run: on a page of its own, in its own size and orientation.
             t.impresora.setPageSize(tamano_ ? *tamano_ : t.inicial);
+            t.impresora.setPageOrientation(orientacion_ ? *orientacion_ : t.orientacion_inicial);
             t.impresora.newPage();
         } else {
             t.empieza();
@@ -309,8 +330,10 @@ QRectF ImpresionQt::rect_imprimible() const
 {
     QPageLayout disposicion = trabajo_->impresora.pageLayout();
     // A later printout of a run takes its size only when its first page begins.
-    if (trabajo_->empezado() && !empezada_)
+    if (trabajo_->empezado() && !empezada_) {
         disposicion.setPageSize(tamano_ ? *tamano_ : trabajo_->inicial);
+        disposicion.setOrientation(orientacion_ ? *orientacion_ : trabajo_->orientacion_inicial);
+    }
     return disposicion.paintRect(QPageLayout::Millimeter);
 }
 
@@ -343,6 +366,13 @@ void ImpresionQt::papel(int codigo)
         pon_tamano(QPageSize(*id));
 }
 
+void ImpresionQt::apaisada(bool si)
+{
+    orientacion_ = si ? QPageLayout::Landscape : QPageLayout::Portrait;
+    if (!trabajo_->empezado())
+        trabajo_->impresora.setPageOrientation(*orientacion_);
+}
+
 void ImpresionQt::fin()
 {
     // Nothing drawn: no job was started, and nothing is sent. In a run the job goes on, and the
@@ -352,6 +382,7 @@ void ImpresionQt::fin()
     empezada_ = false;
     paginas_pendientes_ = 0;
     tamano_.reset();
+    orientacion_.reset();
 }
 
 void ImpresionGrabada::texto(double x, double y, const QString& texto, const QFont& fuente, const QColor& color)
@@ -425,6 +456,16 @@ void ImpresionGrabada::papel(int codigo)
 {
     LlamadaImpresion l = llamada(LlamadaImpresion::Tipo::Papel);
     l.x2 = codigo;
+    registro_->push_back(l);
+}
+
+void ImpresionGrabada::apaisada(bool si)
+{
+    if (si != apaisada_)
+        std::swap(ancho, alto);
+    apaisada_ = si;
+    LlamadaImpresion l = llamada(LlamadaImpresion::Tipo::Apaisada);
+    l.x2 = si ? 1 : 0;
     registro_->push_back(l);
 }
 

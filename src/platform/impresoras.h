@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QRectF>
 #include <QSizeF>
@@ -67,6 +68,11 @@ QStringList impresoras_disponibles();
 // list leaves the current one and returns false.
 QString impresora_actual();
 bool selecciona_impresora(const QString& nombre);
+// The page orientation of the printed lists that the operator chose in the printer set-up, for
+// the rest of the run; none until a choice is made (each list then takes the page its columns
+// fit). Empty again puts the choice back to the lists.
+std::optional<QPageLayout::Orientation> orientacion_listas();
+void elige_orientacion_listas(std::optional<QPageLayout::Orientation> orientacion);
 // Replaces the provider (tests); returns the previous one.
 std::unique_ptr<ProveedorImpresoras> instala_proveedor_impresoras(std::unique_ptr<ProveedorImpresoras> nuevo);
 
@@ -110,6 +116,9 @@ public:
     // The paper, as a driver's paper code (9 A4, 1 Letter, 5 Legal, 8 A3, 11 A5). Before the
     // first drawing; an unknown code keeps the paper.
     virtual void papel(int codigo) = 0;
+    // The page turned on its side (landscape) or upright. Before the first drawing; the
+    // printable width and height follow it.
+    virtual void apaisada(bool si) = 0;
 
     // What the printout has set.
     QFont fuente{QStringLiteral("Courier New"), 10};
@@ -162,6 +171,7 @@ public:
     double alto_imprimible() const override;
     void tamano_pagina(int ancho, int alto) override;
     void papel(int codigo) override;
+    void apaisada(bool si) override;
 
     QPrinter& impresora();
 
@@ -176,15 +186,17 @@ private:
     bool empezada_ = false;          // this printout has drawn: its first page is begun
     int paginas_pendientes_ = 0;     // new pages asked for before anything was drawn
     std::optional<QPageSize> tamano_;  // the page size this printout asked for
+    std::optional<QPageLayout::Orientation> orientacion_;  // the one it asked for
 };
 
 // One call made on a recording surface.
 struct LlamadaImpresion {
-    enum class Tipo { Texto, Linea, Rectangulo, Imagen, NuevaPagina, Fin, TamanoPagina, Papel };
+    enum class Tipo { Texto, Linea, Rectangulo, Imagen, NuevaPagina, Fin, TamanoPagina, Papel, Apaisada };
     Tipo tipo = Tipo::Fin;
     double x = 0, y = 0;
     double x2 = 0, y2 = 0;  // Linea: the end point; Rectangulo and Imagen: width and height;
-                            // TamanoPagina: width and height in 1440ths of an inch; Papel: x2 the code
+                            // TamanoPagina: width and height in 1440ths of an inch; Papel: x2 the code;
+                            // Apaisada: x2 1 turned, 0 upright
     QString texto;          // Texto
     QString fuente;         // Texto: family
     double tamano = 0;      // Texto: point size
@@ -197,7 +209,7 @@ using RegistroImpresion = std::vector<LlamadaImpresion>;
 
 // Recording backend for tests: every call is appended to a record shared with the test, which
 // outlives the surface. Lines are 0.05 cm a point high (10 points: 0.5 cm); the printable area
-// is `ancho` by `alto`.
+// is `ancho` by `alto` (the two change places when the page is turned).
 class ImpresionGrabada : public SuperficieImpresion {
 public:
     explicit ImpresionGrabada(std::shared_ptr<RegistroImpresion> registro = std::make_shared<RegistroImpresion>())
@@ -216,6 +228,7 @@ public:
     double alto_imprimible() const override { return alto; }
     void tamano_pagina(int ancho, int alto) override;
     void papel(int codigo) override;
+    void apaisada(bool si) override;
 
     const RegistroImpresion& llamadas() const { return *registro_; }
     double ancho = 19.0;
@@ -223,6 +236,7 @@ public:
 
 private:
     std::shared_ptr<RegistroImpresion> registro_;
+    bool apaisada_ = false;
 };
 
 // Where printouts are drawn: by default a new ImpresionQt on the current printer, or on the PDF

@@ -527,19 +527,15 @@ void frmCierreCaja::factura_cierre()
 {
     if (facturando_)
         return;
-    facturando_ = true;
-    // The operator sees what is being invoiced before the question.
-    const bool leido_ahora = !cierre_;
-    if (leido_ahora)
-        muestra_cierre();
+    // Until the list has been shown there is nothing the operator has seen to invoice: the
+    // window closes and nothing is written or said.
     if (!cierre_) {
-        facturando_ = false;
+        close();
         return;
     }
+    facturando_ = true;
     if (cierre_->tickets.empty()) {
-        // Nothing to invoice; the list just read has said so already.
-        if (!leido_ahora)
-            informa(QStringLiteral("No existe ningún ticket pendiente de facturar."), windowTitle());
+        informa(QStringLiteral("No existe ningún ticket pendiente de facturar."), windowTitle());
         facturando_ = false;
         close();
         return;

@@ -14,8 +14,8 @@
 //    line, or takes the mark off: set, shown and printed, never moving a line or an amount;
 //  - "Facturar Cierre y Salir" asks first; on Yes the closing invoices are written in one
 //    transaction (the close is read again inside it), their messages come after, and the window
-//    closes. On No nothing is written and the window stays. Shown for the first time, the list
-//    is read before the question, so the operator sees what is being invoiced;
+//    closes. On No nothing is written and the window stays. Before the list was shown it writes
+//    nothing, says nothing and closes the window;
 //  - clicking a column header sorts by it (again: the other way), numbers, dates and amounts by
 //    value; F8 prints the whole list and F9 the selected rows on the page printer;
 //  - the receipt-printer printouts (buttons 3 to 10) print the close on screen (read first when

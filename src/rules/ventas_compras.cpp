@@ -405,10 +405,9 @@ bool es_informe_ventas(const QString& tipo)
 QList<ColumnaListado> columnas_ventas_compras(const QString& tipo)
 {
     const bool venta = es_informe_ventas(tipo);
-    // "Documento" holds the longest kind's name ("Albaranes de Compra") whole, in the list's
-    // Courier 9 on screen, in print and in the text file's characters.
+    // Eleven columns of 25 cm in all: a printed page holds them turned on its side.
     QList<ColumnaListado> c{
-        {QStringLiteral("Documento"), 2250, false},
+        {QStringLiteral("Documento"), 1800, false},
         {QStringLiteral("Numero"), 900, true},
         {QStringLiteral("Fecha"), 1200, false},
         {venta ? QStringLiteral("Cliente") : QStringLiteral("Proveedor"), 2000, false},

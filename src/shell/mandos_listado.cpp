@@ -74,6 +74,9 @@ bool propiedades_impresora(QWidget* padre)
         impresora.setOutputFormat(QPrinter::PdfFormat);
     else
         impresora.setPrinterName(impresora_actual());
+    // The lists' page as chosen before, upright until then.
+    const auto antes = orientacion_listas();
+    impresora.setPageOrientation(antes.value_or(QPageLayout::Portrait));
     // Printing to a file stays one of the system dialog's choices: it is the PDF file here.
     QPrintDialog dialogo(&impresora, padre);
     dialogo.setOption(QAbstractPrintDialog::PrintSelection, false);
@@ -81,6 +84,11 @@ bool propiedades_impresora(QWidget* padre)
     dialogo.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     if (dialogos().ejecuta(dialogo) != QDialog::Accepted)
         return false;
+    // An orientation turned there, or one chosen before, holds for the lists from now on; left
+    // as offered, each list keeps taking the page its columns fit.
+    const QPageLayout::Orientation ahora = impresora.pageLayout().orientation();
+    if (antes || ahora != QPageLayout::Portrait)
+        elige_orientacion_listas(ahora);
     return selecciona_impresora(impresora.outputFormat() == QPrinter::PdfFormat ? ImpresoraPdf
                                                                                 : impresora.printerName());
 }

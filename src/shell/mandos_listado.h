@@ -33,8 +33,9 @@ bool atiende_tecla_listado(const QKeyEvent* e, const MandosListado& mandos);
 bool salida_real(const QFocusEvent* e);
 
 // The system's print set-up dialog over the program's current printer (the PDF file offered as
-// printing to a file); the printer picked there becomes the current one. True when the dialog
-// was accepted on a printer the program can print on.
+// printing to a file); the printer picked there becomes the current one, and an orientation
+// turned there becomes the printed lists' for the rest of the run. True when the dialog was
+// accepted on a printer the program can print on.
 bool propiedades_impresora(QWidget* padre);
 
 // The first show of a window with a list: its set-up under the hourglass, then its frame in the

@@ -191,6 +191,53 @@ TEST_F(SeleccionVentas, PrintsTheSubtotalsAsSelectionAndTheSumsUnderAFullPrintou
     EXPECT_EQ(g().mostrados.size(), antes);
 }
 
+// The sales report's eleven columns at their widths: in the text file's characters, and whole
+// on the printed page, which turns on its side to hold them.
+TEST_F(SeleccionVentas, TheSalesReportKeepsItsWidthsAndPrintsEveryColumn)
+{
+    const struct {
+        const char* titulo;
+        int ancho;
+        bool derecha;
+    } columnas[] = {
+        {"Documento", 1800, false}, {"Numero", 900, true},    {"Fecha", 1200, false},     {"Cliente", 2000, false},
+        {"Artículo", 2000, false},  {"Cant.", 800, true},     {"Precio", 1000, true},     {"Importe", 1000, true},
+        {"Pr. Coste", 1200, true},  {"Im. Coste", 1200, true}, {"Beneficio", 1200, true},
+    };
+    frmSeleccionVentas* v = abre(QStringLiteral("Ventas"));
+    v->lista_en_pantalla();
+    const double tamano = v->lvListados()->font().pointSizeF();
+    QString cabecera;
+    QStringList titulos;
+    for (const auto& c : columnas) {
+        const QString t = QString::fromUtf8(c.titulo);
+        const int n = int(c.ancho / (tamano * 12));
+        cabecera += c.derecha ? t.rightJustified(n) : t.leftJustified(n);
+        titulos << t;
+    }
+    const QString ruta = carpeta.fichero(QStringLiteral("ventas.txt"));
+    g().elige_fichero(ruta);
+    v->listado_a_fichero();
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lineas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lineas.contains(cabecera)) << cabecera.toStdString() << "\n" << lineas.join('\n').toStdString();
+
+    if (!prueba::texto_pdf(QString()))
+        GTEST_SKIP() << "pdftotext is not installed";
+    selecciona_impresora(ImpresoraPdf);
+    const QString pdf = carpeta.fichero(QStringLiteral("ventas.pdf"));
+    g().elige_fichero(pdf);
+    v->imprime_listado();
+    const QString t = prueba::texto_pdf(pdf).value_or(QString()).simplified();
+    EXPECT_TRUE(t.contains(titulos.join(QLatin1Char(' ')))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("columnas omitidas"))) << t.toStdString();
+    // A row whole, to its profit: 2 at 10,00 with no cost.
+    EXPECT_TRUE(t.contains(QStringLiteral("Facturas de Venta 7 07-03-2025 1 - Ana A1 - Tornillo 2,00 10,00 20,00 0,00 "
+                                          "0,00 20,00")))
+        << t.toStdString();
+}
+
 TEST_F(SeleccionVentas, TextFileIsAskedForUnderTheReportsName)
 {
     frmSeleccionVentas* v = abre(QStringLiteral("Compras"));
@@ -257,12 +304,20 @@ TEST_F(SeleccionVentas, DISABLED_Screenshots)
     const QString carpeta = qEnvironmentVariable("TPV_CAPTURAS");
     if (carpeta.isEmpty())
         GTEST_SKIP();
+    // A few more sales of every kind, to see the printed page full.
+    guarda(Tickets, 12, "B1", 12, 14.95);
+    guarda(TipoFacturasVenta, 18, "A1", 150, 3.25);
+    guarda(TipoAlbaranesVenta, 23, "B1", 1, 249.9);
     frmSeleccionVentas* v = abre(QStringLiteral("Ventas"));
     v->window()->resize(1280, 800);
     v->window()->show();
     v->lista_en_pantalla();
     procesa();
     v->grab().save(carpeta + QStringLiteral("/ventas.png"));
+    // The printed page, into a PDF beside it.
+    selecciona_impresora(ImpresoraPdf);
+    g().elige_fichero(carpeta + QStringLiteral("/ventas.pdf"));
+    v->imprime_listado();
 }
 
 }  // namespace tpv

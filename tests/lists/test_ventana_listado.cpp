@@ -1,7 +1,8 @@
 // The base of the listing windows: every toolbar button and the printer's set-up button show a
 // picture or a text; the copies box steps between 1 and 9 and takes digits only; copies of the
 // selection printed into one PDF or a PDF each; the text export through the save dialog; the
-// command keys; a set-up that fails is reported and the window closes.
+// command keys; the page orientation chosen in the printer set-up; a set-up that fails is
+// reported and the window closes.
 #include "lists/listados.h"
 #include "lists/seleccion_talla.h"
 #include "lists/seleccion_ventas.h"
@@ -23,7 +24,10 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -203,6 +207,45 @@ TEST_F(VentanaListadoPrueba, CopiesOfTheSelectionGoIntoOnePdfAskedForOnce)
     v->copias()->clear();
     v->imprime_seleccion();
     EXPECT_EQ(g().mostrados.size(), antes);
+}
+
+// The printer set-up offers the lists' page as last chosen (upright at first); one turned there
+// holds for the lists from then on, and so does one chosen again; accepted as offered the first
+// time, or cancelled, it leaves the choice to each list.
+TEST_F(VentanaListadoPrueba, AnOrientationChosenInThePrinterSetUpHoldsForTheLists)
+{
+    const auto restaura = qScopeGuard([] { elige_orientacion_listas(std::nullopt); });
+    auto v = abre_prueba();
+    using O = QPageLayout::Orientation;
+    const struct {
+        const char* caso;
+        O ofrecida;
+        std::optional<O> elegida;  // none: left as offered
+        int resultado;
+        std::optional<O> queda;
+    } casos[] = {
+        {"accepted as offered", O::Portrait, std::nullopt, QDialog::Accepted, std::nullopt},
+        {"turned but cancelled", O::Portrait, O::Landscape, QDialog::Rejected, std::nullopt},
+        {"turned", O::Portrait, O::Landscape, QDialog::Accepted, O::Landscape},
+        {"accepted as offered again", O::Landscape, std::nullopt, QDialog::Accepted, O::Landscape},
+        {"upright again", O::Landscape, O::Portrait, QDialog::Accepted, O::Portrait},
+    };
+    for (const auto& k : casos) {
+        g().en_modal([&](QDialog& d) {
+            auto* p = qobject_cast<QPrintDialog*>(&d);
+            EXPECT_NE(p, nullptr) << k.caso;
+            if (p) {
+                EXPECT_EQ(p->printer()->pageLayout().orientation(), k.ofrecida) << k.caso;
+                if (k.elegida)
+                    p->printer()->setPageOrientation(*k.elegida);
+            }
+            return k.resultado;
+        });
+        v->btnPropiedades()->click();
+        procesa();
+        EXPECT_EQ(orientacion_listas(), k.queda) << k.caso;
+        EXPECT_EQ(impresora_actual(), ImpresoraPdf) << k.caso;
+    }
 }
 
 TEST_F(VentanaListadoPrueba, TextExportOffersTheWindowsNameAndWritesRowsAndCounter)

@@ -323,5 +323,40 @@ TEST_F(OpcionesGenerales, TheListingsHeaderWritesSiOrEmpty)
     EXPECT_EQ(lee_ajuste(ajuste::NIFCabeceraEmpresa), "");
 }
 
+// Enter moves to the next control and Esc back to the previous one, from a box or from the
+// button alike; neither key closes the window nor changes a box.
+TEST_F(OpcionesGenerales, TheListingsHeaderKeysMoveTheFocusAndNeverCloseIt)
+{
+    frmCabeceras c;
+    c.show();
+    QApplication::setActiveWindow(&c);
+    const auto pulsa = [](QWidget* w, int tecla, const QString& texto) {
+        QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+        QApplication::sendEvent(w, &e);
+        QApplication::processEvents();
+    };
+    const struct {
+        QWidget* desde;
+        int tecla;
+        QWidget* hasta;
+    } casos[] = {
+        {c.chkCampo(2), Qt::Key_Escape, c.chkCampo(1)},
+        {c.chkCampo(1), Qt::Key_Return, c.chkCampo(2)},
+        {c.btnAceptar, Qt::Key_Escape, c.chkCampo(4)},
+        {c.chkCampo(4), Qt::Key_Enter, c.btnAceptar},
+    };
+    for (const auto& k : casos) {
+        k.desde->setFocus();
+        QApplication::processEvents();
+        pulsa(k.desde, k.tecla, k.tecla == Qt::Key_Escape ? QString(QChar(27)) : QStringLiteral("\r"));
+        EXPECT_EQ(QApplication::focusWidget(), k.hasta) << k.desde->objectName().toStdString() << " " << k.tecla;
+        EXPECT_TRUE(c.isVisible());
+    }
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(c.chkCampo(i)->isChecked()) << i;
+    EXPECT_FALSE(hay_ajuste(ajuste::RazonSocialCabeceraEmpresa));
+    c.close();
+}
+
 }  // namespace
 }  // namespace tpv

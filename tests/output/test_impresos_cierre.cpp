@@ -299,6 +299,53 @@ TEST_F(ImpresosCierre, TheCloseGoesOutByteForByteOnAParallelAndASerialPort)
     EXPECT_TRUE(registro->empty());
 }
 
+// A close whose list has no row at all, the opening balance aside: each printout gives its head
+// and, in detail, its column titles, and no "Totales:", no total and no rule after them.
+TEST_F(ImpresosCierre, AnEmptyClosePrintsNoTotalsByteForByte)
+{
+    PuertoParalelo lpt1(QStringLiteral("LPT1"));
+    if (!lpt1.valido())
+        GTEST_SKIP() << "no FIFO to stand in for the printer";
+    escribe_ajuste(dispositivo::TicketPuerto, QStringLiteral("LPT1"));
+    CierreCaja vacio;
+    vacio.caja = 1;
+    vacio.texto_caja = QStringLiteral("1 - CENTRO");
+    vacio.fecha = QDate(2026, 12, 16);
+    vacio.serie_b = true;
+    vacio.saldo_inicial = vacio.total_disponible = 100;
+    const QStringList titulos{FilasCierre[0], Guiones};
+    const struct {
+        const char* caso;
+        std::function<void()> imprime;
+        int sangria;
+        const char* titulo;
+        QStringList cuerpo;
+    } casos[] = {
+        {"close", [&] { imprime_cierre(base_datos(), vacio, false); }, 13, "Cierre de Caja", titulos},
+        {"close summary", [&] { imprime_cierre(base_datos(), vacio, true); }, 13, "Cierre de Caja", {}},
+        {"cash journal", [&] { imprime_diario_caja(base_datos(), vacio, false, false); }, 13, "Diario de Caja",
+         titulos},
+        {"cash journal summary", [&] { imprime_diario_caja(base_datos(), vacio, true, false); }, 13, "Diario de Caja",
+         {}},
+        {"complete summary", [&] { imprime_diario_caja(base_datos(), vacio, true, true); }, 11, "Resumen Completo",
+         {}},
+    };
+    for (const auto& k : casos) {
+        k.imprime();
+        espera_tickets_enviados();
+        QByteArray e;
+        for (const QString& l : Empresa)
+            e += codifica_dispositivo(l) + "\r\n";
+        e += QByteArray(k.sangria, ' ') + Subraya + k.titulo + QuitaSubraya + "\r\n";
+        for (const QString& l : QStringList{QStringLiteral("Caja: 1 - CENTRO"), QStringLiteral("Fecha: 16-12-2026"),
+                                            QString()} +
+                                    k.cuerpo + SeisVacias)
+            e += l.toLatin1() + "\r\n";
+        EXPECT_EQ(QString::fromLatin1(lpt1.recibido(e.size())), QString::fromLatin1(e)) << k.caso;
+    }
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+}
+
 // ---- every other printout on a pseudo-terminal ----
 
 TEST_F(ImpresosCierre, EveryPrintoutGoesOutLineByLineOnAPseudoTerminal)

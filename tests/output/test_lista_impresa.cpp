@@ -1,6 +1,6 @@
 // The list printer and the text export. What a reader sees (header, page numbers, a page break,
-// company lines, the sums strip in the same job, a left-out column and its note) is read back
-// from a PDF with pdftotext; the geometry (right-aligned ends, the bottom margin, the right
+// company lines, the sums strip in the same job, the page turned for columns that fit only so,
+// left-out columns and their one note) is read back from a PDF with pdftotext; the geometry (right-aligned ends, the bottom margin, the right
 // margin's strict rule) from the recording surface; the text file byte for byte.
 #include "base/ajustes.h"
 #include "output/lista_impresa.h"
@@ -12,6 +12,9 @@
 
 #include <QDate>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace tpv {
@@ -33,6 +36,18 @@ QString hoy()
     return QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
 }
 
+// Whether the PDF's first page is wider than high, as pdfinfo gives its size.
+bool tumbada(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(30000);
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)"))
+                                          .match(QString::fromUtf8(p.readAllStandardOutput()));
+    EXPECT_TRUE(m.hasMatch()) << pdf.toStdString();
+    return m.captured(1).toDouble() > m.captured(2).toDouble();
+}
+
 class ListaImpresaPrueba : public prueba::EmpresaAbierta {
 protected:
     // A list of `n` rows "Fila 001".."Fila n" with an amount, right-aligned.
@@ -47,6 +62,21 @@ protected:
             l.filas << QStringList{QStringLiteral("Fila %1").arg(i, 3, 10, QLatin1Char('0')),
                                    QStringLiteral("%1,00").arg(i)};
         return l;
+    }
+
+    // The sums strip of the list `l`, its rows `filas` under the same columns: `l` gets its count
+    // line and leaves its job open for them.
+    static ListaImpresa tira_sumas(ListaImpresa& l, QList<QStringList> filas)
+    {
+        l.pie1 = QStringLiteral("Clientes listados: %1").arg(l.filas.size());
+        l.fin_trabajo = false;
+        ListaImpresa sumas;
+        sumas.titulo = l.titulo;
+        sumas.columnas = l.columnas;
+        sumas.fuente = l.fuente;
+        sumas.filas = std::move(filas);
+        sumas.cabecera = false;
+        return sumas;
     }
 
     // The pages of the PDF that the calls print (every list of them into one file, as one job
@@ -159,14 +189,8 @@ TEST_F(ListaImpresaPrueba, AMissingCompanyRecordIsReportedAndLeavesNoJobOpen)
 TEST_F(ListaImpresaPrueba, TheSumsStripFollowsTheFooterInTheSameJob)
 {
     ListaImpresa l = lista(3);
-    l.pie1 = QStringLiteral("Clientes listados: 3");
-    l.fin_trabajo = false;
-    ListaImpresa sumas;
-    sumas.titulo = l.titulo;
-    sumas.columnas = l.columnas;
-    sumas.fuente = l.fuente;
-    sumas.filas = {{QStringLiteral("-----"), QStringLiteral("-----")}, {QString(), QStringLiteral("6,00")}};
-    sumas.cabecera = false;
+    const ListaImpresa sumas =
+        tira_sumas(l, {{QStringLiteral("-----"), QStringLiteral("-----")}, {QString(), QStringLiteral("6,00")}});
     const auto p = paginas([&] {
         imprime_lista(l);
         imprime_lista(sumas);
@@ -184,27 +208,89 @@ TEST_F(ListaImpresaPrueba, TheSumsStripFollowsTheFooterInTheSameJob)
     EXPECT_EQ(t.count(QStringLiteral("Página:")), 1);  // the sums bring no header of their own
 }
 
-TEST_F(ListaImpresaPrueba, AColumnThatDoesNotFitIsLeftOutWithTheRestAndTheFooterSaysSo)
+// The page turns on its side when only so the columns fit; columns that fit neither way are left
+// out with the rest and named under the rows; the printer set-up's orientation, once chosen,
+// holds for every list.
+TEST_F(ListaImpresaPrueba, ThePageTurnsWhenOnlySoTheColumnsFitAndWhatFitsNeitherWayIsLeftOut)
 {
-    double ancho = 0;
+    double alto = 0, ancho = 0, apaisado = 0;
     {
         ImpresionQt medida(QString(), carpeta.fichero(QStringLiteral("medida.pdf")));
         ancho = medida.ancho_imprimible();
+        alto = medida.alto_imprimible();
+        medida.apaisada(true);
+        apaisado = medida.ancho_imprimible();
     }
-    ListaImpresa l = lista(2);
-    // The third column ends half a centimetre past the limit of 1 cm before the edge.
-    l.columnas << columna(QStringLiteral("Poblacion"), ancho - 1 - 8 + 0.5) << columna(QStringLiteral("Zona"), 1);
+    ASSERT_GT(apaisado, ancho + 5);
+    ASSERT_NEAR(apaisado, alto, 1.0);
+    const auto restaura = qScopeGuard([] { elige_orientacion_listas(std::nullopt); });
+    const struct {
+        const char* caso;
+        double poblacion;  // cm, after 8 cm of "Nombre" and "Importe"; then 1 cm of "Zona"
+        std::optional<QPageLayout::Orientation> elegida;
+        bool de_lado;
+        bool omitidas;
+    } casos[] = {
+        {"fits upright", ancho - 1 - 9, std::nullopt, false, false},
+        {"half a centimetre too wide upright", ancho - 1 - 8 + 0.5, std::nullopt, true, false},
+        {"wider than a turned page too", apaisado - 1 - 8 + 0.5, std::nullopt, false, true},
+        {"the set-up chose upright", ancho - 1 - 8 + 0.5, QPageLayout::Portrait, false, true},
+        {"the set-up chose on its side", 2, QPageLayout::Landscape, true, false},
+    };
+    for (const auto& k : casos) {
+        elige_orientacion_listas(k.elegida);
+        ListaImpresa l = lista(2);
+        l.columnas << columna(QStringLiteral("Poblacion"), k.poblacion) << columna(QStringLiteral("Zona"), 1);
+        for (QStringList& f : l.filas)
+            f << QStringLiteral("Arganda") << QStringLiteral("Norte");
+        const QString pdf = carpeta.fichero(QStringLiteral("orientacion%1.pdf").arg(++pdfs_));
+        {
+            const prueba::Restaura fabrica = sustituye(instala_fabrica_superficie, FabricaSuperficie([pdf] {
+                return std::unique_ptr<SuperficieImpresion>(std::make_unique<ImpresionQt>(QString(), pdf));
+            }));
+            imprime_lista(l);
+        }
+        const auto p = prueba::paginas_pdf_texto(pdf);
+        if (!p)
+            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        ASSERT_EQ(p->size(), 1) << k.caso;
+        const QString& t = p->first();
+        EXPECT_TRUE(t.contains(QStringLiteral("Fila 001 1,00"))) << k.caso;
+        EXPECT_EQ(tumbada(pdf), k.de_lado) << k.caso;
+        if (k.omitidas) {
+            EXPECT_FALSE(t.contains(QStringLiteral("Arganda"))) << k.caso;
+            EXPECT_FALSE(t.contains(QStringLiteral("Norte"))) << k.caso;
+            EXPECT_TRUE(t.contains(QStringLiteral("columnas omitidas: Poblacion, Zona"))) << k.caso << t.toStdString();
+        } else {
+            EXPECT_TRUE(t.contains(QStringLiteral("Nombre Importe Poblacion Zona"))) << k.caso << t.toStdString();
+            EXPECT_TRUE(t.contains(QStringLiteral("Fila 002 2,00 Arganda Norte"))) << k.caso << t.toStdString();
+            EXPECT_FALSE(t.contains(QStringLiteral("columnas omitidas"))) << k.caso;
+        }
+    }
+    EXPECT_TRUE(guion->mostrados.isEmpty());
+}
+
+// A list with its sums strip names the columns it left out once, after the sums.
+TEST_F(ListaImpresaPrueba, TheLeftOutColumnsAreNamedOnceAfterTheSumsStrip)
+{
+    ListaImpresa l = lista(3);
+    l.columnas << columna(QStringLiteral("Pendiente Cobro"), 40, true);
     for (QStringList& f : l.filas)
-        f << QStringLiteral("Arganda") << QStringLiteral("Norte");
-    const auto p = paginas([&] { imprime_lista(l); });
+        f << QStringLiteral("9,99");
+    const ListaImpresa sumas = tira_sumas(l, {{QStringLiteral("-----"), QStringLiteral("-----"), QStringLiteral("-----")},
+                                              {QString(), QStringLiteral("6,00"), QStringLiteral("29,97")}});
+    const auto p = paginas([&] {
+        imprime_lista(l);
+        imprime_lista(sumas);
+    });
     if (!p)
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    ASSERT_EQ(p->size(), 1);
+    ASSERT_EQ(p->size(), 1) << p->join("\n---\n").toStdString();
     const QString& t = p->first();
-    EXPECT_TRUE(t.contains(QStringLiteral("Fila 001 1,00")));
-    EXPECT_FALSE(t.contains(QStringLiteral("Arganda")));
-    EXPECT_FALSE(t.contains(QStringLiteral("Norte")));
-    EXPECT_TRUE(t.contains(QStringLiteral("columnas omitidas: Poblacion, Zona"))) << t.toStdString();
+    const QString nota = QStringLiteral("columnas omitidas: Pendiente Cobro");
+    EXPECT_EQ(t.count(nota), 1) << t.toStdString();
+    EXPECT_GT(t.indexOf(nota), t.indexOf(QStringLiteral("6,00"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("9,99")));
 }
 
 // Geometry, on the recording surface (19 by 27.7 cm; lines of 0.05 cm a point).
@@ -215,9 +301,10 @@ TEST_F(ListaImpresaPrueba, ColumnGeometryAndMargins)
         return std::unique_ptr<SuperficieImpresion>(std::make_unique<ImpresionGrabada>(registro));
     }));
     ListaImpresa l = lista(60);
-    // 9 + 9 cm end exactly 1 cm before the edge: kept; the next column is left out.
+    // 9 + 9 cm end exactly 1 cm before the edge: kept; the next column, too wide for a turned
+    // page as well, is left out.
     l.columnas = {columna(QStringLiteral("Nombre"), 9), columna(QStringLiteral("Importe"), 9, true),
-                  columna(QStringLiteral("Zona"), 0.5)};
+                  columna(QStringLiteral("Zona"), 9)};
     imprime_lista(l);
     auto ancho = [](const LlamadaImpresion& c) {
         return host_dispositivos().ancho_texto(c.texto, c.fuente, c.tamano, c.negrita);

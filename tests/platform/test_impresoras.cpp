@@ -182,6 +182,51 @@ TEST_F(ConImpresoras, ARunPutsItsPrintoutsIntoOnePdfFileAskedOnce)
     EXPECT_EQ(*hojas, (QStringList{"Factura 3", "Factura 3 sigue", "Ticket 10", "Factura 15"}));
 }
 
+// A printout turned on its side has its pages so, and its printable width and height change
+// places; in a run the printouts after it stand upright again.
+TEST_F(ConImpresoras, APrintoutTurnedOnItsSideTurnsItsOwnPagesOnly)
+{
+    usa({});
+    CarpetaTemporal carpeta;
+    const QFont letra(QStringLiteral("DejaVu Sans"), 12);
+    const auto imprime = [&](bool de_lado, int hojas) {
+        std::unique_ptr<SuperficieImpresion> s = nueva_superficie();
+        const double ancho = s->ancho_imprimible(), alto = s->alto_imprimible();
+        if (de_lado) {
+            s->apaisada(true);
+            EXPECT_NEAR(s->ancho_imprimible(), alto, 0.5);
+            EXPECT_NEAR(s->alto_imprimible(), ancho, 0.5);
+        }
+        for (int i = 0; i < hojas; ++i) {
+            if (i > 0)
+                s->nueva_pagina();
+            s->texto(1, 1, QStringLiteral("Hoja %1").arg(i + 1), letra);
+        }
+        s->fin();
+    };
+    const QString sola = carpeta.fichero(QStringLiteral("sola.pdf"));
+    guion->elige_fichero(sola);
+    imprime(true, 1);
+    const QList<QSizeF> una = paginas_pdf(sola);
+    ASSERT_EQ(una.size(), 1);
+    EXPECT_GT(una[0].width(), una[0].height());
+
+    const QString pdf = carpeta.fichero(QStringLiteral("tanda.pdf"));
+    guion->elige_fichero(pdf);
+    {
+        const TandaImpresion tanda;
+        imprime(false, 1);
+        imprime(true, 2);
+        imprime(false, 1);
+    }
+    const QList<QSizeF> p = paginas_pdf(pdf);
+    ASSERT_EQ(p.size(), 4);
+    EXPECT_LT(p[0].width(), p[0].height());
+    EXPECT_EQ(p[1], p[0].transposed());
+    EXPECT_EQ(p[2], p[1]);
+    EXPECT_EQ(p[3], p[0]);
+}
+
 // Cancelling the run's question: nothing of the run is printed, nothing more is asked or said.
 // A run that draws nothing asks nothing; after a run each printout asks again.
 TEST_F(ConImpresoras, ARunCancelledEmptyOrUnwritableAsksNoMore)

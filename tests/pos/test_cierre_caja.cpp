@@ -1,8 +1,8 @@
 // The cash close window: opened from its menu entry after the till-opening dialog, the till and
 // the day, the earlier-close warning once; F5 building the list and the labels; the "Destacado"
 // mark with serie B; the closing only after its question, its messages after it, the window
-// closing; sorting by value; the list printed whole or by selection; the receipt-printer
-// buttons; the keys.
+// closing, and nothing at all before the list was shown; sorting by value; the list printed
+// whole or by selection; the receipt-printer buttons; the keys.
 #include "support/ficha_prueba.h"
 
 #include "base/ajustes.h"
@@ -250,15 +250,30 @@ TEST_F(CierreCajaVentana, WithoutSerieBTheListHasSixColumnsAndF12DoesNothing)
     EXPECT_FALSE(v->cierre()->tickets[0].destacado);
 }
 
+TEST_F(CierreCajaVentana, BeforeTheListIsShownTheClosingWritesNothingSaysNothingAndClosesTheWindow)
+{
+    dia();
+    const QPointer<frmCierreCaja> v(abre_cierre());
+    v->btnCierre(FacturarCierre)->click();
+    procesa();
+    EXPECT_TRUE(mostrados().isEmpty()) << mostrados().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(filas(QStringLiteral("Cabecera Facturas de Venta")), 0);
+    EXPECT_EQ(filas(QStringLiteral("Tickets en Facturas de Venta")), 0);
+    EXPECT_EQ(filas(QStringLiteral("Recibos de Clientes")), 1);
+    EXPECT_TRUE(v.isNull());
+    EXPECT_EQ(hijas(), 0);
+}
+
 TEST_F(CierreCajaVentana, TheClosingIsWrittenOnlyAfterItsQuestionAndItsMessagesComeAfter)
 {
     dia();
     frmCierreCaja* v = abre_cierre();
-    // Not yet shown: the list is read before the question. No: nothing written, the window stays.
+    pulsa(Qt::Key_F5);
+    EXPECT_EQ(v->filas(), 5);
+    // No: nothing written, the window stays.
     g().responde(Respuesta::No);
     v->btnCierre(FacturarCierre)->click();
     procesa();
-    EXPECT_EQ(v->filas(), 5);
     ASSERT_EQ(mostrados().size(), 1);
     EXPECT_EQ(mostrados()[0], "¿Desea generar las facturas del cierre de la caja 1 - CENTRO con fecha " + hoy() + "?");
     EXPECT_EQ(filas(QStringLiteral("Cabecera Facturas de Venta")), 0);
