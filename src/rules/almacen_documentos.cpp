@@ -133,6 +133,13 @@ const Tabla& tabla_de(const QString& nombre)
 
 }  // namespace
 
+QString texto_documento_cambiado(const TipoDocumento& tipo, std::int32_t numero)
+{
+    const QChar o = tipo.femenino ? QLatin1Char('a') : QLatin1Char('o');
+    return QStringLiteral("%1 nº %2 ha sido modificad%3 en otro puesto. Vuelva a mostrarl%3 antes de cambiarl%3.")
+        .arg(mayuscula_inicial(tipo.texto_el()), QString::number(numero), o);
+}
+
 AlmacenDocumentos::AlmacenDocumentos(QSqlDatabase db, const TipoDocumento& tipo) : db_(std::move(db)), tipo_(tipo) {}
 
 AlmacenDocumentos::AlmacenDocumentos(QSqlDatabase db, const QString& tipo)
@@ -519,12 +526,8 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
         const QString motivo = motivo_no_modificable(c.numero, libera);
         if (!motivo.isEmpty())
             throw ErrorTPV(ErrorDocumentoFacturado, motivo);
-        if (como_se_leyo && !mismo_documento(*como_se_leyo, *guardado)) {
-            const QChar o = tipo_.femenino ? QLatin1Char('a') : QLatin1Char('o');
-            throw ErrorTPV(ErrorDocumentoCambiado, QStringLiteral("%1 nº %2 ha sido modificad%3 en otro puesto. "
-                                                                  "Vuelva a mostrarl%3 antes de cambiarl%3.")
-                                                       .arg(el, QString::number(c.numero), o));
-        }
+        if (como_se_leyo && !mismo_documento(*como_se_leyo, *guardado))
+            throw ErrorTPV(ErrorDocumentoCambiado, texto_documento_cambiado(tipo_, c.numero));
         const bool como_nuevo = reglas_.sella_como_nuevo && reglas_.sella_como_nuevo(*guardado, d);
         const CabeceraDocumento& g = guardado->cabecera;
         c.moneda = g.moneda;  // its amounts stay in the currency they were typed in

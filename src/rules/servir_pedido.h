@@ -97,9 +97,15 @@ struct ImportesServicio {
 // stored (ErrorServirSinPedido), a line whose quantity is below 0 (ErrorServirCantidadNegativa:
 // no stock goes back through a run), no line left to serve (ErrorServirSinLineas); a store
 // refusal (an article's size it lacks) as the store throws it. Any failure rolls back.
+// `como_se_leyo`, when given, is the order as the window read it (`lee_pedido_servido`): when
+// the order's lines or what they had differ from it once the write lock is held (another till,
+// or another window, served or received it meanwhile), nothing is written and
+// ErrorDocumentoCambiado is thrown (rules/almacen_documentos.h), so that no quantity is served
+// twice.
 std::int32_t sirve_pedido(QSqlDatabase db, const QString& tipo_pedido, std::int32_t numero, const QString& tipo_destino,
                           const std::vector<LineaDocumento>& lineas, const ImportesServicio& importes,
-                          const QDateTime& ahora = QDateTime::currentDateTime());
+                          const QDateTime& ahora = QDateTime::currentDateTime(),
+                          const std::optional<PedidoServido>& como_se_leyo = std::nullopt);
 
 // The message that ends a run, titled `TituloNuevoDocumento` (rules/conversion.h):
 // "Proceso terminado con éxito." LF "Se ha generado la Facturas de Compra con número 12." (" la "
