@@ -613,6 +613,12 @@ std::optional<std::int32_t> AlmacenDocumentos::elimina(std::int32_t numero)
 
 std::optional<std::int32_t> AlmacenDocumentos::elimina(std::int32_t numero, bool con_recibos)
 {
+    return elimina(numero, con_recibos, std::nullopt);
+}
+
+std::optional<std::int32_t> AlmacenDocumentos::elimina(std::int32_t numero, bool con_recibos,
+                                                       const std::optional<std::vector<MovimientoTesoreria>>& recibos_mostrados)
+{
     Transaccion tr(db_);
     const std::optional<Documento> guardado = lee(numero);
     if (!guardado)
@@ -621,6 +627,11 @@ std::optional<std::int32_t> AlmacenDocumentos::elimina(std::int32_t numero, bool
     const QString motivo = motivo_no_eliminable(numero);
     if (!motivo.isEmpty())
         throw ErrorTPV(ErrorDocumentoFacturado, motivo);
+    // Receipts are deleted only as they were shown: one collected since then is not the
+    // operator's to delete unseen.
+    if (con_recibos && recibos_mostrados && !tipo_.tabla_tesoreria.isEmpty() &&
+        recibos_documento(db_, tipo_.tabla_tesoreria, numero) != *recibos_mostrados)
+        throw ErrorTPV(ErrorDocumentoCambiado, texto_documento_cambiado(tipo_, numero));
     if (!toma_documentos(numero))
         mueve_documento_compra(db_, tipo_.nombre, CaminoCompra::GuardadoDocumento, guardado->lineas,
                                guardado->cabecera.moneda, {}, guardado->cabecera.moneda);

@@ -187,6 +187,11 @@ public:
     // receipts are deleted too, whatever their state; without it (and by the first form) they
     // are kept.
     std::optional<std::int32_t> elimina(std::int32_t numero, bool con_recibos);
+    // The same with receipts, refused when they are not `recibos_mostrados`, the receipts as the
+    // window showed them (`recibos_documento`, rules/tesoreria.h): one collected, changed, added
+    // or deleted by another till meanwhile throws ErrorDocumentoCambiado with nothing deleted.
+    std::optional<std::int32_t> elimina(std::int32_t numero, bool con_recibos,
+                                        const std::optional<std::vector<MovimientoTesoreria>>& recibos_mostrados);
 
     // True when the document took others in through a link table (the tickets of a closing
     // invoice): its lines move no stock.
