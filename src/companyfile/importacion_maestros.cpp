@@ -268,6 +268,8 @@ QVariantList claves_coincidentes(const PeticionImportacion& p)
     {
         FicheroAdjunto origen(con.db(), p.origen, true);
         comprueba_origen(con.db(), origen.alias(), p.origen, false);
+        // A source that will be refused asks the operator nothing first.
+        comprueba_valores(con.db(), origen, t.nombre);
         const QList<CampoComun> campos = campos_comunes(con.db(), origen, t.nombre);
         if (!t.clave()) {
             // The one-row table: its row stands in both files or in neither.

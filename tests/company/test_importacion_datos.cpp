@@ -463,14 +463,19 @@ TEST_F(ImportacionDatos, ASourceValueItsFieldCannotHoldRefusesTheWholeSource)
         inserta(kOrigen, "Clientes", {{{"Codigo", 1}, {"Razon Social", "Nuevo"}}, {{"Codigo", 2}, {"Razon Social", "Otro"}}});
         prueba::ejecuta_sql(kOrigen, c.sql);
         const prueba::DatosFichero antes = prueba::datos_fichero(kDestino);
-        const int mostrados = errores().size();
+        // Refused before the overwrite questions too: the operator is asked nothing first.
+        for (const Sobreescritura modo : {Sobreescritura::Si, Sobreescritura::Preguntar}) {
+            const int mostrados = errores().size();
+            const qsizetype textos = guion->textos().size();
 
-        EXPECT_FALSE(importa(c.tabla).has_value());
+            EXPECT_FALSE(importa(c.tabla, modo).has_value());
 
-        ASSERT_EQ(errores().size(), mostrados + 1);
-        EXPECT_TRUE(errores().last().contains(QStringLiteral("El fichero 01.MDB no se puede importar: ") + c.motivo))
-            << errores().last().toStdString();
-        EXPECT_EQ(prueba::datos_fichero(kDestino), antes);
+            ASSERT_EQ(errores().size(), mostrados + 1);
+            EXPECT_TRUE(errores().last().contains(QStringLiteral("El fichero 01.MDB no se puede importar: ") + c.motivo))
+                << errores().last().toStdString();
+            EXPECT_EQ(guion->textos().size(), textos + 1) << guion->textos().join('\n').toStdString();
+            EXPECT_EQ(prueba::datos_fichero(kDestino), antes);
+        }
     }
 }
 
