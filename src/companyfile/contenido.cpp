@@ -5,9 +5,13 @@
 #include "data/consulta.h"
 #include "data/ddl.h"
 #include "data/valores.h"
+#include "rules/conversiones.h"
 
 #include <QSqlQuery>
 #include <QStringList>
+#include <cmath>
+#include <limits>
+#include <utility>
 
 namespace tpv {
 
@@ -181,6 +185,168 @@ QString campos_sin_sitio(QSqlDatabase db, const QString& esquema, const Tabla& t
     return {};
 }
 
+// ---- the values of the rows ------------------------------------------------------------------
+
+// A whole-number field's limits, as the value layer takes them when it writes.
+std::pair<qint64, qint64> limites_enteros(TipoCampo tipo)
+{
+    switch (tipo) {
+    case TipoCampo::Byte: return {0, 255};
+    case TipoCampo::Entero: return {std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()};
+    default: return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+    }
+}
+
+bool es_entero(TipoCampo tipo)
+{
+    return tipo == TipoCampo::Byte || tipo == TipoCampo::Entero || tipo == TipoCampo::Largo ||
+           tipo == TipoCampo::Contador;
+}
+
+bool es_real(TipoCampo tipo)
+{
+    return tipo == TipoCampo::Simple || tipo == TipoCampo::Doble || tipo == TipoCampo::Moneda;
+}
+
+// SQL that is true when the value `x` (a quoted column of the row) has its place in the field
+// `c`, as the value layer would have stored it: numbers of the field's kind within its limits,
+// texts no longer than the field, dates in ISO form of a day the calendar has (a modifier makes
+// the engine carry "2024-02-30" over into March, which then differs from it); a null wherever the
+// field takes one. Never null itself.
+QString valor_cabe(const Campo& c, const QString& x, bool requerido)
+{
+    QString cabe;
+    if (es_entero(c.tipo)) {
+        const auto [minimo, maximo] = limites_enteros(c.tipo);
+        cabe = QStringLiteral("(typeof(%1) IN ('integer', 'real') AND %1 BETWEEN %2 AND %3 AND %1 = CAST(%1 AS INTEGER))")
+                   .arg(x)
+                   .arg(minimo)
+                   .arg(maximo);
+    } else if (c.tipo == TipoCampo::Booleano) {
+        cabe = QStringLiteral("typeof(%1) = 'integer'").arg(x);
+    } else if (es_real(c.tipo)) {
+        const QString maximo = QString::number(MaximoReal, 'f', 2);
+        cabe = QStringLiteral("(typeof(%1) IN ('integer', 'real') AND %1 BETWEEN -%2 AND %2)").arg(x, maximo);
+    } else if (c.tipo == TipoCampo::Fecha) {
+        cabe = QStringLiteral(
+                   "(typeof(%1) = 'text' AND date(substr(%1, 1, 10), '+0 days') IS substr(%1, 1, 10) COLLATE BINARY "
+                   "AND (length(%1) = 10 OR (length(%1) BETWEEN 16 AND 23 AND substr(%1, 11, 1) IN ('T', ' ') AND "
+                   "time(substr(%1, 12)) IS NOT NULL)))")
+                   .arg(x);
+    } else {
+        cabe = QStringLiteral("typeof(%1) = 'text'").arg(x);
+        if (c.tipo == TipoCampo::Texto && c.tamano > 0)
+            cabe = QStringLiteral("(%1 AND length(%2) <= %3)").arg(cabe, x).arg(c.tamano);
+    }
+    return requerido ? cabe : QStringLiteral("(%1 IS NULL OR %2)").arg(x, cabe);
+}
+
+// A value of a message, cut when long.
+QString muestra(const QString& texto)
+{
+    constexpr int Largo = 20;
+    return cita(texto.size() > Largo ? texto.left(Largo) + QStringLiteral("…") : texto);
+}
+
+// What is wrong with `v`, the value of the field `c` that `valor_cabe` refused.
+QString falta_de(const Campo& c, const QVariant& v)
+{
+    if (v.isNull())
+        return QStringLiteral("no tiene ningún valor, y el campo lo necesita");
+    if (v.typeId() == QMetaType::QByteArray)
+        return QStringLiteral("tiene un valor binario");
+    const bool texto = v.typeId() == QMetaType::QString;
+    if (es_entero(c.tipo) || es_real(c.tipo) || c.tipo == TipoCampo::Booleano) {
+        if (texto)
+            return QStringLiteral("tiene el texto %1, que no es un número").arg(muestra(v.toString()));
+        if (es_entero(c.tipo) && std::isfinite(v.toDouble()) && v.toDouble() != std::trunc(v.toDouble()))
+            return QStringLiteral("tiene el número %1, y el campo es de números enteros").arg(formatea(v));
+        if (c.tipo == TipoCampo::Booleano)
+            return QStringLiteral("tiene el número %1, y el campo es de Sí o No").arg(formatea(v));
+        return QStringLiteral("tiene el número %1, fuera de los límites del campo (entre %2)")
+            .arg(formatea(v), rango_tipo(c.tipo));
+    }
+    if (c.tipo == TipoCampo::Fecha)
+        return texto ? QStringLiteral("tiene el texto %1, que no es una fecha").arg(muestra(v.toString()))
+                     : QStringLiteral("tiene el número %1, que no es una fecha").arg(formatea(v));
+    if (!texto)
+        return QStringLiteral("tiene el número %1, y el campo es de texto").arg(formatea(v));
+    return QStringLiteral("tiene un texto de %1 caracteres, y el campo admite %2").arg(v.toString().size()).arg(c.tamano);
+}
+
+// The record as a message names it: by its key, or alone in a table without one.
+QString registro_de(const QVariantList& clave)
+{
+    if (clave.isEmpty())
+        return QStringLiteral("del registro");
+    QStringList partes;
+    for (const QVariant& v : clave) {
+        if (v.isNull())
+            partes << QStringLiteral("(vacío)");
+        else if (v.typeId() == QMetaType::QByteArray)
+            partes << QStringLiteral("(binario)");
+        else
+            partes << (v.typeId() == QMetaType::QString ? v.toString() : formatea(v));
+    }
+    return QStringLiteral("del registro ") + muestra(partes.join(QStringLiteral(", ")));
+}
+
+// The first value of one of the program's tables in the file (under `esquema`) that its field
+// cannot hold, in words; empty when there is none or the file lacks the table. One query over the
+// table: the fields' conditions are tested by the engine, row after row, and only the first row
+// that fails one comes back.
+QString valor_sin_sitio_en(QSqlDatabase db, const QString& esquema, const Tabla& t, const QString& condicion)
+{
+    QStringList claves;
+    if (const Indice* k = t.clave())
+        for (const QString& f : k->campos)
+            claves << (f.startsWith(QLatin1Char('-')) ? f.mid(1) : f);
+    QList<const Campo*> campos;
+    QStringList columnasSql, falla;
+    QStringList claveSql(claves.size());
+    QSqlQuery c = ejecuta(db, QStringLiteral("SELECT name FROM pragma_table_info(?, ?) ORDER BY cid"),
+                          {t.nombre, esquema.isEmpty() ? QStringLiteral("main") : esquema});
+    while (c.next()) {
+        const QString columna = c.value(0).toString();
+        const Campo* campo = t.campo(columna);
+        if (!campo)
+            if (const QString f = campo_de_provisional(t, columna); !f.isEmpty())
+                campo = t.campo(f);
+        if (!campo)
+            continue;
+        const QString x = QStringLiteral("s.") + nombre_sql(columna);
+        falla << QStringLiteral("NOT ") + valor_cabe(*campo, x, campo->requerido);
+        columnasSql << x;
+        campos << campo;
+        // The key names the record, in the key's order.
+        for (qsizetype k = 0; k < claves.size(); ++k)
+            if (claves[k].compare(columna, Qt::CaseInsensitive) == 0)
+                claveSql[k] = x;
+    }
+    claveSql.removeAll(QString());
+    if (campos.isEmpty())
+        return {};
+    QStringList caso;
+    for (int i = 0; i < falla.size(); ++i)
+        caso << QStringLiteral("WHEN %1 THEN %2").arg(falla[i]).arg(i);
+    QSqlQuery q = ejecuta(db, QStringLiteral("SELECT CASE ") + caso.join(QLatin1Char(' ')) + QStringLiteral(" END, ") +
+                                  (claveSql + columnasSql).join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                                  esquema_sql(esquema) + QLatin1Char('.') + nombre_sql(t.nombre) +
+                                  QStringLiteral(" AS s WHERE (") + falla.join(QStringLiteral(" OR ")) +
+                                  QLatin1Char(')') +
+                                  (condicion.isEmpty() ? QString() : QStringLiteral(" AND (") + condicion + QLatin1Char(')')) +
+                                  QStringLiteral(" LIMIT 1"));
+    if (!q.next())
+        return {};
+    const int i = q.value(0).toInt();
+    QVariantList clave;
+    for (int k = 0; k < claveSql.size(); ++k)
+        clave << q.value(1 + k);
+    return QStringLiteral("el campo %1 %2 de la tabla %3 %4")
+        .arg(cita(campos[i]->nombre), registro_de(clave), cita(t.nombre),
+             falta_de(*campos[i], q.value(1 + claveSql.size() + i)));
+}
+
 }  // namespace
 
 QString impide_restaurar(QSqlDatabase db, const QString& esquema)
@@ -232,6 +398,22 @@ QString impide_importar(QSqlDatabase db, const QString& esquema)
     if (const QString r = objetos_ajenos_en(db, esquema); !r.isEmpty())
         return r;
     return impide_restaurar(db, esquema);
+}
+
+QString valor_sin_sitio(QSqlDatabase db, const QString& esquema, const QString& tabla, const QString& condicion)
+{
+    const Tabla* t = catalogo().tabla(tabla);
+    if (!t || !t->fichero.isEmpty())
+        return {};
+    return valor_sin_sitio_en(db, esquema, *t, condicion);
+}
+
+QString valor_sin_sitio(QSqlDatabase db, const QString& esquema)
+{
+    for (const Tabla* t : catalogo().del_fichero(QString()))
+        if (const QString r = valor_sin_sitio(db, esquema, t->nombre); !r.isEmpty())
+            return r;
+    return {};
 }
 
 QString diferencia_con_programa(QSqlDatabase db)

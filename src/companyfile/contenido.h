@@ -9,6 +9,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace tpv {
 
@@ -32,6 +33,24 @@ QString diferencia_con_programa(QSqlDatabase db);
 // - a file without "Datos Empresa", or whose "Datos Empresa" has not exactly one row.
 // Throws ErrorTPV when the file cannot be read.
 QString impide_restaurar(QSqlDatabase db, const QString& esquema = {});
+
+// The first value in the rows of another company file (the connection's own, or the one attached
+// under `esquema`) that its field in the catalogue cannot hold, in words that name the field, the
+// record (by its key) and the table: "el campo \"PVP 1\" del registro \"A1\" de la tabla
+// \"Articulos\" tiene el texto \"abc\", que no es un número". Empty when every value fits. A
+// value fits as the value layer would have stored it (data/valores.h): a whole number within its
+// type's limits, a real one within ±MaximoReal, a Boolean as a whole number, a date as ISO text
+// of a real date, a text no longer than its field; a null where the field takes one. The engine
+// keeps in a column whatever it is given, so every copy between company files (a restore, the
+// import of master data, a new company, the upgrade's print formats) asks this before it
+// writes: one query per table, whatever its size. Only the rows that meet `condicion` (SQL over
+// the table's alias "s"; empty: every row) are looked at: those the copy would take. A table the
+// file lacks, or one that is no table of the company file, holds nothing wrong; the columns the
+// program does not make are passed over (`impide_restaurar` has refused them already). Throws
+// ErrorTPV when the file cannot be read.
+QString valor_sin_sitio(QSqlDatabase db, const QString& esquema, const QString& tabla, const QString& condicion = {});
+// The same over every table of the company file, every row.
+QString valor_sin_sitio(QSqlDatabase db, const QString& esquema = {});
 
 // What keeps another company's file (the connection's own, or the one attached under `esquema`)
 // from being read by the import of master data, in words; empty when it may be read. The import

@@ -1,5 +1,6 @@
 #include "companyfile/importacion.h"
 
+#include "companyfile/contenido.h"
 #include "companyfile/segundo_plano.h"
 #include "data/adjunto.h"
 #include "data/catalogo.h"
@@ -158,11 +159,30 @@ QString ruta_en_datos(const QString& ruta)
     return QFileInfo(QDir::current(), ruta).absoluteFilePath();
 }
 
+void rechaza_origen(const QString& ruta, const QString& causa)
+{
+    throw ErrorTPV(nerror::BaseDatos,
+                   QStringLiteral("El fichero %1 no se puede importar: %2").arg(QFileInfo(ruta).fileName(), causa));
+}
+
 }  // namespace importacion
 
 namespace {
 
 using namespace importacion;
+
+// Rows that follow their parent: (table, parent field, field of the dependent row).
+struct Dependiente {
+    const char* padre;
+    const char* tabla;
+    const char* campoPadre;
+    const char* campoHijo;
+};
+constexpr Dependiente Dependientes[] = {
+    {"Articulos", "Articulos Compuestos", "Referencia", "Articulo"},
+    {"Articulos", "Articulos por Tallas", "Referencia", "Articulo"},
+    {"Formatos Impresion Documentos", "Campos Impresion Documentos", "Codigo", "Codigo"},
+};
 
 // The rows of `dependiente` whose `campoHijo` names a row of `padre` in the source.
 QString condicion_dependientes(const FicheroAdjunto& origen, const QString& padre, const QString& campoPadre,
@@ -191,11 +211,24 @@ void importa_en_segundo_plano(const QString& origen, const QString& destino, con
 
 using namespace importacion;
 
+void importacion::comprueba_valores(QSqlDatabase db, const FicheroAdjunto& origen, const QString& tabla)
+{
+    QString causa = valor_sin_sitio(db, origen.alias(), tabla);
+    for (const Dependiente& d : Dependientes)
+        if (causa.isEmpty() && tabla == QLatin1String(d.padre))
+            causa = valor_sin_sitio(db, origen.alias(), QString::fromLatin1(d.tabla),
+                                    condicion_dependientes(origen, tabla, QString::fromLatin1(d.campoPadre),
+                                                           QString::fromLatin1(d.campoHijo)));
+    if (!causa.isEmpty())
+        rechaza_origen(origen.ruta(), causa);
+}
+
 void copia_tabla(QSqlDatabase db, const FicheroAdjunto& origen, const QString& tabla)
 {
     if (!en_transaccion(db))
         throw ErrorTPV(nerror::ArgumentoNoValido, QStringLiteral("La importación necesita una transacción abierta"));
     const Tabla& t = tabla_de_empresa(tabla);
+    comprueba_valores(db, origen, t.nombre);
     if (!t.clave()) {
         copia_fila_unica(db, origen, t);
         return;
@@ -203,19 +236,7 @@ void copia_tabla(QSqlDatabase db, const FicheroAdjunto& origen, const QString& t
     if (!copia_filas(db, origen, t, QString(), t.nombre))
         return;
 
-    // Rows that follow their parent: (table, parent field, field of the dependent row).
-    struct Dependiente {
-        const char* padre;
-        const char* tabla;
-        const char* campoPadre;
-        const char* campoHijo;
-    };
-    static const Dependiente dependientes[] = {
-        {"Articulos", "Articulos Compuestos", "Referencia", "Articulo"},
-        {"Articulos", "Articulos por Tallas", "Referencia", "Articulo"},
-        {"Formatos Impresion Documentos", "Campos Impresion Documentos", "Codigo", "Codigo"},
-    };
-    for (const Dependiente& d : dependientes) {
+    for (const Dependiente& d : Dependientes) {
         if (t.nombre != QLatin1String(d.padre))
             continue;
         const Tabla& hija = tabla_de_empresa(QString::fromLatin1(d.tabla));

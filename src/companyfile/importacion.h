@@ -69,6 +69,12 @@ bool copia_fila_unica(QSqlDatabase db, const FicheroAdjunto& origen, const Tabla
 const Tabla& tabla_de_empresa(const QString& nombre);
 // A path taken from the data folder when it names no folder.
 QString ruta_en_datos(const QString& ruta);
+// Throws ErrorTPV "El fichero <name> no se puede importar: " + the reason.
+[[noreturn]] void rechaza_origen(const QString& ruta, const QString& causa);
+// Refuses the source (`rechaza_origen`) when a value of `tabla`, or of the rows of other tables
+// that follow one of its rows, has no place in its field (companyfile/contenido.h,
+// `valor_sin_sitio`); asked before anything is written.
+void comprueba_valores(QSqlDatabase db, const FicheroAdjunto& origen, const QString& tabla);
 
 }  // namespace importacion
 

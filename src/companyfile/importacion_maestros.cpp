@@ -51,12 +51,6 @@ const Tabla& tabla_importable(const QString& nombre)
     return tabla_de_empresa(nombre);
 }
 
-[[noreturn]] void rechaza_origen(const QString& ruta, const QString& causa)
-{
-    throw ErrorTPV(nerror::BaseDatos,
-                   QStringLiteral("El fichero %1 no se puede importar: %2").arg(QFileInfo(ruta).fileName(), causa));
-}
-
 // The source file (the connection's own, or the one attached under `esquema`): with its rows in
 // the program's tables and nothing in it that runs SQL; with `integridad`, sound as well (the
 // run's own check, on the file it reads; showing the company does without it).
@@ -274,6 +268,8 @@ QVariantList claves_coincidentes(const PeticionImportacion& p)
     {
         FicheroAdjunto origen(con.db(), p.origen, true);
         comprueba_origen(con.db(), origen.alias(), p.origen, false);
+        // A source that will be refused asks the operator nothing first.
+        comprueba_valores(con.db(), origen, t.nombre);
         const QList<CampoComun> campos = campos_comunes(con.db(), origen, t.nombre);
         if (!t.clave()) {
             // The one-row table: its row stands in both files or in neither.
@@ -305,6 +301,7 @@ ResultadoImportacion ejecuta_importacion(const PeticionImportacion& p, const std
     // that a transaction has read.
     FicheroAdjunto origen(con.db(), p.origen, true);
     comprueba_origen(con.db(), origen.alias(), p.origen, true);
+    comprueba_valores(con.db(), origen, t.nombre);
     {
         Transaccion tr(con.db());
         r = t.clave() ? importa_con_clave(con.db(), origen, t, p, progreso)

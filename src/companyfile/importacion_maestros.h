@@ -63,6 +63,8 @@ struct ResultadoImportacion {
 };
 
 // The keys of the source rows of a keyed table that the target has too, in key order; read only.
+// Throws ErrorTPV as the copy would refuse the source (its values among them), before anything
+// is asked.
 QVariantList claves_coincidentes(const PeticionImportacion& p);
 
 // The copy itself, on connections of its own, in one transaction; `progreso` gets the percent of

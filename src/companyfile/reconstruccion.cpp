@@ -64,13 +64,15 @@ bool integro(QSqlDatabase db, const QString& esquema)
 }
 
 // The backup's file (the connection's own, or the one attached under `esquema`): sound, and every
-// row of it with a place in the company file.
+// row of it with a place in the company file, each value in its field.
 void comprueba_contenido(QSqlDatabase db, const QString& esquema)
 {
     QString causa;
     try {
         causa = integro(db, esquema) ? impide_restaurar(db, esquema)
                                      : QStringLiteral("la comprobación de integridad ha fallado");
+        if (causa.isEmpty())
+            causa = valor_sin_sitio(db, esquema);
     } catch (const ErrorTPV& e) {
         causa = causa_en_palabras(e);
     }

@@ -5,6 +5,7 @@
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "documents/rejilla_lineas.h"
+#include "rules/almacen_documentos.h"
 #include "rules/conversion.h"
 #include "rules/conversiones.h"
 #include "rules/tipos_documento.h"
@@ -263,8 +264,16 @@ void VentanaServir<Lado>::sirve()
                                     d.cabecera.otros.value(QStringLiteral("Portes")).toDouble()};
     std::int32_t hecho = 0;
     try {
-        hecho = sirve_pedido(base_datos(), lado_.tipo_pedido, numero, destino, d.lineas, importes);
+        hecho = sirve_pedido(base_datos(), lado_.tipo_pedido, numero, destino, d.lineas, importes,
+                             QDateTime::currentDateTime(), pedido_);
     } catch (const ErrorTPV& e) {
+        // Served or received meanwhile by another till or window: told, and the order shown
+        // again with what it has had since.
+        if (e.numero() == ErrorDocumentoCambiado) {
+            informa_error(e);
+            this->muestra_registro();
+            return;
+        }
         // What serving refuses is said as it stands; nothing was written, the proposal stays.
         if (es_rechazo_servicio(e.numero()))
             informa(e.descripcion(), this->windowTitle());

@@ -1289,6 +1289,10 @@ void VentanaDocumento::elimina_registro()
         estado_.consulta();
     } catch (const ErrorTPV& e) {
         informa_error(e);
+        // Changed by another till since it was shown: nothing was deleted, and it is shown again
+        // as it stands now.
+        if (e.numero() == ErrorDocumentoCambiado)
+            muestra_registro();
         return;
     }
     muestra_registro();

@@ -62,6 +62,7 @@ void VentanaFactura<Lado>::limpia_propio()
         facturado_->clear();
     if (recibos_)
         recibos_->limpia();
+    recibos_leidos_.reset();
     albaranes_.clear();
 }
 
@@ -73,8 +74,10 @@ void VentanaFactura<Lado>::muestra_documento(const Documento& d)
     if (facturado_)
         facturado_->setText(texto_facturado(d.cabecera));
     VistaFactura vista;
+    recibos_leidos_.reset();
     try {
         vista = vista_factura(base_datos(), d);
+        recibos_leidos_ = vista.movimientos;
     } catch (const ErrorTPV& e) {
         // The delivery notes, tickets or receipts cannot be read now: the lines as stored.
         informa_error(e);
@@ -130,7 +133,7 @@ bool VentanaFactura<Lado>::confirma_eliminacion()
 template <class Lado>
 std::optional<std::int32_t> VentanaFactura<Lado>::elimina_documento(AlmacenDocumentos& almacen, std::int32_t numero)
 {
-    return almacen.elimina(numero, recibos_ && recibos_->eliminar_recibos());
+    return almacen.elimina(numero, recibos_ && recibos_->eliminar_recibos(), recibos_leidos_);
 }
 
 template <class Lado>

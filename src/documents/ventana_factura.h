@@ -70,6 +70,9 @@ private:
     QLabel* facturado_ = nullptr;
     QList<AlbaranTotales> albaranes_;  // the delivery notes the document shown takes in
     std::unique_ptr<PestanaRecibos> recibos_;
+    // The stored receipts of the document shown, as read: a deletion with its receipts deletes
+    // them only while they are still these. None when they could not be read.
+    std::optional<std::vector<MovimientoTesoreria>> recibos_leidos_;
 };
 
 }  // namespace tpv

@@ -134,6 +134,13 @@ const Tabla& tabla_de(const QString& nombre)
 
 }  // namespace
 
+QString texto_documento_cambiado(const TipoDocumento& tipo, std::int32_t numero)
+{
+    const QChar o = tipo.femenino ? QLatin1Char('a') : QLatin1Char('o');
+    return QStringLiteral("%1 nº %2 ha sido modificad%3 en otro puesto. Vuelva a mostrarl%3 antes de cambiarl%3.")
+        .arg(mayuscula_inicial(tipo.texto_el()), QString::number(numero), o);
+}
+
 AlmacenDocumentos::AlmacenDocumentos(QSqlDatabase db, const TipoDocumento& tipo) : db_(std::move(db)), tipo_(tipo) {}
 
 AlmacenDocumentos::AlmacenDocumentos(QSqlDatabase db, const QString& tipo)
@@ -533,12 +540,8 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
         const QString motivo = motivo_no_modificable(c.numero, libera);
         if (!motivo.isEmpty())
             throw ErrorTPV(ErrorDocumentoFacturado, motivo);
-        if (como_se_leyo && !mismo_documento(*como_se_leyo, *guardado)) {
-            const QChar o = tipo_.femenino ? QLatin1Char('a') : QLatin1Char('o');
-            throw ErrorTPV(ErrorDocumentoCambiado, QStringLiteral("%1 nº %2 ha sido modificad%3 en otro puesto. "
-                                                                  "Vuelva a mostrarl%3 antes de cambiarl%3.")
-                                                       .arg(el, QString::number(c.numero), o));
-        }
+        if (como_se_leyo && !mismo_documento(*como_se_leyo, *guardado))
+            throw ErrorTPV(ErrorDocumentoCambiado, texto_documento_cambiado(tipo_, c.numero));
         const bool como_nuevo = reglas_.sella_como_nuevo && reglas_.sella_como_nuevo(*guardado, d);
         const CabeceraDocumento& g = guardado->cabecera;
         c.moneda = g.moneda;  // its amounts stay in the currency they were typed in
@@ -629,6 +632,12 @@ std::optional<std::int32_t> AlmacenDocumentos::elimina(std::int32_t numero)
 
 std::optional<std::int32_t> AlmacenDocumentos::elimina(std::int32_t numero, bool con_recibos)
 {
+    return elimina(numero, con_recibos, std::nullopt);
+}
+
+std::optional<std::int32_t> AlmacenDocumentos::elimina(std::int32_t numero, bool con_recibos,
+                                                       const std::optional<std::vector<MovimientoTesoreria>>& recibos_mostrados)
+{
     Transaccion tr(db_);
     const std::optional<Documento> guardado = lee(numero);
     if (!guardado)
@@ -637,6 +646,11 @@ std::optional<std::int32_t> AlmacenDocumentos::elimina(std::int32_t numero, bool
     const QString motivo = motivo_no_eliminable(numero);
     if (!motivo.isEmpty())
         throw ErrorTPV(ErrorDocumentoFacturado, motivo);
+    // Receipts are deleted only as they were shown: one collected since then is not the
+    // operator's to delete unseen.
+    if (con_recibos && recibos_mostrados && !tipo_.tabla_tesoreria.isEmpty() &&
+        recibos_documento(db_, tipo_.tabla_tesoreria, numero) != *recibos_mostrados)
+        throw ErrorTPV(ErrorDocumentoCambiado, texto_documento_cambiado(tipo_, numero));
     if (!toma_documentos(numero))
         mueve_documento_compra(db_, tipo_.nombre, CaminoCompra::GuardadoDocumento, guardado->lineas,
                                guardado->cabecera.moneda, {}, guardado->cabecera.moneda);

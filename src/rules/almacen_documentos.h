@@ -63,6 +63,10 @@ inline constexpr int ErrorDocumentoNoExiste = 3202;   // editing or deleting a d
 inline constexpr int ErrorDocumentoCambiado = 3203;   // changed by another till since it was read
 inline constexpr int ErrorDocumentoTalla = 3205;      // a line with a size or colour its article lacks
 
+// The refusal of a save over a document that another till changed since the window read it:
+// "El pedido nº 100 ha sido modificado en otro puesto. Vuelva a mostrarlo antes de cambiarlo."
+QString texto_documento_cambiado(const TipoDocumento& tipo, std::int32_t numero);
+
 struct ResultadoGuardado {
     std::int32_t numero = 0;       // the number it was stored under
     bool numero_cambiado = false;  // a new document whose typed number was taken got the next free one
@@ -194,6 +198,11 @@ public:
     // receipts are deleted too, whatever their state; without it (and by the first form) they
     // are kept.
     std::optional<std::int32_t> elimina(std::int32_t numero, bool con_recibos);
+    // The same with receipts, refused when they are not `recibos_mostrados`, the receipts as the
+    // window showed them (`recibos_documento`, rules/tesoreria.h): one collected, changed, added
+    // or deleted by another till meanwhile throws ErrorDocumentoCambiado with nothing deleted.
+    std::optional<std::int32_t> elimina(std::int32_t numero, bool con_recibos,
+                                        const std::optional<std::vector<MovimientoTesoreria>>& recibos_mostrados);
 
     // True when the document took others in through a link table (the tickets of a closing
     // invoice): its lines move no stock.

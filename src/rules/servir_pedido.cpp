@@ -90,6 +90,22 @@ void suma_servido(const QSqlDatabase& db, const ServicioPedido& s, std::int32_t 
     }
 }
 
+// The same order lines with the same quantities ordered and had: what a run may rely on.
+bool mismo_servicio(const PedidoServido& a, const PedidoServido& b)
+{
+    if (a.lineas.size() != b.lineas.size())
+        return false;
+    for (std::size_t i = 0; i < a.lineas.size(); ++i) {
+        const LineaServida& x = a.lineas[i];
+        const LineaServida& y = b.lineas[i];
+        if (x.linea.linea != y.linea.linea || compara_texto(x.linea.articulo, y.linea.articulo) != 0 ||
+            compara_texto(x.linea.talla, y.linea.talla) != 0 || compara_texto(x.linea.color, y.linea.color) != 0 ||
+            cantidad(x.pedida) != cantidad(y.pedida) || cantidad(x.servida) != cantidad(y.servida))
+            return false;
+    }
+    return true;
+}
+
 const TipoDocumento& tipo_pedido_de(const QString& tipo_pedido)
 {
     if (!es_pedido(tipo_pedido))
@@ -159,7 +175,7 @@ std::vector<LineaDocumento> propuesta_servicio(const PedidoServido& pedido)
 
 std::int32_t sirve_pedido(QSqlDatabase db, const QString& tipo_pedido, std::int32_t numero, const QString& tipo_destino,
                           const std::vector<LineaDocumento>& lineas, const ImportesServicio& importes,
-                          const QDateTime& ahora)
+                          const QDateTime& ahora, const std::optional<PedidoServido>& como_se_leyo)
 {
     const ServicioPedido* servicio = busca_servicio_pedido(tipo_pedido, tipo_destino);
     if (!servicio)
@@ -194,6 +210,11 @@ std::int32_t sirve_pedido(QSqlDatabase db, const QString& tipo_pedido, std::int3
     const std::optional<Documento> pedido = pedidos.lee(numero);
     if (!pedido)
         throw ErrorTPV(ErrorServirSinPedido, QStringLiteral("No existe %1 nº %2.").arg(tp.texto_el()).arg(numero));
+    if (como_se_leyo) {
+        const std::optional<PedidoServido> ahora_servido = lee_pedido_servido(db, tipo_pedido, numero);
+        if (!ahora_servido || !mismo_servicio(*como_se_leyo, *ahora_servido))
+            throw ErrorTPV(ErrorDocumentoCambiado, texto_documento_cambiado(tp, numero));
+    }
     if (servidas.empty())
         throw ErrorTPV(ErrorServirSinLineas,
                        QStringLiteral("No hay ninguna línea con cantidad que %1.").arg(verbo(tipo_pedido)));

@@ -98,9 +98,15 @@ struct ImportesServicio {
 // stored (ErrorServirSinPedido), a line whose quantity is below 0 (ErrorServirCantidadNegativa:
 // no stock goes back through a run), no line left to serve (ErrorServirSinLineas); a store
 // refusal (an article's size it lacks) as the store throws it. Any failure rolls back.
+// `como_se_leyo`, when given, is the order as the window read it (`lee_pedido_servido`): when
+// the order's lines or what they had differ from it once the write lock is held (another till,
+// or another window, served or received it meanwhile), nothing is written and
+// ErrorDocumentoCambiado is thrown (rules/almacen_documentos.h), so that no quantity is served
+// twice.
 std::int32_t sirve_pedido(QSqlDatabase db, const QString& tipo_pedido, std::int32_t numero, const QString& tipo_destino,
                           const std::vector<LineaDocumento>& lineas, const ImportesServicio& importes,
-                          const QDateTime& ahora = QDateTime::currentDateTime());
+                          const QDateTime& ahora = QDateTime::currentDateTime(),
+                          const std::optional<PedidoServido>& como_se_leyo = std::nullopt);
 
 // A target of a run as the window's list names it and as the order's mark and the closing
 // message write it ("Albaran de Venta", "Factura de Compra"); empty for a type no order is served

@@ -347,9 +347,11 @@ VistaFactura vista_factura(QSqlDatabase db, const Documento& documento)
 
     if (tipo.nombre == TipoFacturasVenta && campo(documento.cabecera, QStringLiteral("Cierre Caja")).toBool())
         v.tickets = lee_tickets(db, tipo, documento.cabecera.numero, moneda);
-    if (!tipo.tabla_tesoreria.isEmpty())
-        for (const MovimientoTesoreria& m : recibos_documento(db, tipo.tabla_tesoreria, documento.cabecera.numero))
+    if (!tipo.tabla_tesoreria.isEmpty()) {
+        v.movimientos = recibos_documento(db, tipo.tabla_tesoreria, documento.cabecera.numero);
+        for (const MovimientoTesoreria& m : v.movimientos)
             v.recibos.push_back(fila_recibo(m));
+    }
 
     v.totales = calcula_totales_factura(tipo.nombre, v.filas, cabecera_totales(documento.cabecera), v.albaranes);
     v.suma = tipo.lado == LadoDocumento::Compra ? suma_pagos(v.recibos, v.totales.total, moneda)

@@ -82,6 +82,7 @@ struct VistaFactura {
     QList<AlbaranTotales> albaranes;       // the delivery notes taken in that still exist
     std::vector<FilaTicketFactura> tickets;    // a closing invoice's tickets ("Cierre Caja")
     std::vector<FilaReciboFactura> recibos;    // its receipts or collections
+    std::vector<MovimientoTesoreria> movimientos;  // the stored rows of `recibos`, as read
     TotalesFactura totales;                // the screen totals of `filas`
     SumaRecibos suma;                      // of `recibos` against the total (`suma_pagos` for purchases)
 };

@@ -378,6 +378,8 @@ TEST_F(Actualizacion, AFailedImportLeavesNoMarkAndIsTriedAgain)
     const Caso casos[] = {
         {"sin tabla de formatos",
          [](const QString& r) { prueba::ejecuta_sql(r, {"DROP TABLE \"Formatos Impresion Documentos\""}); }},
+        {"con un valor que su campo no admite",
+         [](const QString& r) { prueba::ejecuta_sql(r, {"UPDATE \"Campos Impresion Documentos\" SET \"Linea\" = 'primera'"}); }},
         {"que no es una base de datos",
          [](const QString& r) {
              QFile::remove(r);

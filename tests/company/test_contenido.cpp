@@ -6,6 +6,7 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "support/empresa_prueba.h"
+#include "tools/generador.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,66 @@ TEST(ContenidoEmpresa, ABackupMadeByAnEarlierVersionIsTaken)
             ejecuta(con.db(), sql);
         EXPECT_EQ(diferencia_con_programa(con.db()).isEmpty(), c.tomada) << diferencia_con_programa(con.db()).toStdString();
     }
+}
+
+// The value check of the copies between company files: each kind of value a field cannot hold
+// is named with its table, record and field; what the value layer writes is taken.
+TEST(ContenidoEmpresa, EachValueIsCheckedAgainstItsField)
+{
+    const QString Articulo = QStringLiteral("INSERT INTO \"Articulos\" (\"Referencia\", \"%1\") VALUES ('A1', %2)");
+    const struct {
+        const char* nombre;
+        QString sql;
+        QString refusal;  // empty: taken
+    } casos[] = {
+        {"a whole real in a whole-number field", Articulo.arg("Familia", "3.0"), {}},
+        {"a date with its time", Articulo.arg("Fecha Alta", "'2024-02-29T10:15:00'"), {}},
+        {"an empty date", Articulo.arg("Fecha Alta", "NULL"), {}},
+        {"a Boolean of another program", Articulo.arg("Compuesto", "-1"), {}},
+        {"a price beyond what a real keeps", Articulo.arg("PVP 2", "1e300"),
+         QStringLiteral("el campo \"PVP 2\" del registro \"A1\" de la tabla \"Articulos\" tiene el número ")},
+        {"a Boolean as text", Articulo.arg("Compuesto", "'Si'"),
+         QStringLiteral("el campo \"Compuesto\" del registro \"A1\" de la tabla \"Articulos\" tiene el texto \"Si\", que no "
+                        "es un número")},
+        {"a binary remark", Articulo.arg("Observaciones", "X'41'"),
+         QStringLiteral("el campo \"Observaciones\" del registro \"A1\" de la tabla \"Articulos\" tiene un valor binario")},
+        {"a time that is none", Articulo.arg("Fecha Alta", "'2024-02-29T25:00:00'"),
+         QStringLiteral("el campo \"Fecha Alta\" del registro \"A1\" de la tabla \"Articulos\" tiene el texto "
+                        "\"2024-02-29T25:00:00\", que no es una fecha")},
+        {"a byte beyond 255",
+         QStringLiteral("INSERT INTO \"Campos Impresion Documentos\" (\"Codigo\", \"Ubicacion\", \"Linea\", \"Tamaño\") "
+                        "VALUES (4, 'Pie', 2, 300)"),
+         QStringLiteral("el campo \"Tamaño\" del registro \"4, Pie, 2\" de la tabla \"Campos Impresion Documentos\" tiene el "
+                        "número 300, fuera de los límites del campo (entre 0 y 255)")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        prueba::CarpetaTemporal carpeta;
+        const QString ruta = prueba::crea_empresa_prueba(QStringLiteral("01.MDB"));
+        ConexionPrivada con(ruta);
+        ejecuta(con.db(), c.sql);
+        const QString r = valor_sin_sitio(con.db());
+        if (c.refusal.isEmpty())
+            EXPECT_EQ(r, QString());
+        else
+            EXPECT_TRUE(r.startsWith(c.refusal)) << r.toStdString();
+    }
+}
+
+// What the program itself writes is never refused: a generated company with every kind of
+// document holds only values its fields take.
+TEST(ContenidoEmpresa, AGeneratedCompanyHoldsOnlyValuesItsFieldsTake)
+{
+    prueba::CarpetaTemporal carpeta;
+    VolumenesGenerador v = VolumenesGenerador::pequenos();
+    v.articulos = 300;
+    v.clientes = 60;
+    v.tickets = 200;
+    v.documentos_por_tipo = 20;
+    v.hoy = QDate(2024, 6, 1);
+    genera_empresa(carpeta.fichero(QStringLiteral("01.MDB")), v);
+    ConexionPrivada con(carpeta.fichero(QStringLiteral("01.MDB")));
+    EXPECT_EQ(valor_sin_sitio(con.db()).toStdString(), "");
 }
 
 }  // namespace

@@ -500,6 +500,15 @@ TEST_F(Copias, AnArchiveWithoutTheCompanyIsRefusedAndTheCompanyStaysIntact)
              });
          },
          QStringLiteral("no tiene la tabla \"Datos Empresa\"")},
+        {"un valor que su campo no admite",
+         [&] {
+             archiva(kEmpresa, [](const QString& r) {
+                 QFile::copy(QStringLiteral("01.MDB"), r);
+                 prueba::ejecuta_sql(r, {"INSERT INTO \"Clientes\" (\"Codigo\", \"Razon Social\") VALUES ('abc', 'Hostil')"});
+             });
+         },
+         QStringLiteral("el campo \"Codigo\" del registro \"abc\" de la tabla \"Clientes\" tiene el texto \"abc\", que no "
+                        "es un número")},
         {"no es un archivo de arj", [&] { escribe_fichero(archivo, QByteArray(2000, 'z')); },
          QStringLiteral("El archivador ha terminado con el código")},
         {"no hay archivo", [&] { QFile::remove(archivo); }, QStringLiteral("No se encuentra la copia de seguridad")},

@@ -414,6 +414,71 @@ TEST_F(ImportacionDatos, ASourceHoldingSqlOfItsOwnIsRefusedBeforeAnythingIsWritt
     }
 }
 
+// The engine keeps in a column whatever it is given: a source value that its field cannot hold
+// refuses the whole source, named by table, record and field, before anything is written. The
+// rows that follow an article are looked at with it.
+TEST_F(ImportacionDatos, ASourceValueItsFieldCannotHoldRefusesTheWholeSource)
+{
+    const QString larga(300, QLatin1Char('R'));
+    struct Caso {
+        const char* nombre;
+        QString tabla;
+        QStringList sql;
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {"texto en un precio", "Articulos", {"UPDATE \"Articulos\" SET \"PVP 1\" = 'abc' WHERE \"Referencia\" = 'A1'"},
+         "el campo \"PVP 1\" del registro \"A1\" de la tabla \"Articulos\" tiene el texto \"abc\", que no es un número"},
+        {"binario en las existencias", "Articulos", {"UPDATE \"Articulos\" SET \"Stock\" = X'00FF' WHERE \"Referencia\" = 'A1'"},
+         "el campo \"Stock\" del registro \"A1\" de la tabla \"Articulos\" tiene un valor binario"},
+        {"referencia más larga que su campo", "Articulos",
+         {"UPDATE \"Articulos\" SET \"Referencia\" = '" + larga + "' WHERE \"Referencia\" = 'A1'"},
+         "el campo \"Referencia\" del registro \"RRRRRRRRRRRRRRRRRRRR…\" de la tabla \"Articulos\" tiene un texto de 300 "
+         "caracteres, y el campo admite 13"},
+        {"número con decimales en un entero", "Articulos", {"UPDATE \"Articulos\" SET \"Familia\" = 2.5"},
+         "el campo \"Familia\" del registro \"A1\" de la tabla \"Articulos\" tiene el número 2,5, y el campo es de "
+         "números enteros"},
+        {"entero fuera de su tipo", "Articulos", {"UPDATE \"Articulos\" SET \"Tabla Descuento\" = 40000"},
+         "el campo \"Tabla Descuento\" del registro \"A1\" de la tabla \"Articulos\" tiene el número 40000, fuera de "
+         "los límites del campo (entre -32.768 y 32.767)"},
+        {"fecha que no existe", "Articulos", {"UPDATE \"Articulos\" SET \"Fecha Alta\" = '2024-02-30'"},
+         "el campo \"Fecha Alta\" del registro \"A1\" de la tabla \"Articulos\" tiene el texto \"2024-02-30\", que no "
+         "es una fecha"},
+        {"texto en la cantidad de una talla", "Articulos",
+         {"INSERT INTO \"Articulos por Tallas\" (\"Articulo\", \"Linea\", \"Cantidad\") VALUES ('A1', 1, 'mucha')"},
+         "el campo \"Cantidad\" del registro \"A1, 1\" de la tabla \"Articulos por Tallas\" tiene el texto \"mucha\", "
+         "que no es un número"},
+        {"código de cliente que no es un número", "Clientes",
+         {"INSERT INTO \"Clientes\" (\"Codigo\", \"Razon Social\") VALUES ('abc', 'Hostil')"},
+         "el campo \"Codigo\" del registro \"abc\" de la tabla \"Clientes\" tiene el texto \"abc\", que no es un número"},
+    };
+    inserta(kDestino, "Articulos", {{{"Referencia", "A1"}, {"Descripcion", "Vieja"}, {"PVP 1", 1.5}}});
+    inserta(kDestino, "Clientes", {{{"Codigo", 1}, {"Razon Social", "Viejo"}}});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(carpeta.fichero(kOrigen));
+        prueba::crea_empresa_prueba(kOrigen, {1, QStringLiteral("Origen")});
+        inserta(kOrigen, "Articulos", {{{"Referencia", "A1"}, {"Descripcion", "Nueva"}, {"PVP 1", 2.5}},
+                                       {{"Referencia", "A2"}, {"Descripcion", "Otra"}}});
+        inserta(kOrigen, "Clientes", {{{"Codigo", 1}, {"Razon Social", "Nuevo"}}, {{"Codigo", 2}, {"Razon Social", "Otro"}}});
+        prueba::ejecuta_sql(kOrigen, c.sql);
+        const prueba::DatosFichero antes = prueba::datos_fichero(kDestino);
+        // Refused before the overwrite questions too: the operator is asked nothing first.
+        for (const Sobreescritura modo : {Sobreescritura::Si, Sobreescritura::Preguntar}) {
+            const int mostrados = errores().size();
+            const qsizetype textos = guion->textos().size();
+
+            EXPECT_FALSE(importa(c.tabla, modo).has_value());
+
+            ASSERT_EQ(errores().size(), mostrados + 1);
+            EXPECT_TRUE(errores().last().contains(QStringLiteral("El fichero 01.MDB no se puede importar: ") + c.motivo))
+                << errores().last().toStdString();
+            EXPECT_EQ(guion->textos().size(), textos + 1) << guion->textos().join('\n').toStdString();
+            EXPECT_EQ(prueba::datos_fichero(kDestino), antes);
+        }
+    }
+}
+
 TEST_F(ImportacionDatos, AFailureHalfwayLeavesTheTargetAsItWas)
 {
     QList<QVariantMap> clientes;

@@ -688,6 +688,48 @@ TEST_F(FacturaVenta, DeletingAsksTwiceGivesTheStockBackAndKeepsOrDropsTheReceipt
     }
 }
 
+// Another till collects a receipt while the invoice is shown: deleting it with its receipts
+// deletes nothing, says so, and shows the invoice again with the receipt as it stands now.
+TEST_F(FacturaVenta, DeletingWithReceiptsCollectedByAnotherTillMeanwhileDeletesNothingAndShowsItAgain)
+{
+    DocumentoPrueba(TipoFacturasVenta).numero(1).linea(QStringLiteral("1001"), 4, 1).guarda();
+    recibos(TipoFacturasVenta, 1, {2, 2.84});
+    const QString tabla = tipo_documento(TipoFacturasVenta).tabla_tesoreria;
+    const double antes = stock(QStringLiteral("1001"));
+    frmFacVentas* v = abre_factura();
+    ASSERT_EQ(v->numero_mostrado(), 1);
+    ASSERT_EQ(v->texto_fila(0, 0, 3), "Pendiente");
+    {
+        ConexionPrivada otro_puesto(base_datos().databaseName());
+        MovimientoTesoreria m = recibos_documento(otro_puesto, tabla, 1).at(0);
+        m.pagado = true;
+        guarda_movimiento(otro_puesto, tabla, m, false);
+    }
+    g().mostrados.clear();
+    g().responde(Respuesta::Si);
+    g().responde(Respuesta::Si);
+    v->ejecuta_boton(QStringLiteral("eliminar"));
+    procesa();
+
+    ASSERT_EQ(g().textos().size(), 3) << g().textos().join('\n').toStdString();
+    EXPECT_TRUE(g().textos().at(2).contains(texto_documento_cambiado(tipo_documento(TipoFacturasVenta), 1)))
+        << g().textos().at(2).toStdString();
+    EXPECT_EQ(filas(tipo_documento(TipoFacturasVenta).cabecera), 1);
+    EXPECT_EQ(recibos_guardados(TipoFacturasVenta), 2);
+    EXPECT_EQ(stock(QStringLiteral("1001")), antes);
+    EXPECT_EQ(v->numero_mostrado(), 1);
+    EXPECT_EQ(v->texto_fila(0, 0, 3), "Pagado");
+
+    // Shown again, the deletion takes the collected receipt too, after its second question.
+    g().responde(Respuesta::Si);
+    g().responde(Respuesta::Si);
+    v->ejecuta_boton(QStringLiteral("eliminar"));
+    procesa();
+    EXPECT_EQ(filas(tipo_documento(TipoFacturasVenta).cabecera), 0);
+    EXPECT_EQ(recibos_guardados(TipoFacturasVenta), 0);
+    EXPECT_EQ(stock(QStringLiteral("1001")), antes + 4);
+}
+
 TEST_F(FacturaVenta, ANewInvoiceShowsItsScheduleAndItsSaveWritesItNumberedAfterTheStoredOnes)
 {
     inserta(QStringLiteral("Formas de Pago"), {{QStringLiteral("Codigo"), 3}, {QStringLiteral("Nombre"), QStringLiteral("Tres plazos")},

@@ -16,6 +16,9 @@
 #include "documents/modelo_lineas.h"
 #include "documents/rejilla_lineas.h"
 #include "documents/servir_pedidos.h"
+#include "data/conexion.h"
+#include "rules/almacen_documentos.h"
+#include "rules/servir_pedido.h"
 #include "rules/tipos_documento.h"
 #include "shell/buscar.h"
 #include "shell/codigos.h"
@@ -116,6 +119,14 @@ protected:
     static QString celda_pedido(QTreeView* t, int fila, int columna)
     {
         return t->model()->index(fila, columna).data().toString();
+    }
+    // Each order line's served and pending quantities, "served/pending".
+    static QStringList servido_pendiente(QTreeView* t)
+    {
+        QStringList r;
+        for (int f = 0; f < t->model()->rowCount(); ++f)
+            r << celda_pedido(t, f, 5) + QLatin1Char('/') + celda_pedido(t, f, 6);
+        return r;
     }
 };
 
@@ -235,12 +246,7 @@ TEST_F(ServirPedidos, AnOrderServedInTwoDeliveriesShowsWhatIsPendingAfterEachAnd
         const double stock1001 = stock(QStringLiteral("1001")), stock2002 = stock(QStringLiteral("2002"));
         VentanaTercero* v = abre(l);
         en_lado(v, [&](auto& w) {
-            auto pendiente = [&] {
-                QStringList r;
-                for (int f = 0; f < w.gridPedido()->model()->rowCount(); ++f)
-                    r << celda_pedido(w.gridPedido(), f, 5) + QLatin1Char('/') + celda_pedido(w.gridPedido(), f, 6);
-                return r;
-            };
+            auto pendiente = [&] { return servido_pendiente(w.gridPedido()); };
             EXPECT_EQ(pendiente(), (QStringList{"0,00/5,00", "0,00/3,00"}));
             // The first delivery: 2 of the first line, all of the second, by the save's key.
             cantidad(0, QStringLiteral("2"));
@@ -361,6 +367,43 @@ TEST_F(ServirPedidos, ARefusedRunWritesNothingAndKeepsTheProposal)
         EXPECT_EQ(v->numero_mostrado(), 1);
         EXPECT_TRUE(v->Modificado());
         EXPECT_EQ(v->gridArticulos()->modelo()->texto(0, columna_factura::Cantidad), "-1,00");
+        cierra();
+    }
+}
+
+// Another till serves the order shown in full meanwhile: this window's run is refused, writes
+// nothing, and the order is shown again with what it has had since.
+TEST_F(ServirPedidos, AnOrderServedByAnotherTillMeanwhileIsRefusedAndShownAgain)
+{
+    for (const Lado& l : lados) {
+        SCOPED_TRACE(l.ventana);
+        pedido(l, 1);
+        const QString& destino = l.destino;
+        const double signo = l.tipo == TipoPedidosClientes ? -1 : 1;
+        const double antes = stock(QStringLiteral("1001"));
+        VentanaTercero* v = abre(l);
+        ASSERT_EQ(v->numero_mostrado(), 1);
+        {
+            ConexionPrivada otro_puesto(base_datos().databaseName());
+            const std::optional<PedidoServido> alli = lee_pedido_servido(otro_puesto, l.tipo, 1);
+            ASSERT_TRUE(alli.has_value());
+            sirve_pedido(otro_puesto, l.tipo, 1, destino, propuesta_servicio(*alli), {}, QDateTime::currentDateTime(), alli);
+        }
+        g().mostrados.clear();
+        en_lado(v, [&](auto& w) {
+            w.btnServir()->click();
+            procesa();
+            ASSERT_EQ(g().textos().size(), 1) << g().textos().join('\n').toStdString();
+            EXPECT_TRUE(g().textos().at(0).contains(texto_documento_cambiado(tipo_documento(l.tipo), 1)))
+                << g().textos().at(0).toStdString();
+            EXPECT_EQ(filas(tipo_documento(destino).cabecera), 1);
+            EXPECT_DOUBLE_EQ(stock(QStringLiteral("1001")), antes + signo * 5);
+            // Shown again: everything served, nothing proposed, nothing changed.
+            EXPECT_EQ(w.numero_mostrado(), 1);
+            EXPECT_FALSE(w.Modificado());
+            EXPECT_EQ(servido_pendiente(w.gridPedido()), (QStringList{"5,00/0,00", "3,00/0,00"}));
+            EXPECT_EQ(w.gridArticulos()->modelo()->texto(0, columna_factura::Cantidad), "0,00");
+        });
         cierra();
     }
 }

@@ -585,6 +585,64 @@ TEST_F(AlmacenDocumentosPrueba, ADeletionKeepsOrDeletesTheReceiptsAsAsked)
     }
 }
 
+// A deletion with its receipts while another till collects one: what was shown is no longer
+// what is stored, so nothing is deleted; shown again, the deletion takes them, the paid one too.
+TEST_F(AlmacenDocumentosPrueba, ReceiptsChangedByAnotherTillSinceTheyWereShownAreNotDeleted)
+{
+    vp().MonedaPrincipal = 2;
+    forma_pago_tres_plazos();
+    ConexionPrivada otro_puesto(base_datos().databaseName());
+    struct Caso {
+        const char* nombre;
+        std::function<void(const QString& tabla, MovimientoTesoreria segundo)> cambia;
+    };
+    const Caso casos[] = {
+        {"collected",
+         [&](const QString& tabla, MovimientoTesoreria m) {
+             m.pagado = true;
+             guarda_movimiento(otro_puesto, tabla, m, false);
+         }},
+        {"its amount changed",
+         [&](const QString& tabla, MovimientoTesoreria m) {
+             m.importe += 1;
+             guarda_movimiento(otro_puesto, tabla, m, false);
+         }},
+        {"deleted",
+         [&](const QString& tabla, const MovimientoTesoreria& m) {
+             ejecuta(otro_puesto, QStringLiteral("DELETE FROM \"%1\" WHERE \"%2\" = ?")
+                                      .arg(tabla, tabla_tesoreria_de(tabla).numero),
+                     {m.numero});
+         }},
+    };
+    for (const QString& tipo : {TipoFacturasVenta, TipoFacturasCompra}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(tipo.toStdString() + " " + c.nombre);
+            const TipoDocumento& t = tipo_documento(tipo);
+            AlmacenDocumentos almacen(base_datos(), t);
+            Documento d = prueba::DocumentoPrueba(tipo).campo(QStringLiteral("Forma de Pago"), 1).linea(QStringLiteral("A"), 1, 10);
+            almacen.guarda(d, true, OpcionesGuardado{.recibos = RecibosGuardado::Plazos}, Ahora);
+            const std::int32_t n = d.cabecera.numero;
+            const std::vector<MovimientoTesoreria> mostrados = recibos_documento(base_datos(), t.tabla_tesoreria, n);
+            ASSERT_EQ(mostrados.size(), 3u);
+            c.cambia(t.tabla_tesoreria, mostrados.at(1));
+            const QStringList antes = estado(t) + prueba::filas_texto(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1")
+                                                                          .arg(t.tabla_tesoreria));
+
+            QString texto;
+            EXPECT_EQ(error_de([&] { almacen.elimina(n, true, mostrados); }, &texto), ErrorDocumentoCambiado);
+            EXPECT_EQ(texto, texto_documento_cambiado(t, n));
+            EXPECT_EQ(estado(t) + prueba::filas_texto(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(t.tabla_tesoreria)),
+                      antes);
+            EXPECT_FALSE(en_transaccion(base_datos()));
+
+            // Shown again, they go with it, whatever their state.
+            almacen.elimina(n, true, recibos_documento(base_datos(), t.tabla_tesoreria, n));
+            EXPECT_FALSE(almacen.existe(n));
+            EXPECT_TRUE(recibos_documento(base_datos(), t.tabla_tesoreria, n).empty());
+        }
+    }
+}
+
 TEST_F(AlmacenDocumentosPrueba, ADeletionReleasesTheDeliveryNotesAndTicketsItTookIn)
 {
     const auto marcas = [](const QString& tipo) {

@@ -347,6 +347,56 @@ TEST_F(ServirPedido, ReceivingSetsPricesAsADeliveryNoteSavedByHandAndGoesOnInLat
     EXPECT_EQ(pendientes(leido(TipoPedidosProveedores, n)), std::vector<double>{0});
 }
 
+// Two tills (or two windows) read the same order and serve everything pending at once: the run
+// that takes the write lock second finds what it read served meanwhile and writes nothing.
+TEST_F(ServirPedido, TwoTillsServingOneOrderAtOnceServeItOnce)
+{
+    ConexionPrivada otro_puesto(base_datos().databaseName());
+    // Another till has a connection of its own; another window of this one shares its connection.
+    const std::pair<const char*, QSqlDatabase> otros[] = {{"another till", otro_puesto.db()},
+                                                          {"another window", base_datos()}};
+    for (const auto& [quien, alli_db] : otros) {
+        for (const Lado* lado : {&ventas(), &compras()}) {
+            SCOPED_TRACE(std::string(quien) + " " + lado->pedido.toStdString());
+            const std::int32_t n = pedido(lado->pedido, 12, 3).cabecera.numero;
+            const double a = stock(QStringLiteral("A"));
+            const PedidoServido aqui = leido(lado->pedido, n);
+            const std::optional<PedidoServido> alli = lee_pedido_servido(alli_db, lado->pedido, n);
+            ASSERT_TRUE(alli.has_value());
+
+            const std::int32_t primero =
+                sirve_pedido(alli_db, lado->pedido, n, lado->albaran, propuesta_servicio(*alli), {}, Ahora, alli);
+            const QStringList antes = estado(lado->pedido, lado->albaran);
+            QString texto;
+            EXPECT_EQ(prueba::error_de(
+                          [&] {
+                              sirve_pedido(base_datos(), lado->pedido, n, lado->albaran, propuesta_servicio(aqui), {},
+                                           Ahora, aqui);
+                          },
+                          &texto),
+                      ErrorDocumentoCambiado);
+            EXPECT_EQ(texto, texto_documento_cambiado(tipo_documento(lado->pedido), n));
+            EXPECT_TRUE(texto.contains(QStringLiteral("ha sido modificado en otro puesto"))) << texto.toStdString();
+            EXPECT_EQ(estado(lado->pedido, lado->albaran), antes);
+            EXPECT_DOUBLE_EQ(stock(QStringLiteral("A")), a + lado->sentido * 12);
+            EXPECT_EQ(valor_unico(base_datos(), QStringLiteral("SELECT count(*) FROM \"%1\" WHERE \"%2\" = ?")
+                                                    .arg(tipo_documento(lado->albaran).cabecera, lado->enlace),
+                                  {n})
+                          .toInt(),
+                      1);
+            EXPECT_TRUE(campo_de(lado->pedido, n, QStringLiteral("Documento")).toString().contains(QString::number(primero)));
+
+            // Read again, nothing is pending; what is served beyond it now is the operator's choice.
+            const PedidoServido otra_vez = leido(lado->pedido, n);
+            EXPECT_EQ(pendientes(otra_vez), (std::vector<double>{0, 0}));
+            std::vector<LineaDocumento> mas = propuesta_servicio(otra_vez);
+            mas[0].cantidad = 1;
+            sirve_pedido(base_datos(), lado->pedido, n, lado->albaran, mas, {}, Ahora, otra_vez);
+            EXPECT_DOUBLE_EQ(stock(QStringLiteral("A")), a + lado->sentido * 13);
+        }
+    }
+}
+
 TEST_F(ServirPedido, ARefusalWritesNothing)
 {
     const Documento p = pedido(TipoPedidosClientes, 5, 3);
