@@ -231,7 +231,8 @@ TEST_F(Articulos, StoredPricesShowTheirDecimalsAndCodesOfNoneNameNothing)
     };
     for (const Caso& c : casos)
         articulo(QString::fromUtf8(c.referencia), QStringLiteral("Artículo"),
-                 {{QStringLiteral("PVP 1"), c.pvp1}, {QStringLiteral("PVP 2"), c.pvp1}, {QStringLiteral("Familia"), c.familia},
+                 {{QStringLiteral("PVP 1"), c.pvp1}, {QStringLiteral("PVP 2"), c.pvp1}, {QStringLiteral("Tipo Impuesto"), 1},
+                  {QStringLiteral("Familia"), c.familia},
                   {QStringLiteral("Proveedor 1"), c.proveedor1}, {QStringLiteral("Proveedor 2"), c.proveedor2},
                   {QStringLiteral("Proveedor 3"), 0}});
     for (const Caso& c : casos) {
