@@ -189,8 +189,9 @@ void frmCopiaSeguridad::carga()
         bdCampo_[1]->setText(carpeta);
         comTamanoMaximo_->addItems({QStringLiteral("1.44 MB."), QStringLiteral("720 KB.")});
         comTamanoMaximo_->setCurrentIndex(0);
-        optVariosFicheros_->setChecked(true);
-        comTamanoMaximo_->setEnabled(true);
+        // One file unless the operator asks for volumes.
+        optUnicoFichero_->setChecked(true);
+        comTamanoMaximo_->setEnabled(false);
         etiNombre_[0]->setText(vp().FicheroEmpresa);
     } catch (const std::exception& e) {
         Cargado = false;
@@ -237,6 +238,9 @@ void frmCopiaSeguridad::inicia_copia()
     const Volumenes v = volumenes();
     if (!con_mensaje(MensajeCopiando, [&] { hace_copia_seguridad(vp().FicheroEmpresa, carpeta, v, archivador); }))
         return;
+    // The restore proposes where the last backup went.
+    escribe_ajuste(ajuste::CarpetaSeguridad, carpeta);
+    bdCampo_[1]->setText(carpeta);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     informa(MensajeCopiaHecha, windowTitle());
 }
@@ -252,6 +256,7 @@ void frmCopiaSeguridad::inicia_restauracion()
         return;
     if (!con_mensaje(MensajeRestaurando, [&] { restaura_copia_seguridad(vp().FicheroEmpresa, carpeta, archivador); }))
         return;
+    escribe_ajuste(ajuste::CarpetaSeguridad, carpeta);
     // The restored record may carry other options than the ones read at the opening.
     carga_opciones_empresa();
     lee_nombre_empresa();

@@ -25,10 +25,11 @@ const QList<QVariantMap> TiposImpuestos = {
     {{"Codigo", 4}, {"Nombre", "Exento"}, {"IVA", 0.0}, {"Recargo", 0.0}},
 };
 
-// Paid at once, in one payment.
-QVariantMap forma_pago(int codigo, const char* nombre)
+// One payment, `dias` days after the document: at once (0), or a bank direct debit whose
+// receipt waits to be sent to the bank.
+QVariantMap forma_pago(int codigo, const char* nombre, int dias = 0)
 {
-    return {{"Codigo", codigo}, {"Nombre", nombre}, {"Numero Pagos", 1}, {"Dias Pago 1", 0}, {"Porcentaje Pago 1", 100.0}};
+    return {{"Codigo", codigo}, {"Nombre", nombre}, {"Numero Pagos", 1}, {"Dias Pago 1", dias}, {"Porcentaje Pago 1", 100.0}};
 }
 
 // The customers of the counter: cash and card sales to nobody in particular. They pay IVA at
@@ -99,12 +100,23 @@ struct Formato {
 // description, price and amount, tax included), the total in large print (twice as wide on the
 // printer, so it keeps within half the width), what was handed over and the change, the payment,
 // the tax of each rate and a farewell.
+// Where the columns of a receipt line of `c` columns end (right-aligned) or start.
+struct ColumnasRecibo {
+    int cantidad, descripcion, precio;
+    explicit ColumnasRecibo(int c)
+        : cantidad(c >= 40 ? 6 : 5), descripcion(cantidad + 2), precio(c >= 40 ? c - 9 : c - 8)
+    {
+    }
+    // The characters of the description: up to a blank before a price of six ("999,99").
+    int largo_descripcion() const { return precio - 6 - descripcion; }
+};
+
 QList<Elemento> recibo(int c)
 {
-    const bool ancho = c >= 40;
-    const int cantidad = ancho ? 6 : 5;  // where each column ends (right-aligned) or starts
-    const int descripcion = cantidad + 2;
-    const int precio = ancho ? c - 9 : c - 8;
+    const ColumnasRecibo columnas(c);
+    const int cantidad = columnas.cantidad;
+    const int descripcion = columnas.descripcion;
+    const int precio = columnas.precio;
     const int base = c - 12;
     const QString guiones(c, QLatin1Char('-'));
     return {
@@ -256,8 +268,10 @@ QList<Elemento> recibo_a4()
 const QList<Formato>& formatos()
 {
     static const QList<Formato> f = {
-        {FormatoTicket40, "Ticket 40 columnas", QString::fromLatin1(TipoTickets), true, 0, 0, 16, "DejaVu Sans Mono", recibo(40)},
-        {FormatoTicket58, "Ticket 58 mm", QString::fromLatin1(TipoTickets), true, 0, 0, 11, "DejaVu Sans Mono", recibo(32)},
+        {FormatoTicket40, "Ticket 40 columnas", QString::fromLatin1(TipoTickets), true, 0, 0,
+         ColumnasRecibo(40).largo_descripcion(), "DejaVu Sans Mono", recibo(40)},
+        {FormatoTicket58, "Ticket 58 mm", QString::fromLatin1(TipoTickets), true, 0, 0,
+         ColumnasRecibo(32).largo_descripcion(), "DejaVu Sans Mono", recibo(32)},
         {FormatoFacturaA4, "Factura A4", TipoFacturasVenta, false, 8.9, 5.5, 16, "DejaVu Sans", documento_a4("FACTURA")},
         {4, "Albarán A4", TipoAlbaranesVenta, false, 8.9, 5.5, 16, "DejaVu Sans", documento_a4("ALBARÁN")},
         {5, "Presupuesto A4", TipoPresupuestosVenta, false, 8.9, 5.5, 16, "DejaVu Sans", documento_a4("PRESUPUESTO")},
@@ -384,7 +398,8 @@ const QList<FilasIniciales>& datos_iniciales()
 {
     static const QList<FilasIniciales> d = {
         {QStringLiteral("Tipos de Impuestos"), TiposImpuestos},
-        {QStringLiteral("Formas de Pago"), {forma_pago(1, "Efectivo"), forma_pago(2, "Tarjeta")}},
+        {QStringLiteral("Formas de Pago"),
+         {forma_pago(1, "Efectivo"), forma_pago(2, "Tarjeta"), forma_pago(FormaDomiciliacion, "Domiciliación 30 Días", 30)}},
         {QStringLiteral("Clientes"), Clientes},
         {QStringLiteral("Cajas"), {{{"Codigo", 1}, {"Nombre", "Caja 1"}, {"Saldo Inicial", 0.0}}}},
         {QStringLiteral("Dependientes"), {{{"Codigo", 1}, {"Nombre", "Dependiente 1"}}}},

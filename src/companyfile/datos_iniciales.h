@@ -1,7 +1,7 @@
 #pragma once
 // What a Spanish shop needs on its first day, written into the template "MODELO.MDB" when it is
 // made: the current IVA rates with their recargo de equivalencia, a cash and a card payment
-// method, the counter customer and the card customer, one till, one shop assistant, and print
+// method and a bank direct debit at 30 days (its receipt pending, for the bank file), the counter customer and the card customer, one till, one shop assistant, and print
 // formats (a receipt of 40 columns and one of 58 mm for tickets; A4 pages for invoices,
 // delivery notes, quotes, customer orders and customer receipts). Every code is numbered as the
 // masters number them, from 1.
@@ -43,6 +43,9 @@ bool datos_iniciales_al_dia(QSqlDatabase db);
 // The fields of the company record that name day-one rows ("Cliente Tickets", "Cliente
 // Tarjeta", "Caja Recibos", "Caja Pagos"), with their codes.
 const QVariantMap& empresa_inicial();
+
+// The code of the bank direct debit at 30 days.
+inline constexpr int FormaDomiciliacion = 3;
 
 // The codes of the two receipt formats and of the A4 invoice.
 inline constexpr int FormatoTicket40 = 1;

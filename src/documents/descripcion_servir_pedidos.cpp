@@ -39,13 +39,14 @@ void ajusta_descripcion(DescripcionDocumento& d, const LadoServir& lado)
     d.pistas_barra.clear();
     d.filas = {{.indice = 0,
                 .nombre = QStringLiteral("gridPedido"),
-                .columnas = {{QStringLiteral("Artículo"), 90},
-                             {QStringLiteral("Descripción"), 260},
+                // A 13-digit barcode and the bold captions whole with the default font.
+                .columnas = {{QStringLiteral("Artículo"), 115},
+                             {QStringLiteral("Descripción"), 240},
                              {QStringLiteral("Talla"), 50},
                              {QStringLiteral("Color"), 50},
-                             {QStringLiteral("Pedido"), 70, true},
-                             {QStringLiteral("Servido"), 70, true},
-                             {QStringLiteral("Pendiente"), 70, true}},
+                             {QStringLiteral("Pedido"), 75, true},
+                             {QStringLiteral("Servido"), 75, true},
+                             {QStringLiteral("Pendiente"), 85, true}},
                 .lugar = lugar_tercero::aparte(lugar_tercero::Generales)}};
     (void)lado;
 }

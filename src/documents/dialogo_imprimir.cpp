@@ -17,6 +17,7 @@
 #include "shell/textos_enteros.h"
 #include "shell/ventana_principal.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -35,6 +36,9 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -64,6 +68,30 @@ W* control(const QString& nombre, QWidget* padre)
 
 }  // namespace
 
+namespace {
+
+// The least width at which the dialog's title bar shows its title whole beside the bar's
+// buttons, in the title bar's font ("Imprimir Tickets de Venta").
+int ancho_para_titulo(const QWidget* ventana)
+{
+    if (!ventana)
+        return 0;
+    QStyleOptionTitleBar o;
+    o.initFrom(ventana);
+    o.text = ventana->windowTitle();
+    o.titleBarFlags = ventana->windowFlags();
+    o.subControls = QStyle::SC_All;
+    o.state |= QStyle::State_Active;
+    // What the bar keeps for its buttons and margins, measured on a wide bar.
+    constexpr int Ancho = 2000;
+    o.rect = QRect(0, 0, Ancho, ventana->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, ventana));
+    const QRect rotulo = ventana->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarLabel, ventana);
+    const int texto = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(o.text);
+    return texto + (Ancho - rotulo.width()) + 8;
+}
+
+}  // namespace
+
 frmImprimirDocumentos::frmImprimirDocumentos(QWidget* padre) : QDialog(padre)
 {
     setObjectName(QStringLiteral("frmImprimirDocumentos"));
@@ -72,6 +100,8 @@ frmImprimirDocumentos::frmImprimirDocumentos(QWidget* padre) : QDialog(padre)
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setSizeConstraint(QLayout::SetFixedSize);
+    // First item: a strut that `carga` makes as wide as the title needs.
+    raiz->addItem(new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
 
     auto* lineaFormato = new QHBoxLayout;
     lineaFormato->addWidget(rotulo(QStringLiteral("Formato:"), QStringLiteral("etiFormato1"), this));
@@ -258,6 +288,11 @@ void frmImprimirDocumentos::carga()
 
     carga_impresoras();
     copias_->setText(QStringLiteral("1"));
+    // The dialog keeps the size its contents ask for: a strut as wide as the title needs.
+    if (QSpacerItem* puntal = layout()->itemAt(0)->spacerItem()) {
+        puntal->changeSize(ancho_para_titulo(this), 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        layout()->invalidate();
+    }
     coloca();
 }
 

@@ -848,10 +848,12 @@ void VentanaDocumento::pon_casilla(int indice, const QVariant& valor)
     else
         texto = valor.toString();
     bdCampo(indice)->setText(texto);
+    // The name of the code looked up; none for a box left empty (a code of 0 shows empty).
     if (c && c->busqueda)
         if (QLabel* nombre = etiNombre(c->busqueda->etiqueta))
-            nombre->setText(descripcion_codigo(c->busqueda->tabla, valor_casilla(indice), c->busqueda->campo_nombre,
-                                               false, true));
+            nombre->setText(texto.trimmed().isEmpty() ? QString()
+                                                      : descripcion_codigo(c->busqueda->tabla, valor_casilla(indice),
+                                                                           c->busqueda->campo_nombre, false, true));
 }
 
 QVariant VentanaDocumento::campo_en_pantalla(const QString& nombre) const

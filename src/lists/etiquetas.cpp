@@ -160,13 +160,13 @@ void frmEtiquetas::construye()
     situa(caja(3, 2), 2900, 1260, 400);
     situa(rotulo(4, QStringLiteral("COLUMNA:")), 3450, 1290, 850);
     situa(caja(4, 2), 4300, 1260, 400);
-    situa(rotulo(10, QStringLiteral("Moneda:")), 180, 1290, 700);
+    situa(rotulo(10, QStringLiteral("Moneda:")), 180, 1290, 780);
     auto* moneda = new QLabel(this);
     moneda->setObjectName(QStringLiteral("etiNombre0"));
     moneda->setFrameShape(QFrame::Panel);
     moneda->setFrameShadow(QFrame::Sunken);
     nombres_[0] = moneda;
-    situa(moneda, 900, 1260, 1300);
+    situa(moneda, 975, 1260, 1300);
     situa(rotulo(11, QStringLiteral("Estado:")), 2400, 1290, 700);
     estado_ = new QComboBox(this);
     estado_->setObjectName(QStringLiteral("comEstado"));
@@ -264,11 +264,7 @@ void frmEtiquetas::inicio_formulario()
     if (banco) {
         etiquetas_[1]->setText(QStringLiteral("Desde Recibo Nº:"));
         etiquetas_[2]->setText(QStringLiteral("Hasta Recibo Nº:"));
-        for (int i = 1; i <= 2; ++i) {
-            situa(etiquetas_[size_t(i)], 180, (i == 1 ? 540 : 810) + 30, 1365);
-            situa(campos_[size_t(i)], 1620, i == 1 ? 540 : 810, 870);
-            situa(nombres_[size_t(i)], 2535, i == 1 ? 540 : 810, 4335);
-        }
+        situa_rango(1365, 0);
         imprimir_->setText(QStringLiteral("&Procesar"));
         setWindowTitle(QStringLiteral("Disco para Bancos según norma 19"));
     } else if (texto) {
@@ -284,16 +280,26 @@ void frmEtiquetas::inicio_formulario()
     } else {
         etiquetas_[1]->setText(QStringLiteral("Desde Código:"));
         etiquetas_[2]->setText(QStringLiteral("Hasta Código:"));
-        situa(etiquetas_[1], 180, 570, 1050);
-        situa(etiquetas_[2], 225, 840, 1005);
-        for (int i = 1; i <= 2; ++i) {
-            situa(campos_[size_t(i)], 1305, i == 1 ? 540 : 810, 870);
-            situa(nombres_[size_t(i)], 2220, i == 1 ? 540 : 810, 4650);
-        }
+        situa_rango(1050, 45);
         setWindowTitle(QStringLiteral("Etiquetas de ") + tabla);
     }
     if (!texto)
         setTabOrder(campos_[1], campos_[2]);
+}
+
+void frmEtiquetas::situa_rango(int ancho, int sangria)
+{
+    // The captions as wide as their text needs with the font in use (at least `ancho`), the
+    // second one `sangria` further in; the boxes after them and the names to the right edge.
+    for (int i = 1; i <= 2; ++i)
+        ancho = std::max(ancho, etiquetas_[size_t(i)]->sizeHint().width() * 15 + (i == 2 ? sangria : 0));
+    const int caja = 180 + ancho + 75, nombre = caja + 870 + 45, derecha = 6870;
+    for (int i = 1; i <= 2; ++i) {
+        const int arriba = i == 1 ? 540 : 810;
+        situa(etiquetas_[size_t(i)], 180 + (i == 2 ? sangria : 0), arriba + 30, ancho - (i == 2 ? sangria : 0));
+        situa(campos_[size_t(i)], caja, arriba, 870);
+        situa(nombres_[size_t(i)], nombre, arriba, derecha - nombre);
+    }
 }
 
 void frmEtiquetas::limpia_campos()
@@ -376,6 +382,11 @@ void frmEtiquetas::busca_nombre(int i)
     if (modo_texto())
         return;
     const QString codigo = campos_[size_t(i)]->text();
+    // A range end not filled in names nothing.
+    if (codigo.trimmed().isEmpty()) {
+        nombres_[size_t(i)]->clear();
+        return;
+    }
     ejecuta_comando([&] {
         if (modo_banco())
             nombres_[size_t(i)]->setText(descripcion_recibo(base_datos(), a_largo(codigo), moneda_principal()));
@@ -425,9 +436,14 @@ void frmEtiquetas::paso_copias(int paso)
 void frmEtiquetas::imprime()
 {
     if (!modo_texto()) {
-        for (int i = 1; i <= 2; ++i)
-            if (campo_obligatorio(campos_[size_t(i)], etiquetas_[size_t(i)], windowTitle()))
+        // The message names the end by its caption without the colon ("Desde. Campo a ...").
+        for (int i = 1; i <= 2; ++i) {
+            QString rotulo = etiquetas_[size_t(i)]->text();
+            if (rotulo.endsWith(QLatin1Char(':')))
+                rotulo.chop(1);
+            if (campo_obligatorio(campos_[size_t(i)], rotulo, windowTitle()))
                 return;
+        }
         if (a_largo(campos_[2]->text()) < a_largo(campos_[1]->text())) {
             mensaje(QStringLiteral("El número final ha de ser mayor que el número inicial."), Icono::Informacion,
                     Botones::Aceptar, windowTitle());

@@ -78,6 +78,8 @@ private:
     void construye();
     void inicio_formulario();
     void limpia_campos();
+    // Lays out the two range captions, boxes and names; see the definition.
+    void situa_rango(int ancho, int sangria);
     void activada();
     void carpeta_guardada();
     void busca_nombre(int i);

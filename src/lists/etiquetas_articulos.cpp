@@ -614,7 +614,9 @@ void frmEtiquetasArticulos::busca_codigo(int i)
 {
     const QString codigo = campos_[size_t(i)]->text();
     QString texto;
-    if (campoBusqueda_->currentText() == QLatin1String("Referencia Proveedor")) {
+    if (codigo.trimmed().isEmpty()) {
+        // A range end not filled in names nothing.
+    } else if (campoBusqueda_->currentText() == QLatin1String("Referencia Proveedor")) {
         std::optional<QString> d;
         ejecuta_comando([&] { d = descripcion_por_proveedor(base_datos(), codigo); });
         texto = d ? *d : NoExiste;

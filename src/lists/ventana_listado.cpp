@@ -1,5 +1,6 @@
 #include "lists/ventana_listado.h"
 
+#include "base/ajustes.h"
 #include "base/variables.h"
 #include "platform/dialogos.h"
 #include "platform/impresoras.h"
@@ -31,6 +32,9 @@
 namespace tpv {
 
 namespace {
+
+// The folder the last listing was written to as a text file.
+constexpr ClaveAjuste CarpetaListados{"Gestion", "CarpetaListados"};
 
 struct BotonBarra {
     const char* clave;
@@ -264,7 +268,11 @@ QString VentanaListado::pie_fichero() const
 
 void VentanaListado::listado_a_fichero()
 {
-    const QString carpeta = vp().CarpetaDatos.isEmpty() ? QDir::currentPath() : vp().CarpetaDatos;
+    // The folder of the last listing written, the home folder the first time; never the data
+    // folder, where a text file has no place among the company files.
+    QString carpeta = lee_ajuste(CarpetaListados);
+    if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir())
+        carpeta = QDir::homePath();
     QString ruta = dialogos().guardar_fichero(QStringLiteral("Listado en Fichero"),
                                               QDir(carpeta).filePath(nombre_fichero() + QStringLiteral(".txt")),
                                               QStringLiteral("Archivos de texto (*.txt)"));
@@ -274,6 +282,7 @@ void VentanaListado::listado_a_fichero()
         ListaImpresa l = lista_->lista_impresa(windowTitle(), false);
         l.pie1 = pie_fichero();
         exporta_lista_texto(l, ruta);
+        escribe_ajuste(CarpetaListados, QFileInfo(ruta).absolutePath());
     }
     // The dialog may have moved the current folder.
     if (!vp().CarpetaDatos.isEmpty())

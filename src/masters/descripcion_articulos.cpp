@@ -96,9 +96,8 @@ void calcula_pvp_sin_iva(FicheroMaestro& v)
 {
     const double con = valor(v, CampoPvpIva);
     const double t = iva_de_tipo(v.texto(3));
-    // "PVP 1" is kept in single precision: it shows the seven significant digits such a field
-    // shows, and its cents.
-    v.pon_texto(15, formatea_simple(QVariant(con / (t / 100.0 + 1.0))));
+    // A price as every price box shows it: with the main currency's decimals.
+    v.pon_texto(15, formatea(QVariant(con / (t / 100.0 + 1.0)), int(vp().MonedaPrincipal)));
 }
 
 void borra_filas_articulo(QSqlDatabase db, const QVariant& codigo)
@@ -149,8 +148,9 @@ DescripcionFicha descripcion_articulos()
     QList<ControlFicha>& r = d.controles;
     ControlFicha referencia = texto(0, "Referencia", "Referencia:", 13, Posicion{});
     referencia.al_salir = AlSalir::Codigo;
-    r << referencia << texto(1, "Descripcion", "Descripción:", 40, Posicion{-1, 0, 0, 1})
-      << busqueda(2, "Familia", "Familia:", 4, "Familias", "Familia", Posicion{-1, 0, 0, 2})
+    ControlFicha familia = busqueda(2, "Familia", "Familia:", 4, "Familias", "Familia", Posicion{-1, 0, 0, 2});
+    familia.cero_ninguno = true;  // no family
+    r << referencia << texto(1, "Descripcion", "Descripción:", 40, Posicion{-1, 0, 0, 1}) << familia
       << busqueda(3, "Tipo Impuesto", "T. Impuesto:", 2, "Tipos de Impuestos", "Tipo de Impuesto",
                   Posicion{-1, 0, 0, 3});
     // Leaving the tax type gives the price with tax its rate.
@@ -164,6 +164,7 @@ DescripcionFicha descripcion_articulos()
         ControlFicha p = busqueda(3 + n, campoProveedor.constData(), etiqueta.constData(), 6, "Proveedores", "Proveedor",
                                   fila_entera(0, 0, n - 1));
         p.campo_nombre = QStringLiteral("Razon Social");
+        p.cero_ninguno = true;  // no supplier
         r << p;
     }
     r << texto(47, "Descripcion Corta", "Descripción Corta:", 25, fila_entera(0, 1, 0))
@@ -180,9 +181,9 @@ DescripcionFicha descripcion_articulos()
       << casilla("chkArticuloBascula", "Articulo Bascula", "Artículo de Báscula", en(0, 1, 7, 1))
       << casilla("chkModificarDescripcion", "Modificar Descripcion", "Permitir Modificar Descripción en Tickets",
                           fila_entera(0, 1, 8));
-    ControlFicha pvp1 = campo(15, "PVP 1", "Precio 1:", ClaseCampo::Importe, 14, en(0, 2, 0, 0));
-    pvp1.conversion = true;
-    pvp1.regla_salida = [](FicheroMaestro& v, int) {
+    ControlFicha pvp1 = moneda(15, "PVP 1", "Precio 1:", en(0, 2, 0, 0));
+    pvp1.regla_salida = [](FicheroMaestro& v, int i) {
+        reformatea(v, i, int(vp().MonedaPrincipal));
         calcula_pvp_iva(v);
         return true;
     };
@@ -206,6 +207,7 @@ DescripcionFicha descripcion_articulos()
     ControlFicha imagen = texto(25, "Archivo Imagen", "Archivo Imagen:", 100, fila_entera(1, 0, 9));
     imagen.al_salir = AlSalir::Imagen;
     ControlFicha oferta = busqueda(26, "Oferta", "Oferta:", 2, "Ofertas", "Oferta", fila_entera(1, 0, 8));
+    oferta.cero_ninguno = true;
     // No offer (0) shows as an empty box.
     oferta.forma = [](const QVariant& v) {
         const QString t = formatea(v);

@@ -144,6 +144,9 @@ struct ControlFicha {
     // so that a value another part of the program wrote meanwhile is not overwritten by the one
     // shown (a till's opening balance, written by the till opening).
     bool solo_cambiado = false;
+    // A look-up field whose 0 names no record ("no family"): a 0 shows no name and, typed,
+    // offers no quick creation.
+    bool cero_ninguno = false;
     // Lists.
     QList<EntradaLista> entradas;
     std::function<QList<EntradaLista>()> entradas_de;

@@ -234,8 +234,10 @@ DescripcionFicha descripcion_empresas()
             v.pon_texto(19, QStringLiteral("2"));
             v.pon_texto(20, QStringLiteral("2"));
             v.lista(QStringLiteral("comMonedaPrincipal"))->setCurrentIndex(1);
-            v.casilla(QStringLiteral("chkDual"))->setChecked(true);
         }
+        // A new company shows its amounts in its main currency alone; the other one beside
+        // them is the operator's choice.
+        v.casilla(QStringLiteral("chkDual"))->setChecked(false);
     };
     d.tras_guardar = [](FicheroMaestro& v, bool nuevo) {
         if (nuevo)

@@ -1644,6 +1644,11 @@ bool FicheroMaestro::salida_fija(const ControlFicha& c, int indice)
         // The first company of an installation has nothing to look up yet.
         if (!hay_base_datos())
             break;
+        if (c.cero_ninguno && !texto(indice).trimmed().isEmpty() && a_largo(texto(indice)) == 0) {
+            etiNombre(indice)->clear();
+            limpia_mensaje();
+            break;
+        }
         comprueba_codigo_alta(bdCampo(indice), etiNombre(indice), c.tabla, c.campo_nombre);
         limpia_mensaje();
         break;

@@ -530,8 +530,9 @@ void FormularioFicha::muestra(const ControlFicha& c, const QVariant& valor)
     }
     pon_texto(c.indice, t);
     if (QLabel* nombre = this->nombre(c.indice)) {
-        // The name of the code looked up; none for an empty code, nor before the first company.
-        if (t.isEmpty() || !hay_base_datos())
+        // The name of the code looked up; none for an empty code or a 0 that means none, nor
+        // before the first company.
+        if (t.trimmed().isEmpty() || (c.cero_ninguno && valor.toLongLong() == 0) || !hay_base_datos())
             nombre->clear();
         else
             nombre->setText(descripcion_codigo(c.tabla, valor, c.campo_nombre, false, true));

@@ -94,7 +94,8 @@ void frmInicioTicket::muestra_caja()
     const QString codigo = lee_ajuste(ajuste::UltimaCaja);
     bdCampo1()->setText(codigo);
     const std::int32_t caja = a_largo(codigo);
-    etiNombre1()->setText(descripcion_codigo(Cajas, caja, QStringLiteral("Nombre"), false, true));
+    // Passed as typed: a till never chosen names nothing.
+    etiNombre1()->setText(descripcion_codigo(Cajas, codigo, QStringLiteral("Nombre"), false, true));
     cajaSaldo_ = caja;
     saldo_->setText(saldo_caja(caja));
     saldoTecleado_ = false;

@@ -86,6 +86,26 @@ Grupo grupo_de(const QString& tabla)
     return {};
 }
 
+// The table's group for a list whose first two columns show `campo1` and `campo2`: an extra
+// column of a field already among them is left out (the name of a payment method asked for as
+// the second column is not listed twice), and that column takes the extra's width.
+Grupo grupo_de(const QString& tabla, const QString& campo1, const QString& campo2)
+{
+    Grupo g = grupo_de(tabla);
+    g.extras.removeIf([&](const Extra& e) {
+        if (e.clase != Clase::Campo)
+            return false;
+        const bool primero = e.campo.compare(campo1, Qt::CaseInsensitive) == 0;
+        const bool segundo = e.campo.compare(campo2, Qt::CaseInsensitive) == 0;
+        if (primero)
+            g.ancho1 = std::max(g.ancho1, e.ancho);
+        else if (segundo)
+            g.ancho2 = std::max(g.ancho2, e.ancho);
+        return primero || segundo;
+    });
+    return g;
+}
+
 // The type of a field: the catalogue's, or for a column only the file has, its declared type.
 TipoCampo tipo_campo(QSqlDatabase db, const Tabla& t, const QString& campo)
 {
@@ -269,7 +289,7 @@ QString nombre_visible_tabla(const QString& tabla)
 
 ColumnasBusqueda columnas_busqueda(const QString& tabla, const QString& campo1, const QString& campo2)
 {
-    const Grupo g = grupo_de(tabla);
+    const Grupo g = grupo_de(tabla, campo1, campo2);
     ColumnasBusqueda d;
     d.columnas << ColumnaLista{campo1, g.ancho1, false} << ColumnaLista{campo2, g.ancho2, false};
     for (const Extra& e : g.extras)
@@ -428,7 +448,7 @@ ConsultaBusqueda construye_consulta(QSqlDatabase db, const PeticionBusqueda& p, 
         camposOrden << real;
     }
 
-    const Grupo g = grupo_de(t.nombre);
+    const Grupo g = grupo_de(t.nombre, p.campo1, p.campo2);
     for (const Extra& e : g.extras) {
         switch (e.clase) {
         case Clase::Campo:

@@ -172,6 +172,11 @@ std::vector<MovimientoTesoreria> plan_recibos(QSqlDatabase db, const Documento& 
         m.orden = int(r.size()) + 1;
         m.fecha = p.vencimiento;
         m.importe = p.importe;
+        // The state is the company's `EstadoRecibos`, but an instalment that falls due after the
+        // document's date cannot have been collected with it: it waits (a direct debit, a
+        // payment at 30 days) whatever the company's state.
+        if (p.vencimiento > documento.cabecera.fecha)
+            m.pagado = false;
         r.push_back(std::move(m));
     }
     return r;

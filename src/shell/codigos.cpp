@@ -174,10 +174,14 @@ bool existe_codigo(const QString& tabla, const QVariant& clave)
     return existe;
 }
 
+// An empty key (no value, or a text of blanks only: an entry field never filled) names no
+// record: it shows no name, whatever the options, and nothing is read.
 QString descripcion_codigo(const QString& tabla, const QVariant& clave, const QString& campo, bool conCodigo,
                            bool conAviso)
 {
     QString resultado;
+    if (clave.isNull() || (clave.typeId() == QMetaType::QString && clave.toString().trimmed().isEmpty()))
+        return resultado;
     ejecuta_comando([&] {
         const Tabla& t = tabla_catalogo(tabla);
         QSqlDatabase db = base_datos();

@@ -379,7 +379,9 @@ QString singular_documento(const QString& nombre)
 
 bool es_masculino(const QString& nombre)
 {
-    const QString s = singular(nombre);
+    // A name of several words takes the gender of its first, the noun the others qualify:
+    // "Formas de Pago" is feminine, "Tipos de Impuestos" masculine.
+    const QString s = singular(nombre.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty));
     return s.isEmpty() || s.back().toLower() != QLatin1Char('a');
 }
 

@@ -338,8 +338,12 @@ void VistaListado::pulsa_titulo(int columna)
 
 void VistaListado::pon_anchos()
 {
-    for (int c = 0; c < columnas().size(); ++c)
-        setColumnWidth(c, columnas().at(c).ancho / TwipsPorPixel);
+    // No column narrower than its caption, so that no title shows cut with the font in use; a
+    // column kept out of sight (a pixel wide or less) stays so.
+    for (int c = 0; c < columnas().size(); ++c) {
+        const int ancho = columnas().at(c).ancho / TwipsPorPixel;
+        setColumnWidth(c, ancho > 1 ? std::max(ancho, header()->sectionSizeHint(c)) : ancho);
+    }
 }
 
 }  // namespace tpv

@@ -97,8 +97,15 @@ TEST_F(Actualizacion, AnOlderFileEndsAsTheCatalogueWithItsData)
 {
     prueba::crea_fichero_antiguo(ruta(kEmpresa));
     const prueba::DatosFichero antes = datos_fichero(ruta(kEmpresa));
+    const auto formas_de_pago = [&] {
+        ConexionPrivada c(ruta(kEmpresa));
+        return valor_unico(c.db(), "SELECT count(*) || '/' || coalesce(max(\"Codigo\"), 0) FROM \"Formas de Pago\"").toString();
+    };
+    const QString formas = formas_de_pago();
 
     ASSERT_TRUE(actualiza_estructura(kEmpresa));
+    // The company's payment methods are its own: the upgrade adds none of a new company's.
+    EXPECT_EQ(formas_de_pago(), formas);
 
     EXPECT_EQ(diferencias().toStdString(), "");
     EXPECT_EQ(datos_perdidos(antes, datos_fichero(ruta(kEmpresa))).join("\n").toStdString(), "");

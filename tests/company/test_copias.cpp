@@ -549,7 +549,12 @@ TEST_F(VentanaCopias, LoadsTheCompanyTheRememberedFolderAndTheVolumes)
     ASSERT_EQ(v.comTamanoMaximo()->count(), 2);
     EXPECT_EQ(v.comTamanoMaximo()->itemText(0), QStringLiteral("1.44 MB."));
     EXPECT_EQ(v.comTamanoMaximo()->itemText(1), QStringLiteral("720 KB."));
-    EXPECT_TRUE(v.optVariosFicheros()->isChecked());
+    // One file unless volumes are asked for.
+    EXPECT_TRUE(v.optUnicoFichero()->isChecked());
+    EXPECT_FALSE(v.comTamanoMaximo()->isEnabled());
+    EXPECT_EQ(v.volumenes(), Volumenes::Unico);
+    v.optVariosFicheros()->setChecked(true);
+    EXPECT_TRUE(v.comTamanoMaximo()->isEnabled());
     EXPECT_EQ(v.volumenes(), Volumenes::Disquete144);
     v.comTamanoMaximo()->setCurrentIndex(1);
     EXPECT_EQ(v.volumenes(), Volumenes::Disquete720);
@@ -605,6 +610,11 @@ TEST_F(VentanaCopias, BackupAsksCopiesAndSaysItIsDone)
         EXPECT_EQ(guion->mostrados[1].titulo, TituloCopias);
         EXPECT_TRUE(QFileInfo(archivo).isFile());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        // The folder typed and never left is where the backup went: the restore proposes it,
+        // here and in the next window.
+        EXPECT_EQ(v.bdCampo(1)->text(), destino_);
+        frmCopiaSeguridad otra;
+        EXPECT_EQ(otra.bdCampo(1)->text(), destino_);
     }
     {
         // A failing archiver is a failure, never "Copia realizada correctamente.".

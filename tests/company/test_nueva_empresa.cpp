@@ -5,6 +5,7 @@
 #include "companyfile/datos_iniciales.h"
 #include "companyfile/empresas.h"
 #include "companyfile/espera.h"
+#include "companyfile/lectura_opciones.h"
 #include "companyfile/nueva_empresa.h"
 #include "companyfile/plantilla.h"
 #include "data/catalogo.h"
@@ -20,7 +21,9 @@
 #include "base/variables.h"
 #include "shell/contrasenas.h"
 #include "support/dialogos_guion.h"
+#include "support/documento_prueba.h"
 #include "support/entorno.h"
+#include "rules/norma19.h"
 
 #include <QDate>
 #include <QDir>
@@ -198,6 +201,54 @@ TEST_F(NuevaEmpresa, WithoutAnOpenCompanyItComesFromTheTemplateWithItsDayOneRows
     EXPECT_TRUE(texto_panel(1).isEmpty());
     EXPECT_EQ(mensaje_empresa_creada("03", "Sucursal Norte"),
               QStringLiteral("Nueva Empresa 03 - Sucursal Norte creada correctamente."));
+}
+
+// The first month of a new shop: an invoice paid by bank direct debit, with the company's
+// receipts "Pagado" by default, leaves its receipt pending at 30 days, and the bank file takes it.
+TEST_F(NuevaEmpresa, ANewCompanysDirectDebitInvoiceLeavesAPendingReceiptForTheBankFile)
+{
+    DatosEmpresa ventana = datos_ventana();
+    ventana.campos.insert("Estado", "Pagado");  // the window's first choice
+    ASSERT_EQ(crea_empresa(3, ventana), ResultadoNuevaEmpresa::Creada);
+    const QString ruta = carpeta_.fichero("03.MDB");
+    vp().FicheroEmpresa = QStringLiteral("03.MDB");
+    const OpcionesEmpresa antes = vp();
+    static_cast<OpcionesEmpresa&>(vp()) = lee_opciones_empresa(ruta).opciones;
+    abre_base_datos(ruta);
+    ASSERT_EQ(vp().EstadoRecibos, QStringLiteral("Pagado"));
+
+    EXPECT_EQ(prueba::filas_texto("SELECT \"Codigo\", \"Nombre\", \"Numero Pagos\", \"Dias Pago 1\", \"Porcentaje Pago 1\" "
+                                  "FROM \"Formas de Pago\" ORDER BY 1"),
+              QStringList({"1|Efectivo|1|0|100", "2|Tarjeta|1|0|100", "3|Domiciliación 30 Días|1|30|100"}));
+    EXPECT_EQ(FormaDomiciliacion, 3);
+
+    ejecuta(base_datos(), "INSERT INTO \"Clientes\" (\"Codigo\", \"Razon Social\", \"Entidad\", \"Sucursal\", \"DC\", "
+                          "\"Cuenta\") VALUES (5, 'BAR CENTRAL', '3008', '0101', '12', '0123456789')");
+    // Saved as the invoice window saves it, with the receipts of its payment method.
+    Documento factura = prueba::DocumentoPrueba(TipoFacturasVenta, 5)
+                            .fecha(QDate(2025, 3, 14))
+                            .campo(QStringLiteral("Forma de Pago"), FormaDomiciliacion)
+                            .linea(QStringLiteral("A"), 2, 50, 21)
+                            .documento();
+    AlmacenDocumentos(base_datos(), tipo_documento(TipoFacturasVenta))
+        .guarda(factura, true, OpcionesGuardado{.recibos = RecibosGuardado::Plazos}, QDateTime(QDate(2025, 3, 14), QTime(10, 0)));
+    const QStringList recibos = prueba::filas_texto(
+        "SELECT \"Numero Recibo\", \"Vencimiento\", \"Importe\", \"Estado\" FROM \"Recibos de Clientes\"");
+    EXPECT_EQ(recibos, QStringList({"1|2025-04-13|121|Pendiente"}));
+
+    OrdenNorma19 orden;
+    orden.desde = 1;
+    orden.hasta = 1;
+    orden.estado = QStringLiteral("Pendiente");
+    orden.fecha = QDate(2025, 4, 1);
+    orden.cuenta = {"2100", "0001", "22", "0200000001"};
+    const FicheroNorma19 fichero = compone_norma19(base_datos(), orden);
+    EXPECT_TRUE(fichero.valido()) << fichero.error.toStdString();
+    EXPECT_EQ(fichero.recibos, 1);
+    EXPECT_EQ(fichero.suma, 12100);
+    EXPECT_TRUE(fichero.bytes.contains("BAR CENTRAL")) << fichero.bytes.toStdString();
+    cierra_base_datos();
+    static_cast<OpcionesEmpresa&>(vp()) = antes;
 }
 
 // A template made before the day-one rows (not renewed by the creation, which never writes the

@@ -98,7 +98,7 @@ TEST_F(Plantilla, TheTemplateHoldsWhatAShopNeedsOnItsFirstDay)
                            "4 | Exento | 0 | 0"}));
     EXPECT_EQ(filas("SELECT Codigo, Nombre, \"Numero Pagos\", \"Dias Pago 1\", \"Porcentaje Pago 1\" "
                     "FROM \"Formas de Pago\" ORDER BY Codigo"),
-              QStringList({"1 | Efectivo | 1 | 0 | 100", "2 | Tarjeta | 1 | 0 | 100"}));
+              QStringList({"1 | Efectivo | 1 | 0 | 100", "2 | Tarjeta | 1 | 0 | 100", "3 | Domiciliación 30 Días | 1 | 30 | 100"}));
     EXPECT_EQ(filas("SELECT Codigo, \"Razon Social\", Impuestos, Tarifa, Copias, \"Forma de Pago\" FROM Clientes ORDER BY Codigo"),
               QStringList({"1 | CLIENTES VARIOS | I | 1 | 1 | 1", "2 | CLIENTES TARJETA | I | 1 | 1 | 2"}));
     EXPECT_EQ(filas("SELECT Codigo, Nombre FROM Cajas"), QStringList{"1 | Caja 1"});

@@ -2,6 +2,7 @@
 // against the recording printer surface, the question before a long run and its cancellation,
 // the printer choice, the copies box, and "web" and "e-mail" on the shown record.
 #include "documents/dialogo_imprimir.h"
+#include "support/textos_cortados.h"
 
 #include "base/variables.h"
 #include "data/columnas.h"
@@ -148,11 +149,14 @@ TEST_F(DialogoImprimir, LoadingNamesTheTypeAndFillsTheListsFromTheTable)
          "Selección de recibos de clientes", "Búsqueda de recibos de clientes", "Todos los recibos de clientes"},
         {"Ingresos", "Imprimir Ingresos", "Ingresos actual", "Selección de ingresos", "Búsqueda de ingresos",
          "Todos los ingresos"},
+        {"Cabecera Tickets de Venta", "Imprimir Tickets de Venta", "Tickets de Venta actual",
+         "Selección de tickets de venta", "Búsqueda de tickets de venta", "Todos los tickets de venta"},
     };
     ASSERT_TRUE(selecciona_impresora(QStringLiteral("Almacen")));
     for (const auto& c : casos) {
         frmImprimirDocumentos& v = dialogo(QString::fromUtf8(c.tabla));
         EXPECT_EQ(v.windowTitle(), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(prueba::titulo_cortado(&v), QString()) << "the title is whole";
         EXPECT_EQ(v.optActual()->text(), QString::fromUtf8(c.actual));
         EXPECT_EQ(v.optSeleccion()->text(), QString::fromUtf8(c.seleccion));
         EXPECT_EQ(v.optBusqueda()->text(), QString::fromUtf8(c.busqueda));

@@ -10,6 +10,7 @@
 #include "documents/tercero_prueba.h"
 #include "documents/lineas_compra.h"
 #include "support/documento_prueba.h"
+#include "support/textos_cortados.h"
 
 #include "documents/documentos_compra.h"
 #include "documents/documentos_venta.h"
@@ -163,6 +164,35 @@ TEST_F(ServirPedidos, EachSideOpensFromItsEntryOnItsLastOrderWithItsCaptionTarge
             EXPECT_EQ(p->focusPolicy(), Qt::ClickFocus);
         });
         EXPECT_EQ(tercero_->gridArticulos()->modelo()->rowCount(), 2);
+    }
+}
+
+// An article coded by its 13-digit barcode shows its code whole in the order's grid and in the
+// proposal's, on each side, at 1280x800 with the default font.
+TEST_F(ServirPedidos, ABarcodeCodeShowsWholeInBothGrids)
+{
+    principal->resize(1280, 800);
+    const QString codigo = QStringLiteral("8412345678905");
+    inserta(QStringLiteral("Articulos"), {{QStringLiteral("Referencia"), codigo},
+                                          {QStringLiteral("Descripcion"), QStringLiteral("Martillo carpintero 500 g")},
+                                          {QStringLiteral("PVP 1"), 12.5},
+                                          {QStringLiteral("Tipo Impuesto"), 1},
+                                          {QStringLiteral("Stock"), 20},
+                                          {QStringLiteral("No Avisar Stock"), true}});
+    for (const Lado& l : lados) {
+        SCOPED_TRACE(l.ventana);
+        DocumentoPrueba(l.tipo).numero(7).linea(codigo, 2500, 12.5).guarda();
+        VentanaTercero* v = abre(l);
+        ASSERT_NE(v, nullptr);
+        v->parentWidget()->showMaximized();
+        procesa();
+        en_lado(v, [&](auto& w) {
+            ASSERT_EQ(celda_pedido(w.gridPedido(), 0, 0), codigo);
+            EXPECT_EQ(prueba::textos_cortados(w.gridPedido()), QStringList());
+        });
+        EXPECT_EQ(prueba::textos_cortados(v->gridArticulos()->vista()), QStringList());
+        prueba::captura_pantalla(QStringLiteral("52-%1.png").arg(QString::fromUtf8(l.ventana)));
+        cierra();
     }
 }
 

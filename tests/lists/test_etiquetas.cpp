@@ -4,6 +4,7 @@
 // request on, with its folder box kept when the operator comes back; the receipts window's bank
 // command reaching it.
 #include "support/ficha_prueba.h"
+#include "support/textos_cortados.h"
 
 #include "base/ajustes.h"
 #include "base/variables.h"
@@ -150,6 +151,31 @@ TEST_F(VentanaEtiquetas, EachMenuEntryLaysTheWindowOutForItsTable)
     }
 }
 
+// The range's captions and the currency's show whole with the font in use, the range's boxes
+// after their captions and the names after the boxes, in the bank file's window as in the
+// labels'; and the title too.
+TEST_F(VentanaEtiquetas, TheRangeCaptionsShowWholeAndNothingOverlaps)
+{
+    principal->resize(1280, 800);
+    for (const char* entrada : {"mnuUtiEmisionRecibos", "mnuLisEtiClientes"}) {
+        SCOPED_TRACE(entrada);
+        frmEtiquetas* v = abre_entrada(QString::fromUtf8(entrada));
+        ASSERT_NE(v, nullptr);
+        for (QLabel* l : {v->etiCampo(1), v->etiCampo(2), v->etiCampo(10)})
+            if (l->isVisibleTo(v))
+                EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+        for (int i : {1, 2}) {
+            EXPECT_LE(v->etiCampo(i)->geometry().right(), v->bdCampo(i)->geometry().left()) << i;
+            EXPECT_LE(v->bdCampo(i)->geometry().right(), v->etiNombre(i)->geometry().left()) << i;
+            EXPECT_LE(v->etiNombre(i)->geometry().right(), v->width()) << i;
+        }
+        EXPECT_EQ(prueba::titulo_cortado(v->parentWidget()), QString());
+        prueba::captura_pantalla(QStringLiteral("52-%1.png").arg(QString::fromUtf8(entrada)));
+        v->parentWidget()->close();
+        procesa();
+    }
+}
+
 TEST_F(VentanaEtiquetas, RangeBoxesMustBeFilledAndInOrder)
 {
     frmEtiquetas* v = clientes_etiquetas();
@@ -160,8 +186,9 @@ TEST_F(VentanaEtiquetas, RangeBoxesMustBeFilledAndInOrder)
         const char* mensaje;  // "" prints
     };
     const Caso casos[] = {
-        {"", "3", "Desde Código:. Campo a rellenar obligatorio."},
-        {"1", "", "Hasta Código:. Campo a rellenar obligatorio."},
+        // The caption names the box without its colon.
+        {"", "3", "Desde Código. Campo a rellenar obligatorio."},
+        {"1", "", "Hasta Código. Campo a rellenar obligatorio."},
         {"3", "2", "El número final ha de ser mayor que el número inicial."},
         {"9", "10", ""},  // compared as numbers
         {"2", "2", ""},
@@ -198,6 +225,16 @@ TEST_F(VentanaEtiquetas, LeavingARangeBoxShowsWhatTheCodeStandsFor)
     teclea(QStringLiteral("77"));
     tab();
     EXPECT_EQ(v->etiNombre(2)->text(), QStringLiteral(" ¡¡ NO EXISTE !! "));
+    // A box left empty names nothing, in the customers' window and in the bank file's.
+    for (frmEtiquetas* w : {v, abre_entrada(QStringLiteral("mnuUtiEmisionRecibos"))}) {
+        ASSERT_NE(w, nullptr);
+        for (int i : {1, 2}) {
+            enfoca(w->bdCampo(i));
+            w->bdCampo(i)->clear();
+            tab();
+            EXPECT_EQ(w->etiNombre(i)->text(), QString()) << i;
+        }
+    }
 }
 
 TEST_F(VentanaEtiquetas, AddressLabelsOfTheRangeInCopiesFromTheStartPosition)

@@ -241,7 +241,7 @@ TEST_F(EtiquetasArticulosVentana, TheRangeFillsTheAvailableListAndRowsMoveBetwee
     EXPECT_EQ(columna(d, 2), (QStringList{"M", "L"}));
     EXPECT_EQ(columna(d, 3), (QStringList{"Rojo", "Azul"}));
 
-    // Leaving a code box shows the article's description or that it does not exist.
+    // Leaving a code box shows the article's description; an empty box names nothing.
     enfoca(v->bdCampo(1));
     v->bdCampo(1)->setText(QStringLiteral("A2"));
     tab();
@@ -249,7 +249,7 @@ TEST_F(EtiquetasArticulosVentana, TheRangeFillsTheAvailableListAndRowsMoveBetwee
     enfoca(v->bdCampo(1));
     v->bdCampo(1)->clear();
     tab();
-    EXPECT_EQ(v->etiNombre(1)->text(), " ¡¡ NO EXISTE !! ");
+    EXPECT_EQ(v->etiNombre(1)->text(), "");
 }
 
 TEST_F(EtiquetasArticulosVentana, PrintsTheRowsCopiesTimesFromTheStartCellOnNewPagesAfterTheLast)

@@ -13,6 +13,7 @@
 #include "shell/menu_principal.h"
 #include "shell/vista_listado.h"
 #include "support/entorno.h"
+#include "support/textos_cortados.h"
 
 #include <QAction>
 #include <QApplication>
@@ -399,6 +400,26 @@ TEST_F(Listados, TheRunFillsTheListTheCounterAndTheSumsStrip)
     EXPECT_EQ(columna(v->lvListados(), 0).size(), 2);
     EXPECT_EQ(v->etiCampo(5)->text(), QStringLiteral("Clientes listados: 2"));
     EXPECT_TRUE(v->lvSumas()->isHidden());
+}
+
+// A report's columns, kept in the widths of another font, still show their captions whole
+// ("Numero" of the tickets' report), as the listing's own columns do.
+TEST_F(Listados, TheReportsCaptionsShowWhole)
+{
+    principal->resize(1280, 800);
+    for (int modelo : {8801, 8802, 8803}) {
+        SCOPED_TRACE(modelo);
+        frmListados* v = abre_listado(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("Tickets de Venta"), modelo);
+        ASSERT_NE(v, nullptr);
+        v->parentWidget()->showMaximized();
+        v->lista_en_pantalla();
+        procesa();
+        ASSERT_GT(v->lvListados()->columnas().size(), 1);
+        EXPECT_EQ(prueba::textos_cortados(v->lvListados()), QStringList());
+        prueba::captura_pantalla(QStringLiteral("52-informe-%1.png").arg(modelo));
+        v->parentWidget()->close();
+        procesa();
+    }
 }
 
 TEST_F(Listados, AFailedRunIsReportedAndTheWindowStays)

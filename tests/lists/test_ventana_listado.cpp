@@ -8,6 +8,7 @@
 #include "lists/seleccion_ventas.h"
 #include "lists/ventana_listado.h"
 
+#include "base/ajustes.h"
 #include "base/error.h"
 #include "platform/impresoras.h"
 #include "shell/vista_listado.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -260,12 +262,19 @@ TEST_F(VentanaListadoPrueba, TextExportOffersTheWindowsNameAndWritesRowsAndCount
     EXPECT_EQ(d.tipo, prueba::DialogoMostrado::Tipo::GuardarFichero);
     EXPECT_EQ(d.titulo, QStringLiteral("Listado en Fichero"));
     EXPECT_EQ(QFileInfo(d.inicial).fileName(), QStringLiteral("Nombres.txt"));
+    // The first time in the home folder, not among the company files.
+    EXPECT_EQ(QFileInfo(d.inicial).absolutePath(), QDir::homePath());
     // A name without an extension gets ".txt".
     QFile f(ruta + QStringLiteral(".txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString texto = QString::fromUtf8(f.readAll());
     for (const char* t : {"Anabel", "Luisito", "Evaristo", "Nombres listados: 3"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+    // The next listing is proposed where this one went, also in the next run (the settings).
+    EXPECT_EQ(lee_ajuste(QStringLiteral("Gestion"), QStringLiteral("CarpetaListados")), QFileInfo(ruta).absolutePath());
+    g().elige_fichero(QString());
+    abre_prueba()->listado_a_fichero();
+    EXPECT_EQ(QFileInfo(g().mostrados.back().inicial).absolutePath(), QFileInfo(ruta).absolutePath());
 }
 
 TEST_F(VentanaListadoPrueba, KeysRunTheCommandsAndCtrlSCloses)

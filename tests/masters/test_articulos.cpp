@@ -119,7 +119,7 @@ TEST_F(Articulos, ANewArticleStartsFromItsDefaultsAndIsStoredWithItsPrices)
     EXPECT_EQ(v->texto(8), "12,50");
     escribe(v, 15, QStringLiteral("100"));
     tab();
-    EXPECT_EQ(v->texto(15), "100");
+    EXPECT_EQ(v->texto(15), "100,00");
     EXPECT_EQ(v->texto(CampoPvpIva), "116,00");
     escribe(v, 16, QStringLiteral("10"));
     tab();
@@ -177,10 +177,10 @@ TEST_F(Articulos, PricesWithTaxBothWaysAndTheAdjustmentFromTheMargin)
     escribe(v, CampoPvpIva, QStringLiteral("58"));
     tab();
     EXPECT_EQ(v->texto(CampoPvpIva), "58,00");
-    EXPECT_EQ(v->texto(15), "50");
+    EXPECT_EQ(v->texto(15), "50,00");
     escribe(v, CampoPvpIva, QStringLiteral("10"));
     tab();
-    EXPECT_EQ(v->texto(15), "8,62069");  // the quotient to 7 significant digits, rounded on its decimal value
+    EXPECT_EQ(v->texto(15), "8,62");  // with the currency's decimals, as every price box
     escribe(v, 15, v->texto(15));
     tab();
     EXPECT_EQ(v->texto(CampoPvpIva), "10,00");
@@ -212,6 +212,54 @@ TEST_F(Articulos, PricesWithTaxBothWaysAndTheAdjustmentFromTheMargin)
     EXPECT_EQ(v->texto(17), "12,50");
     EXPECT_EQ(v->texto(CampoPvpIva), antes);
     EXPECT_TRUE(v->Modificado());
+}
+
+TEST_F(Articulos, StoredPricesShowTheirDecimalsAndCodesOfNoneNameNothing)
+{
+    inserta_parte(QStringLiteral("Familias"), 3, QStringLiteral("Ferretería"));
+    inserta(QStringLiteral("Proveedores"), {{QStringLiteral("Codigo"), 4}, {QStringLiteral("Razon Social"), QStringLiteral("Suministros Sur")}});
+    const QString noExiste = QStringLiteral(" ¡¡ NO EXISTE !! ");
+    struct Caso {
+        const char* referencia;
+        double pvp1;
+        int familia, proveedor1, proveedor2;
+        QString precio, nombreFamilia, nombreProveedor1, nombreProveedor2;
+    } casos[] = {
+        {"A1", 2, 0, 0, 0, "2,00", "", "", ""},
+        {"A2", 10, 3, 4, 0, "10,00", QStringLiteral("Ferretería"), "Suministros Sur", ""},
+        {"A3", 12.39669, 8, 9, 4, "12,40", noExiste, noExiste, "Suministros Sur"},
+    };
+    for (const Caso& c : casos)
+        articulo(QString::fromUtf8(c.referencia), QStringLiteral("Artículo"),
+                 {{QStringLiteral("PVP 1"), c.pvp1}, {QStringLiteral("PVP 2"), c.pvp1}, {QStringLiteral("Tipo Impuesto"), 1},
+                  {QStringLiteral("Familia"), c.familia},
+                  {QStringLiteral("Proveedor 1"), c.proveedor1}, {QStringLiteral("Proveedor 2"), c.proveedor2},
+                  {QStringLiteral("Proveedor 3"), 0}});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.referencia);
+        frmArticulos* v = ventana({{QStringLiteral("CodigoBusqueda"), QString::fromUtf8(c.referencia)}});
+        ASSERT_EQ(v->texto(0), QString::fromUtf8(c.referencia));
+        // "Precio 1" shows as "Precio 2" does.
+        EXPECT_EQ(v->texto(15), c.precio);
+        EXPECT_EQ(v->texto(16), c.precio);
+        EXPECT_EQ(v->etiNombre(2)->text(), c.nombreFamilia);
+        EXPECT_EQ(v->etiNombre(4)->text(), c.nombreProveedor1);
+        EXPECT_EQ(v->etiNombre(5)->text(), c.nombreProveedor2);
+        EXPECT_EQ(v->etiNombre(6)->text(), QString());
+        v->close();
+        procesa();
+    }
+    // A family of 0 typed and left asks nothing and names nothing.
+    frmArticulos* v = ventana({{QStringLiteral("CodigoBusqueda"), QStringLiteral("A2")}});
+    escribe(v, 2, QStringLiteral("0"));
+    tab();
+    EXPECT_EQ(v->etiNombre(2)->text(), QString());
+    // The price typed in its box is shown with its decimals once left.
+    escribe(v, 15, QStringLiteral("7,5"));
+    tab();
+    EXPECT_EQ(v->texto(15), "7,50");
+    EXPECT_EQ(v->texto(CampoPvpIva), "8,70");
+    EXPECT_EQ(g().textos(), QStringList());
 }
 
 TEST_F(Articulos, AShortDescriptionTypedByHandStays)

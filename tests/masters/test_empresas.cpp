@@ -219,6 +219,9 @@ TEST_F(EmpresasPrueba, CreatesACompanyFromTheOpenOneWithItsMasters)
     EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(1));
     EXPECT_EQ(v->texto(28), QString::number(QDate::currentDate().year()));
     EXPECT_EQ(v->texto(2), "Tienda Uno S.L.");  // starts from the open company's record
+    // but shows its amounts in one currency, though the open company shows two.
+    EXPECT_TRUE(fila(TablaDatosEmpresa, 1).value("Dual").toBool());
+    EXPECT_FALSE(v->chkDual()->isChecked());
     EXPECT_FALSE(v->tabFichero()->isTabVisible(2));
     EXPECT_FALSE(v->tabFichero()->isTabVisible(3));
     EXPECT_TRUE(v->boton("guardar")->isEnabled());
@@ -234,6 +237,7 @@ TEST_F(EmpresasPrueba, CreatesACompanyFromTheOpenOneWithItsMasters)
     EXPECT_EQ(nueva->campos.value("Nombre").toString(), "Tienda Tres");
     EXPECT_EQ(nueva->campos.value("Razon Social").toString(), "Tienda Uno S.L.");
     EXPECT_EQ(nueva->campos.value("Año").toInt(), QDate::currentDate().year());
+    EXPECT_FALSE(nueva->campos.value("Dual").toBool());
     EXPECT_EQ(datos_empresa(QStringLiteral("03.MDB"), 2), "Tienda Tres");
     // The masters came along; the open company stays open and unchanged.
     {
@@ -304,6 +308,7 @@ TEST_F(EmpresasPrueba, FirstCompanyWithNoneOpen)
     ASSERT_TRUE(nueva.has_value());
     EXPECT_EQ(nueva->campos.value("Codigo").toInt(), 1);
     EXPECT_EQ(nueva->campos.value("Razon Social").toString(), "Primera S.A.");
+    EXPECT_FALSE(nueva->campos.value("Dual").toBool());  // one currency shown
     EXPECT_TRUE(vp().FicheroEmpresa.isEmpty());  // never opened
     EXPECT_FALSE(hay_base_datos());
     procesa();

@@ -49,7 +49,8 @@ TEST_F(InicioTicket, ProposesTheLastTillWithItsBalance)
         QStringList vista;
     };
     const Caso casos[] = {
-        {"", {"", " ¡¡ NO EXISTE !! ", "0,00"}},
+        // Nothing chosen yet names no till.
+        {"", {"", "", "0,00"}},
         {"2", {"2", "Mostrador", "150,50"}},
         // The setting keeps the code as typed.
         {"07", {"07", "Almacén", "-3,25"}},
@@ -62,10 +63,10 @@ TEST_F(InicioTicket, ProposesTheLastTillWithItsBalance)
         EXPECT_EQ(vista(d), c.vista) << c.ajuste;
         EXPECT_TRUE(d->isVisible());
     }
-    // A till with code 0 is what an empty setting names.
+    // Not even a till with code 0: the empty box is no code.
     inserta_parte(Cajas, 0, QStringLiteral("Cero"));
     escribe_ajuste(ajuste::UltimaCaja, QString());
-    EXPECT_EQ(vista(abre_dialogo()), QStringList({"", "Cero", "0,00"}));
+    EXPECT_EQ(vista(abre_dialogo()), QStringList({"", "", "0,00"}));
     EXPECT_TRUE(mostrados().isEmpty()) << mostrados().join(" | ").toStdString();
 }
 

@@ -217,7 +217,7 @@ TEST_F(PrimeraVenta, ANewCompanySellsItsFirstTicketWithOnlyThePortChosen)
         "Tienda Primera" + fin + "Calle Real, 5" + fin + "28001 Madrid" + fin + "N.I.F.: B12345674" + fin +
         "Tel.: 910 000 000" + fin + fin + "Ticket: 1           " + fecha.toLatin1() + "  " + hora.toLatin1() + fin +
         "Le atendi\xF3: Dependiente 1" + fin + guiones + fin + "  Cant Descripci\xF3n       Precio  Importe" + fin +
-        guiones + fin + "  2,00 MARTILLO CARPINT   14,80    29,60" + fin + guiones + fin + "\x1b!1TOTAL          29,60\x1b!\x01" + fin + "Entregado:" +
+        guiones + fin + "  2,00 MARTILLO CARPINTE  14,80    29,60" + fin + guiones + fin + "\x1b!1TOTAL          29,60\x1b!\x01" + fin + "Entregado:" +
         QByteArray(25, ' ') + "30,00" + fin + "Cambio:" + QByteArray(29, ' ') + "0,40" + fin +
         "Forma de pago: Efectivo" + fin + fin + " %IVA                   Base       Cuota" + fin +
         "   21                  24,46        5,14" + fin + iva_vacio + iva_vacio + "IVA incluido" + fin + fin +

@@ -1255,6 +1255,9 @@ TEST_F(TicketVenta, DeferringATicketThatCannotBeSavedDoesNotSayDeferred)
 {
     escribe_ajuste(UltimoDependiente, QString());
     frmTicketVentas* v = abre_tickets();
+    // A shop assistant never chosen names nobody.
+    EXPECT_EQ(v->bdCampo(4)->text(), QString());
+    EXPECT_EQ(v->etiNombre(4)->text(), QString());
     escanea(QStringLiteral("1001"));
     g().responde(Respuesta::Si);
     pulsa(Qt::Key_F7);

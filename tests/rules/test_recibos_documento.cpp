@@ -204,8 +204,11 @@ TEST_F(RecibosDocumento, NoMethodGivesNoReceiptAndNoPartyGivesNoStateNorBank)
     // The company's state is given only where the party is stored; a missing party leaves the
     // due date unmoved and the bank empty.
     vp().EstadoRecibos = QStringLiteral("Pagado");
+    forma_pago(3, {0}, {100});
+    inserta_parte(QStringLiteral("Clientes"), 9, QStringLiteral("Sin días de pago"));
+    Documento al_contado = documento(TipoFacturasVenta, 10, 3, 9).fecha(QDate(2004, 3, 15));
+    EXPECT_TRUE(plan_recibos(base_datos(), al_contado, 10).at(0).pagado);
     Documento d = documento(TipoFacturasVenta, 10).fecha(QDate(2004, 3, 15));
-    EXPECT_TRUE(plan_recibos(base_datos(), d, 10).at(0).pagado);
     d.cabecera.tercero = 4711;
     const std::vector<MovimientoTesoreria> plan = plan_recibos(base_datos(), d, 10);
     ASSERT_EQ(plan.size(), 3u);
@@ -215,6 +218,38 @@ TEST_F(RecibosDocumento, NoMethodGivesNoReceiptAndNoPartyGivesNoStateNorBank)
     EXPECT_EQ(plan[0].tercero, 4711);
     // A type without a treasury table has no schedule.
     EXPECT_TRUE(plan_recibos(base_datos(), documento(TipoAlbaranesVenta, 10), 10).empty());
+}
+
+// A receipt due after its document cannot have been collected with it: with the company's
+// receipts "Pagado", an instalment at 0 days is paid, and one due later (a direct debit at 30
+// days, a customer's payment day that moves it on) waits, in sales and in purchases alike.
+TEST_F(RecibosDocumento, AnInstalmentDueAfterTheDocumentWaitsWhateverTheCompanysState)
+{
+    vp().EstadoRecibos = QStringLiteral("Pagado");
+    forma_pago(4, {0, 30}, {50, 50});
+    inserta_parte(QStringLiteral("Clientes"), 9, QStringLiteral("Sin días de pago"));
+    inserta_parte(QStringLiteral("Proveedores"), 7, QStringLiteral("Proveedor"));
+    const struct {
+        const QString& tipo;
+        int tercero;
+        std::vector<bool> pagados;
+        std::vector<QDate> vencimientos;
+    } casos[] = {
+        {TipoFacturasVenta, 9, {true, false}, {QDate(2004, 3, 15), QDate(2004, 4, 14)}},
+        // The customer's payment days (5 and 20) move even the first one on.
+        {TipoFacturasVenta, 7, {false, false}, {QDate(2004, 3, 20), QDate(2004, 4, 20)}},
+        {TipoFacturasCompra, 7, {true, false}, {QDate(2004, 3, 15), QDate(2004, 4, 14)}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo.toStdString() + " " + std::to_string(c.tercero));
+        const Documento d = documento(c.tipo, 10, 4, c.tercero).fecha(QDate(2004, 3, 15));
+        const std::vector<MovimientoTesoreria> plan = plan_recibos(base_datos(), d, 10);
+        ASSERT_EQ(plan.size(), 2u);
+        for (std::size_t i = 0; i < plan.size(); ++i) {
+            EXPECT_EQ(plan[i].pagado, c.pagados[i]) << i;
+            EXPECT_EQ(plan[i].fecha, c.vencimientos[i]) << i;
+        }
+    }
 }
 
 TEST(DescripcionRecibo, EachTypeNamesItsCollectionOrPayment)

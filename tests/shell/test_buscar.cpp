@@ -200,11 +200,11 @@ TEST_F(Buscar, CaptionsFollowTheTable)
         const char* seleccion;
     };
     const Caso casos[] = {
-        {"Cabecera Facturas de Venta", "Numero", "Fecha", "Buscar Facturas de Venta", "&Todos los Facturas de Venta",
+        {"Cabecera Facturas de Venta", "Numero", "Fecha", "Buscar Facturas de Venta", "&Todas las Facturas de Venta",
          "&Selección de Facturas de Venta"},
         {"Articulos", "Referencia", "Descripcion", "Buscar Articulos", "&Todos los Articulos", "&Selección de Articulos"},
         {"Familias", "Codigo", "Nombre", "Buscar Familias", "&Todas las Familias", "&Selección de Familias"},
-        {"Formas de Pago", "Codigo", "Nombre", "Buscar Formas de Pago", "&Todos los Formas de Pago",
+        {"Formas de Pago", "Codigo", "Nombre", "Buscar Formas de Pago", "&Todas las Formas de Pago",
          "&Selección de Formas de Pago"},
     };
     for (const Caso& c : casos) {
@@ -217,6 +217,31 @@ TEST_F(Buscar, CaptionsFollowTheTable)
     }
     const int ancho_articulos = abre(QStringLiteral("Articulos"), QStringLiteral("Referencia"), QStringLiteral("Descripcion")).width();
     EXPECT_EQ(ancho_articulos - abre(QStringLiteral("Familias"), QStringLiteral("Codigo"), QStringLiteral("Nombre")).width(), 60);
+}
+
+// The payment methods' name column is there once, whichever field the caller asks for second.
+TEST_F(Buscar, APaymentMethodsNameIsListedOnce)
+{
+    inserta(QStringLiteral("Formas de Pago"), {{"Codigo", 3}, {"Nombre", QStringLiteral("Domiciliación 30 Días")}, {"Numero Pagos", 1}});
+    const struct {
+        const char* campo2;
+        QStringList cabeceras, fila;
+    } casos[] = {
+        {"Nombre", {"Codigo", "Nombre"}, {"3", "Domiciliación 30 Días"}},
+        {"Numero Pagos", {"Codigo", "Numero Pagos", "Nombre"}, {"3", "1", "Domiciliación 30 Días"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo2);
+        frmBuscar& b = abre(QStringLiteral("Formas de Pago"), QStringLiteral("Codigo"), QString::fromUtf8(c.campo2));
+        QStringList cabeceras, fila;
+        for (int i = 0; i < b.modelo_lista()->columnCount(); ++i) {
+            cabeceras << b.modelo_lista()->headerData(i, Qt::Horizontal).toString();
+            fila << b.modelo_lista()->index(0, i).data().toString();
+        }
+        EXPECT_EQ(cabeceras, c.cabeceras);
+        EXPECT_EQ(fila, c.fila);
+        EXPECT_EQ(prueba::textos_cortados(b.lvRegistros()), QStringList());
+    }
 }
 
 // Nothing is cut at the default font: every caption, option, button and column header has the
@@ -477,7 +502,9 @@ TEST_F(Buscar, RangeFollowsTheFieldsType)
         EXPECT_EQ(columna(0), c.numeros) << c.campo << " " << c.desde;
     }
     rango(QStringLiteral("Numero Recibo"), QStringLiteral("4"), QStringLiteral("4"));
-    EXPECT_EQ(columna(3), QStringList{"01-03-2004"});  // "Vencimiento" as dd-mm-yyyy
+    // "Vencimiento" as dd-mm-yyyy, in its one column (the table's own is not listed again).
+    EXPECT_EQ(columna(1), QStringList{"01-03-2004"});
+    EXPECT_EQ(ventana->modelo_lista()->columnCount(), 3);
     EXPECT_TRUE(guion->mostrados.isEmpty());
 
     // A bound that does not suit its field fails the listing; the rows already listed stay.

@@ -157,6 +157,12 @@ TEST_F(Codigos, DescripcionCodigoByFoundAndOptions)
                                      c.conAviso),
                   c.esperado)
             << c.codigo << c.conCodigo << c.conAviso;
+    // An empty key (a box never filled) names nothing, whatever the options.
+    for (const QVariant& vacia : {QVariant(), QVariant(QString()), QVariant(QStringLiteral("  "))})
+        for (bool conCodigo : {false, true})
+            EXPECT_EQ(descripcion_codigo(QStringLiteral("Clientes"), vacia, QStringLiteral("Razon Social"), conCodigo, true),
+                      QString())
+                << vacia.toString().toStdString() << conCodigo;
     EXPECT_EQ(errores(), 0);
 
     // A field the table lacks is refused and reported; nothing is placed in SQL.

@@ -467,11 +467,19 @@ TEST_F(Formularios, SingularNames)
         {"Ofertas", "Oferta", "", false},
         {"Ingresos", "Ingreso", "", true},
         {"FACTURAS", "FACTURA", "", false},
-        {"Facturas de Venta", "Facturas de Vent", "Factura de Venta", true},
+        // A name of several words has the gender of its first.
+        {"Facturas de Venta", "Facturas de Vent", "Factura de Venta", false},
         {"Albaranes de Compra", "Albaranes de Compr", "Albaran de Compra", true},
         {"Tipos de Impuestos", "Tipos de Impuesto", "Tipo de Impuestos", true},
-        {"Formas de Pago", "Formas de Pag", "Forma de Pago", true},
-        {"Notas de Venta", "Notas de Vent", "Nota de Venta", true},
+        {"Formas de Pago", "Formas de Pag", "Forma de Pago", false},
+        {"Notas de Venta", "Notas de Vent", "Nota de Venta", false},
+        {"Recibos de Clientes", "Recibos de Client", "Recibo de Clientes", true},
+        {"Pagos a Proveedores", "Pagos a Proveedor", "Pago a Proveedores", true},
+        {"Cobros de Notas de Venta", "Cobros de Notas de Vent", "Cobro de Notas de Venta", true},
+        {"Articulos por Tallas", "Articulos por Talla", "Articulo por Tallas", true},
+        {"Facturas ProForma", "Facturas ProForm", "Factura ProForma", false},
+        {"Tickets de Venta", "Tickets de Vent", "Ticket de Venta", true},
+        {"Pedidos a Proveedores", "Pedidos a Proveedor", "Pedido a Proveedores", true},
     };
     for (const auto& c : casos) {
         const QString nombre = QString::fromUtf8(c.nombre);

@@ -2,6 +2,7 @@
 // toggling), the selection in shown order, Enter and double click opening a row, and what it
 // hands to the printer.
 #include "shell/vista_listado.h"
+#include "support/textos_cortados.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -209,6 +210,36 @@ TEST(VistaListado, EnterAndDoubleClickOpenTheCurrentRow)
     Q_EMIT v.doubleClicked(v.model()->index(0, 1));
     ASSERT_EQ(abre.size(), 2);
     EXPECT_EQ(abre.at(1).at(0).toInt(), 0);
+}
+
+// A column described narrower than its caption (the widths of an older font) is widened to show
+// it whole; a wide one keeps its width, a hidden one stays hidden.
+TEST(VistaListado, NoCaptionShowsCutAndHiddenColumnsStayHidden)
+{
+    const struct {
+        const char* titulo;
+        int ancho;  // twips
+    } columnas[] = {{"Numero", 600}, {"Stock N. Compra", 1400}, {"Importe Notas Venta", 1300}, {"Oculta", 0}, {"Ancha", 3000}};
+    FilasListado f;
+    for (const auto& c : columnas) {
+        ColumnaListado col;
+        col.titulo = QString::fromUtf8(c.titulo);
+        col.ancho = c.ancho;
+        f.columnas << col;
+    }
+    f.filas.push_back({"1", "2", "3", "4", "5"});
+    f.claves.push_back(0);
+    VistaListado v;
+    v.resize(1200, 300);
+    v.pon(f);
+    EXPECT_EQ(prueba::textos_cortados(&v), QStringList());
+    for (int c = 0; c < 3; ++c)
+        EXPECT_GE(v.columnWidth(c), columnas[c].ancho / TwipsPorPixel) << c;
+    EXPECT_EQ(v.columnWidth(3), 0);
+    EXPECT_EQ(v.columnWidth(4), 200);
+    // Sorting lays the widths out again, as wide.
+    v.ordena(0, Qt::DescendingOrder);
+    EXPECT_EQ(prueba::textos_cortados(&v), QStringList());
 }
 
 TEST(VistaListado, ChangingAColumnChangesItsTitleAndWidth)

@@ -17,6 +17,7 @@
 #include "shell/vista_listado.h"
 #include "support/entorno.h"
 #include "support/ficha_prueba.h"
+#include "support/textos_cortados.h"
 #include "pestanas_prueba.h"
 
 #include <QAreaSeries>
@@ -284,6 +285,7 @@ TEST_F(PestanaAcumuladosPrueba, AFailingQueryIsReportedAndTheMonthsStandWithoutS
 
 TEST_F(PestanaAcumuladosPrueba, EveryWindowWithADescriptorGetsTheTabOnItsAccumulationsPage)
 {
+    principal->resize(1280, 800);
     for (const QString& ventana : ventanas_con_acumulados()) {
         PestanaAcumulados* p = abre_tab(ventana);
         ASSERT_NE(p, nullptr) << qPrintable(ventana);
@@ -291,6 +293,10 @@ TEST_F(PestanaAcumuladosPrueba, EveryWindowWithADescriptorGetsTheTabOnItsAccumul
         const int pagina = v_->tabFichero()->indexOf(p->parentWidget());
         EXPECT_EQ(v_->tabFichero()->tabText(pagina), "&Acumulados") << qPrintable(ventana);
         EXPECT_EQ(p->comAcumulados1()->count(), p->tabla().series.size());
+        // Every column's caption whole with the default font ("Stock N. Compra").
+        EXPECT_EQ(prueba::textos_cortados(p->lista()), QStringList()) << qPrintable(ventana);
+        if (ventana == QLatin1String("frmArticulos"))
+            prueba::captura_pantalla(QStringLiteral("52-acumulados-articulo.png"));
         v_->close();
         procesa();
     }
