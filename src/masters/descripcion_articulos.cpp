@@ -14,6 +14,7 @@
 #include "shell/formularios.h"
 
 #include <QAbstractButton>
+#include <cmath>
 #include <QCheckBox>
 #include <QLabel>
 
@@ -40,6 +41,19 @@ void reformatea(FicheroMaestro& v, int indice, int tipo)
 QString en_forma(const QVariant& v, int tipo)
 {
     return formatea(QVariant(v.isNull() ? 0.0 : v.toDouble()), tipo);
+}
+
+// "PVP 1" as its box shows it: with the main currency's decimals, as every price box, unless it
+// holds more, as a price worked back from the price with tax does. Those digits (up to the 7
+// significant ones its single-precision field keeps) stay, so that the price the customer pays
+// comes back whole: 100,00 with 21 % is 82,64463, where 82,64 would sell at 99,99.
+QString texto_pvp1(const QVariant& v)
+{
+    const double x = v.isNull() ? 0.0 : v.toDouble();
+    const int m = int(vp().MonedaPrincipal);
+    if (std::abs(redondea_como(x, m) - x) < 1e-9)
+        return formatea(QVariant(x), m);
+    return formatea_simple(QVariant(x));
 }
 
 // An amount of the main currency: shown with its decimals, the other currency beside it.
@@ -96,8 +110,7 @@ void calcula_pvp_sin_iva(FicheroMaestro& v)
 {
     const double con = valor(v, CampoPvpIva);
     const double t = iva_de_tipo(v.texto(3));
-    // A price as every price box shows it: with the main currency's decimals.
-    v.pon_texto(15, formatea(QVariant(con / (t / 100.0 + 1.0)), int(vp().MonedaPrincipal)));
+    v.pon_texto(15, texto_pvp1(QVariant(con / (t / 100.0 + 1.0))));
 }
 
 void borra_filas_articulo(QSqlDatabase db, const QVariant& codigo)
@@ -182,8 +195,10 @@ DescripcionFicha descripcion_articulos()
       << casilla("chkModificarDescripcion", "Modificar Descripcion", "Permitir Modificar Descripción en Tickets",
                           fila_entera(0, 1, 8));
     ControlFicha pvp1 = moneda(15, "PVP 1", "Precio 1:", en(0, 2, 0, 0));
+    pvp1.forma = texto_pvp1;
     pvp1.regla_salida = [](FicheroMaestro& v, int i) {
-        reformatea(v, i, int(vp().MonedaPrincipal));
+        if (!v.texto(i).trimmed().isEmpty())
+            v.pon_texto(i, texto_pvp1(QVariant(valor(v, i))));
         calcula_pvp_iva(v);
         return true;
     };

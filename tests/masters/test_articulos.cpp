@@ -180,10 +180,20 @@ TEST_F(Articulos, PricesWithTaxBothWaysAndTheAdjustmentFromTheMargin)
     EXPECT_EQ(v->texto(15), "50,00");
     escribe(v, CampoPvpIva, QStringLiteral("10"));
     tab();
-    EXPECT_EQ(v->texto(15), "8,62");  // with the currency's decimals, as every price box
+    EXPECT_EQ(v->texto(15), "8,62069");  // the quotient to 7 significant digits, rounded on its decimal value
     escribe(v, 15, v->texto(15));
     tab();
     EXPECT_EQ(v->texto(CampoPvpIva), "10,00");
+    // A price with tax whose quotient to cents would not give it back keeps its digits: 0,91 would
+    // sell at 1,06.
+    escribe(v, CampoPvpIva, QStringLiteral("1,05"));
+    tab();
+    EXPECT_EQ(v->texto(15), "0,9051724");
+    escribe(v, 15, v->texto(15));
+    tab();
+    EXPECT_EQ(v->texto(CampoPvpIva), "1,05");
+    escribe(v, CampoPvpIva, QStringLiteral("10"));
+    tab();
     // An offer is named when left; a missing one is offered for creation and, refused, is said
     // not to exist.
     inserta_parte(QStringLiteral("Ofertas"), 2, QStringLiteral("Verano"));
@@ -223,11 +233,12 @@ TEST_F(Articulos, StoredPricesShowTheirDecimalsAndCodesOfNoneNameNothing)
         const char* referencia;
         double pvp1;
         int familia, proveedor1, proveedor2;
-        QString precio, nombreFamilia, nombreProveedor1, nombreProveedor2;
+        QString precio1, precio, nombreFamilia, nombreProveedor1, nombreProveedor2;
     } casos[] = {
-        {"A1", 2, 0, 0, 0, "2,00", "", "", ""},
-        {"A2", 10, 3, 4, 0, "10,00", QStringLiteral("Ferretería"), "Suministros Sur", ""},
-        {"A3", 12.39669, 8, 9, 4, "12,40", noExiste, noExiste, "Suministros Sur"},
+        {"A1", 2, 0, 0, 0, "2,00", "2,00", "", "", ""},
+        {"A2", 1234.5, 3, 4, 0, "1.234,50", "1.234,50", QStringLiteral("Ferretería"), "Suministros Sur", ""},
+        // A price worked back from 15,00 with 21 % keeps the digits that give it back.
+        {"A3", 12.39669, 8, 9, 4, "12,39669", "12,40", noExiste, noExiste, "Suministros Sur"},
     };
     for (const Caso& c : casos)
         articulo(QString::fromUtf8(c.referencia), QStringLiteral("Artículo"),
@@ -239,8 +250,8 @@ TEST_F(Articulos, StoredPricesShowTheirDecimalsAndCodesOfNoneNameNothing)
         SCOPED_TRACE(c.referencia);
         frmArticulos* v = ventana({{QStringLiteral("CodigoBusqueda"), QString::fromUtf8(c.referencia)}});
         ASSERT_EQ(v->texto(0), QString::fromUtf8(c.referencia));
-        // "Precio 1" shows as "Precio 2" does.
-        EXPECT_EQ(v->texto(15), c.precio);
+        // "Precio 1" shows its cents as "Precio 2" does, and the digits a price worked back keeps.
+        EXPECT_EQ(v->texto(15), c.precio1);
         EXPECT_EQ(v->texto(16), c.precio);
         EXPECT_EQ(v->etiNombre(2)->text(), c.nombreFamilia);
         EXPECT_EQ(v->etiNombre(4)->text(), c.nombreProveedor1);
