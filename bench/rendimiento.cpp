@@ -568,6 +568,7 @@ void rondas(const QString& ruta)
         const banco::ParejaEstadisticas e = banco::estadisticas(db, p);
         anota("statistics tab of the customer with most tickets", e.cliente.nuestro, e.cliente.plano, Meta::en_ms(1000));
         anota("statistics tab of the company", e.empresa.nuestro, e.empresa.plano, Meta::en_ms(1000));
+        anota("statistics tab of the article on most ticket lines", e.articulo.nuestro, e.articulo.plano, Meta{2.0});
     }
 
     // ---- the cash close's sales summaries over every pending ticket. Every ticket of the file is
@@ -771,7 +772,7 @@ void ventana_articulos(Plano& p)
         for (int i = 0; i < 100; ++i)
             v.mueve_anterior();
     }, [&] { cp.mueve(100, 100); },
-          Meta::en_ms(1000));  // a move fills every box of the window: the engine's read is the least of it
+          Meta{2.0});  // no event is handled between moves: nothing is painted
 }
 }  // namespace
 
