@@ -89,10 +89,47 @@ ParejaEstadisticas estadisticas(QSqlDatabase db, Plano& p)
         emp.push_back(tesoreria("Pagos de Notas de Compra", "", true));
     }
 
+    // The article: what a plain program reads for its tab, each line table once: the count, the
+    // quantity and the amount without tax in the principal currency, and the latest line's date
+    // and price in the same pass.
+    const std::string articulo = valor_unico(db, QStringLiteral("SELECT \"Articulo\" FROM \"Lineas Tickets de Venta\" "
+                                                                "GROUP BY \"Articulo\" ORDER BY COUNT(*) DESC LIMIT 1"))
+                                     .toString()
+                                     .toStdString();
+    std::vector<sqlite3_stmt*> art;
+    const char* tipos[][3] = {{"Facturas de Venta", "", "s"},  {"Albaranes de Venta", "", "s"},
+                              {"Tickets de Venta", "i", "s"},  {"Facturas de Compra", "", "c"},
+                              {"Albaranes de Compra", "", "c"}, {"Notas de Venta", "", ""},
+                              {"Notas de Compra", "", ""}};
+    for (const auto& t : tipos) {
+        if (!*t[2] && !vp().ModoBActivo)
+            continue;  // the serie B notes, read only while it is on
+        const std::string l = std::string("\"Lineas ") + t[0] + "\"", h = std::string("\"Cabecera ") + t[0] + "\"";
+        std::string neto = "IFNULL(l.\"Cantidad\", 0) * IFNULL(l.\"Precio\", 0) * (1 - IFNULL(l.\"Descuento\", 0) / 100.0)";
+        std::string precio = "IFNULL(l.\"Precio\", 0)";
+        if (*t[1]) {
+            neto = "(" + neto + ") / (1 + IFNULL(l.\"IVA\", 0) / 100.0)";
+            precio = "(" + precio + ") / (1 + IFNULL(l.\"IVA\", 0) / 100.0)";
+        }
+        const std::string de = " FROM " + l + " AS l LEFT JOIN " + h + " AS d ON d.\"Numero\" = l.\"Numero\" WHERE l.\"Articulo\" = ?1";
+        // With MAX() the bare columns come from the row that holds it: the latest line's price.
+        art.push_back(p.prepara("SELECT COUNT(*), TOTAL(" + sql_principal(neto) + "), TOTAL(IFNULL(l.\"Cantidad\", 0))" +
+                                (*t[2] ? ", MAX(d.\"Fecha\"), " + sql_principal(precio) : std::string()) + de));
+    }
+
     ParejaEstadisticas r;
     r.cliente = {[db, cliente] { calcula(db, QStringLiteral("frmClientes"), cliente); },
                  [cli, cliente] { corre(cli, cliente, true); }};
     r.empresa = {[db] { calcula(db, QStringLiteral("frmEmpresas"), QVariant()); }, [emp] { corre(emp, 0, false); }};
+    r.articulo = {[db, articulo] { calcula(db, QStringLiteral("frmArticulos"), QString::fromStdString(articulo)); },
+                  [art, articulo] {
+                      for (sqlite3_stmt* s : art) {
+                          enlaza(s, {QString::fromStdString(articulo)});
+                          while (paso(s))
+                              leido += sqlite3_column_double(s, 1);
+                          sqlite3_reset(s);
+                      }
+                  }};
     return r;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The statistics tabs: the figures of the customer who holds most tickets and of the whole
-// company, through the statistics engine and through plain SQLite running the same grouped
+// The statistics tabs: the figures of the customer who holds most tickets, of the whole company
+// and of the article on most ticket lines, through the statistics engine and through plain SQLite running the same grouped
 // queries.
 
 #include "banco_existencias.h"  // Pareja
@@ -13,6 +13,7 @@ namespace tpv::banco {
 struct ParejaEstadisticas {
     Pareja cliente;
     Pareja empresa;
+    Pareja articulo;  // the article on most ticket lines
 };
 
 ParejaEstadisticas estadisticas(QSqlDatabase db, Plano& p);

@@ -37,6 +37,7 @@
 #include "banco_tarifa.h"
 #include "banco_tallas.h"
 #include "banco_norma19.h"
+#include "banco_exportacion.h"
 
 #include "companyfile/actualizacion.h"
 #include "companyfile/apertura.h"
@@ -543,11 +544,9 @@ void rondas(const QString& ruta)
         const banco::Pareja mes = banco::suma_mes_tickets(db, p);
         anota("a month's ticket sums from the kept totals", mes.nuestro, mes.plano);
         const banco::Pareja beneficio = banco::beneficio_todos_tickets(db, p);
-        // Shown, not held to the ratio: beside the totals pass, the calculated-field frame turns every
-        // ticket's figures into display texts keyed by text and reads them back, which the plain
-        // sums skip.
-        anota("calculated column \"Beneficio\" of every ticket", beneficio.nuestro, beneficio.plano,
-              Meta::informativa());
+        // The totals pass and the lines' cost, each figure taken as it shows; the plain side sums the
+        // same lines in one grouped query.
+        anota("calculated column \"Beneficio\" of every ticket", beneficio.nuestro, beneficio.plano, Meta{2.0});
         const banco::Pareja comisiones = banco::comisiones_representantes(db, p);
         anota("calculated column \"Importe Comisiones Facturas\" of every agent", comisiones.nuestro, comisiones.plano);
     }
@@ -557,7 +556,7 @@ void rondas(const QString& ruta)
         const banco::ParejaVistaFactura vista = banco::vista_facturas(db, p);
         anota("showing an invoice made from 50 delivery notes", vista.albaranes.nuestro, vista.albaranes.plano,
               Meta::en_ms(20));
-        anota("showing a closing invoice covering 300 tickets", vista.cierre.nuestro, vista.cierre.plano, Meta::en_ms(20));
+        anota("showing a closing invoice covering 300 tickets", vista.cierre.nuestro, vista.cierre.plano, Meta{2.0});
         vista.limpia();
     }
 
@@ -622,6 +621,7 @@ void rondas(const QString& ruta)
         const banco::ParejaEstadisticas e = banco::estadisticas(db, p);
         anota("statistics tab of the customer with most tickets", e.cliente.nuestro, e.cliente.plano, Meta::en_ms(1000));
         anota("statistics tab of the company", e.empresa.nuestro, e.empresa.plano, Meta::en_ms(1000));
+        anota("statistics tab of the article on most ticket lines", e.articulo.nuestro, e.articulo.plano, Meta{2.0});
     }
 
     // ---- the cash close's sales summaries over every pending ticket. Every ticket of the file is
@@ -641,9 +641,9 @@ void rondas(const QString& ruta)
     {
         const banco::ParejaListados l = banco::listados(db, p);
         anota("report model 8901 (articles most sold), whole list", l.ranking.nuestro, l.ranking.plano,
-              Meta::en_ms(2000));
+              Meta{2.0, 1000});
         anota("invoice listing with 13 totals components, whole list", l.facturas.nuestro, l.facturas.plano,
-              Meta::en_ms(2000));
+              Meta{2.0});
     }
 
     // ---- the size-and-colour line listing of every sales line of the usual kinds (a million
@@ -692,6 +692,11 @@ void rondas(const QString& ruta)
         anota("documents tab of the article on most ticket lines (every kind)", d.articulo.nuestro, d.articulo.plano,
               Meta::en_ms(200));
     }
+
+    // ---- the export to the accounting program: the entries of a month, a quarter and a year of
+    // sales invoices, every row of both files made
+    for (const auto& [operacion, par] : banco::exportacion_contable(db, p))
+        anota(operacion, par.nuestro, par.plano, Meta{2.0});
 
     // ---- saves (synchronous = FULL: a recorded sale survives a power cut)
     {
@@ -820,7 +825,7 @@ void ventana_articulos(Plano& p)
         for (int i = 0; i < 100; ++i)
             v.mueve_anterior();
     }, [&] { cp.mueve(100, 100); },
-          Meta::en_ms(1000));  // a move fills every box of the window: the engine's read is the least of it
+          Meta{2.0});  // no event is handled between moves: nothing is painted
 }
 }  // namespace
 

@@ -172,6 +172,27 @@ std::optional<bool> lee_booleano(const QVariant& v)
     return std::nullopt;
 }
 
+// "yyyy-MM-dd" read digit by digit; anything else of ten characters as Qt reads ISO dates.
+QDate dia_iso(const QString& t)
+{
+    const auto cifras = [&t](int desde, int n) {
+        int x = 0;
+        for (int i = desde; i < desde + n; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            x = x * 10 + (c - u'0');
+        }
+        return x;
+    };
+    if (t.size() == 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')) {
+        const int a = cifras(0, 4), m = cifras(5, 2), d = cifras(8, 2);
+        if (a >= 0 && m >= 0 && d >= 0)
+            return QDate(a, m, d);
+    }
+    return QDate::fromString(t, Qt::ISODate);
+}
+
 // ISO date or date-time text; nullopt when it is neither.
 std::optional<QDateTime> lee_iso(const QString& texto)
 {
@@ -346,7 +367,16 @@ QVariant de_valor_sql(const QVariant& valor, TipoCampo tipo)
             const QVariant s = a_valor_sql(valor);
             return s.isNull() ? QVariant() : de_valor_sql(s, tipo);
         }
-        const auto dt = lee_iso(valor.toString());
+        const QString texto = valor.toString();
+        if (texto.size() == 10) {
+            // A date alone, by far the most kept: read as a date, never through a local time
+            // (which asks the system for its zone on every value).
+            const QDate d = dia_iso(texto);
+            if (!d.isValid())
+                return valor;
+            return d == FechaVacia ? QVariant() : QVariant(d);
+        }
+        const auto dt = lee_iso(texto);
         if (!dt)
             return valor;
         const QTime h = dt->time();

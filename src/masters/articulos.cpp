@@ -13,11 +13,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <functional>
 
 namespace tpv {
 
@@ -41,6 +44,27 @@ QPixmap dibuja_codigo_barras(const QString& texto, QSize tamano)
     return QPixmap::fromImage(imagen_barras(codifica_barras(Simbologia::Code39, texto), tamano));
 }
 
+namespace {
+
+// Runs `antes` before its widget paints.
+class AntesDePintar : public QObject {
+public:
+    AntesDePintar(std::function<void()> antes, QObject* padre) : QObject(padre), antes_(std::move(antes)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            antes_();
+        return false;
+    }
+
+private:
+    std::function<void()> antes_;
+};
+
+}  // namespace
+
 frmArticulos::frmArticulos(QWidget* padre) : FicheroMaestro(descripcion_articulos(), padre)
 {
     // The barcode, the article's own windows and the price adjustment stand beside the purchase
@@ -51,6 +75,7 @@ frmArticulos::frmArticulos(QWidget* padre) : FicheroMaestro(descripcion_articulo
     picBarras_->setObjectName(QStringLiteral("picBarras"));
     picBarras_->setFixedSize(300, 60);
     picBarras_->setFrameShape(QFrame::Box);
+    picBarras_->installEventFilter(new AntesDePintar([this] { pon_barras(); }, picBarras_));
     btnOtros_ = crea_boton("btnOtros", "&Otros Códigos de Barras", hoja);
     btnTallas_ = crea_boton("btnTallas", "&Tallas y Colores", hoja);
     btnComposicion_ = crea_boton("btnComposicion", "Co&mposición", hoja);
@@ -91,9 +116,26 @@ frmArticulos::frmArticulos(QWidget* padre) : FicheroMaestro(descripcion_articulo
     dibuja_barras();
 }
 
+// Each move through the records changes the code: the picture is only marked, and drawn when
+// the label is painted (the page that holds it shown) or asked for.
 void frmArticulos::dibuja_barras()
 {
+    barrasPendientes_ = true;
+    picBarras_->update();
+}
+
+void frmArticulos::pon_barras() const
+{
+    if (!barrasPendientes_)
+        return;
+    barrasPendientes_ = false;
     picBarras_->setPixmap(dibuja_codigo_barras(texto(0), picBarras_->size()));
+}
+
+QLabel* frmArticulos::picBarras() const
+{
+    pon_barras();
+    return picBarras_;
 }
 
 void frmArticulos::descripcion_cambiada(const QString& nueva)

@@ -75,7 +75,8 @@ public:
     QString ActualizaPVP9() const { return actualiza_[9]; }
     void setActualizaPVP9(const QString& v) { actualiza_[9] = v; }
 
-    QLabel* picBarras() const { return picBarras_; }
+    // The barcode's label, its picture brought up to the code shown (it is drawn when painted).
+    QLabel* picBarras() const;
     QComboBox* comPVP() const { return comPVP_; }
     QPushButton* btnAjustar() const { return btnAjustar_; }
     QPushButton* btnTallas() const { return btnTallas_; }
@@ -89,10 +90,12 @@ public:
 
 private:
     void dibuja_barras();
+    void pon_barras() const;
     void descripcion_cambiada(const QString& nueva);
     void recoge_devoluciones(QObject* ventana);
 
     QLabel* picBarras_ = nullptr;
+    mutable bool barrasPendientes_ = false;  // the code changed since the picture was drawn
     QComboBox* comPVP_ = nullptr;
     QPushButton* btnAjustar_ = nullptr;
     QPushButton* btnTallas_ = nullptr;

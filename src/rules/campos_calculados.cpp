@@ -125,18 +125,18 @@ std::int32_t numero_documento(const QVariant& clave)
 // One figure of each document's totals, given as display text in the principal currency and
 // read back: for the document whose number is the Ambito's key, or for every document from one
 // pass of the engine.
+// `cifra` gives the figure as shown (what its display text reads back as).
 Numeros cifra_totales(const Ambito& a, const QString& tipo, bool destacado,
-                      const std::function<QString(const TotalesDocumento&)>& texto)
+                      const std::function<double(const TotalesDocumento&)>& cifra)
 {
     Numeros n;
     if (a.clave) {
         const std::int32_t doc = numero_documento(*a.clave);
-        n.insert(QString::number(doc), a_doble(texto(calcula_totales_documento(a.db, tipo, doc, {}, destacado))));
+        n.insert(QString::number(doc), cifra(calcula_totales_documento(a.db, tipo, doc, {}, destacado)));
         return n;
     }
     recorre_totales(
-        a.db, tipo,
-        [&n, &texto](std::int32_t doc, const TotalesDocumento& t) { n.insert(QString::number(doc), a_doble(texto(t))); },
+        a.db, tipo, [&n, &cifra](std::int32_t doc, const TotalesDocumento& t) { n.insert(QString::number(doc), cifra(t)); },
         destacado);
     return n;
 }
@@ -146,7 +146,7 @@ Numeros componente(const Ambito& a, const QString& tipo, const QString& nombre)
 {
     return a.una_vez(QStringLiteral("componente ") + tipo + QLatin1Char('|') + nombre, [&] {
         return cifra_totales(a, tipo, nombre == QLatin1String("Total Destacado"),
-                             [&nombre](const TotalesDocumento& t) { return texto_componente(t, nombre); });
+                             [&nombre](const TotalesDocumento& t) { return a_doble(texto_componente(t, nombre)); });
     });
 }
 
@@ -162,46 +162,59 @@ QString sql_lineas(const QString& tipo, const QString& agregado, const Ambito& a
 // Lines that stand for a whole delivery note: "ALBARAN" or "Albaran", letter case counting.
 const QString EsAlbaran = QStringLiteral("substr(l.\"Articulo\", 1, 7) COLLATE BINARY IN ('ALBARAN', 'Albaran')");
 
+// Each document's cost, not rounded; once per call however many names take it.
+Numeros costes(const Ambito& a, const QString& tipo, bool con_albaranes)
+{
+    return a.una_vez(QStringLiteral("coste ") + tipo, [&] {
+        const QString producto = QStringLiteral("SUM(l.\"Cantidad\" * l.\"Coste\")");
+        if (!con_albaranes)
+            return suma(a, sql_lineas(tipo, producto, a));
+        Numeros n = suma(a, sql_lineas(tipo, producto, a, QStringLiteral("NOT (") + EsAlbaran + QLatin1Char(')')));
+        // Each delivery-note line adds that note's cost as it shows.
+        const QString tabla_albaranes = Cabecera + tipo_albaran_incluido_en(tipo);
+        std::optional<Numeros> todos;
+        Sentencia s(a.db, QStringLiteral("SELECT l.\"Numero\", l.\"Articulo\" FROM ") + q(Lineas + tipo) +
+                              QStringLiteral(" AS l WHERE ") + EsAlbaran + a.filtro(QStringLiteral("l.\"Numero\""), false));
+        s.enlaza(a.valores());
+        QList<QPair<QString, std::int32_t>> referencias;
+        while (s.siguiente())
+            referencias.append({texto_clave(s.valor(0)), numero_albaran_linea(s.valor(1).toString())});
+        for (const auto& [k, albaran] : referencias) {
+            double c = 0;
+            if (a.clave) {
+                c = a_doble(valor_campo_calculado(a.db, tabla_albaranes, albaran, QStringLiteral("Coste")));
+            } else {
+                if (!todos)
+                    todos = valor_de(Ambito{a.db, std::nullopt, a.memo}, tabla_albaranes, QStringLiteral("Coste"));
+                c = todos->value(QString::number(albaran));
+            }
+            n[k] += c;
+        }
+        return n;
+    });
+}
+
 Valores coste(const Ambito& a, const QString& tipo, bool con_albaranes)
 {
-    const QString producto = QStringLiteral("SUM(l.\"Cantidad\" * l.\"Coste\")");
-    if (!con_albaranes)
-        return con_formato(suma(a, sql_lineas(tipo, producto, a)), importe);
-    Numeros n = suma(a, sql_lineas(tipo, producto, a, QStringLiteral("NOT (") + EsAlbaran + QLatin1Char(')')));
-    // Each delivery-note line adds that note's cost as it shows.
-    const QString tabla_albaranes = Cabecera + tipo_albaran_incluido_en(tipo);
-    std::optional<Numeros> todos;
-    Sentencia s(a.db, QStringLiteral("SELECT l.\"Numero\", l.\"Articulo\" FROM ") + q(Lineas + tipo) +
-                          QStringLiteral(" AS l WHERE ") + EsAlbaran + a.filtro(QStringLiteral("l.\"Numero\""), false));
-    s.enlaza(a.valores());
-    QList<QPair<QString, std::int32_t>> referencias;
-    while (s.siguiente())
-        referencias.append({texto_clave(s.valor(0)), numero_albaran_linea(s.valor(1).toString())});
-    for (const auto& [k, albaran] : referencias) {
-        double c = 0;
-        if (a.clave) {
-            c = a_doble(valor_campo_calculado(a.db, tabla_albaranes, albaran, QStringLiteral("Coste")));
-        } else {
-            if (!todos)
-                todos = valor_de(Ambito{a.db, std::nullopt, a.memo}, tabla_albaranes, QStringLiteral("Coste"));
-            c = todos->value(QString::number(albaran));
-        }
-        n[k] += c;
-    }
-    return con_formato(n, importe);
+    return con_formato(costes(a, tipo, con_albaranes), importe);
 }
 
 // What was sold, without its tax, less what it cost. Ticket prices include the tax, so a ticket's
 // takings are its taxable base and the amount of its tax-free lines.
 Valores beneficio(const Ambito& a, const QString& tipo)
 {
+    const int principal = vp().MonedaPrincipal;
     const Numeros ventas =
         tipo == Tickets ? cifra_totales(a, tipo, false,
-                                        [](const TotalesDocumento& t) {
-                                            return texto_importe(t, t.base_imponible + t.base_exenta);
+                                        [principal](const TotalesDocumento& t) {
+                                            return cifra_principal(t.base_imponible + t.base_exenta, t.moneda, principal);
                                         })
                         : componente(a, tipo, QStringLiteral("Suma Neto"));
-    return con_formato(combina(ventas, valor_de(a, Cabecera + tipo, QStringLiteral("Coste")), -1), importe);
+    // The cost as its column shows it.
+    Numeros coste = costes(a, tipo, busca_tipo_documento(tipo) && busca_tipo_documento(tipo)->incluye_albaranes);
+    for (double& x : coste)
+        x = redondea_como(x, principal);
+    return con_formato(combina(ventas, coste, -1), importe);
 }
 
 // Paid instalments of invoices or notes in a treasury table, summed as stored.

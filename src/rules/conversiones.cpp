@@ -209,6 +209,22 @@ Lectura lee_entero(const QString& texto, double min, double max, double& valor)
 const QString DescripcionTipos = QStringLiteral("No coinciden los tipos");
 const QString DescripcionDesbordamiento = QStringLiteral("Desbordamiento");
 
+// "dd-MM-yyyy", "" for the empty date. Lists show thousands of dates: the digits are put in
+// place directly rather than through the calendar's pattern formatting.
+QString texto_dia(const QDate& d)
+{
+    if (es_fecha_vacia(d))
+        return {};
+    const int a = d.year();
+    if (a < 0 || a > 9999)
+        return d.toString(QStringLiteral("dd-MM-yyyy"));
+    const int dia = d.day(), mes = d.month();
+    const QChar c[10] = {QChar(u'0' + dia / 10), QChar(u'0' + dia % 10), u'-', QChar(u'0' + mes / 10),
+                         QChar(u'0' + mes % 10), u'-', QChar(u'0' + a / 1000), QChar(u'0' + a / 100 % 10),
+                         QChar(u'0' + a / 10 % 10), QChar(u'0' + a % 10)};
+    return QString(c, 10);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- formatea
@@ -222,14 +238,10 @@ QString formatea(const QVariant& valor, std::optional<int> tipo)
         return valor.toString();
     case QMetaType::Bool:
         return valor.toBool() ? QStringLiteral("Si") : QStringLiteral("No");
-    case QMetaType::QDate: {
-        const QDate d = valor.toDate();
-        return es_fecha_vacia(d) ? QString() : d.toString(QStringLiteral("dd-MM-yyyy"));
-    }
-    case QMetaType::QDateTime: {
-        const QDate d = valor.toDateTime().date();
-        return es_fecha_vacia(d) ? QString() : d.toString(QStringLiteral("dd-MM-yyyy"));
-    }
+    case QMetaType::QDate:
+        return texto_dia(valor.toDate());
+    case QMetaType::QDateTime:
+        return texto_dia(valor.toDateTime().date());
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Int:

@@ -176,6 +176,7 @@ struct Calculada {
     bool componente = false;
     int columna = -1;
     std::vector<QString> valores;  // by the row's key, the display text as the set form gives it
+    std::vector<double> cifras;    // components: by the row's key, the figure as its text reads
 };
 
 // A bound of a range over a stored field, as the value the field's type compares with.
@@ -545,8 +546,12 @@ ResultadoListado ejecuta_listado(QSqlDatabase db, const PeticionListado& p, cons
                 it = listadas.insert(k, std::int32_t(listadas.size()));
             clave_fila.push_back(*it);
         }
-        for (Calculada& c : calc)
-            c.valores.resize(size_t(listadas.size()));
+        for (Calculada& c : calc) {
+            if (c.componente)
+                c.cifras.resize(size_t(listadas.size()), 0.0);
+            else
+                c.valores.resize(size_t(listadas.size()));
+        }
         // Every calculated column in one call, so that the passes they share run once; the
         // totals components in one pass of the totals engine.
         QList<Calculada*> componentes, calculadas;
@@ -574,7 +579,7 @@ ResultadoListado ejecuta_listado(QSqlDatabase db, const PeticionListado& p, cons
                 if (it == listadas.cend())
                     return;
                 for (Calculada* c : componentes)
-                    c->valores[size_t(*it)] = texto_componente(t, c->nombre);
+                    c->cifras[size_t(*it)] = cifra_componente(t, c->nombre);
             });
     }
 
@@ -641,11 +646,12 @@ ResultadoListado ejecuta_listado(QSqlDatabase db, const PeticionListado& p, cons
         }
         bool queda = true;
         for (const Calculada& c : calc) {
-            const QString& bruto = c.valores[size_t(clave_fila[size_t(r)])];
+            const std::size_t k = size_t(clave_fila[size_t(r)]);
+            const QString& bruto = c.componente ? QString() : c.valores[k];
             QString texto;
             double cifra = 0;
             if (c.componente || c.tipo == Importe) {
-                cifra = redondea_como(a_doble(bruto), moneda);
+                cifra = redondea_como(c.componente ? c.cifras[k] : a_doble(bruto), moneda);
                 texto = texto_importe(cifra, p.dual);
                 if ((p.modelo == 8902 || p.modelo == 8903) && c.nombre == QLatin1String("Importe Total Facturas"))
                     texto = rellena(cifra, 9, 2);

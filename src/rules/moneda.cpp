@@ -10,7 +10,16 @@ namespace tpv {
 
 double relacion_monedas()
 {
-    return QString::number(static_cast<double>(vp().RelacionMonedas), 'g', 7).toDouble();
+    // The rate kept as a single, read as its 7 significant digits show it; worked out again only
+    // when the rate changes (every conversion asks for it).
+    thread_local float ultima = 0;
+    thread_local double relacion = 0;
+    const float r = vp().RelacionMonedas;
+    if (r != ultima || relacion == 0) {
+        relacion = QString::number(static_cast<double>(r), 'g', 7).toDouble();
+        ultima = r;
+    }
+    return relacion;
 }
 
 int decimales_moneda(int moneda)

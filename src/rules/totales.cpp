@@ -501,7 +501,11 @@ double a_moneda_principal(double importe, int moneda, bool* valido)
     return importe * factor_moneda(moneda, principal);
 }
 
-QString texto_componente(const TotalesDocumento& t, const QString& nombre)
+namespace {
+
+// The figure of the component `nombre` in the document's own currency, and the display kind it
+// is shown in.
+std::pair<double, int> figura_componente(const TotalesDocumento& t, const QString& nombre)
 {
     const int principal = vp().MonedaPrincipal;
 
@@ -523,16 +527,29 @@ QString texto_componente(const TotalesDocumento& t, const QString& nombre)
     };
     for (const auto& [n, valor] : figuras)
         if (nombre == QLatin1String(n))
-            return en_moneda_principal(valor, t.moneda, principal);
+            return {valor, principal};
     for (const PorTipo& p : porTipo)
         if (nombre == QLatin1String(p.nombre)) {
             const TramoImpuesto* x = tramo_de(p.iva ? t.iva : t.re, p.tipo);
-            const double valor = x ? (p.base ? x->base : x->cuota) : 0.0;
-            return en_moneda_principal(valor, t.moneda, principal);
+            return {x ? (p.base ? x->base : x->cuota) : 0.0, principal};
         }
     if (nombre == QLatin1String("Total"))
-        return en_moneda_principal(t.total, t.moneda, TotalDocumento);
-    return en_moneda_principal(t.total, t.moneda, principal);
+        return {t.total, TotalDocumento};
+    return {t.total, principal};
+}
+
+}  // namespace
+
+QString texto_componente(const TotalesDocumento& t, const QString& nombre)
+{
+    const auto [valor, tipo] = figura_componente(t, nombre);
+    return en_moneda_principal(valor, t.moneda, tipo);
+}
+
+double cifra_componente(const TotalesDocumento& t, const QString& nombre)
+{
+    const auto [valor, tipo] = figura_componente(t, nombre);
+    return cifra_principal(valor, t.moneda, tipo);
 }
 
 QString texto_comision(const TotalesDocumento& t)

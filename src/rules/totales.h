@@ -194,6 +194,8 @@ QString total_documento_moneda(QSqlDatabase db, const QString& tipo, std::int32_
 // Destacado", `t` must be the totals computed without the first line); the commission as
 // `total_documento_moneda` shows it.
 QString texto_componente(const TotalesDocumento& t, const QString& nombre);
+// The same figure as a number, as reading that text back gives it.
+double cifra_componente(const TotalesDocumento& t, const QString& nombre);
 QString texto_comision(const TotalesDocumento& t);
 // Any amount of the document `t` (in its own currency) as the components show theirs.
 QString texto_importe(const TotalesDocumento& t, double importe);

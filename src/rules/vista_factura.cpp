@@ -48,9 +48,13 @@ QString marcas(qsizetype n)
     return r.join(QStringLiteral(", "));
 }
 
+// The day of a stored date or date-time, read without making a local time of it.
 QDate fecha_de(const QVariant& v)
 {
-    return momento_guardado(v).date();
+    const QVariant x = de_valor_sql(v, TipoCampo::Fecha);
+    if (x.typeId() == QMetaType::QDate)
+        return x.toDate();
+    return x.typeId() == QMetaType::QDateTime ? x.toDateTime().date() : QDate();
 }
 
 QString texto(const QVariant& v)

@@ -299,6 +299,12 @@ TEST_F(Articulos, TheBarcodeDrawsExactlyTheCode)
         if (v->texto(0) != QString::fromUtf8(codigo))
             pulsa(Qt::Key_Left, Qt::ControlModifier);
         ASSERT_EQ(v->texto(0), QString::fromUtf8(codigo));
+        // Painting the label, straight after the move, draws the code it shows.
+        auto* etiqueta = v->findChild<QLabel*>(QStringLiteral("picBarras"));
+        ASSERT_NE(etiqueta, nullptr);
+        etiqueta->grab();
+        EXPECT_EQ(etiqueta->pixmap().toImage(), dibuja_codigo_barras(QString::fromUtf8(codigo), etiqueta->size()).toImage())
+            << codigo;
         const QImage img = v->picBarras()->pixmap().toImage();
         for (int y : {0, img.height() / 2, img.height() - 1}) {
             const prueba::Lectura l = prueba::lee_code39(prueba::barras_de_fila(img, y), img.width());
