@@ -109,6 +109,16 @@ protected:
                                               {QStringLiteral("Stock"), stock},
                                               {QStringLiteral("No Avisar Stock"), true}});
     }
+    // Sizes in use, and the article "CAM001" with 4 in size M red.
+    static void camisa_con_talla()
+    {
+        vp().PreguntarTalla = true;
+        articulo(QStringLiteral("CAM001"), QStringLiteral("Camisa"), 10.0, 10.0, 10);
+        inserta(QStringLiteral("Articulos por Tallas"),
+                {{QStringLiteral("Articulo"), QStringLiteral("CAM001")}, {QStringLiteral("Linea"), 1},
+                 {QStringLiteral("Talla"), QStringLiteral("M")}, {QStringLiteral("Color"), QStringLiteral("Rojo")},
+                 {QStringLiteral("Cantidad"), 4}});
+    }
     static double stock(const QString& ref)
     {
         return primera_fila(QStringLiteral("SELECT \"Stock\" FROM \"Articulos\" WHERE \"Referencia\" = ?"), {ref})
@@ -499,12 +509,7 @@ TEST_F(TicketVenta, WithSizesAnArticleWithoutThemDoesNotTakeTheNextCodeAsASize)
 
 TEST_F(TicketVenta, ASizeTheArticleLacksIsRefusedAndNotSaved)
 {
-    vp().PreguntarTalla = true;
-    articulo(QStringLiteral("CAM001"), QStringLiteral("Camisa"), 10.0, 10.0, 10);
-    inserta(QStringLiteral("Articulos por Tallas"),
-            {{QStringLiteral("Articulo"), QStringLiteral("CAM001")}, {QStringLiteral("Linea"), 1},
-             {QStringLiteral("Talla"), QStringLiteral("M")}, {QStringLiteral("Color"), QStringLiteral("Rojo")},
-             {QStringLiteral("Cantidad"), 4}});
+    camisa_con_talla();
     const auto cantidad_talla = [] {
         return valor_unico(base_datos(), QStringLiteral("SELECT group_concat(\"Talla\" || '/' || \"Color\" || ' ' || "
                                                         "printf('%g', \"Cantidad\")) FROM \"Articulos por Tallas\""))
@@ -1473,6 +1478,46 @@ TEST_F(TicketVenta, ChangingTheCustomerAndRefundingTheWholeTicket)
     procesa();
     EXPECT_EQ(g().textos(), (QStringList{"Imposible cambiar el cliente a un ticket cerrado.",
                                          "Imposible hacer abono a un ticket cerrado."}));
+}
+
+TEST_F(TicketVenta, CtrlF5AddsALineWhenF5WouldAndThenChangesTheCustomer)
+{
+    // With sizes in use the line of an article with sizes stays current after its size and
+    // colour: Ctrl+F5 ends it with a new line, then changes the customer, and the next scan
+    // lands on the new line.
+    camisa_con_talla();
+    frmTicketVentas* v = abre_tickets();
+    RejillaLineas* r = v->gridArticulos();
+    for (const char* codigo : {"CAM001", "M", "Rojo"})
+        escanea(QString::fromUtf8(codigo));
+    ASSERT_EQ(lineas_rejilla(), 1);
+    ASSERT_EQ(r->columna(), columna_ticket::Cantidad);
+    const auto cliente = [this](const char* codigo) {
+        g().en_modal([codigo](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("bdCampo1"))->setText(QString::fromUtf8(codigo));
+            d.findChild<QPushButton*>(QStringLiteral("btnAceptar"))->click();
+            return d.result();
+        });
+    };
+    cliente("7");
+    ctrl(Qt::Key_F5);
+    EXPECT_EQ(v->etiNombre(9)->text(), "7 - Bar Pepe");
+    EXPECT_EQ(lineas_rejilla(), 2);
+    EXPECT_EQ(r->fila(), 1);
+    EXPECT_EQ(r->columna(), columna_ticket::Articulo);
+    escanea(QStringLiteral("1001"));
+    EXPECT_EQ(celda(1, columna_ticket::Articulo), "1001");
+    EXPECT_EQ(celda(1, columna_ticket::Precio), "1,45");  // "PVP 2" of customer 7's tariff, tax added
+
+    // On the empty line the F5 button adds nothing: Ctrl+F5 only changes the customer.
+    ASSERT_EQ(lineas_rejilla(), 3);
+    cliente("2");
+    ctrl(Qt::Key_F5);
+    EXPECT_EQ(v->etiNombre(9)->text(), "2 - Clientes Tarjeta");
+    EXPECT_EQ(lineas_rejilla(), 3);
+    EXPECT_EQ(r->fila(), 2);
+    EXPECT_EQ(g().textos(), QStringList());
+    EXPECT_EQ(g().sin_guion, 0);
 }
 
 TEST_F(TicketVenta, LineKeysRepeatRefundAndDelete)
