@@ -11,6 +11,7 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "documents/dialogo_imprimir.h"
+#include "documents/rejilla_bases.h"
 #include "documents/rejilla_lineas.h"
 #include "masters/tarifa_descuento.h"
 #include "output/claves_dispositivos.h"
@@ -395,6 +396,10 @@ TEST_F(TicketVenta, AWholeSaleWithChangeDrawerAndStock)
     EXPECT_EQ(celda(0, columna_ticket::Cantidad), "3,00");
     EXPECT_EQ(celda(0, columna_ticket::Importe), "3,63");
     EXPECT_EQ(v->etiImportes(8)->text(), "4,24");
+    // The tax grid shows the rate in use and no row for the empty entry line.
+    ASSERT_EQ(v->gridBases()->filas(), 1);
+    EXPECT_EQ(QStringList({v->gridBases()->texto(0, 0), v->gridBases()->texto(0, 1), v->gridBases()->texto(0, 2)}),
+              (QStringList{"3,50", "21", "0,74"}));
 
     g().responde(Respuesta::Si);  // ¿Finalizar el ticket?
     g().responde(Respuesta::No);  // ¿Seguir haciendo tickets?
