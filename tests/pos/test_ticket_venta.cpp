@@ -184,6 +184,16 @@ protected:
         escribe_ajuste(dispositivo::TicketPuerto, QStringLiteral("COM 4"));
         return com4;
     }
+    // A new ticket with "CAM001" scanned in size M red: its line stays current, on its quantity.
+    RejillaLineas* camisa_en_su_cantidad()
+    {
+        camisa_con_talla();
+        RejillaLineas* r = abre_tickets()->gridArticulos();
+        for (const char* codigo : {"CAM001", "M", "Rojo"})
+            escanea(QString::fromUtf8(codigo));
+        EXPECT_EQ(r->columna(), columna_ticket::Cantidad);
+        return r;
+    }
     // The main window active again, as the operator finds it after a modal dialog.
     void activa()
     {
@@ -510,6 +520,38 @@ TEST_F(TicketVenta, WithSizesAnArticleWithoutThemDoesNotTakeTheNextCodeAsASize)
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("HIL001")), 9);
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("AGU001")), 9);
     EXPECT_EQ(filas("Articulos por Tallas"), 0);
+}
+
+TEST_F(TicketVenta, ScansAfterTheSizeAndColourAreRefusedAloudAndWhatIsTypedStays)
+{
+    // After its size and colour the line goes on to its quantity and its price. What those
+    // cells refuse is refused with the system's beep, and what they took stays on screen.
+    RejillaLineas* r = camisa_en_su_cantidad();
+    ASSERT_EQ(g().pitidos, 0);
+
+    // A code with letters in the quantity: each letter refused aloud; the first opened the
+    // editor on the quantity shown, and what the cell took stays in view.
+    activa();
+    r->vista()->setFocus(Qt::OtherFocusReason);
+    procesa();
+    teclea(QStringLiteral("PRV9"));
+    procesa();
+    EXPECT_EQ(g().pitidos, 3);
+    ASSERT_TRUE(r->editor_abierto());
+    EXPECT_EQ(r->editor()->text(), "1,009");
+    pulsa(Qt::Key_Return);
+    procesa();
+    EXPECT_EQ(celda(0, columna_ticket::Cantidad), "1,01");
+    ASSERT_EQ(r->columna(), columna_ticket::Precio);
+
+    // The price of an article that does not ask it takes no typing: every key of a scan is
+    // refused aloud, and the line keeps its price.
+    g().pitidos = 0;
+    escanea(QStringLiteral("3003"));
+    EXPECT_EQ(g().pitidos, 4);
+    EXPECT_EQ(celda(0, columna_ticket::Precio), "12,10");
+    EXPECT_EQ(lineas_rejilla(), 1);
+    EXPECT_EQ(g().textos(), QStringList());
 }
 
 TEST_F(TicketVenta, ASizeTheArticleLacksIsRefusedAndNotSaved)
@@ -1490,13 +1532,9 @@ TEST_F(TicketVenta, CtrlF5AddsALineWhenF5WouldAndThenChangesTheCustomer)
     // With sizes in use the line of an article with sizes stays current after its size and
     // colour: Ctrl+F5 ends it with a new line, then changes the customer, and the next scan
     // lands on the new line.
-    camisa_con_talla();
-    frmTicketVentas* v = abre_tickets();
-    RejillaLineas* r = v->gridArticulos();
-    for (const char* codigo : {"CAM001", "M", "Rojo"})
-        escanea(QString::fromUtf8(codigo));
+    RejillaLineas* r = camisa_en_su_cantidad();
+    frmTicketVentas* v = ventana_;
     ASSERT_EQ(lineas_rejilla(), 1);
-    ASSERT_EQ(r->columna(), columna_ticket::Cantidad);
     const auto cliente = [this](const char* codigo) {
         g().en_modal([codigo](QDialog& d) {
             d.findChild<QLineEdit*>(QStringLiteral("bdCampo1"))->setText(QString::fromUtf8(codigo));
