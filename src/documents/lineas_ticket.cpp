@@ -100,6 +100,7 @@ QList<LineaTotales> lineas_de_totales(const ModeloLineas& m)
     QList<LineaTotales> r;
     for (int f = 0; f < m.rowCount(); ++f) {
         LineaTotales l;
+        l.articulo = m.texto(f, columna_ticket::Articulo);
         l.cantidad = m.numero(f, columna_ticket::Cantidad);
         l.precio = m.numero(f, columna_ticket::Precio);
         l.descuento = m.numero(f, columna_ticket::Dto);

@@ -270,8 +270,14 @@ bool RejillaLineas::tecla_rejilla(QKeyEvent* k)
     const int codigo = codigo_tecla(k);
     if (codigo == 0 || codigo == TeclaEsc || codigo == TeclaTab)
         return false;  // navigation, and keys the window handles
-    if (fija)
+    // A character a cell refuses is refused aloud: a scan that lands on it is never lost unheard.
+    const auto rehusa = [codigo] {
+        if (codigo >= 32)
+            dialogos().pitido();
         return true;
+    };
+    if (fija)
+        return rehusa();
     if (codigo == TeclaEnter) {
         if (col.intro == ColumnaLinea::Intro::Salida) {
             Q_EMIT intro_fin_linea(c);
@@ -284,9 +290,12 @@ bool RejillaLineas::tecla_rejilla(QKeyEvent* k)
         return true;
     }
     if (!editable(fila(), c) || !col.por_teclado)
-        return true;
+        return rehusa();
     // A key the filter refuses opens the editor on the cell's text.
-    abre_editor(col.decimal ? tecla_decimal(codigo, true, QString()) : codigo);
+    const int abre = col.decimal ? tecla_decimal(codigo, true, QString()) : codigo;
+    if (abre == 0)
+        rehusa();
+    abre_editor(abre);
     return true;
 }
 

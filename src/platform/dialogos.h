@@ -35,6 +35,9 @@ public:
     // shows itself: the standard service does nothing here.
     virtual void espera_mostrada(const QString& /*texto*/) {}
     virtual void espera_cerrada() {}
+    // The system's beep: a key a field refuses is refused aloud, never in silence. A service
+    // with no screen says nothing.
+    virtual void pitido() {}
 };
 
 // The service in use. Until the windows install theirs (`DialogosQt`, platform/dialogos_qt.h) it

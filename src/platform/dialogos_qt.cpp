@@ -103,4 +103,9 @@ QString DialogosQt::guardar_fichero(const QString& titulo, const QString& carpet
     return QFileDialog::getSaveFileName(padre(), titulo_o_aplicacion(titulo), carpeta, filtro);
 }
 
+void DialogosQt::pitido()
+{
+    QApplication::beep();
+}
+
 }  // namespace tpv

@@ -15,6 +15,7 @@ public:
     int ejecuta(QDialog& dialogo) override;
     QString abrir_fichero(const QString& titulo, const QString& carpeta, const QString& filtro) override;
     QString guardar_fichero(const QString& titulo, const QString& carpeta, const QString& filtro) override;
+    void pitido() override;
 };
 
 }  // namespace tpv

@@ -133,7 +133,6 @@ DescripcionDocumento construye_descripcion()
     d.comandos.insert(d.comandos.end(), {
         {"imprimir", "Imprimir", "Imprimir (Ctrl+I)", {ctrl(Qt::Key_I)}, [](VentanaDocumento& v) { v.imprime(); }},
         {"cajon", "F8 Cajón", "Abrir Cajón (F8)", {}, [](VentanaDocumento&) { abre_cajon_tras_tickets(); }},
-        {"cliente", "Cliente", "Cambiar cliente (Ctrl+F5)", {ctrl(Qt::Key_F5)}, del_ticket<&frmTicketVentas::cambia_cliente>()},
         {"abono", "Abono", "Hacer Abono en el ticket actual (Ctrl+F8)", {ctrl(Qt::Key_F8)},
          del_ticket<&frmTicketVentas::abona_ticket>()},
         {"ayuda", "F1 Ayuda", "Ayuda (F1)", {},
@@ -146,6 +145,9 @@ DescripcionDocumento construye_descripcion()
         {"cerrar", "", "", {ctrl(Qt::Key_G)}, [](VentanaDocumento& v) { ticket(v).guarda_cerrando(false); }},
         {"nuevo artículo", "", "", {ctrl(Qt::Key_N), sola(Qt::Key_F5), TeclaComando::sola(Qt::Key_Plus, Qt::KeypadModifier)},
          [](VentanaDocumento& v) { v.nuevo_articulo(false); }, con_boton<&frmTicketVentas::btnArtNuevo>()},
+        // Ctrl+F5 adds a line as F5 does while it may, and then changes the customer.
+        {"cliente", "Cliente", "Cambiar cliente (Ctrl+F5)", {TeclaComando::tras_anterior(Qt::Key_F5, Qt::ControlModifier)},
+         del_ticket<&frmTicketVentas::cambia_cliente>()},
         {"suprimir artículo", "", "", {ctrl(Qt::Key_E), sola(Qt::Key_F11)}, [](VentanaDocumento& v) { v.elimina_articulo(); },
          con_boton<&frmTicketVentas::btnArtEliminar>()},
         {"repetir artículo", "", "", {sola(Qt::Key_F3)}, [](VentanaDocumento& v) { v.repite_articulo(); },

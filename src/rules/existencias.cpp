@@ -5,7 +5,9 @@
 #include "rules/tipos_documento.h"
 
 #include "base/error.h"
+#include "data/catalogo.h"
 #include "data/consulta.h"
+#include "data/escritor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +61,17 @@ double numero(const QVariant& v, const char* campo)
         throw ErrorTPV(nerror::TipoNoCoincide,
                        QStringLiteral("El campo \"%1\" no contiene un número: %2").arg(QString::fromUtf8(campo), v.toString()));
     return d;
+}
+
+// A new stock as its column keeps it, refused as every write of that field is: beyond the
+// range of the field's type, with the field's name (data/escritor.h).
+QVariant para_campo(const QString& tabla, const QString& campo, double valor)
+{
+    const Tabla* t = catalogo().tabla(tabla);
+    const Campo* c = t ? t->campo(campo) : nullptr;
+    if (!c)
+        throw ErrorTPV(nerror::ArgumentoNoValido, QStringLiteral("El campo \"%1\" no existe en la tabla \"%2\"").arg(campo, tabla));
+    return valor_para_campo(*c, valor);
 }
 
 bool marca(const QVariant& v)
@@ -130,8 +143,10 @@ std::optional<Existencias::Articulo> Existencias::lee_articulo(const QString& co
 
 void Existencias::escribe_stock(qint64 fila, double stock)
 {
+    static const QString Tabla = QStringLiteral("Articulos"), Campo = QStringLiteral("Stock");
+    const QVariant valor = para_campo(Tabla, Campo, stock);
     Sentencia s(db_, SqlEscribeStock);
-    s.enlaza({stock, fila});
+    s.enlaza({valor, fila});
     s.ejecuta();
 }
 
@@ -202,7 +217,8 @@ void Existencias::mueve_talla_en(const QString& articulo, double cantidad, const
             stock = numero(s.valor(1), "Cantidad");
         }
     }
-    const double nuevo = suma(stock, cantidad, sentido);
+    static const QString Tabla = QStringLiteral("Articulos por Tallas"), Campo = QStringLiteral("Cantidad");
+    const QVariant nuevo = para_campo(Tabla, Campo, suma(stock, cantidad, sentido));
     if (fila != 0) {
         Sentencia s(db_, SqlEscribeTalla);
         s.enlaza({nuevo, fila});

@@ -6,9 +6,11 @@
 //
 // Every call runs inside the caller's transaction as a savepoint of its own (or as its own
 // transaction when none is open): a failure anywhere in it (a database error, a stored value
-// that is not a number, an overflow, a composite that contains itself) undoes everything the
-// call did and is thrown to the caller as ErrorTPV, so the caller rolls the whole document back.
-// Nothing is ever half-moved.
+// that is not a number, a new stock beyond what its field keeps, a composite that contains
+// itself) undoes everything the call did and is thrown to the caller as ErrorTPV, so the caller
+// rolls the whole document back. Nothing is ever half-moved. A new stock is refused as every
+// write of its field is ("Stock", or "Cantidad" of a size): beyond the range of the field's
+// type, with a message naming the field (data/escritor.h).
 //
 // Quantities keep the decimals they were written with: each result is brought back to the
 // decimals its operands have as the operator sees them, so ten additions of 0,1 give exactly 1.

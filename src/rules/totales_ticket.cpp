@@ -71,9 +71,12 @@ TotalesTicket calcula_totales_ticket(const QList<LineaTotales>& leidas, double p
     CabeceraTotales cabecera;
     cabecera.moneda = en_pesetas ? Pesetas : Euros;
     cabecera.descuento_pp = pronto_pago;
-    std::vector<double> tipos;  // the rates in the order they first appear, 0 among them
+    // The rates in the order they first appear on lines in use, 0 among them: the empty line
+    // at the end (no article, no quantity, no price) uses none.
+    std::vector<double> tipos;
     for (const LineaTotales& x : leidas)
-        if (std::none_of(tipos.begin(), tipos.end(), [&](double t) { return mismo_tipo(t, x.iva); }))
+        if ((!x.articulo.trimmed().isEmpty() || x.cantidad != 0 || x.precio != 0) &&
+            std::none_of(tipos.begin(), tipos.end(), [&](double t) { return mismo_tipo(t, x.iva); }))
             tipos.push_back(x.iva);
     const TotalesDocumento d = totales_de_lineas(QString::fromLatin1(TipoTickets), cabecera, leidas);
 

@@ -9,8 +9,9 @@
 // The lines come as the values a line grid holds, or as its shown texts (each read back, empty
 // or unreadable text counting as 0); either is computed as the engine computes it, in the ticket's currency; amounts are shown with the decimals of the
 // principal currency, the total and the change with the decimals of document totals. Every rate
-// that appears among the lines has a row, in the order the rates first appear (rate 0 too, with
-// the amount of the tax-free lines); there is no limit on how many there are. The sum of the
+// that appears among the lines in use has a row, in the order the rates first appear (rate 0
+// too, with the amount of the tax-free lines); there is no limit on how many there are. A line
+// with no article, no quantity and no price (the empty line at the end) is not in use. The sum of the
 // bases is the taxable base, as the stored ticket keeps it: the tax-free lines are not in it.
 
 #include "rules/totales.h"

@@ -29,15 +29,19 @@ const ComandoVentana* ComandosVentana::busca(const QString& clave) const
     return nullptr;
 }
 
+const TeclaComando* ComandosVentana::entrada(const ComandoVentana& c, const QKeyEvent* e)
+{
+    for (const TeclaComando& t : c.teclas)
+        if (t.coincide(e))
+            return !c.permitido || c.permitido() ? &t : nullptr;
+    return nullptr;
+}
+
 const ComandoVentana* ComandosVentana::de_tecla(const QKeyEvent* e) const
 {
-    for (const ComandoVentana& c : comandos_) {
-        bool coincide = false;
-        for (const TeclaComando& t : c.teclas)
-            coincide = coincide || t.coincide(e);
-        if (coincide && (!c.permitido || c.permitido()))
+    for (const ComandoVentana& c : comandos_)
+        if (entrada(c, e))
             return &c;
-    }
     return nullptr;
 }
 
@@ -50,17 +54,25 @@ bool ComandosVentana::ejecuta(const QString& clave) const
     return true;
 }
 
+void ComandosVentana::corre(const ComandoVentana& c, QAction* boton)
+{
+    if (c.marcable && boton)
+        boton->setChecked(true);
+    if (c.accion)
+        c.accion();
+}
+
 bool ComandosVentana::tecla(const QKeyEvent* e) const
 {
-    const ComandoVentana* c = de_tecla(e);
-    if (!c)
-        return false;
-    if (c->marcable)
-        if (QAction* a = boton(c->clave))
-            a->setChecked(true);
-    if (c->accion)
-        c->accion();
-    return true;
+    bool corrido = false;
+    for (const ComandoVentana& c : comandos_) {
+        const TeclaComando* t = entrada(c, e);
+        if (!t || (corrido && !t->tras))
+            continue;
+        corre(c, boton(c.clave));
+        corrido = true;
+    }
+    return corrido;
 }
 
 QAction* ComandosVentana::anade_boton(QToolBar* barra, const QString& clave, const QIcon& icono, QObject* contexto)

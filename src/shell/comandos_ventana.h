@@ -9,7 +9,9 @@
 // Keys: a key entry matches a pressed key with exactly its Shift, Ctrl and Alt, or with any of
 // them when the entry says so; the keypad is required only when the entry asks for it. The
 // first command of the table whose key matches and whose rule allows it now runs; a key that
-// finds none goes on to the control.
+// finds none goes on to the control. A key bound to two commands runs both, in the table's
+// order, when the later one's entry says it runs after (`tras`): Ctrl+F5 adds a line while F5
+// may, and then changes the customer.
 
 #include <QHash>
 #include <QIcon>
@@ -30,6 +32,7 @@ struct TeclaComando {
     Qt::Key tecla = Qt::Key_unknown;
     Qt::KeyboardModifiers modificadores = Qt::NoModifier;
     bool cualquiera = false;  // the key alone decides, whatever Shift, Ctrl or Alt are held
+    bool tras = false;        // runs also after an earlier command of the table took the key
 
     // The key with exactly these modifiers.
     static TeclaComando con(Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier)
@@ -40,6 +43,12 @@ struct TeclaComando {
     static TeclaComando sola(Qt::Key tecla, Qt::KeyboardModifiers teclado = Qt::NoModifier)
     {
         return {tecla, teclado, true};
+    }
+    // The key with exactly these modifiers, running its command also after the earlier command
+    // of the table that took it.
+    static TeclaComando tras_anterior(Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier)
+    {
+        return {tecla, modificadores, false, true};
     }
 
     bool coincide(const QKeyEvent* e) const;
@@ -68,7 +77,8 @@ public:
     // Runs the command of that name, whatever its rule; false when the table has none.
     bool ejecuta(const QString& clave) const;
     // Runs the command of the key (see de_tecla), checking its button first when it is
-    // checkable; true when one ran.
+    // checkable, and then each later command whose entry for the key runs after (`tras`) and
+    // that may run by then; true when one ran.
     bool tecla(const QKeyEvent* e) const;
 
     // A button on `barra` for the command of that name, its object name the command's, its
@@ -80,6 +90,10 @@ public:
     const QHash<QString, QAction*>& botones() const { return botones_; }
 
 private:
+    // The command's entry that matches the key and may run now; nullptr for none.
+    static const TeclaComando* entrada(const ComandoVentana& c, const QKeyEvent* e);
+    static void corre(const ComandoVentana& c, QAction* boton);
+
     std::vector<ComandoVentana> comandos_;
     QHash<QString, QAction*> botones_;
 };

@@ -1,5 +1,6 @@
 #include "shell/editor_celda.h"
 
+#include "platform/dialogos.h"
 #include "rules/conversiones.h"
 #include "rules/totales_ticket.h"
 #include "shell/formularios.h"
@@ -79,8 +80,15 @@ void prepara_caja(QLineEdit* caja, const ReglaCelda& regla)
 
 bool filtra_tecla_celda(const QKeyEvent* k, QLineEdit* caja, const ReglaCelda& regla)
 {
-    if (regla.decimal)
-        return filtra_tecla_decimal(k, caja, true);
+    if (regla.decimal) {
+        // Dropped, not typed in another form: the box says so with the system's beep, and keeps
+        // its text.
+        const QString antes = caja->text();
+        const bool filtrada = filtra_tecla_decimal(k, caja, true);
+        if (filtrada && caja->text() == antes && codigo_tecla(k) >= 32)
+            dialogos().pitido();
+        return filtrada;
+    }
     if (regla.mayusculas && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         const QString t = k->text();
         if (!t.isEmpty() && t != t.toUpper() && codigo_tecla(k) >= 32) {

@@ -61,7 +61,9 @@ SalidaCelda salida_de_tecla(const QKeyEvent* tecla, bool solas_flechas = false);
 // The box made ready for a column: its length and alignment.
 void prepara_caja(QLineEdit* caja, const ReglaCelda& regla);
 // The column's filters on a key typed into the box: true when the key was dropped or typed here
-// in its changed form ("." as ",", a letter in upper case), so the caller drops the event.
+// in its changed form ("." as ",", a letter in upper case), so the caller drops the event. A
+// character dropped is refused with the system's beep (platform/dialogos.h); the box keeps its
+// text.
 bool filtra_tecla_celda(const QKeyEvent* tecla, QLineEdit* caja, const ReglaCelda& regla);
 
 // The cell delegate of the masters' grids: a line edit over the cell, configured per column by

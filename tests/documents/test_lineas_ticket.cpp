@@ -291,7 +291,7 @@ TEST_F(LineasTicket, TotalsShowInTheGridAndInTheBases)
     QStringList filas;
     for (int f = 0; f < bases.filas(); ++f)
         filas << bases.texto(f, 0) + " " + bases.texto(f, 1) + " " + bases.texto(f, 2) + bases.texto(f, 3);
-    EXPECT_EQ(filas, (QStringList{"10,00 16 1,60", "2,00 7 0,14", "0,00 0 0,00"}));
+    EXPECT_EQ(filas, (QStringList{"10,00 16 1,60", "2,00 7 0,14"}));  // the empty line gives no row
     EXPECT_EQ(t.texto_total, "13,74");
 }
 

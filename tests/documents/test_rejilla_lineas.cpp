@@ -27,31 +27,34 @@ TEST_F(Rejilla, EachColumnFiltersItsKeysAndWritesItsForm)
         QString editor;  // what the editor holds before Enter; "-" when it never opened
         QString celda;
         int despues;  // current column after Enter
+        int pitidos = 0;  // keys refused aloud
     };
     const Caso casos[] = {
         {"cantidad con punto", col::Cantidad, false, false, false, "2.5", "2,5", "2,50", col::Precio},
-        {"segunda coma, letras y + rechazadas", col::Cantidad, false, false, false, "2,5,x+3", "2,53", "2,53", col::Precio},
+        {"segunda coma, letras y + rechazadas", col::Cantidad, false, false, false, "2,5,x+3", "2,53", "2,53", col::Precio, 3},
         {"cantidad negativa", col::Cantidad, false, false, false, "-1", "-1", "-1,00", col::Precio},
-        {"una letra abre el editor con el texto de la celda", col::Cantidad, false, false, false, "a", "", "0,00", col::Precio},
+        {"una letra abre el editor con el texto de la celda", col::Cantidad, false, false, false, "a", "", "0,00", col::Precio, 1},
         {"descuento", col::Dto, false, false, false, "12.5", "12,5", "12,50", col::Importe},
         {"tipo entero", col::Iva, false, false, false, "16", "16", "16", col::Iva},
         {"tipo con decimales, ultima columna", col::Iva, false, false, false, "7.5", "7,5", "7,5", col::Iva},
         {"precio preguntado", col::Precio, false, false, true, "3.5", "3,5", "3,50", col::Dto},
-        {"precio sin preguntar", col::Precio, false, false, false, "35", "-", "", col::Precio},
+        {"precio sin preguntar", col::Precio, false, false, false, "35", "-", "", col::Precio, 2},
         {"codigo del articulo", col::Articulo, false, false, false, "ab1", "ab1", "ab1", col::Descripcion},
         {"descripcion sin tallas va a la cantidad", col::Descripcion, false, true, false, "Pan", "Pan", "Pan", col::Cantidad},
         {"descripcion con tallas va a la talla", col::Descripcion, true, true, false, "Pan", "Pan", "Pan", col::Talla},
-        {"descripcion que no se modifica", col::Descripcion, false, false, false, "Pan", "-", "", col::Descripcion},
+        {"descripcion que no se modifica", col::Descripcion, false, false, false, "Pan", "-", "", col::Descripcion, 3},
         {"talla", col::Talla, true, false, false, "XL", "XL", "XL", col::Color},
         {"talla de un articulo sin tallas: ni color", col::Talla, false, false, false, "XL", "XL", "XL", col::Cantidad},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
+        prueba::GuionInstalado guion;
         vp().PreguntarTalla = c.tallas;
         banderas = {c.descripcion, c.precio, c.tallas};
         abre();
         rejilla->ir_a(0, c.columna);
         teclea(c.teclas);
+        EXPECT_EQ(guion->pitidos, c.pitidos);
         if (QString(c.editor) == "-") {
             EXPECT_FALSE(rejilla->editor_abierto());
         } else {

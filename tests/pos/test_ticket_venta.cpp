@@ -11,6 +11,7 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "documents/dialogo_imprimir.h"
+#include "documents/rejilla_bases.h"
 #include "documents/rejilla_lineas.h"
 #include "masters/tarifa_descuento.h"
 #include "output/claves_dispositivos.h"
@@ -109,6 +110,16 @@ protected:
                                               {QStringLiteral("Stock"), stock},
                                               {QStringLiteral("No Avisar Stock"), true}});
     }
+    // Sizes in use, and the article "CAM001" with 4 in size M red.
+    static void camisa_con_talla()
+    {
+        vp().PreguntarTalla = true;
+        articulo(QStringLiteral("CAM001"), QStringLiteral("Camisa"), 10.0, 10.0, 10);
+        inserta(QStringLiteral("Articulos por Tallas"),
+                {{QStringLiteral("Articulo"), QStringLiteral("CAM001")}, {QStringLiteral("Linea"), 1},
+                 {QStringLiteral("Talla"), QStringLiteral("M")}, {QStringLiteral("Color"), QStringLiteral("Rojo")},
+                 {QStringLiteral("Cantidad"), 4}});
+    }
     static double stock(const QString& ref)
     {
         return primera_fila(QStringLiteral("SELECT \"Stock\" FROM \"Articulos\" WHERE \"Referencia\" = ?"), {ref})
@@ -172,6 +183,16 @@ protected:
         EXPECT_TRUE(com4->valido());
         escribe_ajuste(dispositivo::TicketPuerto, QStringLiteral("COM 4"));
         return com4;
+    }
+    // A new ticket with "CAM001" scanned in size M red: its line stays current, on its quantity.
+    RejillaLineas* camisa_en_su_cantidad()
+    {
+        camisa_con_talla();
+        RejillaLineas* r = abre_tickets()->gridArticulos();
+        for (const char* codigo : {"CAM001", "M", "Rojo"})
+            escanea(QString::fromUtf8(codigo));
+        EXPECT_EQ(r->columna(), columna_ticket::Cantidad);
+        return r;
     }
     // The main window active again, as the operator finds it after a modal dialog.
     void activa()
@@ -385,6 +406,10 @@ TEST_F(TicketVenta, AWholeSaleWithChangeDrawerAndStock)
     EXPECT_EQ(celda(0, columna_ticket::Cantidad), "3,00");
     EXPECT_EQ(celda(0, columna_ticket::Importe), "3,63");
     EXPECT_EQ(v->etiImportes(8)->text(), "4,24");
+    // The tax grid shows the rate in use and no row for the empty entry line.
+    ASSERT_EQ(v->gridBases()->filas(), 1);
+    EXPECT_EQ(QStringList({v->gridBases()->texto(0, 0), v->gridBases()->texto(0, 1), v->gridBases()->texto(0, 2)}),
+              (QStringList{"3,50", "21", "0,74"}));
 
     g().responde(Respuesta::Si);  // ¿Finalizar el ticket?
     g().responde(Respuesta::No);  // ¿Seguir haciendo tickets?
@@ -497,14 +522,41 @@ TEST_F(TicketVenta, WithSizesAnArticleWithoutThemDoesNotTakeTheNextCodeAsASize)
     EXPECT_EQ(filas("Articulos por Tallas"), 0);
 }
 
+TEST_F(TicketVenta, ScansAfterTheSizeAndColourAreRefusedAloudAndWhatIsTypedStays)
+{
+    // After its size and colour the line goes on to its quantity and its price. What those
+    // cells refuse is refused with the system's beep, and what they took stays on screen.
+    RejillaLineas* r = camisa_en_su_cantidad();
+    ASSERT_EQ(g().pitidos, 0);
+
+    // A code with letters in the quantity: each letter refused aloud; the first opened the
+    // editor on the quantity shown, and what the cell took stays in view.
+    activa();
+    r->vista()->setFocus(Qt::OtherFocusReason);
+    procesa();
+    teclea(QStringLiteral("PRV9"));
+    procesa();
+    EXPECT_EQ(g().pitidos, 3);
+    ASSERT_TRUE(r->editor_abierto());
+    EXPECT_EQ(r->editor()->text(), "1,009");
+    pulsa(Qt::Key_Return);
+    procesa();
+    EXPECT_EQ(celda(0, columna_ticket::Cantidad), "1,01");
+    ASSERT_EQ(r->columna(), columna_ticket::Precio);
+
+    // The price of an article that does not ask it takes no typing: every key of a scan is
+    // refused aloud, and the line keeps its price.
+    g().pitidos = 0;
+    escanea(QStringLiteral("3003"));
+    EXPECT_EQ(g().pitidos, 4);
+    EXPECT_EQ(celda(0, columna_ticket::Precio), "12,10");
+    EXPECT_EQ(lineas_rejilla(), 1);
+    EXPECT_EQ(g().textos(), QStringList());
+}
+
 TEST_F(TicketVenta, ASizeTheArticleLacksIsRefusedAndNotSaved)
 {
-    vp().PreguntarTalla = true;
-    articulo(QStringLiteral("CAM001"), QStringLiteral("Camisa"), 10.0, 10.0, 10);
-    inserta(QStringLiteral("Articulos por Tallas"),
-            {{QStringLiteral("Articulo"), QStringLiteral("CAM001")}, {QStringLiteral("Linea"), 1},
-             {QStringLiteral("Talla"), QStringLiteral("M")}, {QStringLiteral("Color"), QStringLiteral("Rojo")},
-             {QStringLiteral("Cantidad"), 4}});
+    camisa_con_talla();
     const auto cantidad_talla = [] {
         return valor_unico(base_datos(), QStringLiteral("SELECT group_concat(\"Talla\" || '/' || \"Color\" || ' ' || "
                                                         "printf('%g', \"Cantidad\")) FROM \"Articulos por Tallas\""))
@@ -1476,6 +1528,42 @@ TEST_F(TicketVenta, ChangingTheCustomerAndRefundingTheWholeTicket)
     procesa();
     EXPECT_EQ(g().textos(), (QStringList{"Imposible cambiar el cliente a un ticket cerrado.",
                                          "Imposible hacer abono a un ticket cerrado."}));
+}
+
+TEST_F(TicketVenta, CtrlF5AddsALineWhenF5WouldAndThenChangesTheCustomer)
+{
+    // With sizes in use the line of an article with sizes stays current after its size and
+    // colour: Ctrl+F5 ends it with a new line, then changes the customer, and the next scan
+    // lands on the new line.
+    RejillaLineas* r = camisa_en_su_cantidad();
+    frmTicketVentas* v = ventana_;
+    ASSERT_EQ(lineas_rejilla(), 1);
+    const auto cliente = [this](const char* codigo) {
+        g().en_modal([codigo](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("bdCampo1"))->setText(QString::fromUtf8(codigo));
+            d.findChild<QPushButton*>(QStringLiteral("btnAceptar"))->click();
+            return d.result();
+        });
+    };
+    cliente("7");
+    ctrl(Qt::Key_F5);
+    EXPECT_EQ(v->etiNombre(9)->text(), "7 - Bar Pepe");
+    EXPECT_EQ(lineas_rejilla(), 2);
+    EXPECT_EQ(r->fila(), 1);
+    EXPECT_EQ(r->columna(), columna_ticket::Articulo);
+    escanea(QStringLiteral("1001"));
+    EXPECT_EQ(celda(1, columna_ticket::Articulo), "1001");
+    EXPECT_EQ(celda(1, columna_ticket::Precio), "1,45");  // "PVP 2" of customer 7's tariff, tax added
+
+    // On the empty line the F5 button adds nothing: Ctrl+F5 only changes the customer.
+    ASSERT_EQ(lineas_rejilla(), 3);
+    cliente("2");
+    ctrl(Qt::Key_F5);
+    EXPECT_EQ(v->etiNombre(9)->text(), "2 - Clientes Tarjeta");
+    EXPECT_EQ(lineas_rejilla(), 3);
+    EXPECT_EQ(r->fila(), 2);
+    EXPECT_EQ(g().textos(), QStringList());
+    EXPECT_EQ(g().sin_guion, 0);
 }
 
 TEST_F(TicketVenta, LineKeysRepeatRefundAndDelete)

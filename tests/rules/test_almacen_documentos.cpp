@@ -518,6 +518,34 @@ TEST_F(AlmacenDocumentosPrueba, ASizeTheArticleLacksIsNotSaved)
     EXPECT_DOUBLE_EQ(valor_unico(base_datos(), QStringLiteral("SELECT \"Cantidad\" FROM \"Articulos por Tallas\"")).toDouble(), 5);
 }
 
+TEST_F(AlmacenDocumentosPrueba, AStockPastItsRangeRollsTheWholeSaveBack)
+{
+    // "B" at the low end of what its field keeps: selling one more of it is refused, and the
+    // header, the lines and the stock of "A" taken before it stay as they were.
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET \"Stock\" = -9999999999999.5 WHERE \"Referencia\" = 'B'"));
+    AlmacenDocumentos almacen(base_datos(), TipoFacturasVenta);
+    Documento guardado = prueba::DocumentoPrueba(TipoFacturasVenta).linea(QStringLiteral("A"), 1, 5).guarda();
+    const QStringList antes = estado(tipo_documento(TipoFacturasVenta));
+
+    Documento nuevo = prueba::DocumentoPrueba(TipoFacturasVenta)
+                          .linea(QStringLiteral("A"), 2, 5)
+                          .linea(QStringLiteral("B"), 1, 3)
+                          .documento();
+    Documento cambio = guardado;
+    cambio.lineas = nuevo.lineas;
+    for (auto [nombre, guarda] : {std::pair<const char*, std::function<void()>>{
+                                      "a new invoice", [&] { almacen.guarda(nuevo, true, Ahora); }},
+                                  {"an edited invoice", [&] { almacen.guarda(cambio, false, Ahora, guardado); }}}) {
+        SCOPED_TRACE(nombre);
+        QString texto;
+        EXPECT_EQ(error_de(guarda, &texto), nerror::Desbordamiento);
+        EXPECT_TRUE(texto.contains(QStringLiteral("\"Stock\""))) << texto.toStdString();
+        EXPECT_EQ(estado(tipo_documento(TipoFacturasVenta)), antes);
+        EXPECT_FALSE(en_transaccion(base_datos()));
+    }
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("A")), 9);
+}
+
 TEST_F(AlmacenDocumentosPrueba, AnEditedInvoiceTakesOnlyTheDifferenceOfASizeAndAComposite)
 {
     // "KIT" of two "B" per unit, sold in size M red.

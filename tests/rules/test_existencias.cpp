@@ -266,6 +266,9 @@ TEST_F(Stock, AFailureHalfWayLeavesEverythingAsItWas)
     // A stock beyond what the program stores, as another program may have left it.
     articulo("ENORME", 0);
     ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET \"Stock\" = 1.7e308 WHERE \"Referencia\" = 'ENORME'"));
+    // Results past the range every real field keeps, found as a write of that field would.
+    talla("CAMISA", 4, "XXL", "Negro", -9999999999999);
+    articulo("TOPE", 9999999999999);
 
     const std::vector<LineaStock> antes{{QStringLiteral("CAMISA"), 2, QStringLiteral("XL"), {}},
                                         {QStringLiteral("SIMPLE"), 1, {}, {}},
@@ -274,11 +277,17 @@ TEST_F(Stock, AFailureHalfWayLeavesEverythingAsItWas)
         const char* nombre;
         LineaStock fallida;
         int numero;
+        const char* campo = nullptr;  // the field the message names
     } casos[] = {
         {"a composite that contains itself", {QStringLiteral("BUCLE1"), 1, QStringLiteral("M"), {}}, nerror::ArgumentoNoValido},
         {"a component whose stock is not a number", {QStringLiteral("KIT2"), 1, {}, {}}, nerror::TipoNoCoincide},
         {"a stock that is not a number", {QStringLiteral("ROTO"), 1, {}, {}}, nerror::TipoNoCoincide},
         {"a stock beyond any number", {QStringLiteral("ENORME"), -1.7e308, {}, {}}, nerror::Desbordamiento},
+        {"a stock past its field's range", {QStringLiteral("SIMPLE"), -1e13, {}, {}}, nerror::Desbordamiento, "Stock"},
+        {"one past the end of the range", {QStringLiteral("TOPE"), -1, {}, {}}, nerror::Desbordamiento, "Stock"},
+        {"a component past the range", {QStringLiteral("KIT"), 6e12, {}, {}}, nerror::Desbordamiento, "Stock"},
+        {"a size past the range", {QStringLiteral("CAMISA"), 10, QStringLiteral("XXL"), QStringLiteral("Negro")},
+         nerror::Desbordamiento, "Cantidad"},
     };
     const QStringList inicial = estado();
     Existencias e(base_datos());
@@ -292,6 +301,10 @@ TEST_F(Stock, AFailureHalfWayLeavesEverythingAsItWas)
             ADD_FAILURE() << "no failure";
         } catch (const ErrorTPV& err) {
             EXPECT_EQ(err.numero(), c.numero);
+            if (c.campo)
+                EXPECT_TRUE(err.descripcion().startsWith(
+                    QStringLiteral("El campo \"%1\" admite números entre -9.999.999.999.999,99").arg(QString::fromUtf8(c.campo))))
+                    << err.descripcion().toStdString();
         }
         EXPECT_EQ(estado(), inicial);
         EXPECT_FALSE(en_transaccion(base_datos()));
@@ -308,6 +321,12 @@ TEST_F(Stock, AFailureHalfWayLeavesEverythingAsItWas)
         }
         EXPECT_EQ(estado(), inicial);
     }
+
+    // The range's own ends are kept.
+    e.mueve_linea({QStringLiteral("SIMPLE"), -9999999999994.99, {}, {}}, Sentido::Menos);
+    EXPECT_EQ(stock("SIMPLE"), 9999999999999.99);
+    e.mueve_linea({QStringLiteral("CAMISA"), 0.99, QStringLiteral("XXL"), QStringLiteral("Negro")}, Sentido::Menos);
+    EXPECT_EQ(tallas("CAMISA").last(), QStringLiteral("4 XXL/Negro=") + QString::number(-9999999999999.99, 'g', 17));
 }
 
 TEST(SentidoStock, TheWordsAndEachDocumentTypeGiveTheirDirection)

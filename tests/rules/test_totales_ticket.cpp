@@ -1,6 +1,7 @@
 // Ticket totals from the shown lines: amounts worked back from tax-inclusive prices to one base
 // per rate in the order the rates appear, the prompt-payment discount taken off each base, the
-// total as the totals engine keeps it (the net after every discount), and the change.
+// total as the totals engine keeps it (the net after every discount), and the change. Only the
+// rates of lines in use have a row: the empty line at the end gives none.
 #include "rules/totales_ticket.h"
 
 #include "base/variables.h"
@@ -50,13 +51,20 @@ struct Caso {
 TEST(TotalesTicket, BasesByRateAndTheTotalComeFromWhatIsShown)
 {
     const std::vector<Caso> casos = {
-        {"una linea y la fila vacia del final",
+        {"una linea y la fila vacia del final, que no da fila de base",
          {{"1", "11,60", "", "16"}, Vacia},
          "",
          {"11,60", "0,00"},
          "11,60", "0,00", "0,00", "11,60",
-         {{"10,00", "16", "1,60"}, {"0,00", "0", "0,00"}},
+         {{"10,00", "16", "1,60"}},
          "10,00", "1,60", "11,60"},
+        {"solo la fila vacia: ninguna base",
+         {Vacia},
+         "",
+         {"0,00"},
+         "0,00", "0,00", "0,00", "0,00",
+         {},
+         "0,00", "0,00", "0,00"},
         {"dos tipos en el orden en que aparecen; el tipo 0 comparte cubo con la fila vacia y queda fuera de la base",
          {{"2", "1,07", "", "7"}, {"1", "11,60", "", "16"}, {"3", "1", "", "0"}, {"1", "2,14", "", "7"}, Vacia},
          "",

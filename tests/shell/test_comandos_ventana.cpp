@@ -1,6 +1,6 @@
 // A window's command table: which pressed key runs which command, the rule that lets a key go
-// on to the control, the first command of the table winning, checkable buttons and the toolbar
-// made from the table.
+// on to the control, the first command of the table winning unless a later one runs after it,
+// checkable buttons and the toolbar made from the table.
 #include "shell/comandos_ventana.h"
 
 #include <QAction>
@@ -72,6 +72,41 @@ TEST(ComandosVentana, TheFirstCommandAllowedRunsAndAKeyOfNoneGoesOn)
     EXPECT_TRUE(t.ejecuta(QStringLiteral("nuevo")));
     EXPECT_FALSE(t.ejecuta(QStringLiteral("otro")));
     EXPECT_EQ(hechos.size(), 4);
+}
+
+TEST(ComandosVentana, AKeyThatRunsAfterRunsBothInTheTablesOrder)
+{
+    QStringList hechos;
+    bool nuevoPermitido = true;
+    ComandosVentana t;
+    t.anade({QStringLiteral("nuevo"), {}, {}, {TeclaComando::sola(Qt::Key_F5)}, [&] { hechos << QStringLiteral("nuevo"); },
+             [&] { return nuevoPermitido; }});
+    t.anade({QStringLiteral("cliente"), {}, {}, {TeclaComando::tras_anterior(Qt::Key_F5, Qt::ControlModifier)},
+             [&] { hechos << QStringLiteral("cliente"); }});
+    // A later command on the same key without the mark still yields to the first.
+    t.anade({QStringLiteral("otro"), {}, {}, {TeclaComando::con(Qt::Key_F5, Qt::ControlModifier)},
+             [&] { hechos << QStringLiteral("otro"); }});
+
+    const struct {
+        Qt::KeyboardModifiers modificadores;
+        bool permitido;
+        QStringList hechos;
+    } casos[] = {
+        {Qt::ControlModifier, true, {"nuevo", "cliente"}},
+        {Qt::ControlModifier, false, {"cliente"}},
+        {Qt::NoModifier, true, {"nuevo"}},
+        {Qt::ShiftModifier | Qt::ControlModifier, true, {"nuevo"}},
+    };
+    for (const auto& c : casos) {
+        hechos.clear();
+        nuevoPermitido = c.permitido;
+        const QKeyEvent e(QEvent::KeyPress, Qt::Key_F5, c.modificadores);
+        EXPECT_TRUE(t.tecla(&e));
+        EXPECT_EQ(hechos, c.hechos) << int(c.modificadores) << " " << c.permitido;
+    }
+    nuevoPermitido = false;
+    const QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    EXPECT_FALSE(t.tecla(&f5));
 }
 
 TEST(ComandosVentana, TheToolbarIsMadeFromTheTableAndAKeyChecksACheckableButton)

@@ -6,7 +6,8 @@
 // (question, title, the text it opens with, whether it masks what is typed), modal window of
 // our own (its class and title, whether one of its fields masks what is typed) and file dialog
 // (title, folder, filter); with each, whether the hourglass pointer was showing and the wait
-// window's message if one was on screen. The wait window's steps are kept in `esperas`.
+// window's message if one was on screen. The wait window's steps are kept in `esperas`, the
+// beeps of refused keys counted in `pitidos`.
 //
 // With the queue empty a message box gets its cancelling answer (Aceptar for an OK-only box,
 // No or Cancelar otherwise), an input box is cancelled and a modal window is rejected; each
@@ -68,6 +69,7 @@ public:
     QString guardar_fichero(const QString& titulo, const QString& carpeta, const QString& filtro) override;
     void espera_mostrada(const QString& texto) override;
     void espera_cerrada() override;
+    void pitido() override { ++pitidos; }
 
     QList<DialogoMostrado> mostrados;
     // The wait window's steps, in order: "+" and its message each time it is shown (or its message
@@ -75,6 +77,8 @@ public:
     // the window up after the question and down before the closing message ("+Copiando. 1", "- 1").
     QStringList esperas;
     int sin_guion = 0;
+    // The beeps of refused keys.
+    int pitidos = 0;
 
     // Texts of the message boxes shown, in order.
     QStringList textos() const;
