@@ -21,6 +21,7 @@
 
 #include "companyfile/actualizacion.h"
 
+#include "companyfile/contenido.h"
 #include "companyfile/fallos_empresa.h"
 #include "companyfile/lectura_opciones.h"
 #include "companyfile/importacion.h"
@@ -80,8 +81,6 @@ void asegura_codigo_barras()
         instala_fuente(QStringLiteral("3OF9"), QStringLiteral("3OF9.TTF"));
 }
 
-const QString CampoNif = QStringLiteral("NIF");
-const QString CampoNifProvisional = QStringLiteral("NIF2");
 
 // "NIF2" is the temporary name of a widening of "NIF" by an earlier version; a widening cut off
 // midway left it behind. With "NIF" still there, "NIF2" holds a copy (perhaps partial) and goes,
@@ -188,14 +187,6 @@ void informa_fallo_actualizacion(const ErrorTPV& e, const QString& ruta)
 }
 
 }  // namespace
-
-QString campo_de_provisional(const Tabla& t, const QString& columna)
-{
-    if (columna.compare(CampoNifProvisional, Qt::CaseInsensitive) != 0 || !t.campo(CampoNif) ||
-        t.campo(CampoNifProvisional))
-        return {};
-    return CampoNif;
-}
 
 void rellena_totales_que_faltan(QSqlDatabase db, const EsquemaFichero& antes)
 {

@@ -21,12 +21,6 @@ bool actualiza_estructura(const QString& ruta);
 
 // ---- what earlier versions left, which the restore of their backups takes the same way ----------
 
-// A widening of an earlier version cut off midway leaves the values of a field under its
-// temporary name ("NIF2" for "NIF"): the field of `t` that the file's column `columna` stands for,
-// empty for any other column. Where both are there, the field keeps its values and takes the
-// temporary one's where it has none.
-QString campo_de_provisional(const Tabla& t, const QString& columna);
-
 // The kept totals of the document types whose headers lacked them in `antes` (the structure of a
 // file of an earlier version), worked out in the connection's own file with that file's decimals
 // (the options in use may be another company's; they are put back afterwards).

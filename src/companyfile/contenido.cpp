@@ -1,6 +1,5 @@
 #include "companyfile/contenido.h"
 
-#include "companyfile/actualizacion.h"
 #include "data/catalogo.h"
 #include "data/consulta.h"
 #include "data/ddl.h"
@@ -14,6 +13,15 @@
 #include <utility>
 
 namespace tpv {
+
+QString campo_de_provisional(const Tabla& t, const QString& columna)
+{
+    if (columna.compare(CampoNifProvisional, Qt::CaseInsensitive) != 0 || !t.campo(CampoNif) ||
+        t.campo(CampoNifProvisional))
+        return {};
+    return CampoNif;
+}
+
 
 namespace {
 

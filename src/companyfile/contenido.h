@@ -7,6 +7,8 @@
 // program makes; what the backup's file holds is looked at only for rows that would have no place
 // there.
 
+#include "data/catalogo.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -58,5 +60,15 @@ QString valor_sin_sitio(QSqlDatabase db, const QString& esquema = {});
 // restore's do (`impide_restaurar`); and, as in a file the program makes, nothing kept in it
 // may run SQL of its own: no trigger, no view. Throws ErrorTPV when the file cannot be read.
 QString impide_importar(QSqlDatabase db, const QString& esquema = {});
+
+// "NIF" and the temporary name an earlier version widened it under.
+inline const QString CampoNif = QStringLiteral("NIF");
+inline const QString CampoNifProvisional = QStringLiteral("NIF2");
+
+// A widening of an earlier version cut off midway leaves the values of a field under its
+// temporary name ("NIF2" for "NIF"): the field of `t` that the file's column `columna` stands for,
+// empty for any other column. Where both are there, the field keeps its values and takes the
+// temporary one's where it has none.
+QString campo_de_provisional(const Tabla& t, const QString& columna);
 
 }  // namespace tpv
