@@ -2,7 +2,7 @@
 
 #include "base/variables.h"
 #include "data/consulta.h"
-#include "rules/acumulados.h"
+#include "rules/informes/acumulados.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
 #include "banco_campos.h"
 
-#include "rules/campos_calculados.h"
-#include "rules/tipos_documento.h"
+#include "rules/maestros/campos_calculados.h"
+#include "rules/documentos/tipos_documento.h"
 
 #include "data/consulta.h"
 

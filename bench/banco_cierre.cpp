@@ -3,7 +3,7 @@
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
-#include "rules/cierre_caja.h"
+#include "rules/caja/cierre_caja.h"
 
 #include <QDate>
 #include <QFile>

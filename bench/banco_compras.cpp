@@ -2,8 +2,8 @@
 
 #include "base/variables.h"
 #include "data/consulta.h"
-#include "rules/almacen_documentos.h"
-#include "rules/tipos_documento.h"
+#include "rules/operaciones/almacen_documentos.h"
+#include "rules/documentos/tipos_documento.h"
 
 #include <sqlite3.h>
 

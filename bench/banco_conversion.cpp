@@ -1,9 +1,9 @@
 #include "banco_conversion.h"
 
 #include "data/consulta.h"
-#include "rules/almacen_documentos.h"
-#include "rules/conversion.h"
-#include "rules/tipos_documento.h"
+#include "rules/operaciones/almacen_documentos.h"
+#include "rules/operaciones/conversion.h"
+#include "rules/documentos/tipos_documento.h"
 
 #include <sqlite3.h>
 

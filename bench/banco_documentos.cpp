@@ -2,7 +2,7 @@
 
 #include "base/variables.h"
 #include "data/consulta.h"
-#include "rules/documentos_ficha.h"
+#include "rules/informes/documentos_ficha.h"
 
 #include <sqlite3.h>
 

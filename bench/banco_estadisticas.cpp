@@ -2,7 +2,7 @@
 
 #include "base/variables.h"
 #include "data/consulta.h"
-#include "rules/estadisticas.h"
+#include "rules/informes/estadisticas.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
 #include "banco_existencias.h"
 
 #include "data/consulta.h"
-#include "rules/codigos_barras.h"
-#include "rules/existencias.h"
+#include "rules/maestros/codigos_barras.h"
+#include "rules/existencias/existencias.h"
 
 #include <sqlite3.h>
 

@@ -4,7 +4,7 @@
 // same file.
 
 #include "plano.h"
-#include "rules/existencias.h"
+#include "rules/existencias/existencias.h"
 
 #include <QSqlDatabase>
 #include <functional>

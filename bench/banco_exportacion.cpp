@@ -1,7 +1,7 @@
 #include "banco_exportacion.h"
 
 #include "data/consulta.h"
-#include "rules/asientos_contables.h"
+#include "rules/contabilidad/asientos_contables.h"
 
 #include <sqlite3.h>
 

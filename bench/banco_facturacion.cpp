@@ -3,10 +3,10 @@
 #include "base/variables.h"
 #include "data/consulta.h"
 #include "data/valores.h"
-#include "rules/condiciones_tercero.h"
-#include "rules/facturacion_albaranes.h"
-#include "rules/tipos_documento.h"
-#include "rules/totales.h"
+#include "rules/maestros/condiciones_tercero.h"
+#include "rules/operaciones/facturacion_albaranes.h"
+#include "rules/documentos/tipos_documento.h"
+#include "rules/documentos/totales.h"
 
 #include <sqlite3.h>
 

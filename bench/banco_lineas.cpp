@@ -7,7 +7,7 @@
 #include "documents/lineas_ticket.h"
 #include "documents/rejilla_lineas.h"
 #include "platform/dialogos.h"
-#include "rules/codigos_barras.h"
+#include "rules/maestros/codigos_barras.h"
 
 #include <sqlite3.h>
 

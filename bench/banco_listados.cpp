@@ -1,6 +1,6 @@
 #include "banco_listados.h"
 
-#include "rules/listados.h"
+#include "rules/informes/listados.h"
 
 #include <QFont>
 #include <QFontMetricsF>

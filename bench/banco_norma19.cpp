@@ -1,7 +1,7 @@
 #include "banco_norma19.h"
 
 #include "data/consulta.h"
-#include "rules/norma19.h"
+#include "rules/etiquetas_banco/norma19.h"
 
 #include <sqlite3.h>
 

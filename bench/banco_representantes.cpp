@@ -2,9 +2,9 @@
 
 #include "base/variables.h"
 #include "data/consulta.h"
-#include "rules/acumulados.h"
-#include "rules/estadisticas.h"
-#include "rules/redondeo.h"
+#include "rules/informes/acumulados.h"
+#include "rules/informes/estadisticas.h"
+#include "rules/numeros/redondeo.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
 #include "banco_resumenes.h"
 
 #include "base/variables.h"
-#include "rules/resumenes_cierre.h"
+#include "rules/caja/resumenes_cierre.h"
 
 #include <sqlite3.h>
 

@@ -2,7 +2,7 @@
 
 #include "base/variables.h"
 #include "data/consulta.h"
-#include "rules/saldo_tercero.h"
+#include "rules/tesoreria/saldo_tercero.h"
 
 #include <sqlite3.h>
 

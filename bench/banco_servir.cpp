@@ -1,8 +1,8 @@
 #include "banco_servir.h"
 
 #include "data/consulta.h"
-#include "rules/servir_pedido.h"
-#include "rules/tipos_documento.h"
+#include "rules/operaciones/servir_pedido.h"
+#include "rules/documentos/tipos_documento.h"
 
 #include <sqlite3.h>
 

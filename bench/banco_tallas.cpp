@@ -1,6 +1,6 @@
 #include "banco_tallas.h"
 
-#include "rules/lineas_tallas.h"
+#include "rules/informes/lineas_tallas.h"
 
 #include <sqlite3.h>
 

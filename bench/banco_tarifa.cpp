@@ -1,7 +1,7 @@
 #include "banco_tarifa.h"
 
 #include "data/consulta.h"
-#include "rules/tarifa_documento.h"
+#include "rules/operaciones/tarifa_documento.h"
 
 #include <sqlite3.h>
 

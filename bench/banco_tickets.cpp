@@ -1,7 +1,7 @@
 #include "banco_tickets.h"
 
 #include "data/consulta.h"
-#include "rules/tickets.h"
+#include "rules/operaciones/tickets.h"
 
 #include <sqlite3.h>
 

@@ -2,9 +2,9 @@
 
 #include "base/variables.h"
 #include "data/consulta.h"
-#include "rules/campos_calculados.h"
-#include "rules/tipos_documento.h"
-#include "rules/totales.h"
+#include "rules/maestros/campos_calculados.h"
+#include "rules/documentos/tipos_documento.h"
+#include "rules/documentos/totales.h"
 #include "shell/buscar_consulta.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "banco_ventas_compras.h"
 
 #include "base/variables.h"
-#include "rules/ventas_compras.h"
+#include "rules/informes/ventas_compras.h"
 
 #include <sqlite3.h>
 

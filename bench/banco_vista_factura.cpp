@@ -1,8 +1,8 @@
 #include "banco_vista_factura.h"
 
 #include "data/consulta.h"
-#include "rules/tipos_documento.h"
-#include "rules/vista_factura.h"
+#include "rules/documentos/tipos_documento.h"
+#include "rules/operaciones/vista_factura.h"
 
 #include <QDate>
 #include <sqlite3.h>

@@ -4,8 +4,8 @@
 #include "data/comodines.h"
 #include "data/consulta.h"
 #include "data/intercalacion.h"
-#include "rules/redondeo.h"
-#include "rules/tipos_documento.h"
+#include "rules/numeros/redondeo.h"
+#include "rules/documentos/tipos_documento.h"
 
 #include <sqlite3.h>
 #include <stdexcept>

@@ -52,10 +52,10 @@
 #include "masters/relacionados.h"
 #include "base/ajustes.h"
 #include "base/variables.h"
-#include "rules/redondeo.h"
+#include "rules/numeros/redondeo.h"
 #include "shell/buscar_consulta.h"
 #include "shell/codigos.h"
-#include "rules/totales_busqueda.h"
+#include "rules/busqueda/totales_busqueda.h"
 
 #include <QApplication>
 #include <QDate>

@@ -7,7 +7,7 @@
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/ventana_raiz.h"
-#include "rules/verificador.h"
+#include "rules/maestros/verificador.h"
 #include "shell/contrasenas.h"
 
 namespace tpv {

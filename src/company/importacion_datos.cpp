@@ -6,7 +6,7 @@
 #include "data/conexion.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 #include "shell/contrasenas.h"
 #include "shell/formularios.h"
 #include "shell/registro_ventanas.h"

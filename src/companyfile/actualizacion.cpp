@@ -40,7 +40,7 @@
 #include "platform/impresoras.h"
 #include "platform/panel_mensaje.h"
 #include "platform/sistema.h"
-#include "rules/totales.h"
+#include "rules/documentos/totales.h"
 #include "base/variables.h"
 
 #include <QCoreApplication>

@@ -12,8 +12,8 @@
 #include "platform/errores.h"
 #include "data/columnas.h"
 #include "base/variables.h"
-#include "rules/verificador.h"
-#include "rules/conversiones.h"
+#include "rules/maestros/verificador.h"
+#include "rules/numeros/conversiones.h"
 
 #include <QFileInfo>
 #include <QtDebug>

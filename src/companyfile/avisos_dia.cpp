@@ -7,8 +7,8 @@
 #include "data/valores.h"
 #include "platform/dialogos.h"
 #include "base/variables.h"
-#include "rules/conversiones.h"
-#include "rules/tesoreria.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/tesoreria/tesoreria.h"
 
 #include <QFileInfo>
 

@@ -4,7 +4,7 @@
 #include "data/consulta.h"
 #include "data/ddl.h"
 #include "data/valores.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 
 #include <QSqlQuery>
 #include <QStringList>

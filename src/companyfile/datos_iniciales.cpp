@@ -5,8 +5,8 @@
 #include "data/escritor.h"
 #include "data/valores.h"
 #include "platform/errores.h"
-#include "rules/formatos_impresion.h"
-#include "rules/tipos_documento.h"
+#include "rules/impresos/formatos_impresion.h"
+#include "rules/documentos/tipos_documento.h"
 
 #include <QHash>
 #include <QStringList>

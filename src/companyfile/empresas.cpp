@@ -3,7 +3,7 @@
 #include "data/conexion.h"
 #include "data/cursor.h"
 #include "base/variables.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -16,8 +16,8 @@
 #include "platform/errores.h"
 #include "platform/panel_mensaje.h"
 #include "platform/reloj_arena.h"
-#include "rules/conversiones.h"
-#include "rules/verificador.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/maestros/verificador.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "data/conexion.h"
 #include "data/cursor.h"
 #include "base/ajustes.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 
 #include <cmath>
 #include <limits>

@@ -7,9 +7,9 @@
 #include "data/escritor.h"
 #include "base/ajustes.h"
 #include "platform/errores.h"
-#include "rules/verificador.h"
-#include "rules/conversiones.h"
-#include "rules/totales.h"
+#include "rules/maestros/verificador.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/documentos/totales.h"
 #include "base/variables.h"
 
 namespace tpv {

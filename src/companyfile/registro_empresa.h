@@ -62,7 +62,7 @@ std::optional<DatosEmpresa> lee_datos_empresa(const QString& ruta);
 // in `campos`, but "Codigo", as the company number never changes after creation; "Contraseña" by
 // `contrasena_a_guardar` over the stored value; fields not given keep their values. Then writes
 // the setting from `totales` (`escribe_decimales_total`). When the decimals of pesetas, euros,
-// quantities or discounts change, every kept document total ("Total Documento", rules/totales.h)
+// quantities or discounts change, every kept document total ("Total Documento", rules/documentos/totales.h)
 // is computed again with the new ones in the same transaction. Throws ErrorTPV 3021 when the
 // table has no row; on any failure the row and the kept totals are as they were and the setting
 // unchanged.

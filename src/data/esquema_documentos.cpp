@@ -80,7 +80,7 @@ void indice_total(DeclaraTabla& t, const QString& sigla)
 
 // The delivery notes not yet marked invoiced, by party and number: what the invoicing runs list
 // for one party and how they find the next party with such notes, without reading the notes that
-// were invoiced long ago. The condition is the one their queries state (rules/facturacion_albaranes.cpp).
+// were invoiced long ago. The condition is the one their queries state (rules/operaciones/facturacion_albaranes.cpp).
 // Declared last.
 void indice_pendientes(DeclaraTabla& t, const QString& sigla, const QString& tercero)
 {

@@ -51,7 +51,7 @@ QVariant a_valor_sql(const QVariant& valor);
 
 // Stored value -> program value: int (qlonglong beyond 32 bits) for whole numbers, double for
 // Simple, Doble and Moneda (the decimal stored: 1,03 comes back as 1,03, 300000,01 with its
-// cents; the 7 digits of a single are a matter of display, rules/conversiones.h), bool for
+// cents; the 7 digits of a single are a matter of display, rules/numeros/conversiones.h), bool for
 // Booleano, QDate (or QDateTime when a time is stored) for Fecha, QString for texts; NULL -> a
 // null QVariant.
 QVariant de_valor_sql(const QVariant& valor, TipoCampo tipo);

@@ -7,8 +7,8 @@
 #include "output/claves_dispositivos.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
-#include "rules/conversiones.h"
-#include "rules/moneda.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/numeros/moneda.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
 

@@ -2,7 +2,7 @@
 // The article-line loader on a document window's line grid: what happens in the cells when an
 // article code is confirmed in the code column, when a quantity is typed, and when a line is
 // deleted. The rules (code resolution, prices, offers, discounts, tax, stock warning) are in
-// rules/linea_articulo.h; this class writes their answers into the grid, in the window's own
+// rules/maestros/linea_articulo.h; this class writes their answers into the grid, in the window's own
 // columns, and asks the operator through the dialog service.
 //
 //  - `carga_articulo`: a code that is a scale label, an article code, an extra barcode or (in
@@ -22,7 +22,7 @@
 //    article has them; an article without sizes goes on as if sizes were not asked, so that a
 //    code scanned next is never taken for its size;
 //  - `comprueba_talla_color`: a size or colour typed that the line's article lacks is refused
-//    with a message (rules/linea_articulo.h);
+//    with a message (rules/maestros/linea_articulo.h);
 //  - `busca_stock`: a quantity typed is raised to the minimum sale quantity, the line is priced
 //    again for it (the offer rule), and the stock warning is given; in purchases it is raised,
 //    silently, to the minimum purchase quantity, and nothing else happens.
@@ -32,7 +32,7 @@
 // recomputes its totals on `totales_pedidos`.
 
 #include "documents/lineas_ticket.h"
-#include "rules/linea_articulo.h"
+#include "rules/maestros/linea_articulo.h"
 
 #include <QDate>
 #include <QObject>

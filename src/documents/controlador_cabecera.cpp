@@ -6,9 +6,9 @@
 #include "documents/ventana_documento.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
-#include "rules/conversiones.h"
-#include "rules/identificadores.h"
-#include "rules/saldo_tercero.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/maestros/identificadores.h"
+#include "rules/tesoreria/saldo_tercero.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
 

@@ -8,7 +8,7 @@
 // Leaving the party box with a code that really changed looks the party up (offering its quick
 // creation when it does not exist), shows its notice ("AVISO: ..."), warns when its balance is
 // above its risk limit (the company option `AvisarRiesgo`, for a window that warns), copies its
-// header data (rules/condiciones_tercero.h) into the boxes and lists that show those fields, and
+// header data (rules/maestros/condiciones_tercero.h) into the boxes and lists that show those fields, and
 // asks the window to recompute its totals. A party that does not exist empties that data. The
 // code the controller last settled is the shown document's, or none for a new one: tabbing through
 // the party box of a stored document changes nothing and shows nothing. After a quick creation the
@@ -20,7 +20,7 @@
 // `documento_mostrado` from the hook that runs after a stored document was shown, and
 // `nuevo_empezado` from the one after a new document was started.
 
-#include "rules/condiciones_tercero.h"
+#include "rules/maestros/condiciones_tercero.h"
 
 #include <QString>
 

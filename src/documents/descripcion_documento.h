@@ -1,6 +1,6 @@
 #pragma once
 // What one document window is made of, as data: its registry name and caption, its document
-// type (rules/tipos_documento.h), the boxes of its header and of its totals panel with their
+// type (rules/documentos/tipos_documento.h), the boxes of its header and of its totals panel with their
 // labels, places and look-ups, the line columns, the toolbar and key commands, the buttons that
 // stay enabled with no document, the key hints, the access level that guards changing or
 // deleting a stored document and the noun its messages name it by. The document window base
@@ -78,7 +78,7 @@ struct CasillaDocumento {
     std::optional<FiltroTeclas> teclas = FiltroTeclas::DecimalConSigno;
     bool derecha = false;  // right-aligned text (amounts)
     int pista = 0;         // the key hint shown while it has the focus (`PistaDocumento`); 0 none
-    // A number shown as `formatea` shows that kind (rules/conversiones.h); none: a code when
+    // A number shown as `formatea` shows that kind (rules/numeros/conversiones.h); none: a code when
     // the box takes digits only (0 shows empty), else the text as it stands.
     std::optional<int> formato;
     // A date, shown "dd-mm-yyyy" (the empty date empty) and stored as a date.
@@ -234,7 +234,7 @@ void pon_comandos_navegacion(DescripcionDocumento& d);
 struct DescripcionDocumento {
     QString ventana;   // "frmTicketVentas": the registry's name, and the window's object name
     QString titulo;    // the type's name: its caption and `NombreDocumento`
-    QString tipo;      // the document type's name (rules/tipos_documento.h)
+    QString tipo;      // the document type's name (rules/documentos/tipos_documento.h)
     QString singular;  // "Ticket de Venta": the document in the window's messages
     TextosDocumento textos;  // the words before it
     // The store of the type, with the type's own save rules; empty: the type's plain store.

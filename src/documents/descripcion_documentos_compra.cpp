@@ -4,7 +4,7 @@
 
 #include "documents/descripcion_compra.h"
 #include "documents/documentos_compra.h"
-#include "rules/tipos_documento.h"
+#include "rules/documentos/tipos_documento.h"
 
 #include <map>
 

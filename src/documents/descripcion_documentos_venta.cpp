@@ -4,7 +4,7 @@
 
 #include "documents/descripcion_venta.h"
 #include "documents/documentos_venta.h"
-#include "rules/tipos_documento.h"
+#include "rules/documentos/tipos_documento.h"
 #include "shell/formularios.h"
 
 #include <map>

@@ -5,7 +5,7 @@
 #include "documents/descripcion_venta.h"
 #include "documents/factura_venta.h"
 #include "documents/pestana_recibos.h"
-#include "rules/tipos_documento.h"
+#include "rules/documentos/tipos_documento.h"
 
 namespace tpv {
 

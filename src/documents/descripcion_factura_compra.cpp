@@ -6,7 +6,7 @@
 #include "documents/descripcion_compra.h"
 #include "documents/factura_compra.h"
 #include "documents/pestana_recibos.h"
-#include "rules/tipos_documento.h"
+#include "rules/documentos/tipos_documento.h"
 
 namespace tpv {
 

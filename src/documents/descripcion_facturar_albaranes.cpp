@@ -8,7 +8,7 @@
 #include "documents/factura_compra.h"
 #include "documents/factura_venta.h"
 #include "documents/facturar_albaranes.h"
-#include "rules/tipos_documento.h"
+#include "rules/documentos/tipos_documento.h"
 
 #include <algorithm>
 

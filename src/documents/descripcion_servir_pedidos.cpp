@@ -8,7 +8,7 @@
 #include "documents/descripcion_venta.h"
 #include "documents/lineas_compra.h"
 #include "documents/servir_pedidos.h"
-#include "rules/tipos_documento.h"
+#include "rules/documentos/tipos_documento.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "documents/lineas_factura.h"
 #include "documents/ventana_tercero.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

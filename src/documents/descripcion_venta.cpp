@@ -1,7 +1,7 @@
 #include "documents/descripcion_venta.h"
 
 #include "documents/lineas_factura.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 
 namespace tpv {
 

@@ -9,7 +9,7 @@
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/impresoras.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
 #include "shell/mandos_listado.h"

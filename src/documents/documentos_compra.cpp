@@ -2,8 +2,8 @@
 
 #include "base/error.h"
 #include "documents/marco_convertir.h"
-#include "rules/conversion.h"
-#include "rules/tipos_documento.h"
+#include "rules/operaciones/conversion.h"
+#include "rules/documentos/tipos_documento.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"
 

@@ -1,7 +1,7 @@
 #include "documents/factura_compra.h"
 
 #include "documents/descripcion_compra.h"
-#include "rules/tipos_documento.h"
+#include "rules/documentos/tipos_documento.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"
 

@@ -1,7 +1,7 @@
 #include "documents/factura_venta.h"
 
 #include "base/variables.h"
-#include "rules/tipos_documento.h"
+#include "rules/documentos/tipos_documento.h"
 #include "shell/codigos.h"
 #include "shell/medidas.h"
 #include "shell/registro_ventanas.h"

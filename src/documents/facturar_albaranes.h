@@ -15,7 +15,7 @@
 //    refuses it too;
 //  - the party box, left with another party, looks it up as every party window does (notice,
 //    risk warning, its data into the header) and reads its delivery notes still pending
-//    (rules/facturacion_albaranes.h, with their figures). Left with the same party it keeps
+//    (rules/operaciones/facturacion_albaranes.h, with their figures). Left with the same party it keeps
 //    what was chosen;
 //  - in place of the line grid, the notes available ("Albaranes Disponibles" with their sum) and
 //    the notes chosen ("Albaranes Seleccionados"), moved by "Agregar  >", "Agregar todos  >>",
@@ -37,7 +37,7 @@
 #include "documents/ventana_compra.h"
 #include "documents/ventana_factura.h"
 #include "documents/ventana_venta.h"
-#include "rules/facturacion_albaranes.h"
+#include "rules/operaciones/facturacion_albaranes.h"
 
 #include <QSet>
 

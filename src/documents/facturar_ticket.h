@@ -1,6 +1,6 @@
 #pragma once
 // frmFacturarTicket, "Facturar un Ticket": the child window in which a ticket already sold is
-// invoiced to a customer (rules/facturacion_ticket.h does the writing, in one transaction).
+// invoiced to a customer (rules/operaciones/facturacion_ticket.h does the writing, in one transaction).
 //
 // The operator types the ticket's number (its summary shows on leaving the box: date and time,
 // till, shop assistant and amount, or " ¡¡ NO EXISTE !! ") and the customer's code (its name, or

@@ -5,8 +5,8 @@
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/impresoras.h"
-#include "rules/formatos_impresion.h"
-#include "rules/conversiones.h"
+#include "rules/impresos/formatos_impresion.h"
+#include "rules/numeros/conversiones.h"
 
 #include <QComboBox>
 

@@ -2,7 +2,7 @@
 // The purchase documents' configuration of the line grid (supplier orders, purchase delivery
 // notes, purchase invoices and notes): the invoice's eleven columns at the same places, with the
 // purchase side's keys, and its line entry over the article loader with the purchase policy
-// (rules/linea_articulo.h `politica_articulo_compra`).
+// (rules/maestros/linea_articulo.h `politica_articulo_compra`).
 //
 // Columns: 0 "Artículo", 1 "Descripción", 2 the hidden cost, 3 "Talla", 4 "Color", 5
 // "Cantidad", 6 "Precio", 7 "Dto.", 8 "Importe" (computed), 9 and 10 the two taxes' names. As

@@ -32,8 +32,8 @@
 #include "documents/cargador_lineas.h"
 #include "documents/modelo_lineas.h"
 #include "documents/reglas_lineas.h"
-#include "rules/documento.h"
-#include "rules/totales_factura.h"
+#include "rules/documentos/documento.h"
+#include "rules/documentos/totales_factura.h"
 
 #include <QObject>
 #include <vector>

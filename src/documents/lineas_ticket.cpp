@@ -4,7 +4,7 @@
 
 #include "base/ajustes.h"
 #include "base/variables.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 
 namespace tpv {
 

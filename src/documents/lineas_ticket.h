@@ -3,8 +3,8 @@
 // and the bridge between the grid's texts and the ticket totals.
 
 #include "documents/modelo_lineas.h"
-#include "rules/tickets.h"
-#include "rules/totales_ticket.h"
+#include "rules/operaciones/tickets.h"
+#include "rules/documentos/totales_ticket.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // The frame "Convertir a:" of the document windows that convert the document shown into a later
 // type (the sales documents, the purchase orders and delivery notes): the targets list
 // `comConvertir` and the button `btnConvertir` beside it, with the help labels `etiAyudaN` above
-// them when the window has any. The window fills the targets (rules/conversion.h
+// them when the window has any. The window fills the targets (rules/operaciones/conversion.h
 // `destinos_conversion`) and runs the base's `convierte_registro` from the button.
 
 #include <QStringList>

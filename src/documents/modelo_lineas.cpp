@@ -1,6 +1,6 @@
 #include "documents/modelo_lineas.h"
 
-#include "rules/totales_ticket.h"
+#include "rules/documentos/totales_ticket.h"
 
 #include <QFont>
 #include <algorithm>

@@ -14,7 +14,7 @@
 // read in the column's form. `texto` is always what the cell shows.
 
 #include "documents/columnas_lineas.h"
-#include "rules/documento.h"
+#include "rules/documentos/documento.h"
 
 #include <QAbstractTableModel>
 #include <vector>

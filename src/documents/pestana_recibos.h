@@ -17,8 +17,8 @@
 // taken into another ("NO FACTURADO" or its "Documento").
 
 #include "documents/descripcion_documento.h"
-#include "rules/documento.h"
-#include "rules/vista_factura.h"
+#include "rules/documentos/documento.h"
+#include "rules/operaciones/vista_factura.h"
 
 #include <QObject>
 #include <QString>
@@ -48,7 +48,7 @@ struct PalabrasRecibos {
 PalabrasRecibos palabras_recibos(const TipoDocumento& tipo);
 
 // "Suma:" and the pending amount of the rows listed against the document's total, in the
-// document's currency: `suma_recibos` (rules/vista_factura.h) or a rule of the same form.
+// document's currency: `suma_recibos` (rules/operaciones/vista_factura.h) or a rule of the same form.
 using SumaDeRecibos = std::function<SumaRecibos(const std::vector<FilaReciboFactura>& filas, double total, int moneda)>;
 
 // The receipts list of index `lista` and the totals 9 and 10 of type `tipo`, added to `d` on

@@ -3,8 +3,8 @@
 // the recargo rate and amount. Tickets fill the first three columns only. With no base to show
 // it keeps one empty row.
 
-#include "rules/totales_factura.h"
-#include "rules/totales_ticket.h"
+#include "rules/documentos/totales_factura.h"
+#include "rules/documentos/totales_ticket.h"
 
 #include <QStringList>
 #include <QTableView>

@@ -1,7 +1,7 @@
 #include "documents/rejilla_lineas.h"
 
 #include "platform/dialogos.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 #include "shell/formularios.h"
 #include "shell/medidas.h"
 #include "shell/textos_enteros.h"

@@ -15,7 +15,7 @@
 //    discount, expenses and carriage under the lines are typed;
 //  - "Servir en:" / "Recibir en:" (`comServir`): the type the order goes into;
 //  - `gridPedido`: each order line with what was ordered, served and is pending, read-only; the
-//    line grid proposes the pending quantities (rules/servir_pedido.h), and takes new lines with
+//    line grid proposes the pending quantities (rules/operaciones/servir_pedido.h), and takes new lines with
 //    the order's party's tariff, discount group and tax regime as the side's windows do;
 //  - serving: the proposal's lines, with the prompt-payment discount, expenses and carriage of
 //    the boxes under them, into a new document in one transaction (`sirve_pedido`); only once it
@@ -28,7 +28,7 @@
 
 #include "documents/ventana_compra.h"
 #include "documents/ventana_venta.h"
-#include "rules/servir_pedido.h"
+#include "rules/operaciones/servir_pedido.h"
 
 #include <optional>
 

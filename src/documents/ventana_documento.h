@@ -1,6 +1,6 @@
 #pragma once
 // The document window base: one window of a document type built from its description
-// (descripcion_documento.h) over the one store (rules/almacen_documentos.h) and the record state
+// (descripcion_documento.h) over the one store (rules/operaciones/almacen_documentos.h) and the record state
 // (shell/estado_registro.h). It builds the toolbar and keys from the command table, the header
 // boxes and the totals panel from theirs, the line grid, the message panel and its key hints,
 // and runs the whole record flow: the first activation (`CodigoBusqueda`, `PrimeraVez`,
@@ -21,8 +21,8 @@
 // description of the type written by then, and calls `construida()` after.
 
 #include "documents/descripcion_documento.h"
-#include "rules/almacen_documentos.h"
-#include "rules/documento.h"
+#include "rules/operaciones/almacen_documentos.h"
+#include "rules/documentos/documento.h"
 #include "shell/estado_registro.h"
 #include "shell/ventana_ficha.h"
 
@@ -112,11 +112,11 @@ public:
     // chosen, nullopt when none. `actualiza`: the list is filled as it shows.
     std::optional<QString> elige_documento(bool actualiza);
     // Copies the stored document shown under a number the operator gives, into a document of
-    // its own type (rules/conversion.h), and offers to open the copy. What is typed and not
+    // its own type (rules/operaciones/conversion.h), and offers to open the copy. What is typed and not
     // saved is not part of it.
     void duplica_registro();
     // Converts the stored document shown into a new document of type `tipo_destino`
-    // (rules/conversion.h, one transaction), then says where it is and offers to open it when its
+    // (rules/operaciones/conversion.h, one transaction), then says where it is and offers to open it when its
     // window exists; the document shown is shown again with the marks the conversion wrote on
     // it (with changes pending, only its marks are taken up, on screen and in the copy as read,
     // so that a later save neither writes the old marks back nor is taken for another till's
@@ -343,7 +343,7 @@ protected:
     bool rechaza_sin_guardar();
     // What the print's refusal says; by default in the type's words.
     virtual QString texto_sin_documento() const;
-    // What a conversion's refusal (rules/conversion.h `es_rechazo_conversion`) says; by default
+    // What a conversion's refusal (rules/operaciones/conversion.h `es_rechazo_conversion`) says; by default
     // the conversion's own words.
     virtual QString texto_rechazo_conversion(const ErrorTPV& e) const;
     // Why the stored document shown may not be saved as it is on screen (the store's guard,

@@ -5,7 +5,7 @@
 #include "documents/ventana_compra.h"
 #include "documents/ventana_venta.h"
 #include "platform/errores.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 #include "shell/medidas.h"
 
 #include <QGridLayout>

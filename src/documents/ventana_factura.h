@@ -1,7 +1,7 @@
 #pragma once
 // The invoice's policy both invoice windows share, on their side's layer (`Lado`: the sales
 // layer of frmFacVentas, the purchase layer of frmFacCompras): a stored invoice or note shown
-// through rules/vista_factura.h (the delivery notes it takes in opened out among its lines and
+// through rules/operaciones/vista_factura.h (the delivery notes it takes in opened out among its lines and
 // added to its totals), the label of a document taken into another ("NO FACTURADO" or its
 // "Documento"), and its receipts tab (pestana_recibos.h): the stored receipts listed, a new
 // document's schedule shown from what its save will write (`RecibosGuardado::Plazos`: an edited
@@ -15,8 +15,8 @@
 // Defined in ventana_factura.cpp for the two sides' layers.
 
 #include "documents/pestana_recibos.h"
-#include "rules/almacen_documentos.h"
-#include "rules/vista_factura.h"
+#include "rules/operaciones/almacen_documentos.h"
+#include "rules/operaciones/vista_factura.h"
 
 #include <memory>
 

@@ -9,8 +9,8 @@
 #include "documents/selector_rejilla.h"
 #include "masters/moneda_secundaria.h"
 #include "platform/dialogos.h"
-#include "rules/conversiones.h"
-#include "rules/vista_factura.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/operaciones/vista_factura.h"
 #include "shell/codigos.h"
 #include "shell/medidas.h"
 

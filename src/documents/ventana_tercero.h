@@ -28,8 +28,8 @@
 
 #include "documents/controlador_cabecera.h"
 #include "documents/ventana_documento.h"
-#include "rules/linea_articulo.h"
-#include "rules/totales_factura.h"
+#include "rules/maestros/linea_articulo.h"
+#include "rules/documentos/totales_factura.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "documents/ventana_venta.h"
 
 #include "documents/cargador_lineas.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -10,7 +10,7 @@
 //    group and tax regime;
 //  - the invoice's line entry (`EntradaFactura`, lineas_factura.h): prices without tax, offers
 //    on the document's date;
-//  - the screen totals (rules/totales_factura.h) with the commission and its amount in the other
+//  - the screen totals (rules/documentos/totales_factura.h) with the commission and its amount in the other
 //    currency, the commission box's leaving rule;
 //  - the layout of the commercial and shipping tabs.
 

@@ -2,13 +2,13 @@
 // The article labels window (frmEtiquetasArticulos): sheets of article labels, either from a list
 // the operator fills from ranges of codes (and of sizes and colours) and moves rows out of into
 // the list to print, or from the lines of one purchase document. The rows it reads come from
-// rules/seleccion_etiquetas.h; the sheet and its run from the label sheet, each label from the
+// rules/etiquetas_banco/seleccion_etiquetas.h; the sheet and its run from the label sheet, each label from the
 // article label.
 //
 // Opened by the menu with `tabla` "Articulos", and by the purchase windows with
 // `NombreDocumento` (their type) and `NumeroDocumento` too, which fixes the document mode at load.
 
-#include "rules/seleccion_etiquetas.h"
+#include "rules/etiquetas_banco/seleccion_etiquetas.h"
 
 #include <QString>
 #include <QWidget>

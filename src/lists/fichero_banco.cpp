@@ -5,7 +5,7 @@
 #include "platform/dialogos.h"
 #include "platform/reloj_arena.h"
 #include "output/fichero_norma19.h"
-#include "rules/norma19.h"
+#include "rules/etiquetas_banco/norma19.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The bank-file run of the labels window in its receipts mode: asks the company's own account,
 // writes the direct-debit file of a range of customer receipts into the chosen folder and tells
-// the operator how it ended. The file itself is the rules' (rules/norma19.h); this is the part
+// the operator how it ended. The file itself is the rules' (rules/etiquetas_banco/norma19.h); this is the part
 // that talks to the operator.
 
 #include <QString>

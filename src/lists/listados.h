@@ -1,13 +1,13 @@
 #pragma once
 // frmListados, "Listados de Registros": any table of the company, or the headers of one document
 // type, listed with the fields, ranges, order and options the operator chooses; and the report
-// models of the "Informes" menu, which are the same window with presets (rules/modelos_listado.h).
+// models of the "Informes" menu, which are the same window with presets (rules/informes/modelos_listado.h).
 // Every "Listados" entry and every report model of the main menu opens a new one, writing its
 // members `tabla`, `tabla2` (the document type of a header table) and `modelo` first.
 //
 // The set-up (when the window is first shown) offers the table's stored fields and then its
 // calculated names and the totals of the document type, as the listing engine gives them
-// (rules/listados.h); four selection rows (three over stored fields, one over a calculated name)
+// (rules/informes/listados.h); four selection rows (three over stored fields, one over a calculated name)
 // whose boxes take the keys and the length of the field's kind and check a number or a date on
 // leaving; the order; the copies; the printers (choosing one makes it current for the whole
 // program); the options. A report model's presets are applied last; a preset naming something
@@ -22,7 +22,7 @@
 // window for it. Ctrl+S or "salir" closes the window; Enter and Esc move the focus.
 
 #include "lists/ventana_listado.h"
-#include "rules/listados.h"
+#include "rules/informes/listados.h"
 
 #include <QString>
 #include <QWidget>

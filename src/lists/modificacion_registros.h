@@ -1,7 +1,7 @@
 #pragma once
 // frmModificar, "Modificación de Registros": one numeric field changed in many records of a
 // master table at once, or the sale prices of articles computed again by a price model
-// (rules/modificacion_registros.h). The "Modificaciones" entries of the main menu open a new one
+// (rules/informes/modificacion_registros.h). The "Modificaciones" entries of the main menu open a new one
 // for each use, after the level-2 access check, writing its members `tabla` and `modelo` first.
 //
 // The set-up (when the window is first shown) offers the table's numeric fields to modify and

@@ -6,7 +6,7 @@
 #include "output/lista_impresa.h"
 #include "platform/errores.h"
 #include "platform/reloj_arena.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
 #include "shell/registro_ventanas.h"

@@ -3,13 +3,13 @@
 // documents by size and colour, for the kinds ticked, narrowed by customer or supplier, article
 // or family, date, size and colour, optionally only a subtotal row per article; shown in the one
 // list view, printed in copies, the selection printed, written to a text file. The listing
-// itself is the rules' (rules/lineas_tallas.h).
+// itself is the rules' (rules/informes/lineas_tallas.h).
 //
 // Opened from four entries of "&Informes", which set `tipo` ("Ventas" or "Compras") and, for the
 // family entries, `modelo` ("Familia") before the window shows.
 
 #include "lists/ventana_listado.h"
-#include "rules/lineas_tallas.h"
+#include "rules/informes/lineas_tallas.h"
 
 #include <QString>
 #include <QWidget>

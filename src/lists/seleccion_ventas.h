@@ -2,7 +2,7 @@
 // frmSeleccionVentas: the sales and purchases report window ("Selección de Ventas" /
 // "Selección de Compras"). The menu entry sets `tipo` ("Ventas" or "Compras") and, for the
 // family variant, `modelo` ("Familia") before the window shows; the set-up reads them once.
-// F5 runs the report (rules/ventas_compras.h) over the three ranges (party, article or family,
+// F5 runs the report (rules/informes/ventas_compras.h) over the three ranges (party, article or family,
 // dates); the list holds a row per document line and a subtotal per article, and four labels the
 // sums. F8 prints every row with the party range as heading and the sums as footers, F9 the
 // selected rows (the subtotals right after a run), "archivo" writes the list to a text file;

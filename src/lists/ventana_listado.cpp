@@ -4,7 +4,7 @@
 #include "base/variables.h"
 #include "platform/dialogos.h"
 #include "platform/impresoras.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 #include "shell/formularios.h"
 #include "shell/mandos_listado.h"
 #include "shell/ventana_principal.h"

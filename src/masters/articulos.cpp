@@ -4,7 +4,7 @@
 #include "output/codigo_barras.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 #include "shell/codigos.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"

@@ -8,8 +8,8 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "data/lecturas.h"
-#include "rules/conversiones.h"
-#include "rules/tipos_documento.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/documentos/tipos_documento.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
 

@@ -6,8 +6,8 @@
 #include "masters/referencias_ficha.h"
 
 #include "base/variables.h"
-#include "rules/conversiones.h"
-#include "rules/tipos_documento.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/documentos/tipos_documento.h"
 
 namespace tpv {
 

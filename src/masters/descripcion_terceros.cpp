@@ -3,7 +3,7 @@
 #include "masters/controles_ficha.h"
 #include "masters/referencias_ficha.h"
 
-#include "rules/tipos_documento.h"
+#include "rules/documentos/tipos_documento.h"
 
 namespace tpv {
 

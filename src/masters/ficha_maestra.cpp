@@ -18,8 +18,8 @@
 #include "shell/buscar.h"
 #include "shell/codigos.h"
 #include "shell/contrasenas.h"
-#include "rules/conversiones.h"
-#include "rules/moneda.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/numeros/moneda.h"
 #include "shell/formularios.h"
 #include "shell/identificadores.h"
 

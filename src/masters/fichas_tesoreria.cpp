@@ -7,9 +7,9 @@
 #include "data/catalogo.h"
 #include "data/conexion.h"
 #include "platform/dialogos.h"
-#include "rules/conversiones.h"
-#include "rules/formatos_impresion.h"
-#include "rules/tesoreria.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/impresos/formatos_impresion.h"
+#include "rules/tesoreria/tesoreria.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"
 

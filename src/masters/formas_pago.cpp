@@ -4,8 +4,8 @@
 #include "masters/referencias_ficha.h"
 #include "masters/relacionados.h"
 
-#include "rules/conversiones.h"
-#include "rules/plazos.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/tesoreria/plazos.h"
 
 #include <QLabel>
 

@@ -4,8 +4,8 @@
 
 #include "base/variables.h"
 #include "data/consulta.h"
-#include "rules/conversiones.h"
-#include "rules/tipos_documento.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/documentos/tipos_documento.h"
 #include "shell/formularios.h"
 #include "shell/medidas.h"
 #include "shell/textos_enteros.h"

@@ -10,7 +10,7 @@
 // writes only into the cell it was opened on, however it is left.
 
 #include "masters/ficha_maestra.h"
-#include "rules/formatos_impresion.h"
+#include "rules/impresos/formatos_impresion.h"
 #include "shell/editor_celda.h"
 
 #include <QTableWidget>

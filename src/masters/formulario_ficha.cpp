@@ -6,7 +6,7 @@
 #include "data/conexion.h"
 #include "data/cursor.h"
 #include "base/variables.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 #include "shell/caja_texto.h"
 #include "shell/codigos.h"
 

@@ -9,7 +9,7 @@
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/panel_mensaje.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 #include "shell/ayuda.h"
 #include "shell/codigos.h"
 #include "shell/editor_celda.h"

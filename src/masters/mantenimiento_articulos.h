@@ -10,7 +10,7 @@
 // meanwhile is reported and never created again; one changed by someone else meanwhile stops
 // the save with nothing written and the typed values kept on screen.
 
-#include "rules/mantenimiento_articulos.h"
+#include "rules/busqueda/mantenimiento_articulos.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>

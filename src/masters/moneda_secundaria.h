@@ -6,7 +6,7 @@
 // pesetas beside a euro company's), not a fixed first picture that would put "€" beside pesetas.
 
 #include "base/ajustes.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 
 #include <QString>
 

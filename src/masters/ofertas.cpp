@@ -4,7 +4,7 @@
 #include "masters/referencias_ficha.h"
 
 #include "base/variables.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 
 #include <QCheckBox>
 #include <QDate>

@@ -6,7 +6,7 @@
 // is shown again. The period, the weekday and the message are stored only while their box is
 // ticked (the empty date, 0, the empty text otherwise). No print or duplicate command, no
 // protected code, no access password. The articles name an offer by its code; the sale windows
-// price it through the offer rule (rules/ofertas.h).
+// price it through the offer rule (rules/maestros/ofertas.h).
 
 #include "masters/ficha_maestra.h"
 

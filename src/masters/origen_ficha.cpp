@@ -6,7 +6,7 @@
 #include "shell/codigos.h"
 #include "data/consulta.h"
 #include "data/valores.h"
-#include "rules/codigos_nuevos.h"
+#include "rules/maestros/codigos_nuevos.h"
 
 #include <cmath>
 

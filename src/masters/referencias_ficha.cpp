@@ -3,7 +3,7 @@
 #include "masters/ficha_maestra.h"
 
 #include "data/conexion.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 
 #include <QStringList>
 

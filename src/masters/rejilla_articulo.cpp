@@ -13,8 +13,8 @@
 #include "shell/editor_celda.h"
 #include "shell/formularios.h"
 #include "shell/textos_enteros.h"
-#include "rules/conversiones.h"
-#include "rules/totales_ticket.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/documentos/totales_ticket.h"
 
 #include <QAction>
 #include <QApplication>

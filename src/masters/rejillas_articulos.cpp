@@ -10,9 +10,9 @@
 #include "platform/errores.h"
 #include "platform/panel_mensaje.h"
 #include "shell/formularios.h"
-#include "rules/composicion.h"
-#include "rules/conversiones.h"
-#include "rules/moneda.h"
+#include "rules/maestros/composicion.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/numeros/moneda.h"
 #include "shell/buscar.h"
 
 #include <QApplication>

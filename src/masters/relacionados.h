@@ -18,7 +18,7 @@
 //                                                        QStringLiteral("Clientes de la Zona: ")));
 
 #include "masters/ficha_maestra.h"
-#include "rules/filas_relacionadas.h"
+#include "rules/maestros/filas_relacionadas.h"
 
 #include <QAbstractTableModel>
 #include <QList>

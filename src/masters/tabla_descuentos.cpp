@@ -3,7 +3,7 @@
 #include "data/conexion.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 #include "shell/formularios.h"
 #include "shell/medidas.h"
 

@@ -12,7 +12,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "rules/descuentos.h"
+#include "rules/maestros/descuentos.h"
 
 #include <array>
 #include <optional>

@@ -89,7 +89,7 @@ private:
     void carga_precios();
     void carga_descuentos();
     void carga_tallas();
-    // The IVA rate of the article's tax type for a party of regime `regimen` (rules/linea_articulo.h);
+    // The IVA rate of the article's tax type for a party of regime `regimen` (rules/maestros/linea_articulo.h);
     // throws with a clear message when that type does not exist.
     double tasa_articulo(const QString& regimen) const;
     // The rate the prices shown carry: the party's, with `PreciosTickets`; none without.

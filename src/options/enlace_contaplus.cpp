@@ -8,7 +8,7 @@
 #include "platform/errores.h"
 #include "platform/panel_mensaje.h"
 #include "platform/reloj_arena.h"
-#include "rules/asientos_contables.h"
+#include "rules/contabilidad/asientos_contables.h"
 #include "shell/buscar.h"
 #include "shell/carpetas.h"
 #include "shell/contrasenas.h"

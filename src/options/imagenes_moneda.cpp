@@ -1,7 +1,7 @@
 #include "options/imagenes_moneda.h"
 
 #include "base/ajustes.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 
 #include <QFont>
 #include <QHash>

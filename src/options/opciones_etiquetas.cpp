@@ -3,8 +3,8 @@
 #include "base/ajustes.h"
 #include "platform/dialogos.h"
 #include "platform/impresoras.h"
-#include "rules/conversiones.h"
-#include "rules/hoja_etiquetas.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/etiquetas_banco/hoja_etiquetas.h"
 #include "shell/formularios.h"
 
 #include <QCheckBox>

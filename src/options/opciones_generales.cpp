@@ -5,7 +5,7 @@
 #include "options/cabeceras.h"
 #include "options/imagenes_moneda.h"
 #include "options/opciones_tpv.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 #include "shell/auxiliares.h"
 #include "shell/caja_texto.h"
 #include "shell/formularios.h"

@@ -1,5 +1,5 @@
 #include "options/opciones_tpv.h"
-#include "rules/tipos_documento.h"
+#include "rules/documentos/tipos_documento.h"
 
 #include "base/variables.h"
 #include "data/conexion.h"
@@ -12,8 +12,8 @@
 #include "platform/host_dispositivos.h"
 #include "platform/impresoras.h"
 #include "platform/ventana_raiz.h"
-#include "rules/conversiones.h"
-#include "rules/formatos_impresion.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/impresos/formatos_impresion.h"
 #include "shell/formularios.h"
 
 #include <QApplication>

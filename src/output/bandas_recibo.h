@@ -12,9 +12,9 @@
 #include "output/items_formato.h"
 #include "platform/host_dispositivos.h"
 #include "platform/impresoras.h"
-#include "rules/conversiones.h"
-#include "rules/formatos_impresion.h"
-#include "rules/textos_salida.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/impresos/formatos_impresion.h"
+#include "rules/impresos/textos_salida.h"
 
 #include <QColor>
 #include <QFont>

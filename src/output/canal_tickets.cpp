@@ -2,7 +2,7 @@
 
 #include "output/claves_dispositivos.h"
 #include "platform/dialogos.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 
 #include "base/error.h"
 #include "platform/errores.h"

@@ -6,7 +6,7 @@
 #include "platform/errores.h"
 #include "platform/host_dispositivos.h"
 #include "platform/impresoras.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 
 #include <memory>
 

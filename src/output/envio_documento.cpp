@@ -5,7 +5,7 @@
 #include "output/impresion_seleccion.h"
 #include "platform/errores.h"
 #include "platform/escritorio.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "output/codigo_barras.h"
 #include "output/hoja_etiquetas.h"
 #include "platform/impresoras.h"
-#include "rules/columnas_listado.h"
+#include "rules/informes/columnas_listado.h"
 
 namespace tpv {
 

@@ -3,7 +3,7 @@
 // lines "Ref: " and the code, the description, "PVP: " and the price (models 2 and 3) and the
 // size line when asked, stepping down and cut to the label as every label's lines are.
 
-#include "rules/etiquetas_articulos.h"
+#include "rules/etiquetas_banco/etiquetas_articulos.h"
 
 #include <QFont>
 #include <QRectF>

@@ -2,7 +2,7 @@
 
 #include "output/hoja_etiquetas.h"
 #include "platform/impresoras.h"
-#include "rules/columnas_listado.h"
+#include "rules/informes/columnas_listado.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // step down and are cut at the label's edge as every label of the sheet does
 // (output/hoja_etiquetas.h); these labels carry no barcode, so their first line always prints.
 
-#include "rules/etiquetas_direcciones.h"
+#include "rules/etiquetas_banco/etiquetas_direcciones.h"
 
 #include <QFont>
 #include <QRectF>

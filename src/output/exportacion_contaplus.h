@@ -1,6 +1,6 @@
 #pragma once
 // The export to the accounting program: the entries of a range of one source
-// (rules/asientos_contables.h) written as its two dBASE tables, the journal "XDIARIO.DBF" and the
+// (rules/contabilidad/asientos_contables.h) written as its two dBASE tables, the journal "XDIARIO.DBF" and the
 // sub-accounts "XSUBCTA.DBF", and put in the link folder.
 //
 // All or nothing: the range is read and every entry made before anything is written; both
@@ -16,7 +16,7 @@
 // otherwise the layout below. With no link folder the tables are put in the data folder.
 
 #include "output/tabla_dbase.h"
-#include "rules/asientos_contables.h"
+#include "rules/contabilidad/asientos_contables.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -1,7 +1,7 @@
 #include "output/fichero_norma19.h"
 
 #include "platform/sistema.h"
-#include "rules/norma19.h"
+#include "rules/etiquetas_banco/norma19.h"
 
 #include <QDir>
 #include <QFileInfo>

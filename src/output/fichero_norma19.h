@@ -1,6 +1,6 @@
 #pragma once
 // The bank's direct-debit file put in its folder: the folder the operator gave checked before
-// anything is asked, then the bytes laid out by rules/norma19.h written whole under the file's
+// anything is asked, then the bytes laid out by rules/etiquetas_banco/norma19.h written whole under the file's
 // name, private to its owner (mode 0600), so a failed run leaves any earlier file as it was and
 // no half file behind.
 

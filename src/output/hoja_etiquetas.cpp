@@ -1,7 +1,7 @@
 #include "output/hoja_etiquetas.h"
 
 #include "base/error.h"
-#include "rules/columnas_listado.h"
+#include "rules/informes/columnas_listado.h"
 
 #include <QFontMetricsF>
 #include <QImage>

@@ -3,7 +3,7 @@
 // after cell (left to right, then top to bottom, a new page after the last cell).
 
 #include "platform/impresoras.h"
-#include "rules/hoja_etiquetas.h"
+#include "rules/etiquetas_banco/hoja_etiquetas.h"
 
 #include <QFont>
 #include <QRectF>

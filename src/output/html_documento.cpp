@@ -1,9 +1,9 @@
 #include "output/html_documento.h"
 
 #include "output/vista_documento.h"
-#include "rules/conversiones.h"
-#include "rules/formatos_impresion.h"
-#include "rules/textos_salida.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/impresos/formatos_impresion.h"
+#include "rules/impresos/textos_salida.h"
 
 #include <QDir>
 #include <QSqlQuery>

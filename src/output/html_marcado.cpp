@@ -2,8 +2,8 @@
 
 #include "base/ajustes.h"
 #include "output/items_formato.h"
-#include "rules/conversiones.h"
-#include "rules/textos_salida.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/impresos/textos_salida.h"
 
 #include <QFile>
 #include <QFileInfo>

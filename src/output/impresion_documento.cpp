@@ -14,10 +14,10 @@
 #include "platform/errores.h"
 #include "platform/host_dispositivos.h"
 #include "platform/impresoras.h"
-#include "rules/conversiones.h"
-#include "rules/formatos_impresion.h"
-#include "rules/textos_salida.h"
-#include "rules/totales.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/impresos/formatos_impresion.h"
+#include "rules/impresos/textos_salida.h"
+#include "rules/documentos/totales.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>

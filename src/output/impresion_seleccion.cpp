@@ -6,7 +6,7 @@
 #include "data/consulta.h"
 #include "data/intercalacion.h"
 #include "data/valores.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 
 #include <QSqlQuery>
 

@@ -11,9 +11,9 @@
 #include "platform/errores.h"
 #include "platform/host_dispositivos.h"
 #include "platform/impresoras.h"
-#include "rules/conversiones.h"
-#include "rules/formatos_impresion.h"
-#include "rules/tipos_documento.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/impresos/formatos_impresion.h"
+#include "rules/documentos/tipos_documento.h"
 
 #include <QFont>
 #include <QScopeGuard>

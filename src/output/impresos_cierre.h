@@ -4,8 +4,8 @@
 // per family of the pending tickets, and the dump of the close's tickets through the ticket
 // print format.
 //
-// Each printout is first a function from the close (rules/cierre_caja.h) or the rules' sums
-// (rules/resumenes_cierre.h) to the lines it prints, `Impreso`; then one function sends those
+// Each printout is first a function from the close (rules/caja/cierre_caja.h) or the rules' sums
+// (rules/caja/resumenes_cierre.h) to the lines it prints, `Impreso`; then one function sends those
 // lines through the receipt printer's channel the settings name ("OpcionesTPV"):
 //  - "TicketModelo" beginning with "[Windows]": the installed printer the model names, lines in
 //    Courier New 10, the title in bold. A model that names no printer available prints nothing
@@ -36,8 +36,8 @@
 //  - the sales per article and per family cover the pending tickets of every till: they say
 //    which tills and which days.
 
-#include "rules/cierre_caja.h"
-#include "rules/resumenes_cierre.h"
+#include "rules/caja/cierre_caja.h"
+#include "rules/caja/resumenes_cierre.h"
 
 #include <QSqlDatabase>
 #include <QString>

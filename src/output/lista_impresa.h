@@ -4,7 +4,7 @@
 // header repeated on every page. Every list of the program (the listings, the line reports, the
 // lists of the record windows, the cash close) prints and exports through these two calls.
 
-#include "rules/columnas_listado.h"
+#include "rules/informes/columnas_listado.h"
 
 #include <QFont>
 #include <QList>

@@ -1,15 +1,15 @@
 #include "output/vista_documento.h"
-#include "rules/tipos_documento.h"
+#include "rules/documentos/tipos_documento.h"
 
-#include "rules/moneda.h"
+#include "rules/numeros/moneda.h"
 
 #include "base/variables.h"
 #include "output/items_formato.h"
-#include "rules/campos_calculados.h"
-#include "rules/conversiones.h"
-#include "rules/formatos_impresion.h"
-#include "rules/importe_letra.h"
-#include "rules/redondeo.h"
+#include "rules/maestros/campos_calculados.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/impresos/formatos_impresion.h"
+#include "rules/numeros/importe_letra.h"
+#include "rules/numeros/redondeo.h"
 
 #include <QDateTime>
 #include <QSqlRecord>

@@ -17,7 +17,7 @@
 //    shows euros, one in euros shows pesetas.
 
 #include "output/bandas_recibo.h"
-#include "rules/totales.h"
+#include "rules/documentos/totales.h"
 
 #include <QDate>
 #include <QHash>

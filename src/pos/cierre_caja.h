@@ -3,7 +3,7 @@
 // the till-opening dialog first (pos/inicio_ticket.h) and opens the window on the till of
 // "Tickets"/"UltimaCaja", whether the dialog was accepted or not; each use opens one more.
 //
-// The window shows what the rules read (rules/cierre_caja.h) and computes nothing itself:
+// The window shows what the rules read (rules/caja/cierre_caja.h) and computes nothing itself:
 //  - the till and the close date (the day the window was opened; it stays so past midnight);
 //  - F5 or "&Mostrar Cierre de Caja (F5)" reads the close and fills the list `lvListados` (the
 //    pending tickets, the deferred ones marked "APLAZADO.", then the day's treasury movements)
@@ -25,7 +25,7 @@
 // The window asks no access password, as its menu entry sets none. Ctrl+S closes it; Ctrl+F is
 // swallowed; Enter and Esc move the focus forward and back.
 
-#include "rules/cierre_caja.h"
+#include "rules/caja/cierre_caja.h"
 
 #include <QDate>
 #include <QWidget>

@@ -3,7 +3,7 @@
 #include "base/ajustes.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 #include "shell/codigos.h"
 #include "shell/ventana_principal.h"
 

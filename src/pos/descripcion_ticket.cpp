@@ -5,8 +5,8 @@
 #include "documents/lineas_ticket.h"
 #include "output/dispositivos_tpv.h"
 #include "pos/ticket_venta.h"
-#include "rules/conversiones.h"
-#include "rules/tipos_documento.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/documentos/tipos_documento.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/panel_mensaje.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 #include "shell/buscar.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"

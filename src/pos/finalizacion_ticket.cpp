@@ -10,8 +10,8 @@
 #include "platform/dialogos.h"
 #include "platform/impresoras.h"
 #include "pos/cliente_ticket.h"
-#include "rules/mostrador.h"
-#include "rules/conversiones.h"
+#include "rules/maestros/mostrador.h"
+#include "rules/numeros/conversiones.h"
 
 #include <QCoreApplication>
 

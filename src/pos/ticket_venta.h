@@ -8,8 +8,8 @@
 // stays here is the counter's own: the pole display, the drawer, the finish of a sale
 // (pos/finalizacion_ticket.h, which this window serves through its interface), the amount given
 // in the other currency, deferring, whole-ticket refunds and immediate printing. It computes
-// nothing itself: the stored tickets are rules/tickets.h over the one store, the article lines
-// the loader of documents/cargador_lineas.h, the totals rules/totales_ticket.h.
+// nothing itself: the stored tickets are rules/operaciones/tickets.h over the one store, the article lines
+// the loader of documents/cargador_lineas.h, the totals rules/documentos/totales_ticket.h.
 //
 // What the operator types is never dropped unseen: leaving a changed ticket, or a new one that
 // has lines (another ticket, navigation, search, print, the deferred list, closing the window,
@@ -20,7 +20,7 @@
 // A stored ticket that is changed asks the level-2 access password at every save, as a deletion
 // does; an invoiced ticket can be neither changed nor deleted. A deferred ticket stays deferred
 // when it is shown again: showing it opens it for completing, and it becomes a closed sale only
-// when it is finished. A finished ticket is never deferred (rules/tickets.h): F7 on a stored
+// when it is finished. A finished ticket is never deferred (rules/operaciones/tickets.h): F7 on a stored
 // finished ticket says so and leaves it on screen as it was, changes included.
 //
 // The first activation shows the ticket asked for (`CodigoBusqueda`) or starts a new one; coming
@@ -35,7 +35,7 @@
 #include "documents/reglas_lineas.h"
 #include "documents/ventana_documento.h"
 #include "pos/finalizacion_ticket.h"
-#include "rules/tickets.h"
+#include "rules/operaciones/tickets.h"
 
 #include <QHash>
 #include <QWidget>

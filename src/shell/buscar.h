@@ -7,9 +7,9 @@
 // shows it through the dialog service and then reads `Eleccion`, `Resultado1`, `Resultado2` and,
 // with `SeleccionMultiple`, `vp().CodigosSeleccionados`. It lists every row, a range of values
 // of one field, or the rows whose field begins with, contains or ends with a text; what each
-// listing queries and shows is in rules/consulta_busqueda.h, its list model in buscar_consulta.h.
+// listing queries and shows is in rules/busqueda/consulta_busqueda.h, its list model in buscar_consulta.h.
 
-#include "rules/consulta_busqueda.h"
+#include "rules/busqueda/consulta_busqueda.h"
 
 #include <QDialog>
 #include <QHash>

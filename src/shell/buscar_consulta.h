@@ -1,12 +1,12 @@
 #pragma once
 // The search window's list: its captions, and the list model that runs the listing built in
-// rules/consulta_busqueda.h.
+// rules/busqueda/consulta_busqueda.h.
 //
 // The model reads the result a page at a time (canFetchMore/fetchMore) and formats a row's
 // texts only when they are asked for, so the first screen of a table of any size appears at once.
 // Sorting by a column runs the same listing again ordered by that column.
 
-#include "rules/consulta_busqueda.h"
+#include "rules/busqueda/consulta_busqueda.h"
 
 #include <QAbstractTableModel>
 #include <QList>

@@ -12,7 +12,7 @@
 
 #include "data/catalogo.h"
 #include "data/nombres.h"
-#include "rules/textos_salida.h"
+#include "rules/impresos/textos_salida.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,11 +1,11 @@
 #pragma once
 // Passwords: the access guard of the five access levels, their stored values and the masked
-// question prompt. Every password is stored as a verifier (rules/verificador.h).
+// question prompt. Every password is stored as a verifier (rules/maestros/verificador.h).
 //
 // The run memory of the access levels (a level answered correctly is not asked again in this
 // run) lives in this process only; nothing of it is written to the settings store.
 
-#include "rules/verificador.h"
+#include "rules/maestros/verificador.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "shell/editor_celda.h"
 
 #include "platform/dialogos.h"
-#include "rules/conversiones.h"
-#include "rules/totales_ticket.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/documentos/totales_ticket.h"
 #include "shell/formularios.h"
 
 #include <QAbstractItemView>

@@ -6,7 +6,7 @@
 #include "base/formato_numerico.h"
 #include "platform/panel_mensaje.h"
 #include "base/variables.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

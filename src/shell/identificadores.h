@@ -1,8 +1,8 @@
 #pragma once
-// The Spanish identifiers of rules/identificadores.h applied to entry fields: each writes what
+// The Spanish identifiers of rules/maestros/identificadores.h applied to entry fields: each writes what
 // it derives over the target field when the operator leaves the source field.
 
-#include "rules/identificadores.h"
+#include "rules/maestros/identificadores.h"
 
 class QLineEdit;
 

@@ -1,6 +1,6 @@
 #include "shell/menu_principal.h"
 
-#include "rules/tipos_documento.h"
+#include "rules/documentos/tipos_documento.h"
 
 namespace tpv {
 

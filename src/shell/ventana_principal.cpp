@@ -7,7 +7,7 @@
 #include "platform/panel_mensaje.h"
 #include "base/variables.h"
 #include "shell/ayuda.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 #include "shell/contrasenas.h"
 #include "shell/formularios.h"
 #include "shell/menu_principal.h"

@@ -7,7 +7,7 @@
 // ascending and descending in turn, with the arrow in its title.
 
 #include "output/lista_impresa.h"
-#include "rules/columnas_listado.h"
+#include "rules/informes/columnas_listado.h"
 
 #include <QAbstractTableModel>
 #include <QList>

@@ -13,7 +13,7 @@
 
 #include "companyfile/recorrido_empresas.h"
 #include "masters/ficha_maestra.h"
-#include "rules/fuentes_estadistica.h"
+#include "rules/informes/fuentes_estadistica.h"
 
 #include <QList>
 #include <QSqlDatabase>

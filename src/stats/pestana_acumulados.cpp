@@ -1,8 +1,8 @@
 #include "stats/pestana_acumulados.h"
 
 #include "base/variables.h"
-#include "rules/columnas_listado.h"
-#include "rules/conversiones.h"
+#include "rules/informes/columnas_listado.h"
+#include "rules/numeros/conversiones.h"
 #include "shell/vista_listado.h"
 #include "stats/grafico_acumulados.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 // The monthly accumulations tab of a record window: the frame (marco_estadisticas.h) with the
-// month rows of the window's descriptor (rules/acumulados.h), "Suma" and "Media Mensual", and
+// month rows of the window's descriptor (rules/informes/acumulados.h), "Suma" and "Media Mensual", and
 // the chart of one series. F5 fills the table over the open company or every company file; F2
 // shows the table and F3 the chart with its two combos ("Datos a mostrar:", "Tipo de Gráfico:");
 // F8 and F9 print the table. Switching the view neither fills nor redraws; the chart is drawn at
 // the end of a fill and on every choice of series, from the fill's numbers.
 
-#include "rules/acumulados.h"
+#include "rules/informes/acumulados.h"
 #include "stats/marco_estadisticas.h"
 
 #include <QList>

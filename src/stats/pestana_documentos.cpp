@@ -6,7 +6,7 @@
 #include "masters/moneda_secundaria.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 #include "shell/codigos.h"
 #include "shell/formularios.h"
 #include "shell/vista_listado.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The documents tab of a record window: the frame (marco_estadisticas.h) with the rows of the
-// window's descriptor (rules/documentos_ficha.h), the window's combo "Mostrar Documentos:"
+// window's descriptor (rules/informes/documentos_ficha.h), the window's combo "Mostrar Documentos:"
 // (`comTipDocumentos`, made by the master base) before the filters, and under the list the
 // figure of the selected rows and of all rows, each in the principal currency and, while the
 // company works in two currencies, in the other one (an article's figures are quantities).
@@ -12,7 +12,7 @@
 // follow the combo. The figures are numbers held beside the rows, the rows are the fill's
 // compact rows (the list's source), never texts carried from one place to another.
 
-#include "rules/documentos_ficha.h"
+#include "rules/informes/documentos_ficha.h"
 #include "stats/marco_estadisticas.h"
 
 #include <QList>

@@ -3,8 +3,8 @@
 #include "base/error.h"
 #include "base/variables.h"
 #include "platform/errores.h"
-#include "rules/columnas_listado.h"
-#include "rules/conversiones.h"
+#include "rules/informes/columnas_listado.h"
+#include "rules/numeros/conversiones.h"
 #include "shell/vista_listado.h"
 
 #include <QToolBar>

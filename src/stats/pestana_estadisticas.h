@@ -1,10 +1,10 @@
 #pragma once
 // The statistics tab of a record window: the frame (marco_estadisticas.h) with the rows of the
-// window's descriptor (rules/estadisticas.h). F5 fills the list over the open company or every
+// window's descriptor (rules/informes/estadisticas.h). F5 fills the list over the open company or every
 // company file; F8 and F9 print it.
 
-#include "rules/columnas_listado.h"
-#include "rules/estadisticas.h"
+#include "rules/informes/columnas_listado.h"
+#include "rules/informes/estadisticas.h"
 #include "stats/marco_estadisticas.h"
 
 #include <QList>

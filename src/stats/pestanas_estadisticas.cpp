@@ -1,9 +1,9 @@
 #include "stats/pestanas_estadisticas.h"
 
 #include "masters/ficha_maestra.h"
-#include "rules/acumulados.h"
-#include "rules/documentos_ficha.h"
-#include "rules/estadisticas.h"
+#include "rules/informes/acumulados.h"
+#include "rules/informes/documentos_ficha.h"
+#include "rules/informes/estadisticas.h"
 #include "shell/registro_ventanas.h"
 #include "stats/pestana_acumulados.h"
 #include "stats/pestana_documentos.h"

@@ -7,10 +7,10 @@
 #include "data/valores.h"
 #include "base/error.h"
 #include "base/variables.h"
-#include "rules/plazos.h"
-#include "rules/redondeo.h"
-#include "rules/tipos_documento.h"
-#include "rules/totales.h"
+#include "rules/tesoreria/plazos.h"
+#include "rules/numeros/redondeo.h"
+#include "rules/documentos/tipos_documento.h"
+#include "rules/documentos/totales.h"
 
 #include <QDir>
 #include <QElapsedTimer>

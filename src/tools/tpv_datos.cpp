@@ -10,7 +10,7 @@
 #include "companyfile/plantilla.h"
 #include "tools/generador.h"
 #include "platform/errores.h"
-#include "rules/redondeo.h"
+#include "rules/numeros/redondeo.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 // frmUtiCalculadora, "Calculadora": the desk calculator, a small child window with its own state
-// (each use of the menu entry opens another one). The key machine is rules/calculadora.h; the
+// (each use of the menu entry opens another one). The key machine is rules/numeros/calculadora.h; the
 // window routes its buttons and keys there, shows the display and tells the operator what a key
 // left to tell. It reads no file and writes nothing.
 //
@@ -8,7 +8,7 @@
 // Shift+0 "=", Shift+5 "%", the keypad's "*", "+", "-", "/", Backspace and Delete "Borrar", C
 // "C" and E "CE" with any modifier, Ctrl+S closes. There is no key for the decimal point.
 
-#include "rules/calculadora.h"
+#include "rules/numeros/calculadora.h"
 
 #include <QWidget>
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "platform/dialogos.h"
 #include "platform/errores.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 #include "shell/buscar.h"
 #include "utilities/rejilla_notas.h"
 

@@ -4,7 +4,7 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "data/ddl.h"
-#include "rules/totales.h"
+#include "rules/documentos/totales.h"
 
 #include <QFileInfo>
 #include <QSet>

@@ -20,8 +20,8 @@
 #include <functional>
 #include <QDir>
 #include "base/variables.h"
-#include "rules/totales.h"
-#include "rules/consulta_busqueda.h"
+#include "rules/documentos/totales.h"
+#include "rules/busqueda/consulta_busqueda.h"
 #include <gtest/gtest.h>
 
 namespace tpv {

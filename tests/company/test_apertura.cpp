@@ -5,7 +5,7 @@
 #include "data/conexion.h"
 #include "base/ajustes.h"
 #include "base/variables.h"
-#include "rules/verificador.h"
+#include "rules/maestros/verificador.h"
 #include "shell/contrasenas.h"
 #include "shell/pregunta_contrasena.h"
 #include "support/dialogos_guion.h"

@@ -11,7 +11,7 @@
 #include "data/valores.h"
 #include "fichero_antiguo.h"
 #include "platform/panel_mensaje.h"
-#include "rules/verificador.h"
+#include "rules/maestros/verificador.h"
 #include "support/dialogos_guion.h"
 #include "support/empresa_prueba.h"
 #include "support/entorno.h"

@@ -23,7 +23,7 @@
 #include "support/dialogos_guion.h"
 #include "support/documento_prueba.h"
 #include "support/entorno.h"
-#include "rules/norma19.h"
+#include "rules/etiquetas_banco/norma19.h"
 
 #include <QDate>
 #include <QDir>

@@ -12,8 +12,8 @@
 #include "data/valores.h"
 #include "fichero_antiguo.h"
 #include "platform/errores.h"
-#include "rules/conversiones.h"
-#include "rules/formatos_impresion.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/impresos/formatos_impresion.h"
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
 

@@ -5,7 +5,7 @@
 #include "platform/ventana_raiz.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
-#include "rules/verificador.h"
+#include "rules/maestros/verificador.h"
 #include "base/ajustes.h"
 #include "platform/panel_mensaje.h"
 #include "base/variables.h"

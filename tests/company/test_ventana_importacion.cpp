@@ -5,7 +5,7 @@
 #include "company/importacion_datos.h"
 #include "companyfile/importacion_maestros.h"
 #include "platform/panel_mensaje.h"
-#include "rules/verificador.h"
+#include "rules/maestros/verificador.h"
 #include "shell/contrasenas.h"
 #include "shell/pregunta_contrasena.h"
 #include "support/ficha_prueba.h"

@@ -13,8 +13,8 @@
 #include "documents/lineas_factura.h"
 #include "documents/rejilla_lineas.h"
 #include "documents/ventana_tercero.h"
-#include "rules/tesoreria.h"
-#include "rules/tipos_documento.h"
+#include "rules/tesoreria/tesoreria.h"
+#include "rules/documentos/tipos_documento.h"
 
 #include <QApplication>
 #include <QLineEdit>

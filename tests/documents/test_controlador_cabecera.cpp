@@ -15,9 +15,9 @@
 #include "documents/controlador_cabecera.h"
 #include "documents/lineas_ticket.h"
 #include "documents/ventana_documento.h"
-#include "rules/conversiones.h"
-#include "rules/textos_salida.h"
-#include "rules/tipos_documento.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/impresos/textos_salida.h"
+#include "rules/documentos/tipos_documento.h"
 
 #include <QApplication>
 #include <QComboBox>

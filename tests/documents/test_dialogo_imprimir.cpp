@@ -8,7 +8,7 @@
 #include "data/columnas.h"
 #include "data/conexion.h"
 #include "platform/impresoras.h"
-#include "rules/formatos_impresion.h"
+#include "rules/impresos/formatos_impresion.h"
 #include "support/dialogos_guion.h"
 #include "support/empresa_prueba.h"
 #include "support/entorno.h"

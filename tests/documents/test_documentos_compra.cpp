@@ -11,10 +11,10 @@
 
 #include "documents/compra_prueba.h"
 
-#include "rules/almacen_documentos.h"
-#include "rules/conversion.h"
-#include "rules/tipos_documento.h"
-#include "rules/verificador.h"
+#include "rules/operaciones/almacen_documentos.h"
+#include "rules/operaciones/conversion.h"
+#include "rules/documentos/tipos_documento.h"
+#include "rules/maestros/verificador.h"
 #include "shell/codigos.h"
 #include "shell/contrasenas.h"
 #include "shell/pregunta_contrasena.h"

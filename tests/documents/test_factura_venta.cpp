@@ -18,12 +18,12 @@
 #include "documents/rejilla_lineas.h"
 #include "masters/ficha_maestra.h"
 #include "pos/ticket_venta.h"
-#include "rules/almacen_documentos.h"
-#include "rules/conversion.h"
-#include "rules/conversiones.h"
-#include "rules/formatos_impresion.h"
-#include "rules/tesoreria.h"
-#include "rules/tipos_documento.h"
+#include "rules/operaciones/almacen_documentos.h"
+#include "rules/operaciones/conversion.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/impresos/formatos_impresion.h"
+#include "rules/tesoreria/tesoreria.h"
+#include "rules/documentos/tipos_documento.h"
 #include "shell/registro_ventanas.h"
 
 #include <QAction>

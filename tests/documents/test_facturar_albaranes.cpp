@@ -11,9 +11,9 @@
 
 #include "documents/facturar_albaranes.h"
 #include "platform/dialogos.h"
-#include "rules/conversiones.h"
-#include "rules/facturacion_albaranes.h"
-#include "rules/tipos_documento.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/operaciones/facturacion_albaranes.h"
+#include "rules/documentos/tipos_documento.h"
 #include "shell/registro_ventanas.h"
 #include "support/dialogos_guion.h"
 

@@ -5,7 +5,7 @@
 #include "documents/modelo_lineas.h"
 
 #include "base/variables.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 
 #include <gtest/gtest.h>
 

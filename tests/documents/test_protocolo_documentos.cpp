@@ -24,8 +24,8 @@
 #include "documents/ventana_documento.h"
 #include "output/claves_dispositivos.h"
 #include "pos/ticket_venta.h"
-#include "rules/almacen_documentos.h"
-#include "rules/tipos_documento.h"
+#include "rules/operaciones/almacen_documentos.h"
+#include "rules/documentos/tipos_documento.h"
 #include "shell/registro_ventanas.h"
 
 #include <QAction>

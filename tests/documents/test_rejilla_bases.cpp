@@ -4,8 +4,8 @@
 #include "documents/rejilla_bases.h"
 
 #include "base/variables.h"
-#include "rules/conversiones.h"
-#include "rules/tipos_documento.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/documentos/tipos_documento.h"
 #include "shell/medidas.h"
 
 #include <QCoreApplication>

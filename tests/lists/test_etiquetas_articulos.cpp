@@ -9,7 +9,7 @@
 #include "base/variables.h"
 #include "lists/etiquetas_articulos.h"
 #include "platform/impresoras.h"
-#include "rules/tipos_documento.h"
+#include "rules/documentos/tipos_documento.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"
 

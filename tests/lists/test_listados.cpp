@@ -9,7 +9,7 @@
 #include "data/conexion.h"
 #include "lists/listados.h"
 #include "platform/impresoras.h"
-#include "rules/modelos_listado.h"
+#include "rules/informes/modelos_listado.h"
 #include "shell/menu_principal.h"
 #include "shell/vista_listado.h"
 #include "support/entorno.h"

@@ -6,7 +6,7 @@
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "lists/modificacion_registros.h"
-#include "rules/verificador.h"
+#include "rules/maestros/verificador.h"
 #include "shell/contrasenas.h"
 #include "shell/vista_listado.h"
 

@@ -10,7 +10,7 @@
 #include "data/conexion.h"
 #include "lists/seleccion_talla.h"
 #include "platform/impresoras.h"
-#include "rules/tipos_documento.h"
+#include "rules/documentos/tipos_documento.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"
 #include "shell/vista_listado.h"

@@ -15,7 +15,7 @@
 #include "masters/moneda_secundaria.h"
 #include "base/ajustes.h"
 #include "masters/rejillas_articulos.h"
-#include "rules/verificador.h"
+#include "rules/maestros/verificador.h"
 #include "shell/contrasenas.h"
 #include "shell/pregunta_contrasena.h"
 

@@ -6,7 +6,7 @@
 #include "support/ficha_prueba.h"
 
 #include "companyfile/registro_empresa.h"
-#include "rules/formatos_impresion.h"
+#include "rules/impresos/formatos_impresion.h"
 #include "masters/registro_empresas.h"
 #include "masters/tabla_descuentos.h"
 

@@ -9,7 +9,7 @@
 #include "base/ajustes.h"
 #include "platform/escritorio.h"
 #include "base/variables.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 
 #include <QAbstractButton>
 #include <QApplication>

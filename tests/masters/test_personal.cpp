@@ -13,7 +13,7 @@
 #include "data/valores.h"
 #include "masters/representantes.h"
 #include "platform/escritorio.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 
 #include <QAbstractButton>
 #include <QApplication>

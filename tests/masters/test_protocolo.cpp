@@ -8,7 +8,7 @@
 #include "data/cursor.h"
 #include "base/variables.h"
 #include "shell/contrasenas.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 #include "shell/pregunta_contrasena.h"
 #include "shell/buscar.h"
 

@@ -16,7 +16,7 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "data/valores.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 #include "shell/buscar.h"
 #include "shell/contrasenas.h"
 

@@ -9,7 +9,7 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "masters/tabla_descuentos.h"
-#include "rules/descuentos.h"
+#include "rules/maestros/descuentos.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -10,7 +10,7 @@
 #include "data/consulta.h"
 #include "masters/tarifa_descuento.h"
 #include "platform/dialogos.h"
-#include "rules/descuentos.h"
+#include "rules/maestros/descuentos.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -8,7 +8,7 @@
 #include "base/variables.h"
 #include "masters/formatos_impresion.h"
 #include "masters/rejillas_articulos.h"
-#include "rules/formatos_impresion.h"
+#include "rules/impresos/formatos_impresion.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -6,7 +6,7 @@
 #include "options/opciones_etiquetas.h"
 #include "options/registro_opciones.h"
 #include "platform/impresoras.h"
-#include "rules/hoja_etiquetas.h"
+#include "rules/etiquetas_banco/hoja_etiquetas.h"
 #include "shell/registro_ventanas.h"
 #include "support/dialogos_guion.h"
 

@@ -4,7 +4,7 @@
 #include "options/cabeceras.h"
 #include "options/imagenes_moneda.h"
 #include "options/opciones_generales.h"
-#include "rules/verificador.h"
+#include "rules/maestros/verificador.h"
 #include "shell/contrasenas.h"
 #include "shell/pregunta_contrasena.h"
 #include "shell/ventana_principal.h"

@@ -5,7 +5,7 @@
 
 #include "output/impresion_documento.h"
 #include "platform/impresoras.h"
-#include "rules/formatos_impresion.h"
+#include "rules/impresos/formatos_impresion.h"
 #include "support/dialogos_guion.h"
 #include "support/empresa_prueba.h"
 #include "support/globales.h"

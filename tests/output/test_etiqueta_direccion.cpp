@@ -6,7 +6,7 @@
 
 #include "data/conexion.h"
 #include "platform/impresoras.h"
-#include "rules/etiquetas_direcciones.h"
+#include "rules/etiquetas_banco/etiquetas_direcciones.h"
 #include "support/empresa_prueba.h"
 
 #include <QDate>

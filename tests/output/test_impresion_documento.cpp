@@ -13,7 +13,7 @@
 #include "output/puertos_prueba.h"
 #include "platform/host_dispositivos.h"
 #include "platform/impresoras.h"
-#include "rules/formatos_impresion.h"
+#include "rules/impresos/formatos_impresion.h"
 #include "support/dialogos_guion.h"
 #include "support/empresa_prueba.h"
 #include "support/globales.h"

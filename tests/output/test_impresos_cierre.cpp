@@ -11,7 +11,7 @@
 #include "output/claves_dispositivos.h"
 #include "output/formatos_prueba.h"
 #include "output/puertos_prueba.h"
-#include "rules/cierre_caja.h"
+#include "rules/caja/cierre_caja.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "output/html_prueba.h"
 #include "output/puertos_prueba.h"
 #include "platform/impresoras.h"
-#include "rules/tipos_documento.h"
+#include "rules/documentos/tipos_documento.h"
 #include "support/empresa_prueba.h"
 
 #include <QFontMetricsF>

@@ -17,7 +17,7 @@
 #include "pos/cierre_caja.h"
 #include "pos/inicio_ticket.h"
 #include "pos/registro_tpv.h"
-#include "rules/conversiones.h"
+#include "rules/numeros/conversiones.h"
 #include "shell/comandos.h"
 #include "support/documento_prueba.h"
 

@@ -15,7 +15,7 @@
 #include "output/formatos_prueba.h"
 #include "output/puertos_prueba.h"
 #include "pos/cliente_ticket.h"
-#include "rules/tipos_documento.h"
+#include "rules/documentos/tipos_documento.h"
 #include "support/entorno.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "base/variables.h"
 #include "companyfile/apertura.h"
 #include "platform/impresoras.h"
-#include "rules/tipos_documento.h"
+#include "rules/documentos/tipos_documento.h"
 #include "shell/contrasenas.h"
 #include "shell/vista_listado.h"
 #include "stats/pestanas_estadisticas.h"

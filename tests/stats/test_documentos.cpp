@@ -3,7 +3,7 @@
 // captions; the rows of each kind in number order, dated by "Fecha" or "Vencimiento"; each
 // balance rule; the agents' commission columns; tickets collected up to their total; the other
 // company's party names; hostile codes; a failing query.
-#include "rules/documentos_ficha.h"
+#include "rules/informes/documentos_ficha.h"
 
 #include "base/error.h"
 #include "base/variables.h"
@@ -14,8 +14,8 @@
 #include "masters/descripcion_articulos.h"
 #include "masters/descripcion_personal.h"
 #include "masters/descripcion_terceros.h"
-#include "rules/estadisticas.h"
-#include "rules/tipos_documento.h"
+#include "rules/informes/estadisticas.h"
+#include "rules/documentos/tipos_documento.h"
 #include "support/empresa_prueba.h"
 #include "support/movimientos_prueba.h"
 

@@ -3,17 +3,17 @@
 // earliest documents, balances, conversions, tickets collecting up to their total, agents'
 // commissions, companies left out for their password, and a failing query that stops the fill
 // with what was read before it.
-#include "rules/estadisticas.h"
-#include "rules/fuentes_estadistica.h"
+#include "rules/informes/estadisticas.h"
+#include "rules/informes/fuentes_estadistica.h"
 
 #include "base/error.h"
 #include "base/variables.h"
 #include "companyfile/apertura.h"
 #include "companyfile/recorrido_empresas.h"
 #include "data/conexion.h"
-#include "rules/tipos_documento.h"
-#include "rules/totales.h"
-#include "rules/verificador.h"
+#include "rules/documentos/tipos_documento.h"
+#include "rules/documentos/totales.h"
+#include "rules/maestros/verificador.h"
 #include "support/empresa_prueba.h"
 #include "support/movimientos_prueba.h"
 

@@ -8,8 +8,8 @@
 #include "stats/pestanas_estadisticas.h"
 
 #include "base/variables.h"
-#include "rules/acumulados.h"
-#include "rules/tipos_documento.h"
+#include "rules/informes/acumulados.h"
+#include "rules/documentos/tipos_documento.h"
 #include "shell/contrasenas.h"
 #include "pestanas_prueba.h"
 

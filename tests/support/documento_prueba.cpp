@@ -3,7 +3,7 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "data/escritor.h"
-#include "rules/totales.h"
+#include "rules/documentos/totales.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -12,8 +12,8 @@
 // stores it as a new document through the one store and gives it back as stored.
 
 #include "base/error.h"
-#include "rules/almacen_documentos.h"
-#include "rules/documento.h"
+#include "rules/operaciones/almacen_documentos.h"
+#include "rules/documentos/documento.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>

@@ -3,8 +3,8 @@
 #include "base/ajustes.h"
 #include "base/formato_numerico.h"
 #include "base/variables.h"
-#include "rules/redondeo.h"
-#include "rules/verificador.h"
+#include "rules/numeros/redondeo.h"
+#include "rules/maestros/verificador.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

@@ -10,8 +10,8 @@
 #include "data/valores.h"
 #include "platform/errores.h"
 #include "support/entorno.h"
-#include "rules/redondeo.h"
-#include "rules/totales.h"
+#include "rules/numeros/redondeo.h"
+#include "rules/documentos/totales.h"
 #include "base/variables.h"
 
 #include <QCryptographicHash>

@@ -1,0 +1,362 @@
+#include "rules/operaciones/facturacion_albaranes.h"
+
+#include "base/error.h"
+#include "base/variables.h"
+#include "data/consulta.h"
+#include "data/intercalacion.h"
+#include "data/lector_filas.h"
+#include "data/valores.h"
+#include "rules/operaciones/almacen_documentos.h"
+#include "rules/numeros/conversiones.h"
+#include "rules/numeros/fecha_guardada.h"
+#include "rules/numeros/moneda.h"
+#include "rules/numeros/redondeo.h"
+#include "rules/documentos/tipos_documento.h"
+#include "rules/documentos/totales.h"
+#include "rules/documentos/totales_factura.h"
+#include "rules/documentos/totales_ticket.h"
+
+#include <map>
+#include <set>
+#include <utility>
+
+namespace tpv {
+
+namespace {
+
+const QString Numero = QStringLiteral("Numero");
+const QString Gastos = QStringLiteral("Gastos");
+const QString Portes = QStringLiteral("Portes");
+const QString PrefijoAlbaran = QStringLiteral("ALBARAN");
+
+// A delivery note as read for an invoicing: what the windows list of it, and its lines whole
+// (one invoice per article copies them).
+struct Leido {
+    AlbaranPendiente pendiente;
+    std::vector<LineaDocumento> lineas;
+};
+
+// The delivery-note type `tipo` names; anything else is refused.
+const TipoDocumento& tipo_albaranes(const QString& tipo)
+{
+    if (tipo != TipoAlbaranesVenta && tipo != TipoAlbaranesCompra)
+        throw ErrorTPV(ErrorFacturacionTipos, QStringLiteral("%1 no son albaranes que se puedan facturar.").arg(tipo));
+    return tipo_documento(tipo);
+}
+
+// The SQL condition of a pending note, on the header row `C` of the notes of type `t`: not
+// marked (an empty mark reads as not marked) and taken in by no line "ALBARAN<n>" of an invoice
+// or note of its side. The mark's part is written exactly as the partial index of the pending
+// notes holds it (data/esquema_documentos.cpp), so that the index answers it.
+QString sql_pendiente(const TipoDocumento& t)
+{
+    QString sql = QStringLiteral("IFNULL(C.\"Facturado\", 0) = 0");
+    for (const QString& incluyente : t.guarda.incluido_por_lineas)
+        sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 AS I WHERE I.\"Articulo\" = 'ALBARAN' || C.%2)")
+                   .arg(nombre_sql(tipo_documento(incluyente).lineas), nombre_sql(t.campo_numero));
+    return sql;
+}
+
+// An amount of a note kept in `moneda`, rounded to that currency as its totals take it, in the
+// principal currency as its amounts show.
+double en_principal(double importe, int moneda)
+{
+    return cifra_principal(redondea(importe, decimales_moneda(moneda)), moneda, vp().MonedaPrincipal);
+}
+
+// The pending notes of party `tercero` of type `t`, in number order, with their lines: one
+// query for the headers, one for the lines of all of them. `completas`: each note's lines whole
+// as well (one invoice per article copies them), not only as its totals read them.
+std::vector<Leido> lee_pendientes(const QSqlDatabase& db, const TipoDocumento& t, std::int32_t tercero, bool completas)
+{
+    const QString pendiente = sql_pendiente(t);
+    const QString donde = QStringLiteral(" WHERE C.%1 = ? AND ").arg(nombre_sql(t.campo_tercero)) + pendiente;
+    std::vector<Leido> r;
+    std::map<std::int32_t, std::size_t> posicion;
+    {
+        Sentencia s(db, QStringLiteral("SELECT C.* FROM %1 AS C").arg(nombre_sql(t.cabecera)) + donde +
+                            QStringLiteral(" ORDER BY C.%1").arg(nombre_sql(t.campo_numero)));
+        s.enlaza(0, tercero);
+        enum { PNumero, PFecha, PMoneda, PSuAlbaran, PDescuentoPP, PGastos, PPortes, PComision, PAplicar, PTotal };
+        const LectorFilas f(s, {t.campo_numero, QStringLiteral("Fecha"), QStringLiteral("Moneda"),
+                                QStringLiteral("Su Albaran"), QStringLiteral("Descuento PP"), Gastos, Portes,
+                                QStringLiteral("Comision"), QStringLiteral("Aplicar Comision"),
+                                QString::fromLatin1(CampoTotalDocumento)});
+        while (s.siguiente()) {
+            Leido l;
+            AlbaranPendiente& a = l.pendiente;
+            a.numero = static_cast<std::int32_t>(f.entero(PNumero));
+            a.fecha = dia_guardado(f.valor(PFecha));
+            a.moneda = static_cast<int>(f.entero(PMoneda));
+            if (t.lado == LadoDocumento::Compra)
+                a.su_albaran = f.texto(PSuAlbaran);
+            a.totales.numero = a.numero;
+            CabeceraTotales& c = a.totales.cabecera;
+            c.moneda = a.moneda;
+            c.descuento_pp = f.real(PDescuentoPP);
+            c.gastos = f.real(PGastos);
+            c.portes = f.real(PPortes);
+            c.comision = f.real(PComision);
+            c.comision_total = f.texto(PAplicar) == QLatin1String("Total");
+            const QVariant total = f.valor(PTotal);
+            if (total.isNull()) {
+                // A note whose total was never kept (written by another program): the engine's.
+                a.importe = redondea_como(total_principal_motor(db, t.nombre, a.numero).toDouble(), TotalDocumento);
+            } else {
+                a.importe = cifra_principal(total.toDouble(), a.moneda, TotalDocumento);
+            }
+            a.gastos = en_principal(c.gastos, a.moneda);
+            a.portes = en_principal(c.portes, a.moneda);
+            posicion[a.numero] = r.size();
+            r.push_back(std::move(l));
+        }
+    }
+    if (r.empty())
+        return r;
+    Sentencia s(db, QStringLiteral("SELECT L.* FROM %1 AS L JOIN %2 AS C ON C.%3 = L.%4")
+                            .arg(nombre_sql(t.lineas), nombre_sql(t.cabecera), nombre_sql(t.campo_numero),
+                                 nombre_sql(Numero)) +
+                        donde + QStringLiteral(" ORDER BY C.%1, L.\"Linea\"").arg(nombre_sql(t.campo_numero)));
+    s.enlaza(0, tercero);
+    enum { PNumero, PLinea, PArticulo, PDescripcion, PCoste, PCantidad, PPrecio, PDescuento, PIva, PRe };
+    const LectorFilas f(s, {Numero, QStringLiteral("Linea"), QStringLiteral("Articulo"), QStringLiteral("Descripcion"),
+                            QStringLiteral("Coste"), QStringLiteral("Cantidad"), QStringLiteral("Precio"),
+                            QStringLiteral("Descuento"), QStringLiteral("IVA"), QStringLiteral("RE")});
+    while (s.siguiente()) {
+        const auto hay = posicion.find(static_cast<std::int32_t>(f.entero(PNumero)));
+        if (hay == posicion.end())
+            continue;  // a note invoiced between the two reads
+        Leido& n = r[hay->second];
+        LineaTotales x;
+        x.articulo = f.texto(PArticulo);
+        x.cantidad = f.real(PCantidad);
+        x.precio = f.real(PPrecio);
+        x.descuento = f.real(PDescuento);
+        x.iva = f.real(PIva);
+        x.re = f.real(PRe);
+        if (completas) {
+            LineaDocumento l;
+            l.linea = static_cast<int>(f.entero(PLinea));
+            l.articulo = x.articulo;
+            l.descripcion = f.texto(PDescripcion);
+            l.coste = f.real(PCoste);
+            l.cantidad = x.cantidad;
+            l.precio = x.precio;
+            l.descuento = x.descuento;
+            l.iva = x.iva;
+            l.re = x.re;
+            n.lineas.push_back(std::move(l));
+        }
+        n.pendiente.totales.lineas.append(std::move(x));
+    }
+    return r;
+}
+
+QString texto_albaran(const TipoDocumento& t, std::int32_t numero)
+{
+    return QStringLiteral("El %1 nº %2").arg(t.singular, QString::number(numero));
+}
+
+// Why the chosen note `numero` is not among the pending notes of `tercero`: gone, another
+// party's, or invoiced (by another window or till meanwhile).
+[[noreturn]] void rechaza_albaran(const QSqlDatabase& db, const TipoDocumento& t, std::int32_t numero,
+                                  std::int32_t tercero)
+{
+    Sentencia s(db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                        .arg(nombre_sql(t.campo_tercero), nombre_sql(t.cabecera), nombre_sql(t.campo_numero)));
+    s.enlaza(0, numero);
+    if (!s.siguiente())
+        throw ErrorTPV(ErrorFacturacionNoPendiente, texto_albaran(t, numero) + QStringLiteral(" ya no existe."));
+    if (s.entero(0) != tercero) {
+        const QString otro = t.lado == LadoDocumento::Compra ? QStringLiteral("proveedor") : QStringLiteral("cliente");
+        throw ErrorTPV(ErrorFacturacionOtroTercero,
+                       texto_albaran(t, numero) + QStringLiteral(" es de otro %1.").arg(otro));
+    }
+    const QString hecho = t.lado == LadoDocumento::Compra ? QStringLiteral("registrado") : QStringLiteral("facturado");
+    throw ErrorTPV(ErrorFacturacionNoPendiente, texto_albaran(t, numero) + QStringLiteral(" ya está %1.").arg(hecho));
+}
+
+// The header of an invoice made from notes: the caller's, in the principal currency, with the
+// expenses and carriage given.
+CabeceraDocumento cabecera_factura(CabeceraDocumento c, double gastos, double portes)
+{
+    const int moneda = tipo_moneda_principal();
+    const int decimales = decimales_moneda(moneda);
+    c.moneda = moneda;
+    c.otros.insert(Gastos, redondea(gastos, decimales));
+    c.otros.insert(Portes, redondea(portes, decimales));
+    return c;
+}
+
+struct MenorTexto {
+    bool operator()(const QString& a, const QString& b) const { return compara_texto(a, b) < 0; }
+};
+
+}  // namespace
+
+bool es_rechazo_facturacion(int numero)
+{
+    return numero >= ErrorFacturacionTipos && numero <= ErrorFacturacionNumero;
+}
+
+std::vector<AlbaranPendiente> albaranes_pendientes(QSqlDatabase db, const QString& tipo_albaran, std::int32_t tercero)
+{
+    std::vector<Leido> leidos = lee_pendientes(db, tipo_albaranes(tipo_albaran), tercero, false);
+    std::vector<AlbaranPendiente> r;
+    r.reserve(leidos.size());
+    for (Leido& l : leidos)
+        r.push_back(std::move(l.pendiente));
+    return r;
+}
+
+std::optional<std::int32_t> siguiente_tercero_pendiente(QSqlDatabase db, const QString& tipo_albaran, std::int32_t tercero)
+{
+    const TipoDocumento& t = tipo_albaranes(tipo_albaran);
+    const QString parte = nombre_sql(t.campo_tercero);
+    Sentencia s(db, QStringLiteral("SELECT C.%1 FROM %2 AS C WHERE C.%1 > ? AND %3 ORDER BY C.%1 LIMIT 1")
+                        .arg(parte, nombre_sql(t.cabecera), sql_pendiente(t)));
+    s.enlaza(0, tercero);
+    if (!s.siguiente())
+        return std::nullopt;
+    return static_cast<std::int32_t>(s.entero(0));
+}
+
+Documento factura_de_albaranes(const QString& tipo_factura, CabeceraDocumento cabecera,
+                               const std::vector<AlbaranPendiente>& elegidos)
+{
+    double gastos = 0, portes = 0;
+    for (const AlbaranPendiente& a : elegidos) {
+        gastos += a.gastos;
+        portes += a.portes;
+    }
+    Documento d;
+    d.tipo = tipo_factura;
+    d.cabecera = cabecera_factura(std::move(cabecera), gastos, portes);
+    d.lineas.reserve(elegidos.size());
+    for (const AlbaranPendiente& a : elegidos) {
+        LineaDocumento l;
+        l.linea = static_cast<int>(d.lineas.size()) + 1;
+        l.articulo = PrefijoAlbaran + QString::number(a.numero);
+        d.lineas.push_back(std::move(l));
+    }
+    return d;
+}
+
+ResultadoFacturacion factura_albaranes(QSqlDatabase db, const Facturacion& facturacion, const QDateTime& ahora)
+{
+    const TipoDocumento* tf = busca_tipo_documento(facturacion.tipo_factura);
+    if (!tf || !tf->incluye_albaranes || tf->albaran_lineas.isEmpty())
+        throw ErrorTPV(ErrorFacturacionTipos,
+                       QStringLiteral("No se pueden hacer %1 a partir de albaranes.").arg(facturacion.tipo_factura));
+    const TipoDocumento& ta = tipo_documento(tf->albaran_lineas);
+    const bool compra = ta.lado == LadoDocumento::Compra;
+    if (facturacion.albaranes.empty())
+        throw ErrorTPV(ErrorFacturacionSinAlbaranes,
+                       compra ? QStringLiteral("No hay ningún albarán de compra seleccionado para registrar.")
+                              : QStringLiteral("No hay ningún albarán seleccionado para facturar."));
+    {
+        std::set<std::int32_t> vistos;
+        for (std::int32_t n : facturacion.albaranes)
+            if (!vistos.insert(n).second)
+                throw ErrorTPV(ErrorFacturacionNoPendiente,
+                               texto_albaran(ta, n) + QStringLiteral(" está elegido más de una vez."));
+    }
+    const std::int32_t tercero = facturacion.cabecera.tercero;
+
+    // The write lock first: what is checked is what is written over, whatever another window or
+    // till did before.
+    Transaccion tr(db);
+    std::vector<Leido> pendientes =
+        lee_pendientes(db, ta, tercero, facturacion.modo == ModoFacturacion::PorArticulo);
+    std::map<std::int32_t, const Leido*> por_numero;
+    for (const Leido& l : pendientes)
+        por_numero[l.pendiente.numero] = &l;
+    std::vector<const Leido*> elegidos;
+    elegidos.reserve(facturacion.albaranes.size());
+    for (std::int32_t n : facturacion.albaranes) {
+        const auto hay = por_numero.find(n);
+        if (hay == por_numero.end())
+            rechaza_albaran(db, ta, n, tercero);
+        elegidos.push_back(hay->second);
+    }
+
+    AlmacenDocumentos facturas(db, *tf);
+    AlmacenDocumentos albaranes(db, ta);
+    OpcionesGuardado opciones;
+    opciones.recibos = RecibosGuardado::Plazos;
+    opciones.mueve_stock = false;  // the notes moved it
+    // A supplier's notes registered as one purchase invoice: its payments say so.
+    if (tf->nombre == TipoFacturasCompra)
+        opciones.documento_recibos = QStringLiteral("Factura Compra");
+    ResultadoFacturacion r;
+    QString marca = facturacion.marca;
+
+    if (facturacion.modo == ModoFacturacion::PorAlbaranes) {
+        const std::int32_t numero = facturacion.cabecera.numero;
+        if (numero > 0 && facturas.existe(numero))
+            throw ErrorTPV(ErrorFacturacionNumero, QStringLiteral("Este número ya existe."));
+        std::vector<AlbaranPendiente> notas;
+        notas.reserve(elegidos.size());
+        // The notes as read above, inside this transaction: the invoice's kept total is added up
+        // from them, with no second read of each note.
+        QList<AlbaranTotales> totales;
+        totales.reserve(static_cast<qsizetype>(elegidos.size()));
+        for (const Leido* l : elegidos) {
+            notas.push_back(l->pendiente);
+            totales.append(l->pendiente.totales);
+        }
+        opciones.albaranes = &totales;
+        Documento d = factura_de_albaranes(tf->nombre, facturacion.cabecera, notas);
+        const std::int32_t n = facturas.guarda(d, true, opciones, ahora).numero;
+        r.documentos.push_back(n);
+        marca += QString::number(n);
+    } else {
+        // Every line of the chosen notes, by article (compared as the file compares its codes),
+        // in ascending code order; within one article, the notes in the order chosen.
+        using Fuente = std::pair<const Leido*, const LineaDocumento*>;
+        std::map<QString, std::vector<Fuente>, MenorTexto> por_articulo;
+        double gastos = 0, portes = 0;
+        for (const Leido* a : elegidos) {
+            gastos += a->pendiente.gastos;
+            portes += a->pendiente.portes;
+            for (const LineaDocumento& l : a->lineas)
+                por_articulo[l.articulo].push_back({a, &l});
+        }
+        bool primera = true;
+        for (const auto& [articulo, fuentes] : por_articulo) {
+            Documento d;
+            d.tipo = tf->nombre;
+            // The notes' expenses and carriage go with the first invoice, so that they are
+            // invoiced once.
+            d.cabecera = cabecera_factura(facturacion.cabecera, primera ? gastos : 0.0, primera ? portes : 0.0);
+            d.cabecera.numero = 0;  // each one under the next free number
+            primera = false;
+            LineaDocumento titulo;
+            titulo.linea = 1;
+            titulo.descripcion = QStringLiteral("Referencia: ") + articulo;
+            d.lineas.push_back(std::move(titulo));
+            for (const auto& [albaran, origen] : fuentes) {
+                const int moneda = albaran->pendiente.moneda;
+                LineaDocumento l;
+                l.linea = static_cast<int>(d.lineas.size()) + 1;
+                l.articulo = QStringLiteral("Alb. ") + QString::number(albaran->pendiente.numero);
+                l.descripcion = origen->descripcion;
+                l.coste = a_moneda_principal(origen->coste, moneda);
+                l.cantidad = origen->cantidad;
+                l.precio = a_moneda_principal(origen->precio, moneda);
+                l.descuento = origen->descuento;
+                l.iva = origen->iva;
+                l.re = origen->re;
+                d.lineas.push_back(std::move(l));
+            }
+            r.documentos.push_back(facturas.guarda(d, true, opciones, ahora).numero);
+        }
+        marca = QStringLiteral("FACTURADO");
+    }
+    for (const Leido* l : elegidos)
+        albaranes.marca(l->pendiente.numero, marca, true);
+    tr.confirma();
+    return r;
+}
+
+}  // namespace tpv

@@ -1,0 +1,221 @@
+// The label sheet read from the settings: its cells, its counts and what it refuses.
+
+#include "base/ajustes.h"
+#include "rules/etiquetas_banco/hoja_etiquetas.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tpv;
+
+namespace {
+
+constexpr double Twips = 567.0;  // to the centimetre
+constexpr double Cerca = 1e-9;
+
+void guarda(const QString& clave, const QString& valor) { escribe_ajuste(SeccionEtiquetas, clave, valor); }
+
+}  // namespace
+
+TEST(LabelSheet, EmptySettingsGiveTheDefaultSheetCells)
+{
+    const HojaEtiquetas h = lee_hoja_etiquetas();
+    EXPECT_EQ(h.columnas(), 3);
+    EXPECT_EQ(h.filas(), 8);
+
+    struct Caso {
+        int fila, columna;
+        double arriba, limite, izquierda;  // twips
+    };
+    const Caso casos[] = {
+        {1, 1, 567, 2438.1, 56.7},
+        {2, 3, 2551.5, 4422.6, 7994.7},
+        {8, 3, 14458.5, 16329.6, 7994.7},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.fila << "," << c.columna);
+        const QRectF i = h.interior(c.fila, c.columna);
+        EXPECT_NEAR(i.top(), c.arriba / Twips, Cerca);
+        EXPECT_NEAR(i.bottom(), c.limite / Twips, Cerca);
+        EXPECT_NEAR(i.left(), c.izquierda / Twips, Cerca);
+        EXPECT_NEAR(i.right(), (c.izquierda + (70 - 2) * 56.7) / Twips, Cerca);
+    }
+    const QRectF ultima = h.celda(8, 3);
+    EXPECT_NEAR(ultima.left(), 14.0, Cerca);
+    EXPECT_NEAR(ultima.top(), 0.9 + 7 * 3.5, Cerca);
+    EXPECT_NEAR(ultima.width(), 7.0, Cerca);
+    EXPECT_NEAR(ultima.height(), 3.5, Cerca);
+}
+
+TEST(LabelSheet, ZeroEmptyOrUnreadableValuesTakeTheirDefaultsAndNegativesStay)
+{
+    guarda(QStringLiteral("EtiMargenPagSuperior"), QStringLiteral("0"));
+    guarda(QStringLiteral("EtiTamañoEtiAlto"), QStringLiteral("0"));
+    guarda(QStringLiteral("EtiTamañoEtiAncho"), QStringLiteral("abc"));
+    guarda(QStringLiteral("EtiMargenPagInferior"), QStringLiteral("-"));
+    guarda(QStringLiteral("EtiMargenPagIzquierdo"), QStringLiteral("-5"));
+    guarda(QStringLiteral("EtiTamañoFuente"), QStringLiteral(""));
+    guarda(QStringLiteral("EtiMargenEtiSuperior"), QStringLiteral("2,5"));
+    const HojaEtiquetas h = lee_hoja_etiquetas();
+    EXPECT_EQ(h.margen_superior, 9);
+    EXPECT_EQ(h.alto, 35);
+    EXPECT_EQ(h.ancho, 70);
+    EXPECT_EQ(h.margen_inferior, 8);
+    EXPECT_EQ(h.margen_izquierdo, -5);
+    EXPECT_EQ(h.puntos, 10);
+    EXPECT_NEAR(h.interior_superior, 2.5, 1e-6);
+    EXPECT_EQ(h.fuente, QStringLiteral("Arial"));
+}
+
+TEST(LabelSheet, ReadsTheWindowsGroupedNumbersFontAndStylesOnlyForExactSi)
+{
+    guarda(QStringLiteral("EtiTamañoPagAncho"), QStringLiteral("1.000"));
+    guarda(QStringLiteral("EtiNombreFuente"), QStringLiteral("DejaVu Sans"));
+    guarda(QStringLiteral("EtiTamañoFuente"), QStringLiteral("012"));
+    guarda(QStringLiteral("EtiNegritaFuente"), QStringLiteral("Si"));
+    guarda(QStringLiteral("EtiCursivaFuente"), QStringLiteral("si"));
+    guarda(QStringLiteral("EtiSubrayadoFuente"), QStringLiteral("Sí"));
+    const HojaEtiquetas h = lee_hoja_etiquetas();
+    EXPECT_EQ(h.ancho_pagina, 1000);
+    EXPECT_EQ(h.fuente, QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(h.puntos, 12);
+    EXPECT_TRUE(h.negrita);
+    EXPECT_FALSE(h.cursiva);
+    EXPECT_FALSE(h.subrayado);
+}
+
+TEST(LabelSheet, ASettingChangedIsSeenAtTheNextRead)
+{
+    EXPECT_EQ(lee_hoja_etiquetas().columnas(), 3);
+    guarda(QStringLiteral("EtiTamañoEtiAncho"), QStringLiteral("50"));
+    EXPECT_EQ(lee_hoja_etiquetas().columnas(), 4);
+}
+
+TEST(LabelSheet, CountsFloorTheUsableSpaceWithTheGapsBetweenLabels)
+{
+    struct Caso {
+        double pagina, margen_a, margen_b, etiqueta, distancia;
+        int esperado;
+    };
+    const Caso casos[] = {
+        {210, 0, 0, 70, 0, 3},
+        {100, 0, 0, 40, 0, 2},     // 2,5 taken down
+        {210, 0, 0, 70, 5, 2},     // 70 + 5 + 70 + 5 + 70 = 220 does not fit
+        {215, 0, 0, 70, 2.5, 3},   // exactly: 3 labels and 2 gaps
+        {214.9, 0, 0, 70, 2.5, 2},
+        {210, 10, 10, 70, 0, 2},
+        {100, 0, 0, 120, 0, 0},    // wider than the page: none
+        {0.3, 0, 0, 0.1, 0, 3},    // a whole quotient that binary misses by a hair
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.pagina << " / " << c.etiqueta << " + " << c.distancia);
+        HojaEtiquetas ancho;
+        ancho.ancho_pagina = c.pagina;
+        ancho.margen_izquierdo = c.margen_a;
+        ancho.margen_derecho = c.margen_b;
+        ancho.ancho = c.etiqueta;
+        ancho.distancia_horizontal = c.distancia;
+        EXPECT_EQ(ancho.columnas(), c.esperado);
+        HojaEtiquetas alto;
+        alto.alto_pagina = c.pagina;
+        alto.margen_superior = c.margen_a;
+        alto.margen_inferior = c.margen_b;
+        alto.alto = c.etiqueta;
+        alto.distancia_vertical = c.distancia;
+        EXPECT_EQ(alto.filas(), c.esperado);
+    }
+}
+
+TEST(LabelSheet, GapsMoveEachColumnAndRowByTheLabelPlusTheGap)
+{
+    HojaEtiquetas h;
+    h.distancia_horizontal = 5;
+    h.distancia_vertical = 3;
+    h.margen_izquierdo = 2;
+    EXPECT_NEAR(h.celda(1, 2).left(), (2 + 70 + 5) / 10.0, Cerca);
+    EXPECT_NEAR(h.celda(1, 3).left(), (2 + 2 * 75) / 10.0, Cerca);
+    EXPECT_NEAR(h.celda(3, 1).top(), (9 + 2 * 38) / 10.0, Cerca);
+    EXPECT_NEAR(h.celda(3, 1).height(), 3.5, Cerca);
+    // Every label stays inside the page's usable area.
+    const QRectF ultima = h.celda(h.filas(), h.columnas());
+    EXPECT_LE(ultima.right(), (h.ancho_pagina - h.margen_derecho) / 10.0 + Cerca);
+    EXPECT_LE(ultima.bottom(), (h.alto_pagina - h.margen_inferior) / 10.0 + Cerca);
+}
+
+TEST(LabelSheet, RefusesSizesThatCannotHoldALabel)
+{
+    EXPECT_EQ(comprueba_hoja(HojaEtiquetas{}), QString());
+
+    struct Caso {
+        std::function<void(HojaEtiquetas&)> cambia;
+        QString mensaje;
+    };
+    const Caso casos[] = {
+        {[](HojaEtiquetas& h) { h.ancho_pagina = 0; }, QStringLiteral("El ancho de la página ha de ser mayor que cero.")},
+        {[](HojaEtiquetas& h) { h.alto_pagina = -297; }, QStringLiteral("El alto de la página ha de ser mayor que cero.")},
+        {[](HojaEtiquetas& h) { h.ancho = 0; }, QStringLiteral("El ancho de la etiqueta ha de ser mayor que cero.")},
+        {[](HojaEtiquetas& h) { h.alto = -1; }, QStringLiteral("El alto de la etiqueta ha de ser mayor que cero.")},
+        {[](HojaEtiquetas& h) { h.puntos = 0; }, QStringLiteral("El tamaño de la letra ha de ser mayor que cero.")},
+        {[](HojaEtiquetas& h) { h.margen_izquierdo = -5; }, QStringLiteral("El margen izquierdo de la página no puede ser negativo.")},
+        {[](HojaEtiquetas& h) { h.interior_inferior = -1; }, QStringLiteral("El margen inferior de la etiqueta no puede ser negativo.")},
+        {[](HojaEtiquetas& h) { h.distancia_vertical = -2; }, QStringLiteral("La distancia vertical entre etiquetas no puede ser negativa.")},
+        {[](HojaEtiquetas& h) { h.interior_izquierdo = 35; h.interior_derecho = 35; },
+         QStringLiteral("Los márgenes de la etiqueta no dejan sitio para su texto.")},
+        {[](HojaEtiquetas& h) { h.ancho = 250; },
+         QStringLiteral("La etiqueta no cabe en la página: mide 250 mm de ancho y la página deja 210 mm entre sus márgenes.")},
+        {[](HojaEtiquetas& h) { h.alto_pagina = 40; },
+         QStringLiteral("La etiqueta no cabe en la página: mide 35 mm de alto y la página deja 23 mm entre sus márgenes.")},
+    };
+    for (const Caso& c : casos) {
+        HojaEtiquetas h;
+        c.cambia(h);
+        EXPECT_EQ(comprueba_hoja(h), c.mensaje);
+    }
+    HojaEtiquetas margenes_cero;
+    margenes_cero.margen_superior = margenes_cero.margen_inferior = 0;
+    margenes_cero.interior_superior = margenes_cero.interior_inferior = 0;
+    EXPECT_EQ(comprueba_hoja(margenes_cero), QString());
+}
+
+TEST(LabelSheet, StartMustBeACellOfTheSheet)
+{
+    const HojaEtiquetas h;
+    EXPECT_EQ(comprueba_inicio(h, 1, 1), QString());
+    EXPECT_EQ(comprueba_inicio(h, 8, 3), QString());
+    EXPECT_EQ(comprueba_inicio(h, 0, 1), QStringLiteral("La fila ha de estar entre 1 y 8."));
+    EXPECT_EQ(comprueba_inicio(h, 9, 1), QStringLiteral("La fila ha de estar entre 1 y 8."));
+    EXPECT_EQ(comprueba_inicio(h, 1, 0), QStringLiteral("La columna ha de estar entre 1 y 3."));
+    EXPECT_EQ(comprueba_inicio(h, 1, 4), QStringLiteral("La columna ha de estar entre 1 y 3."));
+    HojaEtiquetas ancha;
+    ancha.ancho = 250;
+    EXPECT_EQ(comprueba_inicio(ancha, 1, 1), comprueba_hoja(ancha));
+}
+
+TEST(LabelSheet, KeysInTheWindowsOrderWithTheirShownDefaults)
+{
+    const auto& c = claves_etiquetas();
+    ASSERT_EQ(c.size(), 19u);
+    QStringList claves, defectos;
+    for (const auto& k : c) {
+        claves << k.clave;
+        defectos << k.defecto;
+    }
+    EXPECT_EQ(claves.first(), QStringLiteral("EtiTamañoPagAncho"));
+    EXPECT_EQ(claves.at(5), QStringLiteral("EtiMargenPagInferior"));
+    EXPECT_EQ(claves.at(13), QStringLiteral("EtiDistanciaVertical"));
+    EXPECT_EQ(claves.at(14), QStringLiteral("EtiNombreFuente"));
+    EXPECT_EQ(claves.at(15), QStringLiteral("EtiTamañoFuente"));
+    EXPECT_EQ(claves.last(), QStringLiteral("EtiSubrayadoFuente"));
+    EXPECT_EQ(defectos.mid(0, 14).join(QLatin1Char(' ')), QStringLiteral("210 297 9 0 0 8 70 35 1 1 1 1 0 0"));
+}
+
+TEST(LabelSheet, TextsWithoutZeroDefaultsKeepATypedZero)
+{
+    const auto texto = [](const QString& clave) {
+        return clave == QStringLiteral("EtiTamañoEtiAncho") ? QStringLiteral("0") : QString();
+    };
+    EXPECT_EQ(hoja_de_textos(texto, false).ancho, 0);
+    EXPECT_EQ(hoja_de_textos(texto, false).alto, 35);
+    EXPECT_EQ(hoja_de_textos(texto, true).ancho, 70);
+}
