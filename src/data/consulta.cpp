@@ -10,7 +10,6 @@
 #include <QSet>
 #include <QSqlDriver>
 #include <QTime>
-#include <atomic>
 #include <sqlite3.h>
 
 #include <limits>
@@ -439,14 +438,30 @@ bool en_transaccion(const QSqlDatabase& db)
     return h && sqlite3_get_autocommit(h) == 0;
 }
 
+namespace {
+
+// The statements of a transaction's beginning and end, kept prepared like any other: a save
+// nests a few transactions, and a run of saves makes thousands.
+void orden_transaccion(const QSqlDatabase& db, const QString& sql)
+{
+    Sentencia s(db, sql);
+    s.ejecuta();
+}
+
+// Every nested transaction is a savepoint of this one name: the engine releases or rolls back
+// the most recent savepoint of a name, which is always the innermost one open since they end in
+// the reverse order they began. One name, so one text for the engine whatever the depth.
+const QString Punto = QStringLiteral("tpv_punto");
+
+}  // namespace
+
 Transaccion::Transaccion(QSqlDatabase db) : db_(std::move(db))
 {
     if (en_transaccion(db_)) {
-        static std::atomic<int> contador{0};
-        punto_ = QStringLiteral("tpv_punto_%1").arg(++contador);
-        ejecuta(db_, QStringLiteral("SAVEPOINT ") + punto_);
+        anidada_ = true;
+        orden_transaccion(db_, QStringLiteral("SAVEPOINT ") + Punto);
     } else {
-        ejecuta(db_, QStringLiteral("BEGIN IMMEDIATE"));
+        orden_transaccion(db_, QStringLiteral("BEGIN IMMEDIATE"));
     }
     activa_ = true;
 }
@@ -467,7 +482,7 @@ void Transaccion::confirma()
 {
     if (!activa_)
         return;
-    ejecuta(db_, punto_.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + punto_);
+    orden_transaccion(db_, anidada_ ? QStringLiteral("RELEASE ") + Punto : QStringLiteral("COMMIT"));
     activa_ = false;
 }
 
@@ -476,12 +491,12 @@ void Transaccion::deshaz()
     if (!activa_)
         return;
     activa_ = false;
-    if (punto_.isEmpty()) {
+    if (!anidada_) {
         if (en_transaccion(db_))
-            ejecuta(db_, QStringLiteral("ROLLBACK"));
+            orden_transaccion(db_, QStringLiteral("ROLLBACK"));
     } else {
-        ejecuta(db_, QStringLiteral("ROLLBACK TO ") + punto_);
-        ejecuta(db_, QStringLiteral("RELEASE ") + punto_);
+        orden_transaccion(db_, QStringLiteral("ROLLBACK TO ") + Punto);
+        orden_transaccion(db_, QStringLiteral("RELEASE ") + Punto);
     }
 }
 
