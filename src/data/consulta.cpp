@@ -9,10 +9,12 @@
 #include <QMutex>
 #include <QSet>
 #include <QSqlDriver>
+#include <QAnyStringView>
 #include <QTime>
 #include <sqlite3.h>
 
 #include <limits>
+#include <vector>
 
 namespace tpv {
 
@@ -306,18 +308,30 @@ QString Sentencia::nombre_columna(int i) const
 
 QList<int> Sentencia::posiciones(const QStringList& nombres) const
 {
-    QStringList cols;
+    // The columns' names as the engine keeps them (UTF-8), with no copy: a "SELECT *" of a wide
+    // table is read by place many times a save, and a text per column each time weighed more than
+    // the rows. A UTF-8 name of b bytes is between b / 3 and b characters long, so most names are
+    // told apart by their length alone.
     const int n = columnas();
-    cols.reserve(n);
-    for (int i = 0; i < n; ++i)
-        cols << nombre_columna(i);
+    std::vector<QUtf8StringView> cols;
+    cols.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const char* c = sqlite3_column_name(st_, i);
+        cols.emplace_back(c ? c : "");
+    }
+    const auto cabe = [](const QString& nombre, QUtf8StringView c) {
+        return nombre.size() <= c.size() && 3 * nombre.size() >= c.size();
+    };
     QList<int> r;
     r.reserve(nombres.size());
     for (const QString& nombre : nombres) {
         // Spelt as the file spells it nearly always; in another case now and then.
-        int i = static_cast<int>(cols.indexOf(nombre));
+        int i = -1;
         for (int k = 0; i < 0 && k < n; ++k)
-            if (cols[k].compare(nombre, Qt::CaseInsensitive) == 0)
+            if (cabe(nombre, cols[k]) && QAnyStringView::equal(nombre, cols[k]))
+                i = k;
+        for (int k = 0; i < 0 && k < n; ++k)
+            if (nombre_columna(k).compare(nombre, Qt::CaseInsensitive) == 0)
                 i = k;
         r << i;
     }

@@ -8,6 +8,7 @@
 #include "data/valores.h"
 #include "rules/almacen_documentos.h"
 #include "rules/conversiones.h"
+#include "rules/fecha_guardada.h"
 #include "rules/moneda.h"
 #include "rules/redondeo.h"
 #include "rules/tipos_documento.h"
@@ -92,7 +93,7 @@ QHash<std::int32_t, Albaran> lee_albaranes(const QSqlDatabase& db, const QString
         s.enlaza(valores);
         while (s.siguiente()) {
             Albaran a;
-            a.fecha = fecha_de(s.valor(1));
+            a.fecha = dia_guardado(s.valor(1));  // the day from its text, not a moment in local time
             a.cabecera.moneda = static_cast<int>(s.entero(2));
             a.cabecera.descuento_pp = s.real(3);
             r.insert(static_cast<std::int32_t>(s.entero(0)), a);
