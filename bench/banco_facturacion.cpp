@@ -138,7 +138,7 @@ struct FacturacionPlana {
         sqlite3_reset(lineas);
     }
 
-    void factura(qint64 cliente, qint64 numero)
+    void factura(qint64 cliente, qint64 numero, bool confirma)
     {
         p.ejecuta("BEGIN IMMEDIATE");
         carga(cliente);
@@ -159,13 +159,13 @@ struct FacturacionPlana {
         const QString documento = QStringLiteral("En Factura de Venta nº %1").arg(numero);
         for (const auto& nota : notas)
             ejecuta_una(marca, {nota.first, documento});
-        p.ejecuta("COMMIT");
+        p.ejecuta(confirma ? "COMMIT" : "ROLLBACK");
     }
 };
 
 }  // namespace
 
-ParejaFacturacion facturacion_albaranes(QSqlDatabase db, Plano& p, int veces, int cuantos)
+ParejaFacturacion facturacion_albaranes(QSqlDatabase db, Plano& p, int veces, int cuantos, bool confirma)
 {
     borra(db);  // what a run that was stopped may have left
     QStringList articulos;
@@ -192,7 +192,7 @@ ParejaFacturacion facturacion_albaranes(QSqlDatabase db, Plano& p, int veces, in
                        leido += static_cast<std::uint64_t>(a.totales.lineas.size());
                },
                [plano] { plano->carga(PrimerCliente); }};
-    r.facturacion = {[db, siguiente, cuantos] {
+    r.facturacion = {[db, siguiente, cuantos, confirma] {
                          const qint64 cliente = PrimerCliente + *siguiente;
                          Facturacion f;
                          f.tipo_factura = TipoFacturasVenta;
@@ -204,10 +204,16 @@ ParejaFacturacion facturacion_albaranes(QSqlDatabase db, Plano& p, int veces, in
                          for (int a = 0; a < cuantos; ++a)
                              f.albaranes.push_back(static_cast<std::int32_t>(Primero + static_cast<qint64>(*siguiente) * cuantos + a));
                          ++*siguiente;
+                         // Rolled back: the invoicing's own transaction inside one that is undone.
+                         std::optional<Transaccion> vuelta;
+                         if (!confirma)
+                             vuelta.emplace(db);
                          leido += factura_albaranes(db, f).documentos.size();
+                         if (vuelta)
+                             vuelta->deshaz();
                      },
-                     [plano, siguiente] {
-                         plano->factura(PrimerCliente + *siguiente, Primero + *siguiente);
+                     [plano, siguiente, confirma] {
+                         plano->factura(PrimerCliente + *siguiente, Primero + *siguiente, confirma);
                          ++*siguiente;
                      }};
     r.limpia = [db] { borra(db); };
@@ -261,8 +267,14 @@ struct GeneralPlana {
         sqlite3_reset(formas);
     }
 
+    // Each invoice under a savepoint of its own (what its transaction is when the run is
+    // committed invoice by invoice), inside one transaction rolled back at the end.
+    sqlite3_stmt* punto = p.prepara("SAVEPOINT factura");
+    sqlite3_stmt* suelta = p.prepara("RELEASE factura");
+
     void corre()
     {
+        p.ejecuta("BEGIN IMMEDIATE");
         std::vector<qint64> lista;
         while (paso(clientes))
             lista.push_back(sqlite3_column_int64(clientes, 0));
@@ -270,11 +282,11 @@ struct GeneralPlana {
         facturas = 0;
         const QString fecha = Fecha.toString(Qt::ISODate);
         for (const qint64 c : lista) {
-            p.ejecuta("BEGIN IMMEDIATE");
+            ejecuta_una(punto, {});
             enlaza(cliente, {c});
             if (!paso(cliente)) {
                 sqlite3_reset(cliente);
-                p.ejecuta("COMMIT");
+                ejecuta_una(suelta, {});
                 continue;
             }
             notas.carga(c);
@@ -325,9 +337,10 @@ struct GeneralPlana {
             const QString documento = QStringLiteral("En Factura nº %1").arg(n);
             for (const auto& nota : notas.notas)
                 ejecuta_una(notas.marca, {nota.first, documento});
-            p.ejecuta("COMMIT");
+            ejecuta_una(suelta, {});
             ++facturas;
         }
+        p.ejecuta("ROLLBACK");
     }
 };
 
@@ -363,7 +376,7 @@ ParejaFacturacionGeneral facturacion_general(QSqlDatabase db, Plano& p)
     sqlite3_stmt* sin_lineas = p.prepara("DELETE FROM \"Lineas Facturas de Venta\" WHERE \"Numero\" > ?1");
     sqlite3_stmt* sin_cabeceras = p.prepara("DELETE FROM \"Cabecera Facturas de Venta\" WHERE \"Numero\" > ?1");
     sqlite3_stmt* sin_recibos = p.prepara("DELETE FROM \"Recibos de Clientes\" WHERE \"Numero Recibo\" > ?1");
-    r.antes = [e, &p, deshace, sin_lineas, sin_cabeceras, sin_recibos] {
+    r.limpia = [e, &p, deshace, sin_lineas, sin_cabeceras, sin_recibos] {
         p.ejecuta("BEGIN IMMEDIATE");
         ejecuta_una(sin_lineas, {e->factura});
         ejecuta_una(sin_cabeceras, {e->factura});
@@ -373,7 +386,7 @@ ParejaFacturacionGeneral facturacion_general(QSqlDatabase db, Plano& p)
         p.ejecuta("COMMIT");
     };
     r.run = {[db, nuestras] {
-                 ejecuta(db, QStringLiteral("PRAGMA synchronous = NORMAL"));
+                 Transaccion vuelta(db);  // each invoice's transaction a savepoint inside it
                  qint64 hechas = 0;
                  std::int32_t desde = 0;
                  while (const std::optional<std::int32_t> c = siguiente_tercero_pendiente(db, TipoAlbaranesVenta, desde)) {
@@ -393,17 +406,14 @@ ParejaFacturacionGeneral facturacion_general(QSqlDatabase db, Plano& p)
                      f.marca = QStringLiteral("En Factura nº ");
                      hechas += static_cast<qint64>(factura_albaranes(db, f).documentos.size());
                  }
-                 ejecuta(db, QStringLiteral("PRAGMA synchronous = FULL"));
+                 vuelta.deshaz();
                  *nuestras = hechas;
              },
-             [plano, &p, nuestras] {
-                 p.ejecuta("PRAGMA synchronous = NORMAL");
+             [plano, nuestras] {
                  plano->corre();
-                 p.ejecuta("PRAGMA synchronous = FULL");
                  if (plano->facturas != *nuestras)
                      throw std::runtime_error("la facturación general plana no hizo las facturas de la nuestra");
              }};
-    r.limpia = r.antes;
     return r;
 }
 

@@ -22,21 +22,22 @@ struct ParejaFacturacion {
 };
 
 // `veces`: the timed runs of each side (one customer's notes for every run and its warm-up);
-// `albaranes`: the notes of each customer.
-ParejaFacturacion facturacion_albaranes(QSqlDatabase db, Plano& p, int veces, int albaranes = 300);
+// `albaranes`: the notes of each customer; `confirma` false: each invoicing of either side rolled
+// back inside a transaction of its own (the work without the wait for the disk).
+ParejaFacturacion facturacion_albaranes(QSqlDatabase db, Plano& p, int veces, int albaranes = 300,
+                                        bool confirma = true);
 
 // The general invoicing run over the generated company: every customer with pending delivery
-// notes in code order, each invoiced whole into one invoice of its own, committed one by one as
-// the window saves them (the next customer found, its conditions read into the header, its
+// notes in code order, each invoiced whole into one invoice of its own under its own transaction
+// as the window saves them (the next customer found, its conditions read into the header, its
 // notes listed, the invoice written with its receipts and the notes marked), beside a plain
-// program doing the same reads and writes with one transaction per invoice. Both connections at
-// synchronous NORMAL while it runs: thousands of commits without the wait for the disk. `antes`
-// puts the company back as it was (no invoice of the run, every note pending again) before
-// every run; `limpia` does so for the last time.
+// program doing the same reads and writes under one savepoint per invoice. Both sides run inside
+// one outer transaction rolled back at the end: thousands of invoices without the wait for the
+// disk, and every run finds the company as it was. `limpia` puts back what a run stopped half way
+// by an older benchmark may have left (no invoice of the run, every note pending again).
 struct ParejaFacturacionGeneral {
     qint64 clientes = 0, albaranes = 0;
     Pareja run;
-    std::function<void()> antes;
     std::function<void()> limpia;
 };
 ParejaFacturacionGeneral facturacion_general(QSqlDatabase db, Plano& p);

@@ -1,7 +1,8 @@
 #pragma once
 // The sales report by article over the generated company, through the program's rules (rows,
-// subtotals and sums as the window shows them) and through plain SQLite reading the same ordered
-// query: one month of every article, and every sale of the company.
+// subtotals and sums as the window shows them) and through plain SQLite reading the articles, the
+// customers and each kind's lines with their headers once and sorting the rows in memory: one
+// month of every article, and every sale of the company.
 
 #include "banco_existencias.h"  // Pareja
 #include "plano.h"

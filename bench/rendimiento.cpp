@@ -576,16 +576,20 @@ void rondas(const QString& ruta)
         anota("invoicing 300 delivery notes into one invoice", f.facturacion.nuestro, f.facturacion.plano);
         f.limpia();
     }
-    if (const char* operacion = "invoicing one customer's 50 delivery notes into one invoice"; elegida(operacion)) {
-        const banco::ParejaFacturacion f = banco::facturacion_albaranes(db, p, Veces, 50);
+    // Rolled back (no wait for the disk), as the general run below.
+    if (const char* operacion = "invoicing one customer's 50 delivery notes, rolled back"; elegida(operacion)) {
+        const banco::ParejaFacturacion f = banco::facturacion_albaranes(db, p, Veces, 50, false);
         anota(operacion, f.facturacion.nuestro, f.facturacion.plano, Meta{2.0});
         f.limpia();
     }
     // ---- the general invoicing run: every customer with pending notes, one invoice each
-    if (const char* operacion = "general invoicing of every customer with pending notes"; elegida(operacion)) {
+    // Inside one transaction rolled back (no wait for the disk): the work of the run's thousands of
+    // invoices, each under its own transaction as the window commits them.
+    if (const char* operacion = "general invoicing of every customer, rolled back"; elegida(operacion)) {
         const banco::ParejaFacturacionGeneral g = banco::facturacion_general(db, p);
+        g.limpia();
         std::printf("  (%lld customers, %lld delivery notes)\n", g.clientes, g.albaranes);
-        anota(operacion, g.run.nuestro, g.run.plano, Meta{2.0}, g.antes);
+        anota(operacion, g.run.nuestro, g.run.plano, Meta{2.0});
         g.limpia();
     }
 

@@ -9,11 +9,12 @@
 #include <QMutex>
 #include <QSet>
 #include <QSqlDriver>
+#include <QAnyStringView>
 #include <QTime>
-#include <atomic>
 #include <sqlite3.h>
 
 #include <limits>
+#include <vector>
 
 namespace tpv {
 
@@ -307,18 +308,30 @@ QString Sentencia::nombre_columna(int i) const
 
 QList<int> Sentencia::posiciones(const QStringList& nombres) const
 {
-    QStringList cols;
+    // The columns' names as the engine keeps them (UTF-8), with no copy: a "SELECT *" of a wide
+    // table is read by place many times a save, and a text per column each time weighed more than
+    // the rows. A UTF-8 name of b bytes is between b / 3 and b characters long, so most names are
+    // told apart by their length alone.
     const int n = columnas();
-    cols.reserve(n);
-    for (int i = 0; i < n; ++i)
-        cols << nombre_columna(i);
+    std::vector<QUtf8StringView> cols;
+    cols.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const char* c = sqlite3_column_name(st_, i);
+        cols.emplace_back(c ? c : "");
+    }
+    const auto cabe = [](const QString& nombre, QUtf8StringView c) {
+        return nombre.size() <= c.size() && 3 * nombre.size() >= c.size();
+    };
     QList<int> r;
     r.reserve(nombres.size());
     for (const QString& nombre : nombres) {
         // Spelt as the file spells it nearly always; in another case now and then.
-        int i = static_cast<int>(cols.indexOf(nombre));
+        int i = -1;
         for (int k = 0; i < 0 && k < n; ++k)
-            if (cols[k].compare(nombre, Qt::CaseInsensitive) == 0)
+            if (cabe(nombre, cols[k]) && QAnyStringView::equal(nombre, cols[k]))
+                i = k;
+        for (int k = 0; i < 0 && k < n; ++k)
+            if (nombre_columna(k).compare(nombre, Qt::CaseInsensitive) == 0)
                 i = k;
         r << i;
     }
@@ -439,14 +452,30 @@ bool en_transaccion(const QSqlDatabase& db)
     return h && sqlite3_get_autocommit(h) == 0;
 }
 
+namespace {
+
+// The statements of a transaction's beginning and end, kept prepared like any other: a save
+// nests a few transactions, and a run of saves makes thousands.
+void orden_transaccion(const QSqlDatabase& db, const QString& sql)
+{
+    Sentencia s(db, sql);
+    s.ejecuta();
+}
+
+// Every nested transaction is a savepoint of this one name: the engine releases or rolls back
+// the most recent savepoint of a name, which is always the innermost one open since they end in
+// the reverse order they began. One name, so one text for the engine whatever the depth.
+const QString Punto = QStringLiteral("tpv_punto");
+
+}  // namespace
+
 Transaccion::Transaccion(QSqlDatabase db) : db_(std::move(db))
 {
     if (en_transaccion(db_)) {
-        static std::atomic<int> contador{0};
-        punto_ = QStringLiteral("tpv_punto_%1").arg(++contador);
-        ejecuta(db_, QStringLiteral("SAVEPOINT ") + punto_);
+        anidada_ = true;
+        orden_transaccion(db_, QStringLiteral("SAVEPOINT ") + Punto);
     } else {
-        ejecuta(db_, QStringLiteral("BEGIN IMMEDIATE"));
+        orden_transaccion(db_, QStringLiteral("BEGIN IMMEDIATE"));
     }
     activa_ = true;
 }
@@ -467,7 +496,7 @@ void Transaccion::confirma()
 {
     if (!activa_)
         return;
-    ejecuta(db_, punto_.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + punto_);
+    orden_transaccion(db_, anidada_ ? QStringLiteral("RELEASE ") + Punto : QStringLiteral("COMMIT"));
     activa_ = false;
 }
 
@@ -476,12 +505,12 @@ void Transaccion::deshaz()
     if (!activa_)
         return;
     activa_ = false;
-    if (punto_.isEmpty()) {
+    if (!anidada_) {
         if (en_transaccion(db_))
-            ejecuta(db_, QStringLiteral("ROLLBACK"));
+            orden_transaccion(db_, QStringLiteral("ROLLBACK"));
     } else {
-        ejecuta(db_, QStringLiteral("ROLLBACK TO ") + punto_);
-        ejecuta(db_, QStringLiteral("RELEASE ") + punto_);
+        orden_transaccion(db_, QStringLiteral("ROLLBACK TO ") + Punto);
+        orden_transaccion(db_, QStringLiteral("RELEASE ") + Punto);
     }
 }
 

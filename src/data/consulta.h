@@ -141,7 +141,7 @@ public:
 
 private:
     QSqlDatabase db_;
-    QString punto_;  // savepoint name when nested, empty for the outer transaction
+    bool anidada_ = false;  // a savepoint inside a transaction already open
     bool activa_ = false;
 };
 

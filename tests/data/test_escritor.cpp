@@ -156,6 +156,44 @@ TEST_F(TransaccionPrueba, TheyNest)
     EXPECT_FALSE(en_transaccion(f.db()));
 }
 
+// Three depths open at once: each one undone or kept undoes or keeps only its own rows and the
+// rows of those inside it, however many were open before it.
+TEST_F(TransaccionPrueba, EachDepthUndoesOnlyItsOwnPart)
+{
+    Transaccion fuera(f.db());
+    inserta(1);
+    {
+        Transaccion medio(f.db());
+        inserta(2);
+        {
+            Transaccion dentro(f.db());
+            inserta(3);
+        }  // 3 undone
+        {
+            Transaccion dentro(f.db());
+            inserta(4);
+            dentro.confirma();
+        }
+        EXPECT_EQ(filas(), 3);  // 1, 2, 4
+        medio.confirma();
+    }
+    {
+        Transaccion medio(f.db());
+        inserta(5);
+        {
+            Transaccion dentro(f.db());
+            inserta(6);
+            dentro.confirma();
+        }
+    }  // 5 and 6 undone with it
+    EXPECT_EQ(filas(), 3);
+    fuera.confirma();
+    EXPECT_FALSE(en_transaccion(f.db()));
+    EXPECT_EQ(valor_unico(f.db(), R"(SELECT group_concat("Codigo") FROM (SELECT "Codigo" FROM "Clientes" ORDER BY 1))")
+                  .toString(),
+              QStringLiteral("1,2,4"));
+}
+
 TEST_F(TransaccionPrueba, AnotherConnectionDoesNotSeeWhatIsUncommitted)
 {
     ConexionPrivada otra(f.ruta);

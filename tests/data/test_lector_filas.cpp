@@ -38,5 +38,16 @@ TEST(RowReader, FieldsByNameMissingOnesEmptyOthersApart)
     EXPECT_EQ(lista.otras_columnas(), (QList<int>{1, 2, 3}));
 }
 
+// Names beyond ASCII (longer in the file's bytes than in characters) are found as they are spelt
+// and in another case; of two columns of one name, the first one.
+TEST(RowReader, NamesBeyondAsciiAndRepeatedOnes)
+{
+    prueba::FicheroPrueba f;
+    Sentencia s(f.db(), QStringLiteral(R"(SELECT 1 AS "Número", 2 AS "Año €", 3 AS "Año €", 4 AS "Campaña", 5 AS "Ñu")"));
+    EXPECT_EQ(s.posiciones({QStringLiteral("Año €"), QStringLiteral("Número"), QStringLiteral("CAMPAÑA"),
+                            QStringLiteral("ñu"), QStringLiteral("Ano €"), QStringLiteral("Numero")}),
+              (QList<int>{1, 0, 3, 4, -1, -1}));
+}
+
 }  // namespace
 }  // namespace tpv

@@ -616,13 +616,21 @@ void libera(const QSqlDatabase& db, const TipoDocumento& t, std::int32_t numero)
 
 void AlmacenDocumentos::marca(std::int32_t numero, const QString& documento, std::optional<bool> facturado)
 {
+    marca(std::vector<std::int32_t>{numero}, documento, facturado);
+}
+
+void AlmacenDocumentos::marca(const std::vector<std::int32_t>& numeros, const QString& documento,
+                              std::optional<bool> facturado)
+{
     ListaValores v{{QStringLiteral("Documento"), documento}};
     if (facturado)
         v.append({Facturado, *facturado});
-    if (!existe(numero))
-        throw ErrorTPV(ErrorDocumentoNoExiste,
-                       QStringLiteral("%1 nº %2 ya no existe.").arg(mayuscula_inicial(tipo_.texto_el())).arg(numero));
-    Escritor(db_, tabla_de(tipo_.cabecera)).actualiza(QVariantMap{{tipo_.campo_numero, numero}}, v);
+    Escritor e(db_, tabla_de(tipo_.cabecera));
+    for (const std::int32_t numero : numeros)
+        // The row the update finds is the one that exists: no look-up of its own first.
+        if (e.actualiza(QVariantMap{{tipo_.campo_numero, numero}}, v) == 0)
+            throw ErrorTPV(ErrorDocumentoNoExiste,
+                           QStringLiteral("%1 nº %2 ya no existe.").arg(mayuscula_inicial(tipo_.texto_el())).arg(numero));
 }
 
 std::optional<std::int32_t> AlmacenDocumentos::elimina(std::int32_t numero)

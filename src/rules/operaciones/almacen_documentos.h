@@ -213,6 +213,10 @@ public:
     // nothing else of it changes and no stock moves. Joins the caller's transaction (a
     // conversion's). Throws ErrorTPV (ErrorDocumentoNoExiste when it is not stored).
     void marca(std::int32_t numero, const QString& documento, std::optional<bool> facturado = std::nullopt);
+    // The same marks on each of the stored documents `numeros` (an invoicing's notes), written
+    // through one writer; the first one not stored throws as above.
+    void marca(const std::vector<std::int32_t>& numeros, const QString& documento,
+               std::optional<bool> facturado = std::nullopt);
 
 private:
     QSqlDatabase db_;

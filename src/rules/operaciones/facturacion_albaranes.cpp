@@ -353,8 +353,11 @@ ResultadoFacturacion factura_albaranes(QSqlDatabase db, const Facturacion& factu
         }
         marca = QStringLiteral("FACTURADO");
     }
+    std::vector<std::int32_t> marcados;
+    marcados.reserve(elegidos.size());
     for (const Leido* l : elegidos)
-        albaranes.marca(l->pendiente.numero, marca, true);
+        marcados.push_back(l->pendiente.numero);
+    albaranes.marca(marcados, marca, true);
     tr.confirma();
     return r;
 }

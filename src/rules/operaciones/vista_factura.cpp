@@ -8,6 +8,7 @@
 #include "data/valores.h"
 #include "rules/operaciones/almacen_documentos.h"
 #include "rules/numeros/conversiones.h"
+#include "rules/numeros/fecha_guardada.h"
 #include "rules/numeros/moneda.h"
 #include "rules/numeros/redondeo.h"
 #include "rules/documentos/tipos_documento.h"
@@ -96,7 +97,7 @@ QHash<std::int32_t, Albaran> lee_albaranes(const QSqlDatabase& db, const QString
         s.enlaza(valores);
         while (s.siguiente()) {
             Albaran a;
-            a.fecha = fecha_de(s.valor(1));
+            a.fecha = dia_guardado(s.valor(1));  // the day from its text, not a moment in local time
             a.cabecera.moneda = static_cast<int>(s.entero(2));
             a.cabecera.descuento_pp = s.real(3);
             r.insert(static_cast<std::int32_t>(s.entero(0)), a);

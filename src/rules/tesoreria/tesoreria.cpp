@@ -273,7 +273,11 @@ std::int32_t guarda_movimiento(QSqlDatabase db, const QString& tabla, Movimiento
 {
     const TablaTesoreria& t = tabla_tesoreria_de(tabla);
     MovimientoTesoreria fila = m;
-    Transaccion tr(db);
+    // It writes one row by one statement, which the engine writes whole or not at all: inside a
+    // transaction already open (a document's save writing its receipts) no savepoint of its own.
+    std::optional<Transaccion> tr;
+    if (!en_transaccion(db))
+        tr.emplace(db);
     Escritor escritor(db, tabla_catalogo_de(t));
     if (!nuevo && como_se_leyo) {
         const std::optional<MovimientoTesoreria> guardado = lee_movimiento(db, tabla, fila.numero);
@@ -291,7 +295,8 @@ std::int32_t guarda_movimiento(QSqlDatabase db, const QString& tabla, Movimiento
         throw ErrorTPV(ErrorTesoreriaNoExiste,
                        QStringLiteral("El registro nº %1 de \"%2\" ya no existe").arg(fila.numero).arg(t.tabla));
     }
-    tr.confirma();
+    if (tr)
+        tr->confirma();
     m.numero = fila.numero;
     return m.numero;
 }

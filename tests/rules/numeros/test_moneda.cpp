@@ -60,6 +60,12 @@ TEST_F(Moneda, TheRateIsTheDecimalItShows)
     EXPECT_NE(relacion_monedas(), double(166.386f));
     vp().RelacionMonedas = 0.0f;
     EXPECT_EQ(relacion_monedas(), 0.0);
+    // A rate changed meanwhile (the options saved) is the one taken from then on.
+    vp().RelacionMonedas = 200.5f;
+    EXPECT_EQ(relacion_monedas(), 200.5);
+    EXPECT_EQ(convierte(401.0, Pesetas, Euros), 2.0);
+    vp().RelacionMonedas = 166.386f;
+    EXPECT_EQ(relacion_monedas(), 166.386);
 }
 
 TEST_F(Moneda, ConvertsWithTheTargetCurrencysDecimals)
