@@ -44,8 +44,12 @@ RejillaBases::RejillaBases(QWidget* padre) : QTableView(padre)
     // Rows and columns at least as large as their text needs.
     const QFontMetrics medidas(font());
     verticalHeader()->setDefaultSectionSize(std::max(px(AltoFila), medidas.height() + 4));
+    // A caption is measured bold, as the header draws a highlighted section.
+    QFont negrita = horizontalHeader()->font();
+    negrita.setBold(true);
+    const QFontMetrics titulo(negrita);
     for (int c = 0; c < 5; ++c)
-        horizontalHeader()->resizeSection(c, std::max(px(anchos[c]), medidas.horizontalAdvance(titulos[c]) + 10));
+        horizontalHeader()->resizeSection(c, std::max(px(anchos[c]), titulo.horizontalAdvance(titulos[c]) + 10));
     limpia();
 }
 
@@ -83,6 +87,15 @@ void RejillaBases::muestra_textos(const std::vector<QStringList>& filas)
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             modelo_->setItem(f, c, item);
         }
+    // A column grows to the widest amount it shows (a quota of thousands), never shrinks.
+    const QFontMetrics medidas(font());
+    for (int c = 0; c < modelo_->columnCount(); ++c) {
+        int ancho = horizontalHeader()->sectionSize(c);
+        for (const QStringList& fila : filas)
+            if (c < fila.size())
+                ancho = std::max(ancho, medidas.horizontalAdvance(fila.at(c)) + 10);
+        horizontalHeader()->resizeSection(c, ancho);
+    }
 }
 
 QString RejillaBases::texto(int fila, int columna) const

@@ -7,6 +7,7 @@
 #include "rules/numeros/conversiones.h"
 #include "rules/documentos/tipos_documento.h"
 #include "shell/medidas.h"
+#include "support/textos_cortados.h"
 
 #include <QCoreApplication>
 #include <QScrollBar>
@@ -82,6 +83,24 @@ TEST(RejillaBases, EveryRateBeyondTheTenthHasItsRowAndCanBeScrolledTo)
         // Shown again with fewer rates, the rows beyond them go.
         EXPECT_EQ(filas_mostradas(rejilla, c.ticket, 2).size(), 2);
     }
+}
+
+// A purchase of thousands shows its base and quota whole: the columns grow to the widest amount.
+TEST(RejillaBases, AQuotaOfThousandsShowsWhole)
+{
+    vp().MonedaPrincipal = Euros;
+    RejillaBases rejilla;
+    rejilla.resize(640, 100);
+    rejilla.show();
+    BaseFactura b;
+    b.texto_base = QStringLiteral("31.250,00");
+    b.texto_iva = QStringLiteral("21");
+    b.texto_cuota_iva = QStringLiteral("6.562,50");
+    b.texto_re = QStringLiteral("5,2");
+    b.texto_cuota_re = QStringLiteral("1.625,00");
+    rejilla.muestra(std::vector<BaseFactura>{b});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prueba::textos_cortados(&rejilla), QStringList());
 }
 
 }  // namespace
