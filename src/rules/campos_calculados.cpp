@@ -214,6 +214,12 @@ Valores beneficio(const Ambito& a, const QString& tipo)
         // The whole table: takings and cost from the same reads of the lines, each document's
         // figure shown as it is reached.
         Valores v;
+        {
+            // Room for every document at once, not grown a few times over.
+            Sentencia n(a.db, QStringLiteral("SELECT COUNT(*) FROM ") + q(Cabecera + tipo));
+            if (n.siguiente())
+                v.reserve(qsizetype(n.entero(0)));
+        }
         recorre_totales_coste(a.db, tipo, [&](std::int32_t doc, const TotalesDocumento& t, double coste) {
             v.insert(QString::number(doc), importe(vendido(t) - redondea_como(coste, principal)));
         });
