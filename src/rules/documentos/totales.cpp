@@ -678,10 +678,12 @@ struct FiltroPasada {
     QVariantList valores_lineas;
 };
 
+// With `coste` the visitor gets each document's sum of "Cantidad" x "Coste" over its lines that
+// do not stand for a delivery note, as the lines come; else 0.
 void recorre_totales_de(QSqlDatabase db, const QString& tipo, const std::optional<FiltroPasada>& filtro,
                         const QString& esquema, const QStringList& campos,
-                        const std::function<void(std::int32_t, const TotalesDocumento&, const QVariantList&)>& visita,
-                        bool destacado)
+                        const std::function<void(std::int32_t, const TotalesDocumento&, const QVariantList&, double)>& visita,
+                        bool destacado, bool coste = false)
 {
     if (!es_tipo_documento(tipo))
         return;
@@ -712,8 +714,10 @@ void recorre_totales_de(QSqlDatabase db, const QString& tipo, const std::optiona
     bool hayLinea = false;
     if (hayLineas) {
         const QString linea = columna_o_nulo(colsLin, QStringLiteral("Linea"), QStringLiteral("l"));
+        const QString conCoste =
+            coste ? QStringLiteral(", ") + columna_o_nulo(colsLin, QStringLiteral("Coste"), QStringLiteral("l")) : QString();
         l.emplace(db, QStringLiteral("SELECT l.") + claveSql + QStringLiteral(", ") + lista_linea(colsLin, tipo) +
-                          QStringLiteral(" FROM ") + nombre_sql(esquema, tablaLineas) + QStringLiteral(" AS l") +
+                          conCoste + QStringLiteral(" FROM ") + nombre_sql(esquema, tablaLineas) + QStringLiteral(" AS l") +
                           (filtro ? QStringLiteral(" WHERE ") + filtro->lineas : QString()) +
                           QStringLiteral(" ORDER BY l.") + claveSql + QStringLiteral(", ") + linea);
         if (filtro)
@@ -730,6 +734,7 @@ void recorre_totales_de(QSqlDatabase db, const QString& tipo, const std::optiona
         p.existe = true;
         p.cabecera = lee_cabecera(h, 1);
         lineas.clear();
+        double costeLineas = 0;
         // Lines of no header (a number below this one) are passed over, as the engine never
         // reads them.
         while (hayLinea && l->entero(0) < n)
@@ -737,6 +742,8 @@ void recorre_totales_de(QSqlDatabase db, const QString& tipo, const std::optiona
         while (hayLinea && l->entero(0) == n) {
             lineas.append(Linea{});
             lee_linea(*l, 1, lineas.last());
+            if (coste && l->entero(1) == 0 && !l->es_nulo(1 + ColumnasLinea) && !l->es_nulo(3))
+                costeLineas += lineas.last().cantidad * l->real(1 + ColumnasLinea);
             hayLinea = l->siguiente();
         }
         valores.clear();
@@ -744,15 +751,15 @@ void recorre_totales_de(QSqlDatabase db, const QString& tipo, const std::optiona
             valores << h.valor(primeroExtra + i);
         const auto numero = static_cast<std::int32_t>(n);
         m.acumula_lineas(tipo, numero, p, lineas, destacado);
-        visita(numero, Motor::cierra(tipo, p), valores);
+        visita(numero, Motor::cierra(tipo, p), valores, costeLineas);
     }
 }
 
 // The visitor of the forms that take no header fields.
-std::function<void(std::int32_t, const TotalesDocumento&, const QVariantList&)>
+std::function<void(std::int32_t, const TotalesDocumento&, const QVariantList&, double)>
 sin_campos(const std::function<void(std::int32_t, const TotalesDocumento&)>& visita)
 {
-    return [&visita](std::int32_t n, const TotalesDocumento& t, const QVariantList&) { visita(n, t); };
+    return [&visita](std::int32_t n, const TotalesDocumento& t, const QVariantList&, double) { visita(n, t); };
 }
 
 }  // namespace
@@ -782,7 +789,18 @@ void recorre_totales_seleccion(QSqlDatabase db, const QString& tipo, const QStri
     const QString clave = nombre_sql(campo_clave(PrefijoCabecera + tipo));
     const QString en = QStringLiteral(" IN (") + numeros + QLatin1Char(')');
     const FiltroPasada f{QStringLiteral("h.") + clave + en, valores, QStringLiteral("l.") + clave + en, valores};
-    recorre_totales_de(std::move(db), tipo, f, esquema, campos, visita, false);
+    recorre_totales_de(
+        std::move(db), tipo, f, esquema, campos,
+        [&visita](std::int32_t n, const TotalesDocumento& t, const QVariantList& v, double) { visita(n, t, v); }, false);
+}
+
+void recorre_totales_coste(QSqlDatabase db, const QString& tipo,
+                           const std::function<void(std::int32_t, const TotalesDocumento&, double)>& visita)
+{
+    recorre_totales_de(
+        std::move(db), tipo, std::nullopt, QString(), {},
+        [&visita](std::int32_t n, const TotalesDocumento& t, const QVariantList&, double coste) { visita(n, t, coste); },
+        false, true);
 }
 
 QString sql_total_principal(QSqlDatabase db, const QString& tipo, const QString& alias, QVariantList& valores)

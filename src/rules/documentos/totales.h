@@ -210,6 +210,11 @@ QString texto_importe(const TotalesDocumento& t, double importe);
 void recorre_totales(QSqlDatabase db, const QString& tipo,
                      const std::function<void(std::int32_t, const TotalesDocumento&)>& visita,
                      bool destacado = false);
+// The same with each document's cost beside its totals, from the same reads: the sum of
+// "Cantidad" x "Coste" over its lines, in "Linea" order, leaving out the lines that stand for a
+// delivery note (those the type brings in); a line with either field null adds nothing.
+void recorre_totales_coste(QSqlDatabase db, const QString& tipo,
+                           const std::function<void(std::int32_t, const TotalesDocumento&, double)>& visita);
 // The same for the documents numbered `desde` to `hasta`, both included (none when `desde` is
 // above `hasta`): that stretch of the header and line key indexes, the bounds bound as values.
 void recorre_totales_rango(QSqlDatabase db, const QString& tipo, std::int32_t desde, std::int32_t hasta,

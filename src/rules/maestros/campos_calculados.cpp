@@ -204,14 +204,30 @@ Valores coste(const Ambito& a, const QString& tipo, bool con_albaranes)
 Valores beneficio(const Ambito& a, const QString& tipo)
 {
     const int principal = vp().MonedaPrincipal;
-    const Numeros ventas =
-        tipo == Tickets ? cifra_totales(a, tipo, false,
-                                        [principal](const TotalesDocumento& t) {
-                                            return cifra_principal(t.base_imponible + t.base_exenta, t.moneda, principal);
-                                        })
-                        : componente(a, tipo, QStringLiteral("Suma Neto"));
+    const bool ticket = tipo == Tickets;
+    const auto vendido = [ticket, principal](const TotalesDocumento& t) {
+        return ticket ? cifra_principal(t.base_imponible + t.base_exenta, t.moneda, principal)
+                      : cifra_componente(t, QStringLiteral("Suma Neto"));
+    };
+    const bool con_albaranes = busca_tipo_documento(tipo) && busca_tipo_documento(tipo)->incluye_albaranes;
+    if (!a.clave && !con_albaranes) {
+        // The whole table: takings and cost from the same reads of the lines, each document's
+        // figure shown as it is reached.
+        Valores v;
+        {
+            // Room for every document at once, not grown a few times over.
+            Sentencia n(a.db, QStringLiteral("SELECT COUNT(*) FROM ") + q(Cabecera + tipo));
+            if (n.siguiente())
+                v.reserve(qsizetype(n.entero(0)));
+        }
+        recorre_totales_coste(a.db, tipo, [&](std::int32_t doc, const TotalesDocumento& t, double coste) {
+            v.insert(QString::number(doc), importe(vendido(t) - redondea_como(coste, principal)));
+        });
+        return v;
+    }
+    const Numeros ventas = ticket ? cifra_totales(a, tipo, false, vendido) : componente(a, tipo, QStringLiteral("Suma Neto"));
     // The cost as its column shows it.
-    Numeros coste = costes(a, tipo, busca_tipo_documento(tipo) && busca_tipo_documento(tipo)->incluye_albaranes);
+    Numeros coste = costes(a, tipo, con_albaranes);
     for (double& x : coste)
         x = redondea_como(x, principal);
     return con_formato(combina(ventas, coste, -1), importe);
