@@ -38,6 +38,7 @@
 #include "banco_tallas.h"
 #include "banco_norma19.h"
 #include "banco_exportacion.h"
+#include "banco_nuevas_rutas.h"
 
 #include "companyfile/actualizacion.h"
 #include "companyfile/apertura.h"
@@ -761,6 +762,17 @@ void rondas(const QString& ruta)
         ejecuta(db, QStringLiteral("DELETE FROM \"Lineas Tickets de Venta\" WHERE \"Numero\" >= 900000000"));
         ejecuta(db, QStringLiteral("DELETE FROM \"Cabecera Tickets de Venta\" WHERE \"Numero\" >= 900000000"));
         tr.confirma();
+    }
+
+    // ---- label runs and the bulk modification: the article labels of the first 10,000
+    // articles, the address labels of every customer, and a price rise over every article
+    {
+        const banco::ParejaRutas r = banco::nuevas_rutas(db, p);
+        anota("article label texts of the first 10,000 articles", r.etiquetas_articulos.nuestro,
+              r.etiquetas_articulos.plano);
+        anota("address labels of every customer", r.etiquetas_direcciones.nuestro, r.etiquetas_direcciones.plano);
+        anota("\"PVP 1\" of every article up 10 % (rolled back)", r.modificacion_precios.nuestro,
+              r.modificacion_precios.plano);
     }
 }
 
