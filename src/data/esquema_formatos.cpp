@@ -29,12 +29,13 @@ void declara_formatos(Catalogo& c)
         .indice("FID_FIC", {"Fichero"});
 
     // "Ubicacion" is the band: "Cabecera", "Detalle" or "Pie". "Color" holds one of the sixteen
-    // colour names.
+    // colour names. "Campo" holds the name of a data item, the longest of 26 characters
+    // ("Registro Mercantil Empresa"): older files kept 25 and are widened by the upgrade.
     c.declara("Campos Impresion Documentos")
         .largo("Codigo")
         .texto("Ubicacion", 10)
         .largo("Linea")
-        .texto("Campo", 25)
+        .texto("Campo", 30)
         .texto("Texto", 40)
         .simple("Horizontal")
         .simple("Vertical")

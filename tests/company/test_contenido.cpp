@@ -2,6 +2,7 @@
 // deferred tickets') is taken as it makes it, any other condition is refused, because the engine
 // evaluates an index's condition on every write.
 #include "companyfile/contenido.h"
+#include "companyfile/plantilla.h"
 
 #include "data/conexion.h"
 #include "data/consulta.h"
@@ -132,6 +133,17 @@ TEST(ContenidoEmpresa, AGeneratedCompanyHoldsOnlyValuesItsFieldsTake)
     v.hoy = QDate(2024, 6, 1);
     genera_empresa(carpeta.fichero(QStringLiteral("01.MDB")), v);
     ConexionPrivada con(carpeta.fichero(QStringLiteral("01.MDB")));
+    EXPECT_EQ(valor_sin_sitio(con.db()).toStdString(), "");
+}
+
+// Nor is the template a new company is made from: its print formats name every data item in full
+// ("Registro Mercantil Empresa"), so a new company can be backed up, restored and its formats
+// imported.
+TEST(ContenidoEmpresa, TheTemplateHoldsOnlyValuesItsFieldsTake)
+{
+    prueba::CarpetaTemporal carpeta;
+    crea_modelo(carpeta.fichero(FicheroModelo));
+    ConexionPrivada con(carpeta.fichero(FicheroModelo));
     EXPECT_EQ(valor_sin_sitio(con.db()).toStdString(), "");
 }
 
