@@ -2,11 +2,7 @@
 # The build's check of SQL in the windows, run on a small planted tree: a query written in a
 # window's source is refused with its file and line; Spanish texts, comments and a query in rules
 # pass.
-set -eu
-comprobacion="$1"
-cmake="${2:-cmake}"
-raiz=$(mktemp -d)
-trap 'rm -rf "$raiz"' EXIT
+. "$(dirname "$0")/plantado.sh"
 mkdir -p "$raiz/src/pos" "$raiz/src/masters" "$raiz/src/rules"
 
 cat > "$raiz/src/masters/textos.cpp" <<'FIN'
@@ -20,7 +16,7 @@ const char* q = "SELECT \"Copias\" FROM \"Clientes\" WHERE \"Codigo\" = ?";
 FIN
 
 # A tree with nothing planted passes.
-"$cmake" -DRAIZ="$raiz" -P "$comprobacion"
+pasa
 
 cat > "$raiz/src/pos/plantado.cpp" <<'FIN'
 int x = 0;
@@ -29,16 +25,7 @@ auto q = QStringLiteral("SELECT \"Copias\" FROM \"Clientes\" WHERE \"Codigo\"=?"
 auto u = QStringLiteral("UPDATE %1 SET %2 = ?").arg(t, c);
 auto d = QStringLiteral("\"Numero\" = ?") + QStringLiteral(" WHERE ");
 FIN
-if salida=$("$cmake" -DRAIZ="$raiz" -P "$comprobacion" 2>&1); then
-    echo "a planted query was not refused"
-    exit 1
-fi
-for esperado in "src/pos/plantado.cpp:3:" "src/pos/plantado.cpp:4:" "src/pos/plantado.cpp:5:"; do
-    case "$salida" in
-    *"$esperado"*) ;;
-    *) echo "not named: $esperado"; echo "$salida"; exit 1 ;;
-    esac
-done
+rechaza query "src/pos/plantado.cpp:3:" "src/pos/plantado.cpp:4:" "src/pos/plantado.cpp:5:"
 case "$salida" in
 *textos.cpp* | *consulta.cpp* | *"plantado.cpp:1:"*) echo "a false alarm:"; echo "$salida"; exit 1 ;;
 esac

@@ -92,6 +92,15 @@ protected:
         return prueba::paginas_pdf_texto(pdf);
     }
 
+    // A list and its sums strip printed as one job.
+    std::optional<QStringList> paginas(const ListaImpresa& l, const ListaImpresa& sumas)
+    {
+        return paginas([&] {
+            imprime_lista(l);
+            imprime_lista(sumas);
+        });
+    }
+
     prueba::GuionInstalado guion;
     int pdfs_ = 0;
 };
@@ -191,10 +200,7 @@ TEST_F(ListaImpresaPrueba, TheSumsStripFollowsTheFooterInTheSameJob)
     ListaImpresa l = lista(3);
     const ListaImpresa sumas =
         tira_sumas(l, {{QStringLiteral("-----"), QStringLiteral("-----")}, {QString(), QStringLiteral("6,00")}});
-    const auto p = paginas([&] {
-        imprime_lista(l);
-        imprime_lista(sumas);
-    });
+    const auto p = paginas(l, sumas);
     if (!p)
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     ASSERT_EQ(p->size(), 1) << p->join("\n---\n").toStdString();
@@ -279,10 +285,7 @@ TEST_F(ListaImpresaPrueba, TheLeftOutColumnsAreNamedOnceAfterTheSumsStrip)
         f << QStringLiteral("9,99");
     const ListaImpresa sumas = tira_sumas(l, {{QStringLiteral("-----"), QStringLiteral("-----"), QStringLiteral("-----")},
                                               {QString(), QStringLiteral("6,00"), QStringLiteral("29,97")}});
-    const auto p = paginas([&] {
-        imprime_lista(l);
-        imprime_lista(sumas);
-    });
+    const auto p = paginas(l, sumas);
     if (!p)
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     ASSERT_EQ(p->size(), 1) << p->join("\n---\n").toStdString();
