@@ -218,7 +218,7 @@ TEST(VistaListado, NoCaptionShowsCutAndHiddenColumnsStayHidden)
 {
     const struct {
         const char* titulo;
-        int ancho;  // twips
+        int ancho;  // as a listing stores it: TwipsPorPixel to a pixel (shell/vista_listado.h)
     } columnas[] = {{"Numero", 600}, {"Stock N. Compra", 1400}, {"Importe Notas Venta", 1300}, {"Oculta", 0}, {"Ancha", 3000}};
     FilasListado f;
     for (const auto& c : columnas) {
