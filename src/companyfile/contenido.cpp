@@ -22,7 +22,6 @@ QString campo_de_provisional(const Tabla& t, const QString& columna)
     return CampoNif;
 }
 
-
 namespace {
 
 const QString TablaEmpresa = QStringLiteral("Datos Empresa");

@@ -95,11 +95,6 @@ struct Formato {
     QList<Elemento> elementos;
 };
 
-// A receipt of `c` columns, laid out for the receipt printer's character grid: the shop on top,
-// the ticket's number, date, time and shop assistant, one line per article (quantity,
-// description, price and amount, tax included), the total in large print (twice as wide on the
-// printer, so it keeps within half the width), what was handed over and the change, the payment,
-// the tax of each rate and a farewell.
 // Where the columns of a receipt line of `c` columns end (right-aligned) or start.
 struct ColumnasRecibo {
     int cantidad, descripcion, precio;
@@ -111,6 +106,11 @@ struct ColumnasRecibo {
     int largo_descripcion() const { return precio - 6 - descripcion; }
 };
 
+// A receipt of `c` columns, laid out for the receipt printer's character grid: the shop on top,
+// the ticket's number, date, time and shop assistant, one line per article (quantity,
+// description, price and amount, tax included), the total in large print (twice as wide on the
+// printer, so it keeps within half the width), what was handed over and the change, the payment,
+// the tax of each rate and a farewell.
 QList<Elemento> recibo(int c)
 {
     const ColumnasRecibo columnas(c);

@@ -1,7 +1,8 @@
 #pragma once
 // What a Spanish shop needs on its first day, written into the template "MODELO.MDB" when it is
 // made: the current IVA rates with their recargo de equivalencia, a cash and a card payment
-// method and a bank direct debit at 30 days (its receipt pending, for the bank file), the counter customer and the card customer, one till, one shop assistant, and print
+// method and a bank direct debit at 30 days (its receipt pending, for the bank file), the
+// counter customer and the card customer, one till, one shop assistant, and print
 // formats (a receipt of 40 columns and one of 58 mm for tickets; A4 pages for invoices,
 // delivery notes, quotes, customer orders and customer receipts). Every code is numbered as the
 // masters number them, from 1.
