@@ -38,6 +38,12 @@ QSqlQuery ejecuta(QSqlDatabase db, const QString& sql, const QVariantList& valor
 // The first column of the first row, or a null QVariant when there is no row.
 QVariant valor_unico(QSqlDatabase db, const QString& sql, const QVariantList& valores = {});
 
+// A text the file keeps (UTF-8, what `Sentencia::texto_utf8` gives) as a QString.
+inline QString de_utf8(std::string_view t)
+{
+    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+}
+
 // A statement kept prepared on its connection. The first use of an SQL text on a connection
 // prepares it; every later use of the same text on that connection binds and runs the same
 // statement again, until the connection closes (conexion.h lets them all go first). What the

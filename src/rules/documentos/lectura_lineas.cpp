@@ -34,11 +34,6 @@ int compara_codigos(std::string_view a, std::string_view b)
     return pa < fa ? 1 : (pb < fb ? -1 : 0);
 }
 
-QString de_utf8(std::string_view t)
-{
-    return QString::fromUtf8(t.data(), qsizetype(t.size()));
-}
-
 double divide(double a, double b)
 {
     return b == 0 ? std::numeric_limits<double>::quiet_NaN() : a / b;

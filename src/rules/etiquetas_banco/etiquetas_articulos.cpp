@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <algorithm>
+
 namespace tpv {
 
 namespace {
@@ -40,6 +42,7 @@ QByteArray clave(const QString& codigo)
     return r;
 }
 
+// The articles of `codigos` codes, bound one by one.
 QString sql_articulos(BusquedaEtiqueta busqueda, int codigos)
 {
     const QString campo = nombre_sql(busqueda == BusquedaEtiqueta::Referencia ? QStringLiteral("Referencia")
@@ -58,36 +61,44 @@ QString sql_articulos(BusquedaEtiqueta busqueda, int codigos)
              nombre_sql(QStringLiteral("Referencia")));
 }
 
+// One row of the statements above, as the label keeps it.
+ArticuloEtiqueta articulo_de(const Sentencia& q)
+{
+    ArticuloEtiqueta a;
+    a.descripcion = de_utf8(q.texto_utf8(1));
+    for (int n = 0; n < 9; ++n)
+        a.pvp[n] = q.real(2 + n);
+    a.iva = static_cast<float>(q.real(11));
+    return a;
+}
+
 // The articles of the codes, by code; the first row of a code wins (ordered by "Referencia").
 QHash<QByteArray, ArticuloEtiqueta> lee_articulos(const std::vector<PeticionEtiqueta>& etiquetas, BusquedaEtiqueta busqueda)
 {
     QStringList codigos;
-    {
-        QSet<QByteArray> vistos;
-        for (const PeticionEtiqueta& p : etiquetas)
-            if (!vistos.contains(clave(p.codigo))) {
-                vistos.insert(clave(p.codigo));
-                codigos << p.codigo;
-            }
+    QSet<QByteArray> pedidos;
+    pedidos.reserve(static_cast<qsizetype>(etiquetas.size()));
+    for (const PeticionEtiqueta& p : etiquetas) {
+        QByteArray llave = clave(p.codigo);
+        if (!pedidos.contains(llave)) {
+            pedidos.insert(std::move(llave));
+            codigos << p.codigo;
+        }
     }
     QHash<QByteArray, ArticuloEtiqueta> r;
+    r.reserve(codigos.size());
     const QSqlDatabase db = base_datos();
+    // Every full run of codes is the same statement, kept prepared; the rows are read by place
+    // and type, without a QVariant for each value.
     for (qsizetype desde = 0; desde < codigos.size(); desde += CodigosPorConsulta) {
-        const QStringList trozo = codigos.mid(desde, CodigosPorConsulta);
-        QVariantList valores;
-        for (const QString& c : trozo)
-            valores << c;
-        QSqlQuery q = ejecuta(db, sql_articulos(busqueda, static_cast<int>(trozo.size())), valores);
-        while (q.next()) {
-            const QByteArray codigo = clave(de_valor_sql(q.value(0), TipoCampo::Texto).toString());
-            if (r.contains(codigo))
-                continue;
-            ArticuloEtiqueta a;
-            a.descripcion = de_valor_sql(q.value(1), TipoCampo::Texto).toString();
-            for (int n = 0; n < 9; ++n)
-                a.pvp[n] = de_valor_sql(q.value(2 + n), TipoCampo::Simple).toDouble();
-            a.iva = static_cast<float>(de_valor_sql(q.value(11), TipoCampo::Simple).toDouble());
-            r.insert(codigo, a);
+        const qsizetype cuantos = std::min<qsizetype>(CodigosPorConsulta, codigos.size() - desde);
+        Sentencia q(db, sql_articulos(busqueda, static_cast<int>(cuantos)));
+        for (qsizetype k = 0; k < cuantos; ++k)
+            q.enlaza(static_cast<int>(k), codigos.at(desde + k));
+        while (q.siguiente()) {
+            QByteArray llave = clave(de_utf8(q.texto_utf8(0)));
+            if (!r.contains(llave))
+                r.insert(std::move(llave), articulo_de(q));
         }
     }
     return r;

@@ -3,7 +3,6 @@
 #include "base/variables.h"
 #include "data/consulta.h"
 #include "data/intercalacion.h"
-#include "data/intercalacion.h"
 #include "data/nombres.h"
 #include "data/valores.h"
 #include "rules/documentos/tipos_documento.h"
@@ -56,13 +55,15 @@ std::vector<FilaEtiquetas> articulos_etiquetas(QSqlDatabase db, const RangosEtiq
                                                           : QStringLiteral("Referencia"));
         sql = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 >= ? AND %1 <= ? ORDER BY %1, %5")
                   .arg(busqueda, descripcion, campo(db, Articulos, QStringLiteral("Stock")), tabla(Articulos), referencia);
-        QSqlQuery q = ejecuta(db, sql, valores);
-        while (q.next()) {
+        // A range can hold every article: read by place and type, without a QVariant each value.
+        Sentencia q(db, sql);
+        q.enlaza(valores);
+        while (q.siguiente()) {
             FilaEtiquetas f;
-            f.codigo = q.value(0).toString();
-            f.descripcion = q.value(1).toString();
+            f.codigo = de_utf8(q.texto_utf8(0));
+            f.descripcion = de_utf8(q.texto_utf8(1));
             if (p.stock)
-                f.cantidad = cantidad_de(q.value(2).toDouble());
+                f.cantidad = cantidad_de(q.real(2));
             filas.push_back(std::move(f));
         }
         return filas;
@@ -88,15 +89,16 @@ std::vector<FilaEtiquetas> articulos_etiquetas(QSqlDatabase db, const RangosEtiq
               .arg(articulo, descripcion, talla, color, campo(db, Tallas, QStringLiteral("Cantidad")), tabla(Tallas),
                    tabla(Articulos), referencia, donde)
               .arg(campo(db, Tallas, QStringLiteral("Linea")));
-    QSqlQuery q = ejecuta(db, sql, valores);
-    while (q.next()) {
+    Sentencia q(db, sql);
+    q.enlaza(valores);
+    while (q.siguiente()) {
         FilaEtiquetas f;
-        f.codigo = q.value(0).toString();
-        f.descripcion = q.value(1).toString();
-        f.talla = q.value(2).toString();
-        f.color = q.value(3).toString();
+        f.codigo = de_utf8(q.texto_utf8(0));
+        f.descripcion = de_utf8(q.texto_utf8(1));
+        f.talla = de_utf8(q.texto_utf8(2));
+        f.color = de_utf8(q.texto_utf8(3));
         if (p.stock)
-            f.cantidad = cantidad_de(q.value(4).toDouble());
+            f.cantidad = cantidad_de(q.real(4));
         filas.push_back(std::move(f));
     }
     return filas;

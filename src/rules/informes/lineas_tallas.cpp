@@ -154,11 +154,6 @@ Condiciones condiciones_cabecera(const PeticionTallas& p, const TipoDocumento& t
 
 // ------------------------------------------------------------------ shared texts
 
-QString de_utf8(std::string_view t)
-{
-    return QString::fromUtf8(t.data(), qsizetype(t.size()));
-}
-
 // Texts made once per distinct stored value, kept in one pool and named by their place in it:
 // a million lines hold a few thousand distinct dates, sizes, parties, quantities and prices, and
 // each row made from them shares the pool's texts.

@@ -31,11 +31,6 @@ QString q(const QString& nombre)
     return nombre_sql(nombre);
 }
 
-QString utf8(std::string_view t)
-{
-    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
-}
-
 [[noreturn]] void rechaza(const QString& texto)
 {
     throw ErrorTPV(ErrorVentasLimite, texto);
@@ -458,7 +453,7 @@ ResultadoVentas ventas_compras(QSqlDatabase db, const PeticionVentas& p, const s
     const auto texto_tercero = [&](qint64 codigo) {
         return textos.tercero(codigo, [&] {
             nombre.enlaza(0, codigo);
-            QString t = QString::number(codigo) + guion + (nombre.siguiente() ? utf8(nombre.texto_utf8(0)) : TextoNoExiste);
+            QString t = QString::number(codigo) + guion + (nombre.siguiente() ? de_utf8(nombre.texto_utf8(0)) : TextoNoExiste);
             nombre.reinicia();
             return t;
         });
