@@ -63,6 +63,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -816,16 +820,50 @@ void ventana_articulos(Plano& p)
         {columna("Proveedor 3"), p.prepara("SELECT \"Razon Social\" FROM \"Proveedores\" WHERE \"Codigo\" = ?1")},
         {columna("Oferta"), p.prepara("SELECT \"Nombre\" FROM \"Ofertas\" WHERE \"Codigo\" = ?1")},
     };
+    // Plain SQLite's window: a box for every column and a label for every looked-up name, filled
+    // as a plain Qt program would (the value as text, a figure with two decimals in Spanish, a
+    // box whose text is already shown left alone).
+    QWidget plana;
+    auto* rejilla = new QGridLayout(&plana);
+    std::vector<QLineEdit*> cajas;
+    for (int i = 0; i < static_cast<int>(articulos.campos.size()); ++i) {
+        cajas.push_back(new QLineEdit(&plana));
+        rejilla->addWidget(cajas.back(), i / 4, i % 4);
+    }
+    std::vector<QLabel*> nombres;
+    for (std::size_t i = 0; i < busquedas.size(); ++i) {
+        nombres.push_back(new QLabel(&plana));
+        rejilla->addWidget(nombres.back(), 20, static_cast<int>(i));
+    }
+    plana.show();
+    QApplication::processEvents();
+    const QLocale espanol(QLocale::Spanish, QLocale::Spain);
+    auto pon = [](auto* caja, const QString& t) {
+        if (caja->text() != t)
+            caja->setText(t);
+    };
+    auto texto = [&](sqlite3_stmt* s, int i) {
+        switch (sqlite3_column_type(s, i)) {
+        case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(s, i));
+        case SQLITE_FLOAT: return espanol.toString(sqlite3_column_double(s, i), 'f', 2);
+        case SQLITE_NULL: return QString();
+        default:
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+        }
+    };
     CursorPlano cp{p.prepara("SELECT rowid, * FROM \"Articulos\" ORDER BY \"Descripcion\", rowid LIMIT 1"),
                    p.prepara("SELECT rowid, * FROM \"Articulos\" WHERE (\"Descripcion\", rowid) > (?1, ?2) "
                              "ORDER BY \"Descripcion\", rowid LIMIT 1"),
                    p.prepara("SELECT rowid, * FROM \"Articulos\" WHERE (\"Descripcion\", rowid) < (?1, ?2) "
                              "ORDER BY \"Descripcion\" DESC, rowid DESC LIMIT 1"),
                    columna("Descripcion"), true, [&](sqlite3_stmt* fila) {
-                       for (const Busqueda& b : busquedas) {
+                       const int columnas = std::min(static_cast<int>(cajas.size()), sqlite3_column_count(fila) - 1);
+                       for (int i = 0; i < columnas; ++i)
+                           pon(cajas[static_cast<std::size_t>(i)], texto(fila, i + 1));
+                       for (std::size_t i = 0; i < busquedas.size(); ++i) {
+                           const Busqueda& b = busquedas[i];
                            sqlite3_bind_int64(b.nombre, 1, sqlite3_column_int64(fila, b.columna));
-                           if (banco::paso(b.nombre))
-                               banco::lee_fila(b.nombre, suma);
+                           pon(nombres[i], banco::paso(b.nombre) ? texto(b.nombre, 0) : QString());
                            sqlite3_reset(b.nombre);
                        }
                    }};
