@@ -176,7 +176,8 @@ struct Calculada {
     bool componente = false;
     int columna = -1;
     std::vector<QString> valores;  // by the row's key, the display text as the set form gives it
-    std::vector<double> cifras;    // components: by the row's key, the figure as its text reads
+    std::vector<double> cifras;    // components and figures' fields: by the row's key, the figure as its text reads
+    std::function<QString(double)> forma;  // a figure's field: its text (`valores` is then unused)
 };
 
 // A bound of a range over a stored field, as the value the field's type compares with.
@@ -568,9 +569,17 @@ ResultadoListado ejecuta_listado(QSqlDatabase db, const PeticionListado& p, cons
             const QList<ValoresCampo> valores = valores_campos_por_clave(db, p.tabla, nombres);
             for (qsizetype i = 0; i < calculadas.size(); ++i) {
                 const ValoresCampo& v = valores.at(i);
-                std::vector<QString>& c = calculadas.at(i)->valores;
+                Calculada& c = *calculadas.at(i);
+                if (v.con_cifras()) {
+                    c.forma = v.forma;
+                    c.valores.clear();
+                    c.cifras.resize(size_t(listadas.size()), 0.0);
+                    for (auto it = listadas.cbegin(); it != listadas.cend(); ++it)
+                        c.cifras[size_t(*it)] = v.cifra(it.key());
+                    continue;
+                }
                 for (auto it = listadas.cbegin(); it != listadas.cend(); ++it)
-                    c[size_t(*it)] = v.de(it.key());
+                    c.valores[size_t(*it)] = v.de(it.key());
             }
         }
         if (!componentes.isEmpty())
@@ -586,6 +595,7 @@ ResultadoListado ejecuta_listado(QSqlDatabase db, const PeticionListado& p, cons
     // ---- rows
     Medidor medidor(mide);
     const RangoListado& cuarto = p.rangos[3];
+    std::optional<std::pair<double, double>> limites_cuarto;  // its bounds as figures, read at the first row
     const int n_columnas = int(f.columnas.size());
     std::vector<double> sumas(size_t(n_columnas), 0.0);
     QString articulo_anterior;
@@ -647,26 +657,29 @@ ResultadoListado ejecuta_listado(QSqlDatabase db, const PeticionListado& p, cons
         bool queda = true;
         for (const Calculada& c : calc) {
             const std::size_t k = size_t(clave_fila[size_t(r)]);
-            const QString& bruto = c.componente ? QString() : c.valores[k];
+            const bool figura = c.componente || c.forma;
+            const QString& bruto = figura ? QString() : c.valores[k];
             QString texto;
             double cifra = 0;
             if (c.componente || c.tipo == Importe) {
-                cifra = redondea_como(c.componente ? c.cifras[k] : a_doble(bruto), moneda);
+                cifra = redondea_como(figura ? c.cifras[k] : a_doble(bruto), moneda);
                 texto = texto_importe(cifra, p.dual);
                 if ((p.modelo == 8902 || p.modelo == 8903) && c.nombre == QLatin1String("Importe Total Facturas"))
                     texto = rellena(cifra, 9, 2);
             } else {
-                texto = bruto;
-                if (c.tipo == Cantidad) {
-                    cifra = a_doble(bruto);
-                    if ((p.modelo == 8901 && c.nombre == QLatin1String("Stock Vendido")) ||
-                        (p.modelo == 8904 && c.nombre == QLatin1String("Stock Comprado")))
-                        texto = rellena(cifra, 8, -1);
-                }
+                if (c.tipo == Cantidad)
+                    cifra = c.forma ? c.cifras[k] : a_doble(bruto);
+                if (c.tipo == Cantidad && ((p.modelo == 8901 && c.nombre == QLatin1String("Stock Vendido")) ||
+                                           (p.modelo == 8904 && c.nombre == QLatin1String("Stock Comprado"))))
+                    texto = rellena(cifra, 8, -1);
+                else
+                    texto = c.forma ? c.forma(c.cifras[k]) : bruto;
             }
             if (cuarto.activo && cuarto.campo == c.nombre) {
                 if (c.componente || c.tipo == Importe || c.tipo == Cantidad) {
-                    queda = dentro(cifra, a_doble(cuarto.desde), a_doble(cuarto.hasta));
+                    if (!limites_cuarto)
+                        limites_cuarto.emplace(a_doble(cuarto.desde), a_doble(cuarto.hasta));
+                    queda = dentro(cifra, limites_cuarto->first, limites_cuarto->second);
                 } else if (c.nombre == TicketsIncluidos) {
                     queda = compara_texto(cuarto.desde, texto) <= 0 && compara_texto(texto, cuarto.hasta) <= 0;
                 } else if (c.tipo == Fecha) {

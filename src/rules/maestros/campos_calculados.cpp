@@ -542,6 +542,17 @@ Valores importe_lineas(const Ambito& a, const Origen& o, const QStringList& tipo
     return con_formato(suma_lineas(a, o, tipos), [](const SumaLineas& s) { return importe(s.importe); });
 }
 
+// The same two as figures.
+Numeros cifras_lineas(const Ambito& a, const Origen& o, const QStringList& tipos, bool cantidades)
+{
+    const QHash<QString, SumaLineas> sumas = suma_lineas(a, o, tipos);
+    Numeros n;
+    n.reserve(sumas.size());
+    for (auto it = sumas.cbegin(); it != sumas.cend(); ++it)
+        n.insert(it.key(), cantidades ? it->cantidad : it->importe);
+    return n;
+}
+
 struct Ultima {
     QDate fecha;
     QVariant precio;
@@ -621,8 +632,10 @@ QList<Definicion> sumas_por_grupo(const Origen& o, const QStringList& ventas, co
     QList<Definicion> r;
     for (const Grupo& g : grupos) {
         const QStringList tipos = g.tipos;
-        r.append({g.stock, Formato::Cantidad, [o, tipos](const Ambito& a) { return stock(a, o, tipos); }});
-        r.append({g.importe, Formato::Importe, [o, tipos](const Ambito& a) { return importe_lineas(a, o, tipos); }});
+        r.append({g.stock, Formato::Cantidad, [o, tipos](const Ambito& a) { return stock(a, o, tipos); },
+                  [o, tipos](const Ambito& a) { return cifras_lineas(a, o, tipos, true); }});
+        r.append({g.importe, Formato::Importe, [o, tipos](const Ambito& a) { return importe_lineas(a, o, tipos); },
+                  [o, tipos](const Ambito& a) { return cifras_lineas(a, o, tipos, false); }});
     }
     return r;
 }
@@ -1050,9 +1063,22 @@ QList<ValoresCampo> valores_campos_por_clave(QSqlDatabase db, const QString& tab
         definiciones.append(campo(tabla, n));
     Memo memo;
     const Ambito todos{db, std::nullopt, &memo};
-    for (qsizetype i = 0; i < nombres.size(); ++i)
-        if (const Definicion* c = definiciones.at(i))
+    for (qsizetype i = 0; i < nombres.size(); ++i) {
+        const Definicion* c = definiciones.at(i);
+        if (!c)
+            continue;
+        if (!c->cifras || (c->formato != Formato::Importe && c->formato != Formato::Cantidad)) {
             r[i] = {evalua(todos, tabla, nombres.at(i)), cero(c->formato)};
+            continue;
+        }
+        // Each figure as its text reads: rounded as its format rounds it.
+        const int tipo = c->formato == Formato::Importe ? int(vp().MonedaPrincipal) : int(Cantidades);
+        ValoresCampo& v = r[i];
+        v.vacio = cero(c->formato);
+        v.cifras = c->cifras(todos);
+        v.redondea = [tipo](double x) { return redondea_como(x, tipo); };
+        v.forma = c->formato == Formato::Importe ? &importe : &cantidad;
+    }
     return r;
 }
 

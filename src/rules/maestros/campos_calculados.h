@@ -37,6 +37,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace tpv {
 
 // The names `valor_campo_calculado` accepts for a table, in the order they are tested; empty for
@@ -65,11 +67,30 @@ QList<QList<ValorCalculado>> valores_campos_calculados(QSqlDatabase db, const QS
 
 // The same values by each record's key as text (`QVariant::toString` of the key as stored), for
 // a caller that looks up the records it has rather than going through the whole table in order.
+// A field that is a figure (an amount, a quantity) comes as figures: each record's figure as its
+// text reads, and the format that makes the text, so that a caller that works with the figures
+// (a listing's sums, ranges and order over a whole table) neither makes nor reads back a text
+// for every record.
 struct ValoresCampo {
-    QHash<QString, QString> por_clave;  // the records that have a value
+    QHash<QString, QString> por_clave;  // the records that have a value (empty for a figure's field)
     QString vacio;                      // what every other record shows ("0,00", "0", "")
+    QHash<QString, double> cifras;      // a figure's field: the records that have a value, before their format
+    std::function<double(double)> redondea;  // a figure's field: the figure as its text reads
+    std::function<QString(double)> forma;    // a figure's field: its text; empty for any other
 
-    QString de(const QString& clave) const { return por_clave.value(clave, vacio); }
+    bool con_cifras() const { return bool(forma); }
+    double cifra(const QString& clave) const
+    {
+        const auto it = cifras.constFind(clave);
+        return it == cifras.cend() ? 0.0 : redondea(*it);
+    }
+    QString de(const QString& clave) const
+    {
+        if (!forma)
+            return por_clave.value(clave, vacio);
+        const auto it = cifras.constFind(clave);
+        return it == cifras.cend() ? vacio : forma(redondea(*it));
+    }
 };
 QList<ValoresCampo> valores_campos_por_clave(QSqlDatabase db, const QString& tabla, const QStringList& nombres);
 

@@ -77,6 +77,9 @@ struct Definicion {
     QString nombre;
     Formato formato;
     std::function<Valores(const Ambito&)> calcula;
+    // An amount's or a quantity's field may give its figures before their format as well
+    // (`calcula` is then their display text): a whole table's values are taken as figures.
+    std::function<Numeros(const Ambito&)> cifras = {};
 };
 
 // The values of another name of the same table for the same records.
