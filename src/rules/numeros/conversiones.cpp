@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,9 +61,40 @@ QString escribe(const Decimal& d, bool agrupa, int min_decimales)
     return texto;
 }
 
+// A figure already at `n` decimals (an amount rounded to cents, as listings and documents hand
+// them over): its decimal form from the whole number k it makes, without the 15-digit form. The
+// text is the same: k fits in 15 digits, and the double nearest to k/10^n is nearer to it than
+// half a unit of its 15th digit, so the 15-digit form of that double is k/10^n itself.
+std::optional<Decimal> decimal_exacto(double x, int n)
+{
+    static constexpr double Escalas[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    if (n < 0 || n > 6)
+        return std::nullopt;
+    const double y = x * Escalas[n];
+    if (!(std::fabs(y) < 1e15))
+        return std::nullopt;
+    const long long k = std::llround(y);
+    if (static_cast<double>(k) / Escalas[n] != x)
+        return std::nullopt;
+    Decimal d;
+    d.negativo = k < 0;
+    const std::string digitos = std::to_string(k < 0 ? -k : k);
+    const std::size_t enteras = digitos.size() > static_cast<std::size_t>(n) ? digitos.size() - static_cast<std::size_t>(n) : 0;
+    d.entero = digitos.substr(0, enteras);
+    if (d.entero == "0")
+        d.entero.clear();
+    d.fraccion = std::string(static_cast<std::size_t>(n) - (digitos.size() - enteras), '0') + digitos.substr(enteras);
+    while (!d.fraccion.empty() && d.fraccion.back() == '0')
+        d.fraccion.pop_back();
+    return d;
+}
+
 // Pattern "###,###,###,##0." with `min` decimals always written and up to `max` when significant.
 QString con_patron(double x, int cifras, int min, int max)
 {
+    if (cifras >= 15 && min == max)
+        if (const std::optional<Decimal> d = decimal_exacto(x, max))
+            return escribe(*d, true, min);
     Decimal d = decimal_de(x, cifras);
     redondea(d, max);
     return escribe(d, true, min);

@@ -12,6 +12,8 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 using namespace tpv;
 
@@ -150,6 +152,43 @@ TEST_F(Conversiones, RoundsAsItIsShownWithoutGoingThroughTheText)
                 ASSERT_EQ(redondea_como(x, tipo), a_doble(formatea(QVariant(x), tipo))) << x << " " << tipo;
             }
     }
+}
+
+// A figure already at its kind's decimals (what a listing's cells and a document's totals hand
+// over) reads exactly as its whole number of cents: every cent from -30,00 to 30,00, and cents
+// up to fifteen digits, where a double still tells them apart.
+TEST_F(Conversiones, FigureAtItsDecimalsReadsAsItsCents)
+{
+    vp().DecimalesEuros = 2;
+    vp().DecimalesCantidades = 3;
+    auto texto = [](long long k, int n) {
+        const bool negativo = k < 0;
+        std::string d = std::to_string(negativo ? -k : k);
+        if (d.size() <= static_cast<std::size_t>(n))
+            d.insert(0, static_cast<std::size_t>(n) + 1 - d.size(), '0');
+        const std::string entero = d.substr(0, d.size() - static_cast<std::size_t>(n));
+        std::string r;
+        for (std::size_t i = 0; i < entero.size(); ++i) {
+            if (i > 0 && (entero.size() - i) % 3 == 0)
+                r += '.';
+            r += entero[i];
+        }
+        if (n > 0)
+            r += ',' + d.substr(d.size() - static_cast<std::size_t>(n));
+        return QString::fromStdString((negativo ? "-" : "") + r);
+    };
+    std::vector<long long> centimos;
+    for (long long k = -3000; k <= 3000; ++k)
+        centimos.push_back(k);
+    for (long long k : {99999999999999LL, 999999999999999LL, -999999999999999LL, 123456789012345LL, 100000000000001LL})
+        centimos.push_back(k);
+    for (long long k : centimos)
+        ASSERT_EQ(formatea(QVariant(static_cast<double>(k) / 100), Euros), texto(k, 2)) << k;
+    for (long long k : {1LL, -1LL, 999LL, 1001LL, 123456789LL, 999999999999999LL})
+        ASSERT_EQ(formatea(QVariant(static_cast<double>(k) / 1000), Cantidades), texto(k, 3)) << k;
+    EXPECT_EQ(formatea(QVariant(-0.0), Euros), "0,00");
+    // Past fifteen digits the general form rounds to fifteen significant ones.
+    EXPECT_EQ(formatea(QVariant(12345678901234567.0), Euros), "12.345.678.901.234.600,00");
 }
 
 TEST_F(Conversiones, ToDouble)
