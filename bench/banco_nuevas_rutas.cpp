@@ -22,28 +22,6 @@ namespace {
 
 std::uint64_t leido = 0;  // what was made, so that nothing is optimised away
 
-// An amount at two decimals as the labels and lists show it: "1.234,56".
-void importe(std::string& destino, double x)
-{
-    char b[48];
-    const int n = std::snprintf(b, sizeof b, "%.2f", x);
-    const int entero = n - 3;
-    const int signo = b[0] == '-' ? 1 : 0;
-    for (int i = 0; i < entero; ++i) {
-        if (i > signo && (entero - i) % 3 == 0)
-            destino += '.';
-        destino += b[i];
-    }
-    destino += ',';
-    destino.append(b + n - 2, 2);
-}
-
-void texto(std::string& destino, sqlite3_stmt* s, int c)
-{
-    if (const unsigned char* t = sqlite3_column_text(s, c))
-        destino.append(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
-}
-
 // The plain program of the article labels: the range's articles with their tax type in one
 // ordered join, one label each, its description and its price with the tax added.
 struct EtiquetasPlano {

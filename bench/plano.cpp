@@ -8,6 +8,7 @@
 #include "rules/documentos/tipos_documento.h"
 
 #include <sqlite3.h>
+#include <cstdio>
 #include <stdexcept>
 
 namespace tpv::banco {
@@ -211,6 +212,27 @@ std::string sql_principal(const std::string& importe)
     if (vp().MonedaPrincipal == 1)
         return "redondea(CASE WHEN d.\"Moneda\" = 1 THEN " + importe + " ELSE " + importe + " * " + relacion + " END, 2)";
     return "redondea(CASE WHEN d.\"Moneda\" = 1 THEN " + importe + " / " + relacion + " ELSE " + importe + " END, 2)";
+}
+
+void importe(std::string& destino, double x)
+{
+    char b[48];
+    const int n = std::snprintf(b, sizeof b, "%.2f", x);
+    const int entero = n - 3;
+    const int signo = b[0] == '-' ? 1 : 0;
+    for (int i = 0; i < entero; ++i) {
+        if (i > signo && (entero - i) % 3 == 0)
+            destino += '.';
+        destino += b[i];
+    }
+    destino += ',';
+    destino.append(b + n - 2, 2);
+}
+
+void texto(std::string& destino, sqlite3_stmt* s, int c)
+{
+    if (const unsigned char* t = sqlite3_column_text(s, c))
+        destino.append(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
 }
 
 }  // namespace tpv::banco

@@ -56,6 +56,10 @@ std::string total_principal(const std::string& alias);
 void abre_y_lee_empresa(const QString& ruta, std::uint64_t& suma);
 // The file's schema: every table's columns and every index's fields, in four plain queries.
 void lee_esquema(const QString& ruta, std::uint64_t& suma);
+// What a plain program shows, appended to `destino`: an amount at two decimals as the labels and
+// lists show it ("1.234,56"), and a column's text as the file keeps it.
+void importe(std::string& destino, double x);
+void texto(std::string& destino, sqlite3_stmt* s, int c);
 
 // Statement texts of a document type's tables, named from the one document types table, as a
 // plain program writes them.
