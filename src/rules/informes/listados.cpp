@@ -153,11 +153,8 @@ NombresAsociados lee_asociados(QSqlDatabase db, const Asociado& a, const QList<Q
                             QStringLiteral(" WHERE ") + clave + QStringLiteral(" IN (") + marcas + QStringLiteral(")"));
         for (qsizetype i = 0; i < n; ++i)
             s.enlaza(int(i), codigos.at(desde + i));
-        // Read by type: a whole code as its digits, every other value as the file keeps its text.
-        qint64 entero = 0;
         while (s.siguiente())
-            r.emplace(s.lee_entero(0, entero) ? QString::number(entero) : texto_codigo(s.valor(0)),
-                           NombreAsociado{de_utf8(s.texto_utf8(1)), de_utf8(s.texto_utf8(2))});
+            r.emplace(texto_codigo(s.valor(0)), NombreAsociado{s.valor(1).toString(), s.valor(2).toString()});
     }
     return r;
 }
