@@ -26,7 +26,7 @@ TEST(LabelSheet, EmptySettingsGiveTheDefaultSheetCells)
 
     struct Caso {
         int fila, columna;
-        double arriba, limite, izquierda;  // in the sheet's stored unit, Twips to the centimetre
+        double arriba, limite, izquierda;  // worked out by hand in twips, as the settings hold them; the sheet answers in centimetres
     };
     const Caso casos[] = {
         {1, 1, 567, 2438.1, 56.7},
