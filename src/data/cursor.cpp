@@ -4,8 +4,6 @@
 #include "data/valores.h"
 #include "base/error.h"
 
-#include <QHash>
-
 namespace tpv {
 
 namespace {
@@ -476,23 +474,10 @@ std::optional<QVariant> busca_valor(QSqlDatabase db, const Tabla& tabla, const Q
     const QString primero = k->campos.first().startsWith(QLatin1Char('-')) ? k->campos.first().mid(1) : k->campos.first();
     const Campo* campoClave = tabla.campo(primero);
     const QVariant valor = valor_buscado(clave, campoClave ? campoClave->tipo : TipoCampo::Texto);
-    // A window looks up the same few names for every record it shows: the statement's text is
-    // worked out once for each table, field and key.
-    thread_local QHash<QString, QString> textos;
-    const QString llave = esquema + QChar(1) + tabla.nombre + QChar(1) + campo + QChar(1) + k->campos.join(QChar(2)) +
-                          (valor.isNull() ? QStringLiteral("\1n") : QString());
-    auto hecho = textos.constFind(llave);
-    if (hecho == textos.cend()) {
-        if (textos.size() >= 1000)
-            textos.clear();
-        hecho = textos.insert(llave, QStringLiteral("SELECT ") + nombre_sql(campo) + QStringLiteral(" FROM ") +
-                                         nombre_sql(esquema, tabla.nombre) + QStringLiteral(" WHERE ") +
-                                         nombre_sql(primero) +
-                                         (valor.isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?")) +
-                                         QStringLiteral(" ORDER BY ") + orden_sql(k->campos, false) +
-                                         QStringLiteral(" LIMIT 1"));
-    }
-    const QString& sql = hecho.value();
+    QString sql = QStringLiteral("SELECT ") + nombre_sql(campo) + QStringLiteral(" FROM ") +
+                  nombre_sql(esquema, tabla.nombre) + QStringLiteral(" WHERE ") + nombre_sql(primero) +
+                  (valor.isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?")) + QStringLiteral(" ORDER BY ") +
+                  orden_sql(k->campos, false) + QStringLiteral(" LIMIT 1");
     try {
         Sentencia q(db, sql);
         if (!valor.isNull())
