@@ -324,15 +324,22 @@ QList<int> Sentencia::posiciones(const QStringList& nombres) const
     };
     QList<int> r;
     r.reserve(nombres.size());
+    // The names come mostly in the columns' own order (a "SELECT *" read by the catalogue's
+    // fields): each search starts past the column found last.
+    int siguiente = 0;
     for (const QString& nombre : nombres) {
         // Spelt as the file spells it nearly always; in another case now and then.
         int i = -1;
-        for (int k = 0; i < 0 && k < n; ++k)
+        for (int j = 0; i < 0 && j < n; ++j) {
+            const int k = (siguiente + j) % n;
             if (cabe(nombre, cols[k]) && QAnyStringView::equal(nombre, cols[k]))
                 i = k;
+        }
         for (int k = 0; i < 0 && k < n; ++k)
             if (nombre_columna(k).compare(nombre, Qt::CaseInsensitive) == 0)
                 i = k;
+        if (i >= 0)
+            siguiente = i + 1;
         r << i;
     }
     return r;
@@ -374,15 +381,22 @@ QVariant Sentencia::valor(int i) const
 {
     if (!st_)
         return QVariant();
-    switch (sqlite3_column_type(st_, i)) {
-    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st_, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st_, i));
+    // Each read asks the engine for the column once (as `real_o_nulo` does): a pass over a
+    // million lines makes several reads a row, and asking twice (its type, then its value) was a
+    // good part of the pass.
+    sqlite3_value* v = sqlite3_column_value(st_, i);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
     case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st_, i)), sqlite3_column_bytes(st_, i));
-    default:
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)),
-                                 sqlite3_column_bytes(st_, i));
+    case SQLITE_BLOB: {
+        const void* b = sqlite3_value_blob(v);
+        return QByteArray(static_cast<const char*>(b), sqlite3_value_bytes(v));
+    }
+    default: {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return QString::fromUtf8(t, sqlite3_value_bytes(v));
+    }
     }
 }
 
@@ -400,9 +414,10 @@ double Sentencia::real(int i) const
 {
     if (!st_)
         return 0;
-    switch (sqlite3_column_type(st_, i)) {
+    sqlite3_value* v = sqlite3_column_value(st_, i);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: return sqlite3_column_double(st_, i);
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
     case SQLITE_NULL: return 0;
     default: return valor(i).toDouble();
     }
@@ -412,8 +427,9 @@ qint64 Sentencia::entero(int i) const
 {
     if (!st_)
         return 0;
-    switch (sqlite3_column_type(st_, i)) {
-    case SQLITE_INTEGER: return sqlite3_column_int64(st_, i);
+    sqlite3_value* v = sqlite3_column_value(st_, i);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return sqlite3_value_int64(v);
     case SQLITE_NULL: return 0;
     default: return valor(i).toLongLong();  // a real or a text converts as QVariant does
     }
