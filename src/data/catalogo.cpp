@@ -34,6 +34,11 @@ const Campo* Tabla::campo(const QString& nombreCampo) const
 
 int Tabla::posicion(const QString& nombreCampo) const
 {
+    // As `campo`: the name as declared first, then without case (a row read by name asks for
+    // each of its fields, a payment method for 25 of them).
+    for (int i = 0; i < campos.size(); ++i)
+        if (campos[i].nombre == nombreCampo)
+            return i;
     for (int i = 0; i < campos.size(); ++i)
         if (campos[i].nombre.compare(nombreCampo, Qt::CaseInsensitive) == 0)
             return i;

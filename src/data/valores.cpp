@@ -229,11 +229,20 @@ QVariant fecha_sql(const QDateTime& dt)
     return dt.date().toString(Qt::ISODate) + QLatin1Char('T') + h.toString(QStringLiteral("HH:mm:ss"));
 }
 
+// A day alone: as `fecha_sql` writes one at midnight, with no date and time of the local zone
+// made for it (a save writes several, and each one looked the zone up).
+QVariant fecha_sql(const QDate& d)
+{
+    if (!d.isValid() || d == FechaVacia)
+        return QVariant();
+    return d.toString(Qt::ISODate);
+}
+
 }  // namespace
 
 QString texto_fecha_sql(const QDate& fecha)
 {
-    return fecha_sql(QDateTime(fecha, QTime(0, 0))).toString();
+    return fecha_sql(fecha).toString();
 }
 
 QString texto_fecha_sql(const QDateTime& fecha)
@@ -281,7 +290,7 @@ QVariant a_valor_sql(const QVariant& valor, TipoCampo tipo)
     case TipoCampo::Fecha:
         switch (valor.typeId()) {
         case QMetaType::QDate:
-            return fecha_sql(QDateTime(valor.toDate(), QTime(0, 0)));
+            return fecha_sql(valor.toDate());
         case QMetaType::QDateTime:
             return fecha_sql(valor.toDateTime());
         case QMetaType::QString:
@@ -316,7 +325,7 @@ QVariant a_valor_sql(const QVariant& valor)
     }
     switch (valor.typeId()) {
     case QMetaType::QDate:
-        return fecha_sql(QDateTime(valor.toDate(), QTime(0, 0)));
+        return fecha_sql(valor.toDate());
     case QMetaType::QDateTime:
         return fecha_sql(valor.toDateTime());
     case QMetaType::Bool:
@@ -396,6 +405,10 @@ QVariant de_valor_sql(const QVariant& valor, TipoCampo tipo)
 
 QString nombre_sql(const QString& identificador)
 {
+    // One text made, with no copy to look for quotes in: the statements' texts are put together
+    // from these many times a save.
+    if (!identificador.contains(QLatin1Char('"')))
+        return QLatin1Char('"') + identificador + QLatin1Char('"');
     QString r = identificador;
     r.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + r + QLatin1Char('"');
