@@ -17,6 +17,7 @@
 
 #include <set>
 #include <limits>
+#include <vector>
 
 namespace tpv {
 
@@ -51,12 +52,12 @@ std::optional<std::int32_t> numero_de(const QVariant& v)
     return static_cast<std::int32_t>(v.toLongLong());
 }
 
-// A field read by name: as the value layer gives it for the field's type, NULL as the type's
+// A field read by name (`c` its field in the catalogue, null for a column the catalogue does not
+// know): as the value layer gives it for the field's type, NULL as the type's
 // empty value (an empty text, 0, false) so that a document read twice compares equal whatever
 // the file holds; a date stays null.
-QVariant por_nombre(const Tabla* t, const QString& nombre, const QVariant& almacenado)
+QVariant por_campo(const Campo* c, const QVariant& almacenado)
 {
-    const Campo* c = t ? t->campo(nombre) : nullptr;
     if (!c)
         return almacenado;
     const QVariant v = de_valor_sql(almacenado, c->tipo);
@@ -77,6 +78,31 @@ QVariant por_nombre(const Tabla* t, const QString& nombre, const QVariant& almac
     default:
         return 0;
     }
+}
+
+// The columns of a row read by place that are none of its typed fields: each one's place, its
+// name and its field in the catalogue, found once for the statement rather than for every row.
+struct OtraColumna {
+    int posicion;
+    QString nombre;
+    const Campo* campo;
+};
+
+std::vector<OtraColumna> otras_columnas(const Sentencia& s, const LectorFilas& f, const Tabla& t)
+{
+    std::vector<OtraColumna> r;
+    for (int i : f.otras_columnas()) {
+        QString nombre = s.nombre_columna(i);
+        const Campo* c = t.campo(nombre);
+        r.push_back({i, std::move(nombre), c});
+    }
+    return r;
+}
+
+void lee_otras(const Sentencia& s, const std::vector<OtraColumna>& otras, QVariantMap& destino)
+{
+    for (const OtraColumna& o : otras)
+        destino.insert(o.nombre, por_campo(o.campo, s.valor(o.posicion)));
 }
 
 // The by-name fields of `leido` hold the same values in `guardado`.
@@ -184,8 +210,7 @@ std::optional<Documento> AlmacenDocumentos::lee(std::int32_t numero) const
             c.caja = static_cast<std::int32_t>(f.entero(PCaja));
             c.dependiente = static_cast<std::int32_t>(f.entero(PDependiente));
         }
-        for (int i : f.otras_columnas())
-            c.otros.insert(s.nombre_columna(i), por_nombre(&tc, s.nombre_columna(i), s.valor(i)));
+        lee_otras(s, otras_columnas(s, f, tc), c.otros);
     }
     Sentencia s(db_, QStringLiteral("SELECT * FROM ") + nombre_sql(tipo_.lineas) + QStringLiteral(" WHERE ") +
                          nombre_sql(Numero) + QStringLiteral(" = ? ORDER BY ") + nombre_sql(Linea));
@@ -195,7 +220,7 @@ std::optional<Documento> AlmacenDocumentos::lee(std::int32_t numero) const
     static const QStringList Tipados{Linea, Articulo, Descripcion, Coste, Talla, Color, Cantidad,
                                      Precio, Descuento, Iva, Re, Numero};
     const LectorFilas f(s, Tipados);
-    const QList<int> otros = f.otras_columnas();
+    const std::vector<OtraColumna> otros = otras_columnas(s, f, tl);
     while (s.siguiente()) {
         LineaDocumento l;
         l.linea = static_cast<int>(f.entero(PLinea));
@@ -209,8 +234,7 @@ std::optional<Documento> AlmacenDocumentos::lee(std::int32_t numero) const
         l.descuento = f.real(PDescuento);
         l.iva = f.real(PIva);
         l.re = f.real(PRe);
-        for (int i : otros)
-            l.otros.insert(s.nombre_columna(i), por_nombre(&tl, s.nombre_columna(i), s.valor(i)));
+        lee_otras(s, otros, l.otros);
         d.lineas.push_back(std::move(l));
     }
     return d;

@@ -64,18 +64,44 @@ double en_principal(double importe, int moneda)
     return cifra_principal(redondea(importe, decimales_moneda(moneda)), moneda, vp().MonedaPrincipal);
 }
 
+// The texts of the statements that read a party's pending notes of type `t`: put together once
+// per type, since a general run reads the notes of thousands of customers.
+struct TextosPendientes {
+    QString cabeceras;  // the headers of one party's pending notes
+    QString lineas;     // their lines
+    QString siguiente;  // the next party with some pending note
+};
+
+const TextosPendientes& textos_pendientes(const TipoDocumento& t)
+{
+    thread_local std::map<QString, TextosPendientes> textos;
+    const auto hay = textos.find(t.nombre);
+    if (hay != textos.end())
+        return hay->second;
+    const QString pendiente = sql_pendiente(t);
+    const QString donde = QStringLiteral(" WHERE C.%1 = ? AND ").arg(nombre_sql(t.campo_tercero)) + pendiente;
+    TextosPendientes x;
+    x.cabeceras = QStringLiteral("SELECT C.* FROM %1 AS C").arg(nombre_sql(t.cabecera)) + donde +
+                  QStringLiteral(" ORDER BY C.%1").arg(nombre_sql(t.campo_numero));
+    x.lineas = QStringLiteral("SELECT L.* FROM %1 AS L JOIN %2 AS C ON C.%3 = L.%4")
+                   .arg(nombre_sql(t.lineas), nombre_sql(t.cabecera), nombre_sql(t.campo_numero), nombre_sql(Numero)) +
+               donde + QStringLiteral(" ORDER BY C.%1, L.\"Linea\"").arg(nombre_sql(t.campo_numero));
+    const QString parte = nombre_sql(t.campo_tercero);
+    x.siguiente = QStringLiteral("SELECT C.%1 FROM %2 AS C WHERE C.%1 > ? AND %3 ORDER BY C.%1 LIMIT 1")
+                      .arg(parte, nombre_sql(t.cabecera), pendiente);
+    return textos.emplace(t.nombre, std::move(x)).first->second;
+}
+
 // The pending notes of party `tercero` of type `t`, in number order, with their lines: one
 // query for the headers, one for the lines of all of them. `completas`: each note's lines whole
 // as well (one invoice per article copies them), not only as its totals read them.
 std::vector<Leido> lee_pendientes(const QSqlDatabase& db, const TipoDocumento& t, std::int32_t tercero, bool completas)
 {
-    const QString pendiente = sql_pendiente(t);
-    const QString donde = QStringLiteral(" WHERE C.%1 = ? AND ").arg(nombre_sql(t.campo_tercero)) + pendiente;
+    const TextosPendientes& textos = textos_pendientes(t);
     std::vector<Leido> r;
     std::map<std::int32_t, std::size_t> posicion;
     {
-        Sentencia s(db, QStringLiteral("SELECT C.* FROM %1 AS C").arg(nombre_sql(t.cabecera)) + donde +
-                            QStringLiteral(" ORDER BY C.%1").arg(nombre_sql(t.campo_numero)));
+        Sentencia s(db, textos.cabeceras);
         s.enlaza(0, tercero);
         enum { PNumero, PFecha, PMoneda, PSuAlbaran, PDescuentoPP, PGastos, PPortes, PComision, PAplicar, PTotal };
         const LectorFilas f(s, {t.campo_numero, QStringLiteral("Fecha"), QStringLiteral("Moneda"),
@@ -113,10 +139,7 @@ std::vector<Leido> lee_pendientes(const QSqlDatabase& db, const TipoDocumento& t
     }
     if (r.empty())
         return r;
-    Sentencia s(db, QStringLiteral("SELECT L.* FROM %1 AS L JOIN %2 AS C ON C.%3 = L.%4")
-                            .arg(nombre_sql(t.lineas), nombre_sql(t.cabecera), nombre_sql(t.campo_numero),
-                                 nombre_sql(Numero)) +
-                        donde + QStringLiteral(" ORDER BY C.%1, L.\"Linea\"").arg(nombre_sql(t.campo_numero)));
+    Sentencia s(db, textos.lineas);
     s.enlaza(0, tercero);
     enum { PNumero, PLinea, PArticulo, PDescripcion, PCoste, PCantidad, PPrecio, PDescuento, PIva, PRe };
     const LectorFilas f(s, {Numero, QStringLiteral("Linea"), QStringLiteral("Articulo"), QStringLiteral("Descripcion"),
@@ -211,10 +234,7 @@ std::vector<AlbaranPendiente> albaranes_pendientes(QSqlDatabase db, const QStrin
 
 std::optional<std::int32_t> siguiente_tercero_pendiente(QSqlDatabase db, const QString& tipo_albaran, std::int32_t tercero)
 {
-    const TipoDocumento& t = tipo_albaranes(tipo_albaran);
-    const QString parte = nombre_sql(t.campo_tercero);
-    Sentencia s(db, QStringLiteral("SELECT C.%1 FROM %2 AS C WHERE C.%1 > ? AND %3 ORDER BY C.%1 LIMIT 1")
-                        .arg(parte, nombre_sql(t.cabecera), sql_pendiente(t)));
+    Sentencia s(db, textos_pendientes(tipo_albaranes(tipo_albaran)).siguiente);
     s.enlaza(0, tercero);
     if (!s.siguiente())
         return std::nullopt;
