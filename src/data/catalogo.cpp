@@ -136,6 +136,11 @@ DeclaraTabla Catalogo::declara(const QString& nombre)
 
 const Tabla* Catalogo::tabla(const QString& nombre) const
 {
+    // Spelt as declared nearly always (every save asks for its tables by name): that comparison
+    // first, the one without case after.
+    for (const Tabla& t : tablas_)
+        if (t.nombre == nombre)
+            return &t;
     for (const Tabla& t : tablas_)
         if (t.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
             return &t;

@@ -601,7 +601,7 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
     // What was stored, as a later read gives it (single-precision fields hold 7 digits), so that
     // the caller can compare it with the stored document before its next save; the kept total
     // from those same values.
-    std::optional<Documento> guardado = lee(c.numero);
+    std::optional<Documento> guardado = nuevo && !opciones.releer ? std::optional<Documento>(d) : lee(c.numero);
     const double total = total_guardado(db_, *guardado, opciones.albaranes);
     guarda_total_documento(db_, tipo_.nombre, c.numero, total);
     if (tiene_columna(db_, tipo_.cabecera, TotalDocumento))

@@ -115,6 +115,11 @@ struct OpcionesGuardado {
     // would add up the stored notes, instead of reading each note again. When a line names a
     // note they lack, the engine reads the stored rows.
     const QList<AlbaranTotales>* albaranes = nullptr;
+    // False for a new document whose lines carry no figures of their own (an invoice made of
+    // whole delivery notes, its lines "ALBARAN<n>"): it is not read back once written, and its
+    // kept total, its receipts and what the save hands back come from it as written, which is
+    // how it reads back. A stored document saved again is always read back.
+    bool releer = true;
 };
 
 // What a type's own policy adds to the save of a stored document.

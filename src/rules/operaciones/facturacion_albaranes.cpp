@@ -326,6 +326,8 @@ ResultadoFacturacion factura_albaranes(QSqlDatabase db, const Facturacion& factu
             totales.append(l->pendiente.totales);
         }
         opciones.albaranes = &totales;
+        // Its lines name the notes and carry no figures: nothing to read back.
+        opciones.releer = false;
         Documento d = factura_de_albaranes(tf->nombre, facturacion.cabecera, notas);
         const std::int32_t n = facturas.guarda(d, true, opciones, ahora).numero;
         r.documentos.push_back(n);

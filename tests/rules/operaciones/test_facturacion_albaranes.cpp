@@ -358,6 +358,7 @@ TEST_F(FacturacionAlbaranes, TheKeptTotalIsTheFigureShownInMemory)
         double total;      // worked out by hand
         double gastos = 0;  // the invoice's own, in euros
         double portes = 0;
+        double dto_pp = 0;  // the invoice's own prompt-payment discount, as the window gives it
     } casos[] = {
         {"plain", {{{"A", 2, 10}}, {{"B", 1, 5, 10}}}, {{}, {}}, 24.20 + 5.50},
         // A note in pesetas: 5.000 of goods are 30,0506 euros, its 1.000 of expenses 6,01.
@@ -374,6 +375,8 @@ TEST_F(FacturacionAlbaranes, TheKeptTotalIsTheFigureShownInMemory)
          {{}, {}},
          600 + 63},
         {"a prompt-payment discount", {{{"A", 1, 100}}, {{"B", 1, 100, 21, 0, 50}}}, {{2, 10}, {}}, 90 + 18.90 + 60.50},
+        // The invoice's 2,5 % off notes that have none: 200 - 5 and its 21 %.
+        {"the invoice's prompt-payment discount", {{{"A", 1, 100}}, {{"B", 1, 100}}}, {{}, {}}, 195 + 40.95, 0, 0, 2.5},
     };
     std::int32_t tercero = 10;
     for (const auto& c : casos) {
@@ -384,7 +387,8 @@ TEST_F(FacturacionAlbaranes, TheKeptTotalIsTheFigureShownInMemory)
             elegidos.push_back(nota(ventas().albaran, tercero, c.lineas[i], c.notas[i]));
         const std::vector<AlbaranPendiente> lista = albaranes_pendientes(base_datos(), ventas().albaran, tercero);
         ASSERT_EQ(numeros(lista), elegidos);
-        const Facturacion f = facturacion(ventas(), tercero, elegidos);
+        Facturacion f = facturacion(ventas(), tercero, elegidos);
+        f.cabecera.descuento_pp = c.dto_pp;
         const double figura = total_en_memoria(ventas(), f.cabecera, lista);
         EXPECT_DOUBLE_EQ(figura, c.total);
 
@@ -394,6 +398,12 @@ TEST_F(FacturacionAlbaranes, TheKeptTotalIsTheFigureShownInMemory)
         EXPECT_DOUBLE_EQ(d.cabecera.otros.value(QStringLiteral("Gastos")).toDouble(), c.gastos);
         EXPECT_DOUBLE_EQ(d.cabecera.otros.value(QStringLiteral("Portes")).toDouble(), c.portes);
         EXPECT_EQ(calcula_totales_documento(base_datos(), ventas().factura, n).total, figura);
+        EXPECT_DOUBLE_EQ(d.cabecera.descuento_pp, c.dto_pp);
+        // Its receipts share out that same total.
+        double recibos = 0;
+        for (double x : importes(ventas(), n))
+            recibos += x;
+        EXPECT_NEAR(recibos, figura, 1e-9);
     }
 }
 
