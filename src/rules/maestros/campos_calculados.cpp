@@ -199,38 +199,72 @@ Valores coste(const Ambito& a, const QString& tipo, bool con_albaranes)
     return con_formato(costes(a, tipo, con_albaranes), importe);
 }
 
-// What was sold, without its tax, less what it cost. Ticket prices include the tax, so a ticket's
-// takings are its taxable base and the amount of its tax-free lines.
-Valores beneficio(const Ambito& a, const QString& tipo)
+// What was sold, without its tax, less what it cost, before its format. Ticket prices include
+// the tax, so a ticket's takings are its taxable base and the amount of its tax-free lines.
+std::function<double(const TotalesDocumento&)> vendido(const QString& tipo)
 {
     const int principal = vp().MonedaPrincipal;
-    const bool ticket = tipo == Tickets;
-    const auto vendido = [ticket, principal](const TotalesDocumento& t) {
-        return ticket ? cifra_principal(t.base_imponible + t.base_exenta, t.moneda, principal)
-                      : cifra_componente(t, QStringLiteral("Suma Neto"));
-    };
-    const bool con_albaranes = busca_tipo_documento(tipo) && busca_tipo_documento(tipo)->incluye_albaranes;
-    if (!a.clave && !con_albaranes) {
-        // The whole table: takings and cost from the same reads of the lines, each document's
-        // figure shown as it is reached.
-        Valores v;
-        {
-            // Room for every document at once, not grown a few times over.
-            Sentencia n(a.db, QStringLiteral("SELECT COUNT(*) FROM ") + q(Cabecera + tipo));
-            if (n.siguiente())
-                v.reserve(qsizetype(n.entero(0)));
-        }
-        recorre_totales_coste(a.db, tipo, [&](std::int32_t doc, const TotalesDocumento& t, double coste) {
-            v.insert(QString::number(doc), importe(vendido(t) - redondea_como(coste, principal)));
-        });
+    if (tipo == Tickets)
+        return [principal](const TotalesDocumento& t) {
+            return cifra_principal(t.base_imponible + t.base_exenta, t.moneda, principal);
+        };
+    return [](const TotalesDocumento& t) { return cifra_componente(t, QStringLiteral("Suma Neto")); };
+}
+
+bool beneficio_de_una_pasada(const Ambito& a, const QString& tipo)
+{
+    const TipoDocumento* t = busca_tipo_documento(tipo);
+    return !a.clave && !(t && t->incluye_albaranes);
+}
+
+// Every document of the table in number order with its figure: takings and cost from the same
+// reads of the lines (a type that takes no delivery notes in).
+void recorre_beneficio(const Ambito& a, const QString& tipo, const std::function<void(std::int32_t, double)>& visita)
+{
+    const int principal = vp().MonedaPrincipal;
+    const auto ventas = vendido(tipo);
+    recorre_totales_coste(a.db, tipo, [&](std::int32_t doc, const TotalesDocumento& t, double coste) {
+        visita(doc, ventas(t) - redondea_como(coste, principal));
+    });
+}
+
+qsizetype documentos(const Ambito& a, const QString& tipo)
+{
+    Sentencia n(a.db, QStringLiteral("SELECT COUNT(*) FROM ") + q(Cabecera + tipo));
+    return n.siguiente() ? qsizetype(n.entero(0)) : 0;
+}
+
+Numeros cifras_beneficio(const Ambito& a, const QString& tipo)
+{
+    if (beneficio_de_una_pasada(a, tipo)) {
+        Numeros v;
+        v.reserve(documentos(a, tipo));  // room for every document at once, not grown a few times over
+        recorre_beneficio(a, tipo, [&v](std::int32_t doc, double x) { v.insert(QString::number(doc), x); });
         return v;
     }
-    const Numeros ventas = ticket ? cifra_totales(a, tipo, false, vendido) : componente(a, tipo, QStringLiteral("Suma Neto"));
+    const int principal = vp().MonedaPrincipal;
+    const bool con_albaranes = busca_tipo_documento(tipo) && busca_tipo_documento(tipo)->incluye_albaranes;
+    const Numeros ventas = tipo == Tickets ? cifra_totales(a, tipo, false, vendido(tipo))
+                                           : componente(a, tipo, QStringLiteral("Suma Neto"));
     // The cost as its column shows it.
     Numeros coste = costes(a, tipo, con_albaranes);
     for (double& x : coste)
         x = redondea_como(x, principal);
-    return con_formato(combina(ventas, coste, -1), importe);
+    return combina(ventas, coste, -1);
+}
+
+// The whole table in number order (a type that takes no delivery notes in).
+std::vector<std::pair<qint64, double>> beneficio_en_orden(const Ambito& a, const QString& tipo)
+{
+    std::vector<std::pair<qint64, double>> r;
+    r.reserve(std::size_t(documentos(a, tipo)));
+    recorre_beneficio(a, tipo, [&r](std::int32_t doc, double x) { r.emplace_back(doc, x); });
+    return r;
+}
+
+Valores beneficio(const Ambito& a, const QString& tipo)
+{
+    return con_formato(cifras_beneficio(a, tipo), importe);
 }
 
 // Paid instalments of invoices or notes in a treasury table, summed as stored.
@@ -311,7 +345,10 @@ QList<Definicion> campos_documento(const QString& tipo)
     const bool con_albaranes = t && t->incluye_albaranes;
     c.append({QStringLiteral("Coste"), Formato::Importe,
               [tipo, con_albaranes](const Ambito& a) { return coste(a, tipo, con_albaranes); }});
-    c.append({QStringLiteral("Beneficio"), Formato::Importe, [tipo](const Ambito& a) { return beneficio(a, tipo); }});
+    c.append({QStringLiteral("Beneficio"), Formato::Importe, [tipo](const Ambito& a) { return beneficio(a, tipo); },
+              [tipo](const Ambito& a) { return cifras_beneficio(a, tipo); },
+              con_albaranes ? std::function<std::vector<std::pair<qint64, double>>(const Ambito&)>{}
+                            : [tipo](const Ambito& a) { return beneficio_en_orden(a, tipo); }});
     if (ticket || (venta && !tesoreria.isEmpty())) {
         if (ticket)
             c.append({QStringLiteral("Total Cobrado"), Formato::Importe, cobrado_ticket});
@@ -1085,21 +1122,42 @@ QList<ValoresCampo> valores_campos_por_clave(QSqlDatabase db, const QString& tab
 QList<QList<ValorCalculado>> valores_campos_calculados(QSqlDatabase db, const QString& tabla, const QStringList& nombres)
 {
     QList<QList<ValorCalculado>> r(nombres.size());
-    if (std::none_of(nombres.cbegin(), nombres.cend(), [&](const QString& n) { return campo(tabla, n); }))
+    // The names whose pass gives the table in key order are written out as it comes; the others
+    // are looked up by each record's key.
+    QStringList por_clave;
+    QList<qsizetype> sitio;
+    Memo memo;
+    const Ambito todos{db, std::nullopt, &memo};
+    for (qsizetype i = 0; i < nombres.size(); ++i) {
+        const Definicion* c = campo(tabla, nombres.at(i));
+        if (!c)
+            continue;
+        if (!c->en_orden || !c->cifras || (c->formato != Formato::Importe && c->formato != Formato::Cantidad)) {
+            por_clave << nombres.at(i);
+            sitio << i;
+            continue;
+        }
+        const int tipo = c->formato == Formato::Importe ? int(vp().MonedaPrincipal) : int(Cantidades);
+        const auto forma = c->formato == Formato::Importe ? &importe : &cantidad;
+        const std::vector<std::pair<qint64, double>> filas = c->en_orden(todos);
+        QList<ValorCalculado>& lista = r[i];
+        lista.reserve(qsizetype(filas.size()));
+        for (const auto& [clave, cifra] : filas)
+            lista.append({QVariant(qlonglong(clave)), forma(redondea_como(cifra, tipo))});
+    }
+    if (por_clave.isEmpty())
         return r;
-    const QList<ValoresCampo> valores = valores_campos_por_clave(db, tabla, nombres);
+    const QList<ValoresCampo> valores = valores_campos_por_clave(db, tabla, por_clave);
     QList<QVariant> claves;
     const QString clave = q(tablas().value(tabla).clave);
     Sentencia s(db, QStringLiteral("SELECT ") + clave + QStringLiteral(" FROM ") + q(tabla) + QStringLiteral(" ORDER BY ") +
                         clave);
     while (s.siguiente())
         claves.append(s.valor(0));
-    for (qsizetype i = 0; i < nombres.size(); ++i) {
-        if (!campo(tabla, nombres.at(i)))
-            continue;
-        QList<ValorCalculado>& lista = r[i];
+    for (qsizetype j = 0; j < por_clave.size(); ++j) {
+        QList<ValorCalculado>& lista = r[sitio.at(j)];
         lista.reserve(claves.size());
-        const ValoresCampo& v = valores.at(i);
+        const ValoresCampo& v = valores.at(j);
         for (const QVariant& k : claves)
             lista.append({k, v.de(texto_clave(k))});
     }

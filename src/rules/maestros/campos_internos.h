@@ -14,6 +14,8 @@
 #include <any>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace tpv::campos {
 
@@ -80,6 +82,10 @@ struct Definicion {
     // An amount's or a quantity's field may give its figures before their format as well
     // (`calcula` is then their display text): a whole table's values are taken as figures.
     std::function<Numeros(const Ambito&)> cifras = {};
+    // A field with figures whose pass over the whole table goes through its records in key order
+    // may give them that way as well: every record of the table, by its key as a number, with its
+    // figure, so that the whole table in order takes no look-up by key.
+    std::function<std::vector<std::pair<qint64, double>>(const Ambito&)> en_orden = {};
 };
 
 // The values of another name of the same table for the same records.
