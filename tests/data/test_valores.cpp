@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <time.h>
 
 namespace tpv {
 namespace {
@@ -134,6 +135,27 @@ TEST(Valores, TheEmptyDateIsOneValue)
     const QDateTime hora(FechaVacia, QTime(10, 30));
     EXPECT_EQ(a_valor_sql(hora, TipoCampo::Fecha), QVariant(QStringLiteral("1899-12-30T10:30:00")));
     EXPECT_EQ(de_valor_sql(QStringLiteral("1899-12-30T10:30:00"), TipoCampo::Fecha), QVariant(hora));
+}
+
+// A day is written as that day even where the clocks go forward at midnight (Cuba, 10 March
+// 2024: there was no 00:00 that night), never as a time of day of the hour after.
+TEST(Valores, ADayIsWrittenAsItselfWhereMidnightDidNotHappen)
+{
+    const QByteArray antes = qgetenv("TZ");
+    qputenv("TZ", "America/Havana");
+    tzset();
+    const QDate dia(2024, 3, 10);
+    const QVariant escrito = a_valor_sql(QVariant(dia), TipoCampo::Fecha);
+    const QVariant sin_tipo = a_valor_sql(QVariant(dia));
+    const QString texto = texto_fecha_sql(dia);
+    if (antes.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", antes);
+    tzset();
+    EXPECT_EQ(escrito, QVariant(QStringLiteral("2024-03-10")));
+    EXPECT_EQ(sin_tipo, QVariant(QStringLiteral("2024-03-10")));
+    EXPECT_EQ(texto, QStringLiteral("2024-03-10"));
 }
 
 TEST(Valores, QuotedNames)
