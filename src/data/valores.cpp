@@ -297,7 +297,15 @@ QVariant a_valor_sql(const QVariant& valor, TipoCampo tipo)
         case QMetaType::QByteArray: {
             if (es_texto_vacio(valor))
                 return QVariant();
-            const auto dt = lee_iso(valor.toString());
+            const QString texto = valor.toString().trimmed();
+            if (texto.size() == 10) {
+                // A day alone, written as a day.
+                const QDate d = dia_iso(texto);
+                if (!d.isValid())
+                    no_convierte(valor);
+                return fecha_sql(d);
+            }
+            const auto dt = lee_iso(texto);
             if (!dt)
                 no_convierte(valor);
             return fecha_sql(*dt);

@@ -147,6 +147,7 @@ TEST(Valores, ADayIsWrittenAsItselfWhereMidnightDidNotHappen)
     const QDate dia(2024, 3, 10);
     const QVariant escrito = a_valor_sql(QVariant(dia), TipoCampo::Fecha);
     const QVariant sin_tipo = a_valor_sql(QVariant(dia));
+    const QVariant de_texto = a_valor_sql(QVariant(QStringLiteral("2024-03-10")), TipoCampo::Fecha);
     const QString texto = texto_fecha_sql(dia);
     if (antes.isNull())
         qunsetenv("TZ");
@@ -155,6 +156,7 @@ TEST(Valores, ADayIsWrittenAsItselfWhereMidnightDidNotHappen)
     tzset();
     EXPECT_EQ(escrito, QVariant(QStringLiteral("2024-03-10")));
     EXPECT_EQ(sin_tipo, QVariant(QStringLiteral("2024-03-10")));
+    EXPECT_EQ(de_texto, QVariant(QStringLiteral("2024-03-10")));
     EXPECT_EQ(texto, QStringLiteral("2024-03-10"));
 }
 
