@@ -601,7 +601,18 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
     // What was stored, as a later read gives it (single-precision fields hold 7 digits), so that
     // the caller can compare it with the stored document before its next save; the kept total
     // from those same values.
-    std::optional<Documento> guardado = nuevo && !opciones.releer ? std::optional<Documento>(d) : lee(c.numero);
+    std::optional<Documento> guardado;
+    if (nuevo && !opciones.releer) {
+        guardado = d;
+        // Its header's fields by name as the file gives them back (a code given as text reads
+        // as its number, an amount at the places its field keeps).
+        const Tabla& tc = tabla_de(tipo_.cabecera);
+        for (auto i = guardado->cabecera.otros.begin(); i != guardado->cabecera.otros.end(); ++i)
+            if (const Campo* k = tc.campo(i.key()))
+                i.value() = por_campo(k, valor_para_campo(*k, i.value()));
+    } else {
+        guardado = lee(c.numero);
+    }
     const double total = total_guardado(db_, *guardado, opciones.albaranes);
     guarda_total_documento(db_, tipo_.nombre, c.numero, total);
     if (tiene_columna(db_, tipo_.cabecera, TotalDocumento))
