@@ -199,8 +199,8 @@ Valores coste(const Ambito& a, const QString& tipo, bool con_albaranes)
     return con_formato(costes(a, tipo, con_albaranes), importe);
 }
 
-// What was sold, without its tax, less what it cost, before its format. Ticket prices include
-// the tax, so a ticket's takings are its taxable base and the amount of its tax-free lines.
+// What a document of type `tipo` sold, without its tax, in the principal currency. Ticket prices
+// include the tax, so a ticket's takings are its taxable base and the amount of its tax-free lines.
 std::function<double(const TotalesDocumento&)> vendido(const QString& tipo)
 {
     const int principal = vp().MonedaPrincipal;
@@ -234,6 +234,7 @@ qsizetype documentos(const Ambito& a, const QString& tipo)
     return n.siguiente() ? qsizetype(n.entero(0)) : 0;
 }
 
+// What was sold less what it cost, before its format.
 Numeros cifras_beneficio(const Ambito& a, const QString& tipo)
 {
     if (beneficio_de_una_pasada(a, tipo)) {
