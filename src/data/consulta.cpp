@@ -336,7 +336,7 @@ QList<int> Sentencia::posiciones(const QStringList& nombres) const
                 i = k;
         }
         for (int k = 0; i < 0 && k < n; ++k)
-            if (nombre_columna(k).compare(nombre, Qt::CaseInsensitive) == 0)
+            if (cabe(nombre, cols[k]) && QAnyStringView::compare(nombre, cols[k], Qt::CaseInsensitive) == 0)
                 i = k;
         if (i >= 0)
             siguiente = i + 1;
