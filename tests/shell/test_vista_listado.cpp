@@ -218,7 +218,7 @@ TEST(VistaListado, NoCaptionShowsCutAndHiddenColumnsStayHidden)
 {
     const struct {
         const char* titulo;
-        int ancho;  // in twips, as a listing describes its columns; the view shows TwipsPorPixel to the pixel
+        int ancho;  // in twips, as a listing's columns are stored; the view lays them out in pixels
     } columnas[] = {{"Numero", 600}, {"Stock N. Compra", 1400}, {"Importe Notas Venta", 1300}, {"Oculta", 0}, {"Ancha", 3000}};
     FilasListado f;
     for (const auto& c : columnas) {

@@ -26,7 +26,9 @@ TEST(LabelSheet, EmptySettingsGiveTheDefaultSheetCells)
 
     struct Caso {
         int fila, columna;
-        double arriba, limite, izquierda;  // worked out by hand in twips, as the settings hold them; the sheet answers in centimetres
+        // In twips, the unit the label settings are kept in, so that each edge is plainly the sum
+        // of the stored margins and sizes above it; the sheet gives centimetres.
+        double arriba, limite, izquierda;
     };
     const Caso casos[] = {
         {1, 1, 567, 2438.1, 56.7},
