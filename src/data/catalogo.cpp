@@ -22,20 +22,14 @@ QString sin_signo(const QString& campo)
 
 const Campo* Tabla::campo(const QString& nombreCampo) const
 {
-    // Names come as declared nearly always: that comparison first, the one without case after.
-    for (const Campo& c : campos)
-        if (c.nombre == nombreCampo)
-            return &c;
-    for (const Campo& c : campos)
-        if (c.nombre.compare(nombreCampo, Qt::CaseInsensitive) == 0)
-            return &c;
-    return nullptr;
+    const int i = posicion(nombreCampo);
+    return i < 0 ? nullptr : &campos[i];
 }
 
 int Tabla::posicion(const QString& nombreCampo) const
 {
-    // As `campo`: the name as declared first, then without case (a row read by name asks for
-    // each of its fields, a payment method for 25 of them).
+    // Names come as declared nearly always (a row read by name asks for each of its fields):
+    // that comparison first, the one without case after.
     for (int i = 0; i < campos.size(); ++i)
         if (campos[i].nombre == nombreCampo)
             return i;

@@ -1093,6 +1093,28 @@ QList<ValorCalculado> valores_campo_calculado(QSqlDatabase db, const QString& ta
     return valores_campos_calculados(std::move(db), tabla, QStringList{nombre}).first();
 }
 
+namespace {
+
+// A field given as figures: an amount's or a quantity's that has them.
+bool da_cifras(const Definicion& c)
+{
+    return c.cifras && (c.formato == Formato::Importe || c.formato == Formato::Cantidad);
+}
+
+// How a figure of such a field shows: rounded as its format rounds it, then its text.
+struct FormaCifra {
+    std::function<double(double)> redondea;
+    QString (*forma)(double);
+};
+
+FormaCifra forma_cifra(const Definicion& c)
+{
+    const int tipo = c.formato == Formato::Importe ? int(vp().MonedaPrincipal) : int(Cantidades);
+    return {[tipo](double x) { return redondea_como(x, tipo); }, c.formato == Formato::Importe ? &importe : &cantidad};
+}
+
+}  // namespace
+
 QList<ValoresCampo> valores_campos_por_clave(QSqlDatabase db, const QString& tabla, const QStringList& nombres)
 {
     QList<ValoresCampo> r(nombres.size());
@@ -1105,17 +1127,16 @@ QList<ValoresCampo> valores_campos_por_clave(QSqlDatabase db, const QString& tab
         const Definicion* c = definiciones.at(i);
         if (!c)
             continue;
-        if (!c->cifras || (c->formato != Formato::Importe && c->formato != Formato::Cantidad)) {
+        if (!da_cifras(*c)) {
             r[i] = {evalua(todos, tabla, nombres.at(i)), cero(c->formato)};
             continue;
         }
-        // Each figure as its text reads: rounded as its format rounds it.
-        const int tipo = c->formato == Formato::Importe ? int(vp().MonedaPrincipal) : int(Cantidades);
+        const FormaCifra f = forma_cifra(*c);
         ValoresCampo& v = r[i];
         v.vacio = cero(c->formato);
         v.cifras = c->cifras(todos);
-        v.redondea = [tipo](double x) { return redondea_como(x, tipo); };
-        v.forma = c->formato == Formato::Importe ? &importe : &cantidad;
+        v.redondea = f.redondea;
+        v.forma = f.forma;
     }
     return r;
 }
@@ -1133,18 +1154,17 @@ QList<QList<ValorCalculado>> valores_campos_calculados(QSqlDatabase db, const QS
         const Definicion* c = campo(tabla, nombres.at(i));
         if (!c)
             continue;
-        if (!c->en_orden || !c->cifras || (c->formato != Formato::Importe && c->formato != Formato::Cantidad)) {
+        if (!c->en_orden || !da_cifras(*c)) {
             por_clave << nombres.at(i);
             sitio << i;
             continue;
         }
-        const int tipo = c->formato == Formato::Importe ? int(vp().MonedaPrincipal) : int(Cantidades);
-        const auto forma = c->formato == Formato::Importe ? &importe : &cantidad;
+        const FormaCifra f = forma_cifra(*c);
         const std::vector<std::pair<qint64, double>> filas = c->en_orden(todos);
         QList<ValorCalculado>& lista = r[i];
         lista.reserve(qsizetype(filas.size()));
         for (const auto& [clave, cifra] : filas)
-            lista.append({QVariant(qlonglong(clave)), forma(redondea_como(cifra, tipo))});
+            lista.append({QVariant(qlonglong(clave)), f.forma(f.redondea(cifra))});
     }
     if (por_clave.isEmpty())
         return r;
