@@ -1,10 +1,10 @@
 #include "support/locale_espanol.h"
 
-#include <QProcess>
-#include <QStringList>
-
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -22,22 +22,32 @@ bool pon()
     return l && std::strcmp(l->decimal_point, ",") == 0;
 }
 
+// The C library reads LOCPATH at each setlocale call and searches it before its own folder, so
+// the build's locale is found only while the variable names it; what the variable held before
+// is put back at once.
+bool pon_desde(const char* carpeta)
+{
+    const char* antes = std::getenv("LOCPATH");
+    const std::optional<std::string> guardado = antes ? std::optional<std::string>(antes) : std::nullopt;
+    ::setenv("LOCPATH", carpeta, 1);
+    const bool puesto = pon();
+    if (guardado)
+        ::setenv("LOCPATH", guardado->c_str(), 1);
+    else
+        ::unsetenv("LOCPATH");
+    return puesto;
+}
+
 }  // namespace
 
 LocaleEspanol::LocaleEspanol()
 {
     const char* antes = std::setlocale(LC_ALL, nullptr);
     anterior_ = antes ? antes : "C";
-    puesto_ = pon();
-    if (!puesto_) {
-        QProcess::execute(QStringLiteral("localedef"),
-                          {QStringLiteral("-i"), QStringLiteral("es_ES"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
-                           QString::fromLatin1(Nombre)});
-        puesto_ = pon();
-    }
+    puesto_ = pon_desde(TPV_LOCALES_PRUEBA) || pon();
     if (!puesto_)
-        ADD_FAILURE() << "the locale " << Nombre
-                      << " cannot be set; build it with: localedef -i es_ES -f UTF-8 " << Nombre;
+        ADD_FAILURE() << "the locale " << Nombre << " cannot be set: the build makes it in " << TPV_LOCALES_PRUEBA
+                      << " with localedef (package \"locales\")";
 }
 
 LocaleEspanol::~LocaleEspanol()

@@ -1,8 +1,10 @@
 #pragma once
 // The C library's locale set to Spain's while the object lives, as Qt leaves it on a Spanish
-// desktop (QCoreApplication calls setlocale(LC_ALL, "")): printf writes "19301,00" there. The
-// locale is built with localedef when the machine lacks it (as root, with the "locales" package),
-// and the one before is put back at the end. A test that cannot have it fails, naming why.
+// desktop (QCoreApplication calls setlocale(LC_ALL, "")): printf writes "19301,00" there. The build
+// makes the locale in a folder of its own (tests/CMakeLists.txt, before any test runs), so no test
+// needs the machine's locale archive nor what another test did first; the machine's own es_ES is
+// the fallback. The locale before is put back at the end. A test that cannot have it fails, naming
+// why.
 
 #include <string>
 
