@@ -149,10 +149,10 @@ bool valida_fecha(QLineEdit* campo)
         return true;
     std::optional<QDate> fecha = lee_fecha(texto);
     if (!fecha && texto.size() >= 6) {
-        // The dashes go into the box, so a wrong date is shown as the date it was read as.
-        const QString conGuiones = texto.left(2) + QLatin1Char('-') + texto.mid(2, 2) + QLatin1Char('-') + texto.mid(4);
-        campo->setText(conGuiones);
-        fecha = lee_fecha(conGuiones);
+        // The dashes only try the digits typed together as day, month and year; the box is
+        // rewritten only when that gives a date, so a wrong one stays as the operator typed it
+        // and another try adds no more dashes.
+        fecha = lee_fecha(texto.left(2) + QLatin1Char('-') + texto.mid(2, 2) + QLatin1Char('-') + texto.mid(4));
     }
     if (!fecha) {
         mensaje(QStringLiteral("Fecha incorrecta."), Icono::Informacion, Botones::Aceptar, titulo_ventana(campo));

@@ -45,9 +45,10 @@ int boton_bajo_cursor(const QToolBar* barra, double x);
 bool campo_obligatorio(QWidget* campo, const QLabel* etiqueta, const QString& titulo);
 bool campo_obligatorio(QWidget* campo, const QString& etiqueta, const QString& titulo);
 
-// On leaving a date field: completes six or more typed digits ("150304" -> "15-03-04"), writes
-// a date as "dd-mm-yyyy", and for anything else says "Fecha incorrecta." (titled with the
-// caption of the window that holds the field) and puts the focus back, leaving the text as typed.
+// On leaving a date field: reads six or more characters typed together as day, month and year
+// ("150304" as "15-03-04"), writes a date as "dd-mm-yyyy", and for anything else says
+// "Fecha incorrecta." (titled with the caption of the window that holds the field) and puts the
+// focus back, leaving the text exactly as typed.
 // An empty field stays empty. Returns false when it said "Fecha incorrecta.".
 bool valida_fecha(QLineEdit* campo);
 

@@ -355,7 +355,7 @@ TEST_F(Listados, RangeBoxesTakeTheLengthKeysAndCheckOfTheFieldKind)
     teclea(QStringLiteral("310204"));
     tab();
     EXPECT_EQ(g().textos().value(0), QStringLiteral("Fecha incorrecta."));
-    EXPECT_EQ(v->txtHasta(2)->text(), QStringLiteral("31-02-04"));
+    EXPECT_EQ(v->txtHasta(2)->text(), QStringLiteral("310204"));  // as typed
     EXPECT_EQ(QApplication::focusWidget(), v->txtHasta(2));
     v->txtHasta(2)->clear();
     // A longer text stays when the field changes to a shorter kind; no more keys go in.

@@ -170,28 +170,36 @@ TEST_F(Formularios, DateCheck)
         {"01-03-2004", QStringLiteral("01-03-2004"), false},
         {"15-03", QStringLiteral("15-03-") + este_anyo, false},
         {"", QString(), false},
-        {"1503", QStringLiteral("1503"), true},            // four characters are not completed
-        {"31022004", QStringLiteral("31-02-2004"), true},  // no 31st of February: shown with its dashes
-        {"abcdefgh", QStringLiteral("ab-cd-efgh"), true},
+        {"1503", QStringLiteral("1503"), true},  // four characters are not completed
+        // A wrong date stays exactly as typed, the dashes it was tried with left out.
+        {"31022004", QStringLiteral("31022004"), true},
+        {"31022026", QStringLiteral("31022026"), true},
+        {"31-02-2026", QStringLiteral("31-02-2026"), true},
+        {"abcdefgh", QStringLiteral("abcdefgh"), true},
         {"  ", QStringLiteral("  "), true},
     };
     for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
         GuionInstalado guion;
         VentanaCampos v;
         v.campos[0]->setText(QString::fromUtf8(c.tecleado));
         v.campos[1]->setFocus();
         QCoreApplication::processEvents();
-        EXPECT_EQ(valida_fecha(v.campos[0]), !c.incorrecta) << c.tecleado;
-        EXPECT_EQ(v.campos[0]->text(), c.queda) << c.tecleado;
+        EXPECT_EQ(valida_fecha(v.campos[0]), !c.incorrecta);
+        EXPECT_EQ(v.campos[0]->text(), c.queda);
         if (c.incorrecta) {
-            ASSERT_EQ(guion->mostrados.size(), 1) << c.tecleado;
+            ASSERT_EQ(guion->mostrados.size(), 1);
             EXPECT_EQ(guion->ultimo()->texto, QStringLiteral("Fecha incorrecta."));
             EXPECT_EQ(guion->ultimo()->titulo, QStringLiteral("Recibos de Clientes"));
             EXPECT_EQ(guion->ultimo()->icono, Icono::Informacion);
-            EXPECT_EQ(QApplication::focusWidget(), v.campos[0]) << c.tecleado;
+            EXPECT_EQ(QApplication::focusWidget(), v.campos[0]);
         } else {
-            EXPECT_TRUE(guion->mostrados.isEmpty()) << c.tecleado;
+            EXPECT_TRUE(guion->mostrados.isEmpty());
         }
+        // Leaving the box again says the same and changes nothing more.
+        EXPECT_EQ(valida_fecha(v.campos[0]), !c.incorrecta);
+        EXPECT_EQ(v.campos[0]->text(), c.queda);
+        EXPECT_EQ(guion->mostrados.size(), c.incorrecta ? 2 : 0);
     }
 }
 
