@@ -436,14 +436,9 @@ void frmEtiquetas::paso_copias(int paso)
 void frmEtiquetas::imprime()
 {
     if (!modo_texto()) {
-        // The message names the end by its caption without the colon ("Desde. Campo a ...").
-        for (int i = 1; i <= 2; ++i) {
-            QString rotulo = etiquetas_[size_t(i)]->text();
-            if (rotulo.endsWith(QLatin1Char(':')))
-                rotulo.chop(1);
-            if (campo_obligatorio(campos_[size_t(i)], rotulo, windowTitle()))
+        for (int i = 1; i <= 2; ++i)
+            if (campo_obligatorio(campos_[size_t(i)], etiquetas_[size_t(i)], windowTitle()))
                 return;
-        }
         if (a_largo(campos_[2]->text()) < a_largo(campos_[1]->text())) {
             mensaje(QStringLiteral("El número final ha de ser mayor que el número inicial."), Icono::Informacion,
                     Botones::Aceptar, windowTitle());

@@ -3,6 +3,7 @@
 #include "masters/controles_ficha.h"
 #include "masters/referencias_ficha.h"
 #include "masters/relacionados.h"
+#include "shell/formularios.h"
 
 #include "rules/numeros/conversiones.h"
 #include "rules/tesoreria/plazos.h"
@@ -44,7 +45,7 @@ void sigue_numero_pagos(FicheroMaestro& v)
 std::optional<Rechazo> comprueba_forma(const FicheroMaestro& v)
 {
     if (v.texto(CampoNombre).isEmpty())
-        return Rechazo{v.etiCampo(CampoNombre)->text() + QStringLiteral(". Campo a rellenar obligatorio."), CampoNombre};
+        return Rechazo{texto_campo_obligatorio(v.etiCampo(CampoNombre)), CampoNombre};
     const int pagos = a_entero(v.texto(CampoPagos));
     if (pagos > MaximoPagos)
         return Rechazo{QStringLiteral("El número de pagos no puede ser mayor de 12."), CampoPagos};

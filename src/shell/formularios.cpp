@@ -113,12 +113,26 @@ int boton_bajo_cursor(const QToolBar* barra, double x)
 
 // ---------------------------------------------------------------- entry fields
 
+QString texto_campo_obligatorio(const QString& rotulo)
+{
+    // The message names the field, so the colon that ends its caption goes: "Desde:" reads
+    // "Desde. Campo a rellenar obligatorio.", not "Desde:. Campo ...".
+    QString nombre = rotulo;
+    while (!nombre.isEmpty() && (nombre.back() == QLatin1Char(':') || nombre.back().isSpace()))
+        nombre.chop(1);
+    return nombre + QStringLiteral(". Campo a rellenar obligatorio.");
+}
+
+QString texto_campo_obligatorio(const QLabel* etiqueta)
+{
+    return texto_campo_obligatorio(texto_etiqueta(etiqueta));
+}
+
 bool campo_obligatorio(QWidget* campo, const QString& etiqueta, const QString& titulo)
 {
     if (!texto_de(campo).isEmpty())
         return false;
-    mensaje(etiqueta + QStringLiteral(". Campo a rellenar obligatorio."), Icono::Informacion, Botones::Aceptar,
-            titulo);
+    mensaje(texto_campo_obligatorio(etiqueta), Icono::Informacion, Botones::Aceptar, titulo);
     if (campo)
         campo->setFocus();
     return true;

@@ -38,8 +38,14 @@ int boton_bajo_cursor(const QToolBar* barra, double x);
 
 // ---------------------------------------------------------------- entry fields
 
-// When the field's text is empty: an information box titled `titulo` saying the label's caption
-// followed by ". Campo a rellenar obligatorio.", the focus back on the field, and true.
+// The message of a required field left empty: the label's caption as the label shows it, less
+// the colon (and blanks) it ends with, followed by ". Campo a rellenar obligatorio."
+// ("Desde:" gives "Desde. Campo a rellenar obligatorio.").
+QString texto_campo_obligatorio(const QString& rotulo);
+QString texto_campo_obligatorio(const QLabel* etiqueta);
+
+// When the field's text is empty: an information box titled `titulo` saying
+// `texto_campo_obligatorio` of the label, the focus back on the field, and true.
 // A field that holds anything, a blank included, gives false. The field may be a line edit, an
 // editable combo box, a spin box or a text box.
 bool campo_obligatorio(QWidget* campo, const QLabel* etiqueta, const QString& titulo);

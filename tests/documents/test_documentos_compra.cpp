@@ -317,9 +317,9 @@ TEST_F(DocumentosCompra, EveryRequiredBoxStopsTheSaveWithTheInputKept)
             int vacia;
             const char* mensaje;
         } casos[] = {
-            {1, "Fecha:. Campo a rellenar obligatorio."},
-            {4, "Proveedor:. Campo a rellenar obligatorio."},
-            {0, "Numero:. Campo a rellenar obligatorio."},
+            {1, "Fecha. Campo a rellenar obligatorio."},
+            {4, "Proveedor. Campo a rellenar obligatorio."},
+            {0, "Numero. Campo a rellenar obligatorio."},
         };
         for (const auto& c : casos) {
             SCOPED_TRACE(c.vacia);

@@ -182,10 +182,10 @@ TEST_F(FacturarTicket, RefusalsAreToldAndWriteNothing)
     ASSERT_NE(v, nullptr);
     v->comOpcionesImpresion()->setCurrentText(QStringLiteral("No"));
     // Empty boxes: the first one named, the focus put there, nothing cleared.
-    EXPECT_EQ(acepta(v), QStringList{"Num. Ticket:. Campo a rellenar obligatorio."});
+    EXPECT_EQ(acepta(v), QStringList{"Num. Ticket. Campo a rellenar obligatorio."});
     EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(1));
     v->bdCampo(1)->setText(QStringLiteral("1"));
-    EXPECT_EQ(acepta(v), QStringList{"Cliente:. Campo a rellenar obligatorio."});
+    EXPECT_EQ(acepta(v), QStringList{"Cliente. Campo a rellenar obligatorio."});
     EXPECT_EQ(g().ultimo()->titulo, "Facturar un Ticket");
     EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(5));
     EXPECT_EQ(v->bdCampo(1)->text(), "1");

@@ -437,7 +437,9 @@ TEST_F(ProtocoloDocumentos, EveryRequiredBoxStopsTheSaveWithTheDocumentKept)
             e->clear();
             g().mostrados.clear();
             EXPECT_FALSE(v->guarda_registro());
-            EXPECT_EQ(g().textos(), QStringList{c.etiqueta + QStringLiteral(". Campo a rellenar obligatorio.")});
+            // The message names the box by its caption, less the colon.
+            ASSERT_TRUE(c.etiqueta.endsWith(QLatin1Char(':')));
+            EXPECT_EQ(g().textos(), QStringList{c.etiqueta.chopped(1) + QStringLiteral(". Campo a rellenar obligatorio.")});
             EXPECT_TRUE(v->Anadiendo());
             EXPECT_EQ(guardados(d), 0);
             EXPECT_EQ(v->gridArticulos()->modelo()->texto(0, 0), QString::fromUtf8(d.articulo));

@@ -193,7 +193,7 @@ TEST_F(EtiquetasArticulosVentana, TheRangeFillsTheAvailableListAndRowsMoveBetwee
     ASSERT_NE(v, nullptr);
     // Both ends are required, "Desde:" first.
     v->lista_articulos();
-    EXPECT_EQ(g().textos(), QStringList{"Desde:. Campo a rellenar obligatorio."});
+    EXPECT_EQ(g().textos(), QStringList{"Desde. Campo a rellenar obligatorio."});
     EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(1));
     QTableWidget* d = v->gridAlbaranesDisponibles();
     QTableWidget* s = v->gridAlbaranesSeleccionados();

@@ -109,7 +109,7 @@ TEST_F(Articulos, ANewArticleStartsFromItsDefaultsAndIsStoredWithItsPrices)
     EXPECT_FALSE(v->casilla(QStringLiteral("chkCompuesto"))->isChecked());
 
     pulsa(Qt::Key_G, Qt::ControlModifier);
-    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Descripción:. Campo a rellenar obligatorio.")});
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Descripción. Campo a rellenar obligatorio.")});
     EXPECT_TRUE(v->Anadiendo());
 
     escribe(v, 1, QStringLiteral("Tornillo de acero inoxidable M6 x 40"));

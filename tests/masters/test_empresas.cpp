@@ -192,7 +192,7 @@ TEST_F(EmpresasPrueba, EmptyNameAndCancelSaveNothing)
     ASSERT_NE(v, nullptr);
     escribe_en(v, 1, QString());
     v->guarda_registro();
-    EXPECT_EQ(g().textos(), QStringList{"Nombre:. Campo a rellenar obligatorio."});
+    EXPECT_EQ(g().textos(), QStringList{"Nombre. Campo a rellenar obligatorio."});
     EXPECT_EQ(fila(TablaDatosEmpresa, 1).value("Nombre").toString(), "Tienda Uno");
     EXPECT_TRUE(v->Modificado());
 

@@ -230,8 +230,8 @@ TEST_F(FormasPago, SavingAndDuplicatingRunTheSameChecksInOrder)
         QString mensaje;
         int foco;
     } pasos[] = {
-        {"no number of instalments", [] {}, QStringLiteral("Num. Pagos:") + obligatorio, 1},
-        {"no name", [&] { escribe(v, 1, QStringLiteral("2")); }, QStringLiteral("Nombre:") + obligatorio, 2},
+        {"no number of instalments", [] {}, QStringLiteral("Num. Pagos") + obligatorio, 1},
+        {"no name", [&] { escribe(v, 1, QStringLiteral("2")); }, QStringLiteral("Nombre") + obligatorio, 2},
         {"more than twelve",
          [&] {
              escribe(v, 2, QStringLiteral("Mensual"));

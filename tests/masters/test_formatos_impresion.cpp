@@ -110,7 +110,7 @@ TEST_F(Formatos, AFirstFormatIsAddedWithItsElementsAndSavedWhole)
     EXPECT_TRUE(v->comFichero()->isEnabled());
     // Saved without a description: refused, still adding.
     pulsa(Qt::Key_G, Qt::ControlModifier);
-    EXPECT_EQ(mostrados(), (QStringList{"Descripción:. Campo a rellenar obligatorio."}));
+    EXPECT_EQ(mostrados(), (QStringList{"Descripción. Campo a rellenar obligatorio."}));
     EXPECT_TRUE(v->Anadiendo());
 
     escribe(v, 1, "Factura A4");

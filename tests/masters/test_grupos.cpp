@@ -161,7 +161,7 @@ TEST_P(Grupos, QuickCreationKeepsTheOtherPagesOffAndClosesOnSave)
     for (int p = 1; p < 4; ++p)
         EXPECT_FALSE(v->tabFichero()->isTabEnabled(p)) << p;
     pulsa(Qt::Key_G, Qt::ControlModifier);
-    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Nombre:. Campo a rellenar obligatorio.")});
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Nombre. Campo a rellenar obligatorio.")});
     rellena_grupo_nuevo(v);
     // Enter in the remarks asks to save even with text in them; Yes saves and closes.
     g().responde(Respuesta::Si);

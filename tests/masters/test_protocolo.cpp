@@ -195,7 +195,7 @@ TEST_P(Protocolo, AdditionRefusesAnEmptyCodeOrNameAndATakenCode)
     FicheroMaestro* v = abre_ventana();
     pulsa(Qt::Key_D, Qt::ControlModifier);
     pulsa(Qt::Key_G, Qt::ControlModifier);
-    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Razón Social:. Campo a rellenar obligatorio.")});
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Razón Social. Campo a rellenar obligatorio.")});
     EXPECT_EQ(g().ultimo()->titulo, titulo());
     EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(1));
     EXPECT_TRUE(v->Anadiendo());
@@ -203,7 +203,7 @@ TEST_P(Protocolo, AdditionRefusesAnEmptyCodeOrNameAndATakenCode)
     linea(v, 0)->clear();
     linea(v, 1)->setText(QStringLiteral("Otro"));
     pulsa(Qt::Key_G, Qt::ControlModifier);
-    EXPECT_EQ(g().textos().last(), QStringLiteral("Código:. Campo a rellenar obligatorio."));
+    EXPECT_EQ(g().textos().last(), QStringLiteral("Código. Campo a rellenar obligatorio."));
 
     linea(v, 0)->setText(QStringLiteral("5"));
     v->guarda_registro();
@@ -319,7 +319,7 @@ TEST_P(Protocolo, SaveQuestionYesWithARefusedSaveStopsTheCommandAndKeepsTheInput
         procesa();
         ASSERT_TRUE(vivo);
         const QStringList textos = g().textos().mid(antes);
-        EXPECT_EQ(textos, (QStringList{pregunta_guardar(), QStringLiteral("Razón Social:. Campo a rellenar obligatorio.")}));
+        EXPECT_EQ(textos, (QStringList{pregunta_guardar(), QStringLiteral("Razón Social. Campo a rellenar obligatorio.")}));
         EXPECT_TRUE(v->Modificado());
         EXPECT_EQ(v->texto(0), "2");
         EXPECT_EQ(v->texto(3), QStringLiteral("Calle Mayor 1"));

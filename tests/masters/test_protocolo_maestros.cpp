@@ -57,7 +57,7 @@ struct Maestro {
     const char* titulo = nullptr;  // caption and title of the messages; nullptr: the table's name
     int ancho_codigo = 6;
     std::optional<int> protegido = 0;
-    const char* etiqueta_nombre = "Nombre:";
+    const char* etiqueta_nombre = "Nombre";  // the name box's caption as a message names it
     // What the rows the tests write hold besides their code and name.
     QVariantMap otros = {};
     bool imprime_duplica = true;  // the window has the print and duplicate commands

@@ -205,12 +205,12 @@ TEST_F(Tesoreria, ASaveAsksForTheNumberAndTheDate)
         escribe(v, 0, QString());
         escribe(v, 1, QStringLiteral("3"));
         pulsa(Qt::Key_G, Qt::ControlModifier);
-        EXPECT_EQ(texto_mostrado(g().ultimo()), QString::fromUtf8(c.numero) + QStringLiteral(":. Campo a rellenar obligatorio."));
+        EXPECT_EQ(texto_mostrado(g().ultimo()), QString::fromUtf8(c.numero) + QStringLiteral(". Campo a rellenar obligatorio."));
         escribe(v, 0, QStringLiteral("4"));
         escribe(v, c.fecha, QString());
         pulsa(Qt::Key_G, Qt::ControlModifier);
         EXPECT_EQ(texto_mostrado(g().ultimo()),
-                  QString::fromUtf8(c.campo_fecha) + QStringLiteral(":. Campo a rellenar obligatorio."));
+                  QString::fromUtf8(c.campo_fecha) + QStringLiteral(". Campo a rellenar obligatorio."));
         EXPECT_TRUE(v->Anadiendo());
         EXPECT_EQ(filas(QString::fromUtf8(tabla)), 0);
         escribe(v, c.fecha, QStringLiteral("01-03-2025"));
@@ -361,7 +361,7 @@ TEST_F(Tesoreria, YesWithARefusedSaveKeepsTheEntry)
                   QStringLiteral("El ") + QString::fromUtf8(c.sustantivo) +
                       QStringLiteral(" actual ha sufrido modificaciones. ¿Desea guardar los cambios?"));
         EXPECT_EQ(texto_mostrado(g().ultimo()),
-                  QString::fromUtf8(c.campo_fecha) + QStringLiteral(":. Campo a rellenar obligatorio."));
+                  QString::fromUtf8(c.campo_fecha) + QStringLiteral(". Campo a rellenar obligatorio."));
         EXPECT_TRUE(v->Anadiendo());
         EXPECT_EQ(v->texto(0), "2");
         EXPECT_EQ(v->texto(1), "55,00");

@@ -64,7 +64,7 @@ TEST_F(TiposImpuestos, ANewTaxTypeIsStoredWithItsRatesAndTheRatesShowAsTheyAreLe
     EXPECT_EQ(v->texto(3), "");
     // Without a name nothing is stored.
     pulsa(Qt::Key_G, Qt::ControlModifier);
-    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Nombre:. Campo a rellenar obligatorio.")});
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Nombre. Campo a rellenar obligatorio.")});
     EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(1));
 
     escribe(v, 1, QStringLiteral("Reducido"));

@@ -51,7 +51,7 @@ TEST_F(EnlaceContaplus, AnEmptyRangeOrANoStopsTheRunWithNothingWritten)
     frmEnlaceContaplus v;
     v.btnProcesar->click();
     ASSERT_NE(guion->ultimo(), nullptr);
-    EXPECT_EQ(guion->ultimo()->texto, QStringLiteral("Desde Número:. Campo a rellenar obligatorio."));
+    EXPECT_EQ(guion->ultimo()->texto, QStringLiteral("Desde Número. Campo a rellenar obligatorio."));
     v.bdCampo(frmEnlaceContaplus::CampoDesde)->setText(QStringLiteral("1"));
     v.bdCampo(frmEnlaceContaplus::CampoHasta)->setText(QStringLiteral("9"));
     guion->responde(Respuesta::No);

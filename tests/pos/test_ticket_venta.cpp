@@ -1314,7 +1314,7 @@ TEST_F(TicketVenta, DeferringATicketThatCannotBeSavedDoesNotSayDeferred)
     g().responde(Respuesta::Si);
     pulsa(Qt::Key_F7);
     procesa();
-    EXPECT_EQ(g().textos(), (QStringList{"¿Aplazar el ticket?", "Dependiente:. Campo a rellenar obligatorio."}));
+    EXPECT_EQ(g().textos(), (QStringList{"¿Aplazar el ticket?", "Dependiente. Campo a rellenar obligatorio."}));
     EXPECT_EQ(v->EstadoTicket(), "Abierto");
     EXPECT_TRUE(v->Anadiendo());
     EXPECT_EQ(filas("Cabecera Tickets de Venta"), 0);

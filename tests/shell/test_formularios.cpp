@@ -138,22 +138,54 @@ TEST_F(Formularios, RequiredField)
 
     EXPECT_TRUE(campo_obligatorio(v.campos[2], &etiqueta, QStringLiteral("Recibos")));
     ASSERT_EQ(guion->mostrados.size(), 1);
-    EXPECT_EQ(guion->ultimo()->texto, QStringLiteral("Numero Recibo:. Campo a rellenar obligatorio."));
+    EXPECT_EQ(guion->ultimo()->texto, QStringLiteral("Numero Recibo. Campo a rellenar obligatorio."));
     EXPECT_EQ(guion->ultimo()->titulo, QStringLiteral("Recibos"));
     EXPECT_EQ(guion->ultimo()->icono, Icono::Informacion);
     EXPECT_EQ(QApplication::focusWidget(), v.campos[2]);
 
-    // A label with a buddy shows its "&" as an underline, and so does the message.
-    QLabel con_atajo(QStringLiteral("&Código:"));
-    con_atajo.setBuddy(v.campos[0]);
-    EXPECT_TRUE(campo_obligatorio(v.campos[0], &con_atajo, QString()));
-    EXPECT_EQ(guion->ultimo()->texto, QStringLiteral("Código:. Campo a rellenar obligatorio."));
-
     QComboBox combo;
     combo.setEditable(true);
     EXPECT_TRUE(campo_obligatorio(&combo, QStringLiteral("Zona:"), QString()));
+    EXPECT_EQ(guion->ultimo()->texto, QStringLiteral("Zona. Campo a rellenar obligatorio."));
     combo.setEditText(QStringLiteral("1"));
     EXPECT_FALSE(campo_obligatorio(&combo, QStringLiteral("Zona:"), QString()));
+}
+
+TEST_F(Formularios, RequiredFieldMessageNamesTheCaptionWithoutItsColon)
+{
+    const struct {
+        const char* rotulo;
+        bool atajo;  // the label has a buddy, so its "&" marks the shortcut
+        const char* mensaje;
+    } casos[] = {
+        {"Desde:", false, "Desde. Campo a rellenar obligatorio."},
+        {"Razón Social:", false, "Razón Social. Campo a rellenar obligatorio."},
+        {"Desde Número:", false, "Desde Número. Campo a rellenar obligatorio."},
+        {"Num. Pagos:", false, "Num. Pagos. Campo a rellenar obligatorio."},
+        {"Desde Código", false, "Desde Código. Campo a rellenar obligatorio."},
+        {"Hasta: ", false, "Hasta. Campo a rellenar obligatorio."},
+        {"Código :", false, "Código. Campo a rellenar obligatorio."},
+        {"&Código:", true, "Código. Campo a rellenar obligatorio."},
+        {"Tabla Dto. (0-9):", true, "Tabla Dto. (0-9). Campo a rellenar obligatorio."},
+        {"Pérdidas && Ganancias:", true, "Pérdidas & Ganancias. Campo a rellenar obligatorio."},
+        {"I+D & Otros:", false, "I+D & Otros. Campo a rellenar obligatorio."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.rotulo);
+        GuionInstalado guion;
+        VentanaCampos v;
+        QLabel etiqueta(QString::fromUtf8(c.rotulo));
+        if (c.atajo)
+            etiqueta.setBuddy(v.campos[0]);
+        const QString esperado = QString::fromUtf8(c.mensaje);
+        EXPECT_EQ(texto_campo_obligatorio(&etiqueta), esperado);
+        ASSERT_TRUE(campo_obligatorio(v.campos[0], &etiqueta, QStringLiteral("Etiquetas")));
+        EXPECT_EQ(guion->ultimo()->texto, esperado);
+        if (!c.atajo) {
+            ASSERT_TRUE(campo_obligatorio(v.campos[0], QString::fromUtf8(c.rotulo), QStringLiteral("Etiquetas")));
+            EXPECT_EQ(guion->ultimo()->texto, esperado);
+        }
+    }
 }
 
 TEST_F(Formularios, DateCheck)
