@@ -120,6 +120,48 @@ TEST_F(Ventana, CodigoBusquedaNotFoundSaysSoOnceAndKeepsTheLastRecord)
     EXPECT_EQ(g().mostrados.size(), 1);
 }
 
+TEST_F(Ventana, ZoneAndAgentOfNoneNameNothingAndAMissingOneIsMarked)
+{
+    inserta_parte("Zonas", 2, QStringLiteral("Centro"));
+    inserta_parte("Representantes", 4, QStringLiteral("Ana"));
+    const QString noExiste = QStringLiteral(" ¡¡ NO EXISTE !! ");
+    const struct {
+        int cliente, zona, representante;
+        QString nombreZona, nombreRepresentante;
+    } casos[] = {
+        {1, 0, 0, "", ""},
+        {2, 2, 4, "Centro", "Ana"},
+        {3, 8, 9, noExiste, noExiste},
+        {4, 0, 4, "", "Ana"},
+    };
+    for (const auto& c : casos)
+        inserta_parte("Clientes", c.cliente, QStringLiteral("Cliente %1").arg(c.cliente),
+                      {{"Zona", c.zona}, {"Representante", c.representante}});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cliente);
+        FicheroMaestro* v = clientes({{"CodigoBusqueda", QString::number(c.cliente)}});
+        ASSERT_EQ(v->texto(0), QString::number(c.cliente));
+        EXPECT_EQ(v->texto(14), QString::number(c.zona));
+        EXPECT_EQ(v->etiNombre(14)->text(), c.nombreZona);
+        EXPECT_EQ(v->etiNombre(17)->text(), c.nombreRepresentante);
+        v->close();
+        procesa();
+    }
+    // A 0 typed and left asks nothing and names nothing; another missing code still asks.
+    FicheroMaestro* v = clientes({{"CodigoBusqueda", QStringLiteral("2")}});
+    for (int campo : {14, 17}) {
+        escribe(v, campo, QStringLiteral("0"));
+        tab();
+        EXPECT_EQ(v->etiNombre(campo)->text(), QString()) << campo;
+    }
+    EXPECT_EQ(g().textos(), QStringList());
+    escribe(v, 14, QStringLiteral("7"));
+    g().responde(Respuesta::No);
+    tab();
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("El código 7 no existe.\n¿Desea darlo de alta?")});
+    EXPECT_EQ(v->etiNombre(14)->text(), noExiste);
+}
+
 TEST_F(Ventana, QuickCreationStartsTheRecordAndItsSaveClosesTheWindow)
 {
     inserta_parte("Clientes", 1, QStringLiteral("Uno"));
