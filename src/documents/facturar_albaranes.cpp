@@ -66,7 +66,7 @@ QList<QStandardItem*> fila_albaran(const AlbaranPendiente& a)
         i->setTextAlignment((derecha ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         return i;
     };
-    return {celda(QString::number(a.numero), true), celda(formatea(QVariant(a.fecha)), false), celda({}, true),
+    return {celda(QString::number(a.numero), true), celda(a.fecha, false), celda({}, true),
             celda(a.su_albaran, true), celda(formatea(QVariant(a.importe), vp().MonedaPrincipal), true)};
 }
 

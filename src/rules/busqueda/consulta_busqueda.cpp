@@ -375,7 +375,11 @@ CondicionListado condicion_con_muestra(QSqlDatabase db, const PeticionBusqueda& 
     } else if (p.modo == ModoListado::Busqueda) {
         const QString real = campo_fichero(db, t.nombre, p.campo_busqueda);
         QStringList usados{real};
-        QString condicion = QStringLiteral("COINCIDE(") + campo_m(real) + QStringLiteral(", ?)");
+        // A date is matched as its cell shows it ("16-01-2027"), not as the file keeps it.
+        const QString valor = tipo_campo(db, t, real) == TipoCampo::Fecha
+                                  ? QStringLiteral("texto_fecha(") + campo_m(real) + QLatin1Char(')')
+                                  : campo_m(real);
+        QString condicion = QStringLiteral("COINCIDE(") + valor + QStringLiteral(", ?)");
         QVariantList valores{patron_busqueda(p.texto, p.forma)};
         if (p.no_compuestos) {
             const QString compuesto = campo_fichero(db, t.nombre, QStringLiteral("Compuesto"));
@@ -412,11 +416,12 @@ CondicionListado condicion_listado(QSqlDatabase db, const PeticionBusqueda& p)
 namespace {
 
 // The text of a field's cell: a date from its stored text (no moment in local time made for each
-// row), any other field as the data layer reads and the program formats it.
+// row; what is no day shown as stored), any other field as the data layer reads and the program
+// formats it.
 TextoCelda celda_campo(int i, TipoCampo tipo)
 {
     if (tipo == TipoCampo::Fecha)
-        return [i](const QVariantList& f) { return formatea(QVariant(dia_guardado(f[i]))); };
+        return [i](const QVariantList& f) { return texto_fecha_guardada(f[i]); };
     return [i, tipo](const QVariantList& f) { return formatea_campo(de_valor_sql(f[i], tipo), tipo); };
 }
 

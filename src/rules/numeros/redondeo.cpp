@@ -2,6 +2,7 @@
 
 #include "data/conexion.h"
 #include "rules/numeros/decimal.h"
+#include "rules/numeros/fecha_guardada.h"
 
 #include <sqlite3.h>
 
@@ -71,6 +72,7 @@ bool registra_redondeo(sqlite3* db)
 void instala_reglas_sql()
 {
     anade_funciones_conexion(&registra_redondeo);
+    anade_funciones_conexion(&registra_texto_fecha);
 }
 
 }  // namespace tpv

@@ -112,7 +112,7 @@ std::vector<Leido> lee_pendientes(const QSqlDatabase& db, const TipoDocumento& t
             Leido l;
             AlbaranPendiente& a = l.pendiente;
             a.numero = static_cast<std::int32_t>(f.entero(PNumero));
-            a.fecha = dia_guardado(f.valor(PFecha));
+            a.fecha = texto_fecha_guardada(f.valor(PFecha));
             a.moneda = static_cast<int>(f.entero(PMoneda));
             if (t.lado == LadoDocumento::Compra)
                 a.su_albaran = f.texto(PSuAlbaran);

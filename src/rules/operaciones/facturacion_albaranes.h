@@ -62,7 +62,7 @@ bool es_rechazo_facturacion(int numero);
 // One pending delivery note, as the invoicing windows list it.
 struct AlbaranPendiente {
     std::int32_t numero = 0;
-    QDate fecha;
+    QString fecha;               // as the list shows it (rules/numeros/fecha_guardada.h)
     int moneda = 0;              // the note's own "Moneda"
     QString su_albaran;          // a purchase note's "Su Albaran"; empty for sales notes
     double importe = 0;          // its kept total in the principal currency, rounded as shown

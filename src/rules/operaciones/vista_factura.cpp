@@ -66,7 +66,7 @@ QString texto(const QVariant& v)
 // A delivery note as read for showing: its header figures and its lines as stored, in its own
 // currency.
 struct Albaran {
-    QDate fecha;
+    QString fecha;  // as the lists show it
     CabeceraTotales cabecera;
     std::vector<LineaDocumento> lineas;
 };
@@ -97,7 +97,7 @@ QHash<std::int32_t, Albaran> lee_albaranes(const QSqlDatabase& db, const QString
         s.enlaza(valores);
         while (s.siguiente()) {
             Albaran a;
-            a.fecha = dia_guardado(s.valor(1));  // the day from its text, not a moment in local time
+            a.fecha = texto_fecha_guardada(s.valor(1));
             a.cabecera.moneda = static_cast<int>(s.entero(2));
             a.cabecera.descuento_pp = s.real(3);
             r.insert(static_cast<std::int32_t>(s.entero(0)), a);
@@ -150,8 +150,7 @@ void abre_albaran(std::vector<FilaFactura>& filas, FilaFactura& cabecera, const 
 {
     const std::int32_t n = cabecera.albaran;
     if (!a.lineas.empty())
-        cabecera.linea.descripcion = QStringLiteral("Albarán nº ") + QString::number(n) + QStringLiteral(" del ") +
-                                     formatea(QVariant(a.fecha));
+        cabecera.linea.descripcion = QStringLiteral("Albarán nº ") + QString::number(n) + QStringLiteral(" del ") + a.fecha;
     filas.push_back(cabecera);
     for (const LineaDocumento& l : a.lineas) {
         FilaFactura f;

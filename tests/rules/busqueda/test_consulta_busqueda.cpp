@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/variables.h"
 #include "data/conexion.h"
+#include "data/consulta.h"
 #include "rules/documentos/tipos_documento.h"
 #include "rules/busqueda/totales_busqueda.h"
 #include "support/empresa_prueba.h"
@@ -95,6 +96,79 @@ TEST_F(ConsultaBusquedaPrueba, EachModeListsItsRowsInTheListsOrder)
         SCOPED_TRACE(c.caso);
         EXPECT_EQ(codigos(c.peticion, c.orden, c.descendente), c.esperado);
     }
+}
+
+// A date field is listed and matched as the list shows it: a day as "dd-mm-yyyy", the empty date
+// as nothing, and whatever else another program stored as it stands.
+TEST_F(ConsultaBusquedaPrueba, DatesAreListedAndMatchedAsTheListShowsThem)
+{
+    const QString tabla = QStringLiteral("Recibos de Clientes");
+    const struct {
+        int numero;
+        QVariant guardado;
+        const char* mostrado;
+    } recibos[] = {
+        {1, QStringLiteral("2027-01-16"), "16-01-2027"},
+        {2, QStringLiteral("2026-12-16"), "16-12-2026"},
+        {3, QStringLiteral("2027-01-16T10:30:00"), "16-01-2027"},
+        {4, QStringLiteral("2024-02-30"), "2024-02-30"},
+        {5, QStringLiteral("10/03/2024"), "10/03/2024"},
+        {6, QStringLiteral("16-01-2027"), "16-01-2027"},
+        {7, QVariant(45000), "45000"},
+        {8, QStringLiteral("1899-12-30"), ""},
+        {9, QVariant(), ""},
+    };
+    for (const auto& r : recibos) {
+        inserta(tabla, {{"Numero Recibo", r.numero}, {"Cliente", 3}});
+        // Written as it stands, as a file filled by another program holds it.
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"Recibos de Clientes\" SET \"Vencimiento\" = ? WHERE \"Numero Recibo\" = ?"),
+                {r.guardado, r.numero});
+    }
+    PeticionBusqueda p;
+    p.tabla = tabla;
+    p.campo1 = QStringLiteral("Numero Recibo");
+    p.campo2 = QStringLiteral("Vencimiento");
+
+    p.modo = ModoListado::Todos;
+    const std::vector<QStringList> filas = lee_listado(base_datos(), construye_consulta(base_datos(), p));
+    ASSERT_EQ(filas.size(), std::size(recibos));
+    for (std::size_t i = 0; i < filas.size(); ++i)
+        EXPECT_EQ(filas[i].value(1), QString::fromUtf8(recibos[i].mostrado)) << recibos[i].numero;
+
+    auto busca = [&](FormaBusqueda forma, const char* texto) {
+        PeticionBusqueda b = p;
+        b.modo = ModoListado::Busqueda;
+        b.campo_busqueda = QStringLiteral("Vencimiento");
+        b.forma = forma;
+        b.texto = QString::fromUtf8(texto);
+        return codigos(b);
+    };
+    const struct {
+        FormaBusqueda forma;
+        const char* texto;
+        QStringList esperado;
+    } casos[] = {
+        {FormaBusqueda::Contiene, "16-01", {"1", "3", "6"}},
+        {FormaBusqueda::EmpiezaPor, "16-", {"1", "2", "3", "6"}},
+        {FormaBusqueda::TerminaPor, "01-2027", {"1", "3", "6"}},
+        {FormaBusqueda::Contiene, "2027-01", {}},  // the stored form is not what the list shows
+        {FormaBusqueda::Contiene, "02-30", {"4"}},
+        {FormaBusqueda::EmpiezaPor, "10/03", {"5"}},
+        {FormaBusqueda::Contiene, "450", {"7"}},
+        {FormaBusqueda::Contiene, "1899", {}},  // the empty date shows nothing
+        {FormaBusqueda::Contiene, "10:30", {}},  // nor a time
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(busca(c.forma, c.texto), c.esperado);
+    }
+
+    // A range of dates still compares the days.
+    p.modo = ModoListado::Seleccion;
+    p.campo_seleccion = QStringLiteral("Vencimiento");
+    p.desde = QStringLiteral("01-01-2027");
+    p.hasta = QStringLiteral("31-01-2027");
+    EXPECT_EQ(codigos(p), (QStringList{"1", "3"}));
 }
 
 // What the operator typed never stands in the SQL text: the same query whatever was typed.

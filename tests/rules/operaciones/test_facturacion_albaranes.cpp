@@ -204,10 +204,14 @@ TEST_F(FacturacionAlbaranes, ThreeOfFivePendingNotesMakeOneInvoiceAndTheOtherTwo
         // A note whose total was never kept (written by another program) is totalled by the engine.
         ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"Total Documento\" = NULL WHERE \"Numero\" = ?").arg(ta.cabecera),
                 {n[2]});
+        // A date that is no day (written by another program) is listed as it stands.
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"Fecha\" = '10/03/2024' WHERE \"Numero\" = ?").arg(ta.cabecera),
+                {n[3]});
         std::vector<AlbaranPendiente> lista = albaranes_pendientes(base_datos(), lado->albaran, 7);
         ASSERT_EQ(numeros(lista), n);
         EXPECT_DOUBLE_EQ(lista[2].importe, 39.93);
-        EXPECT_EQ(lista[2].fecha, QDate(2025, 3, 14));
+        EXPECT_EQ(lista[2].fecha, QStringLiteral("14-03-2025"));
+        EXPECT_EQ(lista[3].fecha, QStringLiteral("10/03/2024"));
         EXPECT_EQ(lista[2].totales.lineas.size(), 2);
         EXPECT_EQ(lista[2].su_albaran, ta.lado == LadoDocumento::Compra ? QStringLiteral("SA-7") : QString());
         EXPECT_TRUE(albaranes_pendientes(base_datos(), lado->albaran, 9).empty());

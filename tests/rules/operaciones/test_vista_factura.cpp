@@ -100,6 +100,9 @@ TEST_F(VistaFacturaPrueba, DeliveryNotesOpenOutInStoredOrderAndFoldBackIntoTheir
     nota(15, {{"C", 2, 10, 21}});
     guarda(TipoFacturasVenta, 1,
            {{"ALBARAN12", 0, 0, 0}, {"ALBARAN15", 0, 0, 0}, {"D", 1, 5, 21}, {"albaran12", 1, 1, 21}, {"ALBARAN", 0, 0, 0}});
+    // A date that is no day (written by another program) is named as it stands.
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"Fecha\" = '10/03/2024' WHERE \"Numero\" = 15")
+                              .arg(tipo_documento(TipoAlbaranesVenta).cabecera));
 
     const VistaFactura v = vista(TipoFacturasVenta, 1);
     const std::vector<Fila> esperadas = {
@@ -107,7 +110,7 @@ TEST_F(VistaFacturaPrueba, DeliveryNotesOpenOutInStoredOrderAndFoldBackIntoTheir
         {Alb, 12, "A", "Artículo A", 1, 100},
         {Alb, 12, "B", "Artículo B", 1, 50},
         {Dto, 12, "", "Dto. PP: 2,00% s/ 150,00", -1, 3},
-        {Cab, 15, "", "Albarán nº 15 del 03-02-2025", 0, 0},
+        {Cab, 15, "", "Albarán nº 15 del 10/03/2024", 0, 0},
         {Alb, 15, "C", "Artículo C", 2, 10},
         {Lin, 0, "D", "Artículo D", 1, 5},
         {Lin, 0, "albaran12", "Artículo albaran12", 1, 1},  // another capitalisation: a plain line
