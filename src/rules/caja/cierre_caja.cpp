@@ -538,6 +538,8 @@ ResultadoCierre escribe_cierre(QSqlDatabase db, std::int32_t caja, const QDate& 
     OpcionesGuardado opciones;
     opciones.mueve_stock = false;  // the tickets moved it
     opciones.recibos = RecibosGuardado::Propios;
+    // The company's ticket customers, as the tickets took them: the close never stops on them.
+    opciones.comprueba_tercero = false;
 
     for (const GrupoPago g : {GrupoPago::Efectivo, GrupoPago::Tarjeta}) {
         FacturaCierre fc;

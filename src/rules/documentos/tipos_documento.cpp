@@ -78,6 +78,7 @@ std::vector<TipoDocumento> construye()
             t.precios_con_impuestos = true;
             t.caja_y_dependiente = true;
             t.fecha_del_guardado = true;
+            t.comprueba_tercero = false;
             t.guarda.marca = QStringLiteral("Facturado");
             t.guarda.enlace = EnlaceInclusion{QStringLiteral("Tickets en Facturas de Venta"),
                                               QStringLiteral("Numero Ticket"), QStringLiteral("Numero Factura"),

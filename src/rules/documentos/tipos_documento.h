@@ -87,6 +87,10 @@ struct TipoDocumento {
     int sentido_stock = 0;     // -1 takes stock when a line is applied, +1 gives it, 0 moves none
     QString tabla_tercero;     // "Clientes" or "Proveedores"
     QString campo_tercero;     // "Cliente" or "Proveedor"
+    // A save refuses a party code its table lacks (`AlmacenDocumentos::motivo_tercero`). False
+    // for tickets: their customer is the counter's (the company's ticket customer, or the one
+    // chosen for the ticket), kept as it stands even when it no longer exists.
+    bool comprueba_tercero = true;
     bool caja_y_dependiente = false;  // the header has "Caja", "Dependiente" and "Hora"
     // The delivery-note type whose notes the type's lines "ALBARAN<n>" bring in, as the totals,
     // the views and the print side read them: "Albaranes de Venta" for sales invoices and notes,

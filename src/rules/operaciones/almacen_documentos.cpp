@@ -514,6 +514,18 @@ bool AlmacenDocumentos::toma_documentos(std::int32_t numero) const
     return false;
 }
 
+QString AlmacenDocumentos::motivo_tercero(std::int32_t codigo) const
+{
+    if (!tipo_.comprueba_tercero)
+        return {};
+    Sentencia s(db_, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                         .arg(nombre_sql(tipo_.tabla_tercero), nombre_sql(QStringLiteral("Codigo"))));
+    s.enlaza(0, codigo);
+    if (s.siguiente())
+        return {};
+    return QStringLiteral("%1. El código %2 no existe.").arg(tipo_.campo_tercero).arg(codigo);
+}
+
 ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, const QDateTime& ahora,
                                             const std::optional<Documento>& como_se_leyo)
 {
@@ -581,6 +593,10 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
             c.facturado = g.facturado;
         previo = std::move(guardado);
     }
+    // Before anything is written: no document for a party that does not exist.
+    if (opciones.comprueba_tercero && c.tercero != 0)
+        if (const QString motivo = motivo_tercero(c.tercero); !motivo.isEmpty())
+            throw ErrorTPV(ErrorDocumentoSinTercero, motivo);
     r.numero = c.numero;
     // A document that took others in moves no stock: what it took in already did.
     const bool mueve_stock = opciones.mueve_stock && !toma_documentos(c.numero);

@@ -19,6 +19,14 @@
 // stays recorded then; its amounts are never restamped into another currency. A type's policy
 // may restamp a document that is not yet a sale (a deferred ticket), see `ReglasGuardado`.
 //
+// A document is stored only for a party that exists: a customer or supplier code its table lacks
+// is refused, naming the field, before anything is written, on every path (a window, a
+// conversion, an invoicing run, order fulfilment), so that no invoicing finds a document it
+// cannot read. The code 0 is none (a supplier order made from a sales document has no supplier
+// until one is chosen); a ticket's customer is the counter's and is never refused
+// (`TipoDocumento::comprueba_tercero`), nor are the cash close's invoices, which take the
+// company's ticket customers as the tickets do (`OpcionesGuardado::comprueba_tercero`).
+//
 // A line carries the size and colour of one of its article's rows, or neither: the save refuses
 // any other, naming the line, so that no path stores a size the article lacks nor moves its
 // stock.
@@ -62,6 +70,7 @@ inline constexpr int ErrorDocumentoFacturado = 3201;  // invoiced, taken into an
 inline constexpr int ErrorDocumentoNoExiste = 3202;   // editing or deleting a document no longer stored
 inline constexpr int ErrorDocumentoCambiado = 3203;   // changed by another till since it was read
 inline constexpr int ErrorDocumentoTalla = 3205;      // a line with a size or colour its article lacks
+inline constexpr int ErrorDocumentoSinTercero = 3206;  // its customer or supplier does not exist
 
 // The refusal of a save over a document that another till changed since the window read it:
 // "El pedido nº 100 ha sido modificado en otro puesto. Vuelva a mostrarlo antes de cambiarlo."
@@ -110,6 +119,9 @@ struct OpcionesGuardado {
     bool marca_de_ventana = false;
     // The path this save is on: which purchase prices its lines set (rules/existencias/precios_compra.h).
     CaminoCompra camino = CaminoCompra::GuardadoDocumento;
+    // False: the party is not looked up (the cash close's invoices, made out to the company's
+    // ticket customers whatever they are, as their tickets are).
+    bool comprueba_tercero = true;
     // The delivery notes its lines "ALBARAN<n>" bring in, as the caller read them inside its own
     // transaction around this save: the kept total comes from them in memory, as the engine
     // would add up the stored notes, instead of reading each note again. When a line names a
@@ -171,6 +183,11 @@ public:
     // (`GuardaFacturado::casilla_libera`); elsewhere the stored mark refuses it all the same.
     QString motivo_no_modificable(std::int32_t numero, bool libera_marca) const;
     QString motivo_no_eliminable(std::int32_t numero) const;
+    // Why a document of this type cannot be stored for the party `codigo`: "Cliente. El código 99
+    // no existe." when the type's party table has no such code; empty when it has one, and for
+    // a type whose party is not looked up (tickets). A save refuses a code other than 0 for which
+    // this is not empty; a window whose party box is required asks it of 0 too.
+    QString motivo_tercero(std::int32_t codigo) const;
     // The number of the document that took this one in (the link table, or a line "ALBARAN<n>"
     // of an including type); nullopt when none did.
     std::optional<std::int32_t> incluido_en(std::int32_t numero) const;

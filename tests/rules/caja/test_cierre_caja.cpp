@@ -341,6 +341,17 @@ TEST_F(CierreCajaTest, TheClosingWritesAnInvoicePerGroupWithALinePerRateItsPaidR
                                                             "en la factura de venta nº 2"));
 }
 
+TEST_F(CierreCajaTest, ACardCustomerTheCompanyNoLongerHasDoesNotStopTheClose)
+{
+    // The recorded sales are invoiced whatever the options name: the card group goes to
+    // customer 55, which "Clientes" lacks, as its tickets' customer would.
+    vp().ClienteTarjeta = 55;
+    dia_habitual();
+    const ResultadoCierre r = factura_cierre(base_datos(), 1, Dia);
+    ASSERT_EQ(r.facturas.size(), 2u);
+    EXPECT_EQ(AlmacenDocumentos(base_datos(), TipoFacturasVenta).lee(r.facturas[1].factura)->cabecera.tercero, 55);
+}
+
 TEST_F(CierreCajaTest, TheNextCloseListsTheClosingReceiptsWithTheSameCashAndInvoicesNothingTwice)
 {
     dia_habitual();

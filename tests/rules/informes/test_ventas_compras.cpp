@@ -55,8 +55,10 @@ protected:
         convierte_documento(base_datos(), TipoAlbaranesVenta, 20, TipoFacturasVenta, 29,
                             QDateTime(QDate(2025, 3, 15), QTime(9, 0)));
         documento(TipoFacturasVenta, 30, 1, QDate(2025, 3, 15), {{"B1", 1, 20, 21, 0, 5}});
-        // Kept in pesetas, for a customer that does not exist.
+        // Kept in pesetas, for a customer that no longer exists: saved for it, then deleted.
+        inserta_parte(QStringLiteral("Clientes"), 3, QStringLiteral("Baja"));
         documento(TipoFacturasVenta, 31, 3, QDate(2025, 3, 20), {{"B1", 1, 1664}}, 1);
+        ejecuta(base_datos(), QStringLiteral("DELETE FROM \"Clientes\" WHERE \"Codigo\" = 3"));
         // A ticket invoiced on its own: a counter-ticket and an invoice of its lines.
         documento(Tickets, 12, 1, QDate(2025, 3, 13), {{"A2", 1, 12.1}});
         factura_ticket(base_datos(), 12, 1, QDateTime(QDate(2025, 3, 16), QTime(12, 0)));

@@ -8,6 +8,7 @@
 #include "data/catalogo.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
+#include "rules/operaciones/conversion.h"
 #include "rules/tesoreria/tesoreria.h"
 #include "rules/documentos/tipos_documento.h"
 #include "rules/documentos/totales.h"
@@ -244,6 +245,7 @@ TEST_F(AlmacenDocumentosPrueba, AChangeFromAnotherTillIsNotOverwritten)
 {
     const TipoDocumento& t = tipo_documento(QStringLiteral("Pedidos a Proveedores"));
     AlmacenDocumentos almacen(base_datos(), t);
+    prueba::asegura_tercero(t, 4);  // the party the other till chose
     const struct {
         const char* nombre;
         const char* sql;  // what the other till changed; "%1" header, "%2" lines
@@ -516,6 +518,73 @@ TEST_F(AlmacenDocumentosPrueba, ASizeTheArticleLacksIsNotSaved)
     d.lineas.pop_back();
     almacen.guarda(d, true, Ahora);
     EXPECT_DOUBLE_EQ(valor_unico(base_datos(), QStringLiteral("SELECT \"Cantidad\" FROM \"Articulos por Tallas\"")).toDouble(), 5);
+}
+
+TEST_F(AlmacenDocumentosPrueba, APartyThatDoesNotExistIsRefusedBeforeAnythingIsWritten)
+{
+    for (const TipoDocumento& t : tabla_tipos_documento()) {
+        if (!t.comprueba_tercero)
+            continue;
+        SCOPED_TRACE(t.nombre.toStdString());
+        AlmacenDocumentos almacen(base_datos(), t);
+        const QString falta = t.campo_tercero + QStringLiteral(". El código 99 no existe.");
+        const OpcionesGuardado plazos{.recibos = RecibosGuardado::Plazos};
+        const Documento guardado = prueba::DocumentoPrueba(t.nombre).linea(QStringLiteral("A"), 2, 10).guarda();
+        const QStringList antes = estado(t);
+
+        Documento nuevo = prueba::DocumentoPrueba(t.nombre).linea(QStringLiteral("B"), 1, 4).documento();
+        nuevo.cabecera.tercero = 99;
+        Documento cambiado = guardado;
+        cambiado.cabecera.tercero = 99;
+        for (auto [caso, guarda] : {std::pair<const char*, std::function<void()>>{
+                                        "a new document", [&] { almacen.guarda(nuevo, true, plazos, Ahora); }},
+                                    {"a stored one given that party",
+                                     [&] { almacen.guarda(cambiado, false, plazos, Ahora, guardado); }}}) {
+            SCOPED_TRACE(caso);
+            QString texto;
+            EXPECT_EQ(error_de(guarda, &texto), ErrorDocumentoSinTercero);
+            EXPECT_EQ(texto, falta);
+            EXPECT_EQ(estado(t), antes);
+        }
+        almacen.elimina(guardado.cabecera.numero, true);
+    }
+}
+
+TEST_F(AlmacenDocumentosPrueba, NoPathStoresADocumentForAPartyThatWasDeleted)
+{
+    // A quote whose customer was deleted since: neither saving it again nor converting it
+    // stores anything for that customer.
+    const TipoDocumento& t = tipo_documento(TipoPresupuestosVenta);
+    const Documento presupuesto = prueba::DocumentoPrueba(t.nombre, 7).linea(QStringLiteral("A"), 1, 3).guarda();
+    ejecuta(base_datos(), QStringLiteral("DELETE FROM \"Clientes\" WHERE \"Codigo\" = 7"));
+    const QStringList antes = estado(t);
+    const QStringList pedidos = estado(tipo_documento(TipoPedidosClientes));
+    Documento cambiado = presupuesto;
+    pon_campo(cambiado.cabecera, QStringLiteral("Observaciones"), QStringLiteral("otra"));
+    QString texto;
+    EXPECT_EQ(error_de([&] { AlmacenDocumentos(base_datos(), t).guarda(cambiado, false, Ahora, presupuesto); }, &texto),
+              ErrorDocumentoSinTercero);
+    EXPECT_EQ(texto, QStringLiteral("Cliente. El código 7 no existe."));
+    EXPECT_EQ(error_de([&] { convierte_documento(base_datos(), t.nombre, 1, TipoPedidosClientes, 0, Ahora); }),
+              ErrorDocumentoSinTercero);
+    EXPECT_EQ(estado(t), antes);
+    EXPECT_EQ(estado(tipo_documento(TipoPedidosClientes)), pedidos);
+}
+
+TEST_F(AlmacenDocumentosPrueba, NoPartyAndTheCountersCustomerAreStoredAsTheyStand)
+{
+    // 0 is none: a supplier order made from a quote has no supplier until one is chosen.
+    const Documento presupuesto = prueba::DocumentoPrueba(TipoPresupuestosVenta).linea(QStringLiteral("A"), 1, 3).guarda();
+    const std::int32_t pedido =
+        convierte_documento(base_datos(), TipoPresupuestosVenta, presupuesto.cabecera.numero, TipoPedidosProveedores, 0, Ahora);
+    EXPECT_EQ(AlmacenDocumentos(base_datos(), TipoPedidosProveedores).lee(pedido)->cabecera.tercero, 0);
+    // A ticket keeps the counter's customer whatever it is.
+    Documento ticket = prueba::DocumentoPrueba(QString::fromLatin1(TipoTickets)).linea(QStringLiteral("A"), 1, 3).documento();
+    ticket.cabecera.tercero = 99;
+    AlmacenDocumentos tickets(base_datos(), QString::fromLatin1(TipoTickets));
+    EXPECT_TRUE(tickets.motivo_tercero(99).isEmpty());
+    const std::int32_t n = tickets.guarda(ticket, true, Ahora).numero;
+    EXPECT_EQ(tickets.lee(n)->cabecera.tercero, 99);
 }
 
 TEST_F(AlmacenDocumentosPrueba, AStockPastItsRangeRollsTheWholeSaveBack)

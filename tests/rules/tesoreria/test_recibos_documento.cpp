@@ -407,6 +407,7 @@ TEST_F(RecibosDocumento, AnEditedDocumentLaysOutItsPendingReceiptsAgainAndKeepsT
     const OpcionesGuardado plazos{.recibos = RecibosGuardado::Plazos};
     const TipoDocumento& t = tipo_documento(TipoFacturasVenta);
     AlmacenDocumentos almacen(base_datos(), t);
+    prueba::asegura_tercero(t, 8);
     const struct {
         const char* nombre;
         bool paga_primero;
