@@ -274,8 +274,9 @@ void VentanaServir<Lado>::sirve()
             this->muestra_registro();
             return;
         }
-        // What serving refuses is said as it stands; nothing was written, the proposal stays.
-        if (es_rechazo_servicio(e.numero()))
+        // What serving refuses, and what the store refuses of the new document, is said as it
+        // stands; nothing was written, the proposal stays.
+        if (es_rechazo_servicio(e.numero()) || this->rechazo_de_guardado(e))
             informa(e.descripcion(), this->windowTitle());
         else
             informa_error(e);

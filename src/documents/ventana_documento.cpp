@@ -1060,8 +1060,9 @@ bool VentanaDocumento::convierte_a(const QString& tipo_destino, std::int32_t num
         hecho = convierte_documento(base_datos(), tipo().nombre, mostrado_, tipo_destino, numero);
     } catch (const ErrorTPV& e) {
         // What the conversion refuses (nothing stored to convert, a pair it does not make, what
-        // is invoiced already) is said as it is; nothing was written.
-        if (es_rechazo_conversion(e.numero()))
+        // is invoiced already), and what the store refuses of the copy, is said as it is;
+        // nothing was written.
+        if (es_rechazo_conversion(e.numero()) || rechazo_de_guardado(e))
             informa(texto_rechazo_conversion(e), windowTitle());
         else
             informa_error(e);
@@ -1172,6 +1173,9 @@ bool VentanaDocumento::guarda_registro()
             return false;
     }
     const AlmacenDocumentos a = almacen();
+    // Before the access password and anything written: the store would refuse it all the same.
+    if (!comprueba_tercero(a))
+        return false;
     if (!estado_.anadiendo()) {
         const QString motivo = motivo_no_modificable(a);
         if (!motivo.isEmpty()) {
@@ -1217,8 +1221,10 @@ bool VentanaDocumento::guarda_registro()
 
 bool VentanaDocumento::rechazo_de_guardado(const ErrorTPV& e) const
 {
-    // A refused line, or receipts already collected beyond the new total.
-    return e.numero() == ErrorDocumentoTalla || e.numero() == ErrorRecibosCobrados;
+    // A refused line, a party that does not exist, or receipts already collected beyond the
+    // new total.
+    return e.numero() == ErrorDocumentoTalla || e.numero() == ErrorDocumentoSinTercero ||
+           e.numero() == ErrorRecibosCobrados;
 }
 
 void VentanaDocumento::cancela_registro()
@@ -1471,6 +1477,25 @@ void VentanaDocumento::caja_solo_lectura(int indice)
     QPalette gris = caja->palette();
     gris.setColor(QPalette::Base, gris.color(QPalette::Window));
     caja->setPalette(gris);
+}
+
+bool VentanaDocumento::comprueba_tercero(const AlmacenDocumentos& a)
+{
+    for (const CasillaDocumento& c : d_->casillas) {
+        if (c.campo.compare(tipo_->campo_tercero, Qt::CaseInsensitive) != 0)
+            continue;
+        QLineEdit* caja = bdCampo(c.indice);
+        if (caja->text().trimmed().isEmpty())
+            return true;
+        const QString motivo = a.motivo_tercero(static_cast<std::int32_t>(a_largo(caja->text())));
+        if (motivo.isEmpty())
+            return true;
+        informa(motivo, windowTitle());
+        if (caja->isEnabled() && caja->focusPolicy() != Qt::NoFocus)
+            caja->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
 }
 
 void VentanaDocumento::pon_pista(const QString& pista)

@@ -412,6 +412,10 @@ private:
     void carga();
     void al_activar();
     void aplica_cerrado();
+    // The party the party box names exists (the store's `motivo_tercero`, asked of 0 too: the
+    // box is required, and an empty one is the required check's); false when it does not, the
+    // operator told and the box focused.
+    bool comprueba_tercero(const AlmacenDocumentos& almacen);
     // Every box with a field but the number's, from the stored header and back into the one
     // to store.
     void muestra_cabecera(const CabeceraDocumento& cabecera);

@@ -518,6 +518,16 @@ TEST_F(DocumentosVenta, WhatCannotBeConvertedIsSaidAndNothingIsWritten)
     EXPECT_EQ(g().textos(), QStringList{QStringLiteral("No existe el pedido de cliente nº 8.")});
     EXPECT_EQ(filas(tipo_documento(TipoPedidosProveedores).cabecera), 0);
 
+    // A document whose customer was deleted since: no copy is made for that customer.
+    DocumentoPrueba(TipoPedidosClientes, 6).numero(9).linea(QStringLiteral("1001"), 1, 1).guarda();
+    ejecuta(base_datos(), QStringLiteral("DELETE FROM \"Clientes\" WHERE \"Codigo\" = 6"));
+    v = abre_documentos(TipoPedidosClientes);
+    v->comConvertir()->setCurrentIndex(v->comConvertir()->findText(TipoAlbaranesVenta));
+    g().mostrados.clear();
+    v->convierte();
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Cliente. El código 6 no existe.")});
+    EXPECT_EQ(filas(tipo_documento(TipoAlbaranesVenta).cabecera), 1);
+
     // A document without lines has nothing to convert.
     DocumentoPrueba(TipoPresupuestosVenta).numero(1).guarda();
     v = abre_documentos(TipoPresupuestosVenta);

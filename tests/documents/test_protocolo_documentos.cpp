@@ -561,6 +561,50 @@ TEST_F(ProtocoloDocumentos, LeavingANewDocumentAsksToSaveIt)
     }
 }
 
+TEST_F(ProtocoloDocumentos, APartyThatDoesNotExistIsRefusedAtSaveWithWhatWasTypedKept)
+{
+    for (const Documental& d : documentos) {
+        SCOPED_TRACE(d.ventana);
+        const TipoDocumento& t = tipo(d);
+        const std::vector<CasillaDocumento>& casillas = d.descripcion().casillas;
+        const auto parte = std::ranges::find(casillas, t.campo_tercero, &CasillaDocumento::campo);
+        // The ticket's customer is the counter's, chosen from a list of those that exist.
+        if (parte == casillas.end())
+            continue;
+        const QString falta = t.campo_tercero + QStringLiteral(". El código 99 no existe.");
+        VentanaDocumento* v = abre_sobre(d, 1);
+        QLineEdit* caja = v->bdCampo(parte->indice);
+        const QStringList antes = estado_documentos(t);
+        const auto tecleado = [&] {
+            // Its quick creation declined, as the operator did.
+            g().responde(Respuesta::No);
+            confirma_en(caja, QStringLiteral("99"));
+            EXPECT_EQ(caja->text(), "99");
+            g().mostrados.clear();
+        };
+
+        v->nuevo_registro();
+        d.una_linea(*v);
+        tecleado();
+        EXPECT_FALSE(v->guarda_registro());
+        EXPECT_EQ(g().textos(), QStringList{falta});
+        EXPECT_EQ(estado_documentos(t), antes);
+        EXPECT_TRUE(v->Anadiendo());
+        EXPECT_EQ(caja->text(), "99");
+        EXPECT_EQ(v->gridArticulos()->modelo()->texto(0, 0), QString::fromUtf8(d.articulo));
+
+        v->cancela_registro();
+        ASSERT_EQ(v->numero_mostrado(), 1);
+        tecleado();
+        ASSERT_TRUE(v->Modificado());
+        EXPECT_FALSE(v->guarda_registro());
+        EXPECT_EQ(g().textos(), QStringList{falta});
+        EXPECT_EQ(estado_documentos(t), antes);
+        EXPECT_TRUE(v->Modificado());
+        EXPECT_EQ(caja->text(), "99");
+    }
+}
+
 TEST_F(ProtocoloDocumentos, BrowsingBySearchButtonsAndKeys)
 {
     const auto ctrl = Qt::ControlModifier;

@@ -401,6 +401,26 @@ TEST_F(ServirPedidos, ARefusedRunWritesNothingAndKeepsTheProposal)
     }
 }
 
+TEST_F(ServirPedidos, AnOrderWhosePartyWasDeletedIsNotServedAndTheFieldIsNamed)
+{
+    for (const Lado& l : lados) {
+        SCOPED_TRACE(l.ventana);
+        const TipoDocumento& t = tipo_documento(l.tipo);
+        pedido(l, 1);
+        ejecuta(base_datos(), QStringLiteral("DELETE FROM \"%1\" WHERE \"Codigo\" = 1").arg(t.tabla_tercero));
+        VentanaTercero* v = abre(l);
+        g().mostrados.clear();
+        en_lado(v, [&](auto& w) { w.btnServir()->click(); });
+        procesa();
+        // Said as the refusal it is, not as a failure.
+        EXPECT_EQ(g().textos(), QStringList{t.campo_tercero + QStringLiteral(". El código 1 no existe.")});
+        EXPECT_EQ(filas(tipo_documento(l.destino).cabecera), 0);
+        EXPECT_EQ(v->numero_mostrado(), 1);
+        cierra();
+        inserta_parte(t.tabla_tercero, 1, QStringLiteral("Otra vez"));
+    }
+}
+
 // Another till serves the order shown in full meanwhile: this window's run is refused, writes
 // nothing, and the order is shown again with what it has had since.
 TEST_F(ServirPedidos, AnOrderServedByAnotherTillMeanwhileIsRefusedAndShownAgain)
