@@ -16,7 +16,7 @@ DescripcionDocumento descripcion_compra(const QString& ventana, const DatosCompr
                   .singular = singular_documento(datos.tipo),
                   .textos = datos.textos,
                   .rotulo_numero = datos.rotulo_numero,
-                  .pestanas = {{QStringLiteral("Datos &Generales"), {0, 1}}, {QStringLiteral("Datos &Comerciales"), {8}}, datos.tercera},
+                  .pestanas = {{QStringLiteral("Datos &Generales"), {0, 1, 4}}, {QStringLiteral("Datos &Comerciales"), {8}}, datos.tercera},
                   .rotulo_tercero = QStringLiteral("Proveedor:"),
                   .campo_tercero = QStringLiteral("Proveedor"),
                   .tabla_tercero = QStringLiteral("Proveedores"),

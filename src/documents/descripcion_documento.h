@@ -52,7 +52,8 @@ struct LugarDocumento {
 };
 
 // One tab of the header (`tabFichero`): its caption, and what choosing it focuses: the first of
-// its boxes that is enabled, else its list of rows (`lista`, the index of one of `filas`).
+// its boxes that is enabled and takes typing, else its list of rows (`lista`, the index of one
+// of `filas`).
 struct PestanaDocumento {
     QString rotulo;  // "Datos &Generales"
     QList<int> foco;

@@ -13,7 +13,7 @@ DescripcionDocumento descripcion_venta(const QString& ventana, const DatosVenta&
                   .singular = datos.singular,
                   .textos = datos.textos,
                   .rotulo_numero = datos.rotulo_numero,
-                  .pestanas = {{QStringLiteral("Datos &Generales"), {0, 1}},
+                  .pestanas = {{QStringLiteral("Datos &Generales"), {0, 1, 4}},
                                {QStringLiteral("Datos &Comerciales"), {6}},
                                {QStringLiteral("Datos de &Envío"), {11}},
                                datos.cuarta},

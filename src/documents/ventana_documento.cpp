@@ -759,6 +759,7 @@ void VentanaDocumento::muestra_registro()
     leido_ = std::move(t);
     estado_.consulta();
     bdCampo(d_->casilla_numero)->setEnabled(!numero_fijo());
+    aplica_casillas_guardadas();
     documento_mostrado(*leido_);
     aplica_cerrado();
 }
@@ -993,7 +994,7 @@ void VentanaDocumento::pestana_cambiada(int pestana)
         return;
     const PestanaDocumento& p = d_->pestanas[size_t(pestana)];
     for (int i : p.foco)
-        if (QLineEdit* c = bdCampo(i); c && c->isEnabled()) {
+        if (QLineEdit* c = bdCampo(i); c && c->isEnabled() && c->focusPolicy() != Qt::NoFocus) {
             c->setFocus(Qt::TabFocusReason);
             return;
         }
@@ -1268,6 +1269,7 @@ void VentanaDocumento::nuevo_registro()
     habilita_edicion(true);
     propuesto_ = almacen().siguiente_numero();
     numero->setText(QString::number(propuesto_));
+    aplica_casillas_guardadas();
     rellena_nuevo();
     llenando_ = false;
     nuevo_empezado();
@@ -1471,12 +1473,33 @@ void VentanaDocumento::abre_busqueda_casilla(int indice)
 
 void VentanaDocumento::caja_solo_lectura(int indice)
 {
-    QLineEdit* caja = bdCampo(indice);
-    caja->setReadOnly(true);
-    caja->setFocusPolicy(Qt::NoFocus);
-    QPalette gris = caja->palette();
-    gris.setColor(QPalette::Base, gris.color(QPalette::Window));
-    caja->setPalette(gris);
+    soloLectura_.insert(indice);
+    pon_solo_lectura(bdCampo(indice), true);
+}
+
+void VentanaDocumento::pon_solo_lectura(QLineEdit* caja, bool si)
+{
+    if (!caja || caja->isReadOnly() == si)
+        return;
+    caja->setReadOnly(si);
+    caja->setFocusPolicy(si ? Qt::NoFocus : Qt::StrongFocus);
+    if (si) {
+        QPalette gris = caja->palette();
+        gris.setColor(QPalette::Base, gris.color(QPalette::Window));
+        caja->setPalette(gris);
+    } else {
+        // Back to the palette the window gives every box.
+        caja->setPalette(QPalette());
+    }
+}
+
+void VentanaDocumento::aplica_casillas_guardadas()
+{
+    const bool nuevo = estado_.anadiendo();
+    for (const CasillaDocumento& c : d_->casillas)
+        if (!c.campo.isEmpty() && c.indice != d_->casilla_numero)
+            pon_solo_lectura(bdCampo(c.indice),
+                             soloLectura_.contains(c.indice) || !guarda_lo_tecleado(*tipo_, c.campo, nuevo));
 }
 
 bool VentanaDocumento::comprueba_tercero(const AlmacenDocumentos& a)

@@ -29,6 +29,7 @@
 #include <QHash>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <cstdint>
@@ -364,6 +365,8 @@ protected:
     // A caption before a box or label, right-aligned; a label the program fills, framed.
     static QLabel* rotulo(const QString& texto, QWidget* padre);
     // Box `indice` shows its value and takes nothing: read-only, out of the focus chain, grey.
+    // For as long as the window lives; the boxes whose value a save would not keep (a stored
+    // document's date) are made so by the base with each document shown or started.
     void caja_solo_lectura(int indice);
     static QLabel* valor(QWidget* padre, const QString& nombre, Qt::Alignment a);
 
@@ -412,6 +415,10 @@ private:
     void carga();
     void al_activar();
     void aplica_cerrado();
+    // Each box with a field takes typing only when the save of the document on screen keeps
+    // what is typed there (`guarda_lo_tecleado`); the window's own read-only boxes stay so.
+    void aplica_casillas_guardadas();
+    void pon_solo_lectura(QLineEdit* caja, bool si);
     // The party the party box names exists (the store's `motivo_tercero`, asked of 0 too: the
     // box is required, and an empty one is the required check's); false when it does not, the
     // operator told and the box focused.
@@ -448,6 +455,7 @@ private:
     bool cargaHecha_ = false;
     bool activadaAntes_ = false;
     bool buscandoArticulo_ = false;  // the number box is left for the article search
+    QSet<int> soloLectura_;          // the boxes `caja_solo_lectura` made so
     int ocupada_ = 0;                // commands that write, running (`ocupada`)
 };
 

@@ -159,8 +159,8 @@ TEST_F(FacturaVenta, ChoosingATabFocusesItsFirstBoxThatTakesIt)
         {1, v->bdCampo(6)},
         {2, v->bdCampo(11)},
         {3, v->lista_filas(0)},
-        // The number of a stored document takes no focus: the date does.
-        {0, v->bdCampo(1)},
+        // The number and the date of a stored document take no typing: the customer does.
+        {0, v->bdCampo(4)},
     };
     for (const Paso& p : pasos) {
         SCOPED_TRACE(p.pestana);

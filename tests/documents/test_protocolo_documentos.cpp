@@ -561,6 +561,44 @@ TEST_F(ProtocoloDocumentos, LeavingANewDocumentAsksToSaveIt)
     }
 }
 
+TEST_F(ProtocoloDocumentos, AStoredDocumentsDateTakesNoTypingAndANewOnesIsKept)
+{
+    for (const Documental& d : documentos) {
+        SCOPED_TRACE(d.ventana);
+        const std::vector<CasillaDocumento>& casillas = d.descripcion().casillas;
+        const auto fecha = std::ranges::find(casillas, QStringLiteral("Fecha"), &CasillaDocumento::campo);
+        // The ticket shows its date, time and till as labels, never as boxes.
+        if (fecha == casillas.end())
+            continue;
+        VentanaDocumento* v = abre_sobre(d, 1);
+        QLineEdit* caja = v->bdCampo(fecha->indice);
+        ASSERT_EQ(caja->text(), "14-03-2025");
+        EXPECT_TRUE(caja->isReadOnly());
+        EXPECT_EQ(caja->focusPolicy(), Qt::NoFocus);
+        // It looks so: the window's ground, not a box's.
+        EXPECT_EQ(caja->palette().color(QPalette::Base), caja->palette().color(QPalette::Window));
+        confirma_en(caja, QStringLiteral("05-12-2026"));
+        EXPECT_EQ(caja->text(), "14-03-2025");
+        d.cambia(*v);
+        ASSERT_TRUE(v->guarda_registro());
+        EXPECT_EQ(AlmacenDocumentos(base_datos(), tipo(d)).lee(1)->cabecera.fecha, QDate(2025, 3, 14));
+        EXPECT_EQ(caja->text(), "14-03-2025");
+        EXPECT_TRUE(caja->isReadOnly());
+
+        // A new one takes typing again, and keeps the date typed.
+        v->nuevo_registro();
+        EXPECT_FALSE(caja->isReadOnly());
+        EXPECT_EQ(caja->focusPolicy(), Qt::StrongFocus);
+        EXPECT_NE(caja->palette().color(QPalette::Base), caja->palette().color(QPalette::Window));
+        d.una_linea(*v);
+        confirma_en(caja, QStringLiteral("05-12-2026"));
+        ASSERT_TRUE(v->guarda_registro());
+        EXPECT_EQ(AlmacenDocumentos(base_datos(), tipo(d)).lee(2)->cabecera.fecha, QDate(2026, 12, 5));
+        EXPECT_EQ(caja->text(), "05-12-2026");
+        EXPECT_TRUE(caja->isReadOnly());
+    }
+}
+
 TEST_F(ProtocoloDocumentos, APartyThatDoesNotExistIsRefusedAtSaveWithWhatWasTypedKept)
 {
     for (const Documental& d : documentos) {

@@ -514,6 +514,14 @@ bool AlmacenDocumentos::toma_documentos(std::int32_t numero) const
     return false;
 }
 
+bool guarda_lo_tecleado(const TipoDocumento& tipo, const QString& campo, bool nuevo)
+{
+    const auto es = [&campo](const QString& nombre) { return campo.compare(nombre, Qt::CaseInsensitive) == 0; };
+    if (nuevo)
+        return !(tipo.fecha_del_guardado && (es(Fecha) || es(Hora)));
+    return !(es(Fecha) || es(Hora) || es(Moneda) || es(Caja));
+}
+
 QString AlmacenDocumentos::motivo_tercero(std::int32_t codigo) const
 {
     if (!tipo_.comprueba_tercero)

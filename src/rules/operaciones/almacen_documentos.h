@@ -144,6 +144,14 @@ struct ReglasGuardado {
     std::function<bool(const Documento& guardado, const Documento& nuevo)> sella_como_nuevo;
 };
 
+// Whether a save of a document of type `tipo` keeps what is typed into its header field `campo`
+// (by the header table's name, any case): a stored document (`nuevo` false) keeps its stored
+// date, time, currency and till, or takes the moment of the save where its type's policy
+// restamps it; a new document of a type dated at its save (tickets) takes that moment as its
+// date and time. Every other field keeps what is typed. A window's box for a field a save would
+// not keep takes no typing.
+bool guarda_lo_tecleado(const TipoDocumento& tipo, const QString& campo, bool nuevo);
+
 class AlmacenDocumentos {
 public:
     // `tipo` is one of the table's (tabla_tipos_documento), kept by reference.
