@@ -123,7 +123,10 @@ protected:
     void prepara_documento() override;
     void limpia_propio() override;
     bool casilla_dejada(int indice) override;
-    bool vacio() const override { return elegidos_.empty() && this->bdCampo(4)->text().isEmpty(); }
+    bool vacio() const override
+    {
+        return elegidos_.empty() && this->bdCampo(4)->text().isEmpty() && !this->cabecera_tecleada();
+    }
     bool solo_nuevos() const override { return true; }
     bool rechazo_de_guardado(const ErrorTPV& e) const override;
     QString titulo_ventana() const override { return lado_.titulo(this->NombreDocumento); }

@@ -1124,7 +1124,11 @@ void VentanaDocumento::toma_marcas()
 
 void VentanaDocumento::marca_modificado()
 {
-    if (llenando_ || !estado_.hay_registros() || mostrado_ == 0 || !estado_.cambia())
+    if (llenando_)
+        return;
+    if (estado_.anadiendo())
+        tecleado_ = true;
+    if (!estado_.hay_registros() || mostrado_ == 0 || !estado_.cambia())
         return;
     bdCampo(d_->casilla_numero)->setEnabled(!numero_fijo());
     habilita_edicion(true);
@@ -1134,6 +1138,9 @@ void VentanaDocumento::campo_cambiado(int indice)
 {
     casilla_cambiada(indice);
     if (llenando_)
+        return;
+    // A new document's number is only a proposal: another one typed holds nothing to keep.
+    if (estado_.anadiendo() && indice == d_->casilla_numero)
         return;
     marca_modificado();
 }
@@ -1273,6 +1280,8 @@ void VentanaDocumento::nuevo_registro()
     rellena_nuevo();
     llenando_ = false;
     nuevo_empezado();
+    // What the new document starts with is the program's: nothing typed yet.
+    tecleado_ = false;
     aplica_cerrado();
 }
 

@@ -230,8 +230,9 @@ protected:
     virtual void nuevo_empezado() {}
     // The screen as the document to store (its number and type are the base's).
     virtual Documento documento_de_pantalla() const = 0;
-    // A new document holds nothing to keep: leaving it asks nothing. By default: no line.
-    virtual bool vacio() const { return !hay_lineas(); }
+    // A new document holds nothing to keep: leaving it asks nothing. By default: no line, and
+    // nothing typed into its header (`cabecera_tecleada`).
+    virtual bool vacio() const { return !hay_lineas() && !cabecera_tecleada(); }
     // A shown document is saved even without changes (one that is completed, like a deferred
     // ticket).
     virtual bool guarda_sin_cambios() const { return false; }
@@ -330,6 +331,9 @@ protected:
     AlmacenDocumentos almacen() const;
     // A row of the grid holds a line.
     bool hay_lineas() const;
+    // The operator changed something of the new document being entered beyond its number (a
+    // box, a list, a check box, a cell being typed): leaving it asks first, lines or none.
+    bool cabecera_tecleada() const { return tecleado_; }
     const TipoDocumento& tipo() const { return *tipo_; }
     void marca_modificado();
     void campo_cambiado(int indice);
@@ -455,6 +459,7 @@ private:
     bool cargaHecha_ = false;
     bool activadaAntes_ = false;
     bool buscandoArticulo_ = false;  // the number box is left for the article search
+    bool tecleado_ = false;          // `cabecera_tecleada`
     QSet<int> soloLectura_;          // the boxes `caja_solo_lectura` made so
     int ocupada_ = 0;                // commands that write, running (`ocupada`)
 };

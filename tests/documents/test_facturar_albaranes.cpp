@@ -421,6 +421,29 @@ TEST_F(FacturarAlbaranes, NoteInvoicedMeanwhileIsRefusedAndTheWindowKeepsTheInvo
     EXPECT_EQ(lineas(TipoFacturasVenta, 1), QStringList({"ALBARAN1"}));
 }
 
+TEST_F(FacturarAlbaranes, AnInvoiceWithOnlyARemarkTypedAsksBeforeClosingAnUntouchedOneCloses)
+{
+    for (bool tecleado : {false, true}) {
+        SCOPED_TRACE(tecleado ? "a remark typed, no customer nor note" : "untouched");
+        auto* v = abre<frmFacturarCliente>("frmFacturarCliente", TipoFacturasVenta);
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(v->Anadiendo());
+        if (tecleado) {
+            en_casilla(5, QStringLiteral("Entregar por la tarde"));
+            g().responde(Respuesta::Cancelar);
+        }
+        g().mostrados.clear();
+        v->ejecuta_boton(QStringLiteral("salir"));
+        procesa();
+        EXPECT_EQ(g().textos(), tecleado ? QStringList{v->mensaje_modificado()} : QStringList{});
+        ASSERT_EQ(tercero_.isNull(), !tecleado);
+        if (tecleado) {
+            EXPECT_TRUE(v->Anadiendo());
+            EXPECT_EQ(v->bdCampo(5)->text(), "Entregar por la tarde");
+        }
+    }
+}
+
 TEST_F(FacturarAlbaranes, LeavingThePartyBoxUnchangedKeepsTheChoiceAnotherPartyListsItsOwn)
 {
     for (int n : {1, 2, 3})

@@ -561,6 +561,46 @@ TEST_F(ProtocoloDocumentos, LeavingANewDocumentAsksToSaveIt)
     }
 }
 
+TEST_F(ProtocoloDocumentos, ANewDocumentWithATypedHeaderAndNoLineAsksBeforeClosing)
+{
+    const struct {
+        const char* nombre;
+        bool tecleado;        // a header box typed, no line
+        Respuesta respuesta;  // to the question, when asked
+        bool cerrada;
+    } casos[] = {
+        {"untouched: it closes at once", false, Respuesta::Ninguna, true},
+        {"typed, Cancel: it stays with what was typed", true, Respuesta::Cancelar, false},
+        {"typed, No: dropped on purpose", true, Respuesta::No, true},
+    };
+    for (const Documental& d : documentos) {
+        SCOPED_TRACE(d.ventana);
+        empieza(d);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            cierra();
+            g().mostrados.clear();
+            VentanaDocumento* v = abre(d);
+            ASSERT_TRUE(v->Anadiendo());
+            if (c.tecleado) {
+                d.cambia(*v);
+                g().responde(c.respuesta);
+            }
+            const QString tecleado = v->bdCampo(20)->text();
+            ASSERT_TRUE(v->gridArticulos()->modelo()->vacia(0));
+            v->ejecuta_boton(QStringLiteral("salir"));
+            procesa();
+            EXPECT_EQ(g().textos(), c.tecleado ? QStringList{pregunta(d)} : QStringList{});
+            EXPECT_EQ(guardados(d), 0);
+            ASSERT_EQ(ventana_.isNull(), c.cerrada);
+            if (!c.cerrada) {
+                EXPECT_TRUE(v->Anadiendo());
+                EXPECT_EQ(v->bdCampo(20)->text(), tecleado);
+            }
+        }
+    }
+}
+
 TEST_F(ProtocoloDocumentos, AStoredDocumentsDateTakesNoTypingAndANewOnesIsKept)
 {
     for (const Documental& d : documentos) {
