@@ -414,13 +414,10 @@ double Sentencia::real(int i) const
 {
     if (!st_)
         return 0;
-    sqlite3_value* v = sqlite3_column_value(st_, i);
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT: return sqlite3_value_double(v);
-    case SQLITE_NULL: return 0;
-    default: return valor(i).toDouble();
-    }
+    // A text (or blob) converts as the engine's arithmetic converts it, its leading number read
+    // with "." for the decimals ("2,5" is 2, "5 uds" is 5, "x" is 0): what every sum and product
+    // in SQL gives for the same field, so a pass read here agrees with them. NULL is 0.
+    return sqlite3_value_double(sqlite3_column_value(st_, i));
 }
 
 qint64 Sentencia::entero(int i) const

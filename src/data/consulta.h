@@ -89,13 +89,16 @@ public:
     // names looked up once per statement, and every row is read by place.
     QList<int> posiciones(const QStringList& nombres) const;
     QVariant valor(int i) const;
-    // The value as a number without going through QVariant, for passes over many rows: what
-    // `valor(i).toDouble()` / `.toLongLong()` give (0 for NULL).
+    // The value as a real number without going through QVariant, for passes over many rows: a
+    // text held where a number belongs (a file written by another program) reads as the engine's
+    // arithmetic converts it ("2,5" is 2, "5 uds" is 5, "x" is 0), so that a figure worked out in
+    // C++ is the one a sum in SQL gives; 0 for NULL.
     double real(int i) const;
     // The column's text as the file keeps it (UTF-8), without a copy: valid until the next row.
     // Empty for NULL. For reading a million rows where a QString each would cost more than the
     // read.
     std::string_view texto_utf8(int i) const;
+    // The value as a whole number: what `valor(i).toLongLong()` gives (0 for NULL).
     qint64 entero(int i) const;
     bool es_nulo(int i) const;
     // Whether the column holds a whole number as the file keeps it (what `valor(i)` gives as a

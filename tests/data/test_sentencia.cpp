@@ -39,6 +39,23 @@ TEST(Sentencia, ValuesAsQtsDriverGivesThem)
     EXPECT_FALSE(s.siguiente());
 }
 
+// A number field holding text (a file written by another program) reads as a number the way the
+// engine's own arithmetic converts it, so that a pass read in C++ and a sum in SQL agree.
+TEST(Sentencia, TextInANumberReadsAsTheEngineConvertsIt)
+{
+    prueba::FicheroPrueba f;
+    const char* textos[] = {"2,5", "2.5", "5 uds", "x", "", " 3.5 ", "-1,25", "1e2", "inf", "0x10"};
+    for (const char* t : textos) {
+        Sentencia s(f.db(), QStringLiteral("SELECT ?, ? * 1.0"));
+        s.enlaza({QString::fromUtf8(t), QString::fromUtf8(t)});
+        ASSERT_TRUE(s.siguiente()) << t;
+        EXPECT_EQ(s.real(0), s.real(1)) << t;
+    }
+    Sentencia s(f.db(), QStringLiteral("SELECT '2,5'"));
+    ASSERT_TRUE(s.siguiente());
+    EXPECT_EQ(s.real(0), 2.0);
+}
+
 // A single-precision value bound as a parameter stands for the decimal it shows, as the value
 // layer stores it: 166.386f is 166,386 in the file, not its binary neighbour 166,38600158...
 TEST(Sentencia, ASingleIsBoundAsTheDecimalItShows)

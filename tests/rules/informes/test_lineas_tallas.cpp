@@ -372,7 +372,8 @@ TEST_F(LineasTallasTest, EachLineFindsTheHeaderOfItsNumberAsKeptWithOrWithoutBou
 
 TEST_F(LineasTallasTest, ATicketPriceFieldHoldingTextIsWorkedOutAsTheEngineDoes)
 {
-    // The engine takes a text's leading number; any other kind's price shows as read.
+    // The engine takes a text's leading number, for a ticket's price worked out with its tax as for
+    // any other kind's price read as it stands.
     const char* lineas = "Lineas Tickets de Venta";
     linea("Tickets de Venta", 11, 4, "C3", 1, 12.1, 21, "P");
     pon(lineas, "Precio", QStringLiteral("12.1 €"), "Talla", QStringLiteral("P"));
@@ -391,7 +392,7 @@ TEST_F(LineasTallasTest, ATicketPriceFieldHoldingTextIsWorkedOutAsTheEngineDoes)
     for (const QStringList& f : filas_de(lista(p)))
         if (f[0] != TextoSubtotalArticulo && f[4] == QStringLiteral("C3 - Gorra"))
             precios << f[5] + QLatin1Char(' ') + f[8];
-    EXPECT_EQ(precios, (QStringList{"F 0,00", "P 10,00", "I 10,00", "X 0,00", "Z 0,00", "V 0,00"}));
+    EXPECT_EQ(precios, (QStringList{"F 12,50", "P 10,00", "I 10,00", "X 0,00", "Z 0,00", "V 0,00"}));
 }
 
 TEST_F(LineasTallasTest, ADocumentsLinesComeInLineOrderWhereverTheFileKeepsThem)

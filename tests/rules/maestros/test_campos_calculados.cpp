@@ -766,6 +766,34 @@ TEST_F(CamposCalculados, WholeTableLineAmountsFromNullAndTextFields)
     todas_las_tablas_coinciden();
 }
 
+// A ticket line whose cost is kept as text (a file filled by another program): the whole-table
+// pass, the one-record form and the "Coste" column read that cost by the one rule of every line
+// field, as the engine converts it ("2,5" is 2, "5 uds" is 5, "x" is 0).
+TEST_F(CamposCalculados, TicketProfitReadsACostKeptAsTextAsTheCostColumnDoes)
+{
+    documento(Ticket, 1, {{"A", 1, 25, 0, 0, 3.30}, {"B", 2, 0, 0, 0, 0}});  // takings 25,00
+    struct Caso {
+        const char* coste;
+        const char* columna;
+        const char* beneficio;
+    };
+    const Caso casos[] = {
+        {"2,5", "7,30", "17,70"},
+        {"2.5", "8,30", "16,70"},
+        {"5 uds", "13,30", "11,70"},
+        {"x", "3,30", "21,70"},
+    };
+    for (const Caso& c : casos) {
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"Lineas Tickets de Venta\" SET \"Coste\" = ? WHERE \"Linea\" = 2"),
+                {QString::fromUtf8(c.coste)});
+        EXPECT_EQ(valor(CabTicket, 1, "Coste"), QString::fromUtf8(c.columna)) << c.coste;
+        EXPECT_EQ(valor(CabTicket, 1, "Beneficio"), QString::fromUtf8(c.beneficio)) << c.coste;
+        const QList<ValorCalculado> todos = valores_campo_calculado(base_datos(), CabTicket, QStringLiteral("Beneficio"));
+        ASSERT_EQ(todos.size(), 1) << c.coste;
+        EXPECT_EQ(todos.first().valor, QString::fromUtf8(c.beneficio)) << c.coste;
+    }
+}
+
 // A whole table's sums over more article texts than any small fixture has, the same article
 // named in two letter cases: every article gets its own lines, whatever the number of texts.
 TEST_F(CamposCalculados, WholeTableSumsOverThousandsOfArticleTexts)
