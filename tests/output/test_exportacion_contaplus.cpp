@@ -282,6 +282,20 @@ TEST_F(ExportacionContable, IncomeDebitsCashAndExpensesCreditIt)
     }
 }
 
+// The other currency's column is converted at the rate as it shows, 166,386, not at the binary
+// neighbour of the single that keeps it, whose last digits moved amounts on a half by a unit.
+TEST_F(ExportacionContable, TheOtherCurrencyIsConvertedAtTheRateAsItShows)
+{
+    inserta(QStringLiteral("Ingresos"), m({{"Numero Ingreso", 1}, {"Fecha", QDate(2004, 12, 20)}, {"Importe", 17686.0}, {"Moneda", 1}}));
+    inserta(QStringLiteral("Ingresos"), m({{"Numero Ingreso", 2}, {"Fecha", QDate(2004, 12, 20)}, {"Importe", 68.29}, {"Moneda", 2}}));
+    ASSERT_EQ(exporta(QStringLiteral("Ingresos"), QStringLiteral("1"), QStringLiteral("2")), 2);
+    const QList<QVariantMap> d = diario();
+    ASSERT_EQ(d.size(), 4);
+    espera(d[0], m({{"PTADEBE", 17686}, {"EURODEBE", 106.30}}), QStringLiteral("17.686 pts: 106,295 euros"));
+    espera(d[2], m({{"PTADEBE", 11362}, {"EURODEBE", 68.29}}), QStringLiteral("68,29 euros: 11.362,49 pts"));
+    cuadra(d);
+}
+
 TEST_F(ExportacionContable, TwoTaxTypesOfOneRateBookTheTaxOnceAndADecimalRateGivesDigitsOnly)
 {
     inserta("Tipos de Impuestos", m({{"Codigo", 4}, {"IVA", 16.0}, {"Recargo", 0.0}}));

@@ -7,6 +7,7 @@
 #include "data/consulta.h"
 #include "data/valores.h"
 #include "rules/numeros/conversiones.h"
+#include "rules/numeros/moneda.h"
 #include "rules/numeros/redondeo.h"
 #include "rules/tesoreria/tesoreria.h"
 
@@ -275,11 +276,7 @@ QString campo_numero_fuente_contable(const QString& fuente)
 
 ImporteContable importe_contable(double importe, int moneda)
 {
-    const double relacion = vp().RelacionMonedas;
-    if (moneda == 1)
-        return {redondea(importe, vp().DecimalesPesetas),
-                relacion != 0 ? redondea(importe / relacion, vp().DecimalesEuros) : 0.0};
-    return {redondea(importe * relacion, vp().DecimalesPesetas), redondea(importe, vp().DecimalesEuros)};
+    return {convierte(importe, moneda, Pesetas), convierte(importe, moneda, Euros)};
 }
 
 QString subcuenta_contable(const QString& prefijo, const QString& nivel, const QString& codigo, const QString& registro)

@@ -6,10 +6,10 @@
 //
 // Each record of the range is one entry, numbered by its place in the selection (1, 2, ...),
 // read in number order. Amounts follow the record's own currency: a record kept in pesetas gives
-// its peseta amount to the peseta columns and its conversion (RelacionMonedas) to the euro ones,
-// a record kept in euros the other way round; each figure is rounded to the decimals of its
-// currency. Every entry balances in each currency: a difference left by the conversion goes onto
-// the entry's last row, in the column where it belongs.
+// its peseta amount to the peseta columns and its conversion (rules/numeros/moneda.h, at the
+// rate as it shows) to the euro ones, a record kept in euros the other way round; each figure is
+// rounded to the decimals of its currency. Every entry balances in each currency: a difference
+// left by the conversion goes onto the entry's last row, in the column where it belongs.
 //
 // An invoice entry: the party's row with the total, the sales (purchases) row with what is not
 // tax (the total less the taxes booked: the taxable base, tax-free lines, expenses, carriage),
@@ -141,8 +141,8 @@ struct AsientosContables {
     int registros = 0;                 // the records booked
 };
 
-// An amount of currency `moneda` (1 pesetas, any other euros) in both: pesetas at
-// DecimalesPesetas, euros at DecimalesEuros.
+// An amount of currency `moneda` (1 pesetas, any other euros) in both, through the one
+// conversion (`convierte`): pesetas at DecimalesPesetas, euros at DecimalesEuros.
 struct ImporteContable {
     double pta = 0;
     double euro = 0;

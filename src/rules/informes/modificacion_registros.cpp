@@ -7,6 +7,7 @@
 #include "data/nombres.h"
 #include "data/valores.h"
 #include "rules/numeros/conversiones.h"
+#include "rules/numeros/moneda.h"
 
 #include <cmath>
 
@@ -73,11 +74,11 @@ QString marca_euros(const QString& tabla, const QString& campo)
     return (QStringLiteral("EUR ") + campo + QLatin1Char(' ') + tabla).left(LargoActualizacion);
 }
 
-// The exchange rate as the settings give it, as the decimal shown (166,386, not the binary
-// neighbour a single holds).
-double relacion_monedas()
+// The exchange rate a conversion to euros divides by; a run without one stops before anything
+// is read.
+double relacion_conversion()
 {
-    const double r = a_numero(formatea_simple(QVariant(vp().RelacionMonedas)));
+    const double r = relacion_monedas();
     if (!(r > 0))
         throw ErrorTPV(nerror::ArgumentoNoValido, QStringLiteral("La relación entre monedas no es válida"));
     return r;
@@ -162,7 +163,7 @@ ResultadoModificacion modifica_registros(QSqlDatabase db, const PeticionModifica
     double x = 0;
     QChar operador = QLatin1Char('+');
     if (aEuros) {
-        x = relacion_monedas();
+        x = relacion_conversion();
         operador = QLatin1Char('/');
     } else if (!porModelo) {
         x = operando(p.operando);

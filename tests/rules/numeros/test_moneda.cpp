@@ -6,6 +6,7 @@
 #include "base/variables.h"
 #include "rules/numeros/conversiones.h"
 #include "rules/tesoreria/tesoreria.h"
+#include "rules/contabilidad/asientos_contables.h"
 #include "rules/impresos/textos_salida.h"
 #include "rules/documentos/totales.h"
 #include "rules/documentos/totales_ticket.h"
@@ -99,10 +100,10 @@ TEST_F(Moneda, ConvertsWithTheTargetCurrencysDecimals)
 
 // Both directions over many amounts: every cent from 0,01 to 3.000,00 euros, every peseta from 1
 // to 500.000 (every half-cent boundary among them). The one function, the ticket's
-// other-currency label, the totals engine's components and the treasury rows' sums in the
-// principal currency all give the exact figure, the amounts where the raw single erred among
-// them; the ticket totals and the dual-currency text of the printouts are asked for every amount
-// where it erred and for a sample of the rest.
+// other-currency label, the totals engine's components, the treasury rows' sums in the
+// principal currency and the accounting export's amounts all give the exact figure, the amounts
+// where the raw single erred among them; the ticket totals and the dual-currency text of the
+// printouts are asked for every amount where it erred and for a sample of the rest.
 TEST_F(Moneda, ASweepGivesTheSameInEveryPlaceThatConverts)
 {
     const struct {
@@ -132,6 +133,8 @@ TEST_F(Moneda, ASweepGivesTheSameInEveryPlaceThatConverts)
             t.suma_neto = importe;
             ASSERT_EQ(texto_componente(t, QStringLiteral("Suma Neto")), esperado) << importe;
             ASSERT_EQ(formatea(QVariant(importe_tesoreria_principal(importe, s.de)), s.a), esperado) << importe;
+            const ImporteContable contable = importe_contable(importe, s.de);
+            ASSERT_EQ(formatea(QVariant(de_pesetas ? contable.euro : contable.pta), s.a), esperado) << importe;
             if (disputado || k % 997 == 0) {
                 const QString mostrado = formatea(QVariant(importe), s.de);
                 const TotalesTicket tt = calcula_totales_ticket({{"1", mostrado, "", "0"}}, "", de_pesetas);
