@@ -211,6 +211,17 @@ void importa_en_segundo_plano(const QString& origen, const QString& destino, con
 
 using namespace importacion;
 
+void importacion::comprueba_tablas(QSqlDatabase db, const FicheroAdjunto& origen, const QString& tabla)
+{
+    QStringList tablas{tabla};
+    for (const Dependiente& d : Dependientes)
+        if (tabla == QLatin1String(d.padre))
+            tablas << QString::fromLatin1(d.tabla);
+    for (const QString& t : tablas)
+        if (columnas(db, t, origen.alias()).isEmpty())
+            throw ErrorTPV(nerror::BaseDatos, QStringLiteral("La empresa de origen no tiene la tabla \"%1\".").arg(t));
+}
+
 void importacion::comprueba_valores(QSqlDatabase db, const FicheroAdjunto& origen, const QString& tabla)
 {
     QString causa = valor_sin_sitio(db, origen.alias(), tabla);

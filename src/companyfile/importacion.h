@@ -71,6 +71,10 @@ const Tabla& tabla_de_empresa(const QString& nombre);
 QString ruta_en_datos(const QString& ruta);
 // Throws ErrorTPV "El fichero <name> no se puede importar: " + the reason.
 [[noreturn]] void rechaza_origen(const QString& ruta, const QString& causa);
+// Throws ErrorTPV "La empresa de origen no tiene la tabla \"...\"." naming the first of `tabla`
+// and the tables whose rows follow its rows that the source lacks; asked before anything is read
+// from them, so that a source without them is told in words and nothing is imported.
+void comprueba_tablas(QSqlDatabase db, const FicheroAdjunto& origen, const QString& tabla);
 // Refuses the source (`rechaza_origen`) when a value of `tabla`, or of the rows of other tables
 // that follow one of its rows, has no place in its field (companyfile/contenido.h,
 // `valor_sin_sitio`); asked before anything is written.

@@ -269,6 +269,7 @@ QVariantList claves_coincidentes(const PeticionImportacion& p)
         FicheroAdjunto origen(con.db(), p.origen, true);
         comprueba_origen(con.db(), origen.alias(), p.origen, false);
         // A source that will be refused asks the operator nothing first.
+        comprueba_tablas(con.db(), origen, t.nombre);
         comprueba_valores(con.db(), origen, t.nombre);
         const QList<CampoComun> campos = campos_comunes(con.db(), origen, t.nombre);
         if (!t.clave()) {
@@ -301,6 +302,7 @@ ResultadoImportacion ejecuta_importacion(const PeticionImportacion& p, const std
     // that a transaction has read.
     FicheroAdjunto origen(con.db(), p.origen, true);
     comprueba_origen(con.db(), origen.alias(), p.origen, true);
+    comprueba_tablas(con.db(), origen, t.nombre);
     comprueba_valores(con.db(), origen, t.nombre);
     {
         Transaccion tr(con.db());

@@ -479,6 +479,49 @@ TEST_F(ImportacionDatos, ASourceValueItsFieldCannotHoldRefusesTheWholeSource)
     }
 }
 
+// A source without the chosen table, or without a table whose rows follow it, is told in Spanish
+// naming that table, whatever the overwrite choice, and nothing is imported.
+TEST_F(ImportacionDatos, ASourceWithoutATableOfTheRunIsToldNamingItAndNothingIsImported)
+{
+    struct Caso {
+        const char* tabla;     // imported
+        const char* sin;       // dropped from the source
+    };
+    const Caso casos[] = {
+        {"Articulos", "Articulos"},
+        {"Articulos", "Articulos Compuestos"},
+        {"Articulos", "Articulos por Tallas"},
+        {"Zonas", "Zonas"},
+        {"Tabla Descuentos", "Tabla Descuentos"},
+        {"Formatos Impresion Documentos", "Campos Impresion Documentos"},
+    };
+    inserta(kDestino, "Zonas", {{{"Codigo", 1}, {"Nombre", "Centro"}}});
+    for (const Caso& c : casos) {
+        for (const Sobreescritura modo : {Sobreescritura::Si, Sobreescritura::No, Sobreescritura::Preguntar}) {
+            SCOPED_TRACE(std::string(c.tabla) + " sin " + c.sin + " " + std::to_string(int(modo)));
+            QFile::remove(carpeta.fichero(kOrigen));
+            prueba::crea_empresa_prueba(kOrigen, {1, QStringLiteral("Origen")});
+            inserta(kOrigen, "Zonas", {{{"Codigo", 1}, {"Nombre", "Norte"}}, {{"Codigo", 2}, {"Nombre", "Sur"}}});
+            inserta(kOrigen, "Articulos", {{{"Referencia", "A"}}});
+            inserta(kOrigen, "Formatos Impresion Documentos", {{{"Codigo", 1}}});
+            prueba::ejecuta_sql(kOrigen, {QStringLiteral("DROP TABLE \"%1\"").arg(QString::fromUtf8(c.sin))});
+            const prueba::DatosFichero antes = prueba::datos_fichero(kDestino);
+            const int mostrados = guion->mostrados.size();
+
+            EXPECT_FALSE(importa(QString::fromUtf8(c.tabla), modo).has_value());
+
+            ASSERT_EQ(guion->mostrados.size(), mostrados + 1) << "one box, no question first";
+            const QString texto = guion->mostrados.last().texto;
+            EXPECT_TRUE(texto.contains(QStringLiteral("La empresa de origen no tiene la tabla \"%1\".")
+                                           .arg(QString::fromUtf8(c.sin))))
+                << texto.toStdString();
+            EXPECT_FALSE(texto.contains(QStringLiteral("no such"))) << texto.toStdString();
+            EXPECT_EQ(prueba::datos_fichero(kDestino), antes);
+            EXPECT_EQ(texto_panel(1), QString());
+        }
+    }
+}
+
 TEST_F(ImportacionDatos, AFailureHalfwayLeavesTheTargetAsItWas)
 {
     QList<QVariantMap> clientes;
