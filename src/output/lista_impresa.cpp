@@ -158,14 +158,49 @@ public:
         for (const QString& pie : pies) {
             if (pie.isEmpty())
                 continue;
-            sitio(alto_pie);
-            s_.texto(0, y, pie, normal_);
-            y += alto_pie;
+            for (const QString& linea : en_lineas(pie)) {
+                sitio(alto_pie);
+                s_.texto(0, y, linea, normal_);
+                y += alto_pie;
+            }
         }
         return y;
     }
 
 private:
+    // A closing line as printed: whole when it fits in the width the columns may take, otherwise
+    // broken between words onto as many lines as it needs (the names of many columns left out),
+    // a word wider than a line broken where the line ends.
+    QStringList en_lineas(const QString& texto) const
+    {
+        const double limite = ancho_ - MargenDerecho;
+        const auto cabe = [&](const QString& t) { return ancho_texto(normal_, t) <= limite; };
+        if (cabe(texto))
+            return {texto};
+        QStringList r;
+        QString linea;
+        for (QString palabra : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (!linea.isEmpty()) {
+                if (cabe(linea + QLatin1Char(' ') + palabra)) {
+                    linea += QLatin1Char(' ') + palabra;
+                    continue;
+                }
+                r << linea;
+            }
+            while (!cabe(palabra) && palabra.size() > 1) {
+                qsizetype n = 1;
+                while (n + 1 < palabra.size() && cabe(palabra.left(n + 1)))
+                    ++n;
+                r << palabra.left(n);
+                palabra.remove(0, n);
+            }
+            linea = palabra;
+        }
+        if (!linea.isEmpty())
+            r << linea;
+        return r;
+    }
+
     // The page header from `y`: title, company lines, the two heading lines with the date and
     // the page number, the column titles. Returns the position below the titles.
     double cabecera(double y, int pagina)

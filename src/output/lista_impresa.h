@@ -40,8 +40,9 @@ struct ListaImpresa {
 // nothing. The page stands upright, or on its side when only so the columns fit (the orientation
 // chosen in the printer set-up, when one was, holds instead). Columns that would still end
 // closer than 1 cm to the page's right edge are left out, with every column after them, and the
-// printout names them once, after the closing lines of the job's last list; a row that would
-// end less than 2 cm above the bottom starts a new page, with the header again. A list printed
+// printout names them once, after the closing lines of the job's last list; a closing line
+// wider than the columns may be is broken between words onto as many lines as it needs. A row or
+// line that would end less than 2 cm above the bottom starts a new page, with the header again. A list printed
 // with `fin_trabajo` false leaves its job open: the next list goes on in the same job, one row
 // below, on the same page. Failures go to the common error box.
 void imprime_lista(const ListaImpresa& lista);

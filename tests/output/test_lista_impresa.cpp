@@ -3,6 +3,7 @@
 // left-out columns and their one note) is read back from a PDF with pdftotext; the geometry (right-aligned ends, the bottom margin, the right
 // margin's strict rule) from the recording surface; the text file byte for byte.
 #include "base/ajustes.h"
+#include "data/catalogo.h"
 #include "output/lista_impresa.h"
 #include "platform/host_dispositivos.h"
 #include "platform/impresoras.h"
@@ -346,6 +347,72 @@ TEST_F(ListaImpresaPrueba, ColumnGeometryAndMargins)
     EXPECT_EQ(paginas, 2);
     EXPECT_EQ(fines, 1);
     EXPECT_EQ(omitidas, QStringList{QStringLiteral("columnas omitidas: Zona")});
+}
+
+// Every field of "Clientes" ticked: the note naming the columns left out wraps onto as many lines
+// as it needs, each within the page's width, names broken only between words; where the rows end
+// near the bottom its lines go on on a new page under the header, each 2 cm above the bottom.
+TEST_F(ListaImpresaPrueba, AlongNoteOfLeftOutColumnsWrapsWithinThePage)
+{
+    auto registro = std::make_shared<RegistroImpresion>();
+    const prueba::Restaura fabrica = sustituye(instala_fabrica_superficie, FabricaSuperficie([registro] {
+        return std::unique_ptr<SuperficieImpresion>(std::make_unique<ImpresionGrabada>(registro));
+    }));
+    QStringList campos;
+    for (const Campo& c : catalogo().tabla(QStringLiteral("Clientes"))->campos)
+        campos << c.nombre;
+    const QString nota = QStringLiteral("columnas omitidas: ") + campos.mid(2).join(QStringLiteral(", "));
+    auto ancho = [](const LlamadaImpresion& c) {
+        return host_dispositivos().ancho_texto(c.texto, c.fuente, c.tamano, c.negrita);
+    };
+    // 2 rows: the note on the first page; 40: the first page has room for two of its lines.
+    for (const int filas : {2, 40}) {
+        SCOPED_TRACE(filas);
+        registro->clear();
+        ListaImpresa l = lista(filas);
+        l.columnas = {columna(campos.at(0), 9), columna(campos.at(1), 9)};
+        for (int c = 2; c < campos.size(); ++c)
+            l.columnas << columna(campos.at(c), 3);
+        l.pie1 = QStringLiteral("Clientes listados: %1").arg(filas);
+        imprime_lista(l);
+
+        ASSERT_FALSE(registro->empty());
+        double ancho_pagina = 0, alto_pagina = 0;
+        {
+            ImpresionGrabada medida;
+            ancho_pagina = medida.ancho_imprimible();
+            alto_pagina = medida.alto_imprimible();
+        }
+        QStringList lineas;
+        int pagina = 1, pagina_nota = 0;
+        double y_anterior = -1;
+        bool en_nota = false;
+        for (const LlamadaImpresion& c : *registro) {
+            pagina += c.tipo == LlamadaImpresion::Tipo::NuevaPagina;
+            if (c.tipo != LlamadaImpresion::Tipo::Texto)
+                continue;
+            if (c.texto.startsWith(QStringLiteral("columnas omitidas: "))) {
+                en_nota = true;
+                pagina_nota = pagina;
+            } else if (!en_nota || c.texto.startsWith(QStringLiteral("Listado")) || c.texto.startsWith(QStringLiteral("Fecha")) ||
+                       c.texto.startsWith(QStringLiteral("Página")) || c.texto == campos.at(0) || c.texto == campos.at(1) ||
+                       c.texto.isEmpty()) {
+                continue;  // what comes before the note, and the header of a page it goes on on
+            }
+            lineas << c.texto;
+            EXPECT_DOUBLE_EQ(c.x, 0.0) << c.texto.toStdString();
+            EXPECT_LE(c.x + ancho(c), ancho_pagina - 1 + 1e-9) << c.texto.toStdString();
+            EXPECT_LE(c.y + 0.5, alto_pagina - 2 + 1e-9) << c.texto.toStdString();
+            EXPECT_GT(c.y, y_anterior - (pagina > pagina_nota ? 100 : 0)) << c.texto.toStdString();
+            y_anterior = c.y;
+        }
+        EXPECT_GT(lineas.size(), 2) << lineas.join('|').toStdString();
+        EXPECT_EQ(lineas.join(QLatin1Char(' ')), nota) << lineas.join('|').toStdString();
+        for (const QString& linea : lineas)
+            EXPECT_FALSE(linea.endsWith(QLatin1Char(' ')) || linea.startsWith(QLatin1Char(' '))) << linea.toStdString();
+        EXPECT_EQ(pagina_nota, 1);
+        EXPECT_EQ(pagina, filas == 2 ? 1 : 2);
+    }
 }
 
 TEST_F(ListaImpresaPrueba, AnOpenJobGoesOnBelowAndThePrinterFontIsKept)
