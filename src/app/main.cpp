@@ -37,7 +37,7 @@ int main(int argc, char** argv)
         QTimer::singleShot(300, principal, [principal] { principal->primera_activacion(); });
         QGuiApplication::restoreOverrideCursor();
         const int r = app.exec();
-        delete principal;
+        tpv::termina_programa(principal);
         return r;
     } catch (const std::exception& e) {
         QGuiApplication::restoreOverrideCursor();

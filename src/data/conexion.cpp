@@ -30,10 +30,13 @@ QString nombre_compartida()
     return QString::fromLatin1(NombreBaseDatos);
 }
 
+// The names of the private connections begin so.
+const QString PrefijoPrivada = QStringLiteral("TPV_privada_");
+
 QString nombre_nuevo()
 {
     static std::atomic<int> contador{0};
-    return QStringLiteral("TPV_privada_%1").arg(++contador);
+    return PrefijoPrivada + QString::number(++contador);
 }
 
 void quita_conexion(const QString& nombre)
@@ -48,6 +51,25 @@ void quita_conexion(const QString& nombre)
     olvida_columnas(nombre, QString());
     if (QSqlDatabase::contains(nombre))
         QSqlDatabase::removeDatabase(nombre);
+}
+
+// Before the connection `nombre` closes: its statements let go, then the WAL journal written
+// back into the file, so that the file alone holds everything even while another connection (a
+// till, another instance) keeps it open; the engine does so by itself only when the last
+// connection to the file closes. Nothing waits: a reader elsewhere in the middle of a read
+// keeps what it reads in the journal, written back as much as can be, until the last close.
+// A connection for reading only writes nothing.
+void vuelca_antes_de_cerrar(const QString& nombre)
+{
+    QSqlDatabase db = QSqlDatabase::database(nombre, false);
+    if (!db.isOpen())
+        return;
+    olvida_sentencias(db);
+    sqlite3* h = manejador_sqlite(db);
+    if (!h || sqlite3_db_readonly(h, "main") != 0)
+        return;
+    sqlite3_busy_timeout(h, 0);
+    sqlite3_wal_checkpoint_v2(h, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 std::atomic<int>& espera_ocupado()
@@ -237,7 +259,23 @@ QSqlDatabase abre_base_datos(const QString& ruta)
 
 void cierra_base_datos()
 {
+    vuelca_antes_de_cerrar(nombre_compartida());
     quita_conexion(nombre_compartida());
+}
+
+void cierra_conexiones()
+{
+    // The private ones first: the shared connection, closed last, is then the file's last one,
+    // and the engine removes the journal as it closes. A private one is closed but left to its
+    // owner (`ConexionPrivada`) to remove.
+    for (const QString& n : QSqlDatabase::connectionNames())
+        if (n.startsWith(PrefijoPrivada)) {
+            vuelca_antes_de_cerrar(n);
+            QSqlDatabase db = QSqlDatabase::database(n, false);
+            if (db.isValid())
+                db.close();
+        }
+    cierra_base_datos();
 }
 
 bool hay_base_datos()

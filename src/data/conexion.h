@@ -77,7 +77,15 @@ void comprueba_escritura(const QString& ruta);
 
 // Opens "BaseDatos" on the file (closing the one it held). The file must exist.
 QSqlDatabase abre_base_datos(const QString& ruta);
+// Closes the shared connection (the company closed, another chosen, a repair, a restore ...),
+// its statements let go and its WAL journal written back into the file first: the file alone
+// then holds everything, also while another connection keeps it open.
 void cierra_base_datos();
+// The program's end: closes every connection this thread holds, the private ones still open
+// and then the shared one, each as `cierra_base_datos` does, so that the engine writes each
+// journal back into its file and removes it. A private connection closed so stays its owner's,
+// who finds it closed and removes it as ever.
+void cierra_conexiones();
 bool hay_base_datos();
 // The open shared connection; throws ErrorTPV when none is open.
 QSqlDatabase base_datos();

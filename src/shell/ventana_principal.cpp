@@ -6,6 +6,7 @@
 #include "platform/errores.h"
 #include "platform/panel_mensaje.h"
 #include "base/variables.h"
+#include "data/conexion.h"
 #include "shell/ayuda.h"
 #include "rules/numeros/conversiones.h"
 #include "shell/contrasenas.h"
@@ -539,6 +540,14 @@ void frmTPV::closeEvent(QCloseEvent* e)
     Q_EMIT saliendo();
     e->accept();
     QCoreApplication::quit();
+}
+
+void termina_programa(frmTPV* principal)
+{
+    // The windows first: what they still read goes with them, and nothing is left to read from
+    // a connection once it is closed.
+    delete principal;
+    cierra_conexiones();
 }
 
 bool elige_tema_iconos()

@@ -139,6 +139,12 @@ void menus_serie_b();
 
 frmTPV* ventana_principal();
 
+// The program's end, once the main window has taken "Salir": the main window goes with every
+// window in it, which the closing question did not ask (their lists' statements go with them),
+// and then every connection closes, so that the engine writes the day's work from the WAL
+// journal into each company file: a copy of the file alone holds everything.
+void termina_programa(frmTPV* principal);
+
 // The commands of the main menu (shell/comandos.h says which), declared by the main window when
 // it is built.
 void declara_comandos_menu(RegistroComandos& registro);

@@ -112,6 +112,38 @@ TEST_F(Conexiones, CompactionAndIntegrity)
     EXPECT_EQ(QFileInfo(f.ruta + "-wal").size(), 0);
 }
 
+// The rows in the file alone: a copy of it without its journal, as a shop that copies its data
+// file takes it.
+int filas_en_el_fichero_solo(const QString& ruta, const QString& carpeta)
+{
+    const QString copia = QDir(carpeta).filePath(QStringLiteral("01.MDB"));
+    QFile::remove(copia);
+    if (!QFile::copy(ruta, copia))
+        return -1;
+    ConexionPrivada c(copia);
+    return valor_unico(c, R"(SELECT count(*) FROM "Clientes")").toInt();
+}
+
+// Closing the company writes the journal back into the file even while another connection (a
+// till, another instance) keeps it open, and a listing left open on the shared connection does
+// not hold it back.
+TEST_F(Conexiones, ClosingTheCompanyLeavesTheFileAloneHoldingEverything)
+{
+    prueba::CarpetaTemporal otra_carpeta;
+    abre_base_datos(f.ruta);
+    ejecuta(base_datos(), R"(INSERT INTO "Clientes" ("Codigo", "Razon Social") VALUES (1, 'Compartida'))");
+    ejecuta(f.db(), R"(INSERT INTO "Clientes" ("Codigo", "Razon Social") VALUES (2, 'Privada'))");
+    Sentencia abierta(base_datos(), QStringLiteral(R"(SELECT "Codigo" FROM "Clientes")"));
+    ASSERT_TRUE(abierta.siguiente());
+    ASSERT_EQ(filas_en_el_fichero_solo(f.ruta, otra_carpeta.ruta()), 0) << "the rows are in the journal yet";
+
+    cierra_base_datos();
+
+    EXPECT_EQ(filas_en_el_fichero_solo(f.ruta, otra_carpeta.ruta()), 2);
+    EXPECT_EQ(QFileInfo(f.ruta + "-wal").size(), 0);
+    EXPECT_EQ(valor_unico(f.db(), R"(SELECT count(*) FROM "Clientes")").toInt(), 2) << "the other connection goes on";
+}
+
 // ---- reading without writing -------------------------------------------------------------
 
 // The failure a read of the file gives, or Ninguno when it reads.
