@@ -169,8 +169,9 @@ public:
 
 private:
     // A closing line as printed: whole when it fits in the width the columns may take, otherwise
-    // broken between words onto as many lines as it needs (the names of many columns left out),
-    // a word wider than a line broken where the line ends.
+    // onto as many lines as it needs, broken after a comma (between the names of the columns
+    // left out), or between words where a part between commas is wider than a line, or where a
+    // word is, at the line's end.
     QStringList en_lineas(const QString& texto) const
     {
         const double limite = ancho_ - MargenDerecho;
@@ -179,22 +180,36 @@ private:
             return {texto};
         QStringList r;
         QString linea;
-        for (QString palabra : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            if (!linea.isEmpty()) {
-                if (cabe(linea + QLatin1Char(' ') + palabra)) {
-                    linea += QLatin1Char(' ') + palabra;
-                    continue;
-                }
+        // `pieza` after what the line holds, or on a line of its own when it does not fit there.
+        const auto pon = [&](const QString& pieza) {
+            if (!linea.isEmpty() && cabe(linea + QLatin1Char(' ') + pieza)) {
+                linea += QLatin1Char(' ') + pieza;
+                return false;
+            }
+            if (!linea.isEmpty())
                 r << linea;
+            linea = pieza;
+            return !cabe(pieza);
+        };
+        QStringList partes = texto.split(QStringLiteral(", "));
+        for (qsizetype k = 0; k + 1 < partes.size(); ++k)
+            partes[k] += QLatin1Char(',');
+        for (const QString& parte : std::as_const(partes)) {
+            if (!pon(parte))
+                continue;
+            linea.clear();
+            for (QString palabra : parte.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (!pon(palabra))
+                    continue;
+                while (!cabe(palabra) && palabra.size() > 1) {
+                    qsizetype n = 1;
+                    while (n + 1 < palabra.size() && cabe(palabra.left(n + 1)))
+                        ++n;
+                    r << palabra.left(n);
+                    palabra.remove(0, n);
+                }
+                linea = palabra;
             }
-            while (!cabe(palabra) && palabra.size() > 1) {
-                qsizetype n = 1;
-                while (n + 1 < palabra.size() && cabe(palabra.left(n + 1)))
-                    ++n;
-                r << palabra.left(n);
-                palabra.remove(0, n);
-            }
-            linea = palabra;
         }
         if (!linea.isEmpty())
             r << linea;

@@ -350,8 +350,8 @@ TEST_F(ListaImpresaPrueba, ColumnGeometryAndMargins)
 }
 
 // Every field of "Clientes" ticked: the note naming the columns left out wraps onto as many lines
-// as it needs, each within the page's width, names broken only between words; where the rows end
-// near the bottom its lines go on on a new page under the header, each 2 cm above the bottom.
+// as it needs, each within the page's width, broken between names; where the rows end near the
+// bottom its lines go on on a new page under the header, each 2 cm above the bottom.
 TEST_F(ListaImpresaPrueba, AlongNoteOfLeftOutColumnsWrapsWithinThePage)
 {
     auto registro = std::make_shared<RegistroImpresion>();
@@ -408,10 +408,51 @@ TEST_F(ListaImpresaPrueba, AlongNoteOfLeftOutColumnsWrapsWithinThePage)
         }
         EXPECT_GT(lineas.size(), 2) << lineas.join('|').toStdString();
         EXPECT_EQ(lineas.join(QLatin1Char(' ')), nota) << lineas.join('|').toStdString();
-        for (const QString& linea : lineas)
+        for (qsizetype k = 0; k < lineas.size(); ++k) {
+            const QString& linea = lineas.at(k);
             EXPECT_FALSE(linea.endsWith(QLatin1Char(' ')) || linea.startsWith(QLatin1Char(' '))) << linea.toStdString();
+            if (k + 1 < lineas.size())
+                EXPECT_TRUE(linea.endsWith(QLatin1Char(','))) << "a name is kept whole: " << linea.toStdString();
+        }
         EXPECT_EQ(pagina_nota, 1);
         EXPECT_EQ(pagina, filas == 2 ? 1 : 2);
+    }
+}
+
+// A closing line with no commas wraps between its words, and a word wider than a line where the
+// line ends.
+TEST_F(ListaImpresaPrueba, ALongClosingLineWrapsBetweenWordsOrWithinAWordWiderThanALine)
+{
+    auto registro = std::make_shared<RegistroImpresion>();
+    const prueba::Restaura fabrica = sustituye(instala_fabrica_superficie, FabricaSuperficie([registro] {
+        return std::unique_ptr<SuperficieImpresion>(std::make_unique<ImpresionGrabada>(registro));
+    }));
+    const double ancho_pagina = ImpresionGrabada().ancho_imprimible();
+    const struct {
+        QString texto;
+        QString union_;  // what the lines are joined by to give the text back
+    } casos[] = {
+        {QStringLiteral("Filtro:") + QStringLiteral(" Razon Social empieza por A").repeated(12), QStringLiteral(" ")},
+        {QString(400, QLatin1Char('x')), QString()},
+    };
+    for (const auto& c : casos) {
+        registro->clear();
+        ListaImpresa l = lista(2);
+        l.pie1 = c.texto;
+        imprime_lista(l);
+        QStringList lineas;
+        bool tras_filas = false;
+        for (const LlamadaImpresion& k : *registro) {
+            if (k.tipo != LlamadaImpresion::Tipo::Texto)
+                continue;
+            if (tras_filas) {
+                lineas << k.texto;
+                EXPECT_LE(k.x + host_dispositivos().ancho_texto(k.texto, k.fuente, k.tamano, k.negrita), ancho_pagina - 1 + 1e-9);
+            }
+            tras_filas = tras_filas || k.texto == QStringLiteral("2,00");
+        }
+        EXPECT_GT(lineas.size(), 1);
+        EXPECT_EQ(lineas.join(c.union_), c.texto);
     }
 }
 
