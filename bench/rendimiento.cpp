@@ -53,7 +53,7 @@
 #include "masters/relacionados.h"
 #include "base/ajustes.h"
 #include "base/variables.h"
-#include "rules/numeros/redondeo.h"
+#include "rules/numeros/funciones_sql.h"
 #include "shell/buscar_consulta.h"
 #include "shell/codigos.h"
 #include "rules/busqueda/totales_busqueda.h"

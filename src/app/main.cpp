@@ -5,7 +5,7 @@
 #include "shell/inicio.h"
 #include "shell/ventana_principal.h"
 #include "app/arranque.h"
-#include "rules/numeros/redondeo.h"
+#include "rules/numeros/funciones_sql.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -10,7 +10,7 @@
 #include "companyfile/plantilla.h"
 #include "tools/generador.h"
 #include "platform/errores.h"
-#include "rules/numeros/redondeo.h"
+#include "rules/numeros/funciones_sql.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "base/ajustes.h"
 #include "base/formato_numerico.h"
 #include "base/variables.h"
-#include "rules/numeros/redondeo.h"
+#include "rules/numeros/funciones_sql.h"
 #include "rules/maestros/verificador.h"
 
 #include <QCryptographicHash>

@@ -1,8 +1,6 @@
 #include "rules/numeros/redondeo.h"
 
-#include "data/conexion.h"
 #include "rules/numeros/decimal.h"
-#include "rules/numeros/fecha_guardada.h"
 
 #include <sqlite3.h>
 
@@ -67,12 +65,6 @@ bool registra_redondeo(sqlite3* db)
                                       nullptr) == SQLITE_OK &&
            sqlite3_create_function_v2(db, "redondea", 2, marcas, nullptr, redondea_sql, nullptr, nullptr,
                                       nullptr) == SQLITE_OK;
-}
-
-void instala_reglas_sql()
-{
-    anade_funciones_conexion(&registra_redondeo);
-    anade_funciones_conexion(&registra_texto_fecha);
 }
 
 }  // namespace tpv

@@ -18,8 +18,4 @@ double redondea(double valor, int decimales);
 // counts as 0. False on failure.
 bool registra_redondeo(sqlite3* db);
 
-// Makes every connection opened from now on (data/conexion.h) know the rules' SQL functions.
-// The program's entry points call it once before opening any company.
-void instala_reglas_sql();
-
 }  // namespace tpv

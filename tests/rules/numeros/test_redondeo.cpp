@@ -1,5 +1,6 @@
 // The one rounding of money, in C++ and in SQL: the same cases give the same cents in both.
 #include "rules/tesoreria/plazos.h"
+#include "rules/numeros/funciones_sql.h"
 #include "rules/numeros/redondeo.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
