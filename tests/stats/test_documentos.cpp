@@ -383,6 +383,32 @@ TEST_F(Documentos, SelectingEveryRowGivesTheFigureOfAllRowsAndEachRowCountsByIts
     EXPECT_DOUBLE_EQ(r.tabla->suma({0}), 25.5);
 }
 
+// A customer and a supplier of the same code are two parties: each line is named from its own
+// side's table, whichever was read first.
+TEST_F(Documentos, ACustomerAndASupplierOfTheSameCodeKeepTheirOwnNames)
+{
+    inserta_filas(ruta_prueba(Uno), QStringLiteral("Articulos"), {campos({{"Referencia", QStringLiteral("H")}})});
+    inserta_filas(ruta_prueba(Uno), QStringLiteral("Clientes"),
+                  {campos({{"Codigo", 1}, {"Razon Social", QStringLiteral("CLIENTES VARIOS")}})});
+    inserta_filas(ruta_prueba(Uno), QStringLiteral("Proveedores"),
+                  {campos({{"Codigo", 1}, {"Razon Social", QStringLiteral("Hilaturas del Norte S.A.")}}),
+                   campos({{"Codigo", 2}, {"Razon Social", QStringLiteral("Tintes Sur")}})});
+    cabecera_documento(Uno, Tickets, 1, QDate(2025, 3, 1), 2, 1.0, campos({{"Cliente", 1}}));
+    linea_documento(Uno, Tickets, 1, 1, QStringLiteral("H"), 1, 1);
+    cabecera_documento(Uno, TipoFacturasCompra, 1, QDate(2025, 3, 2), 2, 5.0, campos({{"Proveedor", 1}}));
+    linea_documento(Uno, TipoFacturasCompra, 1, 1, QStringLiteral("H"), 5, 1);
+    // Customer 2 does not exist; supplier 2 does.
+    cabecera_documento(Uno, TipoFacturasVenta, 1, QDate(2025, 3, 3), 2, 1.0, campos({{"Cliente", 2}}));
+    linea_documento(Uno, TipoFacturasVenta, 1, 1, QStringLiteral("H"), 1, 1);
+    cabecera_documento(Uno, TipoAlbaranesCompra, 1, QDate(2025, 3, 4), 2, 1.0, campos({{"Proveedor", 2}}));
+    linea_documento(Uno, TipoAlbaranesCompra, 1, 1, QStringLiteral("H"), 1, 1);
+    EXPECT_EQ(lista(QStringLiteral("frmArticulos"), QStringLiteral("H")).filas,
+              QStringList({"Tickets de Venta|1|01-03-2025|1 - CLIENTES VARIOS|1,00|1,00",
+                           "Facturas de Venta|1|03-03-2025|2 -  ¡¡ NO EXISTE !! |1,00|1,00",
+                           "Albaranes de Compra|1|04-03-2025|2 - Tintes Sur|1,00|1,00",
+                           "Facturas de Compra|1|02-03-2025|1 - Hilaturas del Norte S.A.|5,00|1,00"}));
+}
+
 TEST_F(Documentos, ADateRangeTakesDocumentsByDateAndReceiptsByDueDateBothDaysIncluded)
 {
     empresas();

@@ -373,13 +373,16 @@ void CalculoDocumentos::suma_fichero(QSqlDatabase db, const FiltroEstadistica& f
     TablaDocumentos& t = *tabla_;
     const auto e = static_cast<std::uint16_t>(t.empresas_.size());
     t.empresas_.append(empresa);
-    // Each party's text once per file: its name there, or that the file does not hold it.
-    QHash<std::int32_t, std::int32_t> terceros;
+    // Each party's text once per file and side: its name there, or that the file does not hold
+    // it. A customer and a supplier of the same code are two parties.
+    QHash<std::int64_t, std::int32_t> terceros;
     for (int k : clases_) {
         if (cancelado && cancelado())
             return;
         const ClaseDocumentos& c = d_.clases.at(k);
         const bool deLineas = c.fuente.origen == OrigenFuente::Lineas;
+        const TipoDocumento* tipo = deLineas ? busca_tipo_documento(c.fuente.tabla) : nullptr;
+        const std::int64_t lado = tipo && tipo->lado == LadoDocumento::Compra ? std::int64_t(1) << 32 : 0;
         const bool comision = c.fuente.medida == MedidaFuente::Comision;
         recorre_filas_fuente(
             db, c.fuente, filtro,
@@ -395,14 +398,15 @@ void CalculoDocumentos::suma_fichero(QSqlDatabase db, const FiltroEstadistica& f
                     f.importe = redondea_como(r.cantidad, Cantidades);
                     f.segundo = r.precio;
                     if (r.hay_tercero) {
-                        auto i = terceros.constFind(r.tercero);
+                        const std::int64_t clave = lado | static_cast<std::uint32_t>(r.tercero);
+                        auto i = terceros.constFind(clave);
                         if (i == terceros.constEnd()) {
                             const QString nombre = r.existe_tercero
                                                        ? QString::fromUtf8(r.nombre_tercero.data(),
                                                                            static_cast<qsizetype>(r.nombre_tercero.size()))
                                                        : TextoNoExiste;
                             t.terceros_ << QString::number(r.tercero) + QStringLiteral(" - ") + nombre;
-                            i = terceros.insert(r.tercero, static_cast<std::int32_t>(t.terceros_.size()) - 1);
+                            i = terceros.insert(clave, static_cast<std::int32_t>(t.terceros_.size()) - 1);
                         }
                         f.tercero = *i;
                     }
