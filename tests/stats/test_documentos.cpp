@@ -337,15 +337,16 @@ TEST_F(Documentos, EachWindowListsItsRowsNewestFirstAndCountsThemByItsBalanceRul
          "-12,00"},
         {"frmCajas", "2", "Tickets de Venta",
          {"Tickets de Venta|2|02-03-2025|5,00", "Tickets de Venta|1|01-03-2025|10,00"}, "15,00"},
-        // An article's lines: sold adds and bought subtracts, a quote counts nothing; a ticket's
-        // price without tax, a peseta note's converted; a party the file lacks is told.
+        // An article's lines: every sales line adds, the quote's too, and every purchase line
+        // subtracts; a ticket's price without tax, a peseta note's converted; a party the file
+        // lacks is told.
         {"frmArticulos", "A", "[Todos]",
          {"Tickets de Venta|1|01-03-2025|7 - Bar Central|2,00|10,00", "Presupuestos de Venta|1|05-03-2025|7 - Bar Central|7,00|5,00",
           "Albaranes de Venta|1|06-03-2025|9 -  ¡¡ NO EXISTE !! |1,00|10,00",
           "Facturas de Venta|2|01-02-2025|7 - Bar Central|3,00|10,00",
           "Facturas de Venta|2|01-02-2025|7 - Bar Central|0,00|10,00",
           "Albaranes de Compra|1|08-01-2025|3 - Almacenes Sur|2,50|4,00"},
-         "3,50"},
+         "10,50"},
         {"frmArticulos", "A", "Presupuestos de Venta",
          {"Presupuestos de Venta|1|05-03-2025|7 - Bar Central|7,00|5,00"}, "7,00"},
     };
@@ -381,6 +382,37 @@ TEST_F(Documentos, SelectingEveryRowGivesTheFigureOfAllRowsAndEachRowCountsByIts
     EXPECT_DOUBLE_EQ(l.tabla->suma({QVariant(), 99}), 0.0);
     const Lista r = lista(QStringLiteral("frmClientes"), QStringLiteral("7"), QStringLiteral("Recibos de Clientes"));
     EXPECT_DOUBLE_EQ(r.tabla->suma({0}), 25.5);
+}
+
+// Under "[Todos]" an article's figure is what its sales lines carry less what its purchase lines
+// carry, whatever the kind: quotes, pro formas and orders count as the notes and invoices do.
+TEST_F(Documentos, UnderTodosEverySalesKindOfAnArticleAddsAndEveryPurchaseKindSubtracts)
+{
+    inserta_filas(ruta_prueba(Uno), QStringLiteral("Articulos"), {campos({{"Referencia", QStringLiteral("T")}})});
+    const struct {
+        QString tipo;
+        double cantidad;
+        int signo;
+    } casos[] = {{Tickets, 1, 1},           {TipoPresupuestosVenta, 10, 1}, {TipoFacturasProForma, 20, 1},
+                 {TipoPedidosClientes, 40, 1},  {TipoAlbaranesVenta, 10, 1},    {TipoFacturasVenta, 1, 1},
+                 {TipoPedidosProveedores, 80, -1}, {TipoAlbaranesCompra, 5, -1}, {TipoFacturasCompra, 160, -1}};
+    double esperado = 0;
+    for (const auto& c : casos) {
+        const QString& tipo = c.tipo;
+        cabecera_documento(Uno, tipo, 1, QDate(2025, 3, 1), 2, 0.0);
+        linea_documento(Uno, tipo, 1, 1, QStringLiteral("T"), c.cantidad, 1);
+        esperado += c.signo * c.cantidad;
+        // One kind alone is the plain sum of its lines.
+        EXPECT_DOUBLE_EQ(lista(QStringLiteral("frmArticulos"), QStringLiteral("T"), tipo).tabla->total(), c.cantidad)
+            << tipo.toStdString();
+    }
+    const Lista l = lista(QStringLiteral("frmArticulos"), QStringLiteral("T"));
+    ASSERT_EQ(l.filas.size(), int(std::size(casos)));
+    EXPECT_DOUBLE_EQ(l.tabla->total(), esperado);
+    EXPECT_EQ(l.total, "-163,00");
+    // Each row by its own sign, so that selecting every row gives the figure of all rows.
+    for (int f = 0; f < int(std::size(casos)); ++f)
+        EXPECT_DOUBLE_EQ(l.tabla->suma({f}), casos[f].signo * casos[f].cantidad) << casos[f].tipo.toStdString();
 }
 
 // A customer and a supplier of the same code are two parties: each line is named from its own

@@ -184,6 +184,37 @@ TEST_F(PestanaDocumentosPrueba, TheSelectionFigureFollowsTheSelectedRowsInBothCu
     EXPECT_TRUE(q->etiSeleccionOtra()->isHidden());
 }
 
+TEST_F(PestanaDocumentosPrueba, AnArticlesFillSelectsItsFirstRowAndShowsItsFigureWhateverItsKind)
+{
+    inserta(QStringLiteral("Articulos"), {{QStringLiteral("Referencia"), QStringLiteral("A")},
+                                          {QStringLiteral("Descripcion"), QStringLiteral("Tornillo")}});
+    inserta_parte(QStringLiteral("Proveedores"), 7, QStringLiteral("Ferretera del Sur"));
+    const auto linea = [](const QString& tipo, const char* parte, double cantidad) {
+        inserta(QStringLiteral("Cabecera ") + tipo, {{QStringLiteral("Numero"), 1},
+                                                     {QStringLiteral("Fecha"), QDate(2025, 3, 1)},
+                                                     {QStringLiteral("Moneda"), 2},
+                                                     {QString::fromLatin1(parte), 7}});
+        inserta(QStringLiteral("Lineas ") + tipo, {{QStringLiteral("Numero"), 1},
+                                                   {QStringLiteral("Linea"), 1},
+                                                   {QStringLiteral("Articulo"), QStringLiteral("A")},
+                                                   {QStringLiteral("Cantidad"), cantidad},
+                                                   {QStringLiteral("Precio"), 1.0}});
+    };
+    linea(TipoPresupuestosVenta, "Cliente", 10);
+    linea(TipoFacturasCompra, "Proveedor", 4);
+    PestanaDocumentos* p = abre_tab(QStringLiteral("frmArticulos"), QStringLiteral("A"));
+    ASSERT_NE(p, nullptr);
+    p->lista()->setFocus();
+    pulsa(Qt::Key_F5);
+    EXPECT_EQ(filas(p), QStringList({"Presupuestos de Venta|1|01-03-2025|7 - Bar Central|10,00|1,00",
+                                     "Facturas de Compra|1|01-03-2025|7 - Ferretera del Sur|4,00|1,00"}));
+    // The quote is the first row, selected: its quantity is the selection's figure.
+    EXPECT_EQ(p->lista()->seleccionadas(), QList<int>{0});
+    EXPECT_EQ(figuras(p), "Cantidad Seleccionada: 10,00 Cantidad: 6,00");
+    selecciona(p, {1});
+    EXPECT_EQ(p->etiSeleccion()->text(), "-4,00");
+}
+
 TEST_F(PestanaDocumentosPrueba, F6AndADoubleClickOpenTheRowsWindowAndAnotherCompanysRowIsNamed)
 {
     const QString ruta = otra_empresa();

@@ -74,17 +74,18 @@ DescripcionDocumentos descripcion(const char* ventana, const char* titulo, QList
 
 DescripcionDocumentos articulos()
 {
-    // What was sold adds and what was bought subtracts, as the article's stock sold and bought
-    // of its statistics; quotes, pro formas and orders move nothing.
+    // Every line of a sales document adds its quantity and every line of a purchase document
+    // subtracts it, quotes, pro formas and orders included: the figure is what the listed lines
+    // carry, not the stock they moved.
     return descripcion("frmArticulos", "Documentos del Artículo: ",
                        cabeza("Fecha", 1050, 800)
                            << columna("Cliente/Proveedor", 2100, false, DatoDocumento::Tercero)
                            << columna("Cantidad", 850, true, DatoDocumento::Cantidad)
                            << columna("Precio", 1000, true, DatoDocumento::Precio, 1750),
-                       {clase(lineas(Tickets), 1), clase(lineas(TipoPresupuestosVenta), 0),
-                        clase(lineas(TipoFacturasProForma), 0), clase(lineas(TipoPedidosClientes), 0),
+                       {clase(lineas(Tickets), 1), clase(lineas(TipoPresupuestosVenta), 1),
+                        clase(lineas(TipoFacturasProForma), 1), clase(lineas(TipoPedidosClientes), 1),
                         clase(lineas(TipoAlbaranesVenta), 1), clase(lineas(TipoFacturasVenta), 1),
-                        clase(lineas(TipoPedidosProveedores), 0), clase(lineas(TipoAlbaranesCompra), -1),
+                        clase(lineas(TipoPedidosProveedores), -1), clase(lineas(TipoAlbaranesCompra), -1),
                         clase(lineas(TipoFacturasCompra), -1), clase(lineas(TipoNotasVenta), 1, true),
                         clase(lineas(TipoNotasCompra), -1, true)},
                        true);
