@@ -117,9 +117,13 @@ QVariant valor_para_campo(const Campo& campo, const QVariant& valor)
     } catch (const ErrorTPV& e) {
         if (e.numero() != nerror::Desbordamiento)
             throw;
-        throw ErrorTPV(nerror::Desbordamiento, QStringLiteral("El campo \"%1\" admite números entre %2")
-                                                   .arg(campo.nombre, rango_tipo(campo.tipo)));
+        throw ErrorTPV(nerror::Desbordamiento, texto_fuera_de_rango(campo.nombre, campo.tipo));
     }
+}
+
+QString texto_fuera_de_rango(const QString& nombre, TipoCampo tipo)
+{
+    return QStringLiteral("El campo \"%1\" admite números entre %2").arg(nombre, rango_tipo(tipo));
 }
 
 QVariant Escritor::convierte(const QString& campo, const QVariant& v) const

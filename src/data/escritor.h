@@ -28,6 +28,9 @@ namespace tpv {
 // naming the field and its range: El campo "Riesgo" admite números entre
 // -9.999.999.999.999,99 y 9.999.999.999.999,99. Every write by field name goes through here.
 QVariant valor_para_campo(const Campo& campo, const QVariant& valor);
+// That refusal's text for field `nombre` of type `tipo`, for the windows that refuse such a
+// number where it is typed.
+QString texto_fuera_de_rango(const QString& nombre, TipoCampo tipo);
 
 // Field/value pairs in the order given.
 using ListaValores = QList<QPair<QString, QVariant>>;

@@ -3,6 +3,8 @@
 #include "base/ajustes.h"
 #include "base/variables.h"
 #include "data/conexion.h"
+#include "data/escritor.h"
+#include "data/valores.h"
 #include "documents/rejilla_lineas.h"
 #include "output/claves_dispositivos.h"
 #include "platform/dialogos.h"
@@ -120,6 +122,7 @@ QString CargadorLineas::texto_precio(double precio, int moneda)
 
 bool CargadorLineas::carga_articulo(int fila, const QString& codigo)
 {
+    acumulado_ = false;
     if (codigo.isEmpty()) {
         escribe(fila, col_.talla, {});
         escribe(fila, col_.color, {});
@@ -140,8 +143,10 @@ bool CargadorLineas::carga_articulo(int fila, const QString& codigo)
         }
         // A weighed article's lines each carry their label's price: never added together.
         const bool balanza = r.precio_balanza.has_value();
-        if (!balanza && !a->bascula && acumula(fila, *a))
+        if (!balanza && !a->bascula && acumula(fila, *a)) {
+            acumulado_ = true;
             return;
+        }
 
         // A quantity typed beforehand (or of a line entered again) is kept as it stands.
         const std::optional<double> dada =
@@ -310,6 +315,25 @@ bool CargadorLineas::comprueba_talla_color(int fila, int columna, const QString&
         return true;
     mensaje(motivo, Icono::Informacion, Botones::Aceptar, titulo_ventana(rejilla_));
     return false;
+}
+
+bool CargadorLineas::comprueba_rango(int fila)
+{
+    const ModeloLineas& m = *rejilla_->modelo();
+    // Every number of a line is kept in a real field.
+    const auto fuera = [&](int columna, double valor) {
+        if (columna < 0 || real_representable(valor))
+            return false;
+        const QString campo = m.columna(columna).campo;
+        mensaje(texto_fuera_de_rango(campo.isEmpty() ? m.columna(columna).titulo : campo, TipoCampo::Simple),
+                Icono::Informacion, Botones::Aceptar, titulo_ventana(rejilla_));
+        return true;
+    };
+    for (int c : {col_.cantidad, col_.precio, col_.descuento, col_.iva, col_.recargo})
+        if (fuera(c, numero(fila, c)))
+            return false;
+    const double importe = numero(fila, col_.cantidad) * numero(fila, col_.precio) * (1 - numero(fila, col_.descuento) / 100);
+    return !fuera(col_.importe, importe);
 }
 
 void CargadorLineas::elimina_linea(int fila)

@@ -100,6 +100,13 @@ public:
     bool comprueba_talla_color(int fila, int columna, const QString& texto);
     // Deletes line `fila` (-1: the current one); the last line becomes current, column 0.
     void elimina_linea(int fila = -1);
+    // Whether the numbers of line `fila` fit their fields (quantity, price, discount, rates) and
+    // so does the amount they make; false, after telling the operator with the field's own
+    // message ("El campo "Cantidad" admite números entre …"; the amount's is "Importe"), when one
+    // does not: a line is refused where it is typed, never later in the document's total.
+    bool comprueba_rango(int fila);
+    // The last `carga_articulo` added its article to an earlier line.
+    bool acumulado() const { return acumulado_; }
 
     const EstadoArticulo& estado() const { return estado_; }
     // Set when the quick creation of an article was opened; the window clears it when it is
@@ -148,6 +155,7 @@ private:
     int moneda_ = 2;
     bool cerrado_ = false;
     bool alta_pendiente_ = false;
+    bool acumulado_ = false;
     EstadoArticulo estado_;
 };
 

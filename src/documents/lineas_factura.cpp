@@ -70,11 +70,13 @@ PoliticaLineas politica_lineas_factura()
     cant = {QStringLiteral("Cantidad"), tallas ? 800 : 950, der, QStringLiteral("Cantidad"), siempre, 14, true,
             F::Cantidad};
     cant.f12 = true;
+    cant.toma_codigo = true;
 
     C& precio = cs[col::Precio];
     precio = {QStringLiteral("Precio"), tallas ? 800 : 950, der, QStringLiteral("Precio"), siempre, 14, true, F::Importe};
     precio.pista = QStringLiteral("  F4 Buscar Tarifa ");
     precio.f4 = true;
+    precio.toma_codigo = true;
 
     C& dto = cs[col::Dto];
     dto = {QStringLiteral("Dto."), tallas ? 400 : 500, der, QStringLiteral("Descuento"), siempre, 14, true,
@@ -184,20 +186,22 @@ void conecta_reglas_factura(RejillaLineas* rejilla, ReglasLineas* reglas)
 {
     using Motivo = RejillaLineas::Motivo;
     namespace col = columna_factura;
+    const auto confirma = [reglas](int fila, const QString& codigo) {
+        if (!codigo.isEmpty() && reglas->carga_articulo(fila, codigo))
+            reglas->calcula_totales();
+    };
     QObject::connect(rejilla, &RejillaLineas::celda_dejada, rejilla,
-                     [rejilla, reglas](int fila, int columna, const QString& texto, Motivo motivo) {
+                     [rejilla, reglas, confirma](int fila, int columna, const QString& texto, Motivo motivo) {
         if (motivo == Motivo::Escape)
             return;
         switch (columna) {
         case col::Articulo: {
-            QString codigo = texto;
-            if (ajuste_si(ajuste::UsarRefProveedor) && !codigo.isEmpty()) {
-                codigo = reglas->referencia_articulo(codigo);
+            const QString codigo = codigo_tecleado(reglas, texto);
+            if (codigo != texto)
                 rejilla->modelo()->pon_texto(fila, columna, codigo);
-            }
             // Only a code confirmed with Enter is loaded; an empty one moves on to the description.
-            if (!codigo.isEmpty() && motivo == Motivo::Intro && reglas->carga_articulo(fila, codigo))
-                reglas->calcula_totales();
+            if (motivo == Motivo::Intro)
+                confirma(fila, codigo);
             return;
         }
         case col::Talla:
@@ -206,6 +210,10 @@ void conecta_reglas_factura(RejillaLineas* rejilla, ReglasLineas* reglas)
                 rejilla->rechaza_celda();
             return;
         case col::Cantidad:
+            if (!reglas->linea_en_rango(fila)) {
+                rejilla->rechaza_celda();
+                return;
+            }
             reglas->busca_stock(fila, texto);
             reglas->calcula_totales();
             return;
@@ -213,11 +221,19 @@ void conecta_reglas_factura(RejillaLineas* rejilla, ReglasLineas* reglas)
         case col::Dto:
         case col::Iva:
         case col::Re:
+            if (!reglas->linea_en_rango(fila)) {
+                rejilla->rechaza_celda();
+                return;
+            }
             reglas->calcula_totales();
             return;
         default:
             return;
         }
+    });
+    QObject::connect(rejilla, &RejillaLineas::codigo_en_numero, rejilla,
+                     [rejilla, reglas, confirma](int fila, int, const QString& codigo) {
+        lleva_codigo_a_linea(rejilla, reglas, fila, codigo, confirma);
     });
     QObject::connect(rejilla, &RejillaLineas::lineas_cambiadas, rejilla, [reglas] { reglas->calcula_totales(); });
 }
@@ -247,6 +263,16 @@ void EntradaFactura::busca_stock(int fila, const QString& cantidad)
 bool EntradaFactura::comprueba_talla_color(int fila, int columna, const QString& texto)
 {
     return cargador_->comprueba_talla_color(fila, columna, texto);
+}
+
+bool EntradaFactura::linea_en_rango(int fila)
+{
+    return cargador_->comprueba_rango(fila);
+}
+
+bool EntradaFactura::articulo_acumulado() const
+{
+    return cargador_->acumulado();
 }
 
 }  // namespace tpv

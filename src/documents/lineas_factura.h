@@ -71,7 +71,9 @@ void muestra_importes_factura(ModeloLineas& modelo, const std::vector<QString>& 
 //  - a size or colour the line's article lacks is refused, and stays to be corrected;
 //  - a quantity confirmed is checked (minimum sale, the quantity offer, the stock warning), then
 //    the totals follow; a price, discount or rate confirmed recomputes the totals; Esc changes
-//    nothing;
+//    nothing; a number out of its field's range, or one that makes the line's amount leave it,
+//    is refused where it was typed;
+//  - a code scanned into the quantity or the price goes to the next line (reglas_lineas.h);
 //  - lines added or removed recompute the totals.
 void conecta_reglas_factura(RejillaLineas* rejilla, ReglasLineas* reglas);
 
@@ -89,6 +91,8 @@ public:
     void busca_stock(int fila, const QString& cantidad) override;
     bool comprueba_talla_color(int fila, int columna, const QString& texto) override;
     void calcula_totales() override { Q_EMIT totales_pedidos(); }
+    bool linea_en_rango(int fila) override;
+    bool articulo_acumulado() const override;
 
 Q_SIGNALS:
     void totales_pedidos();

@@ -67,12 +67,14 @@ PoliticaLineas politica_lineas_ticket(const BanderasLinea* b)
 
     C& cant = cs[columna_ticket::Cantidad];
     cant = {QStringLiteral("Cantidad"), 800, der, QStringLiteral("Cantidad"), siempre, 14, true, F::Cantidad};
+    cant.toma_codigo = true;
 
     C& precio = cs[columna_ticket::Precio];
     precio = {QStringLiteral("Precio"), tallas ? 800 : 900, der, QStringLiteral("Precio"),
               [b] { return b && b->preguntar_precio; }, 14, true, F::Importe};
     precio.pista = QStringLiteral("  F4 Buscar Tarifa   F7 Aplazar Ticket   F12 Terminar Ticket ");
     precio.f4 = true;
+    precio.toma_codigo = true;
 
     C& dto = cs[columna_ticket::Dto];
     dto = {QStringLiteral("Dto."), 500, der, QStringLiteral("Descuento"), siempre, 14, true, F::Descuento};

@@ -11,9 +11,14 @@
 //    cell stays open for correction;
 //  - the quantity is checked against the stock, then the totals follow;
 //  - the price, discount and tax rate recompute the totals;
-//  - lines repeated, refunded or removed recompute the totals.
+//  - lines repeated, refunded or removed recompute the totals;
+//  - a quantity or an amount out of its field's range is refused where it was typed;
+//  - a code scanned into the quantity or the price (after a size and colour) is the next line's
+//    article (`lleva_codigo_a_linea`).
 
 #include <QString>
+
+#include <functional>
 
 namespace tpv {
 
@@ -33,7 +38,24 @@ public:
     // told why, when its article lacks it.
     virtual bool comprueba_talla_color(int fila, int columna, const QString& texto) = 0;
     virtual void calcula_totales() = 0;
+    // Whether the line's numbers fit their fields; false, with the operator told which does not.
+    virtual bool linea_en_rango(int fila) = 0;
+    // The last `carga_articulo` added its article to an earlier line.
+    virtual bool articulo_acumulado() const = 0;
 };
+
+// The code a text typed as an article's stands for: with "OpcionesTPV"/"UsarRefProveedor" "Si"
+// a supplier's reference becomes its article's code.
+QString codigo_tecleado(ReglasLineas* reglas, const QString& texto);
+
+// A code left with Enter in the quantity or price of line `fila` (`RejillaLineas::
+// codigo_en_numero`), taken as the next line's article: on the empty line right below, or on a
+// new line there, `confirma` loads it as the code column confirmed with Enter does. A code that
+// puts no article in (none has it and the operator did not create it, or the article cannot be
+// sold) leaves no new line, and the grid is told to refuse it: it stays in the editor over the
+// cell it was typed in.
+void lleva_codigo_a_linea(RejillaLineas* rejilla, ReglasLineas* reglas, int fila, const QString& codigo,
+                          const std::function<void(int fila, const QString& codigo)>& confirma);
 
 // Connects the ticket's grid to the rules; `banderas` are the line-entry flags the rules keep
 // up to date. Both outlive the grid.

@@ -1,6 +1,7 @@
 #include "documents/rejilla_lineas.h"
 
 #include "platform/dialogos.h"
+#include "rules/maestros/linea_articulo.h"
 #include "rules/numeros/conversiones.h"
 #include "shell/formularios.h"
 #include "shell/medidas.h"
@@ -27,6 +28,8 @@ constexpr int EspacioTecla = 32;
 constexpr int TeclaTab = 9;
 constexpr int TeclaEnter = 13;
 constexpr int TeclaEsc = 27;
+
+const QString SoloNumeros = QStringLiteral("Solo se permiten números");
 
 }  // namespace
 
@@ -171,6 +174,15 @@ bool RejillaLineas::cierra_editor(bool escribe)
     return termina(escribe ? Motivo::Otro : Motivo::Escape);
 }
 
+void RejillaLineas::reabre(int f, int c, const QString& texto)
+{
+    avanzar_ = false;
+    ir_a(f, c);
+    abre_editor(EspacioTecla);
+    editor_->setText(texto);
+    editor_->selectAll();
+}
+
 bool RejillaLineas::termina(Motivo motivo)
 {
     if (!abierto_)
@@ -179,21 +191,41 @@ bool RejillaLineas::termina(Motivo motivo)
     const int f = fila_editor_;
     const int c = columna_editor_;
     const ModeloLineas::Celda antes = modelo_->celda(f, c);
+    const bool toma_codigo = modelo_->columna(c).toma_codigo && motivo != Motivo::Escape;
+    if (toma_codigo && motivo != Motivo::Intro && !es_numero_tecleado(texto)) {
+        // Only Enter ends a code; what is left otherwise would be written as 0.
+        abierto_ = false;
+        editor_->hide();
+        vista_->setFocus(Qt::OtherFocusReason);
+        en_dialogo_ = true;
+        mensaje(SoloNumeros, Icono::Informacion, Botones::Aceptar, titulo_ventana(this));
+        en_dialogo_ = false;
+        reabre(f, c, texto);
+        return false;
+    }
+    // A scan: the cell keeps its number, the code goes to the window.
+    const bool codigo = toma_codigo && motivo == Motivo::Intro && es_codigo_en_numero(texto);
     abierto_ = false;
     editor_->hide();
-    if (motivo != Motivo::Escape)
+    if (motivo != Motivo::Escape && !codigo)
         modelo_->pon_valor(f, c, modelo_->valor_tecleado(c, texto));
     vista_->setFocus(Qt::OtherFocusReason);
     rechazada_ = false;
+    if (codigo) {
+        avanzar_ = false;
+        Q_EMIT codigo_en_numero(f, c, texto.trimmed());
+        if (rechazada_) {
+            rechazada_ = false;
+            reabre(f, c, texto);
+            return false;
+        }
+        return true;
+    }
     Q_EMIT celda_dejada(f, c, texto, motivo);
     if (rechazada_) {
         rechazada_ = false;
-        avanzar_ = false;
         modelo_->pon_celda(f, c, antes);
-        ir_a(f, c);
-        abre_editor(EspacioTecla);
-        editor_->setText(texto);
-        editor_->selectAll();
+        reabre(f, c, texto);
         return false;
     }
     if (motivo == Motivo::Intro && avanzar_)
@@ -291,8 +323,11 @@ bool RejillaLineas::tecla_rejilla(QKeyEvent* k)
     }
     if (!editable(fila(), c) || !col.por_teclado)
         return rehusa();
-    // A key the filter refuses opens the editor on the cell's text.
-    const int abre = col.decimal ? tecla_decimal(codigo, true, QString()) : codigo;
+    // A key the filter refuses opens the editor on the cell's text; a letter where a code may
+    // land opens it with the letter, the first of the code.
+    int abre = col.decimal ? tecla_decimal(codigo, true, QString()) : codigo;
+    if (abre == 0 && col.toma_codigo && QChar(codigo).isLetter())
+        abre = codigo;
     if (abre == 0)
         rehusa();
     abre_editor(abre);
@@ -359,7 +394,7 @@ void RejillaLineas::pide_cantidad()
         if (cantidad.isEmpty())
             break;
         if (!es_numerico(cantidad)) {
-            mensaje(QStringLiteral("Solo se permiten números"), Icono::Informacion, Botones::Aceptar, titulo);
+            mensaje(SoloNumeros, Icono::Informacion, Botones::Aceptar, titulo);
             continue;
         }
         // The editor open over the quantity itself takes the answer, so that leaving it keeps it.

@@ -25,6 +25,13 @@
 // refused text for correction, and whatever was leaving the cell (Enter's move, a move to
 // another line or cell, a new line) does not happen.
 //
+// A column that takes a code (`ColumnaLinea::toma_codigo`: the quantity, the price) tells a
+// scanned code from a number (rules/maestros/linea_articulo.h, `es_codigo_en_numero`): a code
+// left there with Enter is never written into the cell; the window is told
+// (`codigo_en_numero`) and takes it as the next line's article, or refuses it as a cell's text.
+// Left any other way (a move, a click elsewhere, a save), a text that is no number is refused
+// with "Solo se permiten números", the editor open on it.
+//
 // The window owns the rules: it loads the article, checks the stock and recomputes the totals
 // in its handler of `celda_dejada`, and prints a finished line from `linea_terminada`.
 
@@ -89,6 +96,9 @@ public:
 Q_SIGNALS:
     // The editor over (fila, columna) was left; `texto` is what it held.
     void celda_dejada(int fila, int columna, const QString& texto, tpv::RejillaLineas::Motivo motivo);
+    // A code left with Enter on (fila, columna), a column that takes one; the cell keeps what it
+    // held. The window may refuse it (`rechaza_celda`): the editor opens again with it.
+    void codigo_en_numero(int fila, int columna, const QString& codigo);
     // F4 on a column with a picker; the editor is open over the cell.
     void busqueda_pedida(int fila, int columna);
     // Enter on a column that hands the focus on.
@@ -111,6 +121,8 @@ private:
     bool tecla_editor(QKeyEvent* k);
     // Closes the editor and tells the window; false when the window refused the text.
     bool termina(Motivo motivo);
+    // The editor open again over (fila, columna) with the text refused there, for correction.
+    void reabre(int fila, int columna, const QString& texto);
     void avanza();
     void pide_cantidad();
     void copia_anterior(bool abono);

@@ -471,6 +471,16 @@ bool frmTicketVentas::comprueba_talla_color(int fila, int columna, const QString
     return cargador_->comprueba_talla_color(fila, columna, texto);
 }
 
+bool frmTicketVentas::linea_en_rango(int fila)
+{
+    return cargador_->comprueba_rango(fila);
+}
+
+bool frmTicketVentas::articulo_acumulado() const
+{
+    return cargador_->acumulado();
+}
+
 bool frmTicketVentas::cerrado() const
 {
     return EstadoTicket() == EstadoCerrado;

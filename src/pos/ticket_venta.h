@@ -82,6 +82,8 @@ public:
     void busca_stock(int fila, const QString& cantidad) override;
     bool comprueba_talla_color(int fila, int columna, const QString& texto) override;
     void calcula_totales() override;
+    bool linea_en_rango(int fila) override;
+    bool articulo_acumulado() const override;
 
     // ---- TicketEnVentana (the finish of a sale reads and acts on the window through it)
     QString texto_total() const override;

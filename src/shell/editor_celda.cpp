@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace tpv {
 
 namespace {
@@ -80,6 +82,14 @@ void prepara_caja(QLineEdit* caja, const ReglaCelda& regla)
 
 bool filtra_tecla_celda(const QKeyEvent* k, QLineEdit* caja, const ReglaCelda& regla)
 {
+    if (regla.decimal && regla.codigo && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const QString t = k->text();
+        const QString antes = caja->text();
+        const auto letra = [](QChar c) { return c.isLetter(); };
+        if (codigo_tecla(k) >= 32 && !t.isEmpty() &&
+            (letra(t.front()) || std::any_of(antes.cbegin(), antes.cend(), letra)))
+            return false;
+    }
     if (regla.decimal) {
         // Dropped, not typed in another form: the box says so with the system's beep, and keeps
         // its text.

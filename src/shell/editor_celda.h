@@ -49,6 +49,10 @@ struct ReglaCelda {
     bool decimal = false;  // keys through the amounts filter, negatives allowed
     bool mayusculas = false;  // letters typed go in upper case
     FormaCelda forma = FormaCelda::Texto;  // the form the text is written back in
+    // With `decimal`: an article's code may be typed here too (a scanner's, into a line's quantity
+    // or price), so a letter is taken as typed, and once the text holds one every key is: the
+    // amounts filter holds only while the text can still be a number.
+    bool codigo = false;
 };
 
 // How a key leaves an open edit box, as every grid takes it: Enter writes back and moves on,

@@ -42,6 +42,8 @@ public:
         return cargador->comprueba_talla_color(fila, columna, texto);
     }
     void calcula_totales() override { ++totales; }
+    bool linea_en_rango(int fila) override { return cargador->comprueba_rango(fila); }
+    bool articulo_acumulado() const override { return cargador->acumulado(); }
 };
 
 class Cargador : public prueba::EmpresaArticulos {

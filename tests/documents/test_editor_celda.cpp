@@ -133,7 +133,7 @@ TEST(CellEditor, TheKeysThatLeaveACellDoTheSameOnADocumentGridAndAMasterGrid)
     };
     const Caso casos[] = {
         {"Enter writes in the column's form and moves on", 0, "2.5", "2,5", Qt::Key_Return, 0, true, "2,50", "2,5"},
-        {"the filter drops letters and a second comma", 0, "1a,5,", "1,5", Qt::Key_Return, 0, true, "1,50", "1,5"},
+        {"the filter drops signs and a second comma", 0, "1+,5,", "1,5", Qt::Key_Return, 0, true, "1,50", "1,5"},
         {"Esc writes nothing and stays", 1, "7", "7", Qt::Key_Escape, 1, false, "1,00", "1"},
         {"Up writes and moves a line up", 1, "4", "4", Qt::Key_Up, 0, false, "4,00", "4"},
         {"Down writes and moves a line down", 0, "-3", "-3", Qt::Key_Down, 1, false, "-3,00", "-3"},

@@ -216,7 +216,8 @@ TEST_F(LineasFactura, TypingOnACellOpensTheEditorByColumn)
         const char* editor;  // its text when open
     } casos[] = {
         {col::Cantidad, Qt::Key_7, "7", true, "7"},
-        {col::Cantidad, Qt::Key_X, "x", true, "2,00"},  // refused by the filter: the cell's text
+        {col::Cantidad, Qt::Key_Plus, "+", true, "2,00"},  // refused by the filter: the cell's text
+        {col::Cantidad, Qt::Key_X, "x", true, "x"},         // a scanned code's first letter
         {col::Precio, Qt::Key_Period, ".", true, ","},
         {col::Dto, Qt::Key_Minus, "-", true, "-"},
         {col::Articulo, Qt::Key_A, "a", true, "a"},
@@ -372,6 +373,57 @@ TEST_F(LineasFactura, LinesAreAddedBelowTheCurrentOneAndRemovedWhereTheyStand)
     rejilla->ir_a(0, col::Descripcion);
     rejilla->elimina_linea();
     EXPECT_EQ(descripciones(), QStringList{""}) << "the only line is emptied";
+}
+
+// The invoice's grid is the ticket's: after a size and colour the quantity takes a scan as the
+// next line's article, and a number no field keeps is refused where it is typed.
+TEST_F(LineasFactura, AScanIntoTheQuantityAfterTheSizeIsTheNextLine)
+{
+    vp().PreguntarTalla = true;
+    inserta(QStringLiteral("Articulos"), {{QStringLiteral("Referencia"), QStringLiteral("CAM1")},
+                                          {QStringLiteral("Descripcion"), QStringLiteral("Camisa")},
+                                          {QStringLiteral("PVP 1"), 10},
+                                          {QStringLiteral("Stock"), 10},
+                                          {QStringLiteral("Tipo Impuesto"), 2}});
+    inserta(QStringLiteral("Articulos por Tallas"), {{QStringLiteral("Articulo"), QStringLiteral("CAM1")},
+                                                     {QStringLiteral("Linea"), 1},
+                                                     {QStringLiteral("Talla"), QStringLiteral("M")},
+                                                     {QStringLiteral("Color"), QStringLiteral("Rojo")}});
+    inserta(QStringLiteral("Articulos por Codigos de Barras"), {{QStringLiteral("Articulo"), QStringLiteral("H9")},
+                                                                {QStringLiteral("Linea"), 1},
+                                                                {QStringLiteral("Codigo Barras"), QStringLiteral("8412345678905")}});
+    abre();
+    for (const char* t : {"CAM1", "M", "Rojo"})
+        escribe(QString::fromUtf8(t));
+    ASSERT_EQ(rejilla->columna(), col::Cantidad);
+    escribe(QStringLiteral("8412345678905"));
+    EXPECT_EQ(columna_de(col::Articulo), (QStringList{"CAM1", "H9"}));
+    EXPECT_EQ(columna_de(col::Cantidad), (QStringList{"1,00", "1,00"}));
+    EXPECT_EQ(m().texto(0, col::Talla) + m().texto(0, col::Color), QStringLiteral("MRojo"));
+    EXPECT_EQ(rejilla->fila(), 1);
+    EXPECT_EQ(rejilla->columna(), col::Cantidad);
+    // Not an article: asked, and left where it was typed.
+    guion->responde(Respuesta::No);
+    escribe(QStringLiteral("ZZ9"));
+    EXPECT_EQ(guion->textos(), QStringList{QStringLiteral("El artículo con referencia ZZ9 no existe.\n¿Desea darlo de alta?")});
+    ASSERT_TRUE(rejilla->editor_abierto());
+    EXPECT_EQ(rejilla->editor()->text(), QStringLiteral("ZZ9"));
+    EXPECT_EQ(rejilla->fila(), 1);
+    EXPECT_EQ(columna_de(col::Articulo), (QStringList{"CAM1", "H9"}));
+    pulsa_tecla(Qt::Key_Escape);
+    // A price whose amount leaves the range is refused with the amount's field.
+    guion->mostrados.clear();
+    rejilla->ir_a(1, col::Cantidad);
+    rejilla->vista()->setFocus(Qt::OtherFocusReason);
+    const QString precio = m().texto(1, col::Precio);
+    escribe(QStringLiteral("9999999"));
+    guion->mostrados.clear();  // the stock warning of so many
+    escribe(QStringLiteral("9999999"));
+    EXPECT_EQ(guion->textos(), QStringList{QStringLiteral("El campo \"Importe\" admite números entre "
+                                                          "-9.999.999.999.999,99 y 9.999.999.999.999,99")});
+    EXPECT_EQ(rejilla->columna(), col::Precio);
+    EXPECT_EQ(m().texto(1, col::Precio), precio);
+    EXPECT_EQ(m().texto(1, col::Cantidad), QStringLiteral("9.999.999,00"));
 }
 
 TEST_F(LineasFactura, AnEmptyCodeConfirmedMovesToTheDescriptionForATextLine)

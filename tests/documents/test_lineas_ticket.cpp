@@ -103,6 +103,8 @@ public:
         return !texto.startsWith("MAL");
     }
     void calcula_totales() override { llamadas << "totales"; }
+    bool linea_en_rango(int) override { return true; }
+    bool articulo_acumulado() const override { return false; }
 
     bool pide_precio = false;
     bool pide_talla = false;

@@ -31,9 +31,9 @@ TEST_F(Rejilla, EachColumnFiltersItsKeysAndWritesItsForm)
     };
     const Caso casos[] = {
         {"cantidad con punto", col::Cantidad, false, false, false, "2.5", "2,5", "2,50", col::Precio},
-        {"segunda coma, letras y + rechazadas", col::Cantidad, false, false, false, "2,5,x+3", "2,53", "2,53", col::Precio, 3},
+        {"segunda coma, + y / rechazadas", col::Cantidad, false, false, false, "2,5,+/3", "2,53", "2,53", col::Precio, 3},
         {"cantidad negativa", col::Cantidad, false, false, false, "-1", "-1", "-1,00", col::Precio},
-        {"una letra abre el editor con el texto de la celda", col::Cantidad, false, false, false, "a", "", "0,00", col::Precio, 1},
+        {"un signo rechazado abre el editor con el texto de la celda", col::Cantidad, false, false, false, "+", "", "0,00", col::Precio, 1},
         {"descuento", col::Dto, false, false, false, "12.5", "12,5", "12,50", col::Importe},
         {"tipo entero", col::Iva, false, false, false, "16", "16", "16", col::Iva},
         {"tipo con decimales, ultima columna", col::Iva, false, false, false, "7.5", "7,5", "7,5", col::Iva},
@@ -68,6 +68,92 @@ TEST_F(Rejilla, EachColumnFiltersItsKeysAndWritesItsForm)
         EXPECT_EQ(rejilla->columna(), c.despues);
         EXPECT_FALSE(rejilla->avanzar());
         dejadas.clear();
+    }
+}
+
+// The quantity and the price take a scanned code: its letters are typed as they come, and a
+// code left with Enter goes to the window instead of into the cell; a number stays a number.
+TEST_F(Rejilla, ACodeLeftWithEnterOnTheQuantityGoesToTheWindowAndNeverIntoTheCell)
+{
+    std::vector<Dejada> codigos;
+    bool rechaza = false;
+    const struct {
+        const char* teclas;
+        const char* editor;
+        bool codigo;
+        const char* celda;
+    } casos[] = {
+        {"3", "3", false, "3,00"},
+        {"2.5", "2,5", false, "2,50"},
+        {"1234567", "1234567", false, "1.234.567,00"},  // seven whole digits: a quantity
+        {"-", "-", false, "0,00"},
+        {"TIJ001", "TIJ001", true, "1,00"},
+        {"A.1/2+B", "A.1/2+B", true, "1,00"},  // once a letter came, every key goes in as typed
+        {"12345678", "12345678", true, "1,00"},  // an EAN-8
+        {"00001234", "00001234", true, "1,00"},
+        {"8412345678905", "8412345678905", true, "1,00"},
+        {"-8412345678905", "-8412345678905", true, "1,00"},
+    };
+    for (bool refusing : {false, true}) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.teclas) + (refusing ? " refused" : ""));
+            prueba::GuionInstalado guion;
+            abre();
+            lineas({{"A1", "Pan", "", "", "", "1,00"}});
+            QObject::connect(rejilla, &RejillaLineas::codigo_en_numero, [&](int f, int col, const QString& t) {
+                codigos.push_back({f, col, t, Motivo::Intro});
+                if (rechaza)
+                    rejilla->rechaza_celda();
+            });
+            rechaza = refusing;
+            rejilla->ir_a(0, col::Cantidad);
+            teclea(QString::fromUtf8(c.teclas));
+            ASSERT_TRUE(rejilla->editor_abierto());
+            EXPECT_EQ(rejilla->editor()->text(), QString::fromUtf8(c.editor));
+            EXPECT_EQ(guion->pitidos, 0);
+            intro();
+            if (c.codigo) {
+                EXPECT_EQ(codigos, (std::vector<Dejada>{{0, col::Cantidad, c.editor, Motivo::Intro}}));
+                EXPECT_TRUE(dejadas.empty());
+                // Refused, it stays in the editor over the cell to correct; taken, the window
+                // says where the cursor goes.
+                EXPECT_EQ(rejilla->editor_abierto(), refusing);
+                if (refusing)
+                    EXPECT_EQ(rejilla->editor()->text(), QString::fromUtf8(c.editor));
+                EXPECT_EQ(rejilla->columna(), col::Cantidad);
+            } else {
+                EXPECT_TRUE(codigos.empty());
+                EXPECT_EQ(dejadas, (std::vector<Dejada>{{0, col::Cantidad, c.editor, Motivo::Intro}}));
+                EXPECT_EQ(rejilla->columna(), col::Precio);
+            }
+            EXPECT_EQ(celda(0, col::Cantidad), QString::fromUtf8(c.celda));
+            EXPECT_TRUE(guion->mostrados.isEmpty());
+            codigos.clear();
+            dejadas.clear();
+        }
+    }
+}
+
+// Only Enter ends a code: a text that is no number, left any other way, is refused aloud and stays.
+TEST_F(Rejilla, ATextThatIsNoNumberLeftWithoutEnterIsRefusedAndStays)
+{
+    for (int salida : {int(Qt::Key_Up), int(Qt::Key_Down)}) {
+        SCOPED_TRACE(salida);
+        prueba::GuionInstalado guion;
+        abre();
+        lineas({{"A1", "Pan", "", "", "", "1,00"}, {"A2", "Sal", "", "", "", "2,00"}});
+        rejilla->ir_a(salida == Qt::Key_Up ? 1 : 0, col::Cantidad);
+        teclea("2x");
+        pulsa(salida);
+        EXPECT_EQ(guion->textos(), QStringList{"Solo se permiten números"});
+        ASSERT_TRUE(rejilla->editor_abierto());
+        EXPECT_EQ(rejilla->editor()->text(), "2x");
+        EXPECT_EQ(rejilla->fila(), salida == Qt::Key_Up ? 1 : 0);
+        EXPECT_EQ(columna(col::Cantidad), (QStringList{"1,00", "2,00"}));
+        EXPECT_TRUE(dejadas.empty());
+        // Closing it for a save writes nothing either.
+        EXPECT_FALSE(rejilla->cierra_editor(true));
+        EXPECT_TRUE(rejilla->editor_abierto());
     }
 }
 

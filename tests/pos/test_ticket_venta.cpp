@@ -110,6 +110,17 @@ protected:
                                               {QStringLiteral("Stock"), stock},
                                               {QStringLiteral("No Avisar Stock"), true}});
     }
+    // Scale labels on, 13 digits: the article's code in the first two, the price in 8 to 12 with
+    // two decimals; "23" an identifier.
+    static void etiquetas_balanza()
+    {
+        escribe_ajuste(dispositivo::ActivarBascula, QStringLiteral("Si"));
+        for (const auto& [clave, valor] : {std::pair{dispositivo::Longitud1Bascula, "13"}, {dispositivo::Digito2Bascula, "1"},
+                                           {dispositivo::Longitud2Bascula, "2"}, {dispositivo::Digito3Bascula, "8"},
+                                           {dispositivo::Longitud3Bascula, "5"}, {dispositivo::DecimalesBascula, "2"},
+                                           {dispositivo::Id1Bascula, "23"}})
+            escribe_ajuste(clave, QString::fromUtf8(valor));
+    }
     // Sizes in use, and the article "CAM001" with 4 in size M red.
     static void camisa_con_talla()
     {
@@ -462,12 +473,7 @@ TEST_F(TicketVenta, TheScannerAtFullSpeedNeitherLosesNorChangesCharacters)
 
 TEST_F(TicketVenta, EachScannedCodeReachesItsArticle)
 {
-    escribe_ajuste(dispositivo::ActivarBascula, QStringLiteral("Si"));
-    for (const auto& [clave, valor] : {std::pair{dispositivo::Longitud1Bascula, "13"}, {dispositivo::Digito2Bascula, "1"},
-                                       {dispositivo::Longitud2Bascula, "2"}, {dispositivo::Digito3Bascula, "8"},
-                                       {dispositivo::Longitud3Bascula, "5"}, {dispositivo::DecimalesBascula, "2"},
-                                       {dispositivo::Id1Bascula, "23"}})
-        escribe_ajuste(clave, QString::fromUtf8(valor));
+    etiquetas_balanza();
     escribe_ajuste(ajuste::UsarRefProveedor, QStringLiteral("Si"));
     articulo(QStringLiteral("23"), QStringLiteral("Queso al corte"), 10.0, 10.0, 5);
     ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET \"Referencia Proveedor\" = 'PRV-9' WHERE \"Referencia\" = '3003'"));
@@ -522,36 +528,159 @@ TEST_F(TicketVenta, WithSizesAnArticleWithoutThemDoesNotTakeTheNextCodeAsASize)
     EXPECT_EQ(filas("Articulos por Tallas"), 0);
 }
 
-TEST_F(TicketVenta, ScansAfterTheSizeAndColourAreRefusedAloudAndWhatIsTypedStays)
+TEST_F(TicketVenta, AScanAfterTheSizeAndColourIsTheNextLineAndNeverItsQuantity)
 {
-    // After its size and colour the line goes on to its quantity and its price. What those
-    // cells refuse is refused with the system's beep, and what they took stays on screen.
+    etiquetas_balanza();
+    articulo(QStringLiteral("23"), QStringLiteral("Queso al corte"), 10.0, 10.0, 5);
+    articulo(QStringLiteral("TIJ001"), QStringLiteral("Tijeras"), 4.0, 4.0, 10);
     RejillaLineas* r = camisa_en_su_cantidad();
-    ASSERT_EQ(g().pitidos, 0);
+    // Another shirt each time (the same one scanned again would be added to its line), sized.
+    int camisas = 1;
+    const auto en_su_cantidad = [&](int fila) {
+        const QString camisa = QStringLiteral("CAM00%1").arg(++camisas);
+        articulo(camisa, QStringLiteral("Camisa"), 10.0, 10.0, 10);
+        inserta(QStringLiteral("Articulos por Tallas"),
+                {{QStringLiteral("Articulo"), camisa}, {QStringLiteral("Linea"), 1}, {QStringLiteral("Talla"), QStringLiteral("M")},
+                 {QStringLiteral("Color"), QStringLiteral("Rojo")}, {QStringLiteral("Cantidad"), 4}});
+        for (const QString& codigo : {camisa, QStringLiteral("M"), QStringLiteral("Rojo")})
+            escanea(codigo);
+        EXPECT_EQ(r->fila(), fila);
+        EXPECT_EQ(r->columna(), columna_ticket::Cantidad);
+    };
+    // Each scan lands on the quantity of the shirt just sized: an extra barcode, a code with
+    // letters and a scale label are each the next line's article, the shirt keeps its quantity.
+    const struct {
+        const char* escaneado;
+        const char* articulo;
+        const char* precio;
+    } casos[] = {{"8410000000017", "2002", "0,61"}, {"TIJ001", "TIJ001", "4,84"}, {"2300000001505", "23", "1,50"}};
+    int fila = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escaneado);
+        if (fila > 0)
+            en_su_cantidad(fila);
+        escanea(QString::fromUtf8(c.escaneado));
+        EXPECT_EQ(celda(fila, columna_ticket::Articulo), QStringLiteral("CAM00%1").arg(camisas));
+        EXPECT_EQ(celda(fila, columna_ticket::Cantidad), "1,00");
+        EXPECT_EQ(celda(fila + 1, columna_ticket::Articulo), c.articulo);
+        EXPECT_EQ(celda(fila + 1, columna_ticket::Cantidad), "1,00");
+        EXPECT_EQ(celda(fila + 1, columna_ticket::Precio), c.precio);
+        // The article scanned is followed by the empty line for the next code.
+        ASSERT_EQ(lineas_rejilla(), fila + 3);
+        EXPECT_EQ(r->fila(), fila + 2);
+        EXPECT_EQ(r->columna(), columna_ticket::Articulo);
+        fila += 2;
+    }
+    EXPECT_EQ(ventana_->etiImportes(8)->text(), "43,25");
+    // A quantity typed is still a quantity.
+    en_su_cantidad(fila);
+    teclea(QStringLiteral("3"));
+    pulsa(Qt::Key_Return);
+    procesa();
+    EXPECT_EQ(celda(fila, columna_ticket::Cantidad), "3,00");
+    EXPECT_EQ(lineas_rejilla(), fila + 1);
+    EXPECT_TRUE(g().textos().isEmpty()) << g().textos().join('\n').toStdString();
 
-    // A code with letters in the quantity: each letter refused aloud; the first opened the
-    // editor on the quantity shown, and what the cell took stays in view.
+    g().responde(Respuesta::Si);  // ¿Finalizar el ticket?
+    g().responde(Respuesta::No);  // ¿Seguir haciendo tickets?
+    entrega(QStringLiteral("100"));
+    EXPECT_EQ(ventana_->EstadoTicket(), "Cerrado");
+    EXPECT_EQ(lineas(1), (QStringList{"1 CAM001 1 12.1", "2 2002 1 0.61", "3 CAM002 1 12.1", "4 TIJ001 1 4.84",
+                                      "5 CAM003 1 12.1", "6 23 1 1.5", "7 CAM004 3 12.1"}));
+}
+
+TEST_F(TicketVenta, AScanOfNoArticleInTheQuantityStaysInViewAndNothingIsAdded)
+{
+    RejillaLineas* r = camisa_en_su_cantidad();
+    // Asked as in the code cell; not created, it stays in the quantity's editor to correct.
+    for (const char* codigo : {"ZZZ999", "8412345678905"}) {
+        SCOPED_TRACE(codigo);
+        g().mostrados.clear();
+        g().responde(Respuesta::No);
+        escanea(QString::fromUtf8(codigo));
+        EXPECT_EQ(g().textos(), QStringList{QStringLiteral("El artículo con referencia ") + QString::fromUtf8(codigo) +
+                                            QStringLiteral(" no existe.\n¿Desea darlo de alta?")});
+        ASSERT_TRUE(r->editor_abierto());
+        EXPECT_EQ(r->editor()->text(), QString::fromUtf8(codigo));
+        EXPECT_EQ(r->fila(), 0);
+        EXPECT_EQ(r->columna(), columna_ticket::Cantidad);
+        EXPECT_EQ(celda(0, columna_ticket::Cantidad), "1,00");
+        EXPECT_EQ(lineas_rejilla(), 1);
+        EXPECT_EQ(ventana_->etiImportes(8)->text(), "12,10");
+        pulsa(Qt::Key_Escape);
+        procesa();
+    }
+    // Left with a move instead of Enter, letters are no quantity: refused, and they stay.
     activa();
     r->vista()->setFocus(Qt::OtherFocusReason);
     procesa();
-    teclea(QStringLiteral("PRV9"));
+    g().mostrados.clear();
+    teclea(QStringLiteral("2x"));
+    pulsa(Qt::Key_Up);
     procesa();
-    EXPECT_EQ(g().pitidos, 3);
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Solo se permiten números")});
     ASSERT_TRUE(r->editor_abierto());
-    EXPECT_EQ(r->editor()->text(), "1,009");
-    pulsa(Qt::Key_Return);
-    procesa();
-    EXPECT_EQ(celda(0, columna_ticket::Cantidad), "1,01");
-    ASSERT_EQ(r->columna(), columna_ticket::Precio);
+    EXPECT_EQ(r->editor()->text(), "2x");
+    EXPECT_EQ(celda(0, columna_ticket::Cantidad), "1,00");
+    // Nor is it saved as a quantity 0: the save stops on it.
+    g().mostrados.clear();
+    ctrl(Qt::Key_G);
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Solo se permiten números")});
+    EXPECT_EQ(filas("Cabecera Tickets de Venta"), 0);
+}
 
-    // The price of an article that does not ask it takes no typing: every key of a scan is
-    // refused aloud, and the line keeps its price.
-    g().pitidos = 0;
-    escanea(QStringLiteral("3003"));
-    EXPECT_EQ(g().pitidos, 4);
-    EXPECT_EQ(celda(0, columna_ticket::Precio), "12,10");
-    EXPECT_EQ(lineas_rejilla(), 1);
-    EXPECT_EQ(g().textos(), QStringList());
+TEST_F(TicketVenta, AQuantityOrAPriceOutOfItsFieldsRangeIsRefusedAtItsLine)
+{
+    articulo(QStringLiteral("4004"), QStringLiteral("Cuadro"), 1.0, 1.0, 5);
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET \"Preguntar Precio\" = 1 WHERE \"Referencia\" = '4004'"));
+    frmTicketVentas* v = abre_tickets();
+    RejillaLineas* r = v->gridArticulos();
+    escanea(QStringLiteral("4004"));
+    ASSERT_EQ(r->columna(), columna_ticket::Precio);
+    const QString rango = QStringLiteral(" admite números entre -9.999.999.999.999,99 y 9.999.999.999.999,99");
+    // A price each field keeps, whose amount no field keeps: refused at the line, which keeps
+    // what it had.
+    const struct {
+        int columna;
+        const char* tecleado;
+        int salida;
+        const char* campo;
+    } casos[] = {{columna_ticket::Precio, "9999999", Qt::Key_Return, ""},
+                 {columna_ticket::Cantidad, "9999999", Qt::Key_Return, "Importe"},
+                 {columna_ticket::Cantidad, "99999999999999", Qt::Key_Up, "Cantidad"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        g().mostrados.clear();
+        activa();
+        r->ir_a(0, c.columna);
+        r->vista()->setFocus(Qt::OtherFocusReason);
+        procesa();
+        teclea(QString::fromUtf8(c.tecleado));
+        pulsa(c.salida);
+        procesa();
+        if (!*c.campo) {
+            EXPECT_TRUE(g().textos().isEmpty()) << g().textos().join('\n').toStdString();
+            continue;
+        }
+        EXPECT_EQ(g().textos(), QStringList{QStringLiteral("El campo \"") + QString::fromUtf8(c.campo) + QLatin1Char('"') + rango});
+        ASSERT_TRUE(r->editor_abierto());
+        EXPECT_EQ(r->editor()->text(), QString::fromUtf8(c.tecleado));
+        EXPECT_EQ(r->columna(), c.columna);
+        EXPECT_EQ(celda(0, columna_ticket::Cantidad), "1,00");
+        pulsa(Qt::Key_Escape);
+        procesa();
+    }
+    EXPECT_EQ(celda(0, columna_ticket::Precio), "9.999.999,00");
+    EXPECT_EQ(v->etiImportes(8)->text(), "9.999.999,00");
+    // The finish takes the ticket as it stands.
+    g().mostrados.clear();
+    g().responde(Respuesta::Si);  // ¿Finalizar el ticket?
+    g().responde(Respuesta::No);  // ¿Seguir haciendo tickets?
+    entrega(QStringLiteral("9999999"));
+    EXPECT_EQ(g().textos(), (QStringList{"¿Finalizar el ticket?", "¿Seguir haciendo tickets?"}));
+    EXPECT_DOUBLE_EQ(cabecera(1).value(QStringLiteral("Entrega")).toDouble(), 9999999.0);
+    EXPECT_DOUBLE_EQ(valor_unico(base_datos(), QStringLiteral("SELECT \"Precio\" FROM \"Lineas Tickets de Venta\"")).toDouble(),
+                     9999999.0);
 }
 
 TEST_F(TicketVenta, ASizeTheArticleLacksIsRefusedAndNotSaved)

@@ -1,6 +1,7 @@
 #include "rules/maestros/linea_articulo.h"
 
 #include "base/error.h"
+#include "base/formato_numerico.h"
 #include "base/variables.h"
 #include "data/catalogo.h"
 #include "data/columnas.h"
@@ -9,6 +10,7 @@
 #include "rules/maestros/codigos_barras.h"
 #include "rules/maestros/descuentos.h"
 #include "rules/maestros/ofertas.h"
+#include "rules/numeros/conversiones.h"
 #include "rules/numeros/redondeo.h"
 
 #include <QHash>
@@ -350,6 +352,28 @@ QString sin_tallas(const QString& articulo)
 }
 
 }  // namespace
+
+bool es_numero_tecleado(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    return t.isEmpty() || t == QLatin1String("-") || es_numerico(t);
+}
+
+bool es_codigo_en_numero(const QString& texto)
+{
+    if (!es_numero_tecleado(texto))
+        return true;
+    // The whole digits as typed, leading zeros too (a barcode may start with them).
+    const QChar decimal = formato_numerico().decimal;
+    int cifras = 0;
+    for (QChar c : texto) {
+        if (c == decimal)
+            break;
+        if (c.isDigit())
+            ++cifras;
+    }
+    return cifras > CifrasEnterasNumero;
+}
 
 bool tiene_tallas(QSqlDatabase db, const QString& articulo)
 {

@@ -194,6 +194,19 @@ double cantidad_minima(const ArticuloLinea& articulo, double cantidad);
 // a negative quantity too.
 double cantidad_minima(const ArticuloLinea& articulo, double cantidad, const PoliticaArticulo& politica);
 
+// ---- a code where a number was awaited
+// A scanner types an article's code and Enter into whatever cell is current, and after a size
+// and colour that is the line's quantity, or its price. A text left with Enter in such a cell is
+// a code, not a number, when it does not read as a number (letters, and whatever else a code
+// holds beside them), or when it has more whole digits than a quantity or a price can have:
+// those fields keep a single's seven significant digits, while every shop barcode (EAN-8, UPC,
+// EAN-13, a scale label, ITF-14) has eight digits or more. So "3" and "2,5" stay quantities, and
+// a scanned "8412345678905" or "TIJ001" is an article's code.
+inline constexpr int CifrasEnterasNumero = 7;
+// Whether the text reads as the number a cell takes: empty and "-" are 0.
+bool es_numero_tecleado(const QString& texto);
+bool es_codigo_en_numero(const QString& texto);
+
 // ---- sizes and colours
 // An article has sizes when it has rows in "Articulos por Tallas"; each row is one size and
 // colour it is kept in (either may be empty). A line of the article carries the size and colour
