@@ -165,15 +165,20 @@ void PestanaDocumentos::muestra(std::shared_ptr<TablaDocumentos> t)
     ajusta_anchos();
     cifraTotal_ = tabla_->total();
     pon_cifra(total_, totalOtra_, cifraTotal_);
-    // A fill leaves its first row selected, and its figure as the selection's; "[Ninguno]" is
-    // not selected, its figure stays empty until it is clicked.
+    // A fill leaves its first row selected, and that row's own figure as the selection's, also
+    // for a row "[Todos]" counts nothing or subtracts; a click counts it by its kind. "[Ninguno]"
+    // is not selected, its figure stays empty until it is clicked.
     cifraSeleccion_.reset();
     pon_cifra(seleccion_, seleccionOtra_, cifraSeleccion_);
     if (!tabla_->registros().empty()) {
         const QModelIndex primeraFila = lista()->model()->index(0, 0);
         lista()->selectionModel()->setCurrentIndex(primeraFila, QItemSelectionModel::ClearAndSelect |
                                                                     QItemSelectionModel::Rows);
-        pon_seleccion();
+        bool ok = false;
+        const int i = lista()->clave(0).toInt(&ok);
+        if (ok && i >= 0 && static_cast<std::size_t>(i) < tabla_->registros().size())
+            cifraSeleccion_ = tabla_->cifra_propia(static_cast<std::size_t>(i));
+        pon_cifra(seleccion_, seleccionOtra_, cifraSeleccion_);
     }
 }
 

@@ -215,6 +215,60 @@ TEST_F(PestanaDocumentosPrueba, AnArticlesFillSelectsItsFirstRowAndShowsItsFigur
     EXPECT_EQ(p->etiSeleccion()->text(), "-4,00");
 }
 
+TEST_F(PestanaDocumentosPrueba, AFillShowsItsFirstRowsOwnFigureEvenWhenThatRowCountsNothingOrSubtracts)
+{
+    // A pro forma counts nothing under "[Todos]", an unpaid receipt nothing, a paid one subtracts,
+    // a purchase line subtracts: after a fill the selection shows the first row's figure as
+    // listed; a click on it then counts it by its kind.
+    inserta(QStringLiteral("Cabecera ") + TipoFacturasProForma, {{QStringLiteral("Numero"), 3},
+                                                                 {QStringLiteral("Fecha"), QDate(2025, 3, 4)},
+                                                                 {QStringLiteral("Moneda"), 2},
+                                                                 {QStringLiteral("Cliente"), 8},
+                                                                 {QStringLiteral("Total Documento"), 12.5}});
+    PestanaDocumentos* p = abre_tab(QStringLiteral("frmClientes"), QStringLiteral("8"));
+    ASSERT_NE(p, nullptr);
+    p->lista()->setFocus();
+    pulsa(Qt::Key_F5);
+    EXPECT_EQ(filas(p), QStringList({"Facturas ProForma|3|04-03-2025|12,50|"}));
+    EXPECT_EQ(p->lista()->seleccionadas(), QList<int>{0});
+    EXPECT_EQ(figuras(p), "Saldo Seleccionados: 12,50 Saldo: 0,00");
+    selecciona(p, {});
+    selecciona(p, {0});
+    EXPECT_EQ(p->etiSeleccion()->text(), "0,00");
+
+    // A paid receipt alone: its amount, unsigned.
+    inserta_parte(QStringLiteral("Clientes"), 9, QStringLiteral("Kiosco Luz"));
+    inserta(QStringLiteral("Recibos de Clientes"), {{QStringLiteral("Numero Recibo"), 2},
+                                                     {QStringLiteral("Vencimiento"), QDate(2025, 4, 2)},
+                                                     {QStringLiteral("Cliente"), 9},
+                                                     {QStringLiteral("Importe"), 6.0},
+                                                     {QStringLiteral("Moneda"), 2},
+                                                     {QStringLiteral("Estado"), QStringLiteral("Pagado")}});
+    PestanaDocumentos* r = abre_tab(QStringLiteral("frmClientes"), QStringLiteral("9"));
+    ASSERT_NE(r, nullptr);
+    r->pulsa(QStringLiteral("actualizar"));
+    EXPECT_EQ(figuras(r), "Saldo Seleccionados: 6,00 Saldo: -6,00");
+
+    inserta(QStringLiteral("Articulos"), {{QStringLiteral("Referencia"), QStringLiteral("A")},
+                                          {QStringLiteral("Descripcion"), QStringLiteral("Tornillo")}});
+    inserta(QStringLiteral("Cabecera ") + TipoFacturasCompra, {{QStringLiteral("Numero"), 1},
+                                                               {QStringLiteral("Fecha"), QDate(2025, 3, 1)},
+                                                               {QStringLiteral("Moneda"), 2},
+                                                               {QStringLiteral("Proveedor"), 7}});
+    inserta(QStringLiteral("Lineas ") + TipoFacturasCompra, {{QStringLiteral("Numero"), 1},
+                                                             {QStringLiteral("Linea"), 1},
+                                                             {QStringLiteral("Articulo"), QStringLiteral("A")},
+                                                             {QStringLiteral("Cantidad"), 4.0},
+                                                             {QStringLiteral("Precio"), 1.0}});
+    PestanaDocumentos* a = abre_tab(QStringLiteral("frmArticulos"), QStringLiteral("A"));
+    ASSERT_NE(a, nullptr);
+    a->pulsa(QStringLiteral("actualizar"));
+    EXPECT_EQ(figuras(a), "Cantidad Seleccionada: 4,00 Cantidad: -4,00");
+    selecciona(a, {});
+    selecciona(a, {0});
+    EXPECT_EQ(a->etiSeleccion()->text(), "-4,00");
+}
+
 TEST_F(PestanaDocumentosPrueba, F6AndADoubleClickOpenTheRowsWindowAndAnotherCompanysRowIsNamed)
 {
     const QString ruta = otra_empresa();

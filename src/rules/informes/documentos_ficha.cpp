@@ -316,11 +316,17 @@ QString TablaDocumentos::celda_mayor(int columna) const
     return mayor >= 0 ? celda(mayor, columna) : QString();
 }
 
+double TablaDocumentos::cifra_propia(std::size_t i) const
+{
+    const FilaDocumento& f = filas_.at(i);
+    return clase(f).resta_cobrado ? f.importe - f.cobrado : f.importe;
+}
+
 double TablaDocumentos::cifra(std::size_t i) const
 {
     const FilaDocumento& f = filas_.at(i);
     const ClaseDocumentos& k = clase(f);
-    const double x = k.resta_cobrado ? f.importe - f.cobrado : f.importe;
+    const double x = cifra_propia(i);
     if (!todos_)
         return x;
     if (k.solo_pagados && !f.pagado)

@@ -16,7 +16,9 @@
 //  - with "[Todos]" ("Saldo:", an article's "Cantidad:"), what the window's statistics balance
 //    counts: each kind adds, subtracts or counts nothing, and a receipt or payment that is not
 //    paid is listed but counts nothing.
-// So selecting every row gives the figure of all rows.
+// So selecting every row gives the figure of all rows. A fill alone shows, for its first row,
+// that row's own figure (what it adds with its kind chosen alone), even when "[Todos]" counts it
+// nothing or subtracts it; selecting a row counts it by the rule above.
 //
 // Amounts are in the principal currency (documents kept in the other one converted, a ticket
 // line's price without tax); the other-currency figure is the figure converted at the other
@@ -154,6 +156,9 @@ public:
 
     // What row `i` of `registros()` adds to the figure (signed under "[Todos]").
     double cifra(std::size_t i) const;
+    // The row's own figure, as its kind chosen alone counts it, whatever "[Todos]" makes of it:
+    // what a fill shows for its first row.
+    double cifra_propia(std::size_t i) const;
     // The figure of every row, kept as the rows came.
     double total() const { return total_; }
     // The figure of the rows at these places of `registros()` (invalid keys count nothing).
