@@ -37,8 +37,6 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSpacerItem>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -64,30 +62,6 @@ W* control(const QString& nombre, QWidget* padre)
     auto* w = new W(padre);
     w->setObjectName(nombre);
     return w;
-}
-
-}  // namespace
-
-namespace {
-
-// The least width at which the dialog's title bar shows its title whole beside the bar's
-// buttons, in the title bar's font ("Imprimir Tickets de Venta").
-int ancho_para_titulo(const QWidget* ventana)
-{
-    if (!ventana)
-        return 0;
-    QStyleOptionTitleBar o;
-    o.initFrom(ventana);
-    o.text = ventana->windowTitle();
-    o.titleBarFlags = ventana->windowFlags();
-    o.subControls = QStyle::SC_All;
-    o.state |= QStyle::State_Active;
-    // What the bar keeps for its buttons and margins, measured on a wide bar.
-    constexpr int Ancho = 2000;
-    o.rect = QRect(0, 0, Ancho, ventana->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, ventana));
-    const QRect rotulo = ventana->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarLabel, ventana);
-    const int texto = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(o.text);
-    return texto + (Ancho - rotulo.width()) + 8;
 }
 
 }  // namespace
@@ -290,7 +264,7 @@ void frmImprimirDocumentos::carga()
     copias_->setText(QStringLiteral("1"));
     // The dialog keeps the size its contents ask for: a strut as wide as the title needs.
     if (QSpacerItem* puntal = layout()->itemAt(0)->spacerItem()) {
-        puntal->changeSize(ancho_para_titulo(this), 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        puntal->changeSize(ancho_para_titulo(this, windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
         layout()->invalidate();
     }
     coloca();

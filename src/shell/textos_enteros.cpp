@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <QHeaderView>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -56,21 +54,6 @@ void sigue_contenido(QAbstractItemView* vista)
     QObject::connect(m, &QAbstractItemModel::layoutChanged, turno, pide);
     QObject::connect(vista->verticalScrollBar(), &QScrollBar::valueChanged, turno, pide);
     turno->start();
-}
-
-int ancho_para_titulo(const QWidget* ventana, const QString& titulo)
-{
-    // The label's room in a title bar of a known width tells what the buttons and the frame take.
-    constexpr int Prueba = 1000;
-    QStyleOptionTitleBar o;
-    o.initFrom(ventana);
-    o.text = titulo;
-    o.titleBarFlags = ventana->windowFlags();
-    o.subControls = QStyle::SC_All;
-    o.rect = QRect(0, 0, Prueba, ventana->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, ventana));
-    const QRect rotulo = ventana->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarLabel, ventana);
-    const QFontMetrics fm(QApplication::font("QMdiSubWindowTitleBar"));
-    return fm.horizontalAdvance(titulo) + (Prueba - rotulo.width());
 }
 
 void ajusta_a_titulo(QWidget* ventana)

@@ -2,6 +2,8 @@
 // Texts shown whole: a list or grid keeps the column widths it was designed with, and a column
 // whose texts need more room than that gets it; a window is as wide as its title needs.
 
+#include "platform/ancho_titulo.h"
+
 class QAbstractItemView;
 class QString;
 class QWidget;
@@ -18,8 +20,6 @@ void ensancha_columnas(QAbstractItemView* vista);
 // loop however many changes came. Call it once the view has its model.
 void sigue_contenido(QAbstractItemView* vista);
 
-// The width a title bar of the window's kind needs to show `titulo` whole beside its buttons.
-int ancho_para_titulo(const QWidget* ventana, const QString& titulo);
 // The window widens to what its title needs, within the screen's free room (once it has its
 // size: shown, or resized).
 void ajusta_a_titulo(QWidget* ventana);
