@@ -24,6 +24,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeView>
+#include <algorithm>
 
 namespace tpv {
 
@@ -324,6 +325,8 @@ void centra_formulario(QWidget* ventana, bool centrar)
         const QWidget* zona = sub->mdiArea() ? sub->mdiArea()->viewport() : sub->parentWidget();
         if (zona)
             sub->move((zona->width() - sub->width()) / 2, (zona->height() - sub->height()) / 2);
+        // Centred in an area it does not fit, its title bar would go up under the toolbar.
+        entera_en_area(sub);
         return;
     }
     if (ventana->isWindow()) {
@@ -341,6 +344,26 @@ void centra_formulario(QWidget* ventana, bool centrar)
     }
     if (const QWidget* padre = ventana->parentWidget())
         ventana->move((padre->width() - ventana->width()) / 2, (padre->height() - ventana->height()) / 2);
+}
+
+void entera_en_area(QMdiSubWindow* marco)
+{
+    if (!marco || marco->isMaximized() || marco->isMinimized())
+        return;
+    const QWidget* zona = marco->mdiArea() ? marco->mdiArea()->viewport() : marco->parentWidget();
+    if (!zona || !zona->isVisible())
+        return;
+    const QSize libre = zona->size();
+    if (marco->width() > libre.width() || marco->height() > libre.height()) {
+        // Maximised it takes the whole area and can still be restored or closed from the menu
+        // bar; scrolling the area would leave half of the window out of sight.
+        marco->showMaximized();
+        return;
+    }
+    const QPoint sitio(std::clamp(marco->x(), 0, libre.width() - marco->width()),
+                       std::clamp(marco->y(), 0, libre.height() - marco->height()));
+    if (sitio != marco->pos())
+        marco->move(sitio);
 }
 
 void ordena_lista(QAbstractItemView* lista, int columna)

@@ -9,6 +9,7 @@ class QAbstractItemView;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMdiSubWindow;
 class QToolBar;
 class QWidget;
 
@@ -106,10 +107,17 @@ int dias_mes(int mes, int anyo);
 // ---------------------------------------------------------------- windows and lists
 
 // Centres a window in the main window's inner area, keeping its size: an MDI child window
-// (or the widget inside one) in its MDI area; a top-level window over the main window's central
-// area. Call it after the window has been put in its place. Nothing happens when `centrar` is
-// false or there is no main window to centre a top-level window on.
+// (or the widget inside one) in its MDI area, then kept whole there (`entera_en_area`); a
+// top-level window over the main window's central area. Call it after the window has been put
+// in its place. Nothing happens when `centrar` is false or there is no main window to centre a
+// top-level window on.
 void centra_formulario(QWidget* ventana, bool centrar = true);
+
+// A child window lies whole in its area (the MDI area's viewport, under the menus and toolbar)
+// with its title bar in sight: one larger than the area, either way, opens maximised; one that
+// crosses an edge moves in, its size kept. A window already maximised or minimised, or in an
+// area not on the screen yet, is left as it is.
+void entera_en_area(QMdiSubWindow* marco);
 
 // The header of a QTreeView or QTableView was clicked: the first click on a column sorts it
 // ascending, each further click on the same column reverses the order, and a click on another

@@ -86,6 +86,9 @@ frmTPV::frmTPV(QWidget* padre) : QMainWindow(padre)
     area_->setObjectName(QStringLiteral("AreaTrabajo"));
     // A window that closes gives the front back to the one that was active before it.
     area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    // A window maximised because it is larger than the area stays so when another opens over
+    // it, and the other keeps its own size.
+    area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     area_->viewport()->installEventFilter(this);
     setCentralWidget(area_);
     construye_menus();
@@ -342,6 +345,8 @@ QMdiSubWindow* frmTPV::muestra_hija(QWidget* w)
     }, Qt::QueuedConnection);
     w->show();
     s->show();
+    // Whatever size and place the window took while it was built, it opens whole in the area.
+    entera_en_area(s);
     return s;
 }
 

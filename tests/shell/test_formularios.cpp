@@ -377,15 +377,24 @@ TEST_F(Formularios, SelectsTheText)
     selecciona_texto(nullptr);  // nothing to select: ignored
 }
 
+// A main window of 800×600 on the screen with its work area under a toolbar.
+struct PrincipalConArea {
+    QMainWindow principal;
+    QMdiArea* area = new QMdiArea;
+    PrincipalConArea()
+    {
+        principal.setCentralWidget(area);
+        principal.addToolBar(QStringLiteral("Barra"))->addAction(QStringLiteral("Uno"));
+        principal.resize(800, 600);
+        principal.show();
+        pon_ventana_raiz(&principal);
+    }
+};
+
 TEST_F(Formularios, CentresAWindowInTheInnerArea)
 {
-    QMainWindow principal;
-    auto* area = new QMdiArea;
-    principal.setCentralWidget(area);
-    principal.addToolBar(QStringLiteral("Barra"))->addAction(QStringLiteral("Uno"));
-    principal.resize(800, 600);
-    principal.show();
-    pon_ventana_raiz(&principal);
+    PrincipalConArea p;
+    QMdiArea* area = p.area;
 
     auto* ficha = new QWidget;
     QMdiSubWindow* sub = area->addSubWindow(ficha);
@@ -402,9 +411,43 @@ TEST_F(Formularios, CentresAWindowInTheInnerArea)
     EXPECT_EQ(sub->pos(), QPoint((interior.width() - 300) / 2, (interior.height() - 200) / 2));
     EXPECT_EQ(sub->size(), QSize(300, 200));
 
-    sub->resize(interior.width() + 100, interior.height() + 60);
-    centra_formulario(sub);
-    EXPECT_EQ(sub->pos(), QPoint(-50, -30));  // larger than the area: negative edges
+}
+
+TEST_F(Formularios, ACentredChildWindowLiesWholeInTheArea)
+{
+    // A window centred in an area it does not fit once went up under the toolbar, its title bar
+    // out of reach; one that fits is centred, one that does not opens maximised, in either sense.
+    PrincipalConArea p;
+    QMdiArea* area = p.area;
+    QCoreApplication::processEvents();
+    const QRect interior = area->viewport()->rect();
+
+    const struct {
+        const char* caso;
+        QSize exceso;
+        bool maximizada;
+    } casos[] = {
+        {"fits", {-200, -150}, false},
+        {"exactly the area", {0, 0}, false},
+        {"taller", {-100, 60}, true},
+        {"wider", {40, -100}, true},
+        {"larger both ways", {100, 60}, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        auto* ficha = new QWidget;
+        QMdiSubWindow* sub = area->addSubWindow(ficha);
+        sub->resize(interior.size() + c.exceso);
+        sub->move(-40, -30);
+        sub->show();
+        centra_formulario(ficha);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sub->isMaximized(), c.maximizada);
+        EXPECT_TRUE(interior.contains(sub->geometry()));
+        if (!c.maximizada)
+            EXPECT_EQ(sub->size(), interior.size() + c.exceso);
+        delete sub;
+    }
 }
 
 TEST_F(Formularios, CentresADialogOverTheMainWindow)

@@ -346,3 +346,52 @@ TEST(Inicio, SplashShowsVersionAndClosesOnCharacterKeyOnly)
 }
 
 }  // namespace
+
+// A window that, as the program's windows do, sets its frame's place and size the first time it
+// is shown.
+class VentanaColocada : public QWidget {
+public:
+    VentanaColocada(QRect marco) : marco_(marco) {}
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QWidget::showEvent(e);
+        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (sub && !colocada_)
+            sub->setGeometry(marco_);
+        colocada_ = true;
+    }
+
+private:
+    QRect marco_;
+    bool colocada_ = false;
+};
+
+TEST_F(VentanaPrincipal, ChildWindowsOpenWholeInTheWorkAreaAndASmallOneStaysSmall)
+{
+    // Whatever size and place a window takes while it is built, it opens in the area with its
+    // title bar in sight: a window larger than the area opens maximised, and one opened over it
+    // keeps its own size rather than being maximised in turn.
+    principal->resize(1024, 720);
+    principal->show();
+    QCoreApplication::processEvents();
+    const QRect interior = principal->area()->viewport()->rect();
+
+    QMdiSubWindow* grande =
+        principal->muestra_hija(new VentanaColocada({0, -40, interior.width() - 100, interior.height() + 40}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(grande->isMaximized());
+    EXPECT_TRUE(interior.contains(grande->geometry()));
+
+    QMdiSubWindow* pequena = principal->muestra_hija(new VentanaColocada({-80, -60, 300, 200}));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pequena->isMaximized());
+    EXPECT_EQ(pequena->geometry(), QRect(0, 0, 300, 200));
+    EXPECT_TRUE(grande->isMaximized());
+
+    QMdiSubWindow* abajo = principal->muestra_hija(
+        new VentanaColocada({interior.width() - 200, interior.height() - 100, 300, 200}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(abajo->geometry(), QRect(interior.width() - 300, interior.height() - 200, 300, 200));
+}
