@@ -354,14 +354,18 @@ void entera_en_area(QMdiSubWindow* marco)
     if (!zona || !zona->isVisible())
         return;
     const QSize libre = zona->size();
-    if (marco->width() > libre.width() || marco->height() > libre.height()) {
+    const QWidget* interior = marco->widget();
+    const bool fija = interior && interior->minimumSize() == interior->maximumSize();
+    if ((marco->width() > libre.width() || marco->height() > libre.height()) && !fija) {
         // Maximised it takes the whole area and can still be restored or closed from the menu
-        // bar; scrolling the area would leave half of the window out of sight.
+        // bar; what its contents need beyond the area, the area scrolls to.
         marco->showMaximized();
         return;
     }
-    const QPoint sitio(std::clamp(marco->x(), 0, libre.width() - marco->width()),
-                       std::clamp(marco->y(), 0, libre.height() - marco->height()));
+    // A window of a fixed size larger than the area keeps its title bar at the top left, and the
+    // area scrolls to the rest.
+    const QPoint sitio(std::clamp(marco->x(), 0, std::max(0, libre.width() - marco->width())),
+                       std::clamp(marco->y(), 0, std::max(0, libre.height() - marco->height())));
     if (sitio != marco->pos())
         marco->move(sitio);
 }

@@ -114,7 +114,8 @@ int dias_mes(int mes, int anyo);
 void centra_formulario(QWidget* ventana, bool centrar = true);
 
 // A child window lies whole in its area (the MDI area's viewport, under the menus and toolbar)
-// with its title bar in sight: one larger than the area, either way, opens maximised; one that
+// with its title bar in sight: one larger than the area, either way, opens maximised (one of a
+// fixed size goes to the area's top left instead, the area scrolling to the rest); one that
 // crosses an edge moves in, its size kept. A window already maximised or minimised, or in an
 // area not on the screen yet, is left as it is.
 void entera_en_area(QMdiSubWindow* marco);

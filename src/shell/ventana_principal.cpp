@@ -89,6 +89,9 @@ frmTPV::frmTPV(QWidget* padre) : QMainWindow(padre)
     // A window maximised because it is larger than the area stays so when another opens over
     // it, and the other keeps its own size.
     area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // A window that needs more room than the area, even maximised, is scrolled to.
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area_->viewport()->installEventFilter(this);
     setCentralWidget(area_);
     construye_menus();

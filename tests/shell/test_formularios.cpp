@@ -448,6 +448,21 @@ TEST_F(Formularios, ACentredChildWindowLiesWholeInTheArea)
             EXPECT_EQ(sub->size(), interior.size() + c.exceso);
         delete sub;
     }
+
+    // A window of a fixed size cannot be maximised to the area: it keeps its size with its title
+    // bar at the area's top edge, centred the way it fits.
+    auto* fija = new QWidget;
+    fija->setFixedSize(interior.width() - 100, interior.height() + 80);
+    QMdiSubWindow* sub = area->addSubWindow(fija);
+    sub->show();
+    sub->move(-40, -30);
+    centra_formulario(fija);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_EQ(sub->y(), 0);
+    EXPECT_GE(sub->x(), 0);
+    EXPECT_LE(sub->geometry().right(), interior.right());
+    EXPECT_EQ(fija->size(), QSize(interior.width() - 100, interior.height() + 80));
 }
 
 TEST_F(Formularios, CentresADialogOverTheMainWindow)

@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QSettings>
 #include <QMouseEvent>
 #include <QToolBar>
@@ -394,4 +395,24 @@ TEST_F(VentanaPrincipal, ChildWindowsOpenWholeInTheWorkAreaAndASmallOneStaysSmal
         new VentanaColocada({interior.width() - 200, interior.height() - 100, 300, 200}));
     QCoreApplication::processEvents();
     EXPECT_EQ(abajo->geometry(), QRect(interior.width() - 300, interior.height() - 200, 300, 200));
+}
+
+TEST_F(VentanaPrincipal, AWindowThatCannotShrinkToTheAreaCanBeScrolledWhole)
+{
+    // Maximised, a window whose contents need more room than the area still has a part out of
+    // sight: the area scrolls to it.
+    principal->resize(1024, 720);
+    principal->show();
+    QCoreApplication::processEvents();
+    const QRect interior = principal->area()->viewport()->rect();
+
+    auto* ancha = new QWidget;
+    ancha->setMinimumSize(interior.width() + 60, 200);
+    QMdiSubWindow* marco = principal->muestra_hija(ancha);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(marco->isMaximized());
+    const QScrollBar* barra = principal->area()->horizontalScrollBar();
+    EXPECT_TRUE(barra->isVisible());
+    EXPECT_GE(barra->maximum() - barra->minimum(), 60);
+    EXPECT_FALSE(principal->area()->verticalScrollBar()->isVisible());
 }
