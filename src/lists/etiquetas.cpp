@@ -60,6 +60,34 @@ void situa(QWidget* w, int izquierda, int arriba, int ancho = -1, int alto = 285
     w->setGeometry(px(izquierda), px(arriba), px(ancho), std::max(px(alto), 19));
 }
 
+// One piece of a row: its place and size as designed, in twips.
+struct Pieza {
+    QWidget* w;
+    int izquierda;
+    int arriba;
+    int ancho;
+    int alto = 285;
+};
+
+// The pieces of a row, left to right, at their places, each caption at least as wide as its text
+// with the font in use: a caption that needs more pushes the pieces after it right, keeping the
+// designed gap before the next one (two pixels at the least).
+void situa_fila(std::initializer_list<Pieza> fila)
+{
+    int corrimiento = 0, fin = 0, fin_disenado = 0;
+    for (const Pieza& p : fila) {
+        int ancho = p.ancho;
+        if (const auto* l = qobject_cast<const QLabel*>(p.w))
+            ancho = std::max(ancho, (l->sizeHint().width() + 1) * 15);
+        const int hueco = std::max(p.izquierda - fin_disenado, 30);
+        const int izquierda = std::max(p.izquierda + corrimiento, fin + hueco);
+        corrimiento = izquierda - p.izquierda;
+        situa(p.w, izquierda, p.arriba, ancho, p.alto);
+        fin = (p.w->geometry().right() + 1) * 15;
+        fin_disenado = p.izquierda + p.ancho;
+    }
+}
+
 // Where no folder was ever stored, the bank file goes to the operator's own folder: a place that
 // exists on every machine and that only that user reads.
 QString carpeta_por_defecto()
@@ -155,22 +183,22 @@ void frmEtiquetas::construye()
     }
 
     // The start position, and in its place the bank file's currency and state.
-    situa(rotulo(80, QStringLiteral("Empezar a imprimir desde:")), 180, 1290, 2100);
-    situa(rotulo(3, QStringLiteral("FILA:")), 2400, 1290, 500);
-    situa(caja(3, 2), 2900, 1260, 400);
-    situa(rotulo(4, QStringLiteral("COLUMNA:")), 3450, 1290, 850);
-    situa(caja(4, 2), 4300, 1260, 400);
-    situa(rotulo(10, QStringLiteral("Moneda:")), 180, 1290, 780);
+    situa_fila({{rotulo(80, QStringLiteral("Empezar a imprimir desde:")), 180, 1290, 2100},
+                {rotulo(3, QStringLiteral("FILA:")), 2400, 1290, 500},
+                {caja(3, 2), 2900, 1260, 400},
+                {rotulo(4, QStringLiteral("COLUMNA:")), 3450, 1290, 850},
+                {caja(4, 2), 4300, 1260, 400}});
     auto* moneda = new QLabel(this);
     moneda->setObjectName(QStringLiteral("etiNombre0"));
     moneda->setFrameShape(QFrame::Panel);
     moneda->setFrameShadow(QFrame::Sunken);
     nombres_[0] = moneda;
-    situa(moneda, 975, 1260, 1300);
-    situa(rotulo(11, QStringLiteral("Estado:")), 2400, 1290, 700);
     estado_ = new QComboBox(this);
     estado_->setObjectName(QStringLiteral("comEstado"));
-    situa(estado_, 3100, 1245, 1700, 315);
+    situa_fila({{rotulo(10, QStringLiteral("Moneda:")), 180, 1290, 780},
+                {moneda, 975, 1260, 1300},
+                {rotulo(11, QStringLiteral("Estado:")), 2400, 1290, 700},
+                {estado_, 3100, 1245, 1700, 315}});
 
     // Commands.
     imprimir_ = new QPushButton(QStringLiteral("&Imprimir"), this);
@@ -187,7 +215,7 @@ void frmEtiquetas::construye()
     connect(salir_, &QPushButton::clicked, this, &QWidget::close);
 
     // The printer, or the bank file's folder.
-    situa(rotulo(60, QStringLiteral("Impresora:")), 180, 1755, 1200);
+    situa_fila({{rotulo(60, QStringLiteral("Impresora:")), 180, 1755, 1200}});
     impresora_ = new QComboBox(this);
     impresora_->setObjectName(QStringLiteral("comImpresora"));
     situa(impresora_, 180, 1995, 3000, 315);
@@ -195,7 +223,7 @@ void frmEtiquetas::construye()
     propiedades_ = boton(QStringLiteral("btnPropiedades"), QStringLiteral("document-properties"), QStringLiteral("Propiedades"));
     situa(propiedades_, 3210, 1995, 330, 315);
     connect(propiedades_, &QToolButton::clicked, this, &frmEtiquetas::propiedades);
-    situa(rotulo(61, QStringLiteral("Carpeta Destino:")), 180, 1755, 1500);
+    situa_fila({{rotulo(61, QStringLiteral("Carpeta Destino:")), 180, 1755, 1500}});
     // The folder box takes 40 characters from the keyboard but never cuts a longer stored folder.
     situa(caja(5, 32767), 180, 1995, 4800);
     abrir_ = boton(QStringLiteral("btnAbrir5"), QStringLiteral("folder-open"), QStringLiteral("Busca una carpeta como destino de la emisión"));
@@ -203,22 +231,21 @@ void frmEtiquetas::construye()
     connect(abrir_, &QToolButton::clicked, this, &frmEtiquetas::elige_carpeta);
 
     // Copies and their spinner.
-    situa(rotulo(5, QStringLiteral("Copias:")), 3620, 2055, 600);
-    situa(caja(0, 2), 4230, 2025, 400);
     arriba_ = boton(QStringLiteral("UpDown1Arriba"), QString(), QString());
     arriba_->setText(QStringLiteral("▲"));
-    situa(arriba_, 4640, 2010, 255, 180);
+    situa_fila({{rotulo(5, QStringLiteral("Copias:")), 3620, 2055, 600}, {caja(0, 2), 4230, 2025, 400}, {arriba_, 4640, 2010, 255, 180}});
     abajo_ = boton(QStringLiteral("UpDown1Abajo"), QString(), QString());
     abajo_->setText(QStringLiteral("▼"));
-    situa(abajo_, 4640, 2200, 255, 180);
+    situa(abajo_, arriba_->x() * 15, 2200, 255, 180);
     connect(arriba_, &QToolButton::clicked, this, [this] { paso_copias(1); });
     connect(abajo_, &QToolButton::clicked, this, [this] { paso_copias(-1); });
 
     // The four lines of a free-text label.
     for (int i = 6; i <= 9; ++i) {
         const int arriba = 2340 + 90 * (i - 6);
-        situa(rotulo(i, QStringLiteral("Linea %1:").arg(i - 5)), 540, arriba + 30, 650);
-        situa(caja(i, 40), 1215, arriba, 4860);
+        rotulo(i, QStringLiteral("Linea %1:").arg(i - 5));
+        caja(i, 40);
+        situa_linea(i, arriba);
     }
 
     pista_ = new QTimer(this);
@@ -269,10 +296,8 @@ void frmEtiquetas::inicio_formulario()
         setWindowTitle(QStringLiteral("Disco para Bancos según norma 19"));
     } else if (texto) {
         // The lines come first, "Linea 1:" taking the focus.
-        for (int i = 6; i <= 9; ++i) {
-            situa(etiquetas_[size_t(i)], 540, 120 + 270 * (i - 6) + 30, 650);
-            situa(campos_[size_t(i)], 1215, 120 + 270 * (i - 6), 4860);
-        }
+        for (int i = 6; i <= 9; ++i)
+            situa_linea(i, 120 + 270 * (i - 6));
         for (int i = 6; i < 9; ++i)
             setTabOrder(campos_[size_t(i)], campos_[size_t(i + 1)]);
         setTabOrder(campos_[9], campos_[3]);
@@ -300,6 +325,11 @@ void frmEtiquetas::situa_rango(int ancho, int sangria)
         situa(campos_[size_t(i)], caja, arriba, 870);
         situa(nombres_[size_t(i)], nombre, arriba, derecha - nombre);
     }
+}
+
+void frmEtiquetas::situa_linea(int i, int arriba)
+{
+    situa_fila({{etiquetas_[size_t(i)], 540, arriba + 30, 650}, {campos_[size_t(i)], 1215, arriba, 4860}});
 }
 
 void frmEtiquetas::limpia_campos()

@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 
 using namespace tpv;
@@ -171,6 +172,37 @@ TEST_F(VentanaEtiquetas, TheRangeCaptionsShowWholeAndNothingOverlaps)
         }
         EXPECT_EQ(prueba::titulo_cortado(v->parentWidget()), QString());
         prueba::captura_pantalla(QStringLiteral("52-%1.png").arg(QString::fromUtf8(entrada)));
+        v->parentWidget()->close();
+        procesa();
+    }
+}
+
+// Every caption of the window, in each of its layouts, shows its whole text with the font in use,
+// and no other control lies over that text: the start position's, the copies', the printer's, the
+// bank file's currency and state, the free-text lines'.
+TEST_F(VentanaEtiquetas, EveryCaptionShowsWholeAndNothingLiesOverIt)
+{
+    principal->resize(1280, 800);
+    for (const char* entrada : {"mnuLisEtiClientes", "mnuUtiEmisionRecibos", "mnuLisEtiSolo"}) {
+        SCOPED_TRACE(entrada);
+        frmEtiquetas* v = abre_entrada(QString::fromUtf8(entrada));
+        ASSERT_NE(v, nullptr);
+        const QList<QWidget*> piezas = v->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QLabel* l : v->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (!l->isVisibleTo(v) || l->text().isEmpty())
+                continue;
+            const std::string nombre = l->text().toStdString();
+            const QFontMetrics fm(l->font());
+            const QSize texto(fm.horizontalAdvance(l->text()), fm.height());
+            const QRect dentro = l->contentsRect();
+            EXPECT_GE(dentro.width(), texto.width()) << nombre;
+            EXPECT_GE(dentro.height(), texto.height()) << nombre;
+            const QRect sitio = QStyle::alignedRect(l->layoutDirection(), l->alignment(), texto, dentro).translated(l->pos());
+            for (QWidget* w : piezas)
+                if (w != l && w->isVisibleTo(v))
+                    EXPECT_FALSE(w->geometry().intersects(sitio)) << nombre << " under " << w->objectName().toStdString();
+        }
+        prueba::captura_pantalla(QStringLiteral("62-%1.png").arg(QString::fromUtf8(entrada)));
         v->parentWidget()->close();
         procesa();
     }
