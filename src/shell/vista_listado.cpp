@@ -1,6 +1,7 @@
 #include "shell/vista_listado.h"
 
 #include "data/intercalacion.h"
+#include "shell/textos_enteros.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -225,6 +226,10 @@ VistaListado::VistaListado(QWidget* padre) : QTreeView(padre), modelo_(new Model
         if (i.isValid())
             Q_EMIT abre(i.row());
     });
+    // No text in sight shows cut: a column widens to the rows on the screen (only those are
+    // measured, so a listing made on demand makes no more rows than it shows).
+    header()->setResizeContentsPrecision(0);
+    sigue_contenido(this);
 }
 
 void VistaListado::pon(FilasListado filas)

@@ -242,6 +242,23 @@ TEST(VistaListado, NoCaptionShowsCutAndHiddenColumnsStayHidden)
     EXPECT_EQ(prueba::textos_cortados(&v), QStringList());
 }
 
+TEST(VistaListado, AColumnWidensToTheTextsInSightAndStartsAgainFromItsWidthOnNewRows)
+{
+    // 1500 twips, 100 pixels: narrower than an amount with its pesetas.
+    VistaListado v;
+    v.resize(600, 300);
+    v.pon(filas_de({{"Saldo", "-225.803,16 (-37.570.986 pts.)"}, {"Fecha", "10-12-2026"}}));
+    v.show();
+    QApplication::processEvents();
+    EXPECT_EQ(prueba::textos_cortados(&v), QStringList());
+    EXPECT_GT(v.columnWidth(1), 100);
+    EXPECT_EQ(v.columnWidth(0), 100);
+    // Read again with shorter texts, the columns go back to their widths.
+    v.pon(filas_de({{"a", "1"}}));
+    QApplication::processEvents();
+    EXPECT_EQ(v.columnWidth(1), 100);
+}
+
 TEST(VistaListado, ChangingAColumnChangesItsTitleAndWidth)
 {
     VistaListado v;
@@ -271,9 +288,10 @@ TEST(VistaListado, ASourceOfRowsIsAskedOnlyForTheCellsShown)
     EXPECT_EQ(v.modelo()->rowCount(), 200);
     v.show();
     QApplication::processEvents();
-    // A screenful painted, not the list.
+    // A screenful painted, not the list; the columns measured to their texts on those rows only,
+    // not on every row served.
     EXPECT_GT(origen->pedidas, 0);
-    EXPECT_LT(origen->pedidas, 2000);
+    EXPECT_LT(origen->pedidas, 400);
     const int servidas = v.modelo()->rowCount();
     v.modelo()->fetchMore({});
     EXPECT_EQ(v.modelo()->rowCount(), servidas + 200);
