@@ -195,12 +195,27 @@ void frmListados::construye()
     listaSumas_->setSelectionMode(QAbstractItemView::NoSelection);
     listaSumas_->setFocusPolicy(Qt::NoFocus);
     listaSumas_->hide();
-    // The sums stay under their columns when the list scrolls sideways or a column is widened.
+    // The sums stay under their columns when the list scrolls sideways or a column is widened; a
+    // sum that needs more room than its column widens the column in the list as well.
     connect(lista->horizontalScrollBar(), &QScrollBar::valueChanged, listaSumas_->horizontalScrollBar(),
             &QScrollBar::setValue);
-    connect(lista->header(), &QHeaderView::sectionResized, this, [this](int c, int, int ancho) {
-        if (c < listaSumas_->columnas().size())
+    connect(lista->header(), &QHeaderView::sectionResized, this, [this, lista](int c, int, int ancho) {
+        if (c >= listaSumas_->columnas().size())
+            return;
+        const int necesario = ancho > 1 ? static_cast<const QAbstractItemView*>(listaSumas_)->sizeHintForColumn(c) : 0;
+        if (necesario > ancho)
+            lista->setColumnWidth(c, necesario);
+        else
             listaSumas_->setColumnWidth(c, ancho);
+    });
+    connect(listaSumas_->header(), &QHeaderView::sectionResized, this, [this, lista](int c, int, int ancho) {
+        if (c >= lista->columnas().size())
+            return;
+        const int ancho_lista = lista->columnWidth(c);
+        if (ancho > ancho_lista && ancho_lista > 1)
+            lista->setColumnWidth(c, ancho);
+        else if (ancho != ancho_lista)
+            listaSumas_->setColumnWidth(c, ancho_lista);
     });
 
     auto* raiz = new QVBoxLayout(this);

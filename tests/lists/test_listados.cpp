@@ -117,6 +117,16 @@ protected:
             r << l->celdas(f).value(c);
         return r;
     }
+    // The customers' code, name and risk listed on the screen with their sums.
+    frmListados* clientes_con_sumas()
+    {
+        frmListados* v = abre_listado(QStringLiteral("Clientes"));
+        marca(v, {"Codigo", "Razon Social", "Riesgo"});
+        v->chkSumas()->setChecked(true);
+        enfoca(v->listaCampos());
+        pulsa(Qt::Key_F5, Qt::ShiftModifier);
+        return v;
+    }
     static QStringList titulos(const VistaListado* l)
     {
         QStringList r;
@@ -379,11 +389,7 @@ TEST_F(Listados, RangeBoxesTakeTheLengthKeysAndCheckOfTheFieldKind)
 
 TEST_F(Listados, TheRunFillsTheListTheCounterAndTheSumsStrip)
 {
-    frmListados* v = abre_listado(QStringLiteral("Clientes"));
-    marca(v, {"Codigo", "Razon Social", "Riesgo"});
-    v->chkSumas()->setChecked(true);
-    enfoca(v->listaCampos());
-    pulsa(Qt::Key_F5, Qt::ShiftModifier);
+    frmListados* v = clientes_con_sumas();
     EXPECT_EQ(titulos(v->lvListados()), (QStringList{"Codigo", "Razon Social", "Riesgo"}));
     EXPECT_EQ(columna(v->lvListados(), 1), (QStringList{"Contado", "Zapatería Ana", "Bar Central"}));
     EXPECT_EQ(v->etiCampo(5)->text(), QStringLiteral("Clientes listados: 3"));
@@ -404,6 +410,32 @@ TEST_F(Listados, TheRunFillsTheListTheCounterAndTheSumsStrip)
 
 // A report's columns, kept in the widths of another font, still show their captions whole
 // ("Numero" of the tickets' report), as the listing's own columns do.
+// A sum wider than its column widens the column in the list as well: the sums show whole and stay
+// under their columns, after a sort too.
+TEST_F(Listados, ASumWiderThanItsColumnWidensItInTheListToo)
+{
+    frmListados* v = clientes_con_sumas();
+    procesa();
+    VistaListado* lista = v->lvListados();
+    VistaListado* sumas = v->lvSumas();
+    ASSERT_EQ(sumas->filas(), 2);
+    FilasListado s;
+    s.columnas = sumas->columnas();
+    s.filas = {sumas->celdas(0), {QString(), QString(), QStringLiteral("123.456.789.012,34 (20.541.234.567.890 pts.)")}};
+    s.claves = {0, 1};
+    sumas->pon(std::move(s));
+    procesa();
+    const auto iguales = [&] {
+        EXPECT_EQ(prueba::textos_cortados(sumas), QStringList());
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(sumas->columnWidth(c), lista->columnWidth(c)) << c;
+    };
+    iguales();
+    lista->ordena(1, Qt::DescendingOrder);
+    procesa();
+    iguales();
+}
+
 TEST_F(Listados, TheReportsCaptionsShowWhole)
 {
     principal->resize(1280, 800);
