@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace tpv {
 
@@ -188,6 +189,21 @@ void FicheroMaestro::construye(DescripcionFicha descripcion)
     f_.construye(raiz);
 
     connect(tabFichero(), &QTabWidget::currentChanged, this, [this](int p) {
+        const int anterior = std::exchange(pagina_, p);
+        // The operator's change of page takes what the field being typed holds first, as
+        // leaving it would: Qt moves the focus off the hidden page without a real move. A field
+        // that refuses brings its page back; a quick creation it opened stays in front.
+        if (enfocarPestana_ && pendiente_ >= 0) {
+            const int campo = pendiente_;
+            if (!sale_pendiente()) {
+                if (!sigue_activa())
+                    return;
+                cambia_pagina(anterior);
+                if (QWidget* w = bdCampo(campo); w && w->isEnabled())
+                    w->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
         // A page brought forward gives the focus to its first field.
         if (enfocarPestana_) {
             QWidget* destino = nullptr;
@@ -395,6 +411,15 @@ void FicheroMaestro::marca_modificado()
     }
 }
 
+void FicheroMaestro::campo_tecleado(int indice)
+{
+    // The code's own rule (an existing code shows that record) is for a real move only: a save
+    // refuses a taken code with its own message.
+    const ControlFicha* c = d_.control(indice);
+    if (!rellenando_ && c && c->al_salir != AlSalir::Codigo)
+        pendiente_ = indice;
+}
+
 void FicheroMaestro::campo_cambiado(int indice)
 {
     const ControlFicha* c = d_.control(indice);
@@ -472,6 +497,7 @@ void FicheroMaestro::inicio_formulario()
 
 void FicheroMaestro::limpia_pestana_general()
 {
+    pendiente_ = -1;
     const bool antes = rellenando_;
     rellenando_ = true;
     f_.limpia();
@@ -513,6 +539,7 @@ bool FicheroMaestro::pregunta_guardar()
 void FicheroMaestro::rellena_desde_origen()
 {
     rellenando_ = true;
+    pendiente_ = -1;
     struct Fin {
         bool& r;
         ~Fin() { r = false; }
@@ -736,6 +763,8 @@ bool FicheroMaestro::guarda_registro()
 {
     bool guardado = false;
     ejecuta_comando([&] {
+        if (!sale_pendiente())
+            return;
         if (estado_.anadiendo() && campo_obligatorio(bdCampo(0), etiCampo(0), d_.titulo))
             return;
         if (campo_obligatorio(bdCampo(d_.indice_obligatorio), etiCampo(d_.indice_obligatorio), d_.titulo))
@@ -881,6 +910,7 @@ void FicheroMaestro::nuevo_registro()
         estado_.alta();
         entradaTocada_ = false;
         altaDeBorrado_ = false;
+        pendiente_ = -1;
         bdCampo(0)->setEnabled(true);
         habilita_botones(toolFichero_, 2, true);
         pon_texto(0, propuesta_codigo());
@@ -1132,6 +1162,8 @@ void FicheroMaestro::ordena(int indice)
 void FicheroMaestro::duplica_registro()
 {
     ejecuta_comando([&] {
+        if (!sale_pendiente())
+            return;
         if (estado_.anadiendo() && campo_obligatorio(bdCampo(0), etiCampo(0), d_.titulo))
             return;
         if (campo_obligatorio(bdCampo(d_.indice_obligatorio), etiCampo(d_.indice_obligatorio), d_.titulo))
@@ -1553,17 +1585,40 @@ bool FicheroMaestro::sale_campo(int indice)
     const ControlFicha* c = d_.control(indice);
     if (!c)
         return true;
-    if (!salida_fija(*c, indice))
+    if (pendiente_ == indice)
+        pendiente_ = -1;
+    // A refusal keeps the field as typed, still to be left (the code's question is the real
+    // move's only).
+    const auto rechaza = [&] {
+        if (c->al_salir != AlSalir::Codigo)
+            pendiente_ = indice;
         return false;
+    };
+    if (!salida_fija(*c, indice))
+        return rechaza();
     if (const std::optional<QString> m = fuera_de_rango(*c, texto(indice), origen_->tipo(c->campo))) {
         informa(*m, d_.titulo);
         if (QWidget* w = bdCampo(indice)) {
             w->setFocus(Qt::OtherFocusReason);
             selecciona_texto(w);
         }
-        return false;
+        return rechaza();
     }
-    return !c->regla_salida || c->regla_salida(*this, indice);
+    if (c->regla_salida && !c->regla_salida(*this, indice))
+        return rechaza();
+    return true;
+}
+
+bool FicheroMaestro::sale_pendiente()
+{
+    if (pendiente_ < 0)
+        return true;
+    return sale_campo(pendiente_) && sigue_activa();
+}
+
+bool FicheroMaestro::sigue_activa() const
+{
+    return !cerrada_ && !(subventana_ && subventana_->mdiArea() && subventana_->mdiArea()->activeSubWindow() != subventana_);
 }
 
 bool FicheroMaestro::salida_fija(const ControlFicha& c, int indice)
@@ -1704,10 +1759,7 @@ bool FicheroMaestro::mueve_foco(QWidget* foco, bool siguiente)
             // with the focus already in its field.
             const int indice = f_.indice_de(foco);
             if (indice >= 0) {
-                if (!sale_campo(indice))
-                    return true;
-                if (cerrada_ || (subventana_ && subventana_->mdiArea() &&
-                                 subventana_->mdiArea()->activeSubWindow() != subventana_))
+                if (!sale_campo(indice) || !sigue_activa())
                     return true;
                 salidaHecha_ = true;
             }

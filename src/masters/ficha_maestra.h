@@ -226,6 +226,7 @@ private:
 
     // ---- what the form's controls report (AvisosFormulario)
     void campo_cambiado(int indice) override;
+    void campo_tecleado(int indice) override;
     void lista_cambiada(const QString& nombre) override;
     void casilla_cambiada(const QString& nombre) override;
     void busqueda_campo(int indice) override;
@@ -277,6 +278,13 @@ private:
     bool caracter_campo(int indice, QKeyEvent* e);
     void entra_campo(int indice);
     bool sale_campo(int indice);  // false: the focus stays in the field
+    // The field the operator typed into and has not left by a real move of the focus yet is left
+    // now, through its own rule, so that a save or a page change takes what it holds as leaving
+    // it would; false when the rule refused (the focus stays in the field) or took the operator
+    // to another window (a quick creation), and the command stops.
+    bool sale_pendiente();
+    // The window is still open and the active one of the main window's area.
+    bool sigue_activa() const;
     bool salida_fija(const ControlFicha& c, int indice);
     void doble_clic(int indice);
     void cambia_pagina(int pagina);
@@ -316,6 +324,8 @@ private:
     bool entradaTocada_ = false;  // the operator typed in a field of the record being added
     bool rellenando_ = false;     // the program is filling the fields (no change is marked)
     bool salidaHecha_ = false;    // the field was left already by the focus move in course
+    int pendiente_ = -1;          // the field typed into whose leaving rule has not run since
+    int pagina_ = 0;              // the page shown, until a change of page is over
     int campoTemporizador_ = -1;
     QPointer<QMdiSubWindow> subventana_;
     QSize pedido_;  // the most room the form has asked for since it was shown

@@ -411,7 +411,10 @@ QWidget* FormularioFicha::construye_editor(const ControlFicha& c, QWidget* celda
         }
         QObject::connect(linea, &QLineEdit::textChanged, &v_, [this, indice] { avisos_.campo_cambiado(indice); });
         // Only the operator's edits (typed, pasted, dropped) lose their control characters.
-        QObject::connect(linea, &QLineEdit::textEdited, linea, [linea] { quita_controles(linea); });
+        QObject::connect(linea, &QLineEdit::textEdited, &v_, [this, linea, indice] {
+            quita_controles(linea);
+            avisos_.campo_tecleado(indice);
+        });
         if (c.apertura != Apertura::Ninguna) {
             QPalette pal = linea->palette();
             pal.setColor(QPalette::Text, QColor(0, 0, 192));

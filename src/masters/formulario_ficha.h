@@ -38,6 +38,8 @@ class AvisosFormulario {
 public:
     // The operator (or the program) changed an entry field, a list or a box.
     virtual void campo_cambiado(int indice) = 0;
+    // The operator edited the text of a one-line entry field (typed, pasted, dropped).
+    virtual void campo_tecleado(int indice) = 0;
     virtual void lista_cambiada(const QString& nombre) = 0;
     virtual void casilla_cambiada(const QString& nombre) = 0;
     // The buttons beside a field: search its table, choose a picture, open the picture.

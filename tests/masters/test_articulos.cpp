@@ -16,6 +16,7 @@
 #include "base/ajustes.h"
 #include "masters/rejillas_articulos.h"
 #include "rules/maestros/verificador.h"
+#include "rules/numeros/conversiones.h"
 #include "shell/contrasenas.h"
 #include "shell/pregunta_contrasena.h"
 
@@ -29,6 +30,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 
 using namespace tpv;
 using namespace tpv::prueba;
@@ -222,6 +226,73 @@ TEST_F(Articulos, PricesWithTaxBothWaysAndTheAdjustmentFromTheMargin)
     EXPECT_EQ(v->texto(17), "12,50");
     EXPECT_EQ(v->texto(CampoPvpIva), antes);
     EXPECT_TRUE(v->Modificado());
+}
+
+TEST_F(Articulos, APriceTypedWithTaxIsTakenByEverySaveAndPageChangeWithoutLeavingItsBox)
+{
+    // The box with tax writes "PVP 1" when it is left; a save or a page change with the focus
+    // still in it once stored 0, or the old price, and put the old text back.
+    const auto pestana = [](frmArticulos* v, int p) {
+        QTabBar* barra = v->tabFichero()->tabBar();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(p).center());
+        procesa();
+    };
+    struct Caso {
+        const char* caso;
+        bool nuevo;
+        QString tecleado;
+        std::function<void(frmArticulos*)> guarda;
+        bool pregunta = false;  // the leaving question is asked
+    } casos[] = {
+        {"Ctrl+G in the box", true, "5", [](frmArticulos*) { pulsa(Qt::Key_G, Qt::ControlModifier); }},
+        {"the Varios page, then Ctrl+G", true, "29,95",
+         [pestana](frmArticulos* v) {
+             pestana(v, 1);
+             EXPECT_EQ(v->tabFichero()->currentIndex(), 1);
+             pulsa(Qt::Key_G, Qt::ControlModifier);
+         }},
+        {"Varios and back on a stored article, then Ctrl+G", false, "30",
+         [pestana](frmArticulos* v) {
+             pestana(v, 1);
+             pestana(v, 0);
+             pulsa(Qt::Key_G, Qt::ControlModifier);
+         }},
+        {"the toolbar's Guardar", false, "30",
+         [](frmArticulos* v) { v->boton(QStringLiteral("guardar"))->trigger(); }},
+        {"Yes to the leaving question", false, "30",
+         [this](frmArticulos*) {
+             g().responde(Respuesta::Si);
+             pulsa(Qt::Key_Right, Qt::ControlModifier);
+         },
+         true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ejecuta(base_datos(), QStringLiteral("DELETE FROM Articulos"));
+        articulo(QStringLiteral("A1"), QStringLiteral("Zapatilla"),
+                 {{QStringLiteral("Tipo Impuesto"), 1}, {QStringLiteral("PVP 1"), 25.0}});
+        articulo(QStringLiteral("A2"), QStringLiteral("Bota"), {{QStringLiteral("Tipo Impuesto"), 1}});
+        frmArticulos* v = ventana({{QStringLiteral("CodigoBusqueda"), QStringLiteral("A1")}});
+        ASSERT_EQ(v->texto(0), "A1");
+        QString referencia = QStringLiteral("A1");
+        if (c.nuevo) {
+            pulsa(Qt::Key_D, Qt::ControlModifier);
+            referencia = v->texto(0);
+            escribe(v, 1, QStringLiteral("Sandalia"));
+        }
+        escribe(v, CampoPvpIva, c.tecleado);
+        ASSERT_EQ(QApplication::focusWidget(), v->bdCampo(CampoPvpIva));
+        c.guarda(v);
+        const double conIva = a_doble(c.tecleado);
+        EXPECT_FALSE(v->hay_cambios());
+        EXPECT_NEAR(campo(referencia, "PVP 1").toDouble(), conIva / 1.16, 1e-5);
+        EXPECT_EQ(g().textos(), c.pregunta ? QStringList{v->MensajeModificado()} : QStringList());
+        if (v->texto(0) == referencia)
+            EXPECT_EQ(v->texto(CampoPvpIva), formatea(QVariant(conIva), 2));
+        v->close();
+        procesa();
+        g().mostrados.clear();
+    }
 }
 
 TEST_F(Articulos, StoredPricesShowTheirDecimalsAndCodesOfNoneNameNothing)

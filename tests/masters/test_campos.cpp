@@ -89,7 +89,7 @@ TEST_P(Campos, KeyFiltersDropWhatAFieldDoesNotTake)
         const char* queda;
     } casos[] = {
         {4, "08a,-001", "08001"},   {24, "1x2", "12"},      {25, "3.1", "31"},
-        {22, "2.5", "2,5"},         {22, "1,2,3", "1,23"},  {22, "a-1 +", "-1"},
+        {22, "a-1 +", "-1"},        {22, "2.5", "2,5"},     {22, "1,2,3", "1,23"},
         {43, "-1500.75", "-1500,75"}, {13, "12345678z", "12345678z"},
     };
     for (const auto& c : casos) {
@@ -406,6 +406,35 @@ TEST_P(Campos, APercentageOrAPaymentDayOutsideItsRangeIsRefusedWhenLeftAndWhenSa
     pulsa(Qt::Key_G, Qt::ControlModifier);
     EXPECT_FALSE(v->Modificado());
     EXPECT_EQ(fila(tabla(), 1).value("Descuento PP").toDouble(), 25.0);
+}
+
+TEST_P(Campos, ASaveOrAPageChangeLeavesTheFieldBeingTypedByItsOwnRule)
+{
+    // The NIF's letter is worked out when the box is left: a save straight from the box stores it.
+    escribe_ajuste(ajuste::ComprobarNIF, QStringLiteral("Si"));
+    escribe(v, 13, QStringLiteral("12345678"));
+    pulsa(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_FALSE(v->Modificado());
+    EXPECT_EQ(fila(tabla(), 1).value("NIF").toString(), QStringLiteral("12345678Z"));
+    EXPECT_EQ(v->texto(13), QStringLiteral("12345678Z"));
+
+    // A page left with a value its field refuses: told, and the page stays with the focus in it.
+    g().mostrados.clear();
+    escribe(v, 22, QStringLiteral("150"));
+    ASSERT_EQ(v->tabFichero()->currentIndex(), 1);
+    v->tabFichero()->setCurrentIndex(0);
+    procesa();
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("Descuento P.P.: el valor debe estar entre 0 y 100.")});
+    EXPECT_EQ(v->tabFichero()->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(22));
+    EXPECT_EQ(v->texto(22), QStringLiteral("150"));
+    // Corrected there, the page changes and the value shows in its form.
+    escribe(v, 22, QStringLiteral("12,50"));
+    v->tabFichero()->setCurrentIndex(0);
+    procesa();
+    EXPECT_EQ(v->tabFichero()->currentIndex(), 0);
+    EXPECT_EQ(v->texto(22), QStringLiteral("12,5"));
+    EXPECT_EQ(g().mostrados.size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terceros, Campos,

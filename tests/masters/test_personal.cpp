@@ -249,7 +249,7 @@ TEST_F(Personal, ASaveWritesTheOpeningBalanceOnlyWhenItWasChangedHere)
     EXPECT_FALSE(v->guarda_registro());
     EXPECT_TRUE(g().textos().last().startsWith(QStringLiteral("El registro ha sido modificado por otro usuario")));
     EXPECT_DOUBLE_EQ(saldo(), 300.0);
-    EXPECT_EQ(v->texto(4), "75,5");
+    EXPECT_EQ(v->texto(4), "75,50");  // the save took the box as leaving it does
     g().responde(Respuesta::Si);
     EXPECT_FALSE(v->guarda_registro());
     EXPECT_EQ(v->texto(4), "300");

@@ -397,7 +397,7 @@ TEST_F(Tesoreria, ARefusedWriteIsReported)
         EXPECT_TRUE(g().mostrados.at(0).texto.startsWith(QStringLiteral("Se ha producido el error")))
             << g().mostrados.at(0).texto.toStdString();
         EXPECT_TRUE(v->hay_cambios());
-        EXPECT_EQ(v->texto(1), "99");
+        EXPECT_EQ(v->texto(1), "99,00");  // the save took the box as leaving it does
         EXPECT_DOUBLE_EQ(guardada(c, 1).value("Importe").toDouble(), 10);
         EXPECT_EQ(filas(QStringLiteral("Gastos")), 1);
         v->cancela_registro();
