@@ -40,6 +40,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QMap>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStandardItemModel>
@@ -344,6 +345,13 @@ QWidget* VentanaDocumento::construye_zona(ZonaDocumento zona, QGridLayout*& g)
         pon_indice_campo(e, c.indice);
         const int i = c.indice;
         connect(e, &QLineEdit::textChanged, this, [this, i] { campo_cambiado(i); });
+        // The number's own leaving (a stored document's number shows it) is the real move's
+        // only: a save refuses a taken number with its own message.
+        if (i != d_->casilla_numero)
+            connect(e, &QLineEdit::textEdited, this, [this, i] {
+                if (!llenando_)
+                    pendiente_ = i;
+            });
         pon(e, c.lugar);
         if (c.busqueda) {
             auto* buscar = new QToolButton(padre_de(c.lugar));
@@ -690,6 +698,7 @@ void VentanaDocumento::inhabilita_todo()
 
 void VentanaDocumento::limpia_todo()
 {
+    pendiente_ = -1;
     llenando_ = true;
     for (QLineEdit* c : std::as_const(campos_))
         c->clear();
@@ -720,6 +729,7 @@ void VentanaDocumento::habilita_edicion(bool si)
 
 void VentanaDocumento::muestra_registro()
 {
+    pendiente_ = -1;
     std::optional<Documento> t;
     if (estado_.hay_registros()) {
         try {
@@ -1168,7 +1178,7 @@ bool VentanaDocumento::pregunta_guardar()
 
 bool VentanaDocumento::guarda_registro()
 {
-    if (ocupada())
+    if (ocupada() || !deja_pendiente())
         return false;
     const Ocupada en_curso(ocupada_);
     const QString titulo = windowTitle();
@@ -1637,8 +1647,18 @@ void VentanaDocumento::deja_numero()
     muestra_registro();
 }
 
+bool VentanaDocumento::deja_pendiente()
+{
+    if (pendiente_ < 0)
+        return true;
+    campo_dejado(pendiente_);
+    return !cerrada_ && !(marco_ && marco_->mdiArea() && marco_->mdiArea()->activeSubWindow() != marco_);
+}
+
 void VentanaDocumento::campo_dejado(int indice)
 {
+    if (pendiente_ == indice)
+        pendiente_ = -1;
     if (casilla_dejada(indice))
         return;
     if (indice == d_->casilla_numero) {

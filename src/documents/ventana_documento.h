@@ -433,6 +433,11 @@ private:
     void lee_cabecera(CabeceraDocumento& cabecera) const;
     void campo_enfocado(int indice);
     void campo_dejado(int indice);
+    // The header box the operator typed into and has not left since is left now, as a move of
+    // the focus would leave it, so that a save takes what it holds (the party's data, a date
+    // completed); false when that took the operator to another window (a quick creation) and
+    // the save stops there.
+    bool deja_pendiente();
     void deja_numero();
     bool tecla_ventana(QObject* objeto, QKeyEvent* e);
     bool tecla_caracter(QObject* objeto, QKeyEvent* e);
@@ -460,6 +465,7 @@ private:
     bool activadaAntes_ = false;
     bool buscandoArticulo_ = false;  // the number box is left for the article search
     bool tecleado_ = false;          // `cabecera_tecleada`
+    int pendiente_ = -1;             // the box typed into that was not left since (`deja_pendiente`)
     QSet<int> soloLectura_;          // the boxes `caja_solo_lectura` made so
     int ocupada_ = 0;                // commands that write, running (`ocupada`)
 };

@@ -302,6 +302,43 @@ TEST_F(DocumentosVenta, AStoredDocumentKeepsItsCurrencyAndANewOneTakesThePrincip
     }
 }
 
+TEST_F(DocumentosVenta, AHeaderBoxSavedWithoutLeavingItIsTakenAsLeavingItWould)
+{
+    // The customer's data come with the customer when its box is left; a save straight from the
+    // box once stored the code alone, with no payment method; a date typed as digits was refused.
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Clientes\" SET \"Forma de Pago\" = 1 WHERE \"Codigo\" = 1"));
+    const struct {
+        int casilla;
+        QString tecleado;
+    } casos[] = {{4, QStringLiteral("1")}, {1, QStringLiteral("150325")}};
+    for (const TipoVentana& t : tipos) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(t.tipo.toStdString() + " " + std::to_string(c.casilla));
+            vacia(t.tipo);
+            frmDocVentas* v = abre_documentos(t.tipo, {}, true);
+            ASSERT_TRUE(v->Anadiendo());
+            if (c.casilla != 4)
+                en_casilla(4, QStringLiteral("1"));
+            escanea(QStringLiteral("1001"));
+            QLineEdit* caja = v->bdCampo(c.casilla);
+            caja->setFocus(Qt::MouseFocusReason);
+            procesa();
+            caja->selectAll();
+            teclea(c.tecleado);
+            g().mostrados.clear();
+            pulsa(Qt::Key_G, Qt::ControlModifier);
+            EXPECT_EQ(g().textos(), QStringList());
+            EXPECT_FALSE(v->hay_cambios());
+            const QVariantMap guardada = cabecera(t.tipo, 1);
+            EXPECT_EQ(guardada.value(QStringLiteral("Cliente")).toInt(), 1);
+            EXPECT_EQ(guardada.value(QStringLiteral("Forma de Pago")).toInt(), 1);
+            EXPECT_EQ(v->etiNombre(4)->text(), "Bar Pepe");
+            if (c.casilla == 1)
+                EXPECT_EQ(v->bdCampo(1)->text(), QStringLiteral("15-03-2025"));
+        }
+    }
+}
+
 TEST_F(DocumentosVenta, PrintingIsRefusedWhileANewDocumentIsEntered)
 {
     for (const TipoVentana& t : tipos) {
