@@ -37,6 +37,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QMap>
@@ -1742,6 +1743,13 @@ bool VentanaDocumento::tecla_caracter(QObject* objeto, QKeyEvent* e)
                 return true;
         if (qobject_cast<QLineEdit*>(objeto) || objeto->inherits("QComboBox") || objeto->inherits("QCheckBox")) {
             tecla_intro(13);
+            return true;
+        }
+        // A button takes Enter as its press: Enter at a line's end leads to "Nuevo Artículo",
+        // and Enter there adds the next line, as a click does.
+        if (auto* boton = qobject_cast<QPushButton*>(objeto);
+            boton && boton->isEnabled() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            boton->click();
             return true;
         }
         return false;

@@ -41,6 +41,7 @@
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 using namespace tpv;
@@ -336,6 +337,39 @@ TEST_F(DocumentosVenta, AHeaderBoxSavedWithoutLeavingItIsTakenAsLeavingItWould)
             if (c.casilla == 1)
                 EXPECT_EQ(v->bdCampo(1)->text(), QStringLiteral("15-03-2025"));
         }
+    }
+}
+
+TEST_F(DocumentosVenta, EnterAtTheEndOfALineGoesOnToTheNextLine)
+{
+    // Enter on the last column gives the focus to "Nuevo Artículo", and Enter there adds the
+    // line, as a click does: the keyboard alone goes from line to line.
+    for (const TipoVentana& t : tipos) {
+        SCOPED_TRACE(t.tipo.toStdString());
+        vacia(t.tipo);
+        frmDocVentas* v = abre_documentos(t.tipo, {}, true);
+        en_casilla(4, QStringLiteral("1"));
+        escanea(QStringLiteral("1001"));
+        QTableView* vista = v->gridArticulos()->vista();
+        ASSERT_EQ(QApplication::focusWidget(), vista);
+        int pasos = 0;
+        while (QApplication::focusWidget() != v->btnArtNuevo() && pasos++ < 30) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            procesa();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), v->btnArtNuevo());
+        EXPECT_EQ(v->gridArticulos()->modelo()->rowCount(), 1);
+        QTest::keyClick(v->btnArtNuevo(), Qt::Key_Return);
+        procesa();
+        EXPECT_EQ(v->gridArticulos()->modelo()->rowCount(), 2);
+        EXPECT_EQ(QApplication::focusWidget(), vista);
+        EXPECT_EQ(v->gridArticulos()->fila(), 1);
+        EXPECT_EQ(v->gridArticulos()->columna(), columna_factura::Articulo);
+        QTest::keyClicks(vista, QStringLiteral("2002"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        procesa();
+        EXPECT_EQ(v->gridArticulos()->modelo()->texto(1, columna_factura::Descripcion), "Artículo 2002");
+        EXPECT_EQ(g().textos(), QStringList());
     }
 }
 

@@ -1719,6 +1719,26 @@ TEST_F(TicketVenta, LineKeysRepeatRefundAndDelete)
     EXPECT_EQ(v->etiImportes(8)->text(), "6,05");
 }
 
+TEST_F(TicketVenta, EnterOnTheAmountLeadsToTheNewLineButtonWhichTakesEnterAsItsPress)
+{
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    ASSERT_EQ(lineas_rejilla(), 2);
+    QTableView* vista = v->gridArticulos()->vista();
+    v->gridArticulos()->ir_a(0, columna_ticket::Importe);
+    vista->setFocus(Qt::OtherFocusReason);
+    procesa();
+    QTest::keyClick(vista, Qt::Key_Return);
+    procesa();
+    ASSERT_EQ(QApplication::focusWidget(), v->btnArtNuevo());
+    QTest::keyClick(v->btnArtNuevo(), Qt::Key_Return);
+    procesa();
+    EXPECT_EQ(lineas_rejilla(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), vista);
+    EXPECT_EQ(v->gridArticulos()->fila(), 1);
+    EXPECT_EQ(celda(1, columna_ticket::Articulo), QString());
+}
+
 TEST_F(TicketVenta, LineCommandsLeaveAClosedTicketAsItIs)
 {
     frmTicketVentas* v = abre_tickets();
