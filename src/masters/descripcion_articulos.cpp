@@ -161,9 +161,8 @@ DescripcionFicha descripcion_articulos()
     QList<ControlFicha>& r = d.controles;
     ControlFicha referencia = texto(0, "Referencia", "Referencia:", 13, Posicion{});
     referencia.al_salir = AlSalir::Codigo;
-    ControlFicha familia = busqueda(2, "Familia", "Familia:", 4, "Familias", "Familia", Posicion{-1, 0, 0, 2});
-    familia.cero_ninguno = true;  // no family
-    r << referencia << texto(1, "Descripcion", "Descripción:", 40, Posicion{-1, 0, 0, 1}) << familia
+    r << referencia << texto(1, "Descripcion", "Descripción:", 40, Posicion{-1, 0, 0, 1})
+      << busqueda(2, "Familia", "Familia:", 4, "Familias", "Familia", Posicion{-1, 0, 0, 2})
       << busqueda(3, "Tipo Impuesto", "T. Impuesto:", 2, "Tipos de Impuestos", "Tipo de Impuesto",
                   Posicion{-1, 0, 0, 3});
     // Leaving the tax type gives the price with tax its rate.
@@ -177,7 +176,6 @@ DescripcionFicha descripcion_articulos()
         ControlFicha p = busqueda(3 + n, campoProveedor.constData(), etiqueta.constData(), 6, "Proveedores", "Proveedor",
                                   fila_entera(0, 0, n - 1));
         p.campo_nombre = QStringLiteral("Razon Social");
-        p.cero_ninguno = true;  // no supplier
         r << p;
     }
     r << texto(47, "Descripcion Corta", "Descripción Corta:", 25, fila_entera(0, 1, 0))
@@ -222,7 +220,6 @@ DescripcionFicha descripcion_articulos()
     ControlFicha imagen = texto(25, "Archivo Imagen", "Archivo Imagen:", 100, fila_entera(1, 0, 9));
     imagen.al_salir = AlSalir::Imagen;
     ControlFicha oferta = busqueda(26, "Oferta", "Oferta:", 2, "Ofertas", "Oferta", fila_entera(1, 0, 8));
-    oferta.cero_ninguno = true;
     // No offer (0) shows as an empty box.
     oferta.forma = [](const QVariant& v) {
         const QString t = formatea(v);

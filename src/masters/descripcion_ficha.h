@@ -6,6 +6,7 @@
 // Every master window is one such description on the one window base (ficha_maestra.h) over a
 // record source (origen_ficha.h); the base reads nothing else about its table.
 
+#include "rules/maestros/codigos_ninguno.h"
 #include "shell/comandos_ventana.h"
 
 #include <QHash>
@@ -144,9 +145,6 @@ struct ControlFicha {
     // so that a value another part of the program wrote meanwhile is not overwritten by the one
     // shown (a till's opening balance, written by the till opening).
     bool solo_cambiado = false;
-    // A look-up field whose 0 names no record ("no family"): a 0 shows no name and, typed,
-    // offers no quick creation.
-    bool cero_ninguno = false;
     // Lists.
     QList<EntradaLista> entradas;
     std::function<QList<EntradaLista>()> entradas_de;
@@ -323,6 +321,9 @@ struct DescripcionFicha {
     // The table's fields by position: 0 the code, 1 the name (the description's fields 0 and 1).
     QString tabla() const { return palabra(1); }
     QString campo_codigo() const { return palabra(10); }
+    // A look-up field whose 0 names no record ("no family", rules/maestros/codigos_ninguno.h): a 0
+    // shows no name and, typed, offers no quick creation.
+    bool cero_ninguno(const ControlFicha& c) const { return cero_es_ninguno(tabla(), c.campo); }
 };
 
 }  // namespace tpv

@@ -137,13 +137,10 @@ DescripcionFicha descripcion_clientes()
     cabecera(r);
     r << texto(2, "Titular", "Titular:", 40, fila_entera(0, 0, 0));
     direccion(r, 1);
-    ControlFicha zona = busqueda(14, "Zona", "Zona:", 2, "Zonas", "Zona", en(0, 0, 7, 0));
-    zona.cero_ninguno = true;  // a customer of no zone
-    ControlFicha representante =
-        busqueda(17, "Representante", "Representante:", 6, "Representantes", "Representante", en(0, 0, 8, 1));
-    representante.cero_ninguno = true;  // served by no agent
-    r << zona << texto(15, "Persona Contacto", "P. Contacto:", 40, en(0, 0, 7, 1))
-      << texto(16, "Telefono Contacto", "Tel. Contacto:", 17, en(0, 0, 8, 0)) << representante;
+    r << busqueda(14, "Zona", "Zona:", 2, "Zonas", "Zona", en(0, 0, 7, 0))
+      << texto(15, "Persona Contacto", "P. Contacto:", 40, en(0, 0, 7, 1))
+      << texto(16, "Telefono Contacto", "Tel. Contacto:", 17, en(0, 0, 8, 0))
+      << busqueda(17, "Representante", "Representante:", 6, "Representantes", "Representante", en(0, 0, 8, 1));
     imagen_observaciones(r, 9);
     r << pequeno(20, "Tarifa", "Tarifa (1-9):", ClaseCampo::EnteroUno, 1, 9, "1", en(1, 0, 0, 0))
       << pequeno(21, "Tabla Descuento", "Tabla Dto. (0-9):", ClaseCampo::Entero, 0, 9, "0", en(1, 0, 0, 1))

@@ -1699,7 +1699,7 @@ bool FicheroMaestro::salida_fija(const ControlFicha& c, int indice)
         // The first company of an installation has nothing to look up yet.
         if (!hay_base_datos())
             break;
-        if (c.cero_ninguno && !texto(indice).trimmed().isEmpty() && a_largo(texto(indice)) == 0) {
+        if (d_.cero_ninguno(c) && !texto(indice).trimmed().isEmpty() && a_largo(texto(indice)) == 0) {
             etiNombre(indice)->clear();
             limpia_mensaje();
             break;

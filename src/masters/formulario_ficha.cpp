@@ -535,7 +535,7 @@ void FormularioFicha::muestra(const ControlFicha& c, const QVariant& valor)
     if (QLabel* nombre = this->nombre(c.indice)) {
         // The name of the code looked up; none for an empty code or a 0 that means none, nor
         // before the first company.
-        if (t.trimmed().isEmpty() || (c.cero_ninguno && valor.toLongLong() == 0) || !hay_base_datos())
+        if (t.trimmed().isEmpty() || (d_.cero_ninguno(c) && valor.toLongLong() == 0) || !hay_base_datos())
             nombre->clear();
         else
             nombre->setText(descripcion_codigo(c.tabla, valor, c.campo_nombre, false, true));

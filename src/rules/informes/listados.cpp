@@ -1,6 +1,7 @@
 #include "rules/informes/listados.h"
 
 #include "rules/maestros/campos_calculados.h"
+#include "rules/maestros/codigos_ninguno.h"
 #include "rules/numeros/conversiones.h"
 #include "rules/documentos/lectura_lineas.h"
 #include "rules/impresos/textos_salida.h"
@@ -164,6 +165,7 @@ struct CampoConsulta {
     const Campo* campo = nullptr;
     int columna = -1;  // its column in the list; -1 for a field read but not shown
     std::optional<Asociado> asociado;
+    bool cero_ninguno = false;  // its 0 names no record (`cero_es_ninguno`)
     NombresAsociados nombres;
     bool suma = false;
     bool cantidad = false;  // a summed quantity
@@ -488,6 +490,7 @@ ResultadoListado ejecuta_listado(QSqlDatabase db, const PeticionListado& p, cons
             if (izquierda.contains(n) || (n == QLatin1String("Forma de Pago") && p.tabla != CabeceraTickets))
                 derecha = false;
             c.asociado = asociado(n, p.tabla);
+            c.cero_ninguno = cero_es_ninguno(p.tabla, n);
         }
         c.suma = es_sumable(n);
         c.cantidad = c.suma && es_cantidad_guardada(n);
@@ -627,7 +630,8 @@ ResultadoListado ejecuta_listado(QSqlDatabase db, const PeticionListado& p, cons
                     texto = texto_importe(x, p.dual);
                 }
             } else if (c.asociado) {
-                if (!v.isNull()) {
+                // A 0 that means none names nothing.
+                if (!v.isNull() && !(c.cero_ninguno && es_numero(v) && v.toLongLong() == 0)) {
                     const auto it = c.nombres.find(texto_codigo(v));
                     const bool existe = it != c.nombres.end();
                     if ((p.modelo == 8501 && n == QLatin1String("Cliente")) ||

@@ -317,7 +317,8 @@ TEST_F(Listados, CellsShowNamesOfCodesAndTheirOwnForms)
     EXPECT_EQ(columna(r, "Familia"),
               nombres({"1 - Bebidas", "2 - Comida", "9 -  ¡¡ NO EXISTE !! ", "1 - Bebidas"}));
     EXPECT_EQ(columna(r, "Proveedor 1").first(), QStringLiteral("1 - Granja"));
-    EXPECT_EQ(columna(r, "Proveedor 2").first(), QStringLiteral("0 -  ¡¡ NO EXISTE !! "));
+    // A supplier 0 is none: it names nothing.
+    EXPECT_EQ(columna(r, "Proveedor 2").first(), QString());
     // Stored quantities keep their decimals.
     EXPECT_EQ(columna(r, "Stock"), nombres({"5,00", "2,50", "0,00", "7,00"}));
     p.asociados = false;
@@ -327,6 +328,16 @@ TEST_F(Listados, CellsShowNamesOfCodesAndTheirOwnForms)
 
     r = lista(peticion(Clientes, {}, nombres({"Codigo", "Codigo Postal"})));
     EXPECT_EQ(columna(r, "Codigo Postal"), nombres({"08001", "00046", "00000"}));
+
+    // A customer's zone or agent 0 is none, as an article's family 0; a missing one is said so.
+    inserta_parte(QStringLiteral("Zonas"), 1, QStringLiteral("Centro"));
+    inserta_parte(QStringLiteral("Representantes"), 4, QStringLiteral("Luis"));
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Clientes\" SET \"Zona\" = \"Codigo\" * 2 - 1, \"Representante\" = "
+                                         "\"Codigo\" * 2"));
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Clientes\" SET \"Zona\" = 0, \"Representante\" = 0 WHERE \"Codigo\" = 3"));
+    r = lista(peticion(Clientes, {}, nombres({"Codigo", "Zona", "Representante"})));
+    EXPECT_EQ(columna(r, "Zona"), nombres({"1 - Centro", "3 -  ¡¡ NO EXISTE !! ", ""}));
+    EXPECT_EQ(columna(r, "Representante"), nombres({"2 -  ¡¡ NO EXISTE !! ", "4 - Luis", ""}));
 
     r = lista(peticion(CabTicket, Ticket, nombres({"Numero", "Hora", "Moneda", "Cliente", "Forma de Pago"})));
     EXPECT_EQ(r.filas.filas.at(0), nombres({"1", "09:05:07", "Pesetas", "1 - Ana", "Efectivo"}));
