@@ -89,6 +89,9 @@ QLabel* VentanaDocumento::valor(QWidget* padre, const QString& nombre, Qt::Align
     l->setFrameShape(QFrame::StyledPanel);
     l->setFrameShadow(QFrame::Sunken);
     l->setMinimumWidth(70);
+    // It takes no typing, so it looks as a box that takes none (`pon_solo_lectura`): the grey of
+    // the window, also on a tab page, whose white would make it look like a box to type in.
+    l->setAutoFillBackground(true);
     return l;
 }
 

@@ -366,7 +366,8 @@ protected:
     void carga_formatos();
 
     QMdiSubWindow* marco() const { return marco_; }
-    // A caption before a box or label, right-aligned; a label the program fills, framed.
+    // A caption before a box or label, right-aligned; a label the program fills, framed and grey
+    // as a box that takes no typing.
     static QLabel* rotulo(const QString& texto, QWidget* padre);
     // Box `indice` shows its value and takes nothing: read-only, out of the focus chain, grey.
     // For as long as the window lives; the boxes whose value a save would not keep (a stored

@@ -373,6 +373,28 @@ TEST_F(DocumentosVenta, EnterAtTheEndOfALineGoesOnToTheNextLine)
     }
 }
 
+TEST_F(DocumentosVenta, WhatTakesNoTypingLooksAsAReadOnlyBoxDoes)
+{
+    // "Moneda:" and the customer's name are the program's to fill: on the white of a tab page
+    // they once looked like boxes to type in. They take the grey of a box that takes no typing
+    // (the date of a stored document).
+    DocumentoPrueba(TipoPresupuestosVenta).numero(1).linea(QStringLiteral("1001"), 1, 1).guarda();
+    frmDocVentas* v = abre_documentos(TipoPresupuestosVenta);
+    ASSERT_EQ(v->numero_mostrado(), 1);
+    ASSERT_TRUE(v->bdCampo(1)->isReadOnly());
+    // As the window paints it, over whatever lies behind.
+    const auto fondo = [v](QWidget* w) {
+        const QImage i = v->grab(QRect(w->mapTo(v, QPoint(0, 0)), w->size())).toImage();
+        return i.pixelColor(i.width() - 4, i.height() / 2).name();
+    };
+    const QString gris = fondo(v->bdCampo(1));
+    EXPECT_NE(gris, fondo(v->bdCampo(5)));  // the remarks, which take typing
+    for (int i : {1, 4}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fondo(v->etiNombre(i)), gris);
+    }
+}
+
 TEST_F(DocumentosVenta, PrintingIsRefusedWhileANewDocumentIsEntered)
 {
     for (const TipoVentana& t : tipos) {
