@@ -181,12 +181,15 @@ DescripcionFicha descripcion_cajas()
     d.documentos_b = {QStringLiteral("Cobros de Notas de Venta"), QStringLiteral("Pagos de Notas de Compra")};
     d.tamano = QSize(640, 440);
 
-    // The opening balance is money in the main currency: shown as stored, put into that
-    // currency's form when left, and shown in the other currency as it is typed. The till
-    // opening writes it too, so a save writes it only when it was changed here.
+    // The opening balance is money in the main currency: shown and put into that currency's
+    // form when left (with its cents, a whole amount too), and shown in the other currency as it
+    // is typed. The till opening writes it too, so a save writes it only when it was changed here.
     ControlFicha saldo = campo(4, "Saldo Inicial", "Saldo Inicial:", ClaseCampo::Importe, 14, en(0, 0, 0, 0));
     saldo.conversion = true;
     saldo.solo_cambiado = true;
+    saldo.forma = [](const QVariant& v) {
+        return formatea(QVariant(v.isNull() ? 0.0 : v.toDouble()), int(vp().MonedaPrincipal));
+    };
     saldo.al_salir = AlSalir::Nada;
     saldo.regla_salida = [](FicheroMaestro& v, int indice) {
         const QString t = v.texto(indice);

@@ -5,6 +5,7 @@
 
 #include "support/ficha_prueba.h"
 
+#include "base/variables.h"
 #include "companyfile/registro_empresa.h"
 #include "rules/impresos/formatos_impresion.h"
 #include "masters/registro_empresas.h"
@@ -145,12 +146,14 @@ TEST_F(CajasNumero, TheDiscountTableBoxesTakeWhatIsTypedAfterAClick)
 
 TEST_F(CajasNumero, ASecondClickPutsTheCaretWhereItLandsAndADragSelectsFromThePress)
 {
+    vp().MonedaPrincipal = 2;
+    vp().DecimalesEuros = 2;
     inserta_parte(QStringLiteral("Cajas"), 1, QStringLiteral("Uno"), {{QStringLiteral("Saldo Inicial"), 1234.5}});
     FicheroMaestro* v = abre(QStringLiteral("frmCajas"));
     auto* caja = linea(v, 4);
     ASSERT_NE(caja, nullptr);
     const QString texto = caja->text();
-    ASSERT_EQ(texto, QStringLiteral("1234,5"));
+    ASSERT_EQ(texto, QStringLiteral("1.234,50"));
     const QPoint fin(caja->width() - 4, caja->height() / 2);
     QTest::mouseClick(caja, Qt::LeftButton, Qt::NoModifier, fin);
     EXPECT_EQ(caja->selectedText(), texto);
@@ -165,12 +168,12 @@ TEST_F(CajasNumero, ASecondClickPutsTheCaretWhereItLandsAndADragSelectsFromThePr
     QTest::mousePress(caja, Qt::LeftButton, Qt::NoModifier, fin, 300);
     EXPECT_EQ(caja->selectedText(), texto);
     int coma = 0;
-    while (coma < caja->width() && caja->cursorPositionAt(QPoint(coma, 0)) < 4)
+    while (coma < caja->width() && caja->cursorPositionAt(QPoint(coma, 0)) < 5)
         ++coma;
     const QPoint destino(coma, caja->height() / 2);
     QTest::mouseMove(caja, destino);
     QTest::mouseRelease(caja, Qt::LeftButton, Qt::NoModifier, destino);
-    EXPECT_EQ(caja->selectedText(), QStringLiteral(",5"));
+    EXPECT_EQ(caja->selectedText(), QStringLiteral(",50"));
 }
 
 }  // namespace

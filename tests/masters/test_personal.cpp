@@ -199,16 +199,20 @@ TEST_F(Personal, RatesAndBalancesShowInTheOtherCurrencyAsTheyAreTyped)
     EXPECT_FALSE(v->picPts(4)->isVisibleTo(v));
 }
 
-TEST_F(Personal, ABalanceShownAsStoredIsPutInTheCurrencysFormWhenLeftAndMarksTheTill)
+TEST_F(Personal, ABalanceShowsItsCentsAndATypedOneIsPutInTheCurrencysFormWhenLeft)
 {
+    // Money keeps its cents, a whole amount too: "100" once showed where 100,00 was meant.
     inserta_parte("Cajas", 1, QStringLiteral("Uno"), {{"Saldo Inicial", 12.5}});
     inserta_parte("Cajas", 2, QStringLiteral("Dos"), {{"Saldo Inicial", 1500}});
     FicheroMaestro* v = abre(QStringLiteral("frmCajas"));
-    EXPECT_EQ(v->texto(4), "1.500");
+    EXPECT_EQ(v->texto(4), "1.500,00");
     v->mueve_primero();
-    EXPECT_EQ(v->texto(4), "12,5");
-    EXPECT_FALSE(v->Modificado());
+    EXPECT_EQ(v->texto(4), "12,50");
+    // Left as shown, nothing changed.
     enfoca(v->bdCampo(4));
+    tab();
+    EXPECT_FALSE(v->Modificado());
+    escribe(v, 4, QStringLiteral("12,5"));
     tab();
     EXPECT_EQ(v->texto(4), "12,50");
     EXPECT_TRUE(v->Modificado());
@@ -220,7 +224,7 @@ TEST_F(Personal, ASaveWritesTheOpeningBalanceOnlyWhenItWasChangedHere)
 {
     inserta_parte("Cajas", 1, QStringLiteral("Mostrador"), {{"Saldo Inicial", 100}});
     FicheroMaestro* v = abre(QStringLiteral("frmCajas"));
-    ASSERT_EQ(v->texto(4), "100");
+    ASSERT_EQ(v->texto(4), "100,00");
     // Meanwhile the till opening writes the balance of today.
     auto abre_caja = [](double saldo) {
         QSqlQuery q(base_datos());
@@ -239,7 +243,7 @@ TEST_F(Personal, ASaveWritesTheOpeningBalanceOnlyWhenItWasChangedHere)
     ASSERT_TRUE(v->guarda_registro());
     EXPECT_EQ(fila("Cajas", 1).value("Nombre").toString(), "Mostrador 1");
     EXPECT_DOUBLE_EQ(saldo(), 250.0);
-    EXPECT_EQ(v->texto(4), "250");
+    EXPECT_EQ(v->texto(4), "250,00");
 
     // A balance typed here over one the opening wrote meanwhile is a conflict: the operator is
     // asked, and what either wrote is not lost.
@@ -252,7 +256,7 @@ TEST_F(Personal, ASaveWritesTheOpeningBalanceOnlyWhenItWasChangedHere)
     EXPECT_EQ(v->texto(4), "75,50");  // the save took the box as leaving it does
     g().responde(Respuesta::Si);
     EXPECT_FALSE(v->guarda_registro());
-    EXPECT_EQ(v->texto(4), "300");
+    EXPECT_EQ(v->texto(4), "300,00");
 
     // A balance typed here is written, also when it is 0.
     escribe(v, 4, QStringLiteral("75,5"));
