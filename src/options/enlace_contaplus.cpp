@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace tpv {
 
@@ -84,7 +85,13 @@ frmEnlaceContaplus::frmEnlaceContaplus(QWidget* padre) : QWidget(padre)
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     construye();
     lee_ajustes();
-    centra_formulario(this);
+}
+
+void frmEnlaceContaplus::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!std::exchange(centrada_, true))
+        centra_formulario(this);
 }
 
 void frmEnlaceContaplus::construye()

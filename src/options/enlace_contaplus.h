@@ -50,6 +50,8 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // Centred in the work area when first shown, once its frame there exists.
+    void showEvent(QShowEvent* e) override;
 
 private:
     void construye();
@@ -61,6 +63,7 @@ private:
     std::array<QLabel*, Campos> etiquetas_{};
     std::array<QLabel*, 2> nombres_{};
     QTimer* timerBuscar_ = nullptr;
+    bool centrada_ = false;
 };
 
 }  // namespace tpv

@@ -5,14 +5,18 @@
 #include "base/ajustes.h"
 #include "output/tabla_dbase.h"
 #include "support/dialogos_guion.h"
+#include "shell/ventana_principal.h"
 #include "support/empresa_prueba.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -44,6 +48,25 @@ TEST_F(EnlaceContaplus, OpensWithTheDefaultAccountsAndAFolderUnderTheHome)
     EXPECT_EQ(otra.bdCampo(6)->text(), QStringLiteral("9"));
     EXPECT_EQ(otra.bdCampo(1)->text(), QStringLiteral("430"));
     EXPECT_EQ(otra.bdCampo(12)->maxLength(), 9);
+}
+
+TEST_F(EnlaceContaplus, OpensCentredInTheWorkArea)
+{
+    // Centred while it was built, before it had a frame in the area, it opened at the top left.
+    frmTPV principal;
+    principal.preguntar_al_cerrar = false;
+    principal.resize(1280, 800);
+    principal.show();
+    QApplication::processEvents();
+    QMdiSubWindow* marco = principal.muestra_hija(new frmEnlaceContaplus);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    const QRect area = principal.area()->viewport()->rect();
+    ASSERT_LT(marco->width(), area.width());
+    ASSERT_LT(marco->height(), area.height());
+    EXPECT_TRUE(area.contains(marco->geometry()));
+    EXPECT_NEAR(marco->x(), (area.width() - marco->width()) / 2, 1);
+    EXPECT_NEAR(marco->y(), (area.height() - marco->height()) / 2, 1);
 }
 
 TEST_F(EnlaceContaplus, AnEmptyRangeOrANoStopsTheRunWithNothingWritten)
