@@ -293,9 +293,14 @@ QStringList copia_en_segundo_plano(const QString& fichero, const QString& carpet
     comprueba_archivo(arj, hecho.filePath(nombre), QFileInfo(ruta).fileName(),
                       hecho.filePath(QStringLiteral("comprobacion")));
 
+    // The archive holds the whole company (customers' NIF, bank accounts): its owner's alone,
+    // as it was in this run's folder, before any file of it takes its place.
+    QStringList ficheros = hecho.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& f : std::as_const(ficheros))
+        if (!QFile::setPermissions(hecho.filePath(f), QFile::ReadOwner | QFile::WriteOwner))
+            throw ErrorTPV(ErrorAccesoRuta, QStringLiteral("No se pueden proteger los permisos de ") + hecho.filePath(f));
     // The volumes first and the archive's first file last: the earlier backup stays whole
     // until its first file is replaced.
-    QStringList ficheros = hecho.entryList(QDir::Files | QDir::Hidden, QDir::Name);
     ficheros.removeAll(nombre);
     for (const QString& f : ficheros)
         sustituye_fichero(hecho.filePath(f), destino.filePath(f));

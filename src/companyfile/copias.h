@@ -93,9 +93,10 @@ inline constexpr int ErrorArchivador = 75;
 QString archivo_copia(const QString& carpeta, const QString& fichero);
 
 // Backs up the company file `fichero` (a bare name of the data folder) into `carpetaDestino`.
-// Returns the files of the archive in the folder ("01.ARJ", "01.A01" ...). Throws ErrorTPV on
-// any failure, an archive that does not pass its check among them; the earlier archive of the
-// folder is then untouched.
+// Returns the files of the archive in the folder ("01.ARJ", "01.A01" ...), each readable and
+// writable by its owner only (0600: it holds the whole company). Throws ErrorTPV on any failure,
+// an archive that does not pass its check among them; the earlier archive of the folder is then
+// untouched.
 QStringList hace_copia_seguridad(const QString& fichero, const QString& carpetaDestino, Volumenes v,
                                  const Archivador& arj = Archivador());
 

@@ -206,8 +206,12 @@ TEST_F(Copias, BackupAndRestoreInOneFileAndInVolumes)
         for (int i = 1; i < ficheros.size(); ++i)
             EXPECT_EQ(ficheros[i], QStringLiteral("01.A%1").arg(i, 2, 10, QLatin1Char('0')));
         for (const QString& f : ficheros) {
+            const QFileInfo info(QDir(carpeta).filePath(f));
             if (caso.maximo)
-                EXPECT_LE(QFileInfo(QDir(carpeta).filePath(f)).size(), caso.maximo) << f.toStdString();
+                EXPECT_LE(info.size(), caso.maximo) << f.toStdString();
+            // The whole company (customers' NIF, bank accounts): its owner's alone, 0600.
+            const QFileDevice::Permissions usuario = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+            EXPECT_EQ(info.permissions() & ~usuario, QFileDevice::ReadOwner | QFileDevice::WriteOwner) << f.toStdString();
         }
         EXPECT_EQ(restos(carpeta, ficheros), QStringList());
 
