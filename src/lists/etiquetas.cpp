@@ -60,7 +60,8 @@ void situa(QWidget* w, int izquierda, int arriba, int ancho = -1, int alto = 285
     w->setGeometry(px(izquierda), px(arriba), px(ancho), std::max(px(alto), 19));
 }
 
-// One piece of a row: its place and size as designed, in twips.
+// One piece of a row: its place and size in the layout's units (px() turns them into pixels),
+// so that a row keeps the proportions the window was drawn with.
 struct Pieza {
     QWidget* w;
     int izquierda;

@@ -80,7 +80,8 @@ private:
     void limpia_campos();
     // Lays out the two range captions, boxes and names; see the definition.
     void situa_rango(int ancho, int sangria);
-    // Free-text line `i` (6 to 9), its caption and box, at `arriba` twips.
+    // Free-text line `i` (6 to 9), its caption and box, `arriba` from the top in the layout's
+    // units.
     void situa_linea(int i, int arriba);
     void activada();
     void carpeta_guardada();

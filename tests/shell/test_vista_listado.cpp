@@ -244,7 +244,7 @@ TEST(VistaListado, NoCaptionShowsCutAndHiddenColumnsStayHidden)
 
 TEST(VistaListado, AColumnWidensToTheTextsInSightAndStartsAgainFromItsWidthOnNewRows)
 {
-    // 1500 twips, 100 pixels: narrower than an amount with its pesetas.
+    // A stored width of 1500 shows 100 pixels wide: narrower than an amount with its pesetas.
     VistaListado v;
     v.resize(600, 300);
     v.pon(filas_de({{"Saldo", "-225.803,16 (-37.570.986 pts.)"}, {"Fecha", "10-12-2026"}}));
