@@ -126,8 +126,20 @@ bool nulo_sql(const QVariant& v)
     }
 }
 
-int enlaza_texto(sqlite3_stmt* st, int n, const QString& texto)
+int liga_texto(sqlite3_stmt* st, int n, const QString& texto)
 {
+    // Most texts a save binds are short and plain ASCII: copied as they are through a buffer on
+    // the stack, with no UTF-8 text of their own made for each.
+    constexpr qsizetype Corto = 128;
+    if (texto.size() <= Corto) {
+        char b[Corto];
+        const QChar* c = texto.constData();
+        qsizetype i = 0;
+        for (; i < texto.size() && c[i].unicode() < 0x80; ++i)
+            b[i] = static_cast<char>(c[i].unicode());
+        if (i == texto.size())
+            return sqlite3_bind_text(st, n, b, static_cast<int>(i), SQLITE_TRANSIENT);
+    }
     const QByteArray b = texto.toUtf8();
     return sqlite3_bind_text(st, n, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
 }
@@ -220,18 +232,54 @@ void Sentencia::enlaza(int posicion, const QVariant& v)
             r = sqlite3_bind_blob(st_, n, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
             break;
         }
-        case QMetaType::QString: r = enlaza_texto(st_, n, v.toString()); break;
-        case QMetaType::QDate: r = enlaza_texto(st_, n, v.toDate().toString(Qt::ISODate)); break;
-        case QMetaType::QTime: r = enlaza_texto(st_, n, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"))); break;
-        case QMetaType::QDateTime: r = enlaza_texto(st_, n, v.toDateTime().toString(Qt::ISODateWithMs)); break;
+        case QMetaType::QString: r = liga_texto(st_, n, v.toString()); break;
+        case QMetaType::QDate: r = liga_texto(st_, n, v.toDate().toString(Qt::ISODate)); break;
+        case QMetaType::QTime: r = liga_texto(st_, n, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"))); break;
+        case QMetaType::QDateTime: r = liga_texto(st_, n, v.toDateTime().toString(Qt::ISODateWithMs)); break;
         default: {  // whole numbers of every width; anything else as its text
             bool entero = false;
             const qlonglong i = v.toLongLong(&entero);
-            r = entero ? sqlite3_bind_int64(st_, n, i) : enlaza_texto(st_, n, v.toString());
+            r = entero ? sqlite3_bind_int64(st_, n, i) : liga_texto(st_, n, v.toString());
         }
         }
     }
     if (r != SQLITE_OK)
+        falla();
+}
+
+void Sentencia::enlaza_nulo(int posicion)
+{
+    viva();
+    if (sqlite3_bind_null(st_, posicion + 1) != SQLITE_OK)
+        falla();
+}
+
+void Sentencia::enlaza_entero(int posicion, qint64 valor)
+{
+    viva();
+    if (sqlite3_bind_int64(st_, posicion + 1, valor) != SQLITE_OK)
+        falla();
+}
+
+void Sentencia::enlaza_real(int posicion, double valor)
+{
+    viva();
+    if (sqlite3_bind_double(st_, posicion + 1, valor) != SQLITE_OK)
+        falla();
+}
+
+void Sentencia::enlaza_texto(int posicion, const QString& texto)
+{
+    viva();
+    const int r = texto.isNull() ? sqlite3_bind_null(st_, posicion + 1) : liga_texto(st_, posicion + 1, texto);
+    if (r != SQLITE_OK)
+        falla();
+}
+
+void Sentencia::enlaza_utf8(int posicion, std::string_view texto)
+{
+    viva();
+    if (sqlite3_bind_text(st_, posicion + 1, texto.data(), static_cast<int>(texto.size()), SQLITE_TRANSIENT) != SQLITE_OK)
         falla();
 }
 

@@ -66,6 +66,14 @@ public:
     void enlaza(int posicion, const QVariant& valor);
     // Binds values from the first "?" on.
     void enlaza(const QVariantList& valores);
+    // Binds without going through QVariant: NULL, a whole number, a real, a text (a null QString
+    // as NULL), as `enlaza` binds such values.
+    void enlaza_nulo(int posicion);
+    void enlaza_entero(int posicion, qint64 valor);
+    void enlaza_real(int posicion, double valor);
+    void enlaza_texto(int posicion, const QString& texto);
+    // A text already in UTF-8.
+    void enlaza_utf8(int posicion, std::string_view texto);
     // Runs to the next row: true on a row, false at the end (a statement that returns no rows
     // runs whole at the first call).
     bool siguiente();

@@ -6,7 +6,13 @@
 #include "data/valores.h"
 #include "base/error.h"
 
+#include <QDate>
 #include <QHash>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string_view>
 
 namespace tpv {
 
@@ -177,11 +183,91 @@ const FormaEscritura& Escritor::forma(const ListaValores& valores, bool actualiz
     return *forma_;
 }
 
+namespace {
+
+// Binds a value of the kinds a save writes nearly always straight for its field, as
+// `valor_para_campo` converts it and `Sentencia::enlaza` binds what comes out; false for any
+// other, left to them (their conversions and refusals).
+bool enlaza_directo(Sentencia& s, int posicion, const Campo& c, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        s.enlaza_nulo(posicion);
+        return true;
+    }
+    const int tipo = v.typeId();
+    switch (c.tipo) {
+    case TipoCampo::Texto:
+    case TipoCampo::Memo:
+        if (tipo != QMetaType::QString)
+            return false;
+        s.enlaza_texto(posicion, v.toString());
+        return true;
+    case TipoCampo::Simple:
+    case TipoCampo::Doble:
+    case TipoCampo::Moneda: {
+        if (tipo != QMetaType::Double && tipo != QMetaType::Int && tipo != QMetaType::LongLong)
+            return false;
+        const double d = v.toDouble();
+        if (!real_representable(d))
+            return false;
+        s.enlaza_real(posicion, c.tipo == TipoCampo::Moneda ? std::round(d * 10000.0) / 10000.0 : d);
+        return true;
+    }
+    case TipoCampo::Byte:
+    case TipoCampo::Entero:
+    case TipoCampo::Largo:
+    case TipoCampo::Contador: {
+        if (tipo != QMetaType::Int && tipo != QMetaType::LongLong)
+            return false;
+        const qint64 n = v.toLongLong();
+        const bool cabe = c.tipo == TipoCampo::Byte     ? n >= 0 && n <= 255
+                          : c.tipo == TipoCampo::Entero ? n >= std::numeric_limits<qint16>::min() &&
+                                                              n <= std::numeric_limits<qint16>::max()
+                                                        : n >= std::numeric_limits<qint32>::min() &&
+                                                              n <= std::numeric_limits<qint32>::max();
+        if (!cabe)
+            return false;
+        s.enlaza_entero(posicion, n);
+        return true;
+    }
+    case TipoCampo::Booleano:
+        if (tipo != QMetaType::Bool)
+            return false;
+        s.enlaza_entero(posicion, v.toBool() ? 1 : 0);
+        return true;
+    case TipoCampo::Fecha: {
+        // A day alone, as `a_valor_sql` writes one: NULL for the empty date, else its ISO text.
+        if (tipo != QMetaType::QDate)
+            return false;
+        const QDate d = v.toDate();
+        if (es_fecha_vacia(d)) {
+            s.enlaza_nulo(posicion);
+            return true;
+        }
+        if (d.year() < 0 || d.year() > 9999)
+            return false;
+        char iso[16];
+        const int n = std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+        s.enlaza_utf8(posicion, std::string_view(iso, static_cast<std::size_t>(n)));
+        return true;
+    }
+    }
+    return false;
+}
+
+}  // namespace
+
 void Escritor::enlaza(Sentencia& s, const FormaEscritura& f, const ListaValores& valores)
 {
     for (qsizetype k = 0; k < f.presentes.size(); ++k) {
         const QVariant& v = valores[f.presentes[k]].second;
-        s.enlaza(static_cast<int>(k), campos_[k] ? valor_para_campo(*campos_[k], v) : a_valor_sql(v));
+        const int n = static_cast<int>(k);
+        if (const Campo* c = campos_[k]) {
+            if (!enlaza_directo(s, n, *c, v))
+                s.enlaza(n, valor_para_campo(*c, v));
+        } else {
+            s.enlaza(n, a_valor_sql(v));
+        }
     }
 }
 

@@ -5,8 +5,11 @@
 #include "data/columnas.h"
 #include "data/consulta.h"
 #include "data/escritor.h"
+#include "data/valores.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace tpv {
 namespace {
@@ -107,6 +110,61 @@ TEST_F(EscritorFicheroAntiguo, EachConnectionAndEachWriterKeepsItsOwn)
     }
     EXPECT_EQ(valor_unico(actual.db(), R"(SELECT count(*) FROM "Clientes" WHERE "Poblacion" = 'Soria')").toInt(), 3);
     EXPECT_EQ(valor_unico(db(), R"(SELECT count(*) FROM "Clientes")").toInt(), 3);
+}
+
+// Every value a save writes lands in the file as the field's conversion makes it and a statement
+// binds what comes out: the same kind of value and the same value, also for the texts, numbers and
+// days a writer binds on its own; and what the conversion refuses, the writer refuses.
+TEST(Escritor, WritesEachValueAsTheFieldsConversion)
+{
+    prueba::CarpetaTemporal carpeta;
+    Catalogo cat;
+    cat.declara("Tipos")
+        .largo("Codigo").byte("B").entero("E").largo("L").simple("S").doble("D").moneda("M").booleano("K")
+        .fecha("F").texto("T", 250).memo("X").clave("TIP_COD", {"Codigo"});
+    const QString ruta = carpeta.fichero(QStringLiteral("07.MDB"));
+    crea_fichero(ruta, cat);
+    ConexionPrivada con(ruta);
+    const Tabla& t = *cat.tabla("Tipos");
+    const QStringList campos{"B", "E", "L", "S", "D", "M", "K", "F", "T", "X"};
+    const QList<QVariantList> filas{
+        {255, -32768, 2147483647, 3, qint64(1) << 40, 12.345678, true, QDate(2024, 2, 29), "García", "abc"},
+        {0, 32767, -2147483647 - 1, 0.1, -7, -0.00005, false, FechaVacia, "", QString(200, QLatin1Char('a'))},
+        {QVariant(), 7, 8, 2.5f, 9e12, 1, QVariant(), QDate(999, 1, 1), QString(), QString::fromUtf8("ñ€")},
+        {"", "12", "-3", "1.5", "2.5", "3", 1, QDate(), 42, QDate(2024, 1, 2)},
+        {1.0, 2.0, 3.0, 4, 5, 6, 0, QDateTime(QDate(2024, 3, 4), QTime(10, 11, 12)), 1.5, true},
+    };
+    for (int n = 0; n < filas.size(); ++n) {
+        SCOPED_TRACE(n);
+        ListaValores valores{{"Codigo", 2 * n}};
+        for (int i = 0; i < campos.size(); ++i)
+            valores.append({campos[i], filas[n][i]});
+        Escritor(con.db(), t).inserta(valores);
+        // The same values converted one by one and bound by a statement of their own.
+        QString sql = QStringLiteral(R"(INSERT INTO "Tipos" ("Codigo")");
+        for (const QString& c : campos)
+            sql += QStringLiteral(", \"%1\"").arg(c);
+        sql += QStringLiteral(") VALUES (?") + QStringLiteral(", ?").repeated(campos.size()) + QLatin1Char(')');
+        Sentencia s(con.db(), sql);
+        s.enlaza(0, 2 * n + 1);
+        for (int i = 0; i < campos.size(); ++i)
+            s.enlaza(i + 1, valor_para_campo(*t.campo(campos[i]), filas[n][i]));
+        s.siguiente();
+        for (const QString& c : campos) {
+            SCOPED_TRACE(c.toStdString());
+            const QString leido = QStringLiteral(R"(SELECT typeof("%1") || ':' || quote("%1") FROM "Tipos" WHERE "Codigo" = ?)").arg(c);
+            EXPECT_EQ(valor_unico(con.db(), leido, {2 * n}).toString(), valor_unico(con.db(), leido, {2 * n + 1}).toString());
+        }
+    }
+    // Out of the field's range, or not a figure: refused, and nothing is written.
+    for (const auto& [campo, valor] : QList<QPair<QString, QVariant>>{
+             {"B", 256}, {"E", 40000}, {"L", qint64(1) << 40}, {"D", std::numeric_limits<double>::infinity()},
+             {"M", 1e300}, {"S", "x"}, {"K", "quizá"}, {"F", 3}}) {
+        SCOPED_TRACE(campo.toStdString());
+        EXPECT_THROW(Escritor(con.db(), t).inserta(ListaValores{{"Codigo", 100}, {campo, valor}}), ErrorTPV);
+        EXPECT_THROW(valor_para_campo(*t.campo(campo), valor), ErrorTPV);
+    }
+    EXPECT_EQ(valor_unico(con.db(), R"(SELECT count(*) FROM "Tipos")").toInt(), 2 * filas.size());
 }
 
 class TransaccionPrueba : public ::testing::Test {
