@@ -29,6 +29,12 @@ struct FormaEscritura {
     QList<int> presentes;   // places in `campos` of the fields the file has, in order
     QStringList omitidos;   // the others
     QString sql;            // "INSERT ... VALUES (...)", or "UPDATE ... SET a = ?, b = ? WHERE "
+    // Whose shape it is: the connection, the attached file and the table as written in SQL.
+    QString conexion, esquema, destino;
+    // The catalogue's own table it was used with last, and the field of each present value in it
+    // (filled in by the first writer of that table that uses it; a shape serves one thread).
+    mutable const Tabla* tabla = nullptr;
+    mutable QList<const Campo*> tipos;
 };
 
 namespace {
@@ -97,22 +103,45 @@ std::shared_ptr<FormaEscritura> nueva_forma(const QStringList& columnasFichero, 
     return f;
 }
 
+// The same text: the same characters, found first by the data they share (the names of a save's
+// fields are the same literals every time).
+bool mismo_texto(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+// The shapes this thread used last, tried before the shapes' table: a save writes a few shapes
+// over and over (a header, its lines, its receipts, its marks), and finding one among them costs
+// less than putting its key together.
+constexpr int FormasRecientes = 16;
+thread_local std::shared_ptr<const FormaEscritura> recientes[FormasRecientes];
+thread_local int siguiente_reciente = 0;
+
 }  // namespace
 
 Escritor::Escritor(QSqlDatabase db, const Tabla& tabla, const QString& esquema)
-    : db_(std::move(db)), tabla_(tabla), catalogada_(true), esquema_(esquema),
-      destino_(nombre_sql(esquema, tabla.nombre))
+    : db_(std::move(db)), catalogada_(true), esquema_(esquema), destino_(nombre_sql(esquema, tabla.nombre))
 {
+    // The catalogue's own declaration is kept by reference; any other one is copied.
+    if (catalogo().tabla(tabla.nombre) == &tabla) {
+        tabla_ = &tabla;
+    } else {
+        propia_ = std::make_shared<const Tabla>(tabla);
+        tabla_ = propia_.get();
+    }
 }
 
 Escritor::Escritor(QSqlDatabase db, const QString& tabla, const QString& esquema)
     : db_(std::move(db)), esquema_(esquema), destino_(nombre_sql(esquema, tabla))
 {
     if (const Tabla* t = catalogo().tabla(tabla)) {
-        tabla_ = *t;
+        tabla_ = t;
         catalogada_ = true;
     } else {
-        tabla_.nombre = tabla;
+        auto propia = std::make_shared<Tabla>();
+        propia->nombre = tabla;
+        propia_ = std::move(propia);
+        tabla_ = propia_.get();
     }
 }
 
@@ -135,7 +164,7 @@ QString texto_fuera_de_rango(const QString& nombre, TipoCampo tipo)
 QVariant Escritor::convierte(const QString& campo, const QVariant& v) const
 {
     if (catalogada_)
-        if (const Campo* c = tabla_.campo(campo))
+        if (const Campo* c = tabla_->campo(campo))
             return valor_para_campo(*c, v);
     return a_valor_sql(v);
 }
@@ -144,40 +173,65 @@ const FormaEscritura& Escritor::forma(const ListaValores& valores, bool actualiz
 {
     // Read before the file's columns: a list forgotten meanwhile is read again at the next call.
     const quint64 generacion = generacion_columnas();
-    const auto vigente = [&](const FormaEscritura& f) {
-        if (f.generacion != generacion || f.actualizacion != actualizacion || f.campos.size() != valores.size())
+    const auto mismos_campos = [&](const FormaEscritura& f) {
+        if (f.actualizacion != actualizacion || f.campos.size() != valores.size())
             return false;
         for (qsizetype i = 0; i < valores.size(); ++i)
-            if (f.campos[i] != valores[i].first)
+            if (!mismo_texto(f.campos[i], valores[i].first))
                 return false;
         return true;
     };
     // The lines of a document are written one after another in the same shape.
-    if (!forma_ || !vigente(*forma_)) {
-        QStringList campos;
-        campos.reserve(valores.size());
-        for (const auto& [campo, valor] : valores)
-            campos << campo;
-        const QChar s(0x1F);
-        const QString clave = db_.connectionName() + s + esquema_ + s + destino_ + s +
-                              (actualizacion ? QLatin1Char('U') : QLatin1Char('I')) + s + campos.join(s);
-        auto it = formas.find(clave);
-        if (it == formas.end() || (*it)->generacion != generacion) {
-            // Some column list was forgotten since: the shape stands if this table's columns are
-            // as they were.
-            const QStringList cols = columnas(db_, tabla_.nombre, esquema_);
-            std::shared_ptr<FormaEscritura> f = it != formas.end() && (*it)->columnas == cols
-                                                    ? std::make_shared<FormaEscritura>(**it)
-                                                    : nueva_forma(cols, campos, destino_, actualizacion);
-            f->generacion = generacion;
-            if (it == formas.end() && formas.size() >= MaximoFormas)
-                formas.clear();
-            it = formas.insert(clave, std::move(f));
+    if (!forma_ || forma_->generacion != generacion || !mismos_campos(*forma_)) {
+        const QString conexion = db_.connectionName();
+        std::shared_ptr<const FormaEscritura> hallada;
+        for (const auto& r : recientes)
+            if (r && r->generacion == generacion && mismo_texto(r->destino, destino_) && r->conexion == conexion &&
+                r->esquema == esquema_ && mismos_campos(*r)) {
+                hallada = r;
+                break;
+            }
+        if (!hallada) {
+            QStringList campos;
+            campos.reserve(valores.size());
+            for (const auto& [campo, valor] : valores)
+                campos << campo;
+            const QChar s(0x1F);
+            const QString clave = conexion + s + esquema_ + s + destino_ + s +
+                                  (actualizacion ? QLatin1Char('U') : QLatin1Char('I')) + s + campos.join(s);
+            auto it = formas.find(clave);
+            if (it == formas.end() || (*it)->generacion != generacion) {
+                // Some column list was forgotten since: the shape stands if this table's columns are
+                // as they were.
+                const QStringList cols = columnas(db_, tabla_->nombre, esquema_);
+                std::shared_ptr<FormaEscritura> f = it != formas.end() && (*it)->columnas == cols
+                                                        ? std::make_shared<FormaEscritura>(**it)
+                                                        : nueva_forma(cols, campos, destino_, actualizacion);
+                f->generacion = generacion;
+                f->conexion = conexion;
+                f->esquema = esquema_;
+                f->destino = destino_;
+                if (it == formas.end() && formas.size() >= MaximoFormas)
+                    formas.clear();
+                it = formas.insert(clave, std::move(f));
+            }
+            hallada = *it;
+            recientes[siguiente_reciente] = hallada;
+            siguiente_reciente = (siguiente_reciente + 1) % FormasRecientes;
         }
-        forma_ = *it;
-        campos_.clear();
-        for (int i : forma_->presentes)
-            campos_ << (catalogada_ ? tabla_.campo(forma_->campos[i]) : nullptr);
+        forma_ = std::move(hallada);
+        // The fields' types: kept with the shape for the catalogue's own table.
+        if (catalogada_ && !propia_ && forma_->tabla == tabla_) {
+            campos_ = forma_->tipos;
+        } else {
+            campos_.clear();
+            for (int i : forma_->presentes)
+                campos_ << (catalogada_ ? tabla_->campo(forma_->campos[i]) : nullptr);
+            if (catalogada_ && !propia_) {
+                forma_->tabla = tabla_;
+                forma_->tipos = campos_;
+            }
+        }
     }
     omitidos_ = forma_->omitidos;
     return *forma_;
@@ -275,13 +329,13 @@ QString Escritor::condicion_clave(const QVariantMap& clave, QVariantList& params
 {
     if (clave.isEmpty())
         throw ErrorTPV(nerror::ArgumentoNoValido,
-                       QStringLiteral("Falta la clave del registro de \"%1\"").arg(tabla_.nombre));
+                       QStringLiteral("Falta la clave del registro de \"%1\"").arg(tabla_->nombre));
     QStringList partes;
     for (auto it = clave.cbegin(); it != clave.cend(); ++it) {
-        const QString real = columna_real(db_, tabla_.nombre, it.key(), esquema_);
+        const QString real = columna_real(db_, tabla_->nombre, it.key(), esquema_);
         if (real.isEmpty())
             throw ErrorTPV(ErrorElementoNoEncontrado,
-                           QStringLiteral("No se encontró el campo \"%1\" en la tabla \"%2\"").arg(it.key(), tabla_.nombre));
+                           QStringLiteral("No se encontró el campo \"%1\" en la tabla \"%2\"").arg(it.key(), tabla_->nombre));
         const QVariant v = convierte(it.key(), it.value());
         if (v.isNull()) {
             partes << nombre_sql(real) + QStringLiteral(" IS NULL");

@@ -80,13 +80,17 @@ private:
     QVariant convierte(const QString& campo, const QVariant& v) const;
 
     QSqlDatabase db_;
-    Tabla tabla_;
+    // The table's declaration: the catalogue's own, which lives as long as the program, or a
+    // copy of one given that is not (`propia_`).
+    std::shared_ptr<const Tabla> propia_;
+    const Tabla* tabla_ = nullptr;
     bool catalogada_ = false;
     QString esquema_;
     QString destino_;
     QStringList omitidos_;
     // The last shape this writer used, and the catalogue's field of each value it writes (types
-    // are this writer's table's, so they are looked up here, once per shape).
+    // are this writer's table's, so they are looked up here, once per shape; a shape worked out
+    // for the catalogue's own table keeps them for every writer of it).
     std::shared_ptr<const FormaEscritura> forma_;
     QList<const Campo*> campos_;
 };
