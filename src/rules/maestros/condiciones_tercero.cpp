@@ -3,7 +3,7 @@
 #include "base/error.h"
 #include "data/catalogo.h"
 #include "data/consulta.h"
-#include "data/lector_filas.h"
+#include "data/seleccion.h"
 #include "data/valores.h"
 #include "rules/tesoreria/tesoreria.h"
 
@@ -14,55 +14,57 @@ namespace {
 const QString Clientes = QStringLiteral("Clientes");
 const QString Proveedores = QStringLiteral("Proveedores");
 
-// The row of `tabla` with key "Codigo" = `codigo`, handed to `lee` while the statement is on it;
-// false when there is none.
-template <typename F>
-bool lee_fila(QSqlDatabase db, const QString& tabla, std::int32_t codigo, F&& lee)
+// A row by its "Codigo".
+LecturaCampos por_codigo(const QString& tabla, const QStringList& campos)
 {
-    const Tabla* t = catalogo().tabla(tabla);
-    if (!t)
-        throw ErrorTPV(nerror::ArgumentoNoValido, QStringLiteral("No se encuentra la tabla \"%1\"").arg(tabla));
-    Sentencia s(db, QStringLiteral("SELECT * FROM %1 WHERE \"Codigo\" = ?").arg(nombre_sql(t->nombre)));
-    s.enlaza({codigo});
-    if (!s.siguiente())
-        return false;
-    const LectorFilas f(s, *t);
-    lee(f);
-    return true;
+    return LecturaCampos(tabla, campos, QStringLiteral("WHERE t.\"Codigo\" = ?"));
 }
 
-QString texto(const LectorFilas& f, const char* campo)
-{
-    return f.valor(QString::fromUtf8(campo)).toString();
-}
+// What a document takes from its party, in this order.
+enum {
+    CRazonSocial, CAviso, CRiesgo, CDomicilioEnvio, CDomicilio, CCodigoPostalEnvio, CCodigoPostal, CPoblacionEnvio,
+    CPoblacion, CProvinciaEnvio, CProvincia, CPaisEnvio, CPais, CTelefono, CPortes, CTablaDescuento, CImpuestos,
+    CTarifa, CDescuentoPP, CRepresentante, CFormaPago, CDiaPago1, CDiaPago2, CBanco
+};
 
-double numero(const LectorFilas& f, const char* campo)
+const LecturaCampos& lectura_tercero(const QString& tabla)
 {
-    return f.valor(QString::fromUtf8(campo)).toDouble();
-}
-
-std::int32_t entero(const LectorFilas& f, const char* campo)
-{
-    return static_cast<std::int32_t>(f.valor(QString::fromUtf8(campo)).toLongLong());
+    const auto campos = [] {
+        QStringList c{QStringLiteral("Razon Social"), QStringLiteral("Aviso"), QStringLiteral("Riesgo"),
+                      QStringLiteral("Domicilio Envio"), QStringLiteral("Domicilio"), QStringLiteral("Codigo Postal Envio"),
+                      QStringLiteral("Codigo Postal"), QStringLiteral("Poblacion Envio"), QStringLiteral("Poblacion"),
+                      QStringLiteral("Provincia Envio"), QStringLiteral("Provincia"), QStringLiteral("Pais Envio"),
+                      QStringLiteral("Pais"), QStringLiteral("Telefono 1"), QStringLiteral("Portes"),
+                      QStringLiteral("Tabla Descuento"), QStringLiteral("Impuestos"), QStringLiteral("Tarifa"),
+                      QStringLiteral("Descuento PP"), QStringLiteral("Representante"), QStringLiteral("Forma de Pago"),
+                      QStringLiteral("Dia Pago 1"), QStringLiteral("Dia Pago 2")};
+        return c + campos_banco();
+    };
+    thread_local const LecturaCampos clientes = por_codigo(Clientes, campos());
+    thread_local const LecturaCampos proveedores = por_codigo(Proveedores, campos());
+    return tabla.compare(Clientes, Qt::CaseInsensitive) == 0 ? clientes : proveedores;
 }
 
 // The shipping value, or the main one where that is empty.
-QString envio_o(const LectorFilas& f, const char* envio, const char* principal)
+template <typename V>
+QString envio_o(const V& valor, int envio, int principal)
 {
-    const QString e = texto(f, envio);
-    return e.isEmpty() ? texto(f, principal) : e;
+    const QString e = valor(envio).toString();
+    return e.isEmpty() ? valor(principal).toString() : e;
 }
 
 }  // namespace
 
 RepresentanteDocumento lee_representante(QSqlDatabase db, std::int32_t codigo)
 {
+    thread_local const LecturaCampos lectura = por_codigo(
+        QStringLiteral("Representantes"), {QStringLiteral("Nombre"), QStringLiteral("Comision"), QStringLiteral("Aplicar Comision")});
     RepresentanteDocumento r;
     if (codigo != 0)
-        r.existe = lee_fila(db, QStringLiteral("Representantes"), codigo, [&r](const LectorFilas& f) {
-            r.nombre = texto(f, "Nombre");
-            r.comision = numero(f, "Comision");
-            r.aplicar_comision = texto(f, "Aplicar Comision");
+        r.existe = lectura.lee(db, {codigo}, [&r](const auto& valor) {
+            r.nombre = valor(0).toString();
+            r.comision = valor(1).toDouble();
+            r.aplicar_comision = valor(2).toString();
         });
     return r;
 }
@@ -73,35 +75,36 @@ CondicionesTercero lee_condiciones_tercero(QSqlDatabase db, const QString& tabla
         throw ErrorTPV(nerror::ArgumentoNoValido, QStringLiteral("\"%1\" no es una tabla de clientes ni de proveedores").arg(tabla));
     CondicionesTercero c;
     c.codigo = codigo;
-    c.existe = lee_fila(db, tabla, codigo, [&c](const LectorFilas& f) {
-        c.razon_social = texto(f, "Razon Social");
-        c.aviso = texto(f, "Aviso");
-        c.riesgo = numero(f, "Riesgo");
-        c.domicilio = envio_o(f, "Domicilio Envio", "Domicilio");
-        c.codigo_postal = entero(f, "Codigo Postal Envio");
+    c.existe = lectura_tercero(tabla).lee(db, {codigo}, [&c](const auto& valor) {
+        c.razon_social = valor(CRazonSocial).toString();
+        c.aviso = valor(CAviso).toString();
+        c.riesgo = valor(CRiesgo).toDouble();
+        c.domicilio = envio_o(valor, CDomicilioEnvio, CDomicilio);
+        c.codigo_postal = static_cast<std::int32_t>(valor(CCodigoPostalEnvio).toLongLong());
         if (c.codigo_postal == 0)
-            c.codigo_postal = entero(f, "Codigo Postal");
-        c.poblacion = envio_o(f, "Poblacion Envio", "Poblacion");
-        c.provincia = envio_o(f, "Provincia Envio", "Provincia");
-        c.pais = envio_o(f, "Pais Envio", "Pais");
-        c.telefono = texto(f, "Telefono 1");
-        c.portes_pagados = texto(f, "Portes") == QLatin1String("P");
-        c.grupo_descuento = entero(f, "Tabla Descuento");
-        const QString impuestos = texto(f, "Impuestos");
+            c.codigo_postal = static_cast<std::int32_t>(valor(CCodigoPostal).toLongLong());
+        c.poblacion = envio_o(valor, CPoblacionEnvio, CPoblacion);
+        c.provincia = envio_o(valor, CProvinciaEnvio, CProvincia);
+        c.pais = envio_o(valor, CPaisEnvio, CPais);
+        c.telefono = valor(CTelefono).toString();
+        c.portes_pagados = valor(CPortes).toString() == QLatin1String("P");
+        c.grupo_descuento = static_cast<std::int32_t>(valor(CTablaDescuento).toLongLong());
+        const QString impuestos = valor(CImpuestos).toString();
         if (!impuestos.isEmpty())
             c.impuestos = impuestos;
-        const int tarifa = entero(f, "Tarifa");
+        const int tarifa = static_cast<int>(valor(CTarifa).toLongLong());
         if (tarifa != 0)
             c.tarifa = tarifa;
-        c.descuento_pp = numero(f, "Descuento PP");
-        c.representante = entero(f, "Representante");
-        c.forma_pago = entero(f, "Forma de Pago");
-        c.dia_pago1 = entero(f, "Dia Pago 1");
-        c.dia_pago2 = entero(f, "Dia Pago 2");
-        for (const QString& b : campos_banco()) {
-            const QVariant v = f.valor(b);
+        c.descuento_pp = valor(CDescuentoPP).toDouble();
+        c.representante = static_cast<std::int32_t>(valor(CRepresentante).toLongLong());
+        c.forma_pago = static_cast<std::int32_t>(valor(CFormaPago).toLongLong());
+        c.dia_pago1 = static_cast<int>(valor(CDiaPago1).toLongLong());
+        c.dia_pago2 = static_cast<int>(valor(CDiaPago2).toLongLong());
+        const QStringList& banco = campos_banco();
+        for (qsizetype b = 0; b < banco.size(); ++b) {
+            const QVariant v = valor(CBanco + static_cast<int>(b));
             if (!v.isNull())
-                c.banco.insert(b, v);
+                c.banco.insert(banco[b], v);
         }
     });
     if (!c.existe)
@@ -111,9 +114,10 @@ CondicionesTercero lee_condiciones_tercero(QSqlDatabase db, const QString& tabla
     c.nombre_representante = r.nombre;
     c.comision = r.comision;
     c.aplicar_comision = r.aplicar_comision;
+    thread_local const LecturaCampos forma = por_codigo(QStringLiteral("Formas de Pago"), {QStringLiteral("Nombre")});
     if (c.forma_pago != 0)
-        c.existe_forma_pago = lee_fila(db, QStringLiteral("Formas de Pago"), c.forma_pago,
-                                       [&c](const LectorFilas& f) { c.nombre_forma_pago = texto(f, "Nombre"); });
+        c.existe_forma_pago =
+            forma.lee(db, {c.forma_pago}, [&c](const auto& valor) { c.nombre_forma_pago = valor(0).toString(); });
     return c;
 }
 

@@ -5,7 +5,7 @@
 #include "data/catalogo.h"
 #include "data/consulta.h"
 #include "data/intercalacion.h"
-#include "data/lector_filas.h"
+#include "data/seleccion.h"
 #include "data/valores.h"
 #include "rules/numeros/conversiones.h"
 #include "rules/tesoreria/dia_pago.h"
@@ -13,6 +13,7 @@
 #include "rules/numeros/redondeo.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace tpv {
@@ -51,16 +52,23 @@ std::optional<PagoTercero> lee_pago_tercero(QSqlDatabase db, const QString& tabl
     const Tabla& t = tabla_catalogo(tabla);
     if (!t.clave())
         return std::nullopt;
-    Sentencia s(db, QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(nombre_sql(tabla), nombre_sql(t.clave()->campos.first())));
-    s.enlaza(0, codigo);
-    const LectorFilas f(s, t);
-    if (!s.siguiente())
-        return std::nullopt;
+    // One narrow statement per party table, worked out once.
+    thread_local std::map<QString, LecturaCampos> lecturas;
+    auto l = lecturas.find(t.nombre);
+    if (l == lecturas.end())
+        l = lecturas
+                .emplace(t.nombre, LecturaCampos(t.nombre, QStringList{QStringLiteral("Dia Pago 1"), QStringLiteral("Dia Pago 2")} +
+                                                           banco_copiado(),
+                                                 QStringLiteral("WHERE t.%1 = ?").arg(nombre_sql(t.clave()->campos.first()))))
+                .first;
     PagoTercero p;
-    p.dia_pago1 = f.valor(QStringLiteral("Dia Pago 1")).toInt();
-    p.dia_pago2 = f.valor(QStringLiteral("Dia Pago 2")).toInt();
-    for (const QString& b : banco_copiado())
-        p.banco.insert(b, f.valor(b).toString());
+    if (!l->second.lee(db, {codigo}, [&p](const auto& valor) {
+            p.dia_pago1 = valor(0).toInt();
+            p.dia_pago2 = valor(1).toInt();
+            for (qsizetype b = 0; b < banco_copiado().size(); ++b)
+                p.banco.insert(banco_copiado()[b], valor(2 + static_cast<int>(b)).toString());
+        }))
+        return std::nullopt;
     return p;
 }
 
@@ -108,29 +116,35 @@ double suma(const std::vector<MovimientoTesoreria>& filas, int decimales)
 
 std::optional<FormaPago> lee_forma_pago(QSqlDatabase db, std::int32_t codigo)
 {
-    const Tabla& t = tabla_catalogo(QStringLiteral("Formas de Pago"));
-    Sentencia s(db, QStringLiteral("SELECT * FROM \"Formas de Pago\" WHERE \"Codigo\" = ?"));
-    s.enlaza(0, codigo);
-    const LectorFilas f(s, t);
-    if (!s.siguiente())
-        return std::nullopt;
+    // "Numero Pagos", then "Dias Pago k" for every k, then "Porcentaje Pago k".
+    thread_local const LecturaCampos lectura = [] {
+        QStringList campos{QStringLiteral("Numero Pagos")};
+        for (int k = 1; k <= MaximoPagos; ++k)
+            campos << QStringLiteral("Dias Pago %1").arg(k);
+        for (int k = 1; k <= MaximoPagos; ++k)
+            campos << QStringLiteral("Porcentaje Pago %1").arg(k);
+        return LecturaCampos(QStringLiteral("Formas de Pago"), campos, QStringLiteral("WHERE t.\"Codigo\" = ?"));
+    }();
     FormaPago forma;
-    forma.numero_pagos = std::clamp(f.valor(QStringLiteral("Numero Pagos")).toInt(), 0, MaximoPagos);
-    for (int k = 0; k < MaximoPagos; ++k) {
-        forma.dias[std::size_t(k)] = f.valor(QStringLiteral("Dias Pago ") + QString::number(k + 1)).toInt();
-        forma.porcentajes[std::size_t(k)] = f.valor(QStringLiteral("Porcentaje Pago ") + QString::number(k + 1)).toDouble();
-    }
+    if (!lectura.lee(db, {codigo}, [&forma](const auto& valor) {
+            forma.numero_pagos = std::clamp(valor(0).toInt(), 0, MaximoPagos);
+            for (int k = 0; k < MaximoPagos; ++k) {
+                forma.dias[std::size_t(k)] = valor(1 + k).toInt();
+                forma.porcentajes[std::size_t(k)] = valor(1 + MaximoPagos + k).toDouble();
+            }
+        }))
+        return std::nullopt;
     return forma;
 }
 
 QString poblacion_empresa(QSqlDatabase db)
 {
-    // Read by name, so that a file without the field reads it as empty.
-    Sentencia s(db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(nombre_sql(QStringLiteral("Datos Empresa"))));
-    if (!s.siguiente())
-        return {};
-    const LectorFilas f(s, QStringList{QStringLiteral("Poblacion")});
-    return f.texto(0);
+    // A file without the field reads it as empty.
+    thread_local const LecturaCampos lectura(QStringLiteral("Datos Empresa"), {QStringLiteral("Poblacion")},
+                                             QStringLiteral("ORDER BY t.rowid LIMIT 1"));
+    QString r;
+    lectura.lee(db, {}, [&r](const auto& valor) { r = valor(0).toString(); });
+    return r;
 }
 
 QString descripcion_recibo(const TipoDocumento& tipo, std::int32_t numero, const QDate& fecha, const QString& nombre)
