@@ -656,7 +656,9 @@ ParejaFacturacionGeneral facturacion_general(QSqlDatabase db, Plano& p)
                      for (const auto& [campo, valor] : campos_cabecera_tercero(t))
                          f.cabecera.otros.insert(campo, valor);
                      f.cabecera.descuento_pp = 0;
-                     for (const AlbaranPendiente& a : albaranes_pendientes(db, TipoAlbaranesVenta, *c))
+                     // The notes listed, as the window shows them, and handed over with the invoicing.
+                     f.listados = lista_albaranes_pendientes(db, TipoAlbaranesVenta, *c);
+                     for (const AlbaranPendiente& a : f.listados->albaranes)
                          f.albaranes.push_back(a.numero);
                      f.marca = QStringLiteral("En Factura nº ");
                      hechas += static_cast<qint64>(factura_albaranes(db, f).documentos.size());

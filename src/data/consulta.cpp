@@ -13,6 +13,7 @@
 #include <QTime>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <limits>
 #include <vector>
 
@@ -73,6 +74,10 @@ QVariant valor_unico(QSqlDatabase db, const QString& sql, const QVariantList& va
 // ---- statements kept per connection ------------------------------------------------------
 
 namespace {
+
+// What makes every mark of the file taken before it differ from every one taken after
+// (marca_fichero.h): a transaction undone, a connection closed.
+std::atomic<quint64> deshechos{0};
 
 struct SentenciasConexion {
     QHash<QString, sqlite3_stmt*> porTexto;
@@ -490,6 +495,8 @@ void olvida_sentencias(const QSqlDatabase& db)
     sqlite3* h = manejador_sqlite(db);
     if (!h)
         return;
+    // The connection closes next: another one may get its handle.
+    ++deshechos;
     QMutexLocker l(&cerrojo_sentencias());
     auto it = sentencias().find(h);
     if (it == sentencias().end())
@@ -511,6 +518,11 @@ bool en_transaccion(const QSqlDatabase& db)
 {
     sqlite3* h = manejador_sqlite(db);
     return h && sqlite3_get_autocommit(h) == 0;
+}
+
+quint64 cuenta_deshechos()
+{
+    return deshechos.load();
 }
 
 namespace {
@@ -566,6 +578,7 @@ void Transaccion::deshaz()
     if (!activa_)
         return;
     activa_ = false;
+    ++deshechos;
     if (!anidada_) {
         if (en_transaccion(db_))
             orden_transaccion(db_, QStringLiteral("ROLLBACK"));

@@ -141,6 +141,10 @@ void olvida_sentencias(const QSqlDatabase& db);
 // True while a transaction (or savepoint) is open on the connection.
 bool en_transaccion(const QSqlDatabase& db);
 
+// How many transactions (or savepoints) were undone and connections let go in the whole program
+// so far: what a mark of the file (marca_fichero.h) takes to tell rows put back from rows kept.
+quint64 cuenta_deshechos();
+
 // One transaction for a save that changes several rows. Begins on construction (BEGIN
 // IMMEDIATE, or a savepoint inside a transaction already open, so they nest); `confirma()`
 // commits; leaving the scope without it (an error, an early return) rolls everything back.

@@ -329,9 +329,11 @@ void VentanaFacturacion<Lado>::pon_tercero(std::int32_t codigo)
 template <class Lado>
 void VentanaFacturacion<Lado>::carga_albaranes(std::int32_t tercero)
 {
-    std::vector<AlbaranPendiente> leidos;
+    listados_ = {};
     if (tercero != 0)
-        ejecuta_comando([&] { leidos = albaranes_pendientes(base_datos(), lado_.tipo_albaran, tercero); });
+        ejecuta_comando([&] { listados_ = lista_albaranes_pendientes(base_datos(), lado_.tipo_albaran, tercero); });
+    std::vector<AlbaranPendiente> leidos = std::move(listados_.albaranes);
+    listados_.albaranes.clear();
     disponibles_.clear();
     elegidos_.clear();
     disponiblesModelo_->removeRows(0, disponiblesModelo_->rowCount());
@@ -461,6 +463,10 @@ ResultadoGuardado VentanaFacturacion<Lado>::guarda_documento(AlmacenDocumentos& 
     f.cabecera.descuento_pp = 0;
     for (const AlbaranPendiente& a : elegidos_)
         f.albaranes.push_back(a.numero);
+    // As listed: taken as they are while nothing in the file has changed since (and read again
+    // for another party or type).
+    f.listados = listados_;
+    f.listados->albaranes = elegidos_;
     f.modo = articulo_ && articulo_->isChecked() ? ModoFacturacion::PorArticulo : ModoFacturacion::PorAlbaranes;
     f.marca = lado_.marca(this->NombreDocumento);
     ResultadoFacturacion r;

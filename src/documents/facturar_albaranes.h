@@ -147,6 +147,8 @@ private:
     std::vector<AlbaranPendiente> disponibles_, elegidos_;
     QList<AlbaranTotales> incluidos_;
     std::optional<std::int32_t> tercero_;  // the party whose notes are listed
+    // The listing the notes came from (its notes moved to the lists), handed over with the save.
+    AlbaranesListados listados_;
     bool terceroExistia_ = false;
     std::vector<std::int32_t> hechas_;     // the invoices the last save wrote
     std::int32_t clienteHechas_ = 0;

@@ -232,6 +232,17 @@ std::vector<AlbaranPendiente> albaranes_pendientes(QSqlDatabase db, const QStrin
     return r;
 }
 
+AlbaranesListados lista_albaranes_pendientes(QSqlDatabase db, const QString& tipo_albaran, std::int32_t tercero)
+{
+    AlbaranesListados r;
+    r.tipo_albaran = tipo_albaranes(tipo_albaran).nombre;
+    r.tercero = tercero;
+    // Taken before the reads: whatever changes once it is taken makes a later mark differ.
+    r.leidos_en = marca_fichero(db);
+    r.albaranes = albaranes_pendientes(db, tipo_albaran, tercero);
+    return r;
+}
+
 std::optional<std::int32_t> siguiente_tercero_pendiente(QSqlDatabase db, const QString& tipo_albaran, std::int32_t tercero)
 {
     Sentencia s(db, textos_pendientes(tipo_albaranes(tipo_albaran)).siguiente);
@@ -286,18 +297,39 @@ ResultadoFacturacion factura_albaranes(QSqlDatabase db, const Facturacion& factu
     // The write lock first: what is checked is what is written over, whatever another window or
     // till did before.
     Transaccion tr(db);
-    std::vector<Leido> pendientes =
-        lee_pendientes(db, ta, tercero, facturacion.modo == ModoFacturacion::PorArticulo);
-    std::map<std::int32_t, const Leido*> por_numero;
-    for (const Leido& l : pendientes)
-        por_numero[l.pendiente.numero] = &l;
-    std::vector<const Leido*> elegidos;
+    // The chosen notes in the order chosen: as listed, when the listing still holds, else as read
+    // now (with their lines whole for one invoice per article).
+    std::vector<const AlbaranPendiente*> elegidos;
     elegidos.reserve(facturacion.albaranes.size());
-    for (std::int32_t n : facturacion.albaranes) {
-        const auto hay = por_numero.find(n);
-        if (hay == por_numero.end())
-            rechaza_albaran(db, ta, n, tercero);
-        elegidos.push_back(hay->second);
+    std::vector<const Leido*> leidos;
+    std::vector<Leido> pendientes;
+    const std::optional<AlbaranesListados>& listados = facturacion.listados;
+    if (facturacion.modo == ModoFacturacion::PorAlbaranes && listados && listados->tipo_albaran == ta.nombre &&
+        listados->tercero == tercero && listados->leidos_en == marca_fichero(db)) {
+        std::map<std::int32_t, const AlbaranPendiente*> por_numero;
+        for (const AlbaranPendiente& a : listados->albaranes)
+            por_numero[a.numero] = &a;
+        for (std::int32_t n : facturacion.albaranes) {
+            const auto hay = por_numero.find(n);
+            if (hay == por_numero.end()) {
+                elegidos.clear();
+                break;
+            }
+            elegidos.push_back(hay->second);
+        }
+    }
+    if (elegidos.empty()) {
+        pendientes = lee_pendientes(db, ta, tercero, facturacion.modo == ModoFacturacion::PorArticulo);
+        std::map<std::int32_t, const Leido*> por_numero;
+        for (const Leido& l : pendientes)
+            por_numero[l.pendiente.numero] = &l;
+        for (std::int32_t n : facturacion.albaranes) {
+            const auto hay = por_numero.find(n);
+            if (hay == por_numero.end())
+                rechaza_albaran(db, ta, n, tercero);
+            leidos.push_back(hay->second);
+            elegidos.push_back(&hay->second->pendiente);
+        }
     }
 
     AlmacenDocumentos facturas(db, *tf);
@@ -321,9 +353,9 @@ ResultadoFacturacion factura_albaranes(QSqlDatabase db, const Facturacion& factu
         // from them, with no second read of each note.
         QList<AlbaranTotales> totales;
         totales.reserve(static_cast<qsizetype>(elegidos.size()));
-        for (const Leido* l : elegidos) {
-            notas.push_back(l->pendiente);
-            totales.append(l->pendiente.totales);
+        for (const AlbaranPendiente* a : elegidos) {
+            notas.push_back(*a);
+            totales.append(a->totales);
         }
         opciones.albaranes = &totales;
         // Its lines name the notes and carry no figures: nothing to read back.
@@ -338,7 +370,7 @@ ResultadoFacturacion factura_albaranes(QSqlDatabase db, const Facturacion& factu
         using Fuente = std::pair<const Leido*, const LineaDocumento*>;
         std::map<QString, std::vector<Fuente>, MenorTexto> por_articulo;
         double gastos = 0, portes = 0;
-        for (const Leido* a : elegidos) {
+        for (const Leido* a : leidos) {
             gastos += a->pendiente.gastos;
             portes += a->pendiente.portes;
             for (const LineaDocumento& l : a->lineas)
@@ -377,8 +409,8 @@ ResultadoFacturacion factura_albaranes(QSqlDatabase db, const Facturacion& factu
     }
     std::vector<std::int32_t> marcados;
     marcados.reserve(elegidos.size());
-    for (const Leido* l : elegidos)
-        marcados.push_back(l->pendiente.numero);
+    for (const AlbaranPendiente* a : elegidos)
+        marcados.push_back(a->numero);
     albaranes.marca(marcados, marca, true);
     tr.confirma();
     return r;

@@ -19,12 +19,14 @@
 //
 // Writing (`factura_albaranes`) is one transaction: every chosen note is checked again inside it
 // to be still pending (another window or till may have invoiced it meanwhile: refused, naming the
-// note), the invoice (or each per-article invoice) is saved through the document store with the
-// receipts of its payment method laid out on its kept total (rules/tesoreria/recibos_documento.h: rounded
-// to the currency, the last taking what the others leave; a purchase invoice's payments described
-// "Pago Factura Compra nº 40 del 14-12-2004"), and each chosen note is marked
-// invoiced with where it went. A refusal or a failure anywhere leaves nothing written; the
-// caller announces and prints only after it returns.
+// note) and read again, unless the caller hands over the notes as it listed them and nothing in
+// the file has changed since (data/marca_fichero.h): then the listing is what a second
+// reading would give, and it is taken as it is. The invoice (or each per-article invoice) is saved
+// through the document store with the receipts of its payment method laid out on its kept total
+// (rules/tesoreria/recibos_documento.h: rounded to the currency, the last taking what the others
+// leave; a purchase invoice's payments described "Pago Factura Compra nº 40 del 14-12-2004"), and
+// each chosen note is marked invoiced with where it went. A refusal or a failure anywhere leaves
+// nothing written; the caller announces and prints only after it returns.
 //
 // One invoice per article (`ModoFacturacion::PorArticulo`): for each article code among the
 // lines of the chosen notes (and only those), in ascending code order, one invoice under the next
@@ -35,6 +37,7 @@
 // receipts of its payment method on its own total. The notes are marked "FACTURADO". No stock
 // moves: the notes moved it.
 
+#include "data/marca_fichero.h"
 #include "rules/documentos/documento.h"
 #include "rules/documentos/totales.h"
 
@@ -74,6 +77,16 @@ struct AlbaranPendiente {
 // `tercero` still pending, in number order; two queries whatever their number.
 std::vector<AlbaranPendiente> albaranes_pendientes(QSqlDatabase db, const QString& tipo_albaran, std::int32_t tercero);
 
+// The same as a window lists them: with the party, the notes' type and the mark of the file taken
+// before they were read, so that the invoicing can take them as listed.
+struct AlbaranesListados {
+    QString tipo_albaran;
+    std::int32_t tercero = 0;
+    MarcaFichero leidos_en;
+    std::vector<AlbaranPendiente> albaranes;
+};
+AlbaranesListados lista_albaranes_pendientes(QSqlDatabase db, const QString& tipo_albaran, std::int32_t tercero);
+
 // The party after `tercero` (greater code; 0 for the first) that has pending delivery notes of
 // `tipo_albaran`; nullopt when none has. One indexed query.
 std::optional<std::int32_t> siguiente_tercero_pendiente(QSqlDatabase db, const QString& tipo_albaran, std::int32_t tercero);
@@ -98,6 +111,11 @@ struct Facturacion {
     // Factura de Venta nº ", "En Nota de Venta nº ", "En Factura nº " in the general run, "En
     // Factura Compra nº "); one invoice per article writes "FACTURADO" whatever this says.
     QString marca;
+    // The notes as the caller listed them (of this party and of the notes' type the invoice
+    // takes in; their `albaranes` may be more than those chosen). When the file is as it was
+    // when they were read and every chosen note is among them, an invoicing by notes takes them
+    // as they are instead of reading them again; otherwise they are read as without them.
+    std::optional<AlbaranesListados> listados;
 };
 
 struct ResultadoFacturacion {

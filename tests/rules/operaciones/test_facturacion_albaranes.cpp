@@ -436,6 +436,68 @@ TEST_F(FacturacionAlbaranes, ANoteInvoicedMeanwhileFromAnotherTillIsRefusedByNam
     EXPECT_EQ(numeros(albaranes_pendientes(base_datos(), lado.albaran, 7)), (std::vector<std::int32_t>{a}));
 }
 
+// The notes a window listed are handed over with the invoicing: taken as listed while nothing in
+// the file has changed since, read again once anything may have (a note invoiced from another
+// till, a note changed here), or when they are another party's.
+TEST_F(FacturacionAlbaranes, TheNotesAsListedAreTakenOnlyWhileTheFileIsUnchanged)
+{
+    const Lado& lado = ventas();
+    const TipoDocumento& ta = tipo_documento(lado.albaran);
+    const std::int32_t a = nota(lado.albaran, 7, 10), b = nota(lado.albaran, 7, 20);
+    const auto con_listado = [&](std::vector<std::int32_t> elegidos, const AlbaranesListados& l) {
+        Facturacion f = facturacion(lado, 7, std::move(elegidos));
+        f.listados = l;
+        return f;
+    };
+
+    // Unchanged: what was listed is what is written (a listing altered in memory shows it).
+    {
+        AlbaranesListados l = lista_albaranes_pendientes(base_datos(), lado.albaran, 7);
+        ASSERT_EQ(numeros(l.albaranes), (std::vector<std::int32_t>{a, b}));
+        l.albaranes[0].totales.lineas[0].precio = 100;
+        Transaccion deshecha(base_datos());
+        const std::int32_t n = factura_albaranes(base_datos(), con_listado({a}, l), Ahora).documentos.at(0);
+        EXPECT_DOUBLE_EQ(campo_de(lado.factura, n, QStringLiteral("Total Documento")).toDouble(), 121);
+    }
+
+    // A note changed here after the listing (in a transaction still open, then kept): read
+    // again, the invoice takes the new figures.
+    for (bool guardado : {false, true}) {
+        SCOPED_TRACE(guardado);
+        AlbaranesListados l = lista_albaranes_pendientes(base_datos(), lado.albaran, 7);
+        l.albaranes[0].totales.lineas[0].precio = 100;
+        std::optional<Transaccion> deshecha;
+        if (!guardado)
+            deshecha.emplace(base_datos());
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"Precio\" = 30 WHERE \"Numero\" = ?").arg(ta.lineas), {a});
+        if (guardado)
+            deshecha.emplace(base_datos());
+        const std::int32_t n = factura_albaranes(base_datos(), con_listado({a}, l), Ahora).documentos.at(0);
+        EXPECT_DOUBLE_EQ(campo_de(lado.factura, n, QStringLiteral("Total Documento")).toDouble(), 36.3);
+    }
+
+    // Another party's listing: the notes are read.
+    {
+        AlbaranesListados l = lista_albaranes_pendientes(base_datos(), lado.albaran, 7);
+        l.tercero = 8;
+        l.albaranes[0].totales.lineas[0].precio = 100;
+        Transaccion deshecha(base_datos());
+        const std::int32_t n = factura_albaranes(base_datos(), con_listado({a}, l), Ahora).documentos.at(0);
+        EXPECT_DOUBLE_EQ(campo_de(lado.factura, n, QStringLiteral("Total Documento")).toDouble(), 36.3);
+    }
+
+    // Invoiced from another till after the listing: refused by name, as without it.
+    const AlbaranesListados l = lista_albaranes_pendientes(base_datos(), lado.albaran, 7);
+    ConexionPrivada otro_puesto(base_datos().databaseName());
+    factura_albaranes(otro_puesto, facturacion(lado, 7, {b}), Ahora);
+    const QStringList antes = estado(lado);
+    QString texto;
+    EXPECT_EQ(prueba::error_de([&] { factura_albaranes(base_datos(), con_listado({a, b}, l), Ahora); }, &texto),
+              ErrorFacturacionNoPendiente);
+    EXPECT_EQ(texto, QStringLiteral("El albarán de venta nº %1 ya está facturado.").arg(b));
+    EXPECT_EQ(estado(lado), antes);
+}
+
 TEST_F(FacturacionAlbaranes, RefusalsSayWhyAndWriteNothing)
 {
     const std::int32_t a = nota(ventas().albaran, 7, 10);
