@@ -7,13 +7,16 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
-#include <QSet>
 #include <QSqlDriver>
 #include <QAnyStringView>
 #include <QTime>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <limits>
 #include <vector>
 
@@ -79,15 +82,42 @@ namespace {
 // (marca_fichero.h): a transaction undone, a connection closed.
 std::atomic<quint64> deshechos{0};
 
-struct SentenciasConexion {
-    QHash<QString, sqlite3_stmt*> porTexto;
-    QSet<sqlite3_stmt*> enUso;
-    QSet<Sentencia*> vivas;  // every run under way, its own statements included
+}  // namespace
+
+// A statement kept for one text of one connection, and whether a run is using it.
+struct Sentencia::Guardada {
+    sqlite3_stmt* st = nullptr;
+    bool enUso = false;
 };
+
+// A connection's kept statements and its runs under way.
+struct Sentencia::Conexion {
+    // By text; the map's nodes stay where they are while others come and go.
+    std::unordered_map<QString, Guardada> porTexto;
+    // The texts found last, by where their characters are: most texts run are the same QString
+    // each time (a literal, a text worked out once and kept), which shares its characters with
+    // the map's key, so that finding it again needs no hash of the whole text. A place holds a
+    // statement only while the map keeps its text, so equal characters' addresses are one text.
+    static constexpr std::size_t Recientes = 64;
+    std::pair<const QString*, Guardada*> recientes[Recientes] = {};
+    Sentencia* vivas = nullptr;  // every run under way, its own statements included, linked
+
+    static std::size_t lugar(const QString& sql)
+    {
+        return (reinterpret_cast<std::uintptr_t>(sql.constData()) >> 4) % Recientes;
+    }
+    void olvida_recientes()
+    {
+        for (auto& r : recientes)
+            r = {};
+    }
+};
+
+namespace {
 
 // A connection's statements stay few (the shapes of the cursor's and writers' queries per table);
 // past this many the idle ones are let go, so that no use pattern can make them grow without end.
-constexpr int MaximoSentencias = 400;
+constexpr std::size_t MaximoSentencias = 400;
 
 QMutex& cerrojo_sentencias()
 {
@@ -95,9 +125,9 @@ QMutex& cerrojo_sentencias()
     return m;
 }
 
-QHash<sqlite3*, SentenciasConexion>& sentencias()
+std::unordered_map<sqlite3*, std::unique_ptr<Sentencia::Conexion>>& sentencias()
 {
-    static QHash<sqlite3*, SentenciasConexion> s;
+    static std::unordered_map<sqlite3*, std::unique_ptr<Sentencia::Conexion>> s;
     return s;
 }
 
@@ -157,50 +187,73 @@ Sentencia::Sentencia(const QSqlDatabase& db, const QString& sql)
     if (!h || !db.isOpen())
         throw ErrorTPV(nerror::BaseDatos, QStringLiteral("La conexión no está abierta"));
     QMutexLocker l(&cerrojo_sentencias());
-    SentenciasConexion& c = sentencias()[h];
-    auto it = c.porTexto.constFind(sql);
-    if (it == c.porTexto.constEnd()) {
-        if (c.porTexto.size() >= MaximoSentencias) {
-            for (auto i = c.porTexto.begin(); i != c.porTexto.end();) {
-                if (c.enUso.contains(*i)) {
-                    ++i;
-                } else {
-                    sqlite3_finalize(*i);
-                    i = c.porTexto.erase(i);
+    std::unique_ptr<Conexion>& propiaConexion = sentencias()[h];
+    if (!propiaConexion)
+        propiaConexion = std::make_unique<Conexion>();
+    Conexion& c = *propiaConexion;
+    auto& reciente = c.recientes[Conexion::lugar(sql)];
+    Guardada* g = nullptr;
+    if (reciente.first && reciente.first->constData() == sql.constData() && reciente.first->size() == sql.size()) {
+        g = reciente.second;
+    } else {
+        auto it = c.porTexto.find(sql);
+        if (it == c.porTexto.end()) {
+            if (c.porTexto.size() >= MaximoSentencias) {
+                c.olvida_recientes();
+                for (auto i = c.porTexto.begin(); i != c.porTexto.end();) {
+                    if (i->second.enUso) {
+                        ++i;
+                    } else {
+                        sqlite3_finalize(i->second.st);
+                        i = c.porTexto.erase(i);
+                    }
                 }
             }
+            sqlite3_stmt* st = prepara(h, sql, true);
+            it = c.porTexto.emplace(sql, Guardada{st, false}).first;
         }
-        st_ = prepara(h, sql, true);
-        c.porTexto.insert(sql, st_);
-        c.enUso.insert(st_);
-    } else if (!c.enUso.contains(*it)) {
-        st_ = *it;
-        c.enUso.insert(st_);
+        g = &it->second;
+        reciente = {&it->first, g};
+    }
+    if (!g->enUso) {
+        st_ = g->st;
+        g->enUso = true;
+        guardada_ = g;
     } else {
         // The same text is running already (a use inside a use): one of its own for this run.
         st_ = prepara(h, sql, false);
         propia_ = true;
     }
     h_ = h;
-    c.vivas.insert(this);
+    conexion_ = &c;
+    sig_ = c.vivas;
+    if (sig_)
+        sig_->ant_ = this;
+    c.vivas = this;
 }
 
 Sentencia::~Sentencia()
 {
     QMutexLocker l(&cerrojo_sentencias());
-    auto it = sentencias().find(h_);
-    if (it != sentencias().end())
-        it->vivas.remove(this);
-    if (!st_)
+    if (!conexion_)
         return;  // its connection let it go already
+    if (ant_)
+        ant_->sig_ = sig_;
+    else
+        conexion_->vivas = sig_;
+    if (sig_)
+        sig_->ant_ = ant_;
     if (propia_) {
         sqlite3_finalize(st_);
         return;
     }
     sqlite3_reset(st_);
-    sqlite3_clear_bindings(st_);
-    if (it != sentencias().end())
-        it->enUso.remove(st_);
+    // The values stay bound: the next run's first step binds NULL to every "?" it left unbound
+    // (`completa_enlaces`), which costs less than clearing them all here. A statement with more
+    // "?"s than those it keeps count of is cleared.
+    if (sqlite3_bind_parameter_count(st_) > 64)
+        sqlite3_clear_bindings(st_);
+    guardada_->enUso = false;
 }
 
 void Sentencia::viva() const
@@ -221,6 +274,7 @@ void Sentencia::falla() const
 void Sentencia::enlaza(int posicion, const QVariant& v)
 {
     viva();
+    enlazado(posicion);
     const int n = posicion + 1;
     int r;
     if (nulo_sql(v)) {
@@ -255,6 +309,7 @@ void Sentencia::enlaza(int posicion, const QVariant& v)
 void Sentencia::enlaza_nulo(int posicion)
 {
     viva();
+    enlazado(posicion);
     if (sqlite3_bind_null(st_, posicion + 1) != SQLITE_OK)
         falla();
 }
@@ -262,6 +317,7 @@ void Sentencia::enlaza_nulo(int posicion)
 void Sentencia::enlaza_entero(int posicion, qint64 valor)
 {
     viva();
+    enlazado(posicion);
     if (sqlite3_bind_int64(st_, posicion + 1, valor) != SQLITE_OK)
         falla();
 }
@@ -269,6 +325,7 @@ void Sentencia::enlaza_entero(int posicion, qint64 valor)
 void Sentencia::enlaza_real(int posicion, double valor)
 {
     viva();
+    enlazado(posicion);
     if (sqlite3_bind_double(st_, posicion + 1, valor) != SQLITE_OK)
         falla();
 }
@@ -276,6 +333,7 @@ void Sentencia::enlaza_real(int posicion, double valor)
 void Sentencia::enlaza_texto(int posicion, const QString& texto)
 {
     viva();
+    enlazado(posicion);
     const int r = texto.isNull() ? sqlite3_bind_null(st_, posicion + 1) : liga_texto(st_, posicion + 1, texto);
     if (r != SQLITE_OK)
         falla();
@@ -284,6 +342,7 @@ void Sentencia::enlaza_texto(int posicion, const QString& texto)
 void Sentencia::enlaza_utf8(int posicion, std::string_view texto)
 {
     viva();
+    enlazado(posicion);
     if (sqlite3_bind_text(st_, posicion + 1, texto.data(), static_cast<int>(texto.size()), SQLITE_TRANSIENT) != SQLITE_OK)
         falla();
 }
@@ -294,11 +353,22 @@ void Sentencia::enlaza(const QVariantList& valores)
         enlaza(i, valores[i]);
 }
 
+void Sentencia::completa_enlaces()
+{
+    completa_ = true;
+    const int n = std::min(sqlite3_bind_parameter_count(st_), 64);
+    for (int i = 0; i < n; ++i)
+        if (!(enlazados_ & (std::uint64_t(1) << i)) && sqlite3_bind_null(st_, i + 1) != SQLITE_OK)
+            falla();
+}
+
 bool Sentencia::siguiente()
 {
     viva();
     if (agotada_)
         return false;
+    if (!completa_)
+        completa_enlaces();
     // The engine asks every so many steps of its program whether to go on: only while this run
     // steps, so that no other statement of the connection is ever bounded by it.
     constexpr int PasosEntrePreguntas = 256;
@@ -502,13 +572,18 @@ void olvida_sentencias(const QSqlDatabase& db)
     if (it == sentencias().end())
         return;
     // A run still going (a listing left open) ends here: it reads nothing more.
-    for (Sentencia* s : std::as_const(it->vivas)) {
+    for (Sentencia* s = it->second->vivas; s;) {
+        Sentencia* sig = s->sig_;
         if (s->propia_)
             sqlite3_finalize(s->st_);
         s->st_ = nullptr;
+        s->conexion_ = nullptr;
+        s->guardada_ = nullptr;
+        s->ant_ = s->sig_ = nullptr;
+        s = sig;
     }
-    for (sqlite3_stmt* st : std::as_const(it->porTexto))
-        sqlite3_finalize(st);
+    for (const auto& [texto, g] : it->second->porTexto)
+        sqlite3_finalize(g.st);
     sentencias().erase(it);
 }
 

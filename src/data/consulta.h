@@ -5,6 +5,7 @@
 // "busy" or "locked" in any statement, the beginning of a transaction or its commit): it comes
 // out as nerror::EmpresaOcupada with its Spanish text (base/error.h), whatever statement it was.
 
+#include <cstdint>
 #include <string_view>
 #include "base/error.h"
 
@@ -124,12 +125,29 @@ private:
     friend void olvida_sentencias(const QSqlDatabase& db);
     [[noreturn]] void falla() const;
     void viva() const;  // throws when the connection has let the statement go
+    void completa_enlaces();
+    void enlazado(int posicion)
+    {
+        if (posicion >= 0 && posicion < 64)
+            enlazados_ |= std::uint64_t(1) << posicion;
+    }
 
     static int sobrepasa(void* sentencia);
 
+public:
+    struct Guardada;
+    struct Conexion;
+
+private:
     sqlite3* h_ = nullptr;
     sqlite3_stmt* st_ = nullptr;  // nullptr once the connection has closed
     bool propia_ = false;         // prepared for this run only, not kept
+    Guardada* guardada_ = nullptr;  // the kept statement it runs (none for its own)
+    Conexion* conexion_ = nullptr;  // nullptr once the connection has closed
+    Sentencia* ant_ = nullptr;      // the connection's runs under way
+    Sentencia* sig_ = nullptr;
+    std::uint64_t enlazados_ = 0;   // the first 64 "?"s this run bound, one bit each
+    bool completa_ = false;         // the others bound to NULL, at the first step
     qint64 limite_ = 0;           // rows the run may go through; 0 without a bound
     bool agotada_ = false;
 };

@@ -181,5 +181,33 @@ TEST(Sentencia, AConnectionWithKeptStatementsClosesItsFile)
     EXPECT_EQ(valor_unico(otra, R"(SELECT count(*) FROM "Clientes")").toInt(), 3);
 }
 
+// A kept statement's next run starts with no values: a "?" it leaves unbound reads NULL, also
+// after a run that bound every one; and past the number of statements a connection keeps, the
+// idle ones are let go and the texts used again are prepared anew.
+TEST(Sentencia, EachRunStartsUnboundAndIdleStatementsAreLetGo)
+{
+    prueba::FicheroPrueba f;
+    const QString sql = QStringLiteral("SELECT ?1 IS NULL, ?2 IS NULL");
+    for (int enlazados : {2, 1, 0, 2, 0}) {
+        SCOPED_TRACE(enlazados);
+        Sentencia s(f.db(), sql);
+        if (enlazados >= 1)
+            s.enlaza(0, 1);
+        if (enlazados >= 2)
+            s.enlaza_entero(1, 2);
+        ASSERT_TRUE(s.siguiente());
+        EXPECT_EQ(s.entero(0), enlazados >= 1 ? 0 : 1);
+        EXPECT_EQ(s.entero(1), enlazados >= 2 ? 0 : 1);
+    }
+    const QString primera = QStringLiteral("SELECT 0");
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (int i = 0; i < 1000; ++i) {
+            const QString texto = i == 0 ? primera : QStringLiteral("SELECT %1").arg(i);
+            Sentencia s(f.db(), texto);
+            ASSERT_TRUE(s.siguiente());
+            ASSERT_EQ(s.entero(0), i);
+        }
+}
+
 }  // namespace
 }  // namespace tpv
