@@ -5,6 +5,7 @@
 #include "data/catalogo.h"
 #include "data/columnas.h"
 #include "data/consulta.h"
+#include "data/texto_sql.h"
 #include "data/valores.h"
 #include "rules/numeros/conversiones.h"
 #include "rules/documentos/documento.h"
@@ -407,11 +408,13 @@ QString importe_de_fila(QSqlDatabase db, std::int32_t clave, const QString& tabl
     return formatea(QVariant(a_moneda_principal(importe, moneda)), principal);
 }
 
-QString sql_guarda_total(const QString& cabecera)
+const QString& sql_guarda_total(const QString& cabecera)
 {
-    return QStringLiteral("UPDATE ") + nombre_sql(cabecera) + QStringLiteral(" SET ") +
-           nombre_sql(QLatin1String(CampoTotalDocumento)) + QStringLiteral(" = ? WHERE ") +
-           nombre_sql(campo_clave(cabecera)) + QStringLiteral(" = ?");
+    return texto_sql(cabecera, [&] {
+        return QStringLiteral("UPDATE ") + nombre_sql(cabecera) + QStringLiteral(" SET ") +
+               nombre_sql(QLatin1String(CampoTotalDocumento)) + QStringLiteral(" = ? WHERE ") +
+               nombre_sql(campo_clave(cabecera)) + QStringLiteral(" = ?");
+    });
 }
 
 }  // namespace

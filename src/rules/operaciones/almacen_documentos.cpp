@@ -5,6 +5,7 @@
 #include "data/catalogo.h"
 #include "data/columnas.h"
 #include "data/consulta.h"
+#include "data/texto_sql.h"
 #include "data/escritor.h"
 #include "data/lector_filas.h"
 #include "data/valores.h"
@@ -264,10 +265,13 @@ namespace {
 std::optional<std::int32_t> extremo(const QSqlDatabase& db, const TipoDocumento& t, const char* funcion,
                                     const char* condicion, const std::optional<std::int32_t>& numero)
 {
-    QString sql = QStringLiteral("SELECT %1(%2) FROM %3")
-                      .arg(QLatin1String(funcion), nombre_sql(t.campo_numero), nombre_sql(t.cabecera));
-    if (numero)
-        sql += QStringLiteral(" WHERE %1 %2 ?").arg(nombre_sql(t.campo_numero), QLatin1String(condicion));
+    const QString& sql = texto_sql(std::make_tuple(t.cabecera, t.campo_numero, funcion, numero ? condicion : nullptr), [&] {
+        QString r = QStringLiteral("SELECT %1(%2) FROM %3")
+                        .arg(QLatin1String(funcion), nombre_sql(t.campo_numero), nombre_sql(t.cabecera));
+        if (numero)
+            r += QStringLiteral(" WHERE %1 %2 ?").arg(nombre_sql(t.campo_numero), QLatin1String(condicion));
+        return r;
+    });
     Sentencia s(db, sql);
     if (numero)
         s.enlaza(0, *numero);

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/variables.h"
 #include "data/consulta.h"
+#include "data/texto_sql.h"
 #include "data/escritor.h"
 #include "data/intercalacion.h"
 #include "data/lector_filas.h"
@@ -162,12 +163,14 @@ std::optional<std::int32_t> numero_de(QSqlDatabase db, const QString& sql, const
     return static_cast<std::int32_t>(s.entero(0));
 }
 
-QString sql_extremo(const TablaTesoreria& t, const char* funcion, const char* condicion = nullptr)
+const QString& sql_extremo(const TablaTesoreria& t, const char* funcion, const char* condicion = nullptr)
 {
-    QString sql = QStringLiteral("SELECT %1(%2) FROM %3").arg(QLatin1String(funcion), q(t.numero), q(t.tabla));
-    if (condicion)
-        sql += QStringLiteral(" WHERE ") + q(t.numero) + QLatin1Char(' ') + QLatin1String(condicion) + QStringLiteral(" ?");
-    return sql;
+    return texto_sql(std::make_tuple(t.tabla, t.numero, funcion, condicion), [&] {
+        QString sql = QStringLiteral("SELECT %1(%2) FROM %3").arg(QLatin1String(funcion), q(t.numero), q(t.tabla));
+        if (condicion)
+            sql += QStringLiteral(" WHERE ") + q(t.numero) + QLatin1Char(' ') + QLatin1String(condicion) + QStringLiteral(" ?");
+        return sql;
+    });
 }
 
 std::int32_t siguiente_libre(QSqlDatabase db, const TablaTesoreria& t)
@@ -209,8 +212,10 @@ std::optional<MovimientoTesoreria> lee_movimiento(QSqlDatabase db, const QString
 bool existe_movimiento(QSqlDatabase db, const QString& tabla, std::int32_t numero)
 {
     const TablaTesoreria& t = tabla_tesoreria_de(tabla);
-    return numero_de(db, QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ?").arg(q(t.tabla), q(t.numero)), {numero})
-        .has_value();
+    const QString& sql = texto_sql(std::make_pair(t.tabla, t.numero), [&] {
+        return QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ?").arg(q(t.tabla), q(t.numero));
+    });
+    return numero_de(db, sql, {numero}).has_value();
 }
 
 std::optional<DocumentoMovimiento> documento_de_movimiento(QSqlDatabase db, const QString& tabla,
