@@ -4,7 +4,7 @@
 #include "base/variables.h"
 #include "data/consulta.h"
 #include "data/intercalacion.h"
-#include "data/lector_filas.h"
+#include "data/seleccion.h"
 #include "data/valores.h"
 #include "rules/operaciones/almacen_documentos.h"
 #include "rules/numeros/conversiones.h"
@@ -64,11 +64,16 @@ double en_principal(double importe, int moneda)
     return cifra_principal(redondea(importe, decimales_moneda(moneda)), moneda, vp().MonedaPrincipal);
 }
 
-// The texts of the statements that read a party's pending notes of type `t`: put together once
-// per type, since a general run reads the notes of thousands of customers.
+// The statements that read a party's pending notes of type `t`: put together once per type (and
+// per file's columns), since a general run reads the notes of thousands of customers. Each reads
+// the fields it takes by place, NULL for one the file lacks.
 struct TextosPendientes {
-    QString cabeceras;  // the headers of one party's pending notes
-    QString lineas;     // their lines
+    // The headers of one party's pending notes.
+    enum { PNumero, PFecha, PMoneda, PSuAlbaran, PDescuentoPP, PGastos, PPortes, PComision, PAplicar, PTotal };
+    TextoSeleccion cabeceras;
+    // Their lines.
+    enum { LNumero, LLinea, LArticulo, LDescripcion, LCoste, LCantidad, LPrecio, LDescuento, LIva, LRe };
+    TextoSeleccion lineas;
     QString siguiente;  // the next party with some pending note
 };
 
@@ -80,12 +85,21 @@ const TextosPendientes& textos_pendientes(const TipoDocumento& t)
         return hay->second;
     const QString pendiente = sql_pendiente(t);
     const QString donde = QStringLiteral(" WHERE C.%1 = ? AND ").arg(nombre_sql(t.campo_tercero)) + pendiente;
-    TextosPendientes x;
-    x.cabeceras = QStringLiteral("SELECT C.* FROM %1 AS C").arg(nombre_sql(t.cabecera)) + donde +
-                  QStringLiteral(" ORDER BY C.%1").arg(nombre_sql(t.campo_numero));
-    x.lineas = QStringLiteral("SELECT L.* FROM %1 AS L JOIN %2 AS C ON C.%3 = L.%4")
-                   .arg(nombre_sql(t.lineas), nombre_sql(t.cabecera), nombre_sql(t.campo_numero), nombre_sql(Numero)) +
-               donde + QStringLiteral(" ORDER BY C.%1, L.\"Linea\"").arg(nombre_sql(t.campo_numero));
+    TextosPendientes x{
+        TextoSeleccion(t.cabecera,
+                       {t.campo_numero, QStringLiteral("Fecha"), QStringLiteral("Moneda"), QStringLiteral("Su Albaran"),
+                        QStringLiteral("Descuento PP"), Gastos, Portes, QStringLiteral("Comision"),
+                        QStringLiteral("Aplicar Comision"), QString::fromLatin1(CampoTotalDocumento)},
+                       donde + QStringLiteral(" ORDER BY C.%1").arg(nombre_sql(t.campo_numero)), QStringLiteral("C")),
+        TextoSeleccion(t.lineas,
+                       {Numero, QStringLiteral("Linea"), QStringLiteral("Articulo"), QStringLiteral("Descripcion"),
+                        QStringLiteral("Coste"), QStringLiteral("Cantidad"), QStringLiteral("Precio"),
+                        QStringLiteral("Descuento"), QStringLiteral("IVA"), QStringLiteral("RE")},
+                       QStringLiteral("JOIN %1 AS C ON C.%2 = L.%3")
+                               .arg(nombre_sql(t.cabecera), nombre_sql(t.campo_numero), nombre_sql(Numero)) +
+                           donde + QStringLiteral(" ORDER BY C.%1, L.\"Linea\"").arg(nombre_sql(t.campo_numero)),
+                       QStringLiteral("L")),
+        {}};
     const QString parte = nombre_sql(t.campo_tercero);
     x.siguiente = QStringLiteral("SELECT C.%1 FROM %2 AS C WHERE C.%1 > ? AND %3 ORDER BY C.%1 LIMIT 1")
                       .arg(parte, nombre_sql(t.cabecera), pendiente);
@@ -101,30 +115,26 @@ std::vector<Leido> lee_pendientes(const QSqlDatabase& db, const TipoDocumento& t
     std::vector<Leido> r;
     std::map<std::int32_t, std::size_t> posicion;
     {
-        Sentencia s(db, textos.cabeceras);
+        Sentencia s(db, textos.cabeceras.texto(db));
         s.enlaza(0, tercero);
-        enum { PNumero, PFecha, PMoneda, PSuAlbaran, PDescuentoPP, PGastos, PPortes, PComision, PAplicar, PTotal };
-        const LectorFilas f(s, {t.campo_numero, QStringLiteral("Fecha"), QStringLiteral("Moneda"),
-                                QStringLiteral("Su Albaran"), QStringLiteral("Descuento PP"), Gastos, Portes,
-                                QStringLiteral("Comision"), QStringLiteral("Aplicar Comision"),
-                                QString::fromLatin1(CampoTotalDocumento)});
+        using T = TextosPendientes;
         while (s.siguiente()) {
             Leido l;
             AlbaranPendiente& a = l.pendiente;
-            a.numero = static_cast<std::int32_t>(f.entero(PNumero));
-            a.fecha = texto_fecha_guardada(f.valor(PFecha));
-            a.moneda = static_cast<int>(f.entero(PMoneda));
+            a.numero = static_cast<std::int32_t>(s.entero(T::PNumero));
+            a.fecha = texto_fecha_guardada(s.valor(T::PFecha));
+            a.moneda = static_cast<int>(s.entero(T::PMoneda));
             if (t.lado == LadoDocumento::Compra)
-                a.su_albaran = f.texto(PSuAlbaran);
+                a.su_albaran = s.valor(T::PSuAlbaran).toString();
             a.totales.numero = a.numero;
             CabeceraTotales& c = a.totales.cabecera;
             c.moneda = a.moneda;
-            c.descuento_pp = f.real(PDescuentoPP);
-            c.gastos = f.real(PGastos);
-            c.portes = f.real(PPortes);
-            c.comision = f.real(PComision);
-            c.comision_total = f.texto(PAplicar) == QLatin1String("Total");
-            const QVariant total = f.valor(PTotal);
+            c.descuento_pp = s.real(T::PDescuentoPP);
+            c.gastos = s.real(T::PGastos);
+            c.portes = s.real(T::PPortes);
+            c.comision = s.real(T::PComision);
+            c.comision_total = s.valor(T::PAplicar).toString() == QLatin1String("Total");
+            const QVariant total = s.valor(T::PTotal);
             if (total.isNull()) {
                 // A note whose total was never kept (written by another program): the engine's.
                 a.importe = redondea_como(total_principal_motor(db, t.nombre, a.numero).toDouble(), TotalDocumento);
@@ -139,30 +149,27 @@ std::vector<Leido> lee_pendientes(const QSqlDatabase& db, const TipoDocumento& t
     }
     if (r.empty())
         return r;
-    Sentencia s(db, textos.lineas);
+    using T = TextosPendientes;
+    Sentencia s(db, textos.lineas.texto(db));
     s.enlaza(0, tercero);
-    enum { PNumero, PLinea, PArticulo, PDescripcion, PCoste, PCantidad, PPrecio, PDescuento, PIva, PRe };
-    const LectorFilas f(s, {Numero, QStringLiteral("Linea"), QStringLiteral("Articulo"), QStringLiteral("Descripcion"),
-                            QStringLiteral("Coste"), QStringLiteral("Cantidad"), QStringLiteral("Precio"),
-                            QStringLiteral("Descuento"), QStringLiteral("IVA"), QStringLiteral("RE")});
     while (s.siguiente()) {
-        const auto hay = posicion.find(static_cast<std::int32_t>(f.entero(PNumero)));
+        const auto hay = posicion.find(static_cast<std::int32_t>(s.entero(T::LNumero)));
         if (hay == posicion.end())
             continue;  // a note invoiced between the two reads
         Leido& n = r[hay->second];
         LineaTotales x;
-        x.articulo = f.texto(PArticulo);
-        x.cantidad = f.real(PCantidad);
-        x.precio = f.real(PPrecio);
-        x.descuento = f.real(PDescuento);
-        x.iva = f.real(PIva);
-        x.re = f.real(PRe);
+        x.articulo = s.valor(T::LArticulo).toString();
+        x.cantidad = s.real(T::LCantidad);
+        x.precio = s.real(T::LPrecio);
+        x.descuento = s.real(T::LDescuento);
+        x.iva = s.real(T::LIva);
+        x.re = s.real(T::LRe);
         if (completas) {
             LineaDocumento l;
-            l.linea = static_cast<int>(f.entero(PLinea));
+            l.linea = static_cast<int>(s.entero(T::LLinea));
             l.articulo = x.articulo;
-            l.descripcion = f.texto(PDescripcion);
-            l.coste = f.real(PCoste);
+            l.descripcion = s.valor(T::LDescripcion).toString();
+            l.coste = s.real(T::LCoste);
             l.cantidad = x.cantidad;
             l.precio = x.precio;
             l.descuento = x.descuento;
