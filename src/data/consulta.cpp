@@ -478,6 +478,11 @@ bool Sentencia::es_entero(int i) const
     return st_ && sqlite3_column_type(st_, i) == SQLITE_INTEGER;
 }
 
+bool Sentencia::es_texto(int i) const
+{
+    return st_ && sqlite3_column_type(st_, i) == SQLITE_TEXT;
+}
+
 bool Sentencia::lee_entero(int i, qint64& v) const
 {
     if (!es_entero(i))

@@ -113,6 +113,8 @@ public:
     // Whether the column holds a whole number as the file keeps it (what `valor(i)` gives as a
     // qlonglong), without going through QVariant.
     bool es_entero(int i) const;
+    // Whether the column holds a text as the file keeps it (what `valor(i)` gives as a QString).
+    bool es_texto(int i) const;
     // The column's whole number into `v` when it holds one, else false: one call into the
     // engine fewer than asking `es_entero` and then `entero`.
     bool lee_entero(int i, qint64& v) const;

@@ -3,6 +3,8 @@
 #include "base/error.h"
 #include "data/columnas.h"
 
+#include <cmath>
+
 namespace tpv {
 
 TextoSeleccion::TextoSeleccion(QString tabla, QStringList campos, QString resto, QString alias)
@@ -30,6 +32,55 @@ const QString& TextoSeleccion::texto(const QSqlDatabase& db) const
     conexion_ = conexion;
     generacion_ = generacion;
     return texto_;
+}
+
+qint64 FilaLeida::entero(int i) const
+{
+    switch (tipo(i)) {
+    case TipoCampo::Byte:
+    case TipoCampo::Entero:
+    case TipoCampo::Largo:
+    case TipoCampo::Contador: {
+        qint64 v = 0;
+        if (s_.lee_entero(i, v))
+            return v;
+        if (s_.es_nulo(i))
+            return 0;
+        break;
+    }
+    default: break;
+    }
+    return (*this)(i).toLongLong();
+}
+
+double FilaLeida::real(int i) const
+{
+    switch (tipo(i)) {
+    case TipoCampo::Simple:
+    case TipoCampo::Doble:
+    case TipoCampo::Moneda: {
+        double x = 0;
+        if (s_.real_o_nulo(i, x))
+            return std::isnan(x) ? 0.0 : x;
+        qint64 v = 0;
+        if (s_.lee_entero(i, v))
+            return static_cast<double>(v);
+        break;
+    }
+    default: break;
+    }
+    return (*this)(i).toDouble();
+}
+
+QString FilaLeida::texto(int i) const
+{
+    if (tipo(i) == TipoCampo::Texto || tipo(i) == TipoCampo::Memo) {
+        if (s_.es_texto(i))
+            return de_utf8(s_.texto_utf8(i));
+        if (s_.es_nulo(i))
+            return {};
+    }
+    return (*this)(i).toString();
 }
 
 QStringList LecturaCampos::declarados(const QString& tabla, QStringList campos)

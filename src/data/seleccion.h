@@ -44,17 +44,37 @@ private:
     mutable QString texto_;
 };
 
+// A row of a narrow statement of a catalogued table's fields, each value by its field's index.
+class FilaLeida {
+public:
+    FilaLeida(const Sentencia& s, const std::vector<TipoCampo>& tipos) : s_(s), tipos_(tipos) {}
+
+    // As the catalogue's type gives it (`de_valor_sql`, what a read of the field by name gives):
+    // null for a field the catalogue or the file lacks.
+    QVariant operator()(int i) const { return de_valor_sql(s_.valor(i), tipo(i)); }
+    // What `(*this)(i).toLongLong()`, `.toDouble()` and `.toString()` give, with no QVariant for
+    // the values a field of the type holds as the program writes them (a row read many times).
+    qint64 entero(int i) const;
+    double real(int i) const;
+    QString texto(int i) const;
+
+private:
+    TipoCampo tipo(int i) const { return tipos_[static_cast<std::size_t>(i)]; }
+
+    const Sentencia& s_;
+    const std::vector<TipoCampo>& tipos_;
+};
+
 // The first row that a narrow statement of some of a catalogued table's fields finds, each value
-// by its field's index, as the catalogue's type gives it (`de_valor_sql`, what a read of the
-// field by name gives): a field the catalogue or the file lacks reads null.
+// by its field's index: a field the catalogue or the file lacks reads null.
 class LecturaCampos {
 public:
     // `resto` as for `TextoSeleccion` ("WHERE t.\"Codigo\" = ?"). Throws ErrorTPV for a table the
     // catalogue lacks.
     LecturaCampos(const QString& tabla, const QStringList& campos, const QString& resto);
 
-    // The row for `valores` (bound to the "?"s of `resto`), handed to `lee` as a function of the
-    // field's index while the statement is on it; false when there is none.
+    // The row for `valores` (bound to the "?"s of `resto`), handed to `lee` as a `FilaLeida`
+    // while the statement is on it; false when there is none.
     template <typename F>
     bool lee(const QSqlDatabase& db, const QVariantList& valores, F&& lee) const
     {
@@ -62,7 +82,7 @@ public:
         s.enlaza(valores);
         if (!s.siguiente())
             return false;
-        lee([&](int i) { return de_valor_sql(s.valor(i), tipos_[static_cast<std::size_t>(i)]); });
+        lee(FilaLeida(s, tipos_));
         return true;
     }
 

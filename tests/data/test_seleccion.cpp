@@ -1,7 +1,7 @@
 // Narrow reads by field: each field of the catalogue's table read by its place, typed as the
 // catalogue declares it; a field the file's table lacks (an older file) or the catalogue lacks
 // reads null, and the statement is worked out again once the file's columns change or for
-// another connection.
+// another connection; a value read by type is the catalogue's value.
 
 #include "catalogo_prueba.h"
 #include "data/columnas.h"
@@ -60,6 +60,41 @@ TEST(LecturaCampos, FieldsByPlaceMissingOnesNullAndWorkedOutAgain)
     EXPECT_DOUBLE_EQ(leidos[1].toDouble(), 4.0);
     ASSERT_TRUE(lee(con.db(), 3));
     EXPECT_EQ(leidos[0].toString(), QStringLiteral("Peña"));
+}
+
+// A field read by type gives what its value read through the catalogue gives, whatever the file
+// keeps in it: what the program writes, and what another program may have (a real in a whole
+// number's field, a number in a text's, a text in a figure's).
+TEST(LecturaCampos, EachTypedReadIsTheCataloguesValue)
+{
+    prueba::CarpetaTemporal carpeta;
+    const QString ruta = carpeta.fichero(QStringLiteral("06.MDB"));
+    crea_fichero(ruta, catalogo());
+    ConexionPrivada con(ruta);
+    // "Codigo Postal" a whole number, "Comision" a figure, "Nombre" a text.
+    const QList<QVariantList> filas{{12, 2.5, QStringLiteral("Peña")}, {2.5, 3, 42},       {3.5, QStringLiteral("7"), 1.5},
+                                    {QStringLiteral("12"), QStringLiteral("x"), QVariant()}, {QVariant(), QVariant(), QString()}};
+    const LecturaCampos l(QStringLiteral("Representantes"),
+                          {QStringLiteral("Codigo Postal"), QStringLiteral("Comision"), QStringLiteral("Nombre")},
+                          QStringLiteral("WHERE t.\"Codigo\" = ?"));
+    for (int n = 0; n < filas.size(); ++n) {
+        SCOPED_TRACE(n);
+        Sentencia s(con.db(), QStringLiteral(R"(INSERT INTO "Representantes" ("Codigo", "Codigo Postal", "Comision", "Nombre") )"
+                                             R"(VALUES (?, ?, ?, ?))"));
+        s.enlaza(0, n);
+        for (int i = 0; i < 3; ++i)
+            s.enlaza(i + 1, filas[n][i]);
+        s.ejecuta();
+        ASSERT_TRUE(l.lee(con.db(), {n}, [](const FilaLeida& fila) {
+            for (int i = 0; i < 3; ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(fila.entero(i), fila(i).toLongLong());
+                EXPECT_EQ(fila.real(i), fila(i).toDouble());
+                EXPECT_EQ(fila.texto(i), fila(i).toString());
+                EXPECT_EQ(fila.texto(i).isNull(), fila(i).toString().isNull());
+            }
+        }));
+    }
 }
 
 }  // namespace

@@ -46,11 +46,10 @@ const LecturaCampos& lectura_tercero(const QString& tabla)
 }
 
 // The shipping value, or the main one where that is empty.
-template <typename V>
-QString envio_o(const V& valor, int envio, int principal)
+QString envio_o(const FilaLeida& fila, int envio, int principal)
 {
-    const QString e = valor(envio).toString();
-    return e.isEmpty() ? valor(principal).toString() : e;
+    const QString e = fila.texto(envio);
+    return e.isEmpty() ? fila.texto(principal) : e;
 }
 
 }  // namespace
@@ -61,10 +60,10 @@ RepresentanteDocumento lee_representante(QSqlDatabase db, std::int32_t codigo)
         QStringLiteral("Representantes"), {QStringLiteral("Nombre"), QStringLiteral("Comision"), QStringLiteral("Aplicar Comision")});
     RepresentanteDocumento r;
     if (codigo != 0)
-        r.existe = lectura.lee(db, {codigo}, [&r](const auto& valor) {
-            r.nombre = valor(0).toString();
-            r.comision = valor(1).toDouble();
-            r.aplicar_comision = valor(2).toString();
+        r.existe = lectura.lee(db, {codigo}, [&r](const FilaLeida& fila) {
+            r.nombre = fila.texto(0);
+            r.comision = fila.real(1);
+            r.aplicar_comision = fila.texto(2);
         });
     return r;
 }
@@ -75,34 +74,34 @@ CondicionesTercero lee_condiciones_tercero(QSqlDatabase db, const QString& tabla
         throw ErrorTPV(nerror::ArgumentoNoValido, QStringLiteral("\"%1\" no es una tabla de clientes ni de proveedores").arg(tabla));
     CondicionesTercero c;
     c.codigo = codigo;
-    c.existe = lectura_tercero(tabla).lee(db, {codigo}, [&c](const auto& valor) {
-        c.razon_social = valor(CRazonSocial).toString();
-        c.aviso = valor(CAviso).toString();
-        c.riesgo = valor(CRiesgo).toDouble();
-        c.domicilio = envio_o(valor, CDomicilioEnvio, CDomicilio);
-        c.codigo_postal = static_cast<std::int32_t>(valor(CCodigoPostalEnvio).toLongLong());
+    c.existe = lectura_tercero(tabla).lee(db, {codigo}, [&c](const FilaLeida& fila) {
+        c.razon_social = fila.texto(CRazonSocial);
+        c.aviso = fila.texto(CAviso);
+        c.riesgo = fila.real(CRiesgo);
+        c.domicilio = envio_o(fila, CDomicilioEnvio, CDomicilio);
+        c.codigo_postal = static_cast<std::int32_t>(fila.entero(CCodigoPostalEnvio));
         if (c.codigo_postal == 0)
-            c.codigo_postal = static_cast<std::int32_t>(valor(CCodigoPostal).toLongLong());
-        c.poblacion = envio_o(valor, CPoblacionEnvio, CPoblacion);
-        c.provincia = envio_o(valor, CProvinciaEnvio, CProvincia);
-        c.pais = envio_o(valor, CPaisEnvio, CPais);
-        c.telefono = valor(CTelefono).toString();
-        c.portes_pagados = valor(CPortes).toString() == QLatin1String("P");
-        c.grupo_descuento = static_cast<std::int32_t>(valor(CTablaDescuento).toLongLong());
-        const QString impuestos = valor(CImpuestos).toString();
+            c.codigo_postal = static_cast<std::int32_t>(fila.entero(CCodigoPostal));
+        c.poblacion = envio_o(fila, CPoblacionEnvio, CPoblacion);
+        c.provincia = envio_o(fila, CProvinciaEnvio, CProvincia);
+        c.pais = envio_o(fila, CPaisEnvio, CPais);
+        c.telefono = fila.texto(CTelefono);
+        c.portes_pagados = fila.texto(CPortes) == QLatin1String("P");
+        c.grupo_descuento = static_cast<std::int32_t>(fila.entero(CTablaDescuento));
+        const QString impuestos = fila.texto(CImpuestos);
         if (!impuestos.isEmpty())
             c.impuestos = impuestos;
-        const int tarifa = static_cast<int>(valor(CTarifa).toLongLong());
+        const int tarifa = static_cast<int>(fila.entero(CTarifa));
         if (tarifa != 0)
             c.tarifa = tarifa;
-        c.descuento_pp = valor(CDescuentoPP).toDouble();
-        c.representante = static_cast<std::int32_t>(valor(CRepresentante).toLongLong());
-        c.forma_pago = static_cast<std::int32_t>(valor(CFormaPago).toLongLong());
-        c.dia_pago1 = static_cast<int>(valor(CDiaPago1).toLongLong());
-        c.dia_pago2 = static_cast<int>(valor(CDiaPago2).toLongLong());
+        c.descuento_pp = fila.real(CDescuentoPP);
+        c.representante = static_cast<std::int32_t>(fila.entero(CRepresentante));
+        c.forma_pago = static_cast<std::int32_t>(fila.entero(CFormaPago));
+        c.dia_pago1 = static_cast<int>(fila.entero(CDiaPago1));
+        c.dia_pago2 = static_cast<int>(fila.entero(CDiaPago2));
         const QStringList& banco = campos_banco();
         for (qsizetype b = 0; b < banco.size(); ++b) {
-            const QVariant v = valor(CBanco + static_cast<int>(b));
+            const QVariant v = fila(CBanco + static_cast<int>(b));
             if (!v.isNull())
                 c.banco.insert(banco[b], v);
         }
@@ -117,7 +116,7 @@ CondicionesTercero lee_condiciones_tercero(QSqlDatabase db, const QString& tabla
     thread_local const LecturaCampos forma = por_codigo(QStringLiteral("Formas de Pago"), {QStringLiteral("Nombre")});
     if (c.forma_pago != 0)
         c.existe_forma_pago =
-            forma.lee(db, {c.forma_pago}, [&c](const auto& valor) { c.nombre_forma_pago = valor(0).toString(); });
+            forma.lee(db, {c.forma_pago}, [&c](const FilaLeida& fila) { c.nombre_forma_pago = fila.texto(0); });
     return c;
 }
 

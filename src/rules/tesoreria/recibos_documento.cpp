@@ -62,11 +62,11 @@ std::optional<PagoTercero> lee_pago_tercero(QSqlDatabase db, const QString& tabl
                                                  QStringLiteral("WHERE t.%1 = ?").arg(nombre_sql(t.clave()->campos.first()))))
                 .first;
     PagoTercero p;
-    if (!l->second.lee(db, {codigo}, [&p](const auto& valor) {
-            p.dia_pago1 = valor(0).toInt();
-            p.dia_pago2 = valor(1).toInt();
+    if (!l->second.lee(db, {codigo}, [&p](const FilaLeida& fila) {
+            p.dia_pago1 = static_cast<int>(fila.entero(0));
+            p.dia_pago2 = static_cast<int>(fila.entero(1));
             for (qsizetype b = 0; b < banco_copiado().size(); ++b)
-                p.banco.insert(banco_copiado()[b], valor(2 + static_cast<int>(b)).toString());
+                p.banco.insert(banco_copiado()[b], fila.texto(2 + static_cast<int>(b)));
         }))
         return std::nullopt;
     return p;
@@ -126,11 +126,11 @@ std::optional<FormaPago> lee_forma_pago(QSqlDatabase db, std::int32_t codigo)
         return LecturaCampos(QStringLiteral("Formas de Pago"), campos, QStringLiteral("WHERE t.\"Codigo\" = ?"));
     }();
     FormaPago forma;
-    if (!lectura.lee(db, {codigo}, [&forma](const auto& valor) {
-            forma.numero_pagos = std::clamp(valor(0).toInt(), 0, MaximoPagos);
+    if (!lectura.lee(db, {codigo}, [&forma](const FilaLeida& fila) {
+            forma.numero_pagos = std::clamp(static_cast<int>(fila.entero(0)), 0, MaximoPagos);
             for (int k = 0; k < MaximoPagos; ++k) {
-                forma.dias[std::size_t(k)] = valor(1 + k).toInt();
-                forma.porcentajes[std::size_t(k)] = valor(1 + MaximoPagos + k).toDouble();
+                forma.dias[std::size_t(k)] = static_cast<int>(fila.entero(1 + k));
+                forma.porcentajes[std::size_t(k)] = fila.real(1 + MaximoPagos + k);
             }
         }))
         return std::nullopt;
@@ -143,7 +143,7 @@ QString poblacion_empresa(QSqlDatabase db)
     thread_local const LecturaCampos lectura(QStringLiteral("Datos Empresa"), {QStringLiteral("Poblacion")},
                                              QStringLiteral("ORDER BY t.rowid LIMIT 1"));
     QString r;
-    lectura.lee(db, {}, [&r](const auto& valor) { r = valor(0).toString(); });
+    lectura.lee(db, {}, [&r](const FilaLeida& fila) { r = fila.texto(0); });
     return r;
 }
 
