@@ -30,6 +30,17 @@ int Tabla::posicion(const QString& nombreCampo) const
 {
     // Names come as declared nearly always (a row read by name asks for each of its fields):
     // that comparison first, the one without case after.
+    const auto en = [this](int i) { return i >= 0 && i < campos.size(); };
+    if (const auto i = porNombre.constFind(nombreCampo); i != porNombre.cend() && en(*i) && campos[*i].nombre == nombreCampo)
+        return *i;
+    const bool indexada = porNombre.size() == campos.size() && porNombrePlegado.size() == campos.size();
+    if (indexada) {
+        const auto i = porNombrePlegado.constFind(nombreCampo.toCaseFolded());
+        if (i == porNombrePlegado.cend())
+            return -1;
+        if (en(*i) && campos[*i].nombre.compare(nombreCampo, Qt::CaseInsensitive) == 0)
+            return *i;
+    }
     for (int i = 0; i < campos.size(); ++i)
         if (campos[i].nombre == nombreCampo)
             return i;
@@ -77,6 +88,13 @@ DeclaraTabla& DeclaraTabla::campo(const QString& nombre, TipoCampo tipo, int tam
     c.tamano = tipo == TipoCampo::Texto ? tamano : 0;
     c.defecto = std::move(defecto);
     c.requerido = requerido;
+    // The first of two names alike keeps the place, as the search through the fields finds the
+    // first (and the counts then tell `posicion` to search).
+    const int i = static_cast<int>(t_.campos.size());
+    if (!t_.porNombre.contains(nombre))
+        t_.porNombre.insert(nombre, i);
+    if (const QString plegado = nombre.toCaseFolded(); !t_.porNombrePlegado.contains(plegado))
+        t_.porNombrePlegado.insert(plegado, i);
     t_.campos.append(std::move(c));
     return *this;
 }

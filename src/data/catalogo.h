@@ -4,9 +4,11 @@
 // name order: windows, search and import reach them by position). The template company file,
 // new companies, the structure upgrade and the tests are all made from it.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 
 namespace tpv {
@@ -36,11 +38,36 @@ struct Indice {
     QString condicion;
 };
 
+// Two names of fields (or tables) are one name: the same letters, whatever their case. The
+// lengths first, which tells most names apart with no comparison.
+inline bool mismo_nombre(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+inline bool mismo_nombre(QStringView a, QLatin1StringView b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+// Whether `nombre` is one of `nombres`.
+inline bool entre_nombres(const QStringList& nombres, QStringView nombre)
+{
+    for (const QString& n : nombres)
+        if (mismo_nombre(n, nombre))
+            return true;
+    return false;
+}
+
 struct Tabla {
     QString nombre;
     QString fichero;       // "" for the company file; "AGENDA.MDB" for the desk tools' file
     QList<Campo> campos;
     QList<Indice> indices;
+    // Each field's place by its name as declared and by its name folded to one case, filled in
+    // as the fields are declared (DeclaraTabla): a save looks its fields up by name by the dozen.
+    // `posicion` checks a place found here against `campos` and looks through them itself for a
+    // table whose fields were put together some other way.
+    QHash<QString, int> porNombre;
+    QHash<QString, int> porNombrePlegado;
 
     const Campo* campo(const QString& nombreCampo) const;   // case-insensitive, nullptr if absent
     int posicion(const QString& nombreCampo) const;         // -1 if absent

@@ -33,6 +33,44 @@ TEST(Catalogo, DeclarationsAndLookUps)
     EXPECT_TRUE(c.problemas().isEmpty()) << c.problemas().join('\n').toStdString();
 }
 
+// A field is found by its name in any case, letters beyond ASCII too; of two names alike, the
+// first; and in a table whose fields were put together by hand, as in a declared one.
+TEST(Catalogo, FieldsAreFoundByNameInAnyCase)
+{
+    Catalogo c;
+    c.declara("T").largo("Codigo").texto("Año", 4).texto("Descripción", 40).largo("Numero").texto("Kelvin", 3);
+    c.declara("D").largo("Codigo").largo("codigo");
+    const Tabla& d = *c.tabla(QStringLiteral("D"));
+    EXPECT_EQ(d.posicion(QStringLiteral("codigo")), 1) << "the name as declared first";
+    EXPECT_EQ(d.posicion(QStringLiteral("CODIGO")), 0) << "without case, the first";
+    const Tabla& t = *c.tabla(QStringLiteral("T"));
+    EXPECT_EQ(t.posicion(QStringLiteral("Codigo")), 0);
+    EXPECT_EQ(t.posicion(QStringLiteral("NUMERO")), 3);
+    EXPECT_EQ(t.posicion(QStringLiteral("AÑO")), 1);
+    EXPECT_EQ(t.posicion(QStringLiteral("descripciÓn")), 2);
+    EXPECT_EQ(t.posicion(QString::fromUtf8("\u212Aelvin")), 4) << "the Kelvin sign folds to k";
+    EXPECT_EQ(t.posicion(QStringLiteral("Ano")), -1);
+    EXPECT_EQ(t.posicion(QString()), -1);
+
+    Tabla a_mano;
+    a_mano.nombre = QStringLiteral("M");
+    for (const char* n : {"Uno", "Dos", "Tres"}) {
+        Campo k;
+        k.nombre = QString::fromLatin1(n);
+        a_mano.campos.append(k);
+    }
+    EXPECT_EQ(a_mano.posicion(QStringLiteral("dos")), 1);
+    EXPECT_EQ(a_mano.posicion(QStringLiteral("Tres")), 2);
+    EXPECT_EQ(a_mano.posicion(QStringLiteral("Cuatro")), -1);
+    // A declared table with a field added by hand.
+    Tabla mas = t;
+    Campo k;
+    k.nombre = QStringLiteral("Nuevo");
+    mas.campos.append(k);
+    EXPECT_EQ(mas.posicion(QStringLiteral("nuevo")), 5);
+    EXPECT_EQ(mas.posicion(QStringLiteral("Año")), 1);
+}
+
 TEST(Catalogo, TheKeyComesFirstEvenWhenDeclaredLater)
 {
     Catalogo c;

@@ -1,5 +1,6 @@
 #include "rules/documentos/documento.h"
 
+#include "data/catalogo.h"
 #include "data/valores.h"
 
 namespace tpv {
@@ -25,7 +26,7 @@ CampoCabecera campo_cabecera(const QString& nombre)
         {"Total Documento", CampoCabecera::Total},
     };
     for (const auto& [n, c] : Nombres)
-        if (nombre.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+        if (mismo_nombre(nombre, QLatin1String(n)))
             return c;
     return CampoCabecera::Otro;
 }
@@ -83,7 +84,7 @@ CampoLinea campo_linea(const QString& nombre)
         {"RE", CampoLinea::Re},
     };
     for (const auto& [n, c] : Nombres)
-        if (nombre.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+        if (mismo_nombre(nombre, QLatin1String(n)))
             return c;
     return CampoLinea::Otro;
 }

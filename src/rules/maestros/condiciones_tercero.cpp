@@ -122,18 +122,19 @@ CondicionesTercero lee_condiciones_tercero(QSqlDatabase db, const QString& tabla
 
 CamposCabecera campos_cabecera_tercero(const CondicionesTercero& c)
 {
-    CamposCabecera r{
-        {QStringLiteral("Razon Social"), c.razon_social},
-        {QStringLiteral("Domicilio"), c.domicilio},
-        {QStringLiteral("Codigo Postal"), c.codigo_postal},
-        {QStringLiteral("Poblacion"), c.poblacion},
-        {QStringLiteral("Provincia"), c.provincia},
-        {QStringLiteral("Pais"), c.pais},
-        {QStringLiteral("Telefono"), c.telefono},
-        {QStringLiteral("Tipo Portes"), c.portes_pagados ? QStringLiteral("P") : QStringLiteral("D")},
-        {QStringLiteral("Descuento PP"), c.descuento_pp},
-        {QStringLiteral("Representante"), c.representante},
-    };
+    // Room for every field first: the list grows no more.
+    CamposCabecera r;
+    r.reserve(13);
+    r.append({QStringLiteral("Razon Social"), c.razon_social});
+    r.append({QStringLiteral("Domicilio"), c.domicilio});
+    r.append({QStringLiteral("Codigo Postal"), c.codigo_postal});
+    r.append({QStringLiteral("Poblacion"), c.poblacion});
+    r.append({QStringLiteral("Provincia"), c.provincia});
+    r.append({QStringLiteral("Pais"), c.pais});
+    r.append({QStringLiteral("Telefono"), c.telefono});
+    r.append({QStringLiteral("Tipo Portes"), c.portes_pagados ? QStringLiteral("P") : QStringLiteral("D")});
+    r.append({QStringLiteral("Descuento PP"), c.descuento_pp});
+    r.append({QStringLiteral("Representante"), c.representante});
     // The commission and its base are the agent's: a party without one leaves them as they were.
     if (c.existe_representante) {
         r.append({QStringLiteral("Comision"), c.comision});

@@ -403,7 +403,7 @@ void escribe_cabecera(const QSqlDatabase& db, const TipoDocumento& t, const Cabe
                                      TotalDocumento, QStringLiteral("Cliente"), QStringLiteral("Proveedor")};
     const Tabla& tabla = tabla_de(t.cabecera);
     for (auto i = c.otros.cbegin(); i != c.otros.cend(); ++i)
-        if (!Propios.contains(i.key(), Qt::CaseInsensitive) && tabla.campo(i.key()))
+        if (!entre_nombres(Propios, i.key()) && tabla.campo(i.key()))
             v.append({i.key(), i.value()});
     Escritor e(db, tabla);
     if (marca)
@@ -431,7 +431,7 @@ void escribe_lineas(const QSqlDatabase& db, const TipoDocumento& t, std::int32_t
                        {Color, l.color},       {Cantidad, l.cantidad}, {Precio, l.precio},
                        {Descuento, l.descuento}, {Iva, l.iva},       {Re, l.re}};
         for (auto i = l.otros.cbegin(); i != l.otros.cend(); ++i)
-            if (!Propios.contains(i.key(), Qt::CaseInsensitive) && tabla.campo(i.key()))
+            if (!entre_nombres(Propios, i.key()) && tabla.campo(i.key()))
                 v.append({i.key(), i.value()});
         e.inserta(v);
     }
