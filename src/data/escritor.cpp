@@ -10,7 +10,6 @@
 #include <QHash>
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string_view>
 
@@ -242,6 +241,44 @@ namespace {
 // Binds a value of the kinds a save writes nearly always straight for its field, as
 // `valor_para_campo` converts it and `Sentencia::enlaza` binds what comes out; false for any
 // other, left to them (their conversions and refusals).
+// The value a variant of type `T` holds, read where it lies (the type checked by the caller).
+template <typename T>
+const T& dato(const QVariant& v)
+{
+    return *static_cast<const T*>(v.constData());
+}
+
+// The variant's whole number when it holds an int or a qint64.
+bool entero_de(const QVariant& v, int tipo, qint64& n)
+{
+    if (tipo == QMetaType::Int)
+        n = dato<int>(v);
+    else if (tipo == QMetaType::LongLong)
+        n = dato<qlonglong>(v);
+    else
+        return false;
+    return true;
+}
+
+// "yyyy-MM-dd" of a year from 0 to 9999 into `iso`; its length.
+int dia_iso(const QDate& d, char* iso)
+{
+    int anio = 0, mes = 0, dia = 0;
+    d.getDate(&anio, &mes, &dia);
+    const auto cifra = [](int x) { return static_cast<char>('0' + x); };
+    iso[0] = cifra(anio / 1000);
+    iso[1] = cifra(anio / 100 % 10);
+    iso[2] = cifra(anio / 10 % 10);
+    iso[3] = cifra(anio % 10);
+    iso[4] = '-';
+    iso[5] = cifra(mes / 10);
+    iso[6] = cifra(mes % 10);
+    iso[7] = '-';
+    iso[8] = cifra(dia / 10);
+    iso[9] = cifra(dia % 10);
+    return 10;
+}
+
 bool enlaza_directo(Sentencia& s, int posicion, const Campo& c, const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) {
@@ -254,14 +291,19 @@ bool enlaza_directo(Sentencia& s, int posicion, const Campo& c, const QVariant& 
     case TipoCampo::Memo:
         if (tipo != QMetaType::QString)
             return false;
-        s.enlaza_texto(posicion, v.toString());
+        s.enlaza_texto(posicion, dato<QString>(v));
         return true;
     case TipoCampo::Simple:
     case TipoCampo::Doble:
     case TipoCampo::Moneda: {
-        if (tipo != QMetaType::Double && tipo != QMetaType::Int && tipo != QMetaType::LongLong)
+        double d = 0;
+        qint64 n = 0;
+        if (tipo == QMetaType::Double)
+            d = dato<double>(v);
+        else if (entero_de(v, tipo, n))
+            d = static_cast<double>(n);
+        else
             return false;
-        const double d = v.toDouble();
         if (!real_representable(d))
             return false;
         s.enlaza_real(posicion, c.tipo == TipoCampo::Moneda ? std::round(d * 10000.0) / 10000.0 : d);
@@ -271,9 +313,9 @@ bool enlaza_directo(Sentencia& s, int posicion, const Campo& c, const QVariant& 
     case TipoCampo::Entero:
     case TipoCampo::Largo:
     case TipoCampo::Contador: {
-        if (tipo != QMetaType::Int && tipo != QMetaType::LongLong)
+        qint64 n = 0;
+        if (!entero_de(v, tipo, n))
             return false;
-        const qint64 n = v.toLongLong();
         const bool cabe = c.tipo == TipoCampo::Byte     ? n >= 0 && n <= 255
                           : c.tipo == TipoCampo::Entero ? n >= std::numeric_limits<qint16>::min() &&
                                                               n <= std::numeric_limits<qint16>::max()
@@ -287,21 +329,21 @@ bool enlaza_directo(Sentencia& s, int posicion, const Campo& c, const QVariant& 
     case TipoCampo::Booleano:
         if (tipo != QMetaType::Bool)
             return false;
-        s.enlaza_entero(posicion, v.toBool() ? 1 : 0);
+        s.enlaza_entero(posicion, dato<bool>(v) ? 1 : 0);
         return true;
     case TipoCampo::Fecha: {
         // A day alone, as `a_valor_sql` writes one: NULL for the empty date, else its ISO text.
         if (tipo != QMetaType::QDate)
             return false;
-        const QDate d = v.toDate();
+        const QDate& d = dato<QDate>(v);
         if (es_fecha_vacia(d)) {
             s.enlaza_nulo(posicion);
             return true;
         }
         if (d.year() < 0 || d.year() > 9999)
             return false;
-        char iso[16];
-        const int n = std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+        char iso[10];
+        const int n = dia_iso(d, iso);
         s.enlaza_utf8(posicion, std::string_view(iso, static_cast<std::size_t>(n)));
         return true;
     }
