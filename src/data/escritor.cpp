@@ -10,7 +10,6 @@
 #include <QHash>
 
 #include <cmath>
-#include <limits>
 #include <string_view>
 
 namespace tpv {
@@ -314,14 +313,7 @@ bool enlaza_directo(Sentencia& s, int posicion, const Campo& c, const QVariant& 
     case TipoCampo::Largo:
     case TipoCampo::Contador: {
         qint64 n = 0;
-        if (!entero_de(v, tipo, n))
-            return false;
-        const bool cabe = c.tipo == TipoCampo::Byte     ? n >= 0 && n <= 255
-                          : c.tipo == TipoCampo::Entero ? n >= std::numeric_limits<qint16>::min() &&
-                                                              n <= std::numeric_limits<qint16>::max()
-                                                        : n >= std::numeric_limits<qint32>::min() &&
-                                                              n <= std::numeric_limits<qint32>::max();
-        if (!cabe)
+        if (!entero_de(v, tipo, n) || !entero_cabe(c.tipo, n))
             return false;
         s.enlaza_entero(posicion, n);
         return true;

@@ -46,6 +46,17 @@ bool real_representable(double valor)
     return std::isfinite(valor) && std::fabs(valor) <= MaximoReal;
 }
 
+bool entero_cabe(TipoCampo tipo, qint64 n)
+{
+    switch (tipo) {
+    case TipoCampo::Byte: return n >= 0 && n <= 255;
+    case TipoCampo::Entero: return n >= std::numeric_limits<qint16>::min() && n <= std::numeric_limits<qint16>::max();
+    case TipoCampo::Largo:
+    case TipoCampo::Contador: return n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max();
+    default: return false;
+    }
+}
+
 QString rango_tipo(TipoCampo tipo)
 {
     switch (tipo) {

@@ -33,6 +33,9 @@ inline bool es_fecha_vacia(const QDate& d) { return !d.isValid() || d == FechaVa
 inline constexpr double MaximoReal = 9999999999999.99;
 // True for a finite number within ±MaximoReal.
 bool real_representable(double valor);
+// True for a whole number a field of type `tipo` keeps (Byte 0 to 255, Entero 16 bits, Largo and
+// Contador 32 bits); false for a type that is no whole number.
+bool entero_cabe(TipoCampo tipo, qint64 n);
 // The values a column of a number type takes, as the operator reads them with the program's
 // separators: "0 y 255", "-32.768 y 32.767", "-9.999.999.999.999,99 y 9.999.999.999.999,99";
 // empty for a type that is no number. The value layer knows no field names: the writer and the

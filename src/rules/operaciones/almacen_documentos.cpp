@@ -16,8 +16,9 @@
 #include "rules/numeros/redondeo.h"
 #include "rules/documentos/totales.h"
 
-#include <set>
+#include <cmath>
 #include <limits>
+#include <set>
 #include <vector>
 
 namespace tpv {
@@ -79,6 +80,33 @@ QVariant por_campo(const Campo* c, const QVariant& almacenado)
     default:
         return 0;
     }
+}
+
+// Whether `v` reads back from field `c` as it is (`por_campo` of what `valor_para_campo` writes
+// gives it again): a text into a text, a whole number in the field's range into a whole number's
+// field, a figure into a single or double, one at a currency's four places into a currency, a
+// yes or no into a yes/no field. False for anything else, which is converted.
+bool se_lee_como_es(const Campo& c, const QVariant& v)
+{
+    const int tipo = v.typeId();
+    switch (c.tipo) {
+    case TipoCampo::Texto:
+    case TipoCampo::Memo: return tipo == QMetaType::QString && !v.isNull();
+    case TipoCampo::Byte:
+    case TipoCampo::Entero:
+    case TipoCampo::Largo:
+    case TipoCampo::Contador: return tipo == QMetaType::Int && entero_cabe(c.tipo, *static_cast<const int*>(v.constData()));
+    case TipoCampo::Simple:
+    case TipoCampo::Doble:
+    case TipoCampo::Moneda: {
+        const double d = tipo == QMetaType::Double ? *static_cast<const double*>(v.constData()) : 0.0;
+        return tipo == QMetaType::Double && real_representable(d) &&
+               (c.tipo != TipoCampo::Moneda || std::round(d * 10000.0) / 10000.0 == d);
+    }
+    case TipoCampo::Booleano: return tipo == QMetaType::Bool;
+    case TipoCampo::Fecha: return false;
+    }
+    return false;
 }
 
 // The columns of a row read by place that are none of its typed fields: each one's place, its
@@ -634,10 +662,16 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
         guardado = d;
         // Its header's fields by name as the file gives them back (a code given as text reads
         // as its number, an amount at the places its field keeps).
+        // Only the values that read back otherwise are written again, so that the fields shared
+        // with the document given are not copied.
         const Tabla& tc = tabla_de(tipo_.cabecera);
-        for (auto i = guardado->cabecera.otros.begin(); i != guardado->cabecera.otros.end(); ++i)
-            if (const Campo* k = tc.campo(i.key()))
-                i.value() = por_campo(k, valor_para_campo(*k, i.value()));
+        QVariantMap& otros = guardado->cabecera.otros;
+        std::vector<std::pair<QString, QVariant>> leidos;
+        for (auto i = otros.cbegin(); i != otros.cend(); ++i)
+            if (const Campo* k = tc.campo(i.key()); k && !se_lee_como_es(*k, i.value()))
+                leidos.emplace_back(i.key(), por_campo(k, valor_para_campo(*k, i.value())));
+        for (auto& [campo, valor] : leidos)
+            otros.insert(campo, std::move(valor));
     } else {
         guardado = lee(c.numero);
     }

@@ -162,6 +162,38 @@ TEST_F(AlmacenDocumentosPrueba, EveryTypeIsSavedReadNavigatedAndDeleted)
     }
 }
 
+// The header's fields a save that does not read back hands back are what a later read gives,
+// whatever form they were given in: texts, whole numbers, figures at a currency's places and past them, yes or no,
+// days, and numbers given as texts or figures as whole numbers.
+TEST_F(AlmacenDocumentosPrueba, TheHeaderHandedBackIsTheHeaderReadBack)
+{
+    const TipoDocumento& t = tipo_documento(TipoFacturasVenta);
+    AlmacenDocumentos almacen(base_datos(), t);
+    const QList<QPair<QString, QVariant>> formas{
+        {QStringLiteral("Observaciones"), QStringLiteral("Fin de mes")}, {QStringLiteral("Razon Social"), QString()},
+        {QStringLiteral("Forma de Pago"), 1},                             {QStringLiteral("Representante"), QStringLiteral("7")},
+        {QStringLiteral("Gastos"), 3.5},                                  {QStringLiteral("Portes"), 12.345678},
+        {QStringLiteral("Comision"), 2},                                  {QStringLiteral("Codigo Postal"), 28001.0},
+        {QStringLiteral("Su Factura"), 12},                               {QStringLiteral("Gastos Financieros"), QStringLiteral("1.5")},
+    };
+    Documento d = prueba::DocumentoPrueba(t.nombre, 3).documento();
+    for (const auto& [campo, valor] : formas)
+        if (catalogo().tabla(t.cabecera)->campo(campo))
+            d.cabecera.otros.insert(campo, valor);
+    // Not read back: what is handed back is worked out from what was written.
+    OpcionesGuardado opciones;
+    opciones.releer = false;
+    almacen.guarda(d, true, opciones, Ahora);
+    const std::optional<Documento> leido = almacen.lee(d.cabecera.numero);
+    ASSERT_TRUE(leido);
+    for (auto i = d.cabecera.otros.cbegin(); i != d.cabecera.otros.cend(); ++i) {
+        SCOPED_TRACE(i.key().toStdString());
+        const QVariant l = leido->cabecera.otros.value(i.key());
+        EXPECT_EQ(i.value().typeId(), l.typeId());
+        EXPECT_EQ(i.value(), l);
+    }
+}
+
 TEST_F(AlmacenDocumentosPrueba, AFailureAtAnyPointOfASaveLeavesNothing)
 {
     vp().MonedaPrincipal = 2;
