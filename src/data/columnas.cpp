@@ -58,35 +58,75 @@ QStringList columnas_compartidas(const QSqlDatabase& db, const QString& tabla, c
 struct Cercana {
     quint64 generacion = 0;
     QStringList columnas;
+    // Each column's place by its name as the file spells it, made the first time a column is
+    // sought in the list.
+    QHash<QString, int> lugares;
 };
 constexpr int MaximoCercanas = 1000;
 thread_local QHash<QString, Cercana> cercanas;
+
+// The lists asked for last, tried first with the names compared as they come (a save asks for the
+// same few tables over and over), before a key is put together for the look-up.
+struct Reciente {
+    QString conexion, esquema, tabla;
+    Cercana* cercana = nullptr;
+};
+constexpr int MaximoRecientes = 8;
+thread_local Reciente recientes[MaximoRecientes];
+thread_local int siguiente_reciente = 0;
+thread_local quint64 generacion_recientes = 0;
+
+Cercana& cercana(const QSqlDatabase& db, const QString& tabla, const QString& esquema)
+{
+    // Read first: a list forgotten meanwhile is asked for again at the next call.
+    const quint64 g = generacion.load(std::memory_order_acquire);
+    const QString conexion = db.connectionName();
+    if (generacion_recientes == g) {
+        for (const Reciente& r : recientes)
+            if (r.cercana && r.tabla == tabla && r.conexion == conexion && r.esquema == esquema)
+                return *r.cercana;
+    } else {
+        for (Reciente& r : recientes)
+            r = {};
+        generacion_recientes = g;
+    }
+    const QString pedida = conexion + Separador + esquema + Separador + tabla;
+    auto c = cercanas.find(pedida);
+    if (c == cercanas.end() || c->generacion != g) {
+        QStringList r = columnas_compartidas(db, tabla, esquema);
+        // QHash keeps an element where it is until the table grows or loses it: the lists found
+        // last are let go before any list is added.
+        for (Reciente& x : recientes)
+            x = {};
+        if (c == cercanas.end() && cercanas.size() >= MaximoCercanas)
+            cercanas.clear();
+        c = cercanas.insert(pedida, {g, r, {}});
+    }
+    recientes[siguiente_reciente] = {conexion, esquema, tabla, &*c};
+    siguiente_reciente = (siguiente_reciente + 1) % MaximoRecientes;
+    return *c;
+}
 
 }  // namespace
 
 QStringList columnas(const QSqlDatabase& db, const QString& tabla, const QString& esquema)
 {
-    // Read first: a list forgotten meanwhile is asked for again at the next call.
-    const quint64 g = generacion.load(std::memory_order_acquire);
-    const QString pedida = db.connectionName() + Separador + esquema + Separador + tabla;
-    if (auto c = cercanas.constFind(pedida); c != cercanas.constEnd() && c->generacion == g)
-        return c->columnas;
-    QStringList r = columnas_compartidas(db, tabla, esquema);
-    if (cercanas.size() >= MaximoCercanas)
-        cercanas.clear();
-    cercanas.insert(pedida, {g, r});
-    return r;
+    return cercana(db, tabla, esquema).columnas;
 }
 
 QString columna_real(const QSqlDatabase& db, const QString& tabla, const QString& campo, const QString& esquema)
 {
-    const QStringList cols = columnas(db, tabla, esquema);
+    Cercana& c = cercana(db, tabla, esquema);
+    if (c.lugares.isEmpty())
+        for (qsizetype i = 0; i < c.columnas.size(); ++i)
+            if (!c.lugares.contains(c.columnas[i]))
+                c.lugares.insert(c.columnas[i], static_cast<int>(i));
     // Spelt as the file spells it nearly always; in another case now and then.
-    if (const qsizetype i = cols.indexOf(campo); i >= 0)
-        return cols[i];
-    for (const QString& c : cols)
-        if (c.compare(campo, Qt::CaseInsensitive) == 0)
-            return c;
+    if (const auto i = c.lugares.constFind(campo); i != c.lugares.cend())
+        return c.columnas[*i];
+    for (const QString& k : std::as_const(c.columnas))
+        if (k.compare(campo, Qt::CaseInsensitive) == 0)
+            return k;
     return QString();
 }
 

@@ -619,6 +619,13 @@ void orden_transaccion(const QSqlDatabase& db, const QString& sql)
 // the most recent savepoint of a name, which is always the innermost one open since they end in
 // the reverse order they began. One name, so one text for the engine whatever the depth.
 const QString Punto = QStringLiteral("tpv_punto");
+// Their texts made once: the kept statements find the same QString again by its characters.
+const QString AbrePunto = QStringLiteral("SAVEPOINT ") + Punto;
+const QString SueltaPunto = QStringLiteral("RELEASE ") + Punto;
+const QString VuelvePunto = QStringLiteral("ROLLBACK TO ") + Punto;
+const QString Empieza = QStringLiteral("BEGIN IMMEDIATE");
+const QString Confirma = QStringLiteral("COMMIT");
+const QString Deshace = QStringLiteral("ROLLBACK");
 
 }  // namespace
 
@@ -626,9 +633,9 @@ Transaccion::Transaccion(QSqlDatabase db) : db_(std::move(db))
 {
     if (en_transaccion(db_)) {
         anidada_ = true;
-        orden_transaccion(db_, QStringLiteral("SAVEPOINT ") + Punto);
+        orden_transaccion(db_, AbrePunto);
     } else {
-        orden_transaccion(db_, QStringLiteral("BEGIN IMMEDIATE"));
+        orden_transaccion(db_, Empieza);
     }
     activa_ = true;
 }
@@ -649,7 +656,7 @@ void Transaccion::confirma()
 {
     if (!activa_)
         return;
-    orden_transaccion(db_, anidada_ ? QStringLiteral("RELEASE ") + Punto : QStringLiteral("COMMIT"));
+    orden_transaccion(db_, anidada_ ? SueltaPunto : Confirma);
     activa_ = false;
 }
 
@@ -661,10 +668,10 @@ void Transaccion::deshaz()
     ++deshechos;
     if (!anidada_) {
         if (en_transaccion(db_))
-            orden_transaccion(db_, QStringLiteral("ROLLBACK"));
+            orden_transaccion(db_, Deshace);
     } else {
-        orden_transaccion(db_, QStringLiteral("ROLLBACK TO ") + Punto);
-        orden_transaccion(db_, QStringLiteral("RELEASE ") + Punto);
+        orden_transaccion(db_, VuelvePunto);
+        orden_transaccion(db_, SueltaPunto);
     }
 }
 

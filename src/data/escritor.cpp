@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 namespace tpv {
@@ -33,6 +34,8 @@ struct FormaEscritura {
     // (filled in by the first writer of that table that uses it; a shape serves one thread).
     mutable const Tabla* tabla = nullptr;
     mutable QList<const Campo*> tipos;
+    // An update's text with the condition it was last used with.
+    mutable QString donde, sqlDonde;
 };
 
 namespace {
@@ -359,12 +362,66 @@ void Escritor::enlaza(Sentencia& s, const FormaEscritura& f, const ListaValores&
     }
 }
 
+namespace {
+
+// The conditions on a key that this thread made last: the same key fields, the same of them
+// NULL, on the same table of the same connection's file, give the same text.
+struct CondicionReciente {
+    quint64 generacion = 0;
+    QString conexion, esquema, destino;
+    QStringList campos;
+    quint64 nulos = 0;
+    QString texto;
+};
+constexpr int CondicionesRecientes = 8;
+thread_local CondicionReciente condiciones[CondicionesRecientes];
+thread_local int siguiente_condicion = 0;
+
+}  // namespace
+
 QString Escritor::condicion_clave(const QVariantMap& clave, QVariantList& params)
 {
     if (clave.isEmpty())
         throw ErrorTPV(nerror::ArgumentoNoValido,
                        QStringLiteral("Falta la clave del registro de \"%1\"").arg(tabla_->nombre));
+    // Read before the file's columns, as for the shapes.
+    const quint64 generacion = generacion_columnas();
+    // The values converted first; a value that does not convert is refused below, in the order
+    // the fields are checked.
+    QVariantList valores;
+    quint64 nulos = 0;
+    bool convertidos = clave.size() <= 64;
+    if (convertidos) {
+        try {
+            for (auto it = clave.cbegin(); it != clave.cend(); ++it) {
+                QVariant v = convierte(it.key(), it.value());
+                if (v.isNull())
+                    nulos |= std::uint64_t(1) << valores.size();
+                valores << std::move(v);
+            }
+        } catch (const ErrorTPV&) {
+            convertidos = false;
+        }
+    }
+    if (convertidos) {
+        const QString conexion = db_.connectionName();
+        for (const CondicionReciente& r : condiciones) {
+            if (r.generacion != generacion || r.nulos != nulos || r.campos.size() != clave.size() ||
+                !mismo_texto(r.destino, destino_) || r.conexion != conexion || r.esquema != esquema_)
+                continue;
+            qsizetype i = 0;
+            for (auto it = clave.cbegin(); it != clave.cend() && mismo_texto(r.campos[i], it.key()); ++it)
+                ++i;
+            if (i != clave.size())
+                continue;
+            for (const QVariant& v : std::as_const(valores))
+                if (!v.isNull())
+                    params << v;
+            return r.texto;
+        }
+    }
     QStringList partes;
+    QVariantList propios;
     for (auto it = clave.cbegin(); it != clave.cend(); ++it) {
         const QString real = columna_real(db_, tabla_->nombre, it.key(), esquema_);
         if (real.isEmpty())
@@ -375,10 +432,16 @@ QString Escritor::condicion_clave(const QVariantMap& clave, QVariantList& params
             partes << nombre_sql(real) + QStringLiteral(" IS NULL");
         } else {
             partes << nombre_sql(real) + QStringLiteral(" = ?");
-            params << v;
+            propios << v;
         }
     }
-    return partes.join(QStringLiteral(" AND "));
+    params << propios;
+    CondicionReciente& r = condiciones[siguiente_condicion];
+    siguiente_condicion = (siguiente_condicion + 1) % CondicionesRecientes;
+    r = {generacion, db_.connectionName(), esquema_, destino_, clave.keys(), nulos, partes.join(QStringLiteral(" AND "))};
+    if (!convertidos)
+        r.generacion = 0;  // never found: its null fields were not told
+    return r.texto;
 }
 
 qint64 Escritor::inserta(const ListaValores& valores)
@@ -400,7 +463,12 @@ int Escritor::actualiza_donde(const ListaValores& valores, const QString& donde,
     const FormaEscritura& f = forma(valores, true);
     if (f.presentes.isEmpty())
         return 0;
-    Sentencia s(db_, f.sql + donde);
+    // The same condition as last time (the same text a key's condition gives): the same text.
+    if (!mismo_texto(f.donde, donde) || f.sqlDonde.isEmpty()) {
+        f.donde = donde;
+        f.sqlDonde = f.sql + donde;
+    }
+    Sentencia s(db_, f.sqlDonde);
     enlaza(s, f, valores);
     for (qsizetype i = 0; i < paramsDonde.size(); ++i)
         s.enlaza(static_cast<int>(f.presentes.size() + i), paramsDonde[i]);

@@ -4,6 +4,7 @@
 #include "catalogo_prueba.h"
 #include "data/columnas.h"
 #include "data/consulta.h"
+#include "data/cursor.h"
 #include "data/escritor.h"
 #include "data/valores.h"
 
@@ -81,6 +82,59 @@ TEST_F(EscritorFicheroAntiguo, KeysAndErrors)
     EXPECT_EQ(e.actualiza_fila(fila, QVariantMap{{"Saldo", 9}}), 1);
     EXPECT_EQ(e.borra_fila(fila), 1);
     EXPECT_EQ(valor_unico(db(), R"(SELECT count(*) FROM "Clientes")").toInt(), 1);
+}
+
+// The number of the ErrorTPV `f` throws; 0 when it throws none.
+template <typename F>
+int error_de(F&& f)
+{
+    try {
+        f();
+    } catch (const ErrorTPV& e) {
+        return e.numero();
+    }
+    return 0;
+}
+
+// A key's condition is made for what the key holds: the same fields with a value or NULL by
+// turns, one field or two, on a file that has the field and on one that lacks it; a value that
+// does not convert and a field the file lacks are refused as they always were.
+TEST_F(EscritorFicheroAntiguo, AKeysConditionIsMadeForWhatItHolds)
+{
+    const QString ruta = carpeta.fichero(QStringLiteral("06.MDB"));
+    crea_fichero(ruta, cat);
+    ConexionPrivada actual(ruta);
+    for (const QSqlDatabase& base : {db(), actual.db()}) {
+        SCOPED_TRACE(base.connectionName().toStdString());
+        Escritor e(base, *cat.tabla("Clientes"));
+        e.inserta(QVariantMap{{"Codigo", 1}, {"Razon Social", "García"}});
+        e.inserta(QVariantMap{{"Codigo", 2}});
+        for (int vuelta = 0; vuelta < 2; ++vuelta) {
+            EXPECT_EQ(e.actualiza(QVariantMap{{"Razon Social", QVariant()}}, QVariantMap{{"Saldo", 5}}), 1);
+            EXPECT_EQ(e.actualiza(QVariantMap{{"Razon Social", "garcia"}}, QVariantMap{{"Saldo", 6}}), 1);
+            EXPECT_EQ(Escritor(base, *cat.tabla("Clientes"))
+                          .actualiza(QVariantMap{{"Codigo", 2}, {"Razon Social", QVariant()}}, QVariantMap{{"Saldo", 7}}),
+                      1);
+            EXPECT_EQ(e.actualiza(QVariantMap{{"Codigo", 1}, {"Razon Social", "García"}}, QVariantMap{{"Saldo", 8}}), 1);
+            EXPECT_EQ(e.actualiza(QVariantMap{{"Codigo", 2}, {"Razon Social", "García"}}, QVariantMap{{"Saldo", 9}}), 0);
+        }
+        EXPECT_EQ(valor_unico(base, R"(SELECT group_concat("Saldo") FROM "Clientes" ORDER BY "Codigo")").toString(),
+                  QStringLiteral("8.0,7.0"));
+        EXPECT_EQ(error_de([&] { e.actualiza(QVariantMap{{"Codigo", "x"}}, QVariantMap{{"Saldo", 1}}); }),
+                  error_de([&] { Escritor(base, *cat.tabla("Clientes")).borra(QVariantMap{{"Codigo", "x"}}); }));
+        EXPECT_NE(error_de([&] { e.actualiza(QVariantMap{{"Codigo", "x"}}, QVariantMap{{"Saldo", 1}}); }), 0);
+    }
+    // A field only the current file has: a condition there, a refusal on the older file.
+    Escritor(actual.db(), *cat.tabla("Clientes")).actualiza(QVariantMap{{"Codigo", 1}}, QVariantMap{{"Poblacion", "Soria"}});
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        EXPECT_EQ(Escritor(actual.db(), *cat.tabla("Clientes"))
+                      .actualiza(QVariantMap{{"Poblacion", "soria"}}, QVariantMap{{"Saldo", 3}}),
+                  1);
+        EXPECT_EQ(error_de([&] {
+                      Escritor(db(), *cat.tabla("Clientes")).actualiza(QVariantMap{{"Poblacion", "x"}}, QVariantMap{{"Saldo", 3}});
+                  }),
+                  ErrorElementoNoEncontrado);
+    }
 }
 
 // What a list of fields needs is worked out once and kept, per connection: the same fields
