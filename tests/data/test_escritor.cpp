@@ -7,6 +7,7 @@
 #include "data/cursor.h"
 #include "data/escritor.h"
 #include "data/valores.h"
+#include "support/error_prueba.h"
 
 #include <gtest/gtest.h>
 
@@ -84,18 +85,6 @@ TEST_F(EscritorFicheroAntiguo, KeysAndErrors)
     EXPECT_EQ(valor_unico(db(), R"(SELECT count(*) FROM "Clientes")").toInt(), 1);
 }
 
-// The number of the ErrorTPV `f` throws; 0 when it throws none.
-template <typename F>
-int error_de(F&& f)
-{
-    try {
-        f();
-    } catch (const ErrorTPV& e) {
-        return e.numero();
-    }
-    return 0;
-}
-
 // A key's condition is made for what the key holds: the same fields with a value or NULL by
 // turns, one field or two, on a file that has the field and on one that lacks it; a value that
 // does not convert and a field the file lacks are refused as they always were.
@@ -120,9 +109,9 @@ TEST_F(EscritorFicheroAntiguo, AKeysConditionIsMadeForWhatItHolds)
         }
         EXPECT_EQ(valor_unico(base, R"(SELECT group_concat("Saldo") FROM "Clientes" ORDER BY "Codigo")").toString(),
                   QStringLiteral("8.0,7.0"));
-        EXPECT_EQ(error_de([&] { e.actualiza(QVariantMap{{"Codigo", "x"}}, QVariantMap{{"Saldo", 1}}); }),
-                  error_de([&] { Escritor(base, *cat.tabla("Clientes")).borra(QVariantMap{{"Codigo", "x"}}); }));
-        EXPECT_NE(error_de([&] { e.actualiza(QVariantMap{{"Codigo", "x"}}, QVariantMap{{"Saldo", 1}}); }), 0);
+        EXPECT_EQ(prueba::error_de([&] { e.actualiza(QVariantMap{{"Codigo", "x"}}, QVariantMap{{"Saldo", 1}}); }),
+                  prueba::error_de([&] { Escritor(base, *cat.tabla("Clientes")).borra(QVariantMap{{"Codigo", "x"}}); }));
+        EXPECT_NE(prueba::error_de([&] { e.actualiza(QVariantMap{{"Codigo", "x"}}, QVariantMap{{"Saldo", 1}}); }), 0);
     }
     // A field only the current file has: a condition there, a refusal on the older file.
     Escritor(actual.db(), *cat.tabla("Clientes")).actualiza(QVariantMap{{"Codigo", 1}}, QVariantMap{{"Poblacion", "Soria"}});
@@ -130,7 +119,7 @@ TEST_F(EscritorFicheroAntiguo, AKeysConditionIsMadeForWhatItHolds)
         EXPECT_EQ(Escritor(actual.db(), *cat.tabla("Clientes"))
                       .actualiza(QVariantMap{{"Poblacion", "soria"}}, QVariantMap{{"Saldo", 3}}),
                   1);
-        EXPECT_EQ(error_de([&] {
+        EXPECT_EQ(prueba::error_de([&] {
                       Escritor(db(), *cat.tabla("Clientes")).actualiza(QVariantMap{{"Poblacion", "x"}}, QVariantMap{{"Saldo", 3}});
                   }),
                   ErrorElementoNoEncontrado);

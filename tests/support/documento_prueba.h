@@ -12,6 +12,7 @@
 // stores it as a new document through the one store and gives it back as stored.
 
 #include "base/error.h"
+#include "support/error_prueba.h"
 #include "rules/operaciones/almacen_documentos.h"
 #include "rules/documentos/documento.h"
 
@@ -42,21 +43,6 @@ QStringList estado_documentos(const TipoDocumento& tipo);
 
 // A size and colour row of article `articulo` ("Articulos por Tallas", as line `linea`).
 void inserta_talla(const QString& articulo, const QString& talla, const QString& color, double cantidad, int linea = 1);
-
-// The number of the ErrorTPV that `f` throws, its text in `texto` when given; 0 when it throws
-// none: what a refusal of the store is checked by.
-template <typename F>
-int error_de(F&& f, QString* texto = nullptr)
-{
-    try {
-        f();
-    } catch (const ErrorTPV& e) {
-        if (texto)
-            *texto = e.descripcion();
-        return e.numero();
-    }
-    return 0;
-}
 
 class DocumentoPrueba {
 public:

@@ -115,16 +115,7 @@ protected:
     }
 };
 
-template <typename F>
-int error_de(F&& f)
-{
-    try {
-        f();
-    } catch (const ErrorTPV& e) {
-        return e.numero();
-    }
-    return 0;
-}
+using prueba::error_de;
 
 TEST_F(Tickets, ANewTicketTakesItsNumberInsideTheSave)
 {
