@@ -98,13 +98,20 @@ struct Sentencia::Conexion {
     // each time (a literal, a text worked out once and kept), which shares its characters with
     // the map's key, so that finding it again needs no hash of the whole text. A place holds a
     // statement only while the map keeps its text, so equal characters' addresses are one text.
-    static constexpr std::size_t Recientes = 64;
+    // Two places for each address (the one found last first), so that two texts a save runs by
+    // turns do not put each other out.
+    static constexpr std::size_t Recientes = 256;
     std::pair<const QString*, Guardada*> recientes[Recientes] = {};
     Sentencia* vivas = nullptr;  // every run under way, its own statements included, linked
 
     static std::size_t lugar(const QString& sql)
     {
-        return (reinterpret_cast<std::uintptr_t>(sql.constData()) >> 4) % Recientes;
+        const auto p = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(sql.constData()));
+        return static_cast<std::size_t>((p * 0x9E3779B97F4A7C15ull) >> 56) & ~std::size_t(1);
+    }
+    static bool es(const std::pair<const QString*, Guardada*>& r, const QString& sql)
+    {
+        return r.first && r.first->constData() == sql.constData() && r.first->size() == sql.size();
     }
     void olvida_recientes()
     {
@@ -191,10 +198,13 @@ Sentencia::Sentencia(const QSqlDatabase& db, const QString& sql)
     if (!propiaConexion)
         propiaConexion = std::make_unique<Conexion>();
     Conexion& c = *propiaConexion;
-    auto& reciente = c.recientes[Conexion::lugar(sql)];
+    auto* reciente = &c.recientes[Conexion::lugar(sql)];
     Guardada* g = nullptr;
-    if (reciente.first && reciente.first->constData() == sql.constData() && reciente.first->size() == sql.size()) {
-        g = reciente.second;
+    if (Conexion::es(reciente[0], sql)) {
+        g = reciente[0].second;
+    } else if (Conexion::es(reciente[1], sql)) {
+        g = reciente[1].second;
+        std::swap(reciente[0], reciente[1]);
     } else {
         auto it = c.porTexto.find(sql);
         if (it == c.porTexto.end()) {
@@ -213,7 +223,8 @@ Sentencia::Sentencia(const QSqlDatabase& db, const QString& sql)
             it = c.porTexto.emplace(sql, Guardada{st, false}).first;
         }
         g = &it->second;
-        reciente = {&it->first, g};
+        reciente[1] = reciente[0];
+        reciente[0] = {&it->first, g};
     }
     if (!g->enUso) {
         st_ = g->st;
