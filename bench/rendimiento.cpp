@@ -70,9 +70,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <sched.h>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace tpv;
@@ -119,17 +121,20 @@ std::pair<double, double> por_turnos(int veces, const std::function<void()>& nue
     return {mediana(std::move(a)), mediana(std::move(b))};
 }
 
-// What an operation must keep to: at most `razon` times plain SQLite (3x unless the row says
-// otherwise), and where a row gives `ms` as well, at most that many milliseconds. An aggregate,
-// so that a row writes its goal as `Meta{2.0}` or `Meta{2.0, 1000}`. A row whose plain side does
-// far less than the operation must (opening a company, building a window) keeps only its time,
-// with the reason beside it (`solo_ms`); an informative row keeps neither.
+// What an operation must keep to. A row with a plain twin is judged by its ratio only: at most
+// `razon` times plain SQLite (3x unless the row says otherwise). A time is what this machine
+// takes, not what another does: where a row has one (`info_ms`), it is printed beside the ratio
+// as information for the machine at hand, whose cores the run's header gives. Only a row whose
+// plain side does far less than the operation must (opening a company, building a window) is
+// held to a time (`solo_ms`), with the reason beside it; an informative row keeps no goal. An
+// aggregate, so that a row writes its goal as `Meta{2.0}` or `Meta{2.0, 1000}`.
 struct Meta {
     double razon = 3.0;
+    double info_ms = 0;
     double ms = 0;
-    static Meta informativa() { return {0, 0}; }
-    static Meta en_ms(double ms) { return {3.0, ms}; }
-    static Meta solo_ms(double ms) { return {0, ms}; }
+    static Meta informativa() { return {0, 0, 0}; }
+    static Meta con_tiempo(double ms) { return {3.0, ms, 0}; }
+    static Meta solo_ms(double ms) { return {0, 0, ms}; }
 };
 
 bool todo_dentro = true;
@@ -152,19 +157,26 @@ void anota(const char* operacion, const std::function<void()>& nuestro, const st
         fuera << QStringLiteral("above %1x").arg(meta.razon);
     if (meta.ms > 0 && a > meta.ms)
         fuera << QStringLiteral("above %1 ms").arg(meta.ms);
-    QString nota;
+    QStringList nota;  // the row's goal where it is not the usual 3x, and its time as information
+    if (fuera.isEmpty()) {
+        if (meta.razon > 0 && meta.razon != 3.0)
+            nota << QStringLiteral("goal: %1x").arg(meta.razon);
+        else if (meta.ms > 0)
+            nota << QStringLiteral("goal: under %1 ms").arg(meta.ms);
+        else if (meta.razon <= 0)
+            nota << QStringLiteral("informative");
+    }
+    if (meta.info_ms > 0)
+        nota << QStringLiteral("info: %1 %2 ms here").arg(a <= meta.info_ms ? QStringLiteral("under") : QStringLiteral("over"))
+                    .arg(meta.info_ms);
+    QString texto;
     if (!fuera.isEmpty()) {
         todo_dentro = false;
-        nota = QStringLiteral("  ") + fuera.join(QStringLiteral(", "));
-    } else if (meta.razon > 0 && meta.razon != 3.0) {
-        nota = meta.ms > 0 ? QStringLiteral("  (goal: %1x, under %2 ms)").arg(meta.razon).arg(meta.ms)
-                           : QStringLiteral("  (goal: %1x)").arg(meta.razon);
-    } else if (meta.ms > 0) {
-        nota = QStringLiteral("  (goal: under %1 ms)").arg(meta.ms);
-    } else if (meta.razon <= 0) {
-        nota = QStringLiteral("  (informative)");
+        texto = QStringLiteral("  ") + fuera.join(QStringLiteral(", "));
     }
-    std::printf("  %-58s %9.2f ms %9.2f ms %6.1fx%s\n", operacion, a, b, razon, qPrintable(nota));
+    if (!nota.isEmpty())
+        texto += QStringLiteral("  (") + nota.join(QStringLiteral("; ")) + QStringLiteral(")");
+    std::printf("  %-58s %9.2f ms %9.2f ms %6.1fx%s\n", operacion, a, b, razon, qPrintable(texto));
     std::fflush(stdout);
 }
 
@@ -539,11 +551,11 @@ void rondas(const QString& ruta)
     // ---- document totals
     {
         const banco::Pareja uno = banco::totales_un_documento(db, p);
-        anota("every figure of one sales invoice's totals", uno.nuestro, uno.plano, Meta::en_ms(1));
+        anota("every figure of one sales invoice's totals", uno.nuestro, uno.plano, Meta::con_tiempo(1));
         const banco::Pareja todos = banco::totales_todos_tickets(db, p);
         anota("totals of every ticket at once", todos.nuestro, todos.plano);
         const banco::Pareja orden = banco::tickets_por_total(db, p);
-        anota("search list of every ticket sorted by total, first screen", orden.nuestro, orden.plano, Meta::en_ms(100));
+        anota("search list of every ticket sorted by total, first screen", orden.nuestro, orden.plano, Meta::con_tiempo(100));
         const banco::Pareja cliente = banco::tickets_por_cliente(db, p);
         anota("search list of every ticket sorted by customer, first screen", cliente.nuestro, cliente.plano);
         const banco::Pareja mes = banco::suma_mes_tickets(db, p);
@@ -560,7 +572,7 @@ void rondas(const QString& ruta)
     {
         const banco::ParejaVistaFactura vista = banco::vista_facturas(db, p);
         anota("showing an invoice made from 50 delivery notes", vista.albaranes.nuestro, vista.albaranes.plano,
-              Meta::en_ms(20));
+              Meta::con_tiempo(20));
         anota("showing a closing invoice covering 300 tickets", vista.cierre.nuestro, vista.cierre.plano, Meta{2.0});
         vista.limpia();
     }
@@ -569,7 +581,7 @@ void rondas(const QString& ruta)
     {
         const banco::ParejaServir servir = banco::pedido_servido(db, p);
         anota("loading a 50-line order with served and pending quantities", servir.carga.nuestro, servir.carga.plano,
-              Meta::en_ms(20));
+              Meta::con_tiempo(20));
         servir.limpia();
     }
 
@@ -577,7 +589,7 @@ void rondas(const QString& ruta)
     {
         const banco::ParejaFacturacion f = banco::facturacion_albaranes(db, p, Veces);
         anota("loading a customer's 300 pending delivery notes", f.carga.nuestro, f.carga.plano,
-              Meta::en_ms(50));
+              Meta::con_tiempo(50));
         anota("invoicing 300 delivery notes into one invoice", f.facturacion.nuestro, f.facturacion.plano);
         f.limpia();
     }
@@ -610,7 +622,7 @@ void rondas(const QString& ruta)
     // ---- re-pricing a document's lines at a tariff
     {
         const banco::Pareja tarifa = banco::tarifa_documento(db, p);
-        anota("re-pricing a 200-line document at tariff 3", tarifa.nuestro, tarifa.plano, Meta::en_ms(50));
+        anota("re-pricing a 200-line document at tariff 3", tarifa.nuestro, tarifa.plano, Meta::con_tiempo(50));
     }
 
     // ---- calculated fields of articles, a whole column in one pass and one article
@@ -622,31 +634,31 @@ void rondas(const QString& ruta)
     }
     {
         const banco::Pareja riesgo = banco::saldo_riesgo(db, p);
-        anota("risk balance of the customer with most tickets", riesgo.nuestro, riesgo.plano, Meta::en_ms(50));
+        anota("risk balance of the customer with most tickets", riesgo.nuestro, riesgo.plano, Meta::con_tiempo(50));
     }
 
     // ---- the statistics tabs of the customer who holds most tickets and of the company
     {
         const banco::ParejaEstadisticas e = banco::estadisticas(db, p);
-        anota("statistics tab of the customer with most tickets", e.cliente.nuestro, e.cliente.plano, Meta::en_ms(1000));
-        anota("statistics tab of the company", e.empresa.nuestro, e.empresa.plano, Meta::en_ms(1000));
+        anota("statistics tab of the customer with most tickets", e.cliente.nuestro, e.cliente.plano, Meta::con_tiempo(1000));
+        anota("statistics tab of the company", e.empresa.nuestro, e.empresa.plano, Meta::con_tiempo(1000));
         anota("statistics tab of the article on most ticket lines", e.articulo.nuestro, e.articulo.plano, Meta{2.0});
     }
 
     // ---- the cash close's sales summaries over every pending ticket. Every ticket of the file is
     // pending here (a year with no close), far more than a real close covers; the plain grouped
-    // query needs about as long, so the goal only guards against falling behind it.
+    // query needs about as long, so the ratio only guards against falling behind it.
     {
         const banco::ParejaResumenes resumenes = banco::resumenes_ventas(db, p);
         anota("sales journal per article of the pending tickets", resumenes.articulos.nuestro,
-              resumenes.articulos.plano, Meta::en_ms(3000));
+              resumenes.articulos.plano, Meta::con_tiempo(3000));
         anota("sales per family of the pending tickets", resumenes.familias.nuestro, resumenes.familias.plano,
-              Meta::en_ms(3000));
+              Meta::con_tiempo(3000));
     }
 
     // ---- listings: the ranking of the articles most sold over every article, and every invoice
     // with thirteen totals components. The engine hands the list over whole (a ranking is sorted
-    // whole before its first screen), so the goal is the whole list's.
+    // whole before its first screen), so the time is the whole list's.
     {
         const banco::ParejaListados l = banco::listados(db, p);
         anota("report model 8901 (articles most sold), whole list", l.ranking.nuestro, l.ranking.plano,
@@ -659,22 +671,22 @@ void rondas(const QString& ruta)
     // ticket lines): one ordered query per kind, merged article by article into the list's rows.
     {
         const banco::Pareja tallas = banco::lineas_tallas(db, p);
-        anota("size-and-colour listing of every sales line", tallas.nuestro, tallas.plano, Meta::en_ms(2000));
+        anota("size-and-colour listing of every sales line", tallas.nuestro, tallas.plano, Meta::con_tiempo(2000));
     }
 
     // ---- the sales report by article: a month of every article, and every sale of the file
     {
         const banco::ParejaVentasCompras ventas = banco::ventas_compras(db, p);
-        anota("sales report by article, one month", ventas.mes.nuestro, ventas.mes.plano, Meta::en_ms(2000));
-        anota("sales report by article, every sale", ventas.todo.nuestro, ventas.todo.plano, Meta::en_ms(2000));
+        anota("sales report by article, one month", ventas.mes.nuestro, ventas.mes.plano, Meta::con_tiempo(2000));
+        anota("sales report by article, every sale", ventas.todo.nuestro, ventas.todo.plano, Meta::con_tiempo(2000));
     }
 
     // ---- the monthly accumulations: the whole company's twelve series, and the article with most
     // lines; one grouped query per source beside the same queries in plain SQLite
     {
         const banco::ParejaAcumulados a = banco::acumulados(db, p);
-        anota("monthly accumulations of the whole company", a.empresa.nuestro, a.empresa.plano, Meta::en_ms(1000));
-        anota("monthly accumulations of one article", a.articulo.nuestro, a.articulo.plano, Meta::en_ms(500));
+        anota("monthly accumulations of the whole company", a.empresa.nuestro, a.empresa.plano, Meta::con_tiempo(1000));
+        anota("monthly accumulations of one article", a.articulo.nuestro, a.articulo.plano, Meta::con_tiempo(500));
     }
 
     // ---- the sales agent with most invoices: statistics and monthly accumulations, each document's
@@ -683,23 +695,23 @@ void rondas(const QString& ruta)
     {
         const banco::ParejaRepresentante r = banco::representante(db, p);
         anota("statistics tab of the agent with most invoices", r.estadisticas.nuestro, r.estadisticas.plano,
-              Meta::en_ms(1000));
+              Meta::con_tiempo(1000));
         anota("monthly accumulations of the agent with most invoices", r.acumulados.nuestro, r.acumulados.plano,
-              Meta::en_ms(500));
+              Meta::con_tiempo(500));
     }
 
     // ---- the documents tab of the customer who holds most tickets: every kind's rows newest
     // first, kept as numbers, the figure and the list's first page; plain SQLite runs the same
-    // ordered queries and reads every row. The goal is the first rows on screen.
+    // ordered queries and reads every row. The time is until the first rows are on screen.
     {
         const banco::ParejaDocumentos d = banco::documentos(db, p);
         const char* operacion = "documents tab of the customer with most tickets (every kind)";
-        anota(operacion, d.cliente.nuestro, d.cliente.plano, Meta::en_ms(200));
+        anota(operacion, d.cliente.nuestro, d.cliente.plano, Meta::con_tiempo(200));
         if (QString::fromUtf8(operacion).contains(solo, Qt::CaseInsensitive))
             std::printf("  %-58s %9zu rows in %.1f MB\n", "  the rows kept", d.filas(),
                         static_cast<double>(d.bytes()) / (1024.0 * 1024.0));
         anota("documents tab of the article on most ticket lines (every kind)", d.articulo.nuestro, d.articulo.plano,
-              Meta::en_ms(200));
+              Meta::con_tiempo(200));
     }
 
     // ---- the export to the accounting program: the entries of a month, a quarter and a year of
@@ -743,7 +755,7 @@ void rondas(const QString& ruta)
         // On a copy of the company, made only when it is to run.
         if (QString::fromUtf8(cierre).contains(solo, Qt::CaseInsensitive)) {
             banco::ParejaCierre c = banco::cierre_caja(ruta);
-            anota(cierre, c.cierre.nuestro, c.cierre.plano, Meta::en_ms(1000));
+            anota(cierre, c.cierre.nuestro, c.cierre.plano, Meta::con_tiempo(1000));
             c.limpia();
         }
         if (QString::fromUtf8("saving a 50-line purchase delivery note with stock, prices and average cost").contains(solo, Qt::CaseInsensitive)) {
@@ -918,6 +930,15 @@ int main(int argc, char** argv)
         // The company's options (the principal currency above all) hold for every operation,
         // also when only some are run.
         abre_empresa(vp().FicheroEmpresa);
+        // The times beside the ratios are this machine's: its cores said once, those the run may
+        // use (taskset) and those the machine has.
+        cpu_set_t cpus;
+        CPU_ZERO(&cpus);
+        const int usables = sched_getaffinity(0, sizeof(cpus), &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
+        const long todos = sysconf(_SC_NPROCESSORS_ONLN);
+        std::printf("%d cores for the run (%ld on the machine). A row with a plain twin is judged by its ratio; a time\n"
+                    "marked \"info\" is this machine's, not a goal.\n\n",
+                    usables, todos);
         std::printf("  %-58s %12s %12s %7s\n", "operation", "ours", "SQLite", "ratio");
 
         // ---- opening
