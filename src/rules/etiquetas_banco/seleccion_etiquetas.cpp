@@ -53,8 +53,12 @@ std::vector<FilaEtiquetas> articulos_etiquetas(QSqlDatabase db, const RangosEtiq
         const QString busqueda = campo(db, Articulos, p.campo == QLatin1String("Referencia Proveedor")
                                                           ? QStringLiteral("Referencia Proveedor")
                                                           : QStringLiteral("Referencia"));
-        sql = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 >= ? AND %1 <= ? ORDER BY %1, %5")
-                  .arg(busqueda, descripcion, campo(db, Articulos, QStringLiteral("Stock")), tabla(Articulos), referencia);
+        // By code the code orders alone: a second key the same as the first would have the
+        // engine sort the whole range again for it.
+        sql = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 >= ? AND %1 <= ? ORDER BY %1")
+                  .arg(busqueda, descripcion, campo(db, Articulos, QStringLiteral("Stock")), tabla(Articulos));
+        if (busqueda != referencia)
+            sql += QStringLiteral(", ") + referencia;
         // A range can hold every article: read by place and type, without a QVariant each value.
         Sentencia q(db, sql);
         q.enlaza(valores);
