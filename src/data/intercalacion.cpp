@@ -45,32 +45,72 @@ const std::array<std::uint32_t, TamanoTabla>& tabla_pesos()
     return t;
 }
 
-int compara_utf8(void*, int n1, const void* s1, int n2, const void* s2)
+std::uint32_t peso(char32_t c)
+{
+    return c < TamanoTabla ? tabla_pesos()[c] : calcula_peso(c);
+}
+
+// The characters of a text one after another, in either form it comes in. `simple()` is the
+// next unit when it is a character of the weight table all by itself (nearly every one the
+// program meets), else `Compuesto`; `peso()` decodes the next character, whatever it is, and
+// gives its weight.
+constexpr char32_t Compuesto = 0xFFFFFFFF;
+
+struct LectorUtf8 {
+    const unsigned char* p;
+    const unsigned char* fin;
+    bool acabado() const { return p >= fin; }
+    char32_t simple() const { return *p < 0x80 ? *p : Compuesto; }
+    void salta() { ++p; }
+    std::uint32_t peso_siguiente() { return peso(detalle::lee_utf8(p, fin)); }
+};
+
+struct LectorUtf16 {
+    QStringView s;
+    qsizetype i = 0;
+    bool acabado() const { return i >= s.size(); }
+    char32_t simple() const { return s[i].unicode() < TamanoTabla ? s[i].unicode() : Compuesto; }
+    void salta() { ++i; }
+    std::uint32_t peso_siguiente() { return peso(detalle::lee_utf16(s, i)); }
+};
+
+// <0, 0, >0 as a sorts before, equal to or after b: weight by weight, a shorter text first. Two
+// simple characters are weighed from the table in place, equal ones skipped (texts compared share
+// most of their characters: codes, names in order).
+template <typename A, typename B>
+int compara_pesos(A a, B b)
 {
     const auto& tabla = tabla_pesos();
-    auto* a = static_cast<const unsigned char*>(s1);
-    auto* b = static_cast<const unsigned char*>(s2);
-    const unsigned char* fa = a + n1;
-    const unsigned char* fb = b + n2;
-    while (a < fa && b < fb) {
+    while (!a.acabado() && !b.acabado()) {
+        const char32_t ca = a.simple();
+        const char32_t cb = b.simple();
         std::uint32_t pa, pb;
-        if (*a < 0x80 && *b < 0x80) {  // the common case: plain ASCII
-            pa = tabla[*a++];
-            pb = tabla[*b++];
+        if (ca != Compuesto && cb != Compuesto) {
+            a.salta();
+            b.salta();
+            if (ca == cb)
+                continue;
+            pa = tabla[ca];
+            pb = tabla[cb];
         } else {
-            const char32_t ca = detalle::lee_utf8(a, fa);
-            const char32_t cb = detalle::lee_utf8(b, fb);
-            pa = ca < TamanoTabla ? tabla[ca] : calcula_peso(ca);
-            pb = cb < TamanoTabla ? tabla[cb] : calcula_peso(cb);
+            pa = a.peso_siguiente();
+            pb = b.peso_siguiente();
         }
         if (pa != pb)
             return pa < pb ? -1 : 1;
     }
-    if (a < fa)
+    if (!a.acabado())
         return 1;
-    if (b < fb)
+    if (!b.acabado())
         return -1;
     return 0;
+}
+
+int compara_utf8(void*, int n1, const void* s1, int n2, const void* s2)
+{
+    auto* a = static_cast<const unsigned char*>(s1);
+    auto* b = static_cast<const unsigned char*>(s2);
+    return compara_pesos(LectorUtf8{a, a + n1}, LectorUtf8{b, b + n2});
 }
 
 }  // namespace
@@ -118,23 +158,18 @@ char32_t lee_utf16(QStringView s, qsizetype& i)
 
 std::uint32_t peso_caracter(char32_t c)
 {
-    return c < TamanoTabla ? tabla_pesos()[c] : calcula_peso(c);
+    return peso(c);
 }
 
 int compara_texto(QStringView a, QStringView b)
 {
-    qsizetype i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        const std::uint32_t pa = peso_caracter(detalle::lee_utf16(a, i));
-        const std::uint32_t pb = peso_caracter(detalle::lee_utf16(b, j));
-        if (pa != pb)
-            return pa < pb ? -1 : 1;
-    }
-    if (i < a.size())
-        return 1;
-    if (j < b.size())
-        return -1;
-    return 0;
+    return compara_pesos(LectorUtf16{a}, LectorUtf16{b});
+}
+
+int compara_texto(std::string_view a, QStringView b)
+{
+    auto* p = reinterpret_cast<const unsigned char*>(a.data());
+    return compara_pesos(LectorUtf8{p, p + a.size()}, LectorUtf16{b});
 }
 
 bool registra_intercalacion(sqlite3* db)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <string_view>
 
 struct sqlite3;
 
@@ -24,6 +25,8 @@ std::uint32_t peso_caracter(char32_t c);
 
 // <0, 0, >0 as a sorts before, equal to or after b.
 int compara_texto(QStringView a, QStringView b);
+// The same for a text as the file keeps it (UTF-8, a row's value read in place) against another.
+int compara_texto(std::string_view a, QStringView b);
 inline bool textos_iguales(QStringView a, QStringView b) { return compara_texto(a, b) == 0; }
 
 // Registers the collation on a raw connection (done by `prepara_conexion`). False on failure.

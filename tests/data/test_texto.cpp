@@ -1,4 +1,5 @@
-// Text comparison (the collation) and the wildcard patterns, in memory and through SQL.
+// Text comparison (the collation), in memory from either form of a text, and the wildcard
+// patterns, in memory and through SQL.
 
 #include "catalogo_prueba.h"
 #include "data/comodines.h"
@@ -34,11 +35,22 @@ TEST(Intercalacion, ComparesIgnoringCaseAndAccentsWithEnyeApart)
         {"", "a", -1},
         {"10", "9", -1},             // text order, as the engine's
         {"zorro", "Ábaco", 1},
+        {"JAR000001", "jar000001", 0},
+        {"JAR000001", "JAR000002", -1},
+        {"a\xF0\x9F\x98\x80" "b", "a\xF0\x9F\x98\x80" "B", 0},  // beyond the first plane: one character
+        {"a\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x81", -1},
+        {"\xE2\x82\xAC" "1", "\xE2\x82\xAC" "2", -1},  // beyond the Latin letters
+        {"x\xE2\x82\xAC", "X", 1},
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(signo(compara_texto(QString::fromUtf8(c.a), QString::fromUtf8(c.b))), c.esperado)
             << c.a << " / " << c.b;
         EXPECT_EQ(signo(compara_texto(QString::fromUtf8(c.b), QString::fromUtf8(c.a))), -c.esperado)
+            << c.b << " / " << c.a;
+        // A text as the file keeps it against another compares the same.
+        EXPECT_EQ(signo(compara_texto(std::string_view(c.a), QString::fromUtf8(c.b))), c.esperado)
+            << c.a << " / " << c.b;
+        EXPECT_EQ(signo(compara_texto(std::string_view(c.b), QString::fromUtf8(c.a))), -c.esperado)
             << c.b << " / " << c.a;
     }
 }
