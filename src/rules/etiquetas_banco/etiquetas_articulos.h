@@ -2,7 +2,8 @@
 // The texts of article labels: for every label of a run, the article's description, its price
 // as the label prints it (one of "PVP 1" .. "PVP 9", or "PVP 1" with its tax added, optionally
 // followed by the amount in the other currency) and the size line, read for all the run's codes
-// with one query.
+// together: by code in one pass in code order (sought again only past articles not asked), by
+// supplier reference in runs of codes bound to one query each.
 
 #include <QString>
 #include <vector>

@@ -1,7 +1,8 @@
 // The texts of article labels, read for a whole run with one query: by "Referencia" (compared
 // as the file compares codes) and by "Referencia Proveedor" (the first article by "Referencia"
 // when several share it), the price kinds with "PVP1 con IVA" and a missing tax type, the amount
-// in the other currency both ways, the size line, and a code with no article.
+// in the other currency both ways, the size line, and a code with no article; by "Referencia" a
+// range read as one pass and scattered codes, absent ones among them, each found.
 
 #include "rules/etiquetas_banco/etiquetas_articulos.h"
 
@@ -161,6 +162,36 @@ TEST_F(EtiquetasArticulos, ManyCodesInOneRun)
     EXPECT_EQ(t[1199].descripcion, QStringLiteral("Martillo"));
     EXPECT_EQ(t[1198].codigo, QStringLiteral("X1198"));
     EXPECT_FALSE(t[1198].encontrado);
+}
+
+TEST_F(EtiquetasArticulos, ScatteredAndAbsentCodesAreFoundAmongArticlesNotAsked)
+{
+    // In code order: A1, B2, C3, E5, then these; "Ñ" sorts after "N", accents aside.
+    articulo("N1", "Nuez", "", 1, 1.0);
+    articulo("Ñ1", "Ñandú", "", 1, 2.0);
+    articulo("O1", "Oca", "", 1, 3.0);
+    OpcionesTextosEtiqueta o;
+    o.precio = QStringLiteral("PVP 1");
+    // Asked out of order: a code before every article, one between two, a prefix of one stored,
+    // one after every article, and articles not asked between those asked.
+    const std::vector<TextosEtiqueta> t =
+        textos_etiquetas(pide({"O1", "0", "ñ1", "B", "C3", "A1", "D", "ZZ", "E5", "n1"}), o);
+    ASSERT_EQ(t.size(), 10u);
+    const char* descripciones[] = {"Oca", "", "Ñandú", "", "Alicate", "Martillo", "", "", "Lija", "Nuez"};
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        SCOPED_TRACE(t[k].codigo.toStdString());
+        EXPECT_EQ(t[k].descripcion, QString::fromUtf8(descripciones[k]));
+        EXPECT_EQ(t[k].encontrado, *descripciones[k] != 0);
+    }
+    EXPECT_EQ(t[2].precio, QStringLiteral("2,00"));
+    EXPECT_EQ(t[0].precio, QStringLiteral("3,00"));
+
+    // A whole range in one go, with the codes the file lacks inside it.
+    const std::vector<TextosEtiqueta> r = textos_etiquetas(pide({"A1", "B2", "C3", "D4", "E5", "N1", "Ñ1", "O1"}), o);
+    ASSERT_EQ(r.size(), 8u);
+    EXPECT_EQ(r[1].descripcion, QStringLiteral("Tenaza"));
+    EXPECT_FALSE(r[3].encontrado);
+    EXPECT_EQ(r[7].descripcion, QStringLiteral("Oca"));
 }
 
 }  // namespace
