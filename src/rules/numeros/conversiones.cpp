@@ -62,10 +62,11 @@ QString escribe(const Decimal& d, bool agrupa, int min_decimales)
 }
 
 // A figure already at `n` decimals (an amount rounded to cents, as listings and documents hand
-// them over): its decimal form from the whole number k it makes, without the 15-digit form. The
-// text is the same: k fits in 15 digits, and the double nearest to k/10^n is nearer to it than
-// half a unit of its 15th digit, so the 15-digit form of that double is k/10^n itself.
-std::optional<Decimal> decimal_exacto(double x, int n)
+// them over), written with exactly `n` decimals: its text straight from the whole number k it
+// makes, without the 15-digit form or any text between. The text is the same: k fits in 15
+// digits, and the double nearest to k/10^n is nearer to it than half a unit of its 15th digit,
+// so the 15-digit form of that double is k/10^n itself.
+std::optional<QString> texto_exacto(double x, int n)
 {
     static constexpr double Escalas[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
     if (n < 0 || n > 6)
@@ -76,25 +77,38 @@ std::optional<Decimal> decimal_exacto(double x, int n)
     const long long k = std::llround(y);
     if (static_cast<double>(k) / Escalas[n] != x)
         return std::nullopt;
-    Decimal d;
-    d.negativo = k < 0;
-    const std::string digitos = std::to_string(k < 0 ? -k : k);
-    const std::size_t enteras = digitos.size() > static_cast<std::size_t>(n) ? digitos.size() - static_cast<std::size_t>(n) : 0;
-    d.entero = digitos.substr(0, enteras);
-    if (d.entero == "0")
-        d.entero.clear();
-    d.fraccion = std::string(static_cast<std::size_t>(n) - (digitos.size() - enteras), '0') + digitos.substr(enteras);
-    while (!d.fraccion.empty() && d.fraccion.back() == '0')
-        d.fraccion.pop_back();
-    return d;
+    char digitos[24];
+    const int cifras = static_cast<int>(std::to_chars(digitos, digitos + sizeof digitos, k < 0 ? -k : k).ptr - digitos);
+    const int enteras = cifras > n ? cifras - n : 0;
+    const FormatoNumerico& f = formato_numerico();
+    // Sign, 15 digits with their 4 separators, the decimal sign and 6 decimals at most.
+    char16_t t[32];
+    int m = 0;
+    if (k < 0)
+        t[m++] = u'-';
+    if (enteras == 0)
+        t[m++] = u'0';
+    for (int i = 0; i < enteras; ++i) {
+        if (i > 0 && (enteras - i) % 3 == 0)
+            t[m++] = f.miles.unicode();
+        t[m++] = static_cast<char16_t>(digitos[i]);
+    }
+    if (n > 0) {
+        t[m++] = f.decimal.unicode();
+        for (int i = cifras - enteras; i < n; ++i)
+            t[m++] = u'0';
+        for (int i = enteras; i < cifras; ++i)
+            t[m++] = static_cast<char16_t>(digitos[i]);
+    }
+    return QString(reinterpret_cast<const QChar*>(t), m);
 }
 
 // Pattern "###,###,###,##0." with `min` decimals always written and up to `max` when significant.
 QString con_patron(double x, int cifras, int min, int max)
 {
     if (cifras >= 15 && min == max)
-        if (const std::optional<Decimal> d = decimal_exacto(x, max))
-            return escribe(*d, true, min);
+        if (std::optional<QString> t = texto_exacto(x, max))
+            return std::move(*t);
     Decimal d = decimal_de(x, cifras);
     redondea(d, max);
     return escribe(d, true, min);
