@@ -785,7 +785,7 @@ void rondas(const QString& ruta)
     {
         const banco::ParejaRutas r = banco::nuevas_rutas(db, p);
         anota("article label texts of the first 10,000 articles", r.etiquetas_articulos.nuestro,
-              r.etiquetas_articulos.plano);
+              r.etiquetas_articulos.plano, Meta{2.0});
         anota("address labels of every customer", r.etiquetas_direcciones.nuestro, r.etiquetas_direcciones.plano);
         anota("\"PVP 1\" of every article up 10 % (rolled back)", r.modificacion_precios.nuestro,
               r.modificacion_precios.plano);
