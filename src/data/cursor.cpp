@@ -1,8 +1,11 @@
 #include "data/cursor.h"
 
 #include "data/consulta.h"
+#include "data/texto_sql.h"
 #include "data/valores.h"
 #include "base/error.h"
+
+#include <tuple>
 
 namespace tpv {
 
@@ -474,10 +477,14 @@ std::optional<QVariant> busca_valor(QSqlDatabase db, const Tabla& tabla, const Q
     const QString primero = k->campos.first().startsWith(QLatin1Char('-')) ? k->campos.first().mid(1) : k->campos.first();
     const Campo* campoClave = tabla.campo(primero);
     const QVariant valor = valor_buscado(clave, campoClave ? campoClave->tipo : TipoCampo::Texto);
-    QString sql = QStringLiteral("SELECT ") + nombre_sql(campo) + QStringLiteral(" FROM ") +
-                  nombre_sql(esquema, tabla.nombre) + QStringLiteral(" WHERE ") + nombre_sql(primero) +
-                  (valor.isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?")) + QStringLiteral(" ORDER BY ") +
-                  orden_sql(k->campos, false) + QStringLiteral(" LIMIT 1");
+    // A window looks a name up for every code shown: the text put together once for each table
+    // and key, field (as the file spells it) and schema, not again for every look-up.
+    const QString& sql = texto_sql(std::make_tuple(tabla.nombre, k->campos, campo, esquema, valor.isNull()), [&] {
+        return QStringLiteral("SELECT ") + nombre_sql(campo) + QStringLiteral(" FROM ") + nombre_sql(esquema, tabla.nombre) +
+               QStringLiteral(" WHERE ") + nombre_sql(primero) +
+               (valor.isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?")) + QStringLiteral(" ORDER BY ") +
+               orden_sql(k->campos, false) + QStringLiteral(" LIMIT 1");
+    });
     try {
         Sentencia q(db, sql);
         if (!valor.isNull())
