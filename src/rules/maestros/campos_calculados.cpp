@@ -13,6 +13,7 @@
 #include "base/variables.h"
 #include "data/consulta.h"
 #include "data/intercalacion.h"
+#include "data/texto_sql.h"
 #include "data/valores.h"
 
 #include <QDate>
@@ -22,6 +23,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -485,15 +487,18 @@ QHash<QString, SumaLineas> lee_suma_lineas(const Ambito& a, const Origen& o, con
     const int decimales = vp().DecimalesCantidades;
     std::optional<RegistrosArticulos> registros;
     for (const QString& tipo : tipos) {
-        QString neto = QStringLiteral("l.\"Cantidad\" * l.\"Precio\" * (1 - l.\"Descuento\" / 100.0)");
-        if (tipo_documento(tipo).precios_con_impuestos)
-            neto += QStringLiteral(" / (1 + l.\"IVA\" / 100.0)");
-        // One record: its lines through the article index.
+        // One record: its lines through the article index. A window shows the field of each
+        // record it moves to: the text put together once for each type and grouping.
         if (a.clave) {
-            por_filas(a,
-                      QStringLiteral("SELECT ") + o.clave + QStringLiteral(", SUM(l.\"Cantidad\"), SUM(") + neto +
-                          QStringLiteral(") FROM ") + q(Lineas + tipo) + QStringLiteral(" AS l") + o.uniones +
-                          a.filtro(o.clave) + QStringLiteral(" GROUP BY ") + o.clave,
+            const QString& sql = texto_sql(std::make_tuple(tipo, o.clave, o.uniones), [&] {
+                QString neto = QStringLiteral("l.\"Cantidad\" * l.\"Precio\" * (1 - l.\"Descuento\" / 100.0)");
+                if (tipo_documento(tipo).precios_con_impuestos)
+                    neto += QStringLiteral(" / (1 + l.\"IVA\" / 100.0)");
+                return QStringLiteral("SELECT ") + o.clave + QStringLiteral(", SUM(l.\"Cantidad\"), SUM(") + neto +
+                       QStringLiteral(") FROM ") + q(Lineas + tipo) + QStringLiteral(" AS l") + o.uniones +
+                       a.filtro(o.clave) + QStringLiteral(" GROUP BY ") + o.clave;
+            });
+            por_filas(a, sql,
                       [&](const QString& k, const Sentencia& s) {
                           SumaLineas& t = r[k];
                           t.cantidad += redondea(numero(s, 1), decimales);
