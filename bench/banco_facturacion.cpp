@@ -27,8 +27,8 @@ namespace {
 std::uint64_t leido = 0;  // what was read, so that no read is optimised away
 
 // Far beyond every generated number, and apart from the numbers the other benches write: the
-// notes, and the invoices the runs write. The customers are codes no generated customer has, so
-// that each has only the benchmark's notes pending.
+// notes, and the invoices the runs write. The customers are written with codes no generated one
+// has, so that each has only the benchmark's notes pending.
 constexpr qint64 Primero = 940000001;
 constexpr qint64 Ultimo = Primero + 999999;
 constexpr qint64 PrimerCliente = 94000001;
@@ -46,6 +46,8 @@ void borra(QSqlDatabase db)
             ejecuta(db, QStringLiteral("DELETE FROM %1 WHERE \"Numero\" BETWEEN ? AND ?").arg(nombre_sql(tabla)),
                     {Primero, Ultimo});
     ejecuta(db, QStringLiteral("DELETE FROM \"Recibos de Clientes\" WHERE \"Factura\" BETWEEN ? AND ?"), {Primero, Ultimo});
+    ejecuta(db, QStringLiteral("DELETE FROM \"Clientes\" WHERE \"Codigo\" BETWEEN ? AND ?"),
+            {PrimerCliente, PrimerCliente + 999999});
     tr.confirma();
 }
 
@@ -443,8 +445,12 @@ ParejaFacturacion facturacion_albaranes(QSqlDatabase db, Plano& p, int veces, in
     const int clientes = 1 + 2 * (veces + 1);
     {
         Transaccion tr(db);
-        for (int c = 0; c < clientes; ++c)
+        for (int c = 0; c < clientes; ++c) {
+            // A customer of the file: an invoice is made out only to one that exists.
+            ejecuta(db, QStringLiteral("INSERT INTO \"Clientes\" (\"Codigo\", \"Razon Social\") VALUES (?, ?)"),
+                    {PrimerCliente + c, QStringLiteral("Cliente de prueba %1").arg(c)});
             escribe(db, PrimerCliente + c, Primero + static_cast<qint64>(c) * cuantos, cuantos, articulos);
+        }
         tr.confirma();
     }
     auto plano = std::make_shared<FacturacionPlana>(p);
