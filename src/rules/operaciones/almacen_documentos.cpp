@@ -413,7 +413,9 @@ namespace {
 
 // `marca`: the header's "Facturado" is written as given (a window's check box); otherwise a new
 // document is unmarked and an edited one keeps its stored mark.
-void escribe_cabecera(const QSqlDatabase& db, const TipoDocumento& t, const CabeceraDocumento& c, bool nuevo, bool marca)
+// `total`: the kept total, written with the new header instead of by a second write.
+void escribe_cabecera(const QSqlDatabase& db, const TipoDocumento& t, const CabeceraDocumento& c, bool nuevo, bool marca,
+                      std::optional<double> total = std::nullopt)
 {
     ListaValores v{{t.campo_numero, c.numero}, {Fecha, c.fecha}};
     if (t.caja_y_dependiente)
@@ -436,6 +438,8 @@ void escribe_cabecera(const QSqlDatabase& db, const TipoDocumento& t, const Cabe
     Escritor e(db, tabla);
     if (marca)
         v.append({Facturado, c.facturado});
+    if (total)
+        v.append({TotalDocumento, *total});
     if (nuevo) {
         // The marks are set by whatever takes the document in, never by its own save.
         if (!marca)
@@ -486,7 +490,9 @@ void comprueba_tallas(const QSqlDatabase& db, const std::vector<LineaDocumento>&
 // back. A document whose lines bring in delivery notes is totalled with those notes: from
 // `albaranes` when every note it names is among them, else by the engine over the stored rows,
 // which reads them; any other needs no row beyond its own.
-double total_guardado(const QSqlDatabase& db, const Documento& d, const QList<AlbaranTotales>* albaranes = nullptr)
+// The total from the document alone, without reading a row: none when some line brings in a
+// note that `albaranes` does not give.
+std::optional<double> total_sin_leer(const Documento& d, const QList<AlbaranTotales>* albaranes)
 {
     QList<LineaTotales> lineas;
     lineas.reserve(static_cast<qsizetype>(d.lineas.size()));
@@ -495,19 +501,26 @@ double total_guardado(const QSqlDatabase& db, const Documento& d, const QList<Al
     for (const LineaDocumento& l : d.lineas) {
         if (es_linea_albaran(l.articulo)) {
             if (!albaranes)
-                return calcula_totales_documento(db, d.tipo, d.cabecera.numero).total;
+                return std::nullopt;
             if (!con_albaranes)
                 for (const AlbaranTotales& a : *albaranes)
                     dados.insert(a.numero);
             con_albaranes = true;
             if (!dados.count(numero_albaran_linea(l.articulo)))
-                return calcula_totales_documento(db, d.tipo, d.cabecera.numero).total;
+                return std::nullopt;
         }
         lineas.append({l.articulo, l.cantidad, l.precio, l.descuento, l.iva, l.re});
     }
     return totales_de_lineas(d.tipo, cabecera_totales(d.cabecera), lineas,
                              con_albaranes ? *albaranes : QList<AlbaranTotales>{})
         .total;
+}
+
+double total_guardado(const QSqlDatabase& db, const Documento& d, const QList<AlbaranTotales>* albaranes = nullptr)
+{
+    if (const std::optional<double> t = total_sin_leer(d, albaranes))
+        return *t;
+    return calcula_totales_documento(db, d.tipo, d.cabecera.numero).total;
 }
 
 // The types whose documents a document of type `tipo` takes in through a link table (the
@@ -646,19 +659,14 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
     const double total_antes = replanifica ? total_guardado(db_, *previo) : 0.0;
 
     comprueba_tallas(db_, d.lineas);
-    escribe_cabecera(db_, tipo_, c, nuevo, opciones.marca_de_ventana);
-    if (!nuevo)
-        borra_filas(db_, tipo_.lineas, Numero, c.numero);
-    escribe_lineas(db_, tipo_, c.numero, d.lineas);
-    // Stock and purchase prices together: the stored lines' taken back, the new ones' taken in.
-    if (mueve_stock)
-        mueve_documento_compra(db_, tipo_.nombre, opciones.camino, previo ? previo->lineas : std::vector<LineaDocumento>{},
-                               previo ? previo->cabecera.moneda : c.moneda, d.lineas, c.moneda);
-    // What was stored, as a later read gives it (single-precision fields hold 7 digits), so that
+    // What is stored, as a later read gives it (single-precision fields hold 7 digits), so that
     // the caller can compare it with the stored document before its next save; the kept total
-    // from those same values.
+    // from those same values. A new document taken as given needs no read: its total is worked
+    // out before its header is written and goes in with it, when no line asks for stored rows.
     std::optional<Documento> guardado;
-    if (nuevo && !opciones.releer) {
+    std::optional<double> total_escrito;
+    const bool sin_releer = nuevo && !opciones.releer;
+    if (sin_releer) {
         guardado = d;
         // Its header's fields by name as the file gives them back (a code given as text reads
         // as its number, an amount at the places its field keeps).
@@ -672,11 +680,26 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
                 leidos.emplace_back(i.key(), por_campo(k, valor_para_campo(*k, i.value())));
         for (auto& [campo, valor] : leidos)
             otros.insert(campo, std::move(valor));
-    } else {
-        guardado = lee(c.numero);
+        if (es_tipo_documento(tipo_.nombre) && tiene_columna(db_, tipo_.cabecera, TotalDocumento))
+            total_escrito = total_sin_leer(*guardado, opciones.albaranes);
     }
-    const double total = total_guardado(db_, *guardado, opciones.albaranes);
-    guarda_total_documento(db_, tipo_.nombre, c.numero, total);
+    escribe_cabecera(db_, tipo_, c, nuevo, opciones.marca_de_ventana, total_escrito);
+    if (!nuevo)
+        borra_filas(db_, tipo_.lineas, Numero, c.numero);
+    escribe_lineas(db_, tipo_, c.numero, d.lineas);
+    // Stock and purchase prices together: the stored lines' taken back, the new ones' taken in.
+    if (mueve_stock)
+        mueve_documento_compra(db_, tipo_.nombre, opciones.camino, previo ? previo->lineas : std::vector<LineaDocumento>{},
+                               previo ? previo->cabecera.moneda : c.moneda, d.lineas, c.moneda);
+    if (!sin_releer)
+        guardado = lee(c.numero);
+    double total = 0;
+    if (total_escrito) {
+        total = *total_escrito;
+    } else {
+        total = total_guardado(db_, *guardado, opciones.albaranes);
+        guarda_total_documento(db_, tipo_.nombre, c.numero, total);
+    }
     if (tiene_columna(db_, tipo_.cabecera, TotalDocumento))
         guardado->cabecera.total = total;
     // The receipts last: they share out the kept total.
