@@ -482,6 +482,25 @@ int Escritor::actualiza(const QVariantMap& clave, const ListaValores& valores)
     return actualiza_donde(valores, donde, paramsClave);
 }
 
+int Escritor::actualiza(const QString& campo, const QVariant& valor, const ListaValores& valores)
+{
+    const quint64 generacion = generacion_columnas();
+    if (generacionClave_ == 0 || generacionClave_ != generacion || campoClave_ != campo) {
+        QVariantList params;
+        const QString donde = condicion_clave(QVariantMap{{campo, valor}}, params);
+        if (params.size() != 1)  // a null key, compared as IS NULL: nothing to keep
+            return actualiza_donde(valores, donde, params);
+        campoClave_ = campo;
+        dondeClave_ = donde;
+        generacionClave_ = generacion;
+        return actualiza_donde(valores, dondeClave_, params);
+    }
+    const QVariant v = convierte(campo, valor);
+    if (v.isNull())
+        return actualiza(QVariantMap{{campo, valor}}, valores);
+    return actualiza_donde(valores, dondeClave_, {v});
+}
+
 int Escritor::actualiza(const QVariantMap& clave, const QVariantMap& valores)
 {
     return actualiza(clave, a_lista(valores));

@@ -56,6 +56,9 @@ public:
     // returns how many. An empty key is refused (it would change every row).
     int actualiza(const QVariantMap& clave, const ListaValores& valores);
     int actualiza(const QVariantMap& clave, const QVariantMap& valores);
+    // The same for a key of one field, for many rows one after another (the marks of a run of
+    // documents): its condition worked out once, each row's value only bound.
+    int actualiza(const QString& campo, const QVariant& valor, const ListaValores& valores);
     // Changes one row by its bookmark (Cursor::marcador).
     int actualiza_fila(qint64 marcador, const QVariantMap& valores);
     // Updates the row with that key, or adds it (key and values) when there is none; returns
@@ -93,6 +96,10 @@ private:
     // for the catalogue's own table keeps them for every writer of it).
     std::shared_ptr<const FormaEscritura> forma_;
     QList<const Campo*> campos_;
+    // The condition on one field last worked out, and the generation of the columns it holds for.
+    QString campoClave_;
+    QString dondeClave_;
+    quint64 generacionClave_ = 0;
 };
 
 }  // namespace tpv

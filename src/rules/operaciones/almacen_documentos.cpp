@@ -748,7 +748,7 @@ void AlmacenDocumentos::marca(const std::vector<std::int32_t>& numeros, const QS
     Escritor e(db_, tabla_de(tipo_.cabecera));
     for (const std::int32_t numero : numeros)
         // The row the update finds is the one that exists: no look-up of its own first.
-        if (e.actualiza(QVariantMap{{tipo_.campo_numero, numero}}, v) == 0)
+        if (e.actualiza(tipo_.campo_numero, numero, v) == 0)
             throw ErrorTPV(ErrorDocumentoNoExiste,
                            QStringLiteral("%1 nº %2 ya no existe.").arg(mayuscula_inicial(tipo_.texto_el())).arg(numero));
 }
