@@ -71,9 +71,10 @@ struct TextosPendientes {
     // The headers of one party's pending notes.
     enum { PNumero, PFecha, PMoneda, PSuAlbaran, PDescuentoPP, PGastos, PPortes, PComision, PAplicar, PTotal };
     TextoSeleccion cabeceras;
-    // Their lines.
+    // Their lines: whole, and as their totals read them (NULL for the fields totals do not take).
     enum { LNumero, LLinea, LArticulo, LDescripcion, LCoste, LCantidad, LPrecio, LDescuento, LIva, LRe };
     TextoSeleccion lineas;
+    TextoSeleccion lineas_totales;
     QString siguiente;  // the next party with some pending note
 };
 
@@ -85,6 +86,9 @@ const TextosPendientes& textos_pendientes(const TipoDocumento& t)
         return hay->second;
     const QString pendiente = sql_pendiente(t);
     const QString donde = QStringLiteral(" WHERE C.%1 = ? AND ").arg(nombre_sql(t.campo_tercero)) + pendiente;
+    const QString lineas_donde = QStringLiteral("JOIN %1 AS C ON C.%2 = L.%3")
+                                     .arg(nombre_sql(t.cabecera), nombre_sql(t.campo_numero), nombre_sql(Numero)) +
+                                 donde + QStringLiteral(" ORDER BY C.%1, L.\"Linea\"").arg(nombre_sql(t.campo_numero));
     TextosPendientes x{
         TextoSeleccion(t.cabecera,
                        {t.campo_numero, QStringLiteral("Fecha"), QStringLiteral("Moneda"), QStringLiteral("Su Albaran"),
@@ -95,10 +99,11 @@ const TextosPendientes& textos_pendientes(const TipoDocumento& t)
                        {Numero, QStringLiteral("Linea"), QStringLiteral("Articulo"), QStringLiteral("Descripcion"),
                         QStringLiteral("Coste"), QStringLiteral("Cantidad"), QStringLiteral("Precio"),
                         QStringLiteral("Descuento"), QStringLiteral("IVA"), QStringLiteral("RE")},
-                       QStringLiteral("JOIN %1 AS C ON C.%2 = L.%3")
-                               .arg(nombre_sql(t.cabecera), nombre_sql(t.campo_numero), nombre_sql(Numero)) +
-                           donde + QStringLiteral(" ORDER BY C.%1, L.\"Linea\"").arg(nombre_sql(t.campo_numero)),
-                       QStringLiteral("L")),
+                       lineas_donde, QStringLiteral("L")),
+        TextoSeleccion(t.lineas,
+                       {Numero, QString(), QStringLiteral("Articulo"), QString(), QString(), QStringLiteral("Cantidad"),
+                        QStringLiteral("Precio"), QStringLiteral("Descuento"), QStringLiteral("IVA"), QStringLiteral("RE")},
+                       lineas_donde, QStringLiteral("L")),
         {}};
     const QString parte = nombre_sql(t.campo_tercero);
     x.siguiente = QStringLiteral("SELECT C.%1 FROM %2 AS C WHERE C.%1 > ? AND %3 ORDER BY C.%1 LIMIT 1")
@@ -150,7 +155,7 @@ std::vector<Leido> lee_pendientes(const QSqlDatabase& db, const TipoDocumento& t
     if (r.empty())
         return r;
     using T = TextosPendientes;
-    Sentencia s(db, textos.lineas.texto(db));
+    Sentencia s(db, (completas ? textos.lineas : textos.lineas_totales).texto(db));
     s.enlaza(0, tercero);
     while (s.siguiente()) {
         const auto hay = posicion.find(static_cast<std::int32_t>(s.entero(T::LNumero)));
