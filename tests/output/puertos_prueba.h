@@ -127,16 +127,15 @@ inline QByteArray lee_descriptor(int fd, int esperados)
     return r;
 }
 
-// What arrives on the descriptor until `texto` is among it or `ms` milliseconds pass without it:
-// a device written by a worker of its own may send a message in pieces, with gaps a loaded
-// machine makes longer than `lee_descriptor`'s.
-inline QByteArray lee_hasta(int fd, const QByteArray& texto, int ms = 10000)
+// What arrives on the descriptor while `falta` says something is still to come, until `ms`
+// milliseconds have passed in all: a pause of the writer ends nothing sooner.
+inline QByteArray lee_mientras(int fd, const std::function<bool(const QByteArray&)>& falta, int ms)
 {
     QByteArray r;
     QElapsedTimer reloj;
     reloj.start();
     pollfd p{fd, POLLIN, 0};
-    while (!r.contains(texto) && reloj.elapsed() < ms) {
+    while (falta(r) && reloj.elapsed() < ms) {
         if (::poll(&p, 1, 100) <= 0 || !(p.revents & POLLIN))
             continue;
         char buf[512];
@@ -146,6 +145,21 @@ inline QByteArray lee_hasta(int fd, const QByteArray& texto, int ms = 10000)
         r.append(buf, n);
     }
     return r;
+}
+
+// The `esperados` bytes of a writer that sends them slowly, as they come: a loaded machine can
+// hold the writer back for longer than `lee_descriptor`'s pause.
+inline QByteArray lee_todos(int fd, int esperados, int ms = 30000)
+{
+    return lee_mientras(fd, [esperados](const QByteArray& r) { return r.size() < esperados; }, ms);
+}
+
+// What arrives on the descriptor until `texto` is among it or `ms` milliseconds pass without it:
+// a device written by a worker of its own may send a message in pieces, with gaps a loaded
+// machine makes longer than `lee_descriptor`'s.
+inline QByteArray lee_hasta(int fd, const QByteArray& texto, int ms = 10000)
+{
+    return lee_mientras(fd, [&texto](const QByteArray& r) { return !r.contains(texto); }, ms);
 }
 
 // A serial device: the slave side of a pseudo-terminal, mapped to `puerto` ("COM 1"...); an
@@ -215,6 +229,7 @@ public:
     }
     bool valido() const { return lector_ >= 0; }
     QByteArray recibido(int esperados) { return lee_descriptor(lector_, esperados); }
+    QByteArray recibido_todo(int esperados) { return lee_todos(lector_, esperados); }
 
     // Stands still: the pipe made as small as it goes and filled, its reader reading nothing.
     void atasca()

@@ -294,7 +294,7 @@ TEST_F(Envio, ASlowDeviceGetsEveryByteAndOneThatGoesAwayFailsTheWrite)
     QByteArray leido;
     std::thread lector([&] {
         lpt1.suelta();
-        leido = lpt1.recibido(int(datos.size()));
+        leido = lpt1.recibido_todo(int(datos.size()));
     });
     EXPECT_NO_THROW(escribe_dispositivo(lpt1.ruta, datos, QStringLiteral("LPT1")));
     lector.join();
