@@ -486,10 +486,6 @@ void comprueba_tallas(const QSqlDatabase& db, const std::vector<LineaDocumento>&
     }
 }
 
-// The total the engine gives for the stored document, from the header and lines as they read
-// back. A document whose lines bring in delivery notes is totalled with those notes: from
-// `albaranes` when every note it names is among them, else by the engine over the stored rows,
-// which reads them; any other needs no row beyond its own.
 // The total from the document alone, without reading a row: none when some line brings in a
 // note that `albaranes` does not give.
 std::optional<double> total_sin_leer(const Documento& d, const QList<AlbaranTotales>* albaranes)
@@ -516,6 +512,10 @@ std::optional<double> total_sin_leer(const Documento& d, const QList<AlbaranTota
         .total;
 }
 
+// The total the engine gives for the stored document, from the header and lines as they read
+// back. A document whose lines bring in delivery notes is totalled with those notes: from
+// `albaranes` when every note it names is among them, else by the engine over the stored rows,
+// which reads them; any other needs no row beyond its own.
 double total_guardado(const QSqlDatabase& db, const Documento& d, const QList<AlbaranTotales>* albaranes = nullptr)
 {
     if (const std::optional<double> t = total_sin_leer(d, albaranes))
