@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace tpv {
 
 namespace {
@@ -31,8 +33,8 @@ int Tabla::posicion(const QString& nombreCampo) const
     // Names come as declared nearly always (a row read by name asks for each of its fields):
     // that comparison first, the one without case after.
     const auto en = [this](int i) { return i >= 0 && i < campos.size(); };
-    if (const auto i = porNombre.constFind(nombreCampo); i != porNombre.cend() && en(*i) && campos[*i].nombre == nombreCampo)
-        return *i;
+    if (const int i = porNombre.busca(nombreCampo, [&](int l) { return en(l) && campos[l].nombre == nombreCampo; }); i >= 0)
+        return i;
     const bool indexada = porNombre.size() == campos.size() && porNombrePlegado.size() == campos.size();
     if (indexada) {
         const auto i = porNombrePlegado.constFind(nombreCampo.toCaseFolded());
@@ -77,6 +79,40 @@ const Indice* Tabla::indice(const QString& nombreIndice) const
     return nullptr;
 }
 
+std::uint32_t Tabla::LugaresPorNombre::hash(QStringView nombre)
+{
+    // FNV-1a over the UTF-16 units.
+    std::uint32_t h = 2166136261u;
+    for (const QChar c : nombre) {
+        h ^= c.unicode();
+        h *= 16777619u;
+    }
+    return h;
+}
+
+void Tabla::LugaresPorNombre::inserta(QStringView nombre, int lugar)
+{
+    if (static_cast<std::size_t>(cuantos + 1) * 2 > ranuras.size()) {
+        std::vector<Ranura> antes = std::move(ranuras);
+        ranuras.assign(std::max<std::size_t>(16, antes.size() * 2), Ranura{});
+        const std::size_t m = ranuras.size() - 1;
+        for (const Ranura& x : antes)
+            if (x.lugar >= 0) {
+                std::size_t r = x.hash & m;
+                while (ranuras[r].lugar >= 0)
+                    r = (r + 1) & m;
+                ranuras[r] = x;
+            }
+    }
+    const std::uint32_t h = hash(nombre);
+    const std::size_t m = ranuras.size() - 1;
+    std::size_t r = h & m;
+    while (ranuras[r].lugar >= 0)
+        r = (r + 1) & m;
+    ranuras[r] = Ranura{h, lugar};
+    ++cuantos;
+}
+
 // ---- DeclaraTabla --------------------------------------------------------------------------
 
 DeclaraTabla& DeclaraTabla::campo(const QString& nombre, TipoCampo tipo, int tamano, QVariant defecto,
@@ -91,8 +127,8 @@ DeclaraTabla& DeclaraTabla::campo(const QString& nombre, TipoCampo tipo, int tam
     // The first of two names alike keeps the place, as the search through the fields finds the
     // first (and the counts then tell `posicion` to search).
     const int i = static_cast<int>(t_.campos.size());
-    if (!t_.porNombre.contains(nombre))
-        t_.porNombre.insert(nombre, i);
+    if (t_.porNombre.busca(nombre, [&](int l) { return t_.campos[l].nombre == nombre; }) < 0)
+        t_.porNombre.inserta(nombre, i);
     if (const QString plegado = nombre.toCaseFolded(); !t_.porNombrePlegado.contains(plegado))
         t_.porNombrePlegado.insert(plegado, i);
     t_.campos.append(std::move(c));

@@ -11,6 +11,9 @@
 #include <QStringView>
 #include <QVariant>
 
+#include <cstdint>
+#include <vector>
+
 namespace tpv {
 
 // Field types of the stored format, and how they are kept in SQLite:
@@ -66,7 +69,38 @@ struct Tabla {
     // as the fields are declared (DeclaraTabla): a save looks its fields up by name by the dozen.
     // `posicion` checks a place found here against `campos` and looks through them itself for a
     // table whose fields were put together some other way.
-    QHash<QString, int> porNombre;
+    // By the name as declared, an open table of each name's hash and place (no string hashed
+    // twice over, no allocation): a save asks it for each field of its rows.
+    struct LugaresPorNombre {
+        static std::uint32_t hash(QStringView nombre);
+        void inserta(QStringView nombre, int lugar);
+        // The place of the first name inserted whose hash is `nombre`'s and for which `es` holds.
+        template <typename Es>
+        int busca(QStringView nombre, Es&& es) const
+        {
+            if (ranuras.empty())
+                return -1;
+            const std::uint32_t h = hash(nombre);
+            const std::size_t m = ranuras.size() - 1;
+            for (std::size_t r = h & m;; r = (r + 1) & m) {
+                const Ranura& x = ranuras[r];
+                if (x.lugar < 0)
+                    return -1;
+                if (x.hash == h && es(x.lugar))
+                    return x.lugar;
+            }
+        }
+        int size() const { return cuantos; }
+
+    private:
+        struct Ranura {
+            std::uint32_t hash = 0;
+            int lugar = -1;
+        };
+        std::vector<Ranura> ranuras;  // a power of two, never more than half full
+        int cuantos = 0;
+    };
+    LugaresPorNombre porNombre;
     QHash<QString, int> porNombrePlegado;
 
     const Campo* campo(const QString& nombreCampo) const;   // case-insensitive, nullptr if absent
