@@ -3,6 +3,7 @@
 #include "data/columnas.h"
 #include "data/consulta.h"
 #include "data/cursor.h"
+#include "data/texto_sql.h"
 #include "data/valores.h"
 #include "base/error.h"
 
@@ -120,8 +121,18 @@ thread_local int siguiente_reciente = 0;
 
 }  // namespace
 
+namespace {
+
+// The table's quoted name, put together once: a save writes through a writer of its own each time.
+const QString& destino_de(const QString& esquema, const QString& tabla)
+{
+    return texto_sql(std::make_pair(esquema, tabla), [&] { return nombre_sql(esquema, tabla); });
+}
+
+}  // namespace
+
 Escritor::Escritor(QSqlDatabase db, const Tabla& tabla, const QString& esquema)
-    : db_(std::move(db)), catalogada_(true), esquema_(esquema), destino_(nombre_sql(esquema, tabla.nombre))
+    : db_(std::move(db)), catalogada_(true), esquema_(esquema), destino_(destino_de(esquema, tabla.nombre))
 {
     // The catalogue's own declaration is kept by reference; any other one is copied.
     if (catalogo().tabla(tabla.nombre) == &tabla) {
@@ -133,7 +144,7 @@ Escritor::Escritor(QSqlDatabase db, const Tabla& tabla, const QString& esquema)
 }
 
 Escritor::Escritor(QSqlDatabase db, const QString& tabla, const QString& esquema)
-    : db_(std::move(db)), esquema_(esquema), destino_(nombre_sql(esquema, tabla))
+    : db_(std::move(db)), esquema_(esquema), destino_(destino_de(esquema, tabla))
 {
     if (const Tabla* t = catalogo().tabla(tabla)) {
         tabla_ = t;

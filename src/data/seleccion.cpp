@@ -7,8 +7,10 @@
 
 namespace tpv {
 
-TextoSeleccion::TextoSeleccion(QString tabla, QStringList campos, QString resto, QString alias)
-    : tabla_(std::move(tabla)), campos_(std::move(campos)), resto_(std::move(resto)), alias_(std::move(alias))
+TextoSeleccion::TextoSeleccion(QString tabla, QStringList campos, QString resto, QString alias,
+                               std::vector<TablaUnida> unidas)
+    : tabla_(std::move(tabla)), campos_(std::move(campos)), resto_(std::move(resto)), alias_(std::move(alias)),
+      unidas_(std::move(unidas))
 {
 }
 
@@ -19,15 +21,29 @@ const QString& TextoSeleccion::texto(const QSqlDatabase& db) const
     const QString conexion = db.connectionName();
     if (generacion == generacion_ && conexion == conexion_ && !texto_.isEmpty())
         return texto_;
-    const QString alias = nombre_sql(alias_);
-    QString sql = QStringLiteral("SELECT ");
-    for (qsizetype i = 0; i < campos_.size(); ++i) {
-        if (i > 0)
-            sql += QStringLiteral(", ");
-        const QString real = campos_[i].isEmpty() ? QString() : columna_real(db, tabla_, campos_[i]);
-        sql += real.isEmpty() ? QStringLiteral("NULL") : alias + QLatin1Char('.') + nombre_sql(real);
+    QStringList columnas;
+    const auto anade = [&](const QString& tabla, const QString& alias, const QStringList& campos) {
+        for (const QString& c : campos) {
+            const QString real = c.isEmpty() ? QString() : columna_real(db, tabla, c);
+            columnas << (real.isEmpty() ? QStringLiteral("NULL") : nombre_sql(alias) + QLatin1Char('.') + nombre_sql(real));
+        }
+    };
+    anade(tabla_, alias_, campos_);
+    for (const TablaUnida& u : unidas_)
+        anade(u.tabla, u.alias, u.campos);
+    QString sql = QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                  nombre_sql(tabla_) + QStringLiteral(" AS ") + nombre_sql(alias_);
+    for (const TablaUnida& u : unidas_) {
+        const QString campo = columna_real(db, tabla_, u.campo), clave = columna_real(db, u.tabla, u.clave);
+        const QString a = nombre_sql(u.alias) + QLatin1Char('.'), t = nombre_sql(alias_) + QLatin1Char('.');
+        sql += QStringLiteral(" LEFT JOIN ") + nombre_sql(u.tabla) + QStringLiteral(" AS ") + nombre_sql(u.alias) +
+               QStringLiteral(" ON ") +
+               (campo.isEmpty() || clave.isEmpty()
+                    ? QStringLiteral("0")
+                    : a + nombre_sql(clave) + QStringLiteral(" = ") + t + nombre_sql(campo) + QStringLiteral(" AND ") + t +
+                          nombre_sql(campo) + QStringLiteral(" <> 0"));
     }
-    sql += QStringLiteral(" FROM ") + nombre_sql(tabla_) + QStringLiteral(" AS ") + alias + QLatin1Char(' ') + resto_;
+    sql += QLatin1Char(' ') + resto_;
     texto_ = std::move(sql);
     conexion_ = conexion;
     generacion_ = generacion;
@@ -94,14 +110,27 @@ QStringList LecturaCampos::declarados(const QString& tabla, QStringList campos)
     return campos;
 }
 
-LecturaCampos::LecturaCampos(const QString& tabla, const QStringList& campos, const QString& resto)
-    : seleccion_(tabla, declarados(tabla, campos), resto)
+std::vector<TablaUnida> LecturaCampos::declaradas(std::vector<TablaUnida> unidas)
 {
-    const Tabla& t = *catalogo().tabla(tabla);
-    for (const QString& c : campos) {
-        const Campo* k = t.campo(c);
-        tipos_.push_back(k ? k->tipo : TipoCampo::Texto);
-    }
+    for (TablaUnida& u : unidas)
+        u.campos = declarados(u.tabla, u.campos);
+    return unidas;
+}
+
+LecturaCampos::LecturaCampos(const QString& tabla, const QStringList& campos, const QString& resto,
+                             std::vector<TablaUnida> unidas)
+    : seleccion_(tabla, declarados(tabla, campos), resto, QStringLiteral("t"), declaradas(unidas))
+{
+    const auto tipos = [this](const QString& tabla, const QStringList& campos) {
+        const Tabla& t = *catalogo().tabla(tabla);
+        for (const QString& c : campos) {
+            const Campo* k = t.campo(c);
+            tipos_.push_back(k ? k->tipo : TipoCampo::Texto);
+        }
+    };
+    tipos(tabla, campos);
+    for (const TablaUnida& u : unidas)
+        tipos(u.tabla, u.campos);
 }
 
 }  // namespace tpv

@@ -23,12 +23,24 @@
 
 namespace tpv {
 
+// A table read beside the main one: the row of `tabla` whose `clave` equals the main row's code
+// `campo`. Its fields follow the main table's, NULL when it has no such row, when the code is 0
+// (no code) and when either file's table lacks the field it is joined by.
+struct TablaUnida {
+    QString tabla;
+    QString alias;
+    QString campo;  // of the main table
+    QString clave;  // of `tabla`
+    QStringList campos;
+};
+
 class TextoSeleccion {
 public:
     // "SELECT <fields of `tabla`> FROM <tabla> AS <alias> " followed by `resto` (the WHERE, ORDER
     // BY or LIMIT the caller writes, with its "?"s). The table and the fields are the catalogue's
     // names (an empty name reads NULL); the alias names the table's fields in `resto`.
-    TextoSeleccion(QString tabla, QStringList campos, QString resto, QString alias = QStringLiteral("t"));
+    TextoSeleccion(QString tabla, QStringList campos, QString resto, QString alias = QStringLiteral("t"),
+                   std::vector<TablaUnida> unidas = {});
 
     // The text for the file of `db`; the same object each time while the file's columns stay.
     const QString& texto(const QSqlDatabase& db) const;
@@ -39,6 +51,7 @@ private:
     QStringList campos_;
     QString resto_;
     QString alias_;
+    std::vector<TablaUnida> unidas_;
     mutable QString conexion_;
     mutable quint64 generacion_ = 0;
     mutable QString texto_;
@@ -70,8 +83,9 @@ private:
 class LecturaCampos {
 public:
     // `resto` as for `TextoSeleccion` ("WHERE t.\"Codigo\" = ?"). Throws ErrorTPV for a table the
-    // catalogue lacks.
-    LecturaCampos(const QString& tabla, const QStringList& campos, const QString& resto);
+    // catalogue lacks. The fields of `unidas` follow those of `campos` in the row, in their order.
+    LecturaCampos(const QString& tabla, const QStringList& campos, const QString& resto,
+                  std::vector<TablaUnida> unidas = {});
 
     // The row for `valores` (bound to the "?"s of `resto`), handed to `lee` as a `FilaLeida`
     // while the statement is on it; false when there is none.
@@ -88,6 +102,7 @@ public:
 
 private:
     static QStringList declarados(const QString& tabla, QStringList campos);
+    static std::vector<TablaUnida> declaradas(std::vector<TablaUnida> unidas);
 
     TextoSeleccion seleccion_;
     std::vector<TipoCampo> tipos_;

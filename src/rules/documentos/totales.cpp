@@ -42,17 +42,6 @@ double numero(const QVariant& v)
 using Cabecera = CabeceraTotales;
 using Linea = LineaTotales;
 
-// Lines held in memory with their rates as the stored fields read back.
-QList<Linea> normalizadas(const QList<Linea>& lineas)
-{
-    QList<Linea> r = lineas;
-    for (Linea& l : r) {
-        l.iva = normaliza_tipo(l.iva);
-        l.re = normaliza_tipo(l.re);
-    }
-    return r;
-}
-
 // The figures a document's lines (and the delivery notes they bring in) add up to, before the
 // prompt-payment discount reaches the bases.
 struct Parcial {
@@ -225,13 +214,16 @@ public:
             const auto [importe, dto, neto] = importe_linea(l, p.cabecera.moneda);
             p.bruto += importe;
             p.dtos += dto;
-            if (l.iva != 0)
-                suma_tramo(p.iva, l.iva, ticket ? redondea(neto, dm) / (1.0 + l.iva / 100.0) : neto);
-            else if (l.re != 0)
+            // The rates as the file's brackets hold them (a rate read from a single-precision
+            // field comes a little off).
+            const double iva = normaliza_tipo(l.iva), re = normaliza_tipo(l.re);
+            if (iva != 0)
+                suma_tramo(p.iva, iva, ticket ? redondea(neto, dm) / (1.0 + iva / 100.0) : neto);
+            else if (re != 0)
                 p.base_solo_re += neto;
             else
                 p.base_exenta += neto;
-            suma_tramo(p.re, l.re, neto);
+            suma_tramo(p.re, re, neto);
         }
         pila_.removeLast();
         const double antes = p.bruto - p.dtos;
@@ -333,7 +325,7 @@ private:
                 a.cabecera.descuento_pp = 0;
                 a.dto_pp = *x.importe_dto_pp;
             }
-            acumula_lineas(tipo, numero, a, normalizadas(x.lineas), false);
+            acumula_lineas(tipo, numero, a, x.lineas, false);
             break;
         }
         return a;
@@ -485,7 +477,7 @@ TotalesDocumento totales_de_lineas(const QString& tipo, const CabeceraTotales& c
     p.existe = true;
     p.cabecera = cabecera;
     Motor m(albaranes);
-    m.acumula_lineas(tipo, 0, p, normalizadas(lineas), false);
+    m.acumula_lineas(tipo, 0, p, lineas, false);
     return Motor::cierra(tipo, p);
 }
 

@@ -15,9 +15,9 @@ const QString Clientes = QStringLiteral("Clientes");
 const QString Proveedores = QStringLiteral("Proveedores");
 
 // A row by its "Codigo".
-LecturaCampos por_codigo(const QString& tabla, const QStringList& campos)
+LecturaCampos por_codigo(const QString& tabla, const QStringList& campos, std::vector<TablaUnida> unidas = {})
 {
-    return LecturaCampos(tabla, campos, QStringLiteral("WHERE t.\"Codigo\" = ?"));
+    return LecturaCampos(tabla, campos, QStringLiteral("WHERE t.\"Codigo\" = ?"), std::move(unidas));
 }
 
 // What a document takes from its party, in this order.
@@ -26,6 +26,12 @@ enum {
     CPoblacion, CProvinciaEnvio, CProvincia, CPaisEnvio, CPais, CTelefono, CPortes, CTablaDescuento, CImpuestos,
     CTarifa, CDescuentoPP, CRepresentante, CFormaPago, CDiaPago1, CDiaPago2, CBanco
 };
+// After the bank fields: the party's agent and payment method, read with its row.
+enum { RCodigo, RNombre, RComision, RAplicarComision, FCodigo, FNombre };
+int unida(int i)
+{
+    return CBanco + static_cast<int>(campos_banco().size()) + i;
+}
 
 const LecturaCampos& lectura_tercero(const QString& tabla)
 {
@@ -40,8 +46,13 @@ const LecturaCampos& lectura_tercero(const QString& tabla)
                       QStringLiteral("Dia Pago 1"), QStringLiteral("Dia Pago 2")};
         return c + campos_banco();
     };
-    thread_local const LecturaCampos clientes = por_codigo(Clientes, campos());
-    thread_local const LecturaCampos proveedores = por_codigo(Proveedores, campos());
+    const std::vector<TablaUnida> unidas{
+        {QStringLiteral("Representantes"), QStringLiteral("r"), QStringLiteral("Representante"), QStringLiteral("Codigo"),
+         {QStringLiteral("Codigo"), QStringLiteral("Nombre"), QStringLiteral("Comision"), QStringLiteral("Aplicar Comision")}},
+        {QStringLiteral("Formas de Pago"), QStringLiteral("f"), QStringLiteral("Forma de Pago"), QStringLiteral("Codigo"),
+         {QStringLiteral("Codigo"), QStringLiteral("Nombre")}}};
+    thread_local const LecturaCampos clientes = por_codigo(Clientes, campos(), unidas);
+    thread_local const LecturaCampos proveedores = por_codigo(Proveedores, campos(), unidas);
     return tabla.compare(Clientes, Qt::CaseInsensitive) == 0 ? clientes : proveedores;
 }
 
@@ -105,18 +116,17 @@ CondicionesTercero lee_condiciones_tercero(QSqlDatabase db, const QString& tabla
             if (!v.isNull())
                 c.banco.insert(banco[b], v);
         }
+        // The agent and the payment method the party names, when they are stored.
+        c.existe_representante = c.representante != 0 && !fila(unida(RCodigo)).isNull();
+        if (c.existe_representante) {
+            c.nombre_representante = fila.texto(unida(RNombre));
+            c.comision = fila.real(unida(RComision));
+            c.aplicar_comision = fila.texto(unida(RAplicarComision));
+        }
+        c.existe_forma_pago = c.forma_pago != 0 && !fila(unida(FCodigo)).isNull();
+        if (c.existe_forma_pago)
+            c.nombre_forma_pago = fila.texto(unida(FNombre));
     });
-    if (!c.existe)
-        return c;
-    const RepresentanteDocumento r = lee_representante(db, c.representante);
-    c.existe_representante = r.existe;
-    c.nombre_representante = r.nombre;
-    c.comision = r.comision;
-    c.aplicar_comision = r.aplicar_comision;
-    thread_local const LecturaCampos forma = por_codigo(QStringLiteral("Formas de Pago"), {QStringLiteral("Nombre")});
-    if (c.forma_pago != 0)
-        c.existe_forma_pago =
-            forma.lee(db, {c.forma_pago}, [&c](const FilaLeida& fila) { c.nombre_forma_pago = fila.texto(0); });
     return c;
 }
 

@@ -418,6 +418,7 @@ void escribe_cabecera(const QSqlDatabase& db, const TipoDocumento& t, const Cabe
                       std::optional<double> total = std::nullopt)
 {
     ListaValores v{{t.campo_numero, c.numero}, {Fecha, c.fecha}};
+    v.reserve(c.otros.size() + 12);
     if (t.caja_y_dependiente)
         // A time of day is kept on the empty date, as every time field of the file.
         v.append({Hora, QDateTime(FechaVacia, c.hora)});
@@ -571,8 +572,10 @@ QString AlmacenDocumentos::motivo_tercero(std::int32_t codigo) const
 {
     if (!tipo_.comprueba_tercero)
         return {};
-    Sentencia s(db_, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
-                         .arg(nombre_sql(tipo_.tabla_tercero), nombre_sql(QStringLiteral("Codigo"))));
+    Sentencia s(db_, texto_sql(tipo_.tabla_tercero, [this] {
+                    return QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                        .arg(nombre_sql(tipo_.tabla_tercero), nombre_sql(QStringLiteral("Codigo")));
+                }));
     s.enlaza(0, codigo);
     if (s.siguiente())
         return {};
@@ -605,7 +608,9 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
     CabeceraDocumento& c = d.cabecera;
     const QTime hora = QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second());
 
-    Transaccion tr(db_);
+    std::optional<Transaccion> tr;
+    if (opciones.punto_propio || !en_transaccion(db_))
+        tr.emplace(db_);
     ResultadoGuardado r;
     std::optional<Documento> previo;
     if (nuevo) {
@@ -665,6 +670,7 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
     // out before its header is written and goes in with it, when no line asks for stored rows.
     std::optional<Documento> guardado;
     std::optional<double> total_escrito;
+    const bool con_total = tiene_columna(db_, tipo_.cabecera, TotalDocumento);
     const bool sin_releer = nuevo && !opciones.releer;
     if (sin_releer) {
         guardado = d;
@@ -680,7 +686,7 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
                 leidos.emplace_back(i.key(), por_campo(k, valor_para_campo(*k, i.value())));
         for (auto& [campo, valor] : leidos)
             otros.insert(campo, std::move(valor));
-        if (es_tipo_documento(tipo_.nombre) && tiene_columna(db_, tipo_.cabecera, TotalDocumento))
+        if (con_total && es_tipo_documento(tipo_.nombre))
             total_escrito = total_sin_leer(*guardado, opciones.albaranes);
     }
     escribe_cabecera(db_, tipo_, c, nuevo, opciones.marca_de_ventana, total_escrito);
@@ -700,7 +706,7 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
         total = total_guardado(db_, *guardado, opciones.albaranes);
         guarda_total_documento(db_, tipo_.nombre, c.numero, total);
     }
-    if (tiene_columna(db_, tipo_.cabecera, TotalDocumento))
+    if (con_total)
         guardado->cabecera.total = total;
     // The receipts last: they share out the kept total.
     if (!tipo_.tabla_tesoreria.isEmpty()) {
@@ -716,7 +722,8 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
         else if (replanifica && !mismo_plan(*previo, total_antes, *guardado, total))
             r.recibos = reescribe_recibos_pendientes(db_, tipo_, *guardado, total);
     }
-    tr.confirma();
+    if (tr)
+        tr->confirma();
 
     documento = std::move(*guardado);
     return r;

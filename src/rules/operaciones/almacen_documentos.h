@@ -132,6 +132,9 @@ struct OpcionesGuardado {
     // kept total, its receipts and what the save hands back come from it as written, which is
     // how it reads back. A stored document saved again is always read back.
     bool releer = true;
+    // False: the caller's transaction holds the save whole and is rolled back when the save
+    // throws (it does not go on past a failed save), so the save opens no savepoint of its own.
+    bool punto_propio = true;
 };
 
 // What a type's own policy adds to the save of a stored document.

@@ -100,8 +100,10 @@ const TextosPendientes& textos_pendientes(const TipoDocumento& t)
                         QStringLiteral("Coste"), QStringLiteral("Cantidad"), QStringLiteral("Precio"),
                         QStringLiteral("Descuento"), QStringLiteral("IVA"), QStringLiteral("RE")},
                        lineas_donde, QStringLiteral("L")),
+        // A line's article counts in its note's totals only when the note takes others in.
         TextoSeleccion(t.lineas,
-                       {Numero, QString(), QStringLiteral("Articulo"), QString(), QString(), QStringLiteral("Cantidad"),
+                       {Numero, QString(), t.albaran_lineas.isEmpty() ? QString() : QStringLiteral("Articulo"), QString(),
+                        QString(), QStringLiteral("Cantidad"),
                         QStringLiteral("Precio"), QStringLiteral("Descuento"), QStringLiteral("IVA"), QStringLiteral("RE")},
                        lineas_donde, QStringLiteral("L")),
         {}};
@@ -349,6 +351,7 @@ ResultadoFacturacion factura_albaranes(QSqlDatabase db, const Facturacion& factu
     OpcionesGuardado opciones;
     opciones.recibos = RecibosGuardado::Plazos;
     opciones.mueve_stock = false;  // the notes moved it
+    opciones.punto_propio = false;  // a failed invoice fails the whole run of this call
     // A supplier's notes registered as one purchase invoice: its payments say so.
     if (tf->nombre == TipoFacturasCompra)
         opciones.documento_recibos = QStringLiteral("Factura Compra");

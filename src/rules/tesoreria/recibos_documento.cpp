@@ -152,8 +152,13 @@ QString descripcion_recibo(const TipoDocumento& tipo, std::int32_t numero, const
     const QString accion = tipo.lado == LadoDocumento::Venta ? QStringLiteral("Cobro ") : QStringLiteral("Pago ");
     const QString documento =
         !nombre.isEmpty() ? nombre : tipo.serie_b ? QStringLiteral("Nota") : QStringLiteral("Factura");
-    return accion + documento + QStringLiteral(" nº ") + QString::number(numero) + QStringLiteral(" del ") +
-           formatea(fecha);
+    // Put together in one text: every receipt a save writes has one.
+    const QString dia = formatea(fecha);
+    QString r;
+    r.reserve(accion.size() + documento.size() + dia.size() + 20);
+    r.append(accion).append(documento).append(QStringLiteral(" nº ")).append(QString::number(numero));
+    r.append(QStringLiteral(" del ")).append(dia);
+    return r;
 }
 
 std::vector<MovimientoTesoreria> plan_recibos(QSqlDatabase db, const Documento& documento, double total)
@@ -245,7 +250,11 @@ std::vector<MovimientoTesoreria> escribe_recibos(QSqlDatabase db, const TipoDocu
     if (tipo.tabla_tesoreria.isEmpty())
         throw ErrorTPV(nerror::ArgumentoNoValido,
                        QStringLiteral("Los documentos de tipo \"%1\" no tienen recibos").arg(tipo.nombre));
-    Transaccion tr(db);
+    // Inside the caller's transaction, which rolls back whatever a failure leaves half written,
+    // no savepoint of its own.
+    std::optional<Transaccion> tr;
+    if (!en_transaccion(db))
+        tr.emplace(db);
     for (std::size_t i = 0; i < recibos.size(); ++i) {
         MovimientoTesoreria& m = recibos[i];
         m.documento = numero;
@@ -255,7 +264,8 @@ std::vector<MovimientoTesoreria> escribe_recibos(QSqlDatabase db, const TipoDocu
             m.descripcion = descripcion_recibo(tipo, numero, m.fecha_libramiento);
         guarda_movimiento(db, tipo.tabla_tesoreria, m, true);
     }
-    tr.confirma();
+    if (tr)
+        tr->confirma();
     return recibos;
 }
 

@@ -78,7 +78,8 @@ std::vector<MovimientoTesoreria> reparte_pendientes(const std::vector<Movimiento
 // Writes `recibos` as the receipts of document `numero` (the number the document really got) of
 // `tipo`: each gets that number in "Factura", its place from 1 in "Orden" when it has none, the
 // type's description when it has none, and the table's next free number (or the one it carries,
-// when that one is free). Runs inside the caller's transaction (a savepoint of its own otherwise).
+// when that one is free). Runs inside the caller's transaction, which rolls back on a failure (a
+// transaction of its own when none is open).
 // Returns the receipts as stored.
 std::vector<MovimientoTesoreria> escribe_recibos(QSqlDatabase db, const TipoDocumento& tipo, std::int32_t numero,
                                                  std::vector<MovimientoTesoreria> recibos);

@@ -51,17 +51,19 @@ ListaValores valores_de(const TablaTesoreria& t, const MovimientoTesoreria& m)
                    {Caja, m.caja},
                    {Descripcion, m.descripcion},
                    {Observaciones, m.observaciones}};
+    v.reserve(7 + 7 + campos_banco().size());
     if (!t.de_plazos()) {
         v.append({Causante, m.causante});
         return v;
     }
-    v += ListaValores{{t.tercero, m.tercero},
-                      {t.referencia, m.documento},
-                      {Orden, m.orden},
-                      {FechaLibramiento, m.fecha_libramiento.isValid() ? QVariant(m.fecha_libramiento) : QVariant()},
-                      {LugarLibramiento, m.lugar_libramiento},
-                      {Clausulas, m.clausulas},
-                      {Estado, QString::fromLatin1(m.pagado ? EstadoPagado : EstadoPendiente)}};
+    v.append({t.tercero, m.tercero});
+    v.append({t.referencia, m.documento});
+    v.append({Orden, m.orden});
+    v.append({FechaLibramiento, m.fecha_libramiento.isValid() ? QVariant(m.fecha_libramiento) : QVariant()});
+    v.append({LugarLibramiento, m.lugar_libramiento});
+    v.append({Clausulas, m.clausulas});
+    static const QString Pagado = QString::fromLatin1(EstadoPagado), Pendiente = QString::fromLatin1(EstadoPendiente);
+    v.append({Estado, m.pagado ? Pagado : Pendiente});
     for (const QString& b : campos_banco())
         v.append({b, m.banco.value(b)});
     return v;
