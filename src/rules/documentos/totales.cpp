@@ -28,6 +28,12 @@ const QString PrefijoCabecera = QStringLiteral("Cabecera ");
 const QString PrefijoLineas = QStringLiteral("Lineas ");
 const QString CampoNumero = QStringLiteral("Numero");
 
+// A line "ALBARAN<n>" (or "Albaran<n>") that brings delivery note n in.
+bool es_albaran(QStringView s)
+{
+    return s.size() >= 7 && (s.startsWith(QLatin1String("ALBARAN")) || s.startsWith(QLatin1String("Albaran")));
+}
+
 // A stored rate as the single-precision field shows it, so that 4 and 4,0000001 are one rate.
 double normaliza_tipo(double t)
 {
@@ -205,7 +211,7 @@ public:
         int posicion = 0;
         for (const Linea& l : lineas) {
             ++posicion;
-            if (!tipoAlbaran.isEmpty() && tipo_linea(l.articulo) == QLatin1String("albaran")) {
+            if (!tipoAlbaran.isEmpty() && es_albaran(l.articulo)) {
                 incluye_albaran(tipoAlbaran, numero_albaran_linea(l.articulo), p);
                 continue;
             }
@@ -579,19 +585,35 @@ QString total_documento_moneda(QSqlDatabase db, const QString& tipo, std::int32_
 
 QString tipo_linea(const QString& articulo)
 {
-    return es_linea_albaran(articulo) ? QStringLiteral("albaran") : QStringLiteral("normal");
+    return es_albaran(articulo) ? QStringLiteral("albaran") : QStringLiteral("normal");
 }
 
 bool es_linea_albaran(const QVariant& articulo)
 {
     if (articulo.isNull() || !articulo.isValid())
         return false;
-    const QString s = articulo.toString();
-    return s.size() >= 7 && (s.startsWith(QLatin1String("ALBARAN")) || s.startsWith(QLatin1String("Albaran")));
+    if (articulo.typeId() == QMetaType::QString)
+        return es_albaran(*static_cast<const QString*>(articulo.constData()));
+    return es_albaran(articulo.toString());
 }
 
 std::int32_t numero_albaran_linea(const QString& articulo)
 {
+    // Nearly always the prefix and the note's digits, as the program writes them: read straight.
+    const QStringView cifras = QStringView(articulo).mid(std::min<qsizetype>(7, articulo.size()));
+    if (!cifras.isEmpty() && cifras.size() <= 9) {
+        std::int32_t n = 0;
+        bool solo_cifras = true;
+        for (const QChar c : cifras) {
+            if (c < u'0' || c > u'9') {
+                solo_cifras = false;
+                break;
+            }
+            n = n * 10 + (c.unicode() - u'0');
+        }
+        if (solo_cifras)
+            return n;
+    }
     return a_largo(articulo.mid(7));
 }
 
