@@ -582,14 +582,15 @@ QString AlmacenDocumentos::motivo_tercero(std::int32_t codigo) const
     return QStringLiteral("%1. El código %2 no existe.").arg(tipo_.campo_tercero).arg(codigo);
 }
 
-ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, const QDateTime& ahora,
+ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, const std::optional<QDateTime>& ahora,
                                             const std::optional<Documento>& como_se_leyo)
 {
     return guarda(documento, nuevo, OpcionesGuardado{}, ahora, como_se_leyo);
 }
 
 ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, const OpcionesGuardado& opciones,
-                                            const QDateTime& ahora, const std::optional<Documento>& como_se_leyo)
+                                            const std::optional<QDateTime>& ahora,
+                                            const std::optional<Documento>& como_se_leyo)
 {
     if (opciones.recibos == RecibosGuardado::Propios && !nuevo)
         throw ErrorTPV(nerror::ArgumentoNoValido,
@@ -606,7 +607,18 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
             d.lineas.push_back(std::move(l));
     }
     CabeceraDocumento& c = d.cabecera;
-    const QTime hora = QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second());
+    // The clock read once, and only when the save stamps the moment (a new invoice of a dated
+    // header takes none of it).
+    std::optional<QDateTime> momento = ahora;
+    const auto reloj = [&]() -> const QDateTime& {
+        if (!momento)
+            momento = QDateTime::currentDateTime();
+        return *momento;
+    };
+    const auto hora = [&] {
+        const QTime t = reloj().time();
+        return QTime(t.hour(), t.minute(), t.second());
+    };
 
     std::optional<Transaccion> tr;
     if (opciones.punto_propio || !en_transaccion(db_))
@@ -619,9 +631,9 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
             c.numero = siguiente_numero();
         }
         if (tipo_.fecha_del_guardado || !c.fecha.isValid())
-            c.fecha = ahora.date();
+            c.fecha = reloj().date();
         if (tipo_.fecha_del_guardado)
-            c.hora = hora;
+            c.hora = hora();
         if (!opciones.marca_de_ventana)
             c.facturado = false;
     } else {
@@ -640,8 +652,8 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
         const CabeceraDocumento& g = guardado->cabecera;
         c.moneda = g.moneda;  // its amounts stay in the currency they were typed in
         if (como_nuevo) {
-            c.fecha = ahora.date();
-            c.hora = hora;
+            c.fecha = reloj().date();
+            c.hora = hora();
         } else {
             c.fecha = g.fecha;
             c.hora = g.hora;

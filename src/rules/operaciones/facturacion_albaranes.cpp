@@ -287,7 +287,8 @@ Documento factura_de_albaranes(const QString& tipo_factura, CabeceraDocumento ca
     return d;
 }
 
-ResultadoFacturacion factura_albaranes(QSqlDatabase db, const Facturacion& facturacion, const QDateTime& ahora)
+ResultadoFacturacion factura_albaranes(QSqlDatabase db, const Facturacion& facturacion,
+                                       const std::optional<QDateTime>& ahora)
 {
     const TipoDocumento* tf = busca_tipo_documento(facturacion.tipo_factura);
     if (!tf || !tf->incluye_albaranes || tf->albaran_lineas.isEmpty())

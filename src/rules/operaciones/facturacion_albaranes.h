@@ -123,8 +123,8 @@ struct ResultadoFacturacion {
 };
 
 // Writes the invoicing in one transaction (see the header comment); refusals and failures throw
-// ErrorTPV with nothing written.
+// ErrorTPV with nothing written. `ahora`: the moment of the saves (the clock's when none is given).
 ResultadoFacturacion factura_albaranes(QSqlDatabase db, const Facturacion& facturacion,
-                                       const QDateTime& ahora = QDateTime::currentDateTime());
+                                       const std::optional<QDateTime>& ahora = std::nullopt);
 
 }  // namespace tpv
