@@ -178,17 +178,19 @@ DeclaraTabla Catalogo::declara(const QString& nombre)
 {
     Tabla t;
     t.nombre = nombre;
+    // The first of two tables alike keeps the name, as the search through them finds the first.
+    if (porNombre_.busca(nombre, [&](int i) { return tablas_[i].nombre == nombre; }) < 0)
+        porNombre_.inserta(nombre, static_cast<int>(tablas_.size()));
     tablas_.append(std::move(t));
     return DeclaraTabla(tablas_.last());
 }
 
 const Tabla* Catalogo::tabla(const QString& nombre) const
 {
-    // Spelt as declared nearly always (every save asks for its tables by name): that comparison
-    // first, the one without case after.
-    for (const Tabla& t : tablas_)
-        if (t.nombre == nombre)
-            return &t;
+    // Spelt as declared nearly always (every save asks for its tables by name): that look-up
+    // first, the search without case after.
+    if (const int i = porNombre_.busca(nombre, [&](int l) { return l < tablas_.size() && tablas_[l].nombre == nombre; }); i >= 0)
+        return &tablas_[i];
     for (const Tabla& t : tablas_)
         if (t.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
             return &t;

@@ -162,6 +162,7 @@ public:
 
 private:
     QList<Tabla> tablas_;
+    Tabla::LugaresPorNombre porNombre_;  // each table's place by its name as declared
 };
 
 // A treasury table: the six of receipts and payments (one row per instalment of a document,

@@ -126,7 +126,10 @@ const QList<TablaTesoreria>& tablas_tesoreria()
 const TablaTesoreria* tabla_tesoreria(const QString& nombre)
 {
     for (const TablaTesoreria& t : tablas_tesoreria())
-        if (t.tabla.compare(nombre, Qt::CaseInsensitive) == 0)
+        if (t.tabla == nombre)
+            return &t;
+    for (const TablaTesoreria& t : tablas_tesoreria())
+        if (mismo_nombre(t.tabla, nombre))
             return &t;
     return nullptr;
 }

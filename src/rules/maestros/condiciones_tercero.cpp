@@ -111,10 +111,11 @@ CondicionesTercero lee_condiciones_tercero(QSqlDatabase db, const QString& tabla
         c.dia_pago1 = static_cast<int>(fila.entero(CDiaPago1));
         c.dia_pago2 = static_cast<int>(fila.entero(CDiaPago2));
         const QStringList& banco = campos_banco();
-        for (qsizetype b = 0; b < banco.size(); ++b) {
-            const QVariant v = fila(CBanco + static_cast<int>(b));
+        static const std::vector<qsizetype> orden = orden_de_mapa(banco);
+        for (const qsizetype b : orden) {
+            QVariant v = fila(CBanco + static_cast<int>(b));
             if (!v.isNull())
-                c.banco.insert(banco[b], v);
+                c.banco.insert(c.banco.cend(), banco[b], std::move(v));
         }
         // The agent and the payment method the party names, when they are stored.
         c.existe_representante = c.representante != 0 && !fila(unida(RCodigo)).isNull();

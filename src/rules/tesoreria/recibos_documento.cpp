@@ -65,8 +65,9 @@ std::optional<PagoTercero> lee_pago_tercero(QSqlDatabase db, const QString& tabl
     if (!l->second.lee(db, {codigo}, [&p](const FilaLeida& fila) {
             p.dia_pago1 = static_cast<int>(fila.entero(0));
             p.dia_pago2 = static_cast<int>(fila.entero(1));
-            for (qsizetype b = 0; b < banco_copiado().size(); ++b)
-                p.banco.insert(banco_copiado()[b], fila.texto(2 + static_cast<int>(b)));
+            static const std::vector<qsizetype> orden = orden_de_mapa(banco_copiado());
+            for (const qsizetype b : orden)
+                p.banco.insert(p.banco.cend(), banco_copiado()[b], fila.texto(2 + static_cast<int>(b)));
         }))
         return std::nullopt;
     return p;

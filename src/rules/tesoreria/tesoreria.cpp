@@ -12,6 +12,10 @@
 #include "rules/numeros/moneda.h"
 #include "rules/documentos/tipos_documento.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
+
 namespace tpv {
 
 namespace {
@@ -64,8 +68,19 @@ ListaValores valores_de(const TablaTesoreria& t, const MovimientoTesoreria& m)
     v.append({Clausulas, m.clausulas});
     static const QString Pagado = QString::fromLatin1(EstadoPagado), Pendiente = QString::fromLatin1(EstadoPendiente);
     v.append({Estado, m.pagado ? Pagado : Pendiente});
-    for (const QString& b : campos_banco())
-        v.append({b, m.banco.value(b)});
+    // The bank's fields walked beside the map, both in its order, then written in the table's.
+    const QStringList& banco = campos_banco();
+    static const std::vector<qsizetype> orden = orden_de_mapa(banco);
+    QVarLengthArray<QVariant, 16> valores(banco.size());
+    auto i = m.banco.cbegin();
+    for (const qsizetype b : orden) {
+        while (i != m.banco.cend() && i.key() < banco[b])
+            ++i;
+        if (i != m.banco.cend() && i.key() == banco[b])
+            valores[b] = *i;
+    }
+    for (qsizetype b = 0; b < banco.size(); ++b)
+        v.append({banco[b], std::move(valores[b])});
     return v;
 }
 
@@ -190,6 +205,15 @@ const QStringList& campos_banco()
                                QStringLiteral("Entidad"),    QStringLiteral("Sucursal"),
                                QStringLiteral("DC"),         QStringLiteral("Cuenta")};
     return c;
+}
+
+std::vector<qsizetype> orden_de_mapa(const QStringList& campos)
+{
+    std::vector<qsizetype> r(static_cast<std::size_t>(campos.size()));
+    for (qsizetype i = 0; i < campos.size(); ++i)
+        r[static_cast<std::size_t>(i)] = i;
+    std::stable_sort(r.begin(), r.end(), [&](qsizetype a, qsizetype b) { return campos[a] < campos[b]; });
+    return r;
 }
 
 const TablaTesoreria& tabla_tesoreria_de(const QString& tabla)

@@ -44,6 +44,9 @@ inline constexpr const char* EstadoPendiente = "Pendiente";
 // The fields of a receipt or payment that hold the bank that collects or pays it, and the four
 // parts of the account.
 const QStringList& campos_banco();
+// The places in `campos` of its names in the order a QVariantMap keeps them: a map filled in
+// that order, each field put at its end, is filled without a search.
+std::vector<qsizetype> orden_de_mapa(const QStringList& campos);
 
 // One row of a treasury table. Fields a table lacks (the party, the document and the state of
 // income and expenses; "Causante" of receipts) are left at their empty values and not written.
