@@ -729,7 +729,8 @@ ResultadoGuardado AlmacenDocumentos::guarda(Documento& documento, bool nuevo, co
             if (!opciones.documento_recibos.isEmpty())
                 for (MovimientoTesoreria& m : plan)
                     m.descripcion = descripcion_recibo(tipo_, c.numero, guardado->cabecera.fecha, opciones.documento_recibos);
-            r.recibos = escribe_recibos(db_, tipo_, c.numero, std::move(plan));
+            // Numbered by the plan inside this transaction, after the header took the write lock.
+            r.recibos = escribe_recibos(db_, tipo_, c.numero, std::move(plan), true);
         }
         else if (replanifica && !mismo_plan(*previo, total_antes, *guardado, total))
             r.recibos = reescribe_recibos_pendientes(db_, tipo_, *guardado, total);

@@ -244,7 +244,7 @@ std::vector<MovimientoTesoreria> reparte_pendientes(const std::vector<Movimiento
 }
 
 std::vector<MovimientoTesoreria> escribe_recibos(QSqlDatabase db, const TipoDocumento& tipo, std::int32_t numero,
-                                                 std::vector<MovimientoTesoreria> recibos)
+                                                 std::vector<MovimientoTesoreria> recibos, bool numeros_libres)
 {
     if (recibos.empty())
         return recibos;
@@ -263,7 +263,8 @@ std::vector<MovimientoTesoreria> escribe_recibos(QSqlDatabase db, const TipoDocu
             m.orden = int(i) + 1;
         if (m.descripcion.isEmpty())
             m.descripcion = descripcion_recibo(tipo, numero, m.fecha_libramiento);
-        guarda_movimiento(db, tipo.tabla_tesoreria, m, true);
+        // Numbers found free count only inside the caller's transaction.
+        guarda_movimiento(db, tipo.tabla_tesoreria, m, true, std::nullopt, numeros_libres && !tr);
     }
     if (tr)
         tr->confirma();

@@ -79,10 +79,12 @@ std::vector<MovimientoTesoreria> reparte_pendientes(const std::vector<Movimiento
 // `tipo`: each gets that number in "Factura", its place from 1 in "Orden" when it has none, the
 // type's description when it has none, and the table's next free number (or the one it carries,
 // when that one is free). Runs inside the caller's transaction, which rolls back on a failure (a
-// transaction of its own when none is open).
+// transaction of its own when none is open). `numeros_libres`: the receipts carry numbers found
+// free inside the caller's transaction, which already writes (`plan_recibos` after the document's
+// header): they are not looked up again.
 // Returns the receipts as stored.
 std::vector<MovimientoTesoreria> escribe_recibos(QSqlDatabase db, const TipoDocumento& tipo, std::int32_t numero,
-                                                 std::vector<MovimientoTesoreria> recibos);
+                                                 std::vector<MovimientoTesoreria> recibos, bool numeros_libres = false);
 
 // The receipts of the stored document `despues` (already written, worth `total`) after an edit:
 // the unpaid ones are deleted and the pending amount laid out again from `plan_recibos`

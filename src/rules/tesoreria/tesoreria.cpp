@@ -300,7 +300,7 @@ std::optional<std::int32_t> movimiento_siguiente(QSqlDatabase db, const QString&
 // ---------------------------------------------------------------- writing
 
 std::int32_t guarda_movimiento(QSqlDatabase db, const QString& tabla, MovimientoTesoreria& m, bool nuevo,
-                               const std::optional<MovimientoTesoreria>& como_se_leyo)
+                               const std::optional<MovimientoTesoreria>& como_se_leyo, bool numero_libre)
 {
     const TablaTesoreria& t = tabla_tesoreria_de(tabla);
     MovimientoTesoreria fila = m;
@@ -319,7 +319,7 @@ std::int32_t guarda_movimiento(QSqlDatabase db, const QString& tabla, Movimiento
                                .arg(t.tabla));
     }
     if (nuevo) {
-        if (fila.numero <= 0 || existe_movimiento(db, tabla, fila.numero))
+        if (fila.numero <= 0 || (!numero_libre && existe_movimiento(db, tabla, fila.numero)))
             fila.numero = siguiente_libre(db, t);
         escritor.inserta(valores_de(t, fila));
     } else if (escritor.actualiza(QVariantMap{{t.numero, fila.numero}}, valores_de(t, fila)) == 0) {

@@ -99,9 +99,11 @@ std::optional<std::int32_t> movimiento_siguiente(QSqlDatabase db, const QString&
 // (ErrorTesoreriaNoExiste when it is gone). `como_se_leyo`, when given, is the row as the window
 // read it: when the stored one differs (another till changed it meanwhile) nothing is written and
 // ErrorTesoreriaCambiado is thrown. Returns the number it was stored under, also left in
-// `m.numero`. Throws ErrorTPV with nothing written.
+// `m.numero`. Throws ErrorTPV with nothing written. `numero_libre`: a new row's number was found
+// free by the caller inside this same transaction, which already writes: it is not looked up again.
 std::int32_t guarda_movimiento(QSqlDatabase db, const QString& tabla, MovimientoTesoreria& m, bool nuevo,
-                               const std::optional<MovimientoTesoreria>& como_se_leyo = std::nullopt);
+                               const std::optional<MovimientoTesoreria>& como_se_leyo = std::nullopt,
+                               bool numero_libre = false);
 
 // Deletes the stored row. Returns the row to show next: the nearest lower number, else the
 // first; nullopt when none is left. ErrorTesoreriaNoExiste when it is not stored.
