@@ -24,11 +24,21 @@ namespace tpv {
 
 sqlite3* manejador_sqlite(const QSqlDatabase& db)
 {
-    if (!db.isValid() || !db.driver())
+    // An invalid connection's driver gives no handle. Every statement asks for the handle: the
+    // type's name is compared by its address once it has matched.
+    const QSqlDriver* d = db.driver();
+    if (!d)
         return nullptr;
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+    const QVariant v = d->handle();
+    if (!v.isValid())
         return nullptr;
+    static std::atomic<const char*> visto{nullptr};
+    const char* nombre = v.typeName();
+    if (!nombre || nombre != visto.load(std::memory_order_relaxed)) {
+        if (qstrcmp(nombre, "sqlite3*") != 0)
+            return nullptr;
+        visto.store(nombre, std::memory_order_relaxed);
+    }
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
