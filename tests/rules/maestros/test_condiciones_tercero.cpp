@@ -5,7 +5,9 @@
 
 #include "base/error.h"
 #include "rules/tesoreria/tesoreria.h"
+#include "data/columnas.h"
 #include "data/conexion.h"
+#include "data/consulta.h"
 #include "support/empresa_prueba.h"
 #include "support/terceros_prueba.h"
 
@@ -93,6 +95,35 @@ TEST_F(CondicionesTerceroPrueba, ShippingValuesWinFieldByFieldAndTermsTakeTheirD
 
     EXPECT_FALSE(lee("Clientes", 99).existe);
     EXPECT_EQ(lee("Clientes", 99).tarifa, 1);
+}
+
+// The agent and the payment method come with the party's row: a code 0 names none even where a
+// row carries it, and an older file whose party table lacks the field reads the party all the same.
+TEST_F(CondicionesTerceroPrueba, ACodeZeroOrAMissingFieldNamesNoAgentAndTheRowStillReads)
+{
+    inserta_parte(QStringLiteral("Representantes"), 0, QStringLiteral("Nadie"), {{QStringLiteral("Comision"), 9.0}});
+    inserta_parte(QStringLiteral("Formas de Pago"), 0, QStringLiteral("Ninguna"));
+    inserta_parte(QStringLiteral("Representantes"), 3, QStringLiteral("Marta"), {{QStringLiteral("Comision"), 2.5}});
+    inserta_parte(QStringLiteral("Clientes"), 7, QStringLiteral("Sin agente"),
+                  {{QStringLiteral("Representante"), 0}, {QStringLiteral("Forma de Pago"), 0}});
+    inserta_parte(QStringLiteral("Clientes"), 8, QStringLiteral("Con agente"), {{QStringLiteral("Representante"), 3}});
+
+    const CondicionesTercero c = lee("Clientes", 7);
+    EXPECT_TRUE(c.existe);
+    EXPECT_FALSE(c.existe_representante);
+    EXPECT_EQ(c.comision, 0.0);
+    EXPECT_TRUE(c.nombre_representante.isEmpty());
+    EXPECT_FALSE(c.existe_forma_pago);
+    EXPECT_TRUE(c.nombre_forma_pago.isEmpty());
+
+    ejecuta(base_datos(), QStringLiteral("DROP INDEX IF EXISTS \"Clientes.CLI_REP\""));
+    ejecuta(base_datos(), QStringLiteral("ALTER TABLE \"Clientes\" DROP COLUMN \"Representante\""));
+    olvida_columnas(base_datos());
+    const CondicionesTercero antiguo = lee("Clientes", 8);
+    EXPECT_TRUE(antiguo.existe);
+    EXPECT_EQ(antiguo.razon_social, QStringLiteral("Con agente"));
+    EXPECT_EQ(antiguo.representante, 0);
+    EXPECT_FALSE(antiguo.existe_representante);
 }
 
 TEST_F(CondicionesTerceroPrueba, ASupplierReadsWhatItHasAndOtherTablesAreRefused)
