@@ -25,4 +25,28 @@ struct MarcaFichero {
 };
 MarcaFichero marca_fichero(const QSqlDatabase& db);
 
+// A mark of what one table of a connection's main file holds, for what is read again and again
+// while other tables are written (a run of invoices reads the same payment method each time).
+// Two marks of one table of one connection are equal only when no row of it can have changed
+// between them: none written through the connection (seen row by row as the engine writes it),
+// no rows written that the engine did not show one by one (a table emptied at once: then every
+// table's mark differs), no transaction or savepoint undone, no column list changed, no
+// transaction committed by another connection; the connection's own commits keep it. Like the
+// file's, these marks are conservative.
+// The first mark of a connection starts watching its writes; from then on they are counted.
+struct MarcaTabla {
+    const void* conexion = nullptr;
+    quint64 deshechos = 0;     // as in the file's mark
+    quint64 escrituras = 0;    // rows of the table written through the connection
+    qint64 no_vistas = 0;      // rows the engine counted as written and did not show one by one
+    quint64 vueltas = 0;       // transactions the engine rolled back on the connection
+    quint64 version = 0;       // the engine's count of other connections' commits
+    quint64 columnas = 0;      // the generation of the file's column lists
+    bool operator==(const MarcaTabla&) const = default;
+};
+MarcaTabla marca_tabla(const QSqlDatabase& db, const QString& tabla);
+
+// The connection's writes are no longer watched: it closes next.
+void deja_de_vigilar(const QSqlDatabase& db);
+
 }  // namespace tpv

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 namespace tpv {
 namespace {
 
@@ -57,6 +60,71 @@ TEST(MarcaFichero, EqualOnlyWhileNothingMayHaveChanged)
     inserta(otra.db(), 4);
     EXPECT_EQ(valor_unico(f.db(), R"(SELECT count(*) FROM "Clientes")").toInt(), 3);
     EXPECT_NE(marca_fichero(f.db()), vista);
+}
+
+// A table's mark stays while other tables are written and committed, and differs once a row of
+// it may have changed: written (its name in any case), written and then undone by a transaction,
+// a savepoint or the engine's own rollback, emptied at once, changed by another connection's commit, or
+// its columns read again.
+TEST(MarcaTabla, StaysWhileOtherTablesAreWrittenAndDiffersOnceItsRowsMayHaveChanged)
+{
+    prueba::FicheroPrueba f;
+    const QString clientes = QStringLiteral("Clientes");
+    const auto escribe = [](const QSqlDatabase& db, const char* sql, int valor) {
+        Sentencia s(db, QString::fromUtf8(sql));
+        s.enlaza(0, valor);
+        s.ejecuta();
+    };
+    escribe(f.db(), R"(INSERT INTO "Clientes" ("Codigo") VALUES (?))", 1);
+    const MarcaTabla inicial = marca_tabla(f.db(), clientes);
+    EXPECT_EQ(marca_tabla(f.db(), clientes), inicial);
+    {
+        Transaccion t(f.db());
+        escribe(f.db(), R"(INSERT INTO "Lineas Facturas" ("Numero", "Linea") VALUES (?, 1))", 1);
+        t.confirma();
+    }
+    EXPECT_EQ(marca_tabla(f.db(), clientes), inicial) << "another table's rows, committed";
+
+    // Each case's change comes after the mark; what comes before it (a write of the table in a
+    // transaction still open) is what the mark saw.
+    ConexionPrivada otra(f.ruta);
+    std::optional<Transaccion> exterior, interior;
+    const auto escribe_saldo = [&] { escribe(f.db(), R"(UPDATE "Clientes" SET "Saldo" = ? WHERE "Codigo" = 1)", 5); };
+    const struct {
+        const char* nombre;
+        std::function<void()> antes, cambia, despues = [] {};
+    } casos[] = {
+        {"a row written, the table named in other case", [] {},
+         [&] { escribe(f.db(), R"(INSERT INTO "CLIENTES" ("Codigo") VALUES (?))", 2); }},
+        {"a write undone by its transaction", [&] { interior.emplace(f.db()), escribe_saldo(); },
+         [&] { interior.reset(); }},
+        {"a write undone by its savepoint",
+         [&] {
+             exterior.emplace(f.db());
+             interior.emplace(f.db());
+             escribe_saldo();
+         },
+         [&] { interior.reset(); }, [&] { exterior->confirma(), exterior.reset(); }},
+        {"a write undone by the engine's own rollback",
+         [&] {
+             ejecuta(f.db(), QStringLiteral("BEGIN"));
+             escribe_saldo();
+         },
+         [&] { ejecuta(f.db(), QStringLiteral("ROLLBACK")); }},
+        {"the table emptied at once", [] {}, [&] { ejecuta(f.db(), QStringLiteral(R"(DELETE FROM "Clientes")")); }},
+        {"another connection's commit", [] {},
+         [&] { escribe(otra.db(), R"(INSERT INTO "Clientes" ("Codigo") VALUES (?))", 3); }},
+        {"the column lists read again", [] {}, [&] { olvida_columnas(f.db()); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.antes();
+        const MarcaTabla antes = marca_tabla(f.db(), clientes);
+        c.cambia();
+        EXPECT_NE(marca_tabla(f.db(), clientes), antes);
+        c.despues();
+    }
+    EXPECT_NE(marca_tabla(otra.db(), clientes), marca_tabla(f.db(), clientes)) << "two connections";
 }
 
 }  // namespace

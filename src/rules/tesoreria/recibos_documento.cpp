@@ -5,6 +5,7 @@
 #include "data/catalogo.h"
 #include "data/consulta.h"
 #include "data/intercalacion.h"
+#include "data/marca_fichero.h"
 #include "data/seleccion.h"
 #include "data/valores.h"
 #include "rules/numeros/conversiones.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace tpv {
 
@@ -115,6 +117,13 @@ double suma(const std::vector<MovimientoTesoreria>& filas, int decimales)
 
 }  // namespace
 
+namespace {
+
+const QString TablaFormasPago = QStringLiteral("Formas de Pago");
+const QString TablaEmpresa = QStringLiteral("Datos Empresa");
+
+}  // namespace
+
 std::optional<FormaPago> lee_forma_pago(QSqlDatabase db, std::int32_t codigo)
 {
     // "Numero Pagos", then "Dias Pago k" for every k, then "Porcentaje Pago k".
@@ -124,27 +133,51 @@ std::optional<FormaPago> lee_forma_pago(QSqlDatabase db, std::int32_t codigo)
             campos << QStringLiteral("Dias Pago %1").arg(k);
         for (int k = 1; k <= MaximoPagos; ++k)
             campos << QStringLiteral("Porcentaje Pago %1").arg(k);
-        return LecturaCampos(QStringLiteral("Formas de Pago"), campos, QStringLiteral("WHERE t.\"Codigo\" = ?"));
+        return LecturaCampos(TablaFormasPago, campos, QStringLiteral("WHERE t.\"Codigo\" = ?"));
     }();
+    // The methods read, kept while their table is as it was: a run of invoices reads each once.
+    // The mark is taken before the read, so that a write after it makes the next one differ.
+    thread_local struct {
+        std::optional<MarcaTabla> marca;
+        std::unordered_map<std::int32_t, std::optional<FormaPago>> formas;
+    } leidas;
+    const MarcaTabla marca = marca_tabla(db, TablaFormasPago);
+    if (leidas.marca != marca) {
+        leidas.formas.clear();
+        leidas.marca = marca;
+    } else if (const auto it = leidas.formas.find(codigo); it != leidas.formas.end()) {
+        return it->second;
+    }
+    std::optional<FormaPago> r;
     FormaPago forma;
-    if (!lectura.lee(db, {codigo}, [&forma](const FilaLeida& fila) {
+    if (lectura.lee(db, {codigo}, [&forma](const FilaLeida& fila) {
             forma.numero_pagos = std::clamp(static_cast<int>(fila.entero(0)), 0, MaximoPagos);
             for (int k = 0; k < MaximoPagos; ++k) {
                 forma.dias[std::size_t(k)] = static_cast<int>(fila.entero(1 + k));
                 forma.porcentajes[std::size_t(k)] = fila.real(1 + MaximoPagos + k);
             }
         }))
-        return std::nullopt;
-    return forma;
+        r = forma;
+    constexpr std::size_t MaximoGuardadas = 1024;
+    if (leidas.formas.size() >= MaximoGuardadas)
+        leidas.formas.clear();
+    leidas.formas.emplace(codigo, r);
+    return r;
 }
 
 QString poblacion_empresa(QSqlDatabase db)
 {
     // A file without the field reads it as empty.
-    thread_local const LecturaCampos lectura(QStringLiteral("Datos Empresa"), {QStringLiteral("Poblacion")},
+    thread_local const LecturaCampos lectura(TablaEmpresa, {QStringLiteral("Poblacion")},
                                              QStringLiteral("ORDER BY t.rowid LIMIT 1"));
+    // Kept while the table is as it was, as the payment methods are.
+    thread_local std::optional<std::pair<MarcaTabla, QString>> leida;
+    const MarcaTabla marca = marca_tabla(db, TablaEmpresa);
+    if (leida && leida->first == marca)
+        return leida->second;
     QString r;
     lectura.lee(db, {}, [&r](const FilaLeida& fila) { r = fila.texto(0); });
+    leida.emplace(marca, r);
     return r;
 }
 

@@ -252,6 +252,33 @@ TEST_F(RecibosDocumento, AnInstalmentDueAfterTheDocumentWaitsWhateverTheCompanys
     }
 }
 
+// The payment methods and the company's town are kept between schedules while their tables are
+// as they were: a change of either, through this connection or another till's, is what the next
+// schedule takes.
+TEST_F(RecibosDocumento, AChangedPaymentMethodOrCompanyTownIsWhatTheNextScheduleTakes)
+{
+    const auto plan = [] {
+        return plan_recibos(base_datos(), documento(TipoFacturasVenta, 10).fecha(QDate(2004, 3, 15)), 10);
+    };
+    ASSERT_EQ(plan().size(), 3u);
+    EXPECT_EQ(plan()[0].lugar_libramiento, QStringLiteral("Logroño"));
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Formas de Pago\" SET \"Numero Pagos\" = 1, \"Porcentaje Pago 1\" = 100 "
+                                         "WHERE \"Codigo\" = 1"));
+    EXPECT_EQ(importes(plan()), (std::vector<double>{10}));
+    ejecuta(base_datos(), QStringLiteral("DELETE FROM \"Formas de Pago\""));
+    EXPECT_TRUE(plan().empty());
+    forma_pago(1, {30, 60}, {50, 50});
+    EXPECT_EQ(importes(plan()), (std::vector<double>{5, 5}));
+
+    ConexionPrivada otra(base_datos().databaseName());
+    ejecuta(otra.db(), QStringLiteral("UPDATE \"Datos Empresa\" SET \"Poblacion\" = 'Haro'"));
+    ejecuta(otra.db(), QStringLiteral("UPDATE \"Formas de Pago\" SET \"Dias Pago 2\" = 90 WHERE \"Codigo\" = 1"));
+    const std::vector<MovimientoTesoreria> p = plan();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].lugar_libramiento, QStringLiteral("Haro"));
+    EXPECT_EQ(p[1].fecha, QDate(2004, 6, 20));  // 90 days on, moved to the customer's day 20
+}
+
 TEST(DescripcionRecibo, EachTypeNamesItsCollectionOrPayment)
 {
     const struct {
