@@ -179,23 +179,29 @@ bool nulo_sql(const QVariant& v)
     }
 }
 
-int liga_texto(sqlite3_stmt* st, int n, const QString& texto)
+}  // namespace
+
+int Sentencia::liga_texto(int n, const QString& texto)
 {
-    // Most texts a save binds are short and plain ASCII: copied as they are through a buffer on
-    // the stack, with no UTF-8 text of their own made for each.
-    constexpr qsizetype Corto = 128;
-    if (texto.size() <= Corto) {
-        char b[Corto];
+    // Most texts a save binds are short and plain ASCII: copied as they are into the run's own
+    // room, which stays until the run ends, and bound there with no copy of the engine's.
+    const qsizetype largo = texto.size();
+    if (largo <= qsizetype(sizeof textos_) - usados_) {
+        char* destino = textos_ + usados_;
         const QChar* c = texto.constData();
         qsizetype i = 0;
-        for (; i < texto.size() && c[i].unicode() < 0x80; ++i)
-            b[i] = static_cast<char>(c[i].unicode());
-        if (i == texto.size())
-            return sqlite3_bind_text(st, n, b, static_cast<int>(i), SQLITE_TRANSIENT);
+        for (; i < largo && c[i].unicode() < 0x80; ++i)
+            destino[i] = static_cast<char>(c[i].unicode());
+        if (i == largo) {
+            usados_ += static_cast<std::uint16_t>(largo);
+            return sqlite3_bind_text(st_, n, destino, static_cast<int>(largo), SQLITE_STATIC);
+        }
     }
     const QByteArray b = texto.toUtf8();
-    return sqlite3_bind_text(st, n, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+    return sqlite3_bind_text(st_, n, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
 }
+
+namespace {
 
 }  // namespace
 
@@ -313,14 +319,14 @@ void Sentencia::enlaza(int posicion, const QVariant& v)
             r = sqlite3_bind_blob(st_, n, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
             break;
         }
-        case QMetaType::QString: r = liga_texto(st_, n, v.toString()); break;
-        case QMetaType::QDate: r = liga_texto(st_, n, v.toDate().toString(Qt::ISODate)); break;
-        case QMetaType::QTime: r = liga_texto(st_, n, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"))); break;
-        case QMetaType::QDateTime: r = liga_texto(st_, n, v.toDateTime().toString(Qt::ISODateWithMs)); break;
+        case QMetaType::QString: r = liga_texto(n, v.toString()); break;
+        case QMetaType::QDate: r = liga_texto(n, v.toDate().toString(Qt::ISODate)); break;
+        case QMetaType::QTime: r = liga_texto(n, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"))); break;
+        case QMetaType::QDateTime: r = liga_texto(n, v.toDateTime().toString(Qt::ISODateWithMs)); break;
         default: {  // whole numbers of every width; anything else as its text
             bool entero = false;
             const qlonglong i = v.toLongLong(&entero);
-            r = entero ? sqlite3_bind_int64(st_, n, i) : liga_texto(st_, n, v.toString());
+            r = entero ? sqlite3_bind_int64(st_, n, i) : liga_texto(n, v.toString());
         }
         }
     }
@@ -356,7 +362,7 @@ void Sentencia::enlaza_texto(int posicion, const QString& texto)
 {
     viva();
     enlazado(posicion);
-    const int r = texto.isNull() ? sqlite3_bind_null(st_, posicion + 1) : liga_texto(st_, posicion + 1, texto);
+    const int r = texto.isNull() ? sqlite3_bind_null(st_, posicion + 1) : liga_texto(posicion + 1, texto);
     if (r != SQLITE_OK)
         falla();
 }
@@ -365,7 +371,16 @@ void Sentencia::enlaza_utf8(int posicion, std::string_view texto)
 {
     viva();
     enlazado(posicion);
-    if (sqlite3_bind_text(st_, posicion + 1, texto.data(), static_cast<int>(texto.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+    int r;
+    if (texto.size() <= sizeof textos_ - usados_) {
+        char* destino = textos_ + usados_;
+        std::copy(texto.begin(), texto.end(), destino);
+        usados_ += static_cast<std::uint16_t>(texto.size());
+        r = sqlite3_bind_text(st_, posicion + 1, destino, static_cast<int>(texto.size()), SQLITE_STATIC);
+    } else {
+        r = sqlite3_bind_text(st_, posicion + 1, texto.data(), static_cast<int>(texto.size()), SQLITE_TRANSIENT);
+    }
+    if (r != SQLITE_OK)
         falla();
 }
 

@@ -128,6 +128,7 @@ private:
     [[noreturn]] void falla() const;
     void viva() const;  // throws when the connection has let the statement go
     void completa_enlaces();
+    int liga_texto(int n, const QString& texto);
     void enlazado(int posicion)
     {
         if (posicion >= 0 && posicion < 64)
@@ -152,6 +153,11 @@ private:
     bool completa_ = false;         // the others bound to NULL, at the first step
     qint64 limite_ = 0;           // rows the run may go through; 0 without a bound
     bool agotada_ = false;
+    // Room for the short texts the run binds, which the engine reads where they are: they stay
+    // bound after the run until the next run binds its own (`completa_enlaces` binds every "?"
+    // before a step), and nothing reads them in between.
+    std::uint16_t usados_ = 0;
+    char textos_[512];
 };
 
 // Lets go every statement of the connection, kept or running (done before it closes); a run

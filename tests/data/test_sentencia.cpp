@@ -209,5 +209,38 @@ TEST(Sentencia, EachRunStartsUnboundAndIdleStatementsAreLetGo)
         }
 }
 
+// Texts are bound where the run keeps them: every one reads back as bound, short or long, plain
+// or not, texts and dates alike, also once the run's room is full; a run started again keeps the
+// values it does not bind anew, and the next run of the text binds its own.
+TEST(Sentencia, BoundTextsReadBackWhateverTheirLengthAndAcrossRuns)
+{
+    prueba::FicheroPrueba f;
+    const QString sql = QStringLiteral("SELECT ?1, ?2, ?3, ?4, ?5");
+    const QString largo(300, QLatin1Char('x'));
+    const QVariantList valores{QStringLiteral("Peña"), largo, largo + QStringLiteral("y"), QString(), QDate(2004, 3, 15)};
+    const auto comprueba = [](Sentencia& s, const QStringList& esperados) {
+        ASSERT_TRUE(s.siguiente());
+        for (int i = 0; i < esperados.size(); ++i)
+            EXPECT_EQ(s.valor(i).toString(), esperados[i]) << i;
+    };
+    {
+        Sentencia s(f.db(), sql);
+        for (int i = 0; i < 3; ++i)
+            s.enlaza_texto(i, valores[i].toString());
+        s.enlaza_texto(3, QStringLiteral(""));
+        s.enlaza(4, valores[4]);
+        comprueba(s, {valores[0].toString(), largo, largo + QStringLiteral("y"), QString(), QStringLiteral("2004-03-15")});
+        s.reinicia();
+        s.enlaza_texto(0, QStringLiteral("otra"));
+        comprueba(s, {QStringLiteral("otra"), largo, largo + QStringLiteral("y"), QString(), QStringLiteral("2004-03-15")});
+    }
+    Sentencia s(f.db(), sql);
+    s.enlaza_texto(1, QStringLiteral("nueva"));
+    ASSERT_TRUE(s.siguiente());
+    EXPECT_TRUE(s.es_nulo(0));
+    EXPECT_EQ(s.valor(1).toString(), QStringLiteral("nueva"));
+    EXPECT_TRUE(s.es_nulo(2));
+}
+
 }  // namespace
 }  // namespace tpv
