@@ -4,6 +4,7 @@
 #include "data/comodines.h"
 #include "data/consulta.h"
 #include "data/intercalacion.h"
+#include "data/marca_fichero.h"
 #include "base/error.h"
 #include "base/variables.h"
 
@@ -45,6 +46,7 @@ void quita_conexion(const QString& nombre)
         QSqlDatabase db = QSqlDatabase::database(nombre, false);
         if (db.isValid()) {
             olvida_sentencias(db);  // the engine closes no connection that still has statements
+            deja_de_vigilar(db);
             db.close();
         }
     }
@@ -65,6 +67,7 @@ void vuelca_antes_de_cerrar(const QString& nombre)
     if (!db.isOpen())
         return;
     olvida_sentencias(db);
+    deja_de_vigilar(db);
     sqlite3* h = manejador_sqlite(db);
     if (!h || sqlite3_db_readonly(h, "main") != 0)
         return;
@@ -332,6 +335,7 @@ void ConexionPrivada::cierra()
     if (nombre_.isEmpty())
         return;
     olvida_sentencias(db_);
+    deja_de_vigilar(db_);
     db_.close();
     db_ = QSqlDatabase();
     quita_conexion(nombre_);

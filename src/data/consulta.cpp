@@ -1,6 +1,5 @@
 #include "data/consulta.h"
 
-#include "data/marca_fichero.h"
 #include "data/valores.h"
 #include "base/error.h"
 
@@ -609,7 +608,6 @@ void olvida_sentencias(const QSqlDatabase& db)
         return;
     // The connection closes next: another one may get its handle.
     ++deshechos;
-    deja_de_vigilar(db);
     QMutexLocker l(&cerrojo_sentencias());
     auto it = sentencias().find(h);
     if (it == sentencias().end())

@@ -51,6 +51,7 @@ struct IgualSinCaso {
 // What the engine told of one connection's writes: the rows of each table, all the rows, and the
 // transactions it rolled back. Only the connection's own thread changes them, from its steps.
 struct Escrituras {
+    quint64 numero = 0;  // which watch it is, of all the program's
     std::unordered_map<std::string, quint64, HashSinCaso, IgualSinCaso> porTabla;
     qint64 vistas = 0;
     quint64 vueltas = 0;
@@ -95,12 +96,18 @@ void al_deshacer(void* datos)
     ++static_cast<Escrituras*>(datos)->vueltas;
 }
 
+// The watch of the connection's writes, begun if none is under way. The engine tells which
+// watch its hooks serve: a connection that got the handle of one closed without a word (or
+// whose hooks something else took) starts a new watch, whose marks equal no earlier one.
 Escrituras& escrituras_de(sqlite3* h)
 {
+    static quint64 vigilancias = 0;
     QMutexLocker l(&cerrojo_escrituras());
     std::unique_ptr<Escrituras>& e = vigiladas()[h];
-    if (!e) {
+    void* servida = e ? sqlite3_update_hook(h, &al_escribir, e.get()) : nullptr;
+    if (!e || servida != e.get() || sqlite3_rollback_hook(h, &al_deshacer, e.get()) != e.get()) {
         e = std::make_unique<Escrituras>();
+        e->numero = ++vigilancias;
         sqlite3_update_hook(h, &al_escribir, e.get());
         sqlite3_rollback_hook(h, &al_deshacer, e.get());
     }
@@ -136,6 +143,7 @@ MarcaTabla marca_tabla(const QSqlDatabase& db, const QString& tabla)
     const Escrituras& e = escrituras_de(h);
     MarcaTabla m;
     m.conexion = h;
+    m.vigilancia = e.numero;
     m.deshechos = cuenta_deshechos();
     // A table's name is mostly plain ASCII: looked up as it is, with no UTF-8 copy made.
     char corto[64];

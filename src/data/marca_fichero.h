@@ -36,6 +36,7 @@ MarcaFichero marca_fichero(const QSqlDatabase& db);
 // The first mark of a connection starts watching its writes; from then on they are counted.
 struct MarcaTabla {
     const void* conexion = nullptr;
+    quint64 vigilancia = 0;    // the watch of the connection's writes it was taken under
     quint64 deshechos = 0;     // as in the file's mark
     quint64 escrituras = 0;    // rows of the table written through the connection
     qint64 no_vistas = 0;      // rows the engine counted as written and did not show one by one
@@ -46,7 +47,8 @@ struct MarcaTabla {
 };
 MarcaTabla marca_tabla(const QSqlDatabase& db, const QString& tabla);
 
-// The connection's writes are no longer watched: it closes next.
+// The connection's writes are no longer watched: it closes next (what its watch kept is let
+// go; a connection closed without it starts a new watch if its handle comes again).
 void deja_de_vigilar(const QSqlDatabase& db);
 
 }  // namespace tpv

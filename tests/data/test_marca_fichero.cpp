@@ -6,6 +6,7 @@
 #include "data/marca_fichero.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <optional>
@@ -64,8 +65,8 @@ TEST(MarcaFichero, EqualOnlyWhileNothingMayHaveChanged)
 
 // A table's mark stays while other tables are written and committed, and differs once a row of
 // it may have changed: written (its name in any case), written and then undone by a transaction,
-// a savepoint or the engine's own rollback, emptied at once, changed by another connection's commit, or
-// its columns read again.
+// a savepoint or the engine's own rollback, emptied at once, changed by another connection's
+// commit, its columns read again, or the engine's hook taken by something else.
 TEST(MarcaTabla, StaysWhileOtherTablesAreWrittenAndDiffersOnceItsRowsMayHaveChanged)
 {
     prueba::FicheroPrueba f;
@@ -115,6 +116,11 @@ TEST(MarcaTabla, StaysWhileOtherTablesAreWrittenAndDiffersOnceItsRowsMayHaveChan
         {"another connection's commit", [] {},
          [&] { escribe(otra.db(), R"(INSERT INTO "Clientes" ("Codigo") VALUES (?))", 3); }},
         {"the column lists read again", [] {}, [&] { olvida_columnas(f.db()); }},
+        // Something else took the engine's hook: the writes it did not see cannot be told.
+        {"the watch of the writes taken away", [] {},
+         [&] { sqlite3_update_hook(manejador_sqlite(f.db()), nullptr, nullptr); }},
+        {"a row written after that", [] {},
+         [&] { escribe(f.db(), R"(INSERT INTO "Clientes" ("Codigo") VALUES (?))", 4); }},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
