@@ -5,6 +5,7 @@
 #include "data/consulta.h"
 #include "data/seleccion.h"
 #include "data/valores.h"
+#include "rules/tesoreria/pago_tercero.h"
 #include "rules/tesoreria/tesoreria.h"
 
 namespace tpv {
@@ -85,7 +86,10 @@ CondicionesTercero lee_condiciones_tercero(QSqlDatabase db, const QString& tabla
         throw ErrorTPV(nerror::ArgumentoNoValido, QStringLiteral("\"%1\" no es una tabla de clientes ni de proveedores").arg(tabla));
     CondicionesTercero c;
     c.codigo = codigo;
-    c.existe = lectura_tercero(tabla).lee(db, {codigo}, [&c](const FilaLeida& fila) {
+    // What a schedule takes of the party, kept for the save that may follow (pago_tercero.h).
+    const MarcaTabla antes = marca_tabla(db, tabla);
+    PagoTercero pago;
+    c.existe = lectura_tercero(tabla).lee(db, {codigo}, [&c, &pago](const FilaLeida& fila) {
         c.razon_social = fila.texto(CRazonSocial);
         c.aviso = fila.texto(CAviso);
         c.riesgo = fila.real(CRiesgo);
@@ -117,6 +121,16 @@ CondicionesTercero lee_condiciones_tercero(QSqlDatabase db, const QString& tabla
             if (!v.isNull())
                 c.banco.insert(c.banco.cend(), banco[b], std::move(v));
         }
+        pago.dia_pago1 = c.dia_pago1;
+        pago.dia_pago2 = c.dia_pago2;
+        static const std::vector<std::pair<QString, int>> copiados = [&banco] {
+            std::vector<std::pair<QString, int>> r;
+            for (const qsizetype b : orden_de_mapa(banco_copiado()))
+                r.emplace_back(banco_copiado()[b], CBanco + static_cast<int>(banco.indexOf(banco_copiado()[b])));
+            return r;
+        }();
+        for (const auto& [campo, columna] : copiados)
+            pago.banco.insert(pago.banco.cend(), campo, fila.texto(columna));
         // The agent and the payment method the party names, when they are stored.
         c.existe_representante = c.representante != 0 && !fila(unida(RCodigo)).isNull();
         if (c.existe_representante) {
@@ -128,6 +142,7 @@ CondicionesTercero lee_condiciones_tercero(QSqlDatabase db, const QString& tabla
         if (c.existe_forma_pago)
             c.nombre_forma_pago = fila.texto(unida(FNombre));
     });
+    recuerda_pago_tercero(tabla, codigo, antes, c.existe ? std::optional<PagoTercero>(std::move(pago)) : std::nullopt);
     return c;
 }
 

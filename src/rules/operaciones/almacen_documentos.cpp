@@ -12,6 +12,7 @@
 #include "rules/maestros/linea_articulo.h"
 #include "rules/numeros/moneda.h"
 #include "rules/existencias/precios_compra.h"
+#include "rules/tesoreria/pago_tercero.h"
 #include "rules/tesoreria/recibos_documento.h"
 #include "rules/numeros/redondeo.h"
 #include "rules/documentos/totales.h"
@@ -572,12 +573,19 @@ QString AlmacenDocumentos::motivo_tercero(std::int32_t codigo) const
 {
     if (!tipo_.comprueba_tercero)
         return {};
-    Sentencia s(db_, texto_sql(tipo_.tabla_tercero, [this] {
-                    return QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
-                        .arg(nombre_sql(tipo_.tabla_tercero), nombre_sql(QStringLiteral("Codigo")));
-                }));
-    s.enlaza(0, codigo);
-    if (s.siguiente())
+    bool existe = false;
+    // The party read a moment ago (the window's conditions, a schedule) while its table stays.
+    if (const std::optional<PagoTercero>* p = pago_recordado(db_, tipo_.tabla_tercero, codigo)) {
+        existe = p->has_value();
+    } else {
+        Sentencia s(db_, texto_sql(tipo_.tabla_tercero, [this] {
+                        return QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                            .arg(nombre_sql(tipo_.tabla_tercero), nombre_sql(QStringLiteral("Codigo")));
+                    }));
+        s.enlaza(0, codigo);
+        existe = s.siguiente();
+    }
+    if (existe)
         return {};
     return QStringLiteral("%1. El código %2 no existe.").arg(tipo_.campo_tercero).arg(codigo);
 }

@@ -10,6 +10,7 @@
 #include "data/valores.h"
 #include "rules/numeros/conversiones.h"
 #include "rules/tesoreria/dia_pago.h"
+#include "rules/tesoreria/pago_tercero.h"
 #include "rules/numeros/moneda.h"
 #include "rules/numeros/redondeo.h"
 
@@ -23,57 +24,6 @@ namespace tpv {
 namespace {
 
 const QString FormaDePago = QStringLiteral("Forma de Pago");
-
-// What the schedule takes from the party: its payment days and its bank.
-struct PagoTercero {
-    int dia_pago1 = 0;
-    int dia_pago2 = 0;
-    QVariantMap banco;
-};
-
-// The bank fields copied from the party into each receipt (the rest of the receipt's bank
-// fields are the receipts window's).
-const QStringList& banco_copiado()
-{
-    static const QStringList c{QStringLiteral("Banco"),    QStringLiteral("Domicilio Banco"), QStringLiteral("Entidad"),
-                               QStringLiteral("Sucursal"), QStringLiteral("DC"),              QStringLiteral("Cuenta")};
-    return c;
-}
-
-const Tabla& tabla_catalogo(const QString& nombre)
-{
-    const Tabla* t = catalogo().tabla(nombre);
-    if (!t)
-        throw ErrorTPV(nerror::ArgumentoNoValido, QStringLiteral("No se encuentra la tabla \"%1\"").arg(nombre));
-    return *t;
-}
-
-// The stored party, read by field name (a field an older file lacks reads empty).
-std::optional<PagoTercero> lee_pago_tercero(QSqlDatabase db, const QString& tabla, std::int32_t codigo)
-{
-    const Tabla& t = tabla_catalogo(tabla);
-    if (!t.clave())
-        return std::nullopt;
-    // One narrow statement per party table, worked out once.
-    thread_local std::map<QString, LecturaCampos> lecturas;
-    auto l = lecturas.find(t.nombre);
-    if (l == lecturas.end())
-        l = lecturas
-                .emplace(t.nombre, LecturaCampos(t.nombre, QStringList{QStringLiteral("Dia Pago 1"), QStringLiteral("Dia Pago 2")} +
-                                                           banco_copiado(),
-                                                 QStringLiteral("WHERE t.%1 = ?").arg(nombre_sql(t.clave()->campos.first()))))
-                .first;
-    PagoTercero p;
-    if (!l->second.lee(db, {codigo}, [&p](const FilaLeida& fila) {
-            p.dia_pago1 = static_cast<int>(fila.entero(0));
-            p.dia_pago2 = static_cast<int>(fila.entero(1));
-            static const std::vector<qsizetype> orden = orden_de_mapa(banco_copiado());
-            for (const qsizetype b : orden)
-                p.banco.insert(p.banco.cend(), banco_copiado()[b], fila.texto(2 + static_cast<int>(b)));
-        }))
-        return std::nullopt;
-    return p;
-}
 
 int moneda_de(const Documento& d)
 {

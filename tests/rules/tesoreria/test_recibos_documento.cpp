@@ -9,9 +9,11 @@
 #include "base/variables.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
+#include "rules/maestros/condiciones_tercero.h"
 #include "rules/operaciones/almacen_documentos.h"
 #include "rules/numeros/redondeo.h"
 #include "support/documento_prueba.h"
+#include "support/error_prueba.h"
 #include "support/empresa_prueba.h"
 
 #include <gtest/gtest.h>
@@ -277,6 +279,56 @@ TEST_F(RecibosDocumento, AChangedPaymentMethodOrCompanyTownIsWhatTheNextSchedule
     ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(p[0].lugar_libramiento, QStringLiteral("Haro"));
     EXPECT_EQ(p[1].fecha, QDate(2004, 6, 20));  // 90 days on, moved to the customer's day 20
+}
+
+// A save right after the window read its party takes the party's days and bank as that read
+// gave them, the same as its own read gives, and reads again once the party may have changed:
+// through this connection or another, or deleted (then the save is refused).
+TEST_F(RecibosDocumento, APartyReadJustBeforeTheScheduleIsTakenAsReadOnlyWhileItStays)
+{
+    inserta_parte(QStringLiteral("Clientes"), 9, QStringLiteral("Sin banco"), {{QStringLiteral("Entidad"), QVariant()}});
+    const auto plan = [](int cliente) {
+        return plan_recibos(base_datos(), documento(TipoFacturasVenta, 10, 1, cliente).fecha(QDate(2004, 3, 15)), 10);
+    };
+    const auto bancos = [](const std::vector<MovimientoTesoreria>& p) {
+        std::vector<QVariantMap> r;
+        for (const MovimientoTesoreria& m : p)
+            r.push_back(m.banco);
+        return r;
+    };
+    for (const int cliente : {7, 9}) {
+        SCOPED_TRACE(cliente);
+        const std::vector<MovimientoTesoreria> leido = plan(cliente);
+        ASSERT_TRUE(lee_condiciones_tercero(base_datos(), QStringLiteral("Clientes"), cliente).existe);
+        const std::vector<MovimientoTesoreria> tras_la_ventana = plan(cliente);
+        EXPECT_EQ(bancos(tras_la_ventana), bancos(leido));
+        for (std::size_t k = 0; k < leido.size(); ++k)
+            EXPECT_EQ(tras_la_ventana[k].fecha, leido[k].fecha) << k;
+    }
+    EXPECT_EQ(plan(9).at(0).banco.value(QStringLiteral("Entidad")), QVariant(QString()));
+
+    lee_condiciones_tercero(base_datos(), QStringLiteral("Clientes"), 7);
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Clientes\" SET \"Banco\" = 'Otro', \"Dia Pago 2\" = 0 WHERE \"Codigo\" = 7"));
+    std::vector<MovimientoTesoreria> p = plan(7);
+    EXPECT_EQ(p.at(0).banco.value(QStringLiteral("Banco")), QStringLiteral("Otro"));
+    EXPECT_EQ(p.at(0).fecha, QDate(2004, 5, 5));  // 14-04 past day 5: the 5th of May
+
+    ConexionPrivada otra(base_datos().databaseName());
+    lee_condiciones_tercero(base_datos(), QStringLiteral("Clientes"), 7);
+    ejecuta(otra.db(), QStringLiteral("UPDATE \"Clientes\" SET \"Banco\" = 'Tercero' WHERE \"Codigo\" = 7"));
+    EXPECT_EQ(plan(7).at(0).banco.value(QStringLiteral("Banco")), QStringLiteral("Tercero"));
+
+    AlmacenDocumentos facturas(base_datos(), tipo_documento(TipoFacturasVenta));
+    for (const bool desde_otra : {false, true}) {
+        SCOPED_TRACE(desde_otra);
+        inserta_parte(QStringLiteral("Clientes"), 11, QStringLiteral("Se va"));
+        Documento d = documento(TipoFacturasVenta, 10, 1, 11);
+        ASSERT_TRUE(lee_condiciones_tercero(base_datos(), QStringLiteral("Clientes"), 11).existe);
+        ejecuta(desde_otra ? otra.db() : base_datos(), QStringLiteral("DELETE FROM \"Clientes\" WHERE \"Codigo\" = 11"));
+        QString texto;
+        EXPECT_EQ(prueba::error_de([&] { facturas.guarda(d, true); }, &texto), ErrorDocumentoSinTercero);
+        EXPECT_EQ(texto, QStringLiteral("Cliente. El código 11 no existe."));
+    }
 }
 
 TEST(DescripcionRecibo, EachTypeNamesItsCollectionOrPayment)
