@@ -11,6 +11,7 @@
 #include "companyfile/apertura.h"
 #include "companyfile/recorrido_empresas.h"
 #include "data/conexion.h"
+#include "data/consulta.h"
 #include "rules/documentos/tipos_documento.h"
 #include "rules/documentos/totales.h"
 #include "rules/maestros/verificador.h"
@@ -18,6 +19,10 @@
 #include "support/movimientos_prueba.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace tpv {
 namespace {
@@ -338,6 +343,76 @@ TEST_F(Estadisticas, CommissionsAreWorkedOutFromEachDocumentInItsOwnFile)
     });
     EXPECT_DOUBLE_EQ(otra, 5.0);
     EXPECT_DOUBLE_EQ(agrega_fuente(base_datos(), f, filtro).importe, 22.10);
+}
+
+// The pass that sums an article's lines also finds its latest and earliest line, and that line
+// read alone is the one the query of its own finds: among lines of one date the lowest document
+// number, then line, whatever order they were written in; a line without a header has no date; a
+// date the pass cannot order exactly is left to the query.
+TEST_F(Estadisticas, TheExtremeLinesFoundWhileSummingAreTheOnesTheirOwnQueryFinds)
+{
+    const FuenteEstadistica f{OrigenFuente::Lineas, TipoFacturasVenta, QStringLiteral("Fecha"), false,
+                              SeleccionFuente::Articulo, QString(), MedidaFuente::Lineas};
+    FiltroEstadistica filtro;
+    filtro.codigo = QStringLiteral("A");
+    const QString fichero = QStringLiteral("01.MDB");
+    // Each extreme read with the line the pass found and without it; they must agree.
+    auto extremos = [&](const char* caso) {
+        const AgregadoFuente a = agrega_fuente(base_datos(), f, filtro, {}, {true, true});
+        std::vector<ExtremoFuente> r;
+        for (bool ultimo : {true, false}) {
+            const ExtremoFuente sola = extremo_fuente(base_datos(), f, filtro, ultimo);
+            const ExtremoFuente sabida = extremo_fuente(base_datos(), f, filtro, ultimo, {}, ultimo ? &a.ultima : &a.primera);
+            EXPECT_EQ(sabida.hay, sola.hay) << caso;
+            EXPECT_EQ(sabida.fecha, sola.fecha) << caso;
+            EXPECT_EQ(sabida.numero, sola.numero) << caso;
+            EXPECT_DOUBLE_EQ(sabida.valor, sola.valor) << caso;
+            r.push_back(sola);
+        }
+        return std::pair(a, r);
+    };
+
+    inserta_filas(ruta_prueba(fichero), QStringLiteral("Articulos"), {{{QStringLiteral("Referencia"), "A"}}});
+    // Only a line whose invoice is missing: no extreme, and the pass knows it.
+    linea_documento(fichero, TipoFacturasVenta, 9, 1, QStringLiteral("A"), 1, 99);
+    auto [a, r] = extremos("sin cabecera");
+    EXPECT_TRUE(a.ultima.conocida);
+    EXPECT_FALSE(a.ultima.hay);
+    EXPECT_FALSE(r.at(0).hay);
+
+    // Two invoices on the latest day and two on the earliest, the higher numbers and lines
+    // written first.
+    cabecera_documento(fichero, TipoFacturasVenta, 5, QDate(2025, 6, 1), 2, 0.0);
+    linea_documento(fichero, TipoFacturasVenta, 5, 1, QStringLiteral("A"), 1, 7);
+    cabecera_documento(fichero, TipoFacturasVenta, 3, QDate(2025, 6, 1), 2, 0.0);
+    linea_documento(fichero, TipoFacturasVenta, 3, 4, QStringLiteral("A"), 1, 5);
+    linea_documento(fichero, TipoFacturasVenta, 3, 3, QStringLiteral("B"), 1, 1);
+    linea_documento(fichero, TipoFacturasVenta, 3, 2, QStringLiteral("A"), 1, 6);
+    cabecera_documento(fichero, TipoFacturasVenta, 2, QDate(2025, 1, 10), 2, 0.0);
+    linea_documento(fichero, TipoFacturasVenta, 2, 1, QStringLiteral("A"), 1, 4);
+    cabecera_documento(fichero, TipoFacturasVenta, 1, QDate(2025, 1, 10), 2, 0.0);
+    linea_documento(fichero, TipoFacturasVenta, 1, 2, QStringLiteral("A"), 1, 3);
+    linea_documento(fichero, TipoFacturasVenta, 1, 1, QStringLiteral("A"), 1, 2);
+    std::tie(a, r) = extremos("empates");
+    EXPECT_TRUE(a.ultima.conocida);
+    EXPECT_EQ(a.ultima.numero, 3);
+    EXPECT_EQ(a.ultima.linea, 2);
+    EXPECT_EQ(a.primera.numero, 1);
+    EXPECT_EQ(a.primera.linea, 1);
+    EXPECT_EQ(r.at(0).fecha, QDate(2025, 6, 1));
+    EXPECT_DOUBLE_EQ(r.at(0).valor, 6);
+    EXPECT_EQ(r.at(1).fecha, QDate(2025, 1, 10));
+    EXPECT_DOUBLE_EQ(r.at(1).valor, 2);
+
+    // A stored date longer than the pass keeps: it leaves both extremes to the query.
+    cabecera_documento(fichero, TipoFacturasVenta, 8, QDate(2025, 12, 31), 2, 0.0);
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"%1\" SET \"Fecha\" = '2025-12-31, la fecha que traía el albarán del proveedor' "
+                                         "WHERE \"Numero\" = 8")
+                              .arg(tipo_documento(TipoFacturasVenta).cabecera));
+    linea_documento(fichero, TipoFacturasVenta, 8, 1, QStringLiteral("A"), 1, 8);
+    std::tie(a, r) = extremos("fecha larga");
+    EXPECT_FALSE(a.ultima.conocida);
+    EXPECT_FALSE(a.primera.conocida);
 }
 
 TEST_F(Estadisticas, AFamilyCountsTheLinesOfItsArticlesAndATillWhatWasBookedOnIt)

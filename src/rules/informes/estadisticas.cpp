@@ -6,6 +6,7 @@
 #include "rules/documentos/tipos_documento.h"
 #include "rules/documentos/totales.h"
 
+#include <map>
 #include <set>
 
 namespace tpv {
@@ -436,6 +437,16 @@ bool CalculoEstadisticas::suma_fichero(QSqlDatabase db, const FiltroEstadistica&
             avance();
     };
     std::set<int> hechas;
+    // The extreme lines the date rows ask of each source, found while the source's lines are
+    // summed when its sums come first, and then read alone.
+    std::map<int, ExtremosPedidos> pedidos;
+    std::map<int, AgregadoFuente> extremas;
+    for (int i : visibles_) {
+        const FilaEstadistica& f = d_.filas.at(i);
+        if (f.clase == ClaseFila::Fecha)
+            for (int k : f.fuentes)
+                (f.ultimo ? pedidos[k].ultima : pedidos[k].primera) = true;
+    }
     // In the order of the rows; each source once per file, however many rows show it.
     for (int i : visibles_) {
         const FilaEstadistica& f = d_.filas.at(i);
@@ -451,7 +462,11 @@ bool CalculoEstadisticas::suma_fichero(QSqlDatabase db, const FiltroEstadistica&
             for (int k : f.fuentes) {
                 if (cancelado && cancelado())
                     return false;
-                const ExtremoFuente e = extremo_fuente(db, d_.fuentes.at(k), filtro, f.ultimo, esquema);
+                const auto sumada = extremas.find(k);
+                const LineaExtrema* conocida = sumada == extremas.end() ? nullptr
+                                               : f.ultimo                ? &sumada->second.ultima
+                                                                         : &sumada->second.primera;
+                const ExtremoFuente e = extremo_fuente(db, d_.fuentes.at(k), filtro, f.ultimo, esquema, conocida);
                 nuevo.leida = true;
                 if (e.hay && (!nuevo.extremo.hay || (f.ultimo ? e.fecha > nuevo.extremo.fecha : e.fecha < nuevo.extremo.fecha))) {
                     nuevo.extremo = e;
@@ -474,7 +489,11 @@ bool CalculoEstadisticas::suma_fichero(QSqlDatabase db, const FiltroEstadistica&
                 continue;
             if (cancelado && cancelado())
                 return false;
-            const AgregadoFuente a = agrega_fuente(db, d_.fuentes.at(k), filtro, esquema);
+            const auto pedido = pedidos.find(k);
+            const AgregadoFuente a = agrega_fuente(db, d_.fuentes.at(k), filtro, esquema,
+                                                   pedido == pedidos.end() ? ExtremosPedidos{} : pedido->second);
+            if (pedido != pedidos.end())
+                extremas[k] = a;
             EstadoFuente& s = fuentes_[static_cast<std::size_t>(k)];
             s.leida = true;
             s.suma.cuenta += a.cuenta;

@@ -4,6 +4,7 @@
 #include "base/variables.h"
 #include "data/catalogo.h"
 #include "data/columnas.h"
+#include "data/conexion.h"
 #include "data/consulta.h"
 #include "data/valores.h"
 #include "rules/numeros/conversiones.h"
@@ -14,8 +15,12 @@
 
 #include <QStringList>
 #include <QVariantList>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -350,16 +355,123 @@ QDate fecha_utf8(std::string_view t)
 
 }  // namespace
 
+namespace {
+
+// extremo_linea(ultimo, fecha, numero, linea): the line an extreme row takes, found while the
+// lines are summed, as `numero * 2^20 + linea`: of the latest date (`ultimo` 1) or the earliest,
+// among those of one date the one of lowest number, then line; the order
+// `ORDER BY fecha [DESC], numero, linea` gives, dates compared as the engine compares a column
+// without collation (texts byte by byte, the shorter first when one begins the other). NULL when
+// no line has a date; -1 when it cannot tell that order exactly (a date that is no text, or
+// longer than it keeps; a number or line that is no whole number in range).
+constexpr int BitsLinea = 20;
+constexpr int LargoFechaExtrema = 48;
+
+struct EstadoExtremoLinea {
+    bool hay;
+    bool dudosa;
+    int largo;
+    char fecha[LargoFechaExtrema];
+    sqlite3_int64 numero, linea;
+};
+
+void paso_extremo_linea(sqlite3_context* ctx, int, sqlite3_value** v)
+{
+    auto* e = static_cast<EstadoExtremoLinea*>(sqlite3_aggregate_context(ctx, sizeof(EstadoExtremoLinea)));
+    if (!e) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    if (e->dudosa || sqlite3_value_type(v[1]) == SQLITE_NULL)
+        return;
+    if (sqlite3_value_type(v[1]) != SQLITE_TEXT || sqlite3_value_type(v[2]) != SQLITE_INTEGER ||
+        sqlite3_value_type(v[3]) != SQLITE_INTEGER) {
+        e->dudosa = true;
+        return;
+    }
+    const auto* fecha = reinterpret_cast<const char*>(sqlite3_value_text(v[1]));
+    const int largo = sqlite3_value_bytes(v[1]);
+    const sqlite3_int64 numero = sqlite3_value_int64(v[2]);
+    const sqlite3_int64 linea = sqlite3_value_int64(v[3]);
+    if (!fecha || largo > LargoFechaExtrema || numero < 0 || numero > std::numeric_limits<std::int32_t>::max() ||
+        linea < 0 || linea >= (sqlite3_int64(1) << BitsLinea)) {
+        e->dudosa = true;
+        return;
+    }
+    if (e->hay) {
+        int c = std::memcmp(fecha, e->fecha, static_cast<std::size_t>(std::min(largo, e->largo)));
+        if (c == 0)
+            c = largo < e->largo ? -1 : largo > e->largo ? 1 : 0;
+        if (sqlite3_value_int(v[0]) != 0)
+            c = -c;
+        // `c` < 0: this line comes first in the order sought.
+        if (c > 0 || (c == 0 && (numero > e->numero || (numero == e->numero && linea >= e->linea))))
+            return;
+    }
+    e->hay = true;
+    e->largo = largo;
+    std::memcpy(e->fecha, fecha, static_cast<std::size_t>(largo));
+    e->numero = numero;
+    e->linea = linea;
+}
+
+void fin_extremo_linea(sqlite3_context* ctx)
+{
+    const auto* e = static_cast<EstadoExtremoLinea*>(sqlite3_aggregate_context(ctx, 0));
+    if (e && e->dudosa)
+        sqlite3_result_int64(ctx, -1);
+    else if (e && e->hay)
+        sqlite3_result_int64(ctx, (e->numero << BitsLinea) | e->linea);
+    else
+        sqlite3_result_null(ctx);
+}
+
+LineaExtrema linea_extrema(const Sentencia& s, int columna)
+{
+    LineaExtrema r;
+    if (s.es_nulo(columna)) {
+        r.conocida = true;
+        return r;
+    }
+    const qint64 n = s.entero(columna);
+    if (n < 0)
+        return r;
+    r.conocida = r.hay = true;
+    r.numero = static_cast<std::int32_t>(n >> BitsLinea);
+    r.linea = static_cast<std::int32_t>(n & ((qint64(1) << BitsLinea) - 1));
+    return r;
+}
+
+bool registra_extremo_linea(sqlite3* db)
+{
+    return sqlite3_create_function_v2(db, "extremo_linea", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                      nullptr, nullptr, &paso_extremo_linea, &fin_extremo_linea, nullptr) == SQLITE_OK;
+}
+
+// Every connection the program opens has the aggregate, in whichever program these sums run.
+[[maybe_unused]] const bool extremo_linea_instalado = (anade_funciones_conexion(&registra_extremo_linea), true);
+
+}  // namespace
+
 AgregadoFuente agrega_fuente(QSqlDatabase db, const FuenteEstadistica& fuente, const FiltroEstadistica& filtro,
-                             const QString& esquema)
+                             const QString& esquema, ExtremosPedidos extremos)
 {
     const ConsultaFuente c(db, fuente, filtro, esquema);
     QVariantList v;
     const QString importe = importe_fila(c, fuente, v);
     const QString cantidad = fuente.medida == MedidaFuente::Lineas ? c.cantidad() : QStringLiteral("0");
+    // The extreme lines asked for, found in the same pass (their line read alone afterwards).
+    const bool lineas = fuente.origen == OrigenFuente::Lineas;
+    QString extremas;
+    if (lineas && extremos.ultima)
+        extremas += QStringLiteral(", extremo_linea(1, f, n, l)");
+    if (lineas && extremos.primera)
+        extremas += QStringLiteral(", extremo_linea(0, f, n, l)");
+    const QString columnas_extremas =
+        extremas.isEmpty() ? QString() : QStringLiteral(", %1 AS f, %2 AS n, M.\"Linea\" AS l").arg(c.fecha(), c.numero());
     // COUNT(importe) tells whether some header keeps no total.
-    Sentencia s(db, QStringLiteral("SELECT COUNT(*), TOTAL(t), TOTAL(q), COUNT(t) FROM (SELECT %1 AS t, %2 AS q")
-                        .arg(importe, cantidad) +
+    Sentencia s(db, QStringLiteral("SELECT COUNT(*), TOTAL(t), TOTAL(q), COUNT(t)%1 FROM (SELECT %2 AS t, %3 AS q%4")
+                        .arg(extremas, importe, cantidad, columnas_extremas) +
                     c.from() + c.where() + QLatin1Char(')'));
     v << c.valores_where();
     s.enlaza(v);
@@ -370,6 +482,11 @@ AgregadoFuente agrega_fuente(QSqlDatabase db, const FuenteEstadistica& fuente, c
         r.importe = s.real(1);
         r.cantidad = s.real(2);
         conTotal = s.entero(3);
+        int columna = 4;
+        if (lineas && extremos.ultima)
+            r.ultima = linea_extrema(s, columna++);
+        if (lineas && extremos.primera)
+            r.primera = linea_extrema(s, columna++);
     }
     if (de_cabeceras(fuente) && principal_valida() && conTotal < r.cuenta)
         r.importe += sin_total(db, c, fuente, esquema);
@@ -458,8 +575,11 @@ QList<AgregadoMes> agrega_fuente_por_mes(QSqlDatabase db, const FuenteEstadistic
 }
 
 ExtremoFuente extremo_fuente(QSqlDatabase db, const FuenteEstadistica& fuente, const FiltroEstadistica& filtro,
-                             bool ultimo, const QString& esquema)
+                             bool ultimo, const QString& esquema, const LineaExtrema* conocida)
 {
+    const bool sabida = conocida && conocida->conocida && fuente.origen == OrigenFuente::Lineas;
+    if (sabida && !conocida->hay)
+        return {};
     const ConsultaFuente c(db, fuente, filtro, esquema);
     QVariantList v;
     QString valor = QStringLiteral("0");
@@ -468,11 +588,15 @@ ExtremoFuente extremo_fuente(QSqlDatabase db, const FuenteEstadistica& fuente, c
     const QString orden = ultimo ? QStringLiteral(" DESC") : QString();
     QString sql = QStringLiteral("SELECT %1, %2, %3").arg(c.fecha(), valor, c.numero()) + c.from() + c.where() +
                   (c.where().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + c.fecha() +
-                  QStringLiteral(" IS NOT NULL ORDER BY ") + c.fecha() + orden + QStringLiteral(", ") + c.numero();
+                  QStringLiteral(" IS NOT NULL") +
+                  (sabida ? QStringLiteral(" AND %1 = ? AND M.\"Linea\" = ?").arg(c.numero()) : QString()) +
+                  QStringLiteral(" ORDER BY ") + c.fecha() + orden + QStringLiteral(", ") + c.numero();
     if (fuente.origen == OrigenFuente::Lineas)
         sql += QStringLiteral(", M.\"Linea\"");
     sql += QStringLiteral(" LIMIT 1");
     v << c.valores_where();
+    if (sabida)
+        v << conocida->numero << conocida->linea;
     ExtremoFuente r;
     std::int32_t numero = 0;
     bool sinTotal = false;

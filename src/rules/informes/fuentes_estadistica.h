@@ -86,11 +86,29 @@ struct FiltroEstadistica {
     QDate hasta;
 };
 
-// What one source gives over the range: how many rows, their amount and (lines) their quantity.
+// The line of latest or earliest date a source's lines hold, found in the pass that sums them
+// (`extremo_fuente` then reads that line alone): `conocida` false when the pass was not asked
+// for it or could not tell it exactly; `hay` false when no line has a date.
+struct LineaExtrema {
+    bool conocida = false;
+    bool hay = false;
+    std::int32_t numero = 0;  // its document's
+    std::int32_t linea = 0;
+};
+
+// What one source gives over the range: how many rows, their amount and (lines) their quantity;
+// and for lines, the latest and earliest line when asked for.
 struct AgregadoFuente {
     qint64 cuenta = 0;
     double importe = 0;
     double cantidad = 0;
+    LineaExtrema ultima, primera;
+};
+
+// Which extreme lines the pass that sums a source's lines finds as well.
+struct ExtremosPedidos {
+    bool ultima = false;
+    bool primera = false;
 };
 
 struct AgregadoMes {
@@ -112,7 +130,7 @@ struct ExtremoFuente {
 // The count and sums over the filter's range. Throws ErrorTPV when a table the source reads is
 // missing from the file. When the principal currency is neither pesetas nor euros, amounts are 0.
 AgregadoFuente agrega_fuente(QSqlDatabase db, const FuenteEstadistica& fuente, const FiltroEstadistica& filtro,
-                             const QString& esquema = {});
+                             const QString& esquema = {}, ExtremosPedidos extremos = {});
 
 // The same per month of the date field, in one grouped query, in month order; months without rows
 // are left out. Rows whose date is empty or unreadable are left out too.
@@ -122,8 +140,9 @@ QList<AgregadoMes> agrega_fuente_por_mes(QSqlDatabase db, const FuenteEstadistic
 // The latest (`ultimo`) or earliest row within the range, by its date; among rows of one date the
 // one of lowest number (a line: of lowest document number, then line). Lines without a header
 // have no date and are never an extreme.
+// `conocida`, when given and known, is that line as the pass that summed the same lines found it.
 ExtremoFuente extremo_fuente(QSqlDatabase db, const FuenteEstadistica& fuente, const FiltroEstadistica& filtro,
-                             bool ultimo, const QString& esquema = {});
+                             bool ultimo, const QString& esquema = {}, const LineaExtrema* conocida = nullptr);
 
 // The date of the earliest row within the range (`extremo_fuente` without its amount); an
 // invalid date when there is none.
