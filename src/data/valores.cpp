@@ -251,6 +251,23 @@ QVariant fecha_sql(const QDate& d)
 
 }  // namespace
 
+QDate dia_iso_utf8(std::string_view t)
+{
+    const auto cifras = [&t](std::size_t desde, std::size_t n) {
+        int x = 0;
+        for (std::size_t i = desde; i < desde + n; ++i) {
+            if (t[i] < '0' || t[i] > '9')
+                return -1;
+            x = x * 10 + (t[i] - '0');
+        }
+        return x;
+    };
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-')
+        return {};
+    const int a = cifras(0, 4), m = cifras(5, 2), d = cifras(8, 2);
+    return a < 0 || m < 0 || d < 0 ? QDate() : QDate(a, m, d);
+}
+
 QString texto_fecha_sql(const QDate& fecha)
 {
     return fecha_sql(fecha).toString();

@@ -18,6 +18,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <string_view>
+
 namespace tpv {
 
 // The empty date, 30-12-1899: what a date field holds when no date is given (a cleared date box,
@@ -62,6 +64,10 @@ QVariant de_valor_sql(const QVariant& valor, TipoCampo tipo);
 // True for a value of a number type (whole numbers of any width, single and double); false for
 // text, Booleans, dates and null.
 bool es_numero(const QVariant& v);
+
+// The day a date kept as "yyyy-MM-dd" holds, read digit by digit from the stored UTF-8 without
+// a copy; an invalid date for any other text, which `de_valor_sql` reads.
+QDate dia_iso_utf8(std::string_view t);
 
 // ISO text of a date as stored; the empty date gives an empty text.
 QString texto_fecha_sql(const QDate& fecha);

@@ -338,19 +338,7 @@ void recorre_comisiones(QSqlDatabase db, const ConsultaFuente& c, const FuenteEs
 // anything else.
 QDate fecha_utf8(std::string_view t)
 {
-    const auto cifras = [&t](std::size_t desde, std::size_t n) {
-        int x = 0;
-        for (std::size_t i = desde; i < desde + n; ++i) {
-            if (t[i] < '0' || t[i] > '9')
-                return -1;
-            x = x * 10 + (t[i] - '0');
-        }
-        return x;
-    };
-    if (t.size() < 10 || t[4] != '-' || t[7] != '-')
-        return {};
-    const int a = cifras(0, 4), m = cifras(5, 2), d = cifras(8, 2);
-    return a < 0 || m < 0 || d < 0 ? QDate() : QDate(a, m, d);
+    return t.size() < 10 ? QDate() : dia_iso_utf8(t.substr(0, 10));
 }
 
 }  // namespace

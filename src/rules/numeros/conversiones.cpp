@@ -261,10 +261,10 @@ QString texto_dia(const QDate& d)
 {
     if (es_fecha_vacia(d))
         return {};
-    const int a = d.year();
+    int a = 0, mes = 0, dia = 0;
+    d.getDate(&a, &mes, &dia);  // one calendar conversion, not one per part
     if (a < 0 || a > 9999)
         return d.toString(QStringLiteral("dd-MM-yyyy"));
-    const int dia = d.day(), mes = d.month();
     const QChar c[10] = {QChar(u'0' + dia / 10), QChar(u'0' + dia % 10), u'-', QChar(u'0' + mes / 10),
                          QChar(u'0' + mes % 10), u'-', QChar(u'0' + a / 1000), QChar(u'0' + a / 100 % 10),
                          QChar(u'0' + a / 10 % 10), QChar(u'0' + a % 10)};

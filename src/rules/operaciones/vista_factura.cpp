@@ -179,11 +179,6 @@ void abre_albaran(std::vector<FilaFactura>& filas, FilaFactura& cabecera, const 
     filas.push_back(std::move(f));
 }
 
-std::int32_t numero_de(const QVariant& v)
-{
-    return static_cast<std::int32_t>(v.toLongLong());
-}
-
 // The tickets list of closing invoice `numero`, from the link table joined to the tickets'
 // headers, in ticket order; amounts in currency `moneda`.
 std::vector<FilaTicketFactura> lee_tickets(const QSqlDatabase& db, const TipoDocumento& tipo, std::int32_t numero,
@@ -211,10 +206,15 @@ std::vector<FilaTicketFactura> lee_tickets(const QSqlDatabase& db, const TipoDoc
     QList<qsizetype> sinTotal;  // tickets whose header keeps no total (written by another program)
     while (s.siguiente()) {
         FilaTicketFactura f;
-        f.ticket = numero_de(s.valor(0));
+        f.ticket = static_cast<std::int32_t>(s.entero(0));
         f.numero = QString::number(f.ticket);
         if (!s.es_nulo(1)) {
-            f.fecha = formatea(QVariant(fecha_de(s.valor(2))));
+            // A closing invoice lists hundreds of tickets: their days, kept as ISO text, are read
+            // in place, and anything else as the data layer reads a date.
+            QDate dia = s.es_texto(2) ? dia_iso_utf8(s.texto_utf8(2)) : QDate();
+            if (!dia.isValid())
+                dia = fecha_de(s.valor(2));
+            f.fecha = formatea(QVariant(dia));
             const int suya = static_cast<int>(s.entero(3));
             if (s.entero(4) != 0)
                 f.importe = convierte(s.real(5), suya, moneda);

@@ -219,7 +219,10 @@ TEST_F(VistaFacturaPrueba, ClosingInvoiceListsItsTicketsWithWhatWasHandedOverOnA
     inserta("Cabecera Tickets de Venta", {{"Numero", 8}, {"Fecha", QDate(2025, 3, 3)}, {"Moneda", 1}, {"Cuenta", false}});
     inserta("Lineas Tickets de Venta", {{"Numero", 8}, {"Linea", 1}, {"Articulo", "A"}, {"Cantidad", 1},
                                         {"Precio", 1000}, {"IVA", 21}});
-    for (int t : {8, 5, 6, 7})
+    // A day kept with its time, as another program may have written it.
+    inserta("Cabecera Tickets de Venta", {{"Numero", 10}, {"Fecha", QDateTime(QDate(2025, 3, 4), QTime(10, 30))},
+                                          {"Moneda", 2}, {"Cuenta", false}, {"Total Documento", 1}});
+    for (int t : {8, 5, 6, 7, 10})
         inserta("Tickets en Facturas de Venta", {{"Numero Factura", 3}, {"Numero Ticket", t}});
     inserta("Tickets en Facturas de Venta", {{"Numero Factura", 4}, {"Numero Ticket", 9}});
     guarda(TipoFacturasVenta, 3, {{"A", 1, 62.5, 0}}, Euros, 0, {{"Cierre Caja", true}});
@@ -232,6 +235,7 @@ TEST_F(VistaFacturaPrueba, ClosingInvoiceListsItsTicketsWithWhatWasHandedOverOnA
         {"6", "02-03-2025", "20,00"},  // on account: what was handed over
         {"7", "", "0,00"},             // gone
         {"8", "03-03-2025", "6,01"},   // in pesetas, keeping no total: the engine's, converted
+        {"10", "04-03-2025", "1,00"},
     };
     EXPECT_EQ(tickets, esperados);
 
