@@ -200,9 +200,12 @@ void ModeloRelacionados::lee_paso()
     if (!filas_.isEmpty())
         ultima = {{}, filas_.last().orden, filas_.last().clave};
 
+    const std::vector<FilaRelacionada> leidas = paso_relacionadas(base_datos(), p, filas_.isEmpty() ? nullptr : &ultima);
     QVector<Fila> nuevas;
-    for (const FilaRelacionada& leida : paso_relacionadas(base_datos(), p, filas_.isEmpty() ? nullptr : &ultima)) {
+    nuevas.reserve(static_cast<qsizetype>(leidas.size()));
+    for (const FilaRelacionada& leida : leidas) {
         Fila f;
+        f.celdas.reserve(r_.columnas.size());
         for (int c = 0; c < int(r_.columnas.size()); ++c)
             f.celdas << texto_celda(r_.columnas.at(c), leida.valores.at(c));
         f.orden = leida.orden;

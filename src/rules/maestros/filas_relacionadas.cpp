@@ -5,6 +5,8 @@
 #include "data/nombres.h"
 #include "data/valores.h"
 
+#include <algorithm>
+
 namespace tpv {
 
 namespace {
@@ -54,11 +56,13 @@ std::vector<FilaRelacionada> paso_relacionadas(QSqlDatabase db, const PeticionRe
     valores << p.filas;
 
     std::vector<FilaRelacionada> r;
+    r.reserve(static_cast<std::size_t>(std::clamp(p.filas, 0, 1000)));  // a step, as the page asks it
     Sentencia s(db, sql);
     s.enlaza(valores);
     const int n = int(p.campos.size());
     while (s.siguiente()) {
         FilaRelacionada f;
+        f.valores.reserve(n);
         for (int c = 0; c < n; ++c)
             f.valores << s.valor(c);
         f.orden = s.valor(n);
