@@ -5,6 +5,8 @@
 #include "data/valores.h"
 #include "base/error.h"
 
+#include <algorithm>
+#include <numeric>
 #include <tuple>
 
 namespace tpv {
@@ -135,6 +137,12 @@ bool Cursor::lee(const QString& condicion, const QVariantList& valores, bool atr
                 columnas_.insert(nombre, c);
                 columnas_.insert(nombre.toLower(), c);
             }
+            campoDe_.clear();
+            for (const QString& nombre : std::as_const(nombres_))
+                campoDe_.push_back(columnas_.value(nombre).campo);
+            enOrden_.resize(static_cast<std::size_t>(nombres_.size()));
+            std::iota(enOrden_.begin(), enOrden_.end(), 0);
+            std::sort(enOrden_.begin(), enOrden_.end(), [this](int a, int b) { return nombres_[a] < nombres_[b]; });
         }
         rowid_ = q.valor(0).toLongLong();
         fila_.resize(cols - 1);
@@ -391,9 +399,14 @@ QVariant Cursor::valor(const QString& campo) const
     if (!col)
         throw ErrorTPV(ErrorElementoNoEncontrado,
                        QStringLiteral("No se encontró el campo \"%1\" en la tabla \"%2\"").arg(campo, tabla_.nombre));
-    if (col->campo >= 0)
-        return de_valor_sql(fila_[col->posicion], tabla_.campos[col->campo].tipo);
-    return fila_[col->posicion];
+    return valor_columna(col->posicion, col->campo);
+}
+
+QVariant Cursor::valor_columna(int posicion, int campo) const
+{
+    if (campo >= 0)
+        return de_valor_sql(fila_[posicion], tabla_.campos[campo].tipo);
+    return fila_[posicion];
 }
 
 bool Cursor::tiene_campo(const QString& campo) const
@@ -423,8 +436,8 @@ QVariantMap Cursor::registro() const
     if (!hay_)
         sin_registro_actual();
     QVariantMap r;
-    for (const QString& n : nombres_)
-        r.insert(n, valor(n));
+    for (const int i : enOrden_)
+        r.insert(r.cend(), nombres_[i], valor_columna(i, campoDe_[static_cast<std::size_t>(i)]));
     return r;
 }
 

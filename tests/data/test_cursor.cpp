@@ -184,6 +184,13 @@ TEST_F(CursorClientes, RecordValuesWithTheirType)
     const QVariantMap r = c.registro();
     EXPECT_EQ(r.value("Razon Social").toString(), QStringLiteral("García"));
     EXPECT_EQ(r.size(), t.campos.size());
+    // The record holds every field as its own value gives it, typed alike.
+    for (auto it = r.cbegin(); it != r.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        EXPECT_EQ(it.value(), c.valor(it.key()));
+        EXPECT_EQ(it.value().typeId(), c.valor(it.key()).typeId());
+    }
+    EXPECT_EQ(r.value("Fecha Alta"), QVariant(QDate(2003, 1, 31)));
     EXPECT_EQ(c.cuenta(), 7);
 }
 
