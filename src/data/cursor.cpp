@@ -6,7 +6,6 @@
 #include "base/error.h"
 
 #include <algorithm>
-#include <numeric>
 #include <tuple>
 
 namespace tpv {
@@ -137,12 +136,12 @@ bool Cursor::lee(const QString& condicion, const QVariantList& valores, bool atr
                 columnas_.insert(nombre, c);
                 columnas_.insert(nombre.toLower(), c);
             }
-            campoDe_.clear();
+            enOrden_.clear();
             for (const QString& nombre : std::as_const(nombres_))
-                campoDe_.push_back(columnas_.value(nombre).campo);
-            enOrden_.resize(static_cast<std::size_t>(nombres_.size()));
-            std::iota(enOrden_.begin(), enOrden_.end(), 0);
-            std::sort(enOrden_.begin(), enOrden_.end(), [this](int a, int b) { return nombres_[a] < nombres_[b]; });
+                enOrden_.push_back(columnas_.value(nombre));
+            std::sort(enOrden_.begin(), enOrden_.end(), [this](const Columna& a, const Columna& b) {
+                return nombres_[a.posicion] < nombres_[b.posicion];
+            });
         }
         rowid_ = q.valor(0).toLongLong();
         fila_.resize(cols - 1);
@@ -436,8 +435,8 @@ QVariantMap Cursor::registro() const
     if (!hay_)
         sin_registro_actual();
     QVariantMap r;
-    for (const int i : enOrden_)
-        r.insert(r.cend(), nombres_[i], valor_columna(i, campoDe_[static_cast<std::size_t>(i)]));
+    for (const Columna& c : enOrden_)
+        r.insert(r.cend(), nombres_[c.posicion], valor_columna(c.posicion, c.campo));
     return r;
 }
 

@@ -133,10 +133,9 @@ private:
     // is found without folding its case.
     QHash<QString, Columna> columnas_;
     const Columna* columna_de(const QString& campo) const;
-    // Each column's field in the catalogue (-1 none), and the columns in the order of their names
-    // as a record's map keeps them: a record is made in one pass, each field put at the map's end.
-    std::vector<int> campoDe_;
-    std::vector<int> enOrden_;
+    // The columns in the order of their names, as a record's map keeps them: a record is made in
+    // one pass, each field put at the map's end.
+    std::vector<Columna> enOrden_;
     QVariant valor_columna(int posicion, int campo) const;
 };
 
