@@ -200,10 +200,6 @@ int Sentencia::liga_texto(int n, const QString& texto)
     return sqlite3_bind_text(st_, n, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
 }
 
-namespace {
-
-}  // namespace
-
 Sentencia::Sentencia(const QSqlDatabase& db, const QString& sql)
 {
     sqlite3* h = manejador_sqlite(db);

@@ -20,8 +20,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -340,10 +340,6 @@ QDate fecha_utf8(std::string_view t)
 {
     return t.size() < 10 ? QDate() : dia_iso_utf8(t.substr(0, 10));
 }
-
-}  // namespace
-
-namespace {
 
 // extremo_linea(ultimo, fecha, numero, linea): the line an extreme row takes, found while the
 // lines are summed, as `numero * 2^20 + linea`: of the latest date (`ultimo` 1) or the earliest,

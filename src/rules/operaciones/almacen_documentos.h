@@ -207,11 +207,12 @@ public:
     // Saves the document in one transaction (see the header comment). `nuevo`: a document being
     // added (its `cabecera.numero` is the typed number; 0 or a taken one gets the next free
     // number); otherwise the stored document `cabecera.numero` is rewritten. `ahora` is the moment
-    // of the save; without one, the clock is read when the save needs the moment. `como_se_leyo`, when given, is the document as the window read it: when the
-    // stored one differs in a typed field, a line, or a by-name field that it holds (another till
-    // changed it meanwhile), nothing is written and ErrorDocumentoCambiado is thrown. On success
-    // `documento` holds what was stored, exactly as `lee` reads it back: the `como_se_leyo` of its
-    // next save. Refusals and failures throw ErrorTPV with everything rolled back.
+    // of the save; without one, the clock is read when the save needs the moment. `como_se_leyo`,
+    // when given, is the document as the window read it: when the stored one differs in a typed
+    // field, a line, or a by-name field that it holds (another till changed it meanwhile), nothing
+    // is written and ErrorDocumentoCambiado is thrown. On success `documento` holds what was
+    // stored, exactly as `lee` reads it back: the `como_se_leyo` of its next save. Refusals and
+    // failures throw ErrorTPV with everything rolled back.
     ResultadoGuardado guarda(Documento& documento, bool nuevo, const std::optional<QDateTime>& ahora = std::nullopt,
                              const std::optional<Documento>& como_se_leyo = std::nullopt);
     // The same, writing the receipts `opciones` asks for (see the header comment). A refusal of

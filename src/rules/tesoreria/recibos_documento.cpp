@@ -65,10 +65,6 @@ double suma(const std::vector<MovimientoTesoreria>& filas, int decimales)
     return s;
 }
 
-}  // namespace
-
-namespace {
-
 const QString TablaFormasPago = QStringLiteral("Formas de Pago");
 const QString TablaEmpresa = QStringLiteral("Datos Empresa");
 
