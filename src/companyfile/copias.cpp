@@ -358,7 +358,7 @@ void restaura_copia_seguridad(const QString& fichero, const QString& carpetaOrig
     cierra_base_datos();
     en_segundo_plano([&] {
         libera_fichero(ruta);
-        sustituye_fichero(nuevo, ruta);
+        sustituye_base_datos(nuevo, ruta);
     });
 }
 

@@ -46,8 +46,12 @@ void comprueba_forma(const QString& ruta)
     const QFileInfo info(ruta);
     if (info.isSymLink() || !info.isFile())
         rechaza(QStringLiteral("no es un fichero normal"));
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly) || f.read(CabeceraSQLite.size()) != CabeceraSQLite)
+    QByteArray cabecera;
+    try {
+        cabecera = lee_cabecera(ruta, int(CabeceraSQLite.size())).bytes;
+    } catch (const ErrorTPV&) {
+    }
+    if (cabecera != CabeceraSQLite)
         rechaza(QStringLiteral("no es un fichero de base de datos"));
 }
 

@@ -119,14 +119,33 @@ void sincroniza_fichero(const QString& ruta)
         throw ErrorTPV(ErrorAccesoRuta, QStringLiteral("No se puede escribir en disco el fichero %1: %2").arg(ruta, error));
 }
 
-void sustituye_fichero(const QString& nuevo, const QString& destino)
+namespace {
+
+void renombra_encima(const QString& nuevo, const QString& destino)
 {
-    sincroniza_fichero(nuevo);
     // rename() replaces the target in one step; QFile::rename refuses an existing target.
     if (std::rename(QFile::encodeName(nuevo).constData(), QFile::encodeName(destino).constData()) != 0)
         throw ErrorTPV(ErrorAccesoRuta, QStringLiteral("No se puede sustituir el fichero %1 por %2: %3")
                                             .arg(destino, nuevo, texto_errno()));
     sincroniza_carpeta(QFileInfo(destino).absolutePath());
+}
+
+}  // namespace
+
+void sustituye_fichero(const QString& nuevo, const QString& destino)
+{
+    sincroniza_fichero(nuevo);
+    renombra_encima(nuevo, destino);
+}
+
+void sustituye_base_datos(const QString& nuevo, const QString& destino)
+{
+    try {
+        sincroniza_base_datos(nuevo);
+    } catch (const ErrorTPV& e) {
+        throw ErrorTPV(ErrorAccesoRuta, e.descripcion());
+    }
+    renombra_encima(nuevo, destino);
 }
 
 // ---- repair ---------------------------------------------------------------------------------
@@ -189,7 +208,7 @@ void repara_en_segundo_plano(const QString& ruta, FicheroProvisional& provisiona
 
         libera_fichero(copia);
         libera_fichero(ruta);
-        sustituye_fichero(copia, ruta);
+        sustituye_base_datos(copia, ruta);
         provisional.conserva();  // it is the company file now
     }
 }

@@ -56,7 +56,7 @@ void repara_fichero(const QString& ruta, FicheroProvisional& copia,
 // another connection still has the file open (ErrorTPV). A missing file is fine.
 void libera_fichero(const QString& ruta);
 
-// Writes the file to disk (fsync).
+// Writes the file to disk (fsync). Not for a database file: see `sustituye_base_datos`.
 void sincroniza_fichero(const QString& ruta);
 
 // Puts the file `nuevo` in the place of `destino` in one step (a rename over it, in the same
@@ -64,5 +64,7 @@ void sincroniza_fichero(const QString& ruta);
 // the old file or the new one at every moment. Throws ErrorTPV when the rename fails, with both
 // files as they were.
 void sustituye_fichero(const QString& nuevo, const QString& destino);
+// The same for a database file, written to disk through the engine (data/conexion.h).
+void sustituye_base_datos(const QString& nuevo, const QString& destino);
 
 }  // namespace tpv

@@ -10,7 +10,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -90,30 +89,28 @@ quint32 entero_32(const QByteArray& c, int i)
            quint32(uchar(c[i + 3]));
 }
 
-// The file's first bytes, before the engine sees it. Refuses an empty file and one that is not
-// an SQLite database, and one shorter than its header says (cut off by a copy): the engine would
-// take the first for an empty database and find out about the last only at a page beyond the
-// end. Returns whether the file is in WAL mode.
+// The file's first bytes, before a connection works on it. Refuses an empty file and one that is
+// not an SQLite database, and one shorter than its header says (cut off by a copy): the engine
+// would take the first for an empty database and find out about the last only at a page beyond
+// the end. Returns whether the file is in WAL mode.
 bool examina_fichero(const QString& ruta)
 {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        throw error_fichero(FalloFichero::Inaccesible, QStringLiteral("No se puede leer el fichero ") + ruta);
-    const qint64 largo = f.size();
-    const QByteArray c = f.read(LargoCabecera);
+    const CabeceraFichero c = lee_cabecera(ruta, LargoCabecera);
+    const qint64 largo = c.largo;
     if (largo == 0)
         throw error_fichero(FalloFichero::NoEsBaseDatos, QStringLiteral("El fichero %1 está vacío").arg(ruta));
-    if (c.size() < LargoCabecera || !c.startsWith(FirmaSqlite))
+    if (c.bytes.size() < LargoCabecera || !c.bytes.startsWith(FirmaSqlite))
         throw error_fichero(FalloFichero::NoEsBaseDatos,
                             QStringLiteral("El fichero %1 no es una base de datos").arg(ruta));
-    quint32 pagina = (quint32(uchar(c[16])) << 8) | quint32(uchar(c[17]));
+    const QByteArray& b = c.bytes;
+    quint32 pagina = (quint32(uchar(b[16])) << 8) | quint32(uchar(b[17]));
     if (pagina == 1)
         pagina = 65536;
-    const bool wal = c[18] == 2 || c[19] == 2;
+    const bool wal = b[18] == 2 || b[19] == 2;
     // The size in the header counts only when it was written with the change counter beside it;
     // with a journal beside the file, the pages may still be on their way.
-    const quint32 paginas = entero_32(c, 28);
-    const bool conTamano = paginas != 0 && entero_32(c, 24) == entero_32(c, 92);
+    const quint32 paginas = entero_32(b, 28);
+    const bool conTamano = paginas != 0 && entero_32(b, 24) == entero_32(b, 92);
     if (conTamano && !QFileInfo::exists(ruta + QStringLiteral("-wal")) &&
         !QFileInfo::exists(ruta + QStringLiteral("-journal")) && qint64(paginas) * pagina > largo)
         throw error_fichero(FalloFichero::Danado,
@@ -378,6 +375,62 @@ void lee_fichero(const QString& ruta, const std::function<void(QSqlDatabase)>& l
     }
     if (como == Lectura::SinBloqueo && !(sello(absoluta) == antes))
         lee_una_vez(ruta, lectura, nullptr);
+}
+
+// ---- a database file through the engine ---------------------------------------------------
+
+namespace {
+
+// The file opened by the engine as a database, with nothing run on it: no lock taken, no journal
+// looked for, the header not even checked. Its handle is the engine's own, so its close keeps
+// the locks of every other connection this process has to the file (the engine keeps a
+// descriptor open until the file's last lock of the process is let go).
+class FicheroMotor {
+public:
+    explicit FicheroMotor(const QString& ruta)
+    {
+        const QByteArray nombre = QFileInfo(ruta).absoluteFilePath().toUtf8();
+        if (sqlite3_open_v2(nombre.constData(), &h_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+            sqlite3_file_control(h_, "main", SQLITE_FCNTL_FILE_POINTER, &f_) != SQLITE_OK || !f_ || !f_->pMethods) {
+            sqlite3_close(h_);
+            throw error_fichero(FalloFichero::Inaccesible, QStringLiteral("No se puede leer el fichero ") + ruta);
+        }
+    }
+    ~FicheroMotor() { sqlite3_close(h_); }
+    FicheroMotor(const FicheroMotor&) = delete;
+    FicheroMotor& operator=(const FicheroMotor&) = delete;
+
+    sqlite3_file* fichero() const { return f_; }
+
+private:
+    sqlite3* h_ = nullptr;
+    sqlite3_file* f_ = nullptr;
+};
+
+}  // namespace
+
+CabeceraFichero lee_cabecera(const QString& ruta, int largo)
+{
+    const FicheroMotor m(ruta);
+    sqlite3_file* f = m.fichero();
+    sqlite3_int64 tamano = 0;
+    if (f->pMethods->xFileSize(f, &tamano) != SQLITE_OK)
+        throw error_fichero(FalloFichero::Inaccesible, QStringLiteral("No se puede leer el fichero ") + ruta);
+    CabeceraFichero c;
+    c.largo = tamano;
+    c.bytes.resize(int(std::min<sqlite3_int64>(largo, tamano)));
+    if (!c.bytes.isEmpty() && f->pMethods->xRead(f, c.bytes.data(), int(c.bytes.size()), 0) != SQLITE_OK)
+        throw error_fichero(FalloFichero::Inaccesible, QStringLiteral("No se puede leer el fichero ") + ruta);
+    return c;
+}
+
+void sincroniza_base_datos(const QString& ruta)
+{
+    const FicheroMotor m(ruta);
+    sqlite3_file* f = m.fichero();
+    if (f->pMethods->xSync(f, SQLITE_SYNC_FULL) != SQLITE_OK)
+        throw error_fichero(FalloFichero::Inaccesible,
+                            QStringLiteral("No se puede escribir en disco el fichero ") + ruta);
 }
 
 // ---- helpers -------------------------------------------------------------------------------

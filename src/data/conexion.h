@@ -15,9 +15,18 @@
 // since even a read-only connection would leave a "-wal" and a "-shm" file behind; when the
 // file changes meanwhile, the read is done again on an ordinary read-only connection.
 //
-// Before the engine sees a file, its first bytes are checked: an empty file or one that is not
-// an SQLite database is refused as such (the engine would take an empty file for an empty
+// Before a connection works on a file, its first bytes are checked: an empty file or one that is
+// not an SQLite database is refused as such (the engine would take an empty file for an empty
 // database and write one into it), and one shorter than its header says as damaged.
+//
+// A database file, and its "-wal" and "-shm" beside it, are opened by the engine alone, never
+// with a file of our own, not even to read a byte: on Linux, closing any descriptor of a file
+// lets go every lock the process holds on it, the engine's included, and another instance
+// would then take itself for the file's only user, write the journal back and remove it while
+// this one still writes into it. The engine keeps its own descriptors open for as long as any
+// connection of the process holds a lock on the file. So the header is read, and a new file
+// written to disk, through the engine's handling of the file (`lee_cabecera`,
+// `sincroniza_base_datos`), from any thread, whatever connections the process has to it.
 //
 // Connections are closed only here: closing lets go the statements kept on the connection
 // (`Sentencia`, consulta.h) first, which the engine needs before it closes a file.
@@ -125,6 +134,18 @@ private:
 // when the file changed while it was read without locks. The connection is gone afterwards;
 // what `lectura` throws comes through as it was.
 void lee_fichero(const QString& ruta, const std::function<void(QSqlDatabase)>& lectura);
+
+// ---- a database file through the engine ---------------------------------------------------
+
+// The first `largo` bytes of the file (fewer when it is shorter) and its size, read through the
+// engine without a connection's locks. Throws ErrorTPV (Inaccesible) when it cannot be read.
+struct CabeceraFichero {
+    QByteArray bytes;
+    qint64 largo = 0;
+};
+CabeceraFichero lee_cabecera(const QString& ruta, int largo);
+// Writes the database file to disk (before a rename puts it in place), through the engine.
+void sincroniza_base_datos(const QString& ruta);
 
 // ---- helpers for any connection -----------------------------------------------------------
 
