@@ -7,6 +7,8 @@
 #include "companyfile/bloqueo.h"
 #include "companyfile/copias.h"
 #include "companyfile/eliminacion.h"
+#include "companyfile/empresas.h"
+#include "companyfile/importacion.h"
 #include "companyfile/reparacion.h"
 #include "company/reparar_bd.h"
 #include "data/catalogo.h"
@@ -21,6 +23,7 @@
 #include "support/dialogos_guion.h"
 #include "support/empresa_prueba.h"
 #include "support/entorno.h"
+#include "support/otra_instancia.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -28,6 +31,7 @@
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include <csignal>
 #include <fcntl.h>
@@ -144,6 +148,85 @@ TEST(Bloqueos, TwoHoldersInOneProcessConflictAsTwoInstancesDo)
     Bloqueo e(lck), f(lck);
     EXPECT_TRUE(e.exclusivo());
     EXPECT_FALSE(f.comparte());
+}
+
+// ---- another instance, as a process of its own --------------------------------------------------
+
+// While this instance has the company open, it opens and closes connections of its own to the
+// same file (the statistics pages on a worker, the import, the company list, a backup); another
+// instance then opens the file, reads and leaves. The engine's locks of this process stay as they
+// were, so the other instance never takes itself for the file's only user: the journal this
+// instance writes into stays, and each instance sees what the other saves, also after this one
+// has left.
+TEST_F(Instancias, AConnectionOfOurOwnOpenedAndClosedLeavesTheOtherInstanceSharingTheFile)
+{
+    const QString origen = prueba::crea_empresa_prueba(QStringLiteral("02.MDB"));
+    prueba::inserta_filas(origen, QStringLiteral("Zonas"),
+                          {{{QStringLiteral("Codigo"), 7}, {QStringLiteral("Descripcion"), QStringLiteral("Norte")}}});
+    const auto lee_clientes = [](QSqlDatabase db) {
+        valor_unico(db, QStringLiteral("SELECT count(*) FROM \"Clientes\""));
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<void()> abre_y_cierra;
+    };
+    const Caso casos[] = {
+        {"una conexión privada", [&] { lee_clientes(ConexionPrivada(ruta_).db()); }},
+        {"una conexión de solo lectura", [&] { lee_clientes(ConexionPrivada(ruta_, Acceso::Lectura).db()); }},
+        {"una lectura sin conexión abierta", [&] { lee_fichero(ruta_, lee_clientes); }},
+        {"la lista de empresas", [&] { EXPECT_TRUE(lee_identificacion(kEmpresa).leida); }},
+        {"una conexión en otro hilo, como las estadísticas",
+         [&] {
+             std::thread hilo([&] { lee_clientes(ConexionPrivada(ruta_, Acceso::Lectura).db()); });
+             hilo.join();
+         }},
+        {"la importación", [&] { EXPECT_TRUE(importa_tabla(origen, ruta_, QStringLiteral("Zonas"))); }},
+        {"la copia de seguridad",
+         [&] {
+             if (hay_arj())
+                 hace_copia_seguridad(kEmpresa, copias_, Volumenes::Unico);
+         }},
+    };
+    ASSERT_TRUE(abre_empresa(kEmpresa));
+    asegura_base_datos();  // as the first window does
+    int vez = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ++vez;
+        lee_clientes(base_datos());
+        c.abre_y_cierra();
+
+        const prueba::SalidaInstancia leida =
+            prueba::otra_instancia(ruta_, {QStringLiteral("SELECT count(*) FROM \"Clientes\"")});
+        ASSERT_TRUE(leida.bien) << leida.error.toStdString();
+        EXPECT_EQ(leida.filas, QStringList{QStringLiteral("2")});
+        EXPECT_TRUE(QFileInfo::exists(ruta_ + QStringLiteral("-wal"))) << "the journal this instance writes into";
+        EXPECT_TRUE(QFileInfo::exists(ruta_ + QStringLiteral("-shm")));
+
+        // What this instance saves afterwards, the other one sees; and the other way round.
+        const QString domicilio = QStringLiteral("Calle %1").arg(vez);
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"Clientes\" SET \"Domicilio\" = ? WHERE \"Codigo\" = 1"),
+                {domicilio});
+        EXPECT_EQ(prueba::otra_instancia(ruta_, {QStringLiteral("SELECT \"Domicilio\" FROM \"Clientes\" WHERE "
+                                                                "\"Codigo\" = 1")})
+                      .filas,
+                  QStringList{domicilio});
+        const QString nota = QStringLiteral("Nota %1").arg(vez);
+        const prueba::SalidaInstancia escrita = prueba::otra_instancia(
+            ruta_, {QStringLiteral("UPDATE \"Clientes\" SET \"Observaciones\" = '%1' WHERE \"Codigo\" = 2").arg(nota)});
+        ASSERT_TRUE(escrita.bien) << escrita.error.toStdString();
+        EXPECT_EQ(valor_unico(base_datos(), QStringLiteral("SELECT \"Observaciones\" FROM \"Clientes\" WHERE "
+                                                           "\"Codigo\" = 2"))
+                      .toString(),
+                  nota);
+    }
+
+    // This instance leaves: the file holds what both saved.
+    cierra_base_datos();
+    suelta_bloqueo_empresa();
+    const prueba::SalidaInstancia final = prueba::otra_instancia(
+        ruta_, {QStringLiteral("SELECT \"Domicilio\", \"Observaciones\" FROM \"Clientes\" ORDER BY \"Codigo\"")});
+    EXPECT_EQ(final.filas, (QStringList{QStringLiteral("Calle %1|").arg(vez), QStringLiteral("|Nota %1").arg(vez)}));
 }
 
 // ---- refusals -----------------------------------------------------------------------------

@@ -22,10 +22,12 @@
 #include "shell/vista_listado.h"
 #include "support/entorno.h"
 #include "support/ficha_prueba.h"
+#include "support/otra_instancia.h"
 #include "pestanas_prueba.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -115,6 +117,42 @@ TEST_F(PestanaCliente, F5FillsTheListOnceAndAnotherRecordOrAFilterChangeEmptiesI
     procesa();
     EXPECT_EQ(v_->texto(0), "8");
     EXPECT_EQ(p->lista()->filas(), 0);
+}
+
+// Another instance of the program, a process of its own, beside the window whose tab was just
+// filled on a connection of the worker's own: the journal this instance writes into stays, each
+// instance sees what the other saves, and a change the other made to the record shown is not
+// written over.
+TEST_F(PestanaCliente, AfterAFillAnotherInstanceSeesOurSavesAndOurSaveSeesItsChanges)
+{
+    PestanaEstadisticas* p = abre_tab();
+    ASSERT_NE(p, nullptr);
+    pulsa(Qt::Key_F5);
+    ASSERT_EQ(p->lista()->filas(), 12);
+    const QString ruta = carpeta.fichero(QStringLiteral("01.MDB"));
+    const QString consulta = QStringLiteral("SELECT \"Domicilio\", \"Observaciones\" FROM \"Clientes\" WHERE \"Codigo\" = 7");
+    const prueba::SalidaInstancia leida = prueba::otra_instancia(ruta, {consulta});
+    ASSERT_TRUE(leida.bien) << leida.error.toStdString();
+    EXPECT_EQ(leida.filas, QStringList{QStringLiteral("|")});
+    EXPECT_TRUE(QFileInfo::exists(ruta + QStringLiteral("-wal")));
+
+    escribe(v_, 3, QStringLiteral("Calle Mayor 1"));
+    ASSERT_TRUE(v_->guarda_registro());
+    EXPECT_EQ(prueba::otra_instancia(ruta, {consulta}).filas, QStringList{QStringLiteral("Calle Mayor 1|")});
+
+    const prueba::SalidaInstancia cambio = prueba::otra_instancia(
+        ruta, {QStringLiteral("UPDATE \"Clientes\" SET \"Observaciones\" = 'Paga los viernes' WHERE \"Codigo\" = 7")});
+    ASSERT_TRUE(cambio.bien) << cambio.error.toStdString();
+    escribe(v_, 1, QStringLiteral("Bar Central S.L."));
+    g().responde(Respuesta::No);
+    EXPECT_FALSE(v_->guarda_registro());
+    ASSERT_FALSE(g().textos().isEmpty());
+    EXPECT_TRUE(g().textos().constLast().startsWith(
+        QStringLiteral("El registro ha sido modificado por otro usuario desde que se mostró.")))
+        << g().textos().constLast().toStdString();
+    EXPECT_EQ(fila(QStringLiteral("Clientes"), 7).value(QStringLiteral("Razon Social")), QStringLiteral("Bar Central"));
+    EXPECT_EQ(prueba::otra_instancia(ruta, {consulta}).filas,
+              QStringList{QStringLiteral("Calle Mayor 1|Paga los viernes")});
 }
 
 TEST_F(PestanaCliente, ADateRangeWithoutADateStopsWithTheCaptionsAlone)
