@@ -445,6 +445,24 @@ TEST_F(TicketVenta, AWholeSaleWithChangeDrawerAndStock)
     EXPECT_EQ(lee_ajuste(UltimoDependiente), "3");
 }
 
+// The keys that finish a sale: F12 moves to the discount percentage, Enter to the discount
+// amount beside it and Enter again to the amount handed over, none of them asking anything.
+TEST_F(TicketVenta, F12LeadsToTheDiscountAndTwoEntersToTheAmountHandedOver)
+{
+    frmTicketVentas* v = abre_tickets();
+    escanea(QStringLiteral("1001"));
+    pulsa(Qt::Key_F12);
+    procesa();
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(20));
+    pulsa(Qt::Key_Return);
+    procesa();
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(21));
+    pulsa(Qt::Key_Return);
+    procesa();
+    EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(22));
+    EXPECT_EQ(g().textos(), QStringList{});
+}
+
 TEST_F(TicketVenta, TheScannerAtFullSpeedNeitherLosesNorChangesCharacters)
 {
     abre_tickets();
