@@ -255,19 +255,15 @@ void VentanaDocumento::construye()
 QWidget* VentanaDocumento::construye_zona(ZonaDocumento zona, QGridLayout*& g)
 {
     auto* marco = new QWidget(this);
-    g = new QGridLayout;
-    g->setContentsMargins(0, 0, 0, 0);
     // A header with tabs has one grid per tab; `g` is the first tab's.
-    std::vector<QGridLayout*> grids{g};
-    std::vector<QWidget*> padres{marco};
+    std::vector<QGridLayout*> grids;
+    std::vector<QWidget*> padres;
     if (zona == ZonaDocumento::Cabecera && !d_->pestanas.empty()) {
         auto* capa = new QVBoxLayout(marco);
         capa->setContentsMargins(0, 0, 0, 0);
         pestanas_ = new QTabWidget(marco);
         pestanas_->setObjectName(QStringLiteral("tabFichero"));
         capa->addWidget(pestanas_);
-        grids.clear();
-        padres.clear();
         for (const PestanaDocumento& p : d_->pestanas) {
             auto* hoja = new QWidget(pestanas_);
             auto* rejilla = new QGridLayout(hoja);
@@ -278,12 +274,18 @@ QWidget* VentanaDocumento::construye_zona(ZonaDocumento zona, QGridLayout*& g)
         }
         g = grids.front();
         connect(pestanas_, &QTabWidget::currentChanged, this, [this](int i) { pestana_cambiada(i); });
-    } else if (zona == ZonaDocumento::Cabecera) {
-        marco->setLayout(g);
     } else {
-        auto* h = new QHBoxLayout(marco);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addLayout(g);
+        g = new QGridLayout;
+        g->setContentsMargins(0, 0, 0, 0);
+        grids.push_back(g);
+        padres.push_back(marco);
+        if (zona == ZonaDocumento::Cabecera) {
+            marco->setLayout(g);
+        } else {
+            auto* h = new QHBoxLayout(marco);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->addLayout(g);
+        }
     }
     const auto de_pestana = [&](const LugarDocumento& l) {
         return size_t(std::clamp(l.pestana, 0, int(grids.size()) - 1));
