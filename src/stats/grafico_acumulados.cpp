@@ -64,9 +64,11 @@ QAbstractSeries* GraficoAcumulados::serie() const
 void GraficoAcumulados::dibuja()
 {
     QChart* c = chart();
-    c->removeAllSeries();
-    for (QAbstractAxis* a : c->axes())
+    c->removeAllSeries();  // deletes them, and the lines of an area with it (below)
+    for (QAbstractAxis* a : c->axes()) {
         c->removeAxis(a);
+        delete a;  // the chart gives a removed axis back
+    }
     if (valores_.isEmpty())
         return;
 
@@ -106,7 +108,11 @@ void GraficoAcumulados::dibuja()
             arriba->append(i, valores_[i]);
             abajo->append(i, 0);
         }
-        s = new QAreaSeries(arriba, abajo);
+        // An area series does not own its lines: they go with it as its children.
+        auto* area = new QAreaSeries(arriba, abajo);
+        arriba->setParent(area);
+        abajo->setParent(area);
+        s = area;
         break;
     }
     case TipoGrafico::Paso: {
