@@ -232,9 +232,14 @@ TEST_F(VentanaDescuentos, AnEmptyTableStoresNothingAndAWindowThatCannotLoadSaysS
     cierra_base_datos();
     vp().FicheroEmpresa = QStringLiteral("77.MDB");
     g().mostrados.clear();
-    frmTablaDescuentos* w = abre_tabla();
+    // Its load is tried as it is shown; it closes, and is deleted, once the events run.
+    const QPointer<frmTablaDescuentos> w =
+        qobject_cast<frmTablaDescuentos*>(crea_ventana(QStringLiteral("frmTablaDescuentos")));
+    ASSERT_FALSE(w.isNull());
+    principal->muestra_hija(w);
     EXPECT_FALSE(w->Cargado());
     procesa();
+    EXPECT_TRUE(w.isNull());
     EXPECT_TRUE(principal->area()->subWindowList().isEmpty());
     EXPECT_EQ(g().mostrados.size(), 1);
 }
