@@ -1856,9 +1856,10 @@ bool FicheroMaestro::eventFilter(QObject* objeto, QEvent* e)
         if (pista_bajo_raton(e, w, toolFichero_, [this](int posicion) { return pista_posicion(posicion); }))
             break;
         QTabWidget* paginas = tabFichero();
+        auto* etiqueta = qobject_cast<QLabel*>(w);
         if (e->type() == QEvent::MouseMove &&
             (w == this || w == paginas || paginas->indexOf(w) >= 0 || qobject_cast<QGroupBox*>(w) ||
-             f_.indice_de(w) >= 0 || f_.etiquetas().key(static_cast<QLabel*>(w), -1) >= 0)) {
+             f_.indice_de(w) >= 0 || (etiqueta && f_.etiquetas().key(etiqueta, -1) >= 0))) {
             limpia_mensaje();
         }
         break;

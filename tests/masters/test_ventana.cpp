@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -522,6 +523,31 @@ TEST_F(Ventana, ToolbarHintsComposeTheWindowsWords)
     QMouseEvent mueve(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(separador, &mueve);
     EXPECT_EQ(texto_panel(1), QString());
+}
+
+TEST_F(Ventana, TheMouseCrossingTheNotesBoxClearsTheHintOverItsLabelAndTheBox)
+{
+    // The mouse comes in over the label of "Observaciones:" and crosses the box: its frame, its
+    // text area and its scroll bar, none of them a label (the window looks at each of them).
+    FicheroMaestro* v = clientes();
+    auto* memo = qobject_cast<QPlainTextEdit*>(v->bdCampo(19));
+    ASSERT_NE(memo, nullptr);
+    QLabel* etiqueta = v->etiCampo(19);
+    ASSERT_NE(etiqueta, nullptr);
+    EXPECT_EQ(etiqueta->text(), "Observaciones:");
+    for (QWidget* w : {static_cast<QWidget*>(etiqueta), static_cast<QWidget*>(memo), memo->viewport(),
+                       static_cast<QWidget*>(memo->verticalScrollBar())}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        escribe_panel(1, QStringLiteral("algo"));
+        QEnterEvent entra(QPointF(1, 1), QPointF(1, 1), w->mapToGlobal(QPointF(1, 1)));
+        QApplication::sendEvent(w, &entra);
+        EXPECT_EQ(texto_panel(1), "algo") << "entering alone clears nothing";
+        QMouseEvent mueve(QEvent::MouseMove, QPointF(1, 1), w->mapToGlobal(QPointF(1, 1)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &mueve);
+        if (w == etiqueta || w == memo)
+            EXPECT_EQ(texto_panel(1), QString());
+    }
 }
 
 TEST_F(Ventana, ToolbarShowsAThemePictureForEachCommandWithAVisibleDisabledState)
