@@ -80,8 +80,8 @@ struct EnHueco<std::string> {
     {
         if (largo != t.size())
             return false;
-        if (largo <= Corto)
-            return std::memcmp(corto, t.data(), largo) == 0;
+        if (largo <= Corto)  // an empty text may have no data at all
+            return largo == 0 || std::memcmp(corto, t.data(), largo) == 0;
         std::uint32_t i;
         std::memcpy(&i, corto, sizeof i);
         return largos[i] == t;
@@ -90,7 +90,8 @@ struct EnHueco<std::string> {
     {
         largo = std::uint32_t(t.size());
         if (largo <= Corto) {
-            std::memcpy(corto, t.data(), largo);
+            if (largo != 0)
+                std::memcpy(corto, t.data(), largo);
             return;
         }
         const auto i = std::uint32_t(largos.size());
