@@ -255,10 +255,11 @@ bool RejillaLineas::eventFilter(QObject* objeto, QEvent* evento)
         if (evento->type() == QEvent::KeyPress)
             return tecla_editor(static_cast<QKeyEvent*>(evento));
         if (evento->type() == QEvent::FocusOut && abierto_ && !en_dialogo_) {
-            // A popup or another window taking the focus is no leaving of the cell.
+            // A popup or another window taking the focus is no leaving of the cell, nor a click
+            // on the window's "Cancelar" or "Salir": what is dropped is not checked.
             const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
             if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason && editor_->isVisible() &&
-                !termina(Motivo::Otro)) {
+                !clic_que_suelta(editor_) && !termina(Motivo::Otro)) {
                 // Refused: the control that is taking the focus gets it after this event; the
                 // editor takes it back once that is done.
                 QTimer::singleShot(0, editor_, [this] {

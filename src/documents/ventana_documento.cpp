@@ -1709,6 +1709,13 @@ bool VentanaDocumento::eventFilter(QObject* objeto, QEvent* evento)
         const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
         if (r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason)
             break;
+        // Leaving or dropping the document never checks a box: not the window closing (its boxes
+        // hide and the focus moves on), not a click on its frame or another window, not a click
+        // on "Cancelar" or "Salir" (the window itself takes the focus a click on its toolbar
+        // gives).
+        const QWidget* nuevo = QApplication::focusWidget();
+        if (cerrada_ || (nuevo && !isAncestorOf(nuevo)) || clic_que_suelta(static_cast<QWidget*>(objeto)))
+            break;
         for (auto it = campos_.cbegin(); it != campos_.cend(); ++it)
             if (it.value() == objeto)
                 campo_dejado(it.key());

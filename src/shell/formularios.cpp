@@ -112,6 +112,26 @@ int boton_bajo_cursor(const QToolBar* barra, double x)
     return 0;
 }
 
+bool clic_que_suelta(const QWidget* campo)
+{
+    if (QGuiApplication::mouseButtons() == Qt::NoButton)
+        return false;
+    // The toolbars of the field's own window: up to its MDI frame or its top-level window.
+    for (const QWidget* p = campo; p; p = p->parentWidget()) {
+        for (const QToolBar* barra : p->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+            for (QAction* a : barra->actions()) {
+                if (a->objectName() != BotonCancelar && a->objectName() != BotonSalir)
+                    continue;
+                const QWidget* boton = barra->widgetForAction(a);
+                if (a->isEnabled() && boton && boton->underMouse())
+                    return true;
+            }
+        if (p->isWindow() || qobject_cast<const QMdiSubWindow*>(p))
+            break;
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- entry fields
 
 QString texto_campo_obligatorio(const QString& rotulo)

@@ -37,6 +37,12 @@ void habilita_botones(QToolBar* barra, int grupo, bool habilitado);
 // left < x <= left + width, x in the toolbar's own coordinates; 0 when none.
 int boton_bajo_cursor(const QToolBar* barra, double x);
 
+// A mouse button is held down over the enabled "cancelar" or "salir" button of a toolbar of the
+// window that holds `campo`: the click that takes the focus from the field drops what is typed
+// or leaves the window, so the field's check on leaving does not run (what the operator wants to
+// drop cannot hold them). A click on any other command leaves the field as usual.
+bool clic_que_suelta(const QWidget* campo);
+
 // ---------------------------------------------------------------- entry fields
 
 // The message of a required field left empty: the label's caption as the label shows it, less

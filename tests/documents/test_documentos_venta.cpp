@@ -21,6 +21,7 @@
 #include "rules/impresos/formatos_impresion.h"
 #include "rules/documentos/tipos_documento.h"
 #include "shell/codigos.h"
+#include "shell/formularios.h"
 #include "shell/registro_ventanas.h"
 
 #include <QAction>
@@ -337,6 +338,81 @@ TEST_F(DocumentosVenta, AHeaderBoxSavedWithoutLeavingItIsTakenAsLeavingItWould)
             if (c.casilla == 1)
                 EXPECT_EQ(v->bdCampo(1)->text(), QStringLiteral("15-03-2025"));
         }
+    }
+}
+
+TEST_F(DocumentosVenta, CancellingOrLeavingNeverChecksWhatIsDropped)
+{
+    // An impossible date refused on Tab held the operator: a click on "Cancelar" or "Salir" said
+    // "Fecha incorrecta." again and did nothing. Dropping the document or leaving the window
+    // checks no box and no cell, whatever they hold; the save still refuses the date, keeping it.
+    const QString mala = QStringLiteral("29022027");
+    const QString fecha_mal = QStringLiteral("Fecha incorrecta.");
+    const struct {
+        const char* ventana;
+        QString tipo;
+    } ventanas[] = {{"frmDocVentas", TipoAlbaranesVenta}, {"frmFacVentas", TipoFacturasVenta}};
+    for (const auto& w : ventanas) {
+        SCOPED_TRACE(w.ventana);
+        DocumentoPrueba(w.tipo).numero(1).linea(QStringLiteral("1001"), 1, 1).guarda();
+        const QStringList guardados = estado_documentos(tipo_documento(w.tipo));
+        cierra();
+        QPointer<VentanaTercero> v = abre_venta(QString::fromLatin1(w.ventana), w.tipo, {}, false);
+        ASSERT_TRUE(v);
+        const auto fecha_tecleada = [&] {
+            v->nuevo_registro();
+            procesa();
+            en_casilla(4, QStringLiteral("1"));
+            g().mostrados.clear();
+            en_casilla(1, mala);
+            EXPECT_EQ(g().textos(), QStringList{fecha_mal});
+            EXPECT_EQ(QApplication::focusWidget(), v->bdCampo(1));
+            g().mostrados.clear();
+        };
+
+        // "Cancelar" drops the new document at once.
+        fecha_tecleada();
+        clic_en_barra(v->toolFichero(), BotonCancelar);
+        EXPECT_EQ(g().textos(), QStringList());
+        EXPECT_FALSE(v->Anadiendo());
+        EXPECT_EQ(v->numero_mostrado(), 1);
+
+        // So does it with a code typed into a line and not confirmed.
+        v->nuevo_registro();
+        procesa();
+        activa();
+        v->gridArticulos()->ir_a(0, columna_factura::Articulo);
+        v->gridArticulos()->vista()->setFocus(Qt::OtherFocusReason);
+        teclea(QStringLiteral("ZZZ"));
+        ASSERT_TRUE(v->gridArticulos()->editor_abierto());
+        clic_en_barra(v->toolFichero(), BotonCancelar);
+        EXPECT_EQ(g().textos(), QStringList());
+        EXPECT_FALSE(v->Anadiendo());
+
+        // The save still refuses the date, with its message, and keeps what was typed; a click
+        // on "Guardar" leaves the box as before.
+        fecha_tecleada();
+        clic_en_barra(v->toolFichero(), BotonGuardar);
+        EXPECT_FALSE(g().textos().isEmpty());
+        EXPECT_EQ(g().textos().filter(fecha_mal).size(), g().textos().size());
+        EXPECT_TRUE(v->Anadiendo());
+        EXPECT_EQ(v->bdCampo(1)->text(), mala);
+        EXPECT_EQ(estado_documentos(tipo_documento(w.tipo)), guardados);
+        g().mostrados.clear();
+
+        // Leaving asks about the changes, as always, and nothing else: "No" closes the window.
+        v->cancela_registro();
+        for (bool por_marco : {false, true}) {
+            SCOPED_TRACE(por_marco ? "frame" : "Salir");
+            if (!v)
+                v = abre_venta(QString::fromLatin1(w.ventana), w.tipo, {}, false);
+            fecha_tecleada();
+            const QStringList mostrados = sale_sin_guardar(v, v->toolFichero(), por_marco);
+            ASSERT_EQ(mostrados.size(), 1);
+            EXPECT_TRUE(mostrados.at(0).endsWith(QStringLiteral("¿Desea guardar los cambios?")));
+            EXPECT_FALSE(v);
+        }
+        vacia(w.tipo);
     }
 }
 

@@ -672,6 +672,50 @@ TEST_F(Ventana, ChecksRunOnRealFocusMovesOnlyNotWhenTheWindowIsLeft)
     s->close();
 }
 
+TEST_F(Ventana, CancellingOrLeavingNeverChecksWhatIsDropped)
+{
+    // A date refused on Tab is dropped by the toolbar's "Cancelar" and left behind by "Salir" or
+    // the frame's close without being checked again; a save still refuses it and keeps it.
+    inserta_parte("Clientes", 1, QStringLiteral("Uno"));
+    const QString mala = QStringLiteral("29022027");
+    const QString fecha_mal = QStringLiteral("Fecha incorrecta.");
+    QPointer<FicheroMaestro> v = clientes();
+    const auto fecha_tecleada = [&] {
+        v->nuevo_registro();
+        procesa();
+        escribe(v, 1, QStringLiteral("Nuevo"));
+        escribe(v, 42, mala);
+        tab();
+        EXPECT_EQ(g().textos(), QStringList{fecha_mal});
+        EXPECT_EQ(foco(), v->bdCampo(42));
+        g().mostrados.clear();
+    };
+
+    fecha_tecleada();
+    clic_en_barra(v->toolFichero(), BotonCancelar);
+    EXPECT_EQ(g().textos(), QStringList());
+    EXPECT_FALSE(v->Anadiendo());
+
+    fecha_tecleada();
+    clic_en_barra(v->toolFichero(), BotonGuardar);
+    EXPECT_TRUE(g().textos().contains(fecha_mal));
+    EXPECT_TRUE(v->Anadiendo());
+    EXPECT_EQ(v->texto(42), mala);
+    g().mostrados.clear();
+    v->cancela_registro();
+
+    for (bool por_marco : {false, true}) {
+        SCOPED_TRACE(por_marco ? "frame" : "Salir");
+        if (!v)
+            v = clientes();
+        fecha_tecleada();
+        const QStringList mostrados = sale_sin_guardar(v, v->toolFichero(), por_marco);
+        ASSERT_EQ(mostrados.size(), 1);
+        EXPECT_TRUE(mostrados.at(0).endsWith(QStringLiteral("¿Desea guardar los cambios?")));
+        EXPECT_FALSE(v);
+    }
+}
+
 TEST_F(Ventana, AFailedLoadReportsAndClosesTheWindowAtItsFirstActivation)
 {
     cierra_base_datos();

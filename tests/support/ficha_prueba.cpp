@@ -3,6 +3,7 @@
 #include "base/variables.h"
 #include "masters/registro_maestros.h"
 #include "shell/buscar.h"
+#include "shell/formularios.h"
 #include "shell/ventana_principal.h"
 #include "shell/vista_listado.h"
 
@@ -14,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolBar>
 
 namespace tpv::prueba {
@@ -156,6 +158,31 @@ void FichaPrueba::pulsa(int tecla, Qt::KeyboardModifiers mods)
     QKeyEvent pulsada(QEvent::KeyPress, tecla, mods, texto);
     QApplication::sendEvent(foco, &pulsada);
     procesa();
+}
+
+void FichaPrueba::clic_en_barra(QToolBar* barra, const QString& clave)
+{
+    QAction* a = barra ? barra->findChild<QAction*>(clave) : nullptr;
+    QWidget* boton = a ? barra->widgetForAction(a) : nullptr;
+    ASSERT_NE(boton, nullptr) << clave.toStdString();
+    // The pointer comes over the button before it is pressed.
+    QTest::mouseMove(boton);
+    QTest::mouseClick(boton, Qt::LeftButton);
+    procesa();
+}
+
+QStringList FichaPrueba::sale_sin_guardar(QWidget* v, QToolBar* barra, bool por_marco)
+{
+    g().mostrados.clear();
+    g().responde(Respuesta::No);
+    if (por_marco)
+        v->parentWidget()->close();
+    else
+        clic_en_barra(barra, BotonSalir);
+    procesa();
+    const QStringList r = g().textos();
+    g().mostrados.clear();
+    return r;
 }
 
 QStringList FichaPrueba::recorrido(FicheroMaestro* v, int tecla, Qt::KeyboardModifiers mods, int veces)

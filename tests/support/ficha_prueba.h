@@ -20,6 +20,7 @@
 #include <string>
 
 class QLineEdit;
+class QToolBar;
 
 namespace tpv {
 class VistaListado;
@@ -85,6 +86,15 @@ protected:
     static QStringList recorrido(FicheroMaestro* v, int tecla, Qt::KeyboardModifiers mods, int veces);
     // The keys of the enabled toolbar buttons, in toolbar order.
     static QStringList botones_activos(FicheroMaestro* v);
+
+    // ---- mouse
+    // A click on the toolbar button of the command `clave`, as the operator's mouse gives it:
+    // the press moves the focus as Qt moves it for a click there, the release runs the command.
+    static void clic_en_barra(QToolBar* barra, const QString& clave);
+    // The window `v` (a child window's widget, its record toolbar `barra`) left with "No" to the
+    // question about its changes: by a click on "Salir", or else by its frame's close. What was
+    // shown meanwhile.
+    QStringList sale_sin_guardar(QWidget* v, QToolBar* barra, bool por_marco);
 
     // ---- company
     // Euros as the principal currency with pesetas beside them: 2 and 0 decimals, 166,386
