@@ -222,7 +222,7 @@ void RejillaElementos::pon_celda(int fila, int columna, const QString& texto)
     QTableWidgetItem* i = item(fila, columna);
     if (!i) {
         i = new QTableWidgetItem;
-        i->setTextAlignment(int(a_la_derecha(columna) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        i->setTextAlignment((a_la_derecha(columna) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         setItem(fila, columna, i);
     }
     i->setText(texto);
