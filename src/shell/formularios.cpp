@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -334,6 +335,29 @@ int dias_mes(int mes, int anyo)
 
 // ---------------------------------------------------------------- windows and lists
 
+namespace {
+
+// The window inside the frame has a fixed size.
+bool de_tamano_fijo(const QMdiSubWindow* marco)
+{
+    const QWidget* interior = marco->widget();
+    return interior && interior->minimumSize() == interior->maximumSize();
+}
+
+// A frame fits the fixed size of its window: sized to the window's size hint, as Qt sizes a
+// frame, it was wider than a window that keeps a smaller size, and larger than the area for it.
+void ajusta_a_ventana_fija(QMdiSubWindow* marco)
+{
+    if (!de_tamano_fijo(marco) || marco->isMaximized() || marco->isMinimized())
+        return;
+    const QMargins m = marco->contentsMargins();
+    const QSize justo = marco->widget()->size().grownBy(m);
+    if (marco->size() != justo)
+        marco->resize(justo);
+}
+
+}  // namespace
+
 void centra_formulario(QWidget* ventana, bool centrar)
 {
     if (!centrar || !ventana)
@@ -342,6 +366,7 @@ void centra_formulario(QWidget* ventana, bool centrar)
     if (!sub)
         sub = qobject_cast<QMdiSubWindow*>(ventana->parentWidget());
     if (sub) {
+        ajusta_a_ventana_fija(sub);
         const QWidget* zona = sub->mdiArea() ? sub->mdiArea()->viewport() : sub->parentWidget();
         if (zona)
             sub->move((zona->width() - sub->width()) / 2, (zona->height() - sub->height()) / 2);
@@ -373,17 +398,18 @@ void entera_en_area(QMdiSubWindow* marco)
     const QWidget* zona = marco->mdiArea() ? marco->mdiArea()->viewport() : marco->parentWidget();
     if (!zona || !zona->isVisible())
         return;
+    ajusta_a_ventana_fija(marco);
     const QSize libre = zona->size();
-    const QWidget* interior = marco->widget();
-    const bool fija = interior && interior->minimumSize() == interior->maximumSize();
-    if ((marco->width() > libre.width() || marco->height() > libre.height()) && !fija) {
+    if (marco->width() > libre.width() || marco->height() > libre.height()) {
         // Maximised it takes the whole area and can still be restored or closed from the menu
-        // bar; what its contents need beyond the area, the area scrolls to.
+        // bar, whatever its size; what its contents need beyond the area, the area scrolls to.
+        // A window of a fixed size keeps it there, at the area's top left rather than floating
+        // in the middle of the room it cannot fill.
+        if (de_tamano_fijo(marco) && marco->layout())
+            marco->layout()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         marco->showMaximized();
         return;
     }
-    // A window of a fixed size larger than the area keeps its title bar at the top left, and the
-    // area scrolls to the rest.
     const QPoint sitio(std::clamp(marco->x(), 0, std::max(0, libre.width() - marco->width())),
                        std::clamp(marco->y(), 0, std::max(0, libre.height() - marco->height())));
     if (sitio != marco->pos())

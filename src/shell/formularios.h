@@ -120,10 +120,12 @@ int dias_mes(int mes, int anyo);
 void centra_formulario(QWidget* ventana, bool centrar = true);
 
 // A child window lies whole in its area (the MDI area's viewport, under the menus and toolbar)
-// with its title bar in sight: one larger than the area, either way, opens maximised (one of a
-// fixed size goes to the area's top left instead, the area scrolling to the rest); one that
-// crosses an edge moves in, its size kept. A window already maximised or minimised, or in an
-// area not on the screen yet, is left as it is.
+// with its title bar in sight: one larger than the area, either way, opens maximised, its close
+// button in the menu bar (one of a fixed size keeps it, at the area's top left, the area
+// scrolling to the rest); one that crosses an edge moves in, its size kept. The frame of a
+// window of a fixed size takes that size first. A window already maximised or minimised, or in
+// an area not on the screen yet, is left as it is. Every child window goes through it as it
+// opens (`frmTPV::muestra_hija`) and again when it centres itself (`centra_formulario`).
 void entera_en_area(QMdiSubWindow* marco);
 
 // The header of a QTreeView or QTableView was clicked: the first click on a column sorts it

@@ -449,8 +449,8 @@ TEST_F(Formularios, ACentredChildWindowLiesWholeInTheArea)
         delete sub;
     }
 
-    // A window of a fixed size cannot be maximised to the area: it keeps its size with its title
-    // bar at the area's top edge, centred the way it fits.
+    // A window of a fixed size larger than the area opens maximised too, keeping its size at the
+    // area's top left.
     auto* fija = new QWidget;
     fija->setFixedSize(interior.width() - 100, interior.height() + 80);
     QMdiSubWindow* sub = area->addSubWindow(fija);
@@ -458,10 +458,9 @@ TEST_F(Formularios, ACentredChildWindowLiesWholeInTheArea)
     sub->move(-40, -30);
     centra_formulario(fija);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(sub->isMaximized());
-    EXPECT_EQ(sub->y(), 0);
-    EXPECT_GE(sub->x(), 0);
-    EXPECT_LE(sub->geometry().right(), interior.right());
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(sub->pos(), QPoint(0, 0));
+    EXPECT_EQ(fija->pos(), sub->contentsRect().topLeft());
     EXPECT_EQ(fija->size(), QSize(interior.width() - 100, interior.height() + 80));
 }
 

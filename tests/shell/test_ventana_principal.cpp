@@ -4,6 +4,7 @@
 #include "platform/ventana_raiz.h"
 #include "platform/panel_mensaje.h"
 #include "base/variables.h"
+#include "shell/formularios.h"
 #include "shell/inicio.h"
 #include "shell/menu_principal.h"
 #include "shell/ventana_principal.h"
@@ -16,6 +17,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -23,9 +25,11 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <set>
+#include <utility>
 
 using namespace tpv;
 using namespace tpv::prueba;
@@ -415,4 +419,75 @@ TEST_F(VentanaPrincipal, AWindowThatCannotShrinkToTheAreaCanBeScrolledWhole)
     EXPECT_TRUE(barra->isVisible());
     EXPECT_GE(barra->maximum() - barra->minimum(), 60);
     EXPECT_FALSE(principal->area()->verticalScrollBar()->isVisible());
+}
+
+// A window that takes a fixed size once its frame is up and then has itself centred, as the
+// label and bulk modification windows do; its size hint may ask for more than that size.
+class VentanaFija : public QWidget {
+public:
+    explicit VentanaFija(QSize tamano, QSize pista = {}) : tamano_(tamano), pista_(pista.isValid() ? pista : tamano) {}
+    QSize sizeHint() const override { return pista_; }
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QWidget::showEvent(e);
+        if (std::exchange(cargada_, true))
+            return;
+        QTimer::singleShot(0, this, [this] {
+            setFixedSize(tamano_);
+            if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+                marco->setWindowFlags(marco->windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+                marco->show();
+                marco->adjustSize();
+                centra_formulario(marco);
+            }
+        });
+    }
+
+private:
+    QSize tamano_;
+    QSize pista_;
+    bool cargada_ = false;
+};
+
+TEST_F(VentanaPrincipal, AWindowLargerThanTheAreaOpensMaximisedWhateverItsSize)
+{
+    // At 1024 x 768 a window of a fixed size some pixels wider or taller than the area opened at
+    // its left edge, its close button reachable only with the scroll bar. Larger than the area,
+    // every window opens maximised, its close button in the menu bar, a fixed one kept at its
+    // size at the area's top left; one that fits opens as it is, in a frame of its own size
+    // even when its size hint asks for more than the area.
+    principal->resize(1024, 768);
+    principal->show();
+    QCoreApplication::processEvents();
+    const QRect interior = principal->area()->viewport()->rect();
+    const struct {
+        const char* caso;
+        QSize exceso;
+        bool maximizada;
+        QSize exceso_pista;
+    } casos[] = {
+        {"wider", {28, -200}, true, {28, -200}},
+        {"wider by much", {100, -100}, true, {100, -100}},
+        {"taller", {-300, 20}, true, {-300, 20}},
+        {"fits", {-300, -200}, false, {-300, -200}},
+        {"fits, its hint wider", {-100, -200}, false, {40, -200}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        auto* v = new VentanaFija(interior.size() + c.exceso, interior.size() + c.exceso_pista);
+        QMdiSubWindow* marco = principal->muestra_hija(v);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(marco->isMaximized(), c.maximizada);
+        EXPECT_EQ(v->size(), interior.size() + c.exceso);
+        if (c.maximizada)
+            EXPECT_EQ(v->mapTo(principal->area()->viewport(), QPoint(0, 0)), QPoint(0, 0));
+        else
+            EXPECT_TRUE(interior.contains(marco->geometry()));
+        EXPECT_EQ(marco->size(), marco->isMaximized() ? marco->size() : v->size().grownBy(marco->contentsMargins()));
+        marco->close();
+        QCoreApplication::processEvents();
+    }
 }
