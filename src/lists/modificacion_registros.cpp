@@ -162,6 +162,10 @@ void frmModificar::construye()
     }
     funcion_ = new QComboBox(frameValor_);
     nombra(funcion_, QStringLiteral("comFuncion"));
+    // The table's fields come with the load: the box widens to the longest of
+    // them then, and the layout never makes it narrower.
+    funcion_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    funcion_->setSizePolicy(QSizePolicy::Minimum, funcion_->sizePolicy().verticalPolicy());
     operador_ = new QComboBox(frameValor_);
     nombra(operador_, QStringLiteral("comOperador"));
     cajas_[5]->setMaxLength(LargoValor);

@@ -148,6 +148,10 @@ void frmEnlaceContaplus::construye()
         auto* n = new QLabel(seleccion);
         n->setObjectName(QStringLiteral("etiNombre%1").arg(i));
         n->setMinimumWidth(380);
+        // The document's date, total and party, a long name included, stay inside the frame:
+        // on two lines where one is not enough, their room kept from the start.
+        n->setWordWrap(true);
+        n->setMinimumHeight(2 * n->fontMetrics().lineSpacing());
         nombres_[i == CampoDesde ? 0 : 1] = n;
         ls->addWidget(n, fila, 3);
         (i == CampoDesde ? btnBuscarDesde : btnBuscarHasta) = b;

@@ -7,6 +7,7 @@
 #include "support/dialogos_guion.h"
 #include "shell/ventana_principal.h"
 #include "support/empresa_prueba.h"
+#include "support/textos_cortados.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -67,6 +68,30 @@ TEST_F(EnlaceContaplus, OpensCentredInTheWorkArea)
     EXPECT_TRUE(area.contains(marco->geometry()));
     EXPECT_NEAR(marco->x(), (area.width() - marco->width()) / 2, 1);
     EXPECT_NEAR(marco->y(), (area.height() - marco->height()) / 2, 1);
+}
+
+TEST_F(EnlaceContaplus, TheDocumentDescribedStaysInsideItsFrameWithALongName)
+{
+    // An invoice's date, total and customer ran past the frame of "Selección de datos".
+    inserta(QStringLiteral("Clientes"), QVariantMap{{"Codigo", 27800}, {"Razon Social", QStringLiteral("Farmacia Ramírez y Hermanos del Ensanche")}});
+    inserta(QStringLiteral("Cabecera Facturas de Venta"),
+            QVariantMap{{"Numero", 1}, {"Fecha", QDate(2024, 12, 19)}, {"Cliente", 27800}, {"Total", 1822.11}});
+    frmTPV principal;
+    principal.preguntar_al_cerrar = false;
+    principal.resize(1024, 768);
+    principal.show();
+    QApplication::processEvents();
+    auto* v = new frmEnlaceContaplus;
+    principal.muestra_hija(v);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    for (int campo : {frmEnlaceContaplus::CampoDesde, frmEnlaceContaplus::CampoHasta}) {
+        v->bdCampo(campo)->setText(QStringLiteral("1"));
+        v->describe(campo);
+    }
+    QApplication::processEvents();
+    ASSERT_TRUE(v->etiNombre(frmEnlaceContaplus::CampoDesde)->text().contains(QStringLiteral("Ensanche")));
+    EXPECT_EQ(prueba::controles_cortados(v), QStringList());
 }
 
 TEST_F(EnlaceContaplus, AnEmptyRangeOrANoStopsTheRunWithNothingWritten)

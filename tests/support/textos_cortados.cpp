@@ -2,12 +2,16 @@
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QProcess>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionTitleBar>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTreeView>
 
 namespace tpv::prueba {
@@ -59,6 +63,59 @@ QStringList cabeceras_cortadas(const QHeaderView* h)
     return r;
 }
 
+// The text as the label shows it: with a buddy, "&" marks the shortcut and "&&" is one "&".
+QString texto_mostrado(const QLabel* l)
+{
+    QString t = l->text();
+    if (!l->buddy())
+        return t;
+    t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    t.remove(QLatin1Char('&'));
+    return t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+}
+
+// The label's text fits its room.
+bool etiqueta_entera(const QLabel* l)
+{
+    const QString texto = texto_mostrado(l);
+    const int m = l->margin();
+    QRect sitio = l->contentsRect().adjusted(m, m, -m, -m);
+    if (l->indent() > 0)
+        sitio.setLeft(sitio.left() + l->indent());
+    const QFontMetrics fm(l->font());
+    if (l->wordWrap()) {
+        const QRect ocupa = fm.boundingRect(QRect(0, 0, sitio.width(), 100000), Qt::TextWordWrap, texto);
+        return ocupa.width() <= sitio.width() && ocupa.height() <= sitio.height();
+    }
+    for (const QString& linea : texto.split(QLatin1Char('\n')))
+        if (fm.horizontalAdvance(linea) > sitio.width())
+            return false;
+    return true;
+}
+
+// The widget lies whole inside each of its parents up to `ventana`.
+bool dentro_de_su_marco(const QWidget* w, const QWidget* ventana)
+{
+    for (const QWidget* p = w; p && p != ventana; p = p->parentWidget()) {
+        const QWidget* padre = p->parentWidget();
+        if (padre && !padre->rect().contains(p->geometry()))
+            return false;
+    }
+    return true;
+}
+
+// The room a combo box gives the text of its choice, as the style draws it.
+int sitio_lista(const QComboBox* c)
+{
+    QStyleOptionComboBox o;
+    o.initFrom(c);
+    o.editable = c->isEditable();
+    o.frame = c->hasFrame();
+    const QRect r = c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c);
+    // The label is drawn a pixel in from each side of the field.
+    return r.width() - 2;
+}
+
 }  // namespace
 
 QStringList textos_cortados(const QAbstractItemView* vista)
@@ -107,6 +164,30 @@ QString titulo_cortado(const QWidget* ventana)
     const QRect rotulo = ventana->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarLabel, ventana);
     const QFontMetrics fm(QApplication::font("QMdiSubWindowTitleBar"));
     return fm.horizontalAdvance(o.text) > rotulo.width() ? o.text : QString();
+}
+
+QStringList controles_cortados(const QWidget* ventana)
+{
+    QStringList r;
+    for (const QLabel* l : ventana->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(ventana) || l->text().trimmed().isEmpty() || Qt::mightBeRichText(l->text()))
+            continue;
+        if (!etiqueta_entera(l) || !dentro_de_su_marco(l, ventana))
+            r << QStringLiteral("label: ") + texto_mostrado(l);
+    }
+    for (const QComboBox* c : ventana->findChildren<QComboBox*>()) {
+        if (!c->isVisibleTo(ventana))
+            continue;
+        const int sitio = sitio_lista(c);
+        const QFontMetrics fm(c->font());
+        for (int i = 0; i < c->count(); ++i) {
+            const QString t = c->itemText(i);
+            const int icono = c->itemIcon(i).isNull() ? 0 : c->iconSize().width() + 4;
+            if (fm.horizontalAdvance(t) + icono > sitio)
+                r << QStringLiteral("combo: ") + t;
+        }
+    }
+    return r;
 }
 
 bool captura_pantalla(const QString& nombre)

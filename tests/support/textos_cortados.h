@@ -1,6 +1,7 @@
 #pragma once
 // Whether what a window shows is whole at its present size and with its own fonts: the captions
-// of a list's header, the texts of the rows in sight, a window's title.
+// of a list's header, the texts of the rows in sight, a window's title, its labels and the
+// choices of its combo boxes.
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,13 @@ QStringList textos_cortados(const QAbstractItemView* vista);
 // The window's title when a title bar of its width cannot show it whole beside its buttons; ""
 // when it can. For a window in the main window's area, pass its MDI frame.
 QString titulo_cortado(const QWidget* ventana);
+
+// The labels and lists of fixed choices of the window, in sight, that do not show their texts
+// whole: each label whose text its room cannot hold (in the lines its height holds, where it
+// wraps its text), or that reaches past the frame holding it, as "label: text"; each item of a
+// combo box longer than the box's room for text, as "combo: item". Every item counts, not only
+// the one chosen: the box must be wide enough for its longest choice.
+QStringList controles_cortados(const QWidget* ventana);
 
 // For a look by eye, with TPV_CAPTURAS naming a folder and a real display (Xvfb): the whole
 // screen, once the pending events ran, saved there as `nombre`. False, doing nothing, without it.
