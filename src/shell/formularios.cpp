@@ -356,6 +356,35 @@ void ajusta_a_ventana_fija(QMdiSubWindow* marco)
         marco->resize(justo);
 }
 
+// Where a window that fits the area goes from `sitio` so as not to cover another one exactly:
+// a second window of a kind, centred as the first was, would stand just on it and hide it. It
+// steps down and right by the height of its title bar, as cascaded windows do, while another
+// window (neither minimised nor maximised) has its top left there; up and left where there is
+// no room for that, or it stays where it is.
+QPoint libre_de_otras(const QMdiSubWindow* marco, QPoint sitio, QSize libre)
+{
+    const QMdiArea* area = marco->mdiArea();
+    if (!area)
+        return sitio;
+    QList<QPoint> ocupados;
+    for (const QMdiSubWindow* s : area->subWindowList())
+        if (s != marco && s->isVisible() && !s->isMinimized() && !s->isMaximized())
+            ocupados << s->pos();
+    const int paso = std::max(marco->contentsMargins().top(), 1);
+    const auto cabe = [&](QPoint p) {
+        return p.x() >= 0 && p.y() >= 0 && p.x() + marco->width() <= libre.width() &&
+               p.y() + marco->height() <= libre.height();
+    };
+    for (const int sentido : {1, -1}) {
+        QPoint p = sitio;
+        while (ocupados.contains(p) && cabe(p + sentido * QPoint(paso, paso)))
+            p += sentido * QPoint(paso, paso);
+        if (!ocupados.contains(p))
+            return p;
+    }
+    return sitio;
+}
+
 }  // namespace
 
 void centra_formulario(QWidget* ventana, bool centrar)
@@ -410,8 +439,9 @@ void entera_en_area(QMdiSubWindow* marco)
         marco->showMaximized();
         return;
     }
-    const QPoint sitio(std::clamp(marco->x(), 0, std::max(0, libre.width() - marco->width())),
-                       std::clamp(marco->y(), 0, std::max(0, libre.height() - marco->height())));
+    const QPoint dentro(std::clamp(marco->x(), 0, std::max(0, libre.width() - marco->width())),
+                        std::clamp(marco->y(), 0, std::max(0, libre.height() - marco->height())));
+    const QPoint sitio = libre_de_otras(marco, dentro, libre);
     if (sitio != marco->pos())
         marco->move(sitio);
 }

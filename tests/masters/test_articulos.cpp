@@ -142,6 +142,25 @@ TEST_F(Articulos, ANewArticleStartsFromItsDefaultsAndIsStoredWithItsPrices)
     EXPECT_EQ(v->texto(CampoPvpIva), "116,00");
 }
 
+TEST_F(Articulos, ASecondArticleWindowOpensOffsetFromTheFirst)
+{
+    // Opened again, the article window stood just over the first one and hid it. Where both fit
+    // the area, the second steps down and right by a title bar's height.
+    articulo(QStringLiteral("A1"), QStringLiteral("Tornillo"));
+    principal->resize(1600, 1200);
+    procesa();
+    frmArticulos* primera = ventana();
+    frmArticulos* segunda = ventana();
+    ASSERT_TRUE(primera && segunda);
+    QWidget* uno = primera->parentWidget();
+    QWidget* dos = segunda->parentWidget();
+    ASSERT_LT(uno->width(), principal->area()->viewport()->width());
+    const int paso = dos->contentsMargins().top();
+    EXPECT_GT(paso, 0);
+    EXPECT_EQ(dos->pos(), uno->pos() + QPoint(paso, paso));
+    EXPECT_EQ(dos->size(), uno->size());
+}
+
 TEST_F(Articulos, TheNextCodeFollowsTheGreatestNumberAndATakenCodeIsRefused)
 {
     struct Caso {

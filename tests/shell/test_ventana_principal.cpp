@@ -491,3 +491,39 @@ TEST_F(VentanaPrincipal, AWindowLargerThanTheAreaOpensMaximisedWhateverItsSize)
         QCoreApplication::processEvents();
     }
 }
+
+TEST_F(VentanaPrincipal, ASecondWindowOfAKindOpensOffsetFromTheFirst)
+{
+    // A second window of a kind, centred as the first, opened just over it and hid it: it steps
+    // down and right by a title bar's height, a third one further; a window somewhere else stays
+    // where it opens, and so does one near the area's edge where no step fits, moving up and
+    // left instead.
+    principal->resize(1280, 960);
+    principal->show();
+    QCoreApplication::processEvents();
+    const QRect interior = principal->area()->viewport()->rect();
+    const QRect centro(interior.center() - QPoint(200, 150), QSize(400, 300));
+
+    QList<QMdiSubWindow*> marcos;
+    for (int i = 0; i < 3; ++i) {
+        marcos << principal->muestra_hija(new VentanaColocada(centro));
+        QCoreApplication::processEvents();
+    }
+    const int paso = marcos[0]->contentsMargins().top();
+    ASSERT_GT(paso, 0);
+    EXPECT_EQ(marcos[0]->geometry(), centro);
+    EXPECT_EQ(marcos[1]->geometry(), centro.translated(paso, paso));
+    EXPECT_EQ(marcos[2]->geometry(), centro.translated(2 * paso, 2 * paso));
+
+    QMdiSubWindow* aparte = principal->muestra_hija(new VentanaColocada({20, 20, 300, 200}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(aparte->geometry(), QRect(20, 20, 300, 200));
+
+    const QRect esquina(interior.width() - 300, interior.height() - 200, 300, 200);
+    QMdiSubWindow* primera = principal->muestra_hija(new VentanaColocada(esquina));
+    QCoreApplication::processEvents();
+    QMdiSubWindow* segunda = principal->muestra_hija(new VentanaColocada(esquina));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(primera->geometry(), esquina);
+    EXPECT_EQ(segunda->geometry(), esquina.translated(-paso, -paso));
+}
