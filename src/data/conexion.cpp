@@ -96,13 +96,12 @@ quint32 entero_32(const QByteArray& c, int i)
 bool examina_fichero(const QString& ruta)
 {
     const CabeceraFichero c = lee_cabecera(ruta, LargoCabecera);
-    const qint64 largo = c.largo;
-    if (largo == 0)
+    const QByteArray& b = c.bytes;
+    if (c.largo == 0)
         throw error_fichero(FalloFichero::NoEsBaseDatos, QStringLiteral("El fichero %1 está vacío").arg(ruta));
-    if (c.bytes.size() < LargoCabecera || !c.bytes.startsWith(FirmaSqlite))
+    if (b.size() < LargoCabecera || !b.startsWith(FirmaSqlite))
         throw error_fichero(FalloFichero::NoEsBaseDatos,
                             QStringLiteral("El fichero %1 no es una base de datos").arg(ruta));
-    const QByteArray& b = c.bytes;
     quint32 pagina = (quint32(uchar(b[16])) << 8) | quint32(uchar(b[17]));
     if (pagina == 1)
         pagina = 65536;
@@ -112,7 +111,7 @@ bool examina_fichero(const QString& ruta)
     const quint32 paginas = entero_32(b, 28);
     const bool conTamano = paginas != 0 && entero_32(b, 24) == entero_32(b, 92);
     if (conTamano && !QFileInfo::exists(ruta + QStringLiteral("-wal")) &&
-        !QFileInfo::exists(ruta + QStringLiteral("-journal")) && qint64(paginas) * pagina > largo)
+        !QFileInfo::exists(ruta + QStringLiteral("-journal")) && qint64(paginas) * pagina > c.largo)
         throw error_fichero(FalloFichero::Danado,
                             QStringLiteral("El fichero %1 está incompleto: es más corto de lo que indica su cabecera")
                                 .arg(ruta));

@@ -142,10 +142,7 @@ void frmEtiquetasArticulos::construye()
     auto* arriba = new QGridLayout(rangos_);
     arriba->setContentsMargins(0, 0, 0, 0);
     campoBusqueda_ = lista(QStringLiteral("comCampoBusqueda"), this);
-    // Its choices come with the load: the box widens to the longest of
-    // them then, and the layout never makes it narrower.
-    campoBusqueda_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    campoBusqueda_->setSizePolicy(QSizePolicy::Minimum, campoBusqueda_->sizePolicy().verticalPolicy());
+    ancho_de_sus_opciones(campoBusqueda_);
     arriba->addWidget(eti(20, QStringLiteral("Campo Búsqueda:")), 0, 0);
     arriba->addWidget(campoBusqueda_, 0, 1, 1, 2, Qt::AlignLeft);
     for (int i : {1, 2}) {

@@ -162,10 +162,7 @@ void frmModificar::construye()
     }
     funcion_ = new QComboBox(frameValor_);
     nombra(funcion_, QStringLiteral("comFuncion"));
-    // The table's fields come with the load: the box widens to the longest of
-    // them then, and the layout never makes it narrower.
-    funcion_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    funcion_->setSizePolicy(QSizePolicy::Minimum, funcion_->sizePolicy().verticalPolicy());
+    ancho_de_sus_opciones(funcion_);  // the table's fields, a long name among them
     operador_ = new QComboBox(frameValor_);
     nombra(operador_, QStringLiteral("comOperador"));
     cajas_[5]->setMaxLength(LargoValor);

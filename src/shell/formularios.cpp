@@ -145,6 +145,12 @@ QString texto_campo_obligatorio(const QString& rotulo)
     return nombre + QStringLiteral(". Campo a rellenar obligatorio.");
 }
 
+void ancho_de_sus_opciones(QComboBox* lista)
+{
+    lista->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    lista->setSizePolicy(QSizePolicy::Minimum, lista->sizePolicy().verticalPolicy());
+}
+
 QString texto_campo_obligatorio(const QLabel* etiqueta)
 {
     return texto_campo_obligatorio(texto_etiqueta(etiqueta));

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QAbstractItemView;
+class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -57,6 +58,10 @@ QString texto_campo_obligatorio(const QLabel* etiqueta);
 // editable combo box, a spin box or a text box.
 bool campo_obligatorio(QWidget* campo, const QLabel* etiqueta, const QString& titulo);
 bool campo_obligatorio(QWidget* campo, const QString& etiqueta, const QString& titulo);
+
+// A list whose choices come with the window's load: it widens to the longest of them then, and
+// its layout never makes it narrower, so that no choice shows cut.
+void ancho_de_sus_opciones(QComboBox* lista);
 
 // On leaving a date field: reads six or more characters typed together as day, month and year
 // ("150304" as "15-03-04"), writes a date as "dd-mm-yyyy", and for anything else says
@@ -125,9 +130,9 @@ void centra_formulario(QWidget* ventana, bool centrar = true);
 // scrolling to the rest); one that crosses an edge moves in, its size kept; one that would
 // stand just where another stands (a second window of a kind) steps down and right by a title
 // bar's height, as cascaded windows do. The frame of a window of a fixed size takes that size
-// first. A window already maximised or minimised, or in
-// an area not on the screen yet, is left as it is. Every child window goes through it as it
-// opens (`frmTPV::muestra_hija`) and again when it centres itself (`centra_formulario`).
+// first. A window already maximised or minimised, or in an area not on the screen yet, is left
+// as it is. Every child window goes through it as it opens (`frmTPV::muestra_hija`) and again
+// when it centres itself (`centra_formulario`).
 void entera_en_area(QMdiSubWindow* marco);
 
 // The header of a QTreeView or QTableView was clicked: the first click on a column sorts it
