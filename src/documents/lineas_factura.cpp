@@ -83,6 +83,7 @@ PoliticaLineas politica_lineas_factura()
            F::Descuento};
     dto.pista = QStringLiteral("  F4 Buscar Descuentos ");
     dto.f4 = true;
+    dto.toma_codigo = true;
 
     // Computed by the totals, never stored.
     C& imp = cs[col::Importe];

@@ -80,6 +80,7 @@ PoliticaLineas politica_lineas_ticket(const BanderasLinea* b)
     dto = {QStringLiteral("Dto."), 500, der, QStringLiteral("Descuento"), siempre, 14, true, F::Descuento};
     dto.pista = QStringLiteral("  F4 Buscar Descuentos   F7 Aplazar Ticket   F12 Terminar Ticket ");
     dto.f4 = true;
+    dto.toma_codigo = true;
 
     C& imp = cs[columna_ticket::Importe];
     imp = {QStringLiteral("Importe"), tallas ? 900 : 1000, der};

@@ -148,9 +148,9 @@ void RejillaLineas::abre_editor(int tecla)
     abierto_ = true;
     prepara_caja(editor_, c.regla());
     if (tecla >= 0 && tecla <= EspacioTecla) {
-        editor_->setText(modelo_->texto(i.row(), i.column()));
-        editor_->end(false);
+        abre_sobre(modelo_->texto(i.row(), i.column()));
     } else {
+        texto_abierto_.clear();
         editor_->setText(QString(QChar(tecla)));
         editor_->setCursorPosition(1);
     }
@@ -160,13 +160,36 @@ void RejillaLineas::abre_editor(int tecla)
     editor_->setFocus(Qt::OtherFocusReason);
 }
 
+void RejillaLineas::abre_sobre(const QString& texto)
+{
+    texto_abierto_ = texto;
+    // A code scanned after what the cell holds must fit whole beside it.
+    const ColumnaLinea& c = modelo_->columna(columna_editor_);
+    const int codigo = modelo_->politica().columna_codigo;
+    if (c.toma_codigo && c.longitud > 0 && codigo >= 0)
+        editor_->setMaxLength(int(texto.size()) + std::max(c.longitud, modelo_->columna(codigo).longitud));
+    editor_->setText(texto);
+    editor_->end(false);
+}
+
 void RejillaLineas::pon_texto_editor(const QString& texto)
 {
     if (!abierto_)
         abre_editor(EspacioTecla);
-    editor_->setText(texto);
-    editor_->end(false);
+    abre_sobre(texto);
     editor_->setFocus(Qt::OtherFocusReason);
+}
+
+QString RejillaLineas::codigo_escrito(const QString& texto) const
+{
+    // The editor opened on the cell's text with the caret after it: what came after that text is
+    // judged alone, so that a scan typed there is never read together with the old value.
+    if (!texto_abierto_.isEmpty() && texto.size() > texto_abierto_.size() && texto.startsWith(texto_abierto_)) {
+        const QString anadido = texto.mid(texto_abierto_.size());
+        if (es_codigo_en_numero(anadido))
+            return anadido.trimmed();
+    }
+    return es_codigo_en_numero(texto) ? texto.trimmed() : QString();
 }
 
 bool RejillaLineas::cierra_editor(bool escribe)
@@ -179,6 +202,7 @@ void RejillaLineas::reabre(int f, int c, const QString& texto)
     avanzar_ = false;
     ir_a(f, c);
     abre_editor(EspacioTecla);
+    texto_abierto_.clear();
     editor_->setText(texto);
     editor_->selectAll();
 }
@@ -192,6 +216,10 @@ bool RejillaLineas::termina(Motivo motivo)
     const int c = columna_editor_;
     const ModeloLineas::Celda antes = modelo_->celda(f, c);
     const bool toma_codigo = modelo_->columna(c).toma_codigo && motivo != Motivo::Escape;
+    // A scan: the cell keeps its number, the code goes to the window.
+    const QString escaneado = toma_codigo && motivo == Motivo::Intro ? codigo_escrito(texto) : QString();
+    const bool codigo = !escaneado.isEmpty();
+    texto_abierto_.clear();
     if (toma_codigo && motivo != Motivo::Intro && !es_numero_tecleado(texto)) {
         // Only Enter ends a code; what is left otherwise would be written as 0.
         abierto_ = false;
@@ -203,8 +231,6 @@ bool RejillaLineas::termina(Motivo motivo)
         reabre(f, c, texto);
         return false;
     }
-    // A scan: the cell keeps its number, the code goes to the window.
-    const bool codigo = toma_codigo && motivo == Motivo::Intro && es_codigo_en_numero(texto);
     abierto_ = false;
     editor_->hide();
     if (motivo != Motivo::Escape && !codigo)
@@ -213,10 +239,10 @@ bool RejillaLineas::termina(Motivo motivo)
     rechazada_ = false;
     if (codigo) {
         avanzar_ = false;
-        Q_EMIT codigo_en_numero(f, c, texto.trimmed());
+        Q_EMIT codigo_en_numero(f, c, escaneado);
         if (rechazada_) {
             rechazada_ = false;
-            reabre(f, c, texto);
+            reabre(f, c, escaneado);
             return false;
         }
         return true;

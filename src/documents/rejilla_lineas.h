@@ -25,10 +25,13 @@
 // refused text for correction, and whatever was leaving the cell (Enter's move, a move to
 // another line or cell, a new line) does not happen.
 //
-// A column that takes a code (`ColumnaLinea::toma_codigo`: the quantity, the price) tells a
+// A column that takes a code (`ColumnaLinea::toma_codigo`: the quantity, the price, the discount) tells a
 // scanned code from a number (rules/maestros/linea_articulo.h, `es_codigo_en_numero`): a code
 // left there with Enter is never written into the cell; the window is told
 // (`codigo_en_numero`) and takes it as the next line's article, or refuses it as a cell's text.
+// Where the editor opened on the cell's text (Enter, F4, a double click), what was typed after
+// that text is judged on its own: a code scanned right after a confirmed quantity is that code,
+// and the cell keeps what it held.
 // Left any other way (a move, a click elsewhere, a save), a text that is no number is refused
 // with "Solo se permiten números", the editor open on it.
 //
@@ -123,6 +126,10 @@ private:
     bool termina(Motivo motivo);
     // The editor open again over (fila, columna) with the text refused there, for correction.
     void reabre(int fila, int columna, const QString& texto);
+    // The open editor given `texto`, the caret after it.
+    void abre_sobre(const QString& texto);
+    // The code a scan left in the editor's `texto`, or empty when it holds a number.
+    QString codigo_escrito(const QString& texto) const;
     void avanza();
     void pide_cantidad();
     void copia_anterior(bool abono);
@@ -141,6 +148,7 @@ private:
     int fila_editor_ = -1;
     int columna_editor_ = -1;
     QString pista_;
+    QString texto_abierto_;  // the cell's text the editor opened on; empty when it opened on a key
 };
 
 }  // namespace tpv

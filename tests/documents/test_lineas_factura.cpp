@@ -426,6 +426,52 @@ TEST_F(LineasFactura, AScanIntoTheQuantityAfterTheSizeIsTheNextLine)
     EXPECT_EQ(m().texto(1, col::Cantidad), QStringLiteral("9.999.999,00"));
 }
 
+// Enter on a number cell opens its editor on the cell's text; a code scanned right after is the
+// next line, whichever cell it was, and the cell keeps what it held.
+TEST_F(LineasFactura, AScanIntoACellOpenOnItsTextIsTheNextLine)
+{
+    for (const char* ref : {"TIJ001", "BAR1"})
+        inserta(QStringLiteral("Articulos"), {{QStringLiteral("Referencia"), QString::fromUtf8(ref)},
+                                              {QStringLiteral("Descripcion"), QStringLiteral("Tijeras")},
+                                              {QStringLiteral("PVP 1"), 4},
+                                              {QStringLiteral("Stock"), 50},
+                                              {QStringLiteral("Tipo Impuesto"), 2}});
+    inserta(QStringLiteral("Articulos por Codigos de Barras"), {{QStringLiteral("Articulo"), QStringLiteral("BAR1")},
+                                                                {QStringLiteral("Linea"), 1},
+                                                                {QStringLiteral("Codigo Barras"), QStringLiteral("8412345678905")}});
+    abre();
+    const struct {
+        int columna;
+        const char* escaneado;
+        const char* articulo;
+    } casos[] = {{col::Cantidad, "TIJ001", "TIJ001"}, {col::Cantidad, "8412345678905", "BAR1"},
+                 {col::Precio, "TIJ001", "TIJ001"},   {col::Precio, "8412345678905", "BAR1"},
+                 {col::Dto, "TIJ001", "TIJ001"},      {col::Dto, "8412345678905", "BAR1"}};
+    int fila = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.columna) + " " + c.escaneado);
+        rejilla->ir_a(fila, col::Articulo);
+        rejilla->vista()->setFocus(Qt::OtherFocusReason);
+        escribe(QStringLiteral("N5"));
+        ASSERT_EQ(rejilla->columna(), col::Cantidad);
+        rejilla->ir_a(fila, c.columna);
+        const QString antes = linea(fila);
+        pulsa_intro();
+        ASSERT_TRUE(rejilla->editor_abierto());
+        ASSERT_EQ(rejilla->editor()->text(), m().texto(fila, c.columna));
+        ASSERT_FALSE(rejilla->editor()->text().isEmpty());
+        escribe(QString::fromUtf8(c.escaneado));
+        EXPECT_TRUE(guion->textos().isEmpty()) << guion->textos().join('\n').toStdString();
+        EXPECT_EQ(linea(fila), antes);
+        EXPECT_EQ(m().texto(fila + 1, col::Articulo), QString::fromUtf8(c.articulo));
+        EXPECT_EQ(m().texto(fila + 1, col::Cantidad), QStringLiteral("1,00"));
+        EXPECT_EQ(rejilla->fila(), fila + 1);
+        fila = m().rowCount() - 1;
+        if (!m().vacia(fila))
+            m().inserta_linea(++fila);
+    }
+}
+
 TEST_F(LineasFactura, AnEmptyCodeConfirmedMovesToTheDescriptionForATextLine)
 {
     pulsa_intro();

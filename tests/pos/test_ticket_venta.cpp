@@ -195,6 +195,19 @@ protected:
         escribe_ajuste(dispositivo::TicketPuerto, QStringLiteral("COM 4"));
         return com4;
     }
+    // The shirt `camisa`, kept with 4 in size M red, scanned on the current line in that size and
+    // colour: the line stays current, on its quantity.
+    void camisa_escaneada(const QString& camisa, bool pregunta_precio = false)
+    {
+        articulo(camisa, QStringLiteral("Camisa"), 10.0, 10.0, 10);
+        ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET \"Preguntar Precio\" = ? WHERE \"Referencia\" = ?"),
+                {pregunta_precio, camisa});
+        inserta(QStringLiteral("Articulos por Tallas"),
+                {{QStringLiteral("Articulo"), camisa}, {QStringLiteral("Linea"), 1}, {QStringLiteral("Talla"), QStringLiteral("M")},
+                 {QStringLiteral("Color"), QStringLiteral("Rojo")}, {QStringLiteral("Cantidad"), 4}});
+        for (const QString& codigo : {camisa, QStringLiteral("M"), QStringLiteral("Rojo")})
+            escanea(codigo);
+    }
     // A new ticket with "CAM001" scanned in size M red: its line stays current, on its quantity.
     RejillaLineas* camisa_en_su_cantidad()
     {
@@ -555,13 +568,7 @@ TEST_F(TicketVenta, AScanAfterTheSizeAndColourIsTheNextLineAndNeverItsQuantity)
     // Another shirt each time (the same one scanned again would be added to its line), sized.
     int camisas = 1;
     const auto en_su_cantidad = [&](int fila) {
-        const QString camisa = QStringLiteral("CAM00%1").arg(++camisas);
-        articulo(camisa, QStringLiteral("Camisa"), 10.0, 10.0, 10);
-        inserta(QStringLiteral("Articulos por Tallas"),
-                {{QStringLiteral("Articulo"), camisa}, {QStringLiteral("Linea"), 1}, {QStringLiteral("Talla"), QStringLiteral("M")},
-                 {QStringLiteral("Color"), QStringLiteral("Rojo")}, {QStringLiteral("Cantidad"), 4}});
-        for (const QString& codigo : {camisa, QStringLiteral("M"), QStringLiteral("Rojo")})
-            escanea(codigo);
+        camisa_escaneada(QStringLiteral("CAM00%1").arg(++camisas));
         EXPECT_EQ(r->fila(), fila);
         EXPECT_EQ(r->columna(), columna_ticket::Cantidad);
     };
@@ -605,6 +612,83 @@ TEST_F(TicketVenta, AScanAfterTheSizeAndColourIsTheNextLineAndNeverItsQuantity)
     EXPECT_EQ(ventana_->EstadoTicket(), "Cerrado");
     EXPECT_EQ(lineas(1), (QStringList{"1 CAM001 1 12.1", "2 2002 1 0.61", "3 CAM002 1 12.1", "4 TIJ001 1 4.84",
                                       "5 CAM003 1 12.1", "6 23 1 1.5", "7 CAM004 3 12.1"}));
+}
+
+// The cashier confirms a cell with Enter, which opens its editor on the cell's text, and the
+// next article is scanned into it at once: the scan is the next line, the cell keeps its value.
+TEST_F(TicketVenta, AScanIntoACellOpenOnItsTextIsTheNextLineAndTheCellKeepsItsValue)
+{
+    vp().PreguntarTalla = true;
+    for (const char* tijeras : {"TIJ001", "TIJ002", "TIJ003"})
+        articulo(QString::fromUtf8(tijeras), QStringLiteral("Tijeras"), 4.0, 4.0, 10);
+    for (const auto& [ref, barras] : {std::pair{"1001", "8412345678905"}, {"3003", "8400000000108"}})
+        inserta(QStringLiteral("Articulos por Codigos de Barras"), {{QStringLiteral("Articulo"), QString::fromUtf8(ref)},
+                                                                    {QStringLiteral("Linea"), 1},
+                                                                    {QStringLiteral("Codigo Barras"), QString::fromUtf8(barras)}});
+    frmTicketVentas* v = abre_tickets();
+    RejillaLineas* r = v->gridArticulos();
+    // Another article each time: the same one again would add to its line.
+    const struct {
+        int columna;  // the cell confirmed before the scan
+        const char* escaneado;
+        const char* articulo;
+    } casos[] = {{columna_ticket::Cantidad, "TIJ001", "TIJ001"}, {columna_ticket::Cantidad, "8410000000017", "2002"},
+                 {columna_ticket::Precio, "TIJ002", "TIJ002"},   {columna_ticket::Precio, "8412345678905", "1001"},
+                 {columna_ticket::Dto, "TIJ003", "TIJ003"},      {columna_ticket::Dto, "8400000000108", "3003"}};
+    int fila = 0;
+    int camisas = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.columna) + " " + c.escaneado);
+        // A shirt of its own each time, sized, that asks its price.
+        const QString camisa = QStringLiteral("CAM%1").arg(++camisas, 3, 10, QLatin1Char('0'));
+        camisa_escaneada(camisa, true);
+        ASSERT_EQ(r->fila(), fila);
+        ASSERT_EQ(r->columna(), columna_ticket::Cantidad);
+        // Enter on each cell before, as the cashier confirms what it holds.
+        while (r->columna() < c.columna) {
+            pulsa(Qt::Key_Return);
+            procesa();
+            pulsa(Qt::Key_Return);
+            procesa();
+        }
+        ASSERT_EQ(r->columna(), c.columna);
+        const QStringList antes{celda(fila, columna_ticket::Cantidad), celda(fila, columna_ticket::Precio),
+                                celda(fila, columna_ticket::Dto)};
+        pulsa(Qt::Key_Return);
+        procesa();
+        ASSERT_TRUE(r->editor_abierto());
+        ASSERT_EQ(r->editor()->text(), celda(fila, c.columna));
+        ASSERT_FALSE(r->editor()->text().isEmpty());
+        // The scanner types as fast as the keys come, with no event between them.
+        teclea(QString::fromUtf8(c.escaneado));
+        pulsa(Qt::Key_Return);
+        procesa();
+        EXPECT_TRUE(g().textos().isEmpty()) << g().textos().join('\n').toStdString();
+        EXPECT_EQ(celda(fila, columna_ticket::Articulo), camisa);
+        EXPECT_EQ((QStringList{celda(fila, columna_ticket::Cantidad), celda(fila, columna_ticket::Precio),
+                               celda(fila, columna_ticket::Dto)}),
+                  antes);
+        ASSERT_GT(lineas_rejilla(), fila + 2);
+        EXPECT_EQ(celda(fila + 1, columna_ticket::Articulo), c.articulo);
+        EXPECT_EQ(celda(fila + 1, columna_ticket::Cantidad), "1,00");
+        EXPECT_EQ(r->fila(), fila + 2);
+        EXPECT_EQ(r->columna(), columna_ticket::Articulo);
+        fila += 2;
+    }
+    // A code of no article is asked about as itself, and stays in view alone to correct.
+    r->ir_a(fila - 1, columna_ticket::Cantidad);
+    pulsa(Qt::Key_Return);
+    procesa();
+    ASSERT_EQ(r->editor()->text(), "1,00");
+    g().responde(Respuesta::No);
+    teclea(QStringLiteral("ZZZ999"));
+    pulsa(Qt::Key_Return);
+    procesa();
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("El artículo con referencia ZZZ999 no existe.\n¿Desea darlo de alta?")});
+    ASSERT_TRUE(r->editor_abierto());
+    EXPECT_EQ(r->editor()->text(), "ZZZ999");
+    EXPECT_EQ(celda(fila - 1, columna_ticket::Cantidad), "1,00");
+    EXPECT_EQ(filas(QStringLiteral("Articulos")), 6 + camisas);  // none made of a cell's text and a code
 }
 
 TEST_F(TicketVenta, AScanOfNoArticleInTheQuantityStaysInViewAndNothingIsAdded)
