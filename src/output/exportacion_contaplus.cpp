@@ -156,7 +156,7 @@ const QList<CampoDbase>& campos_subcuentas_contable()
     return c;
 }
 
-int exporta_contable(QSqlDatabase db, const PeticionContable& p)
+int exporta_contable(QSqlDatabase db, const PeticionContable& p, const std::function<void(PasoContable)>& trasPaso)
 {
     const std::int32_t desde = limite_rango_contable(p.desde, QStringLiteral("Desde Número:"));
     const std::int32_t hasta = limite_rango_contable(p.hasta, QStringLiteral("Hasta Número:"));
@@ -195,13 +195,29 @@ int exporta_contable(QSqlDatabase db, const PeticionContable& p)
         falla(QStringLiteral("No se ha podido escribir el fichero \"%1\"; se conservan los anteriores.")
                   .arg(QDir::toNativeSeparators(ruta)));
     };
-    // The sub-accounts hold the customers' NIF and address: both files are private to their owner.
-    if (!escribe_fichero_entero(diario_antes.ruta, bytes_diario, true))
-        no_escrito(diario_antes.ruta);
-    if (!escribe_fichero_entero(subcuentas_antes.ruta, bytes_subcuentas, true)) {
-        diario_antes.restituye();
+    auto paso = [&](PasoContable x) {
+        if (trasPaso)
+            trasPaso(x);
+    };
+    // The accounting program may import the pair at any moment: both files are whole on the disk
+    // beside their places before either is put there, and the sub-accounts go first, so that a
+    // run stopped in between leaves at worst extra sub-accounts beside the earlier journal, never
+    // a journal whose sub-accounts are missing. The sub-accounts hold the customers' NIF and
+    // address: both files are private to their owner.
+    EscrituraEntera subcuentas_nuevas(subcuentas_antes.ruta, bytes_subcuentas, true);
+    EscrituraEntera diario_nuevo(diario_antes.ruta, bytes_diario, true);
+    for (const EscrituraEntera* e : {&subcuentas_nuevas, &diario_nuevo})
+        if (!e->escrita())
+            no_escrito(e->ruta());
+    paso(PasoContable::Escritos);
+    if (!subcuentas_nuevas.pon())
         no_escrito(subcuentas_antes.ruta);
+    paso(PasoContable::SubcuentasPuestas);
+    if (!diario_nuevo.pon()) {
+        subcuentas_antes.restituye();
+        no_escrito(diario_antes.ruta);
     }
+    paso(PasoContable::DiarioPuesto);
     try {
         tx.confirma();
     } catch (...) {

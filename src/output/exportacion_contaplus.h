@@ -6,10 +6,13 @@
 // All or nothing: the range is read and every entry made before anything is written; both
 // tables are written whole in a temporary folder of the data folder (held by the run, removed
 // by the next run if the process was killed); the invoices are marked in one transaction of
-// the company file, which is committed only once both files stand in the link folder, each put
-// there under a temporary name and renamed into place (platform/sistema.h), readable by their
-// owner only (the sub-accounts hold customers' NIF and addresses). Any failure leaves the earlier
-// files of the link folder and the marks as they were.
+// the company file, which is committed only once both files stand in the link folder. Both are
+// first written whole beside their places under temporary names (platform/sistema.h), readable
+// by their owner only (the sub-accounts hold customers' NIF and addresses); then the
+// sub-accounts are renamed into place, and the journal after them: a run killed half-way leaves
+// at worst the new sub-accounts beside the earlier journal, the invoices unmarked, and the
+// temporaries for the next run to remove. Any failure leaves the earlier files of the link
+// folder and the marks as they were.
 //
 // The layout: when the data folder holds a table "XDIARIO.DBF" or "XSUBCTA.DBF" (the accounting
 // program's own), its fields, types and widths rule, and it must carry every field written;
@@ -21,6 +24,8 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+
+#include <functional>
 
 namespace tpv {
 
@@ -45,10 +50,17 @@ struct PeticionContable {
     CuentasContables cuentas;
 };
 
+// The steps of a run that put its work where others see it, in their order: both files written
+// beside their places in the link folder, the sub-accounts in place, the journal in place (the
+// marks still to be committed).
+enum class PasoContable { Escritos, SubcuentasPuestas, DiarioPuesto };
+
 // Runs the export; returns the records booked. Throws ErrorTPV with the message to show, with
 // nothing changed: a range that is not a whole number, a link folder that does not exist, a
 // record the entries refuse, a template that lacks a field, a file that cannot be written.
-int exporta_contable(QSqlDatabase db, const PeticionContable& p);
+// `trasPaso` runs right after each step.
+int exporta_contable(QSqlDatabase db, const PeticionContable& p,
+                     const std::function<void(PasoContable)>& trasPaso = {});
 
 // The closing message: "Proceso teminado con éxito." and, on the next line, the count, two
 // blanks, the source and " traspasados.".

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -222,16 +223,15 @@ int crea_temporal(const QFileInfo& destino, QByteArray& ruta)
 
 }  // namespace
 
-bool escribe_fichero_entero(const QString& ruta, const QByteArray& bytes, bool privado)
+EscrituraEntera::EscrituraEntera(QString ruta, const QByteArray& bytes, bool privado) : ruta_(std::move(ruta))
 {
-    const QFileInfo destino(ruta);
+    const QFileInfo destino(ruta_);
     quita_temporales_dejados(destino);
     // A name of our own beside the file: mkstemp makes it with mode 0600, which the rename keeps,
     // so private data is never readable by others, not even for a moment.
-    QByteArray plantilla;
-    const int fd = crea_temporal(destino, plantilla);
+    const int fd = crea_temporal(destino, temporal_);
     if (fd < 0)
-        return false;
+        return;
     mode_t modo = S_IRUSR | S_IWUSR;
     if (!privado) {
         const mode_t mascara = ::umask(0);
@@ -247,13 +247,40 @@ bool escribe_fichero_entero(const QString& ruta, const QByteArray& bytes, bool p
         hecho += n > 0 ? n : 0;
     }
     bien = bien && ::fsync(fd) == 0;
+    if (!bien) {
+        ::unlink(temporal_.constData());
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+}
+
+EscrituraEntera::~EscrituraEntera()
+{
+    if (fd_ < 0)
+        return;
+    // Removed before its lock goes: once let go, its name may be another run's new temporary.
+    ::unlink(temporal_.constData());
+    ::close(fd_);
+}
+
+bool EscrituraEntera::pon()
+{
+    if (fd_ < 0)
+        return false;
     // Renamed while still held, so that no cleaner takes it for a leftover before.
-    bien = bien && ::rename(plantilla.constData(), QFile::encodeName(ruta).constData()) == 0;
+    const bool bien = ::rename(temporal_.constData(), QFile::encodeName(ruta_).constData()) == 0;
     if (!bien)
-        ::unlink(plantilla.constData());
+        ::unlink(temporal_.constData());
     // Every byte is on the disk already (fsync): the close has nothing left to report.
-    ::close(fd);
+    ::close(fd_);
+    fd_ = -1;
     return bien;
+}
+
+bool escribe_fichero_entero(const QString& ruta, const QByteArray& bytes, bool privado)
+{
+    return EscrituraEntera(ruta, bytes, privado).pon();
 }
 
 }  // namespace tpv

@@ -38,6 +38,30 @@ QString nombre_sin_extension(const QString& ruta);
 // umask leaves. False on any failure.
 bool escribe_fichero_entero(const QString& ruta, const QByteArray& bytes, bool privado);
 
+// The same in two steps, for files that others read together and that must reach their places
+// one after the other: the constructor does all but the rename (the temporaries left by a
+// killed run removed, the whole file written under its temporary name and synced to the disk),
+// `pon` renames it into place. A temporary not put in place goes with the object.
+class EscrituraEntera {
+public:
+    EscrituraEntera(QString ruta, const QByteArray& bytes, bool privado);
+    ~EscrituraEntera();
+    EscrituraEntera(const EscrituraEntera&) = delete;
+    EscrituraEntera& operator=(const EscrituraEntera&) = delete;
+
+    const QString& ruta() const { return ruta_; }
+    // The whole file is on the disk under its temporary name.
+    bool escrita() const { return fd_ >= 0; }
+    // Puts the file in place. False when it was not written or the rename fails: the file that
+    // stood there is untouched, and the temporary gone.
+    bool pon();
+
+private:
+    QString ruta_;
+    QByteArray temporal_;
+    int fd_ = -1;
+};
+
 // Makes the font face in `fichero` (a bare file name in the data folder, "3OF9.TTF") available
 // to this program only, as an application font; nothing is written into the system's folders.
 // True when the file gave exactly one face and that face is now among the program's fonts.

@@ -33,7 +33,6 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -326,34 +325,6 @@ TEST_F(Instancias, LeftoversNobodyHoldsAreRemovedAndHeldOnesStay)
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral(".restauracion-enuso/01.MDB"))));
 }
 
-// A child process stands for an instance that is killed half-way: it runs the operation until
-// a point where it says so through a pipe and waits; then it is killed.
-template <typename F>
-void mata_a_medias(F&& operacion)
-{
-    int tubo[2];
-    ASSERT_EQ(::pipe(tubo), 0);
-    const pid_t hijo = ::fork();
-    ASSERT_GE(hijo, 0);
-    if (hijo == 0) {
-        ::close(tubo[0]);
-        try {
-            operacion(tubo[1]);
-        } catch (...) {
-        }
-        ::_exit(1);  // never reached when the operation waits to be killed
-    }
-    ::close(tubo[1]);
-    char c = 0;
-    const ssize_t n = ::read(tubo[0], &c, 1);  // the child's signal, or the end when it died early
-    ::close(tubo[0]);
-    ::kill(hijo, SIGKILL);
-    int estado = 0;
-    ::waitpid(hijo, &estado, 0);
-    ASSERT_EQ(n, 1) << "la operación terminó antes de llegar al punto";
-    EXPECT_TRUE(WIFSIGNALED(estado));
-}
-
 // An instance of its own: a child process that waits for the start signal on `arranque`, runs
 // `trabajo` and writes what it gives into a pipe that the parent reads to its end.
 struct OtraInstancia {
@@ -442,10 +413,9 @@ TEST_F(Instancias, TwoInstancesOpeningAnOlderFileAtOnceUpgradeItOnce)
 TEST_F(Instancias, ARepairKilledHalfWayIsToldAndTheNextRepairSucceeds)
 {
     const QString copia = carpeta_.fichero(FicheroReparacion);
-    mata_a_medias([&](int senal) {
+    prueba::mata_a_medias([&](int senal) {
         repara_fichero(ruta_, copia, [&](const QString&) {
-            (void)::write(senal, "x", 1);
-            ::pause();
+            prueba::llega_al_punto(senal);
         });
     });
     ASSERT_TRUE(QFileInfo::exists(copia));
@@ -465,7 +435,7 @@ TEST_F(Instancias, ABackupKilledHalfWayLeavesAFolderThatTheNextBackupRemoves)
     // An archiver that tells it has started, through the pipe it inherits, then waits to be
     // stopped with its program.
     const QString programa = carpeta_.fichero(QStringLiteral("arj-espera.sh"));
-    mata_a_medias([&](int senal) {
+    prueba::mata_a_medias([&](int senal) {
         QFile f(programa);
         if (!f.open(QIODevice::WriteOnly))
             return;

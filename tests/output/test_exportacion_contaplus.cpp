@@ -1,6 +1,7 @@
 // The export to the accounting program read back from its dBASE files, field by field: every
 // kind of entry in both currencies, the balance of each entry, the refusals, and the rule that a
-// failed run leaves the earlier files and marks as they were.
+// failed run leaves the earlier files and marks as they were, and that a run killed half-way
+// never leaves a journal whose sub-accounts are missing.
 #include "output/exportacion_contaplus.h"
 
 #include "base/error.h"
@@ -12,6 +13,7 @@
 #include "support/empresa_prueba.h"
 #include "support/entorno.h"
 #include "support/locale_espanol.h"
+#include "support/otra_instancia.h"
 
 #include <QDir>
 #include <QFile>
@@ -387,6 +389,86 @@ TEST_F(ExportacionContable, AFailedRunLeavesTheEarlierFilesAndMarksAsTheyWere)
     EXPECT_EQ(h.value(QStringLiteral("Documento")).toString(),
               QStringLiteral("Facturado del albarán 3; En ContaPlus con fecha 15-03-2004"));
     EXPECT_NE(h.value(QStringLiteral("Facturado")).toInt(), 0);
+}
+
+// The accounting program may import the link folder at any moment: a run killed at any step
+// leaves there a journal whose every sub-account the sub-account file names (at worst extra
+// sub-accounts beside the earlier journal), the invoices unmarked, and what the next run mends.
+TEST_F(ExportacionContable, ARunKilledAtAnyStepLeavesNoJournalWithoutItsSubAccounts)
+{
+    factura(QStringLiteral("Facturas de Venta"), 57, 2, {{100.0, 16.0}});
+    ASSERT_EQ(exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("57")), 1);
+    // Invoice 58 brings a customer and a rate the earlier sub-accounts do not have.
+    inserta_parte(QStringLiteral("Clientes"), 13, QStringLiteral("Otro Cliente"));
+    factura(QStringLiteral("Facturas de Venta"), 58, 2, {{10.0, 7.0}}, m({{"Cliente", 13}}));
+    const QString empresa = carpeta.fichero(QStringLiteral("01.MDB"));
+    // Every account the journal books to or against is a row of the sub-account file.
+    auto subcuentas_que_faltan = [&] {
+        QSet<QString> cuentas;
+        for (const QVariantMap& s : subcuentas())
+            cuentas.insert(s.value(QStringLiteral("COD")).toString());
+        QStringList faltan;
+        for (const QVariantMap& d : diario())
+            for (const char* campo : {"SUBCTA", "CONTRA"})
+                if (!cuentas.contains(d.value(QString::fromLatin1(campo)).toString()))
+                    faltan << d.value(QString::fromLatin1(campo)).toString();
+        return faltan;
+    };
+    auto marca_58 = [&] {
+        return primera_fila(QStringLiteral("SELECT Documento FROM [Cabecera Facturas de Venta] WHERE Numero = 58"))
+            .value(QStringLiteral("Documento")).toString();
+    };
+    struct Caso {
+        const char* nombre;
+        PasoContable paso;
+        int filas_diario;      // 3: the earlier journal, 6: the new one
+        int filas_subcuentas;  // the same for the sub-accounts
+        QStringList temporales;  // left beside the files, for the next run to remove
+    };
+    const Caso casos[] = {
+        {"ambos escritos junto a su sitio", PasoContable::Escritos, 3, 3, {".XDIARIO.DBF.", ".XSUBCTA.DBF."}},
+        {"subcuentas puestas, diario no", PasoContable::SubcuentasPuestas, 3, 6, {".XDIARIO.DBF."}},
+        {"ambos puestos, marcas sin confirmar", PasoContable::DiarioPuesto, 6, 6, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cierra_base_datos();
+        prueba::mata_a_medias([&](int senal) {
+            abre_base_datos(empresa);
+            exporta_contable(base_datos(),
+                             PeticionContable{QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("58"),
+                                              enlace, cuentas},
+                             [&](PasoContable p) {
+                                 if (p == c.paso)
+                                     prueba::llega_al_punto(senal);
+                             });
+        });
+        abre_base_datos(empresa);
+        EXPECT_EQ(diario().size(), c.filas_diario);
+        EXPECT_EQ(subcuentas().size(), c.filas_subcuentas);
+        EXPECT_EQ(subcuentas_que_faltan(), QStringList());
+        EXPECT_EQ(marca_58(), QString());
+        QStringList temporales = QDir(enlace).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden, QDir::Name);
+        for (QString& t : temporales)
+            t.chop(6);  // mkstemp's six letters or digits
+        EXPECT_EQ(temporales, c.temporales);
+
+        ASSERT_EQ(exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("58")), 2);
+        EXPECT_EQ(diario().size(), 6);
+        EXPECT_EQ(subcuentas().size(), 6);
+        EXPECT_EQ(subcuentas_que_faltan(), QStringList());
+        EXPECT_EQ(marca_58(), QStringLiteral("En ContaPlus con fecha 15-03-2004"));
+        // Nothing of the killed run is left, in the link folder or the data folder.
+        EXPECT_EQ(QDir(enlace).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{"XDIARIO.DBF", "XSUBCTA.DBF"}));
+        EXPECT_EQ(QDir(carpeta.ruta()).entryList({QStringLiteral(".contable-*")}, QDir::AllEntries | QDir::Hidden),
+                  QStringList());
+
+        // Back to the earlier pair and invoice 58 unmarked, for the next step.
+        ASSERT_EQ(exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("57")), 1);
+        ejecuta(base_datos(), QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET Facturado = 0, Documento = NULL "
+                                             "WHERE Numero = 58"));
+    }
 }
 
 TEST_F(ExportacionContable, ATemplateInTheDataFolderGivesItsLayoutAndMustHoldEveryField)

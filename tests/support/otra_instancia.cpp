@@ -1,6 +1,11 @@
 #include "support/otra_instancia.h"
 
 #include <QProcess>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tpv::prueba {
 
@@ -20,6 +25,38 @@ SalidaInstancia otra_instancia(const QString& ruta, const QStringList& sentencia
     s.filas = salida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     s.error = QString::fromUtf8(p.readAllStandardError()).trimmed();
     return s;
+}
+
+void mata_a_medias(const std::function<void(int senal)>& operacion)
+{
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        try {
+            operacion(tubo[1]);
+        } catch (...) {
+        }
+        ::_exit(1);  // never reached when the operation waits to be killed
+    }
+    ::close(tubo[1]);
+    char c = 0;
+    const ssize_t n = ::read(tubo[0], &c, 1);  // the child's signal, or the end when it died early
+    ::close(tubo[0]);
+    ::kill(hijo, SIGKILL);
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    ASSERT_EQ(n, 1) << "la operación terminó antes de llegar al punto";
+    EXPECT_TRUE(WIFSIGNALED(estado));
+}
+
+void llega_al_punto(int senal)
+{
+    (void)::write(senal, "x", 1);
+    for (;;)
+        ::pause();
 }
 
 }  // namespace tpv::prueba

@@ -3,9 +3,12 @@
 // that opens the file with the engine, runs the statements, prints what the queries give and
 // closes the file as an instance does when it ends. For what two processes do to each other
 // and a second connection of this process cannot show: the engine's locks are the process's.
+// And an instance killed half-way: a child process of this one.
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace tpv::prueba {
 
@@ -16,5 +19,14 @@ struct SalidaInstancia {
 };
 
 SalidaInstancia otra_instancia(const QString& ruta, const QStringList& sentencias);
+
+// An instance killed half-way: a child process (a fork of this one) runs `operacion` until it
+// writes a byte into the descriptor it was given (`llega_al_punto` does, and waits); there it
+// is killed (SIGKILL). The test fails when the child ends before it reaches that point. A connection of this process to a file the child works on
+// is to be closed first: the engine's connections do not survive a fork, and the child opens
+// its own.
+void mata_a_medias(const std::function<void(int senal)>& operacion);
+// Inside `operacion`: tells the parent the point is reached and waits there to be killed.
+[[noreturn]] void llega_al_punto(int senal);
 
 }  // namespace tpv::prueba
