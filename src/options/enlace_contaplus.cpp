@@ -90,8 +90,14 @@ frmEnlaceContaplus::frmEnlaceContaplus(QWidget* padre) : QWidget(padre)
 void frmEnlaceContaplus::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (!std::exchange(centrada_, true))
-        centra_formulario(this);
+    if (std::exchange(cargada_, true))
+        return;
+    centra_formulario(this);
+    // The company's shared connection opens with the first window that loads, and the range's
+    // descriptions and the run read the company through it. A company that cannot be opened is
+    // told, and the window closes.
+    if (!ejecuta_comando([] { asegura_base_datos(); }))
+        QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void frmEnlaceContaplus::construye()

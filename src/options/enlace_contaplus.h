@@ -50,7 +50,8 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void keyPressEvent(QKeyEvent* e) override;
-    // Centred in the work area when first shown, once its frame there exists.
+    // Its load, when first shown: centred in the work area, once its frame there exists, and the
+    // company's shared connection opened.
     void showEvent(QShowEvent* e) override;
 
 private:
@@ -63,7 +64,7 @@ private:
     std::array<QLabel*, Campos> etiquetas_{};
     std::array<QLabel*, 2> nombres_{};
     QTimer* timerBuscar_ = nullptr;
-    bool centrada_ = false;
+    bool cargada_ = false;
 };
 
 }  // namespace tpv

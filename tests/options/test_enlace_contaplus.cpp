@@ -1,12 +1,16 @@
 // The accounting link window: its settings and defaults, the checks before a run, a whole run
-// through the scripted dialogs, and a picture of it for a person to look at.
+// through the scripted dialogs, the descriptions of the range as the first window of a company,
+// and a picture of it for a person to look at.
 #include "options/enlace_contaplus.h"
 
 #include "base/ajustes.h"
+#include "data/conexion.h"
+#include "options/registro_opciones.h"
 #include "output/tabla_dbase.h"
 #include "support/dialogos_guion.h"
 #include "shell/ventana_principal.h"
 #include "support/empresa_prueba.h"
+#include "support/ficha_prueba.h"
 #include "support/textos_cortados.h"
 
 #include <QApplication>
@@ -177,6 +181,39 @@ TEST_F(EnlaceContaplus, TheDefaultLinkFolderIsMadeOnFirstUseAndATypedOneMustExis
     ASSERT_EQ(guion->textos().size(), 2);
     EXPECT_TRUE(guion->textos()[1].contains(QStringLiteral("No existe la carpeta de enlace"))) << guion->textos()[1].toStdString();
     EXPECT_FALSE(QFileInfo::exists(tecleada));
+}
+
+// Opened from its menu entry as the company's first window: the choice of the company left its
+// shared connection closed, which only a window's load opens again.
+class EnlacePrimeraVentana : public prueba::FichaPrueba {};
+
+TEST_F(EnlacePrimeraVentana, TheFirstWindowOfACompanyDescribesTheFirstAndLastDocument)
+{
+    inserta_parte(QStringLiteral("Clientes"), 12, QStringLiteral("Ultramarinos Pérez"));
+    inserta(QStringLiteral("Cabecera Facturas de Venta"),
+            QVariantMap{{"Numero", 1}, {"Fecha", QDate(2024, 12, 19)}, {"Cliente", 12}, {"Total", 10.0}});
+    inserta(QStringLiteral("Cabecera Facturas de Venta"),
+            QVariantMap{{"Numero", 2}, {"Fecha", QDate(2024, 12, 20)}, {"Cliente", 12}, {"Total", 20.0}});
+    registra_ventanas_opciones();
+    cierra_base_datos();
+    principal->abre_ventana(QStringLiteral("frmEnlaceContaplus"));
+    procesa();
+    QMdiSubWindow* marco = principal->area()->activeSubWindow();
+    auto* v = marco ? qobject_cast<frmEnlaceContaplus*>(marco->widget()) : nullptr;
+    ASSERT_NE(v, nullptr);
+    enfoca(v->bdCampo(frmEnlaceContaplus::CampoDesde));
+    teclea(QStringLiteral("1"));
+    enfoca(v->bdCampo(frmEnlaceContaplus::CampoHasta));
+    teclea(QStringLiteral("2"));
+    tab();
+    EXPECT_EQ(g().textos(), QStringList());
+    for (const auto& [campo, fecha] : {std::pair{frmEnlaceContaplus::CampoDesde, "19-12-2024"},
+                                       std::pair{frmEnlaceContaplus::CampoHasta, "20-12-2024"}}) {
+        const QString texto = v->etiNombre(campo)->text();
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("Fecha: ") + QString::fromLatin1(fecha) + QStringLiteral(" Total: ")))
+            << campo << " " << texto.toStdString();
+        EXPECT_TRUE(texto.endsWith(QStringLiteral(" Cliente: 12 - Ultramarinos Pérez"))) << campo << " " << texto.toStdString();
+    }
 }
 
 TEST_F(EnlaceContaplus, DISABLED_Screenshots)
