@@ -3,6 +3,10 @@
 // vertical bars, lines, an area or steps (a line that holds each month's value across its
 // width), with the month texts along the bottom. It is given the numbers themselves, never
 // texts to read back, and its row count is never below zero: emptied, it has no rows.
+// The month texts are always whole: they lie flat where they fit side by side, stand upright
+// where they do not, and where even upright they would not fit only every n-th month is
+// written; that is decided again whenever the room for the plot changes. The values along the
+// left are written as the program writes numbers (`formatea`).
 
 #include <QChartView>
 #include <QList>
@@ -10,6 +14,7 @@
 #include <QStringList>
 
 class QAbstractSeries;
+class QCategoryAxis;
 
 namespace tpv {
 
@@ -41,10 +46,15 @@ public:
 
 private:
     void dibuja();
+    // The month texts for the room the plot has now: flat or upright, and which of them.
+    void pon_etiquetas_mes();
 
     QStringList etiquetas_;
     QList<double> valores_;
     TipoGrafico tipo_ = TipoGrafico::Barras;
+    QCategoryAxis* ejeMeses_ = nullptr;  // null without rows
+    bool mesesDerechos_ = false;
+    int pasoMeses_ = 0;  // every how many months a text is written; 0 before the first
 };
 
 }  // namespace tpv

@@ -23,16 +23,22 @@
 #include <QAreaSeries>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tpv {
 namespace {
@@ -324,6 +330,112 @@ TEST(GraficoAcumulados, TakesOneRowPerLabelAndValueAndKeepsItsTypeOnAnUnknownEnt
     EXPECT_EQ(g.filas(), 0);
     EXPECT_EQ(g.serie(), nullptr);
     EXPECT_EQ(entradas_tipo_grafico(), QStringList({"B. Verticales", "Líneas", "Area", "Paso"}));
+}
+
+// The texts the chart draws along its axes, as the scene holds them once it is painted: those
+// under the plot (left to right) and those left of it (top to bottom).
+struct TextosEjes {
+    QStringList meses;
+    QList<QRectF> sitios;  // where each month text lies
+    QStringList valores;
+};
+
+TextosEjes textos_ejes(GraficoAcumulados* g)
+{
+    g->grab();
+    const QRectF plano = g->chart()->plotArea();
+    QList<QGraphicsTextItem*> abajo, izquierda;
+    for (QGraphicsItem* i : g->chart()->scene()->items()) {
+        auto* t = dynamic_cast<QGraphicsTextItem*>(i);
+        if (!t || !t->isVisible() || t->toPlainText().isEmpty())
+            continue;
+        const QRectF r = t->sceneBoundingRect();
+        if (r.top() >= plano.bottom() - 1)
+            abajo << t;
+        else if (r.right() <= plano.left() + 1)
+            izquierda << t;
+    }
+    std::sort(abajo.begin(), abajo.end(), [](auto* a, auto* b) { return a->sceneBoundingRect().x() < b->sceneBoundingRect().x(); });
+    std::sort(izquierda.begin(), izquierda.end(), [](auto* a, auto* b) { return a->sceneBoundingRect().y() < b->sceneBoundingRect().y(); });
+    TextosEjes r;
+    for (QGraphicsTextItem* t : abajo) {
+        r.meses << t->toPlainText();
+        r.sitios << t->sceneBoundingRect();
+    }
+    for (QGraphicsTextItem* t : izquierda)
+        r.valores << t->toPlainText();
+    return r;
+}
+
+// The month texts of the chart on its first drawing, and after every change of type: each one
+// whole (no "..." of a text cut to its room), none over another, every month or every n-th from
+// the first; the values in the program's number format ("5.000" as "15.000").
+TEST_F(PestanaAcumuladosPrueba, TheChartDrawsWholeMonthTextsAndValuesInTheProgramsFormatAtFirstSight)
+{
+    // Two years and a month of tickets of customer 7, up to 16.600,00 a month.
+    for (int m = 0; m < 25; ++m)
+        inserta(QStringLiteral("Cabecera ") + QString::fromLatin1(TipoTickets),
+                {{QStringLiteral("Numero"), 100 + m},
+                 {QStringLiteral("Fecha"), mes_atras(m).addDays(3)},
+                 {QStringLiteral("Moneda"), 2},
+                 {QStringLiteral("Cliente"), 7},
+                 {QStringLiteral("Total Documento"), 1000.0 + 650.0 * ((m * 7) % 25)}});
+    struct Caso {
+        const char* ventana;
+        bool rellena_en_grafico;  // F3 before F5, else F5 in the table and then F3
+        QSize principal;          // empty: as the test's main window opens
+        bool maximizada;
+        int meses;
+    };
+    const Caso casos[] = {
+        {"frmClientes", false, {}, false, 25},
+        {"frmClientes", true, {}, false, 25},
+        {"frmEmpresas", true, {}, false, 3},  // few months: flat texts
+        {"frmClientes", false, {1280, 800}, true, 25},
+    };
+    const QRegularExpression formato(QStringLiteral("^-?[0-9]{1,3}(\\.[0-9]{3})*(,[0-9]+)?$"));
+    for (const Caso& c : casos) {
+        const QString nombre = QString::fromLatin1(c.ventana);
+        if (!c.principal.isEmpty())
+            principal->resize(c.principal);
+        PestanaAcumulados* p = abre_tab(nombre, QStringLiteral("7"));
+        ASSERT_NE(p, nullptr);
+        if (c.maximizada)
+            v_->parentWidget()->showMaximized();
+        procesa();
+        pulsa(c.rellena_en_grafico ? Qt::Key_F3 : Qt::Key_F5);
+        pulsa(c.rellena_en_grafico ? Qt::Key_F5 : Qt::Key_F3);
+        procesa();
+        GraficoAcumulados* g = p->grafico();
+        ASSERT_EQ(g->filas(), c.meses);
+        for (const QString& tipo : entradas_tipo_grafico()) {
+            p->comAcumulados2()->setCurrentText(tipo);
+            procesa();
+            const QString caso = nombre + QLatin1Char(' ') + tipo + QStringLiteral(" at ") +
+                                 QString::number(g->width()) + QLatin1Char('x') + QString::number(g->height());
+            const TextosEjes t = textos_ejes(g);
+            ASSERT_FALSE(t.meses.isEmpty()) << qPrintable(caso);
+            const qsizetype paso = t.meses.size() > 1 ? g->etiquetas().indexOf(t.meses.at(1)) : 1;
+            EXPECT_GE(paso, 1) << qPrintable(caso + QStringLiteral(": ") + t.meses.join(QLatin1Char('|')));
+            QStringList esperados;
+            for (qsizetype i = 0; paso >= 1 && i < g->etiquetas().size(); i += paso)
+                esperados << g->etiquetas().at(i);
+            EXPECT_EQ(t.meses, esperados) << qPrintable(caso);
+            for (qsizetype i = 1; i < t.sitios.size(); ++i)
+                EXPECT_FALSE(t.sitios.at(i).intersects(t.sitios.at(i - 1)))
+                    << qPrintable(caso + QStringLiteral(": ") + t.meses.at(i - 1) + QStringLiteral(" over ") + t.meses.at(i));
+            EXPECT_GE(t.valores.size(), 2) << qPrintable(caso);
+            for (const QString& v : t.valores)
+                EXPECT_TRUE(formato.match(v).hasMatch()) << qPrintable(caso + QStringLiteral(": ") + t.valores.join(QLatin1Char('|')));
+            if (c.meses == 25) {
+                EXPECT_TRUE(t.valores.contains(QStringLiteral("5.000"))) << qPrintable(caso + QStringLiteral(": ") + t.valores.join(QLatin1Char('|')));
+                EXPECT_TRUE(t.valores.contains(QStringLiteral("15.000"))) << qPrintable(caso);
+            }
+        }
+        p->comAcumulados2()->setCurrentText(QStringLiteral("B. Verticales"));
+        v_->close();
+        procesa();
+    }
 }
 
 // Run by hand with TPV_CAPTURAS set to a folder, to look at the tab and its chart.
