@@ -39,8 +39,9 @@ int digito_control_ean(const QString& doce)
     return (10 - suma % 10) % 10;
 }
 
-// Checks the text before zint sees it: zint would upper-case lower case and pad short EAN
-// codes with zeros, and either would give bars for a code other than the one printed.
+// Checks the text before zint sees it: zint would upper-case lower case, pad short EAN codes
+// with zeros and add a check digit to 12 digits, and each would give bars for a code other than
+// the one printed.
 QString comprueba(Simbologia tipo, const QString& texto, QString& datos)
 {
     if (texto.isEmpty())
@@ -56,12 +57,12 @@ QString comprueba(Simbologia tipo, const QString& texto, QString& datos)
         datos = texto;
         return {};
     }
-    if (!solo_cifras(texto) || (texto.size() != 12 && texto.size() != 13))
-        return QStringLiteral("El código «%1» no es un EAN-13: lleva 12 o 13 cifras.").arg(texto);
+    if (!solo_cifras(texto) || texto.size() != 13)
+        return QStringLiteral("El código «%1» no es un EAN-13: lleva 13 cifras.").arg(texto);
     const int control = digito_control_ean(texto.left(12));
-    if (texto.size() == 13 && texto.at(12).unicode() - u'0' != control)
+    if (texto.at(12).unicode() - u'0' != control)
         return QStringLiteral("El dígito de control del EAN-13 «%1» no es correcto: debe ser %2.").arg(texto).arg(control);
-    datos = texto.left(12) + QChar(u'0' + control);
+    datos = texto;
     return {};
 }
 
@@ -103,9 +104,14 @@ SimboloBarras codifica_barras(Simbologia tipo, const QString& texto)
     return b;
 }
 
+bool es_ean13(const QString& codigo)
+{
+    return codigo.size() == 13 && solo_cifras(codigo) && codigo.at(12).unicode() - u'0' == digito_control_ean(codigo);
+}
+
 SimboloBarras barras_etiqueta(const QString& codigo, bool ean13, bool* sustituido)
 {
-    const bool es_ean = ean13 && solo_cifras(codigo) && (codigo.size() == 12 || codigo.size() == 13);
+    const bool es_ean = ean13 && es_ean13(codigo);
     if (sustituido)
         *sustituido = ean13 && !es_ean;
     return codifica_barras(es_ean ? Simbologia::Ean13 : Simbologia::Code39, codigo);

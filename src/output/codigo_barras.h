@@ -18,7 +18,7 @@ enum class Simbologia { Code39, Ean13 };
 
 struct SimboloBarras {
     Simbologia tipo = Simbologia::Code39;
-    QString texto;                       // exactly what the bars encode (EAN-13 with its check digit)
+    QString texto;                       // exactly what the bars encode: the text given
     std::vector<std::pair<double, double>> barras;   // left edge and width of each bar, in modules, quiet zone included
     double modulos = 0;                  // whole width in modules, quiet zones included
     bool valido() const { return !barras.empty(); }
@@ -27,11 +27,16 @@ struct SimboloBarras {
 
 // The bars of `texto`. Code 39 takes its 43 data characters as they stand: lower case is refused
 // (a scanner would read it back in capitals, another article's code), and so is any other
-// character. EAN-13 takes 12 digits (the check digit is added) or 13 (the check digit is verified).
+// character. EAN-13 takes 13 digits whose last is their check digit; 12 digits are refused, not
+// completed with a check digit, since a scanner would then read a thirteenth the code lacks.
 SimboloBarras codifica_barras(Simbologia tipo, const QString& texto);
 
-// The label's choice: EAN-13 asked and 12/13 digits → EAN-13; otherwise Code 39;
-// `sustituido` tells the caller an EAN-13 was asked and Code 39 given (counted in the end message).
+// Whether the code is an EAN-13: 13 digits, the last their check digit.
+bool es_ean13(const QString& codigo);
+
+// The label's choice: EAN-13 asked and the code an EAN-13 → EAN-13; any other code (12 digits, a
+// wrong check digit, letters) → Code 39, with `sustituido` telling the caller an EAN-13 was asked
+// and Code 39 given (counted in the end message). Either way the bars say the code as it stands.
 SimboloBarras barras_etiqueta(const QString& codigo, bool ean13, bool* sustituido = nullptr);
 
 // The narrowest module drawn, in centimetres, and the one a label uses when there is room.

@@ -21,7 +21,7 @@ enum ModeloEtiqueta : int {
 };
 
 struct OpcionesBarras {
-    bool ean13 = true;  // "Codigo Barras EAN 13": EAN-13 for codes of 12 or 13 digits
+    bool ean13 = true;  // "Codigo Barras EAN 13": EAN-13 for a code that is one, Code 39 for any other
     int tamano = 24;    // "Codigo Barras Code 39": the bars' height in the list's points (× 16.7 1440ths of an inch)
 };
 

@@ -1,5 +1,5 @@
 // Barcodes: what the encoder gives is read back by readers written from the standards (every
-// Code 39 data character, EAN-13 with its check digit added or verified), the refusals with
+// Code 39 data character, EAN-13 of 13 digits with their check digit verified), the refusals with
 // their reasons, the label's choice of symbology and its fallback, and the bars drawn on a
 // printer surface and into a picture reading back to the same text.
 
@@ -7,8 +7,6 @@
 #include "support/lee_barras.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 using namespace tpv;
 using namespace tpv::prueba;
@@ -73,21 +71,23 @@ TEST(CodigoBarras, Code39RefusesWhatItCannotSayWithAReason)
     }
 }
 
-TEST(CodigoBarras, Ean13AddsOrVerifiesTheCheckDigit)
+TEST(CodigoBarras, Ean13TakesThirteenDigitsWithTheirCheckDigitOnly)
 {
-    const SimboloBarras doce = codifica_barras(Simbologia::Ean13, QStringLiteral("590123412345"));
-    ASSERT_TRUE(doce.valido()) << doce.motivo.toStdString();
-    EXPECT_EQ(doce.texto, QStringLiteral("5901234123457"));
-    EXPECT_EQ(doce.modulos, 11 + 95 + 7);
-    EXPECT_EQ(lee(doce).texto, QStringLiteral("5901234123457"));
-
     for (const char* bueno : {"5901234123457", "4006381333931", "0000000000000", "8412345678905"}) {
         const SimboloBarras b = codifica_barras(Simbologia::Ean13, QString::fromUtf8(bueno));
         ASSERT_TRUE(b.valido()) << bueno << " " << b.motivo.toStdString();
+        EXPECT_EQ(b.texto, QString::fromUtf8(bueno));
+        EXPECT_EQ(b.modulos, 11 + 95 + 7);
         const Lectura l = lee(b);
         EXPECT_TRUE(l.ok()) << l.error.toStdString();
         EXPECT_EQ(l.texto, QString::fromUtf8(bueno));
     }
+
+    // Twelve digits get no check digit of the encoder's: the bars would say a code the article
+    // does not have.
+    const SimboloBarras doce = codifica_barras(Simbologia::Ean13, QStringLiteral("590123412345"));
+    EXPECT_FALSE(doce.valido());
+    EXPECT_TRUE(doce.motivo.contains(QStringLiteral("13 cifras"))) << doce.motivo.toStdString();
 
     const SimboloBarras mal = codifica_barras(Simbologia::Ean13, QStringLiteral("5901234123458"));
     EXPECT_FALSE(mal.valido());
@@ -109,9 +109,10 @@ TEST(CodigoBarras, TheLabelFallsBackToCode39AndSaysSo)
         bool sustituido;
         bool valido;
     } casos[] = {
-        {"590123412345", true, Simbologia::Ean13, false, true},
         {"5901234123457", true, Simbologia::Ean13, false, true},
-        {"5901234123458", true, Simbologia::Ean13, false, false},  // a wrong check digit is refused, not substituted
+        // Not an EAN-13 (twelve digits, a wrong check digit): the code itself in Code 39.
+        {"590123412345", true, Simbologia::Code39, true, true},
+        {"5901234123458", true, Simbologia::Code39, true, true},
         {"ART-1", true, Simbologia::Code39, true, true},
         {"12345", true, Simbologia::Code39, true, true},
         {"art", true, Simbologia::Code39, true, false},
@@ -126,7 +127,7 @@ TEST(CodigoBarras, TheLabelFallsBackToCode39AndSaysSo)
         EXPECT_EQ(sustituido, c.sustituido);
         EXPECT_EQ(b.valido(), c.valido);
         if (b.valido())
-            EXPECT_EQ(lee(b).texto.left(std::strlen(c.codigo)), QString::fromUtf8(c.codigo));
+            EXPECT_EQ(lee(b).texto, QString::fromUtf8(c.codigo));
     }
     EXPECT_TRUE(barras_etiqueta(QStringLiteral("A1"), true).valido());  // the flag is optional
 }
@@ -134,7 +135,7 @@ TEST(CodigoBarras, TheLabelFallsBackToCode39AndSaysSo)
 TEST(CodigoBarras, QuietZonesLieInsideTheDrawnWidth)
 {
     for (const SimboloBarras& b : {codifica_barras(Simbologia::Code39, QStringLiteral("A1")),
-                                   codifica_barras(Simbologia::Ean13, QStringLiteral("590123412345"))}) {
+                                   codifica_barras(Simbologia::Ean13, QStringLiteral("5901234123457"))}) {
         ASSERT_TRUE(b.valido());
         const double izquierda = b.barras.front().first;
         const double derecha = b.modulos - (b.barras.back().first + b.barras.back().second);
@@ -162,7 +163,7 @@ TEST(CodigoBarras, BarsDrawnOnASurfaceReadBackToTheText)
         {Simbologia::Code39, "ART-10.5", 6.8},
         {Simbologia::Code39, "0123456789ABC", 6.8},   // narrower than one point a module to fit
         {Simbologia::Ean13, "8412345678905", 6.8},
-        {Simbologia::Ean13, "590123412345", 2.5},
+        {Simbologia::Ean13, "5901234123457", 2.5},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);
@@ -208,7 +209,7 @@ TEST(CodigoBarras, APictureReadsBackOrStaysWhite)
         EXPECT_TRUE(l.ok()) << l.error.toStdString();
         EXPECT_EQ(l.texto, QStringLiteral("A-1"));
     }
-    const QImage ean = imagen_barras(codifica_barras(Simbologia::Ean13, QStringLiteral("590123412345")), QSize(300, 60));
+    const QImage ean = imagen_barras(codifica_barras(Simbologia::Ean13, QStringLiteral("5901234123457")), QSize(300, 60));
     EXPECT_EQ(lee_ean13(barras_de_fila(ean, 10), ean.width()).texto, QStringLiteral("5901234123457"));
 
     const auto blanca = [](const QImage& i) {
@@ -235,7 +236,7 @@ TEST(LeeBarras, ReadersRefuseDamagedBars)
     Barras corta(c.barras.begin(), c.barras.end() - 5);
     EXPECT_FALSE(lee_code39(corta, c.modulos).ok());
 
-    SimboloBarras e = codifica_barras(Simbologia::Ean13, QStringLiteral("590123412345"));
+    SimboloBarras e = codifica_barras(Simbologia::Ean13, QStringLiteral("5901234123457"));
     ASSERT_TRUE(lee(e).ok());
     Barras movida = e.barras;
     movida[10].first += 1;  // a bar a module to the right

@@ -79,7 +79,7 @@ TEST(EtiquetaArticulo, ModelTwoWithEanBarsAndItsFourLines)
 {
     const QRectF in = HojaEtiquetas{}.interior(1, 1);
     ASSERT_NEAR(in.top(), 567 * Twips, 1e-9);
-    const Dibujo d = dibuja(BarrasReferenciaDescripcionPrecio, textos("590123412345", true), {true, 24});
+    const Dibujo d = dibuja(BarrasReferenciaDescripcionPrecio, textos("5901234123457", true), {true, 24});
     EXPECT_FALSE(d.devuelto);
     EXPECT_EQ(d.estado, EstadoBarras::Impresas);
     EXPECT_NEAR(d.barras.arriba, 567 * Twips, 1e-9);
@@ -91,7 +91,7 @@ TEST(EtiquetaArticulo, ModelTwoWithEanBarsAndItsFourLines)
     EXPECT_GE(d.barras.barras.front().first, in.left() + 11 * ModuloMinimoCm);
 
     const std::vector<std::pair<double, QString>> esperadas = {
-        {1252 * Twips, QStringLiteral("Ref: 590123412345")},
+        {1252 * Twips, QStringLiteral("Ref: 5901234123457")},
         {1492 * Twips, QStringLiteral("Martillo de carpintero")},
         {1732 * Twips, QStringLiteral("PVP: 12,50")},
         {1972 * Twips, QStringLiteral("42   Rojo")},
@@ -103,7 +103,7 @@ TEST(EtiquetaArticulo, ModelTwoWithEanBarsAndItsFourLines)
     }
 
     // At 14 points three lines fit and the size line is left out.
-    const Dibujo g = dibuja(BarrasReferenciaDescripcionPrecio, textos("590123412345", true), {true, 24}, 14);
+    const Dibujo g = dibuja(BarrasReferenciaDescripcionPrecio, textos("5901234123457", true), {true, 24}, 14);
     ASSERT_EQ(g.lineas.size(), 3u);
     EXPECT_NEAR(g.lineas[0].first, 1268 * Twips, 1e-6);
     EXPECT_NEAR(g.lineas[1].first, 1604 * Twips, 1e-6);
@@ -137,10 +137,12 @@ TEST(EtiquetaArticulo, RefusedAndSubstitutedBarcodes)
     } casos[] = {
         {"ART-1", true, EstadoBarras::Sustituidas, "ART-1"},
         {"12345", true, EstadoBarras::Sustituidas, "12345"},
+        // Twelve digits and a wrong check digit are no EAN-13: Code 39 of the code as it stands.
+        {"590123412345", true, EstadoBarras::Sustituidas, "590123412345"},
+        {"5901234123458", true, EstadoBarras::Sustituidas, "5901234123458"},
         {"art-1", true, EstadoBarras::Rechazadas, nullptr},
         {"art-1", false, EstadoBarras::Rechazadas, nullptr},
         {"A_1", false, EstadoBarras::Rechazadas, nullptr},
-        {"5901234123458", true, EstadoBarras::Rechazadas, nullptr},  // wrong check digit
         {"0123456789ABCDEFGHIJKLMNOP", false, EstadoBarras::Rechazadas, nullptr},  // too wide for the label
         {"5901234123457", true, EstadoBarras::Impresas, "5901234123457"},
     };
@@ -220,10 +222,11 @@ TEST(EtiquetaArticulo, EveryLabelOfARunSaysItsOwnCode)
                 propias.emplace_back(l.x - x, l.x2);
         std::sort(propias.begin(), propias.end());
         const double ancho = (h.ancho - h.interior_izquierdo - h.interior_derecho) / 10;
-        const bool ean = QString::fromUtf8(codigos[i]).size() >= 12;
+        // Only the real EAN-13 goes in EAN-13; twelve digits go in Code 39 as they stand.
+        const bool ean = QString::fromUtf8(codigos[i]) == QLatin1String("8412345678905");
         const Lectura l = ean ? lee_ean13(propias, ancho) : lee_code39(propias, ancho);
         EXPECT_TRUE(l.ok()) << l.error.toStdString();
-        EXPECT_TRUE(l.texto.startsWith(QString::fromUtf8(codigos[i])));
+        EXPECT_EQ(l.texto, QString::fromUtf8(codigos[i]));
     }
 }
 
