@@ -101,6 +101,10 @@ int imprime_hoja_etiquetas(SuperficieImpresion& s, const HojaEtiquetas& h, int f
     const int columnas = h.columnas();
     const int filas = h.filas();
     const QFont fuente = h.fuente_etiqueta();
+    // The sheet's margins and cells are measured from the paper's edge, not from the margins the
+    // printer would keep: otherwise every label stands off its cell and the last column runs
+    // past the page.
+    s.pagina_entera();
     int paginas = 1;
     for (int i = 0; i < etiquetas; ++i) {
         if (i > 0) {

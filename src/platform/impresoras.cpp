@@ -256,9 +256,11 @@ QPainter& ImpresionQt::pintor()
     TrabajoImpresion& t = *trabajo_;
     if (!empezada_) {
         if (t.empezado()) {
-            // A later printout of a run: on a page of its own, in its own size and orientation.
+            // A later printout of a run: on a page of its own, in its own size, orientation and
+            // margins.
             t.impresora.setPageSize(tamano_ ? *tamano_ : t.inicial);
             t.impresora.setPageOrientation(orientacion_ ? *orientacion_ : t.orientacion_inicial);
+            t.impresora.setFullPage(entera_);
             t.impresora.newPage();
         } else {
             t.empieza();
@@ -333,6 +335,7 @@ QRectF ImpresionQt::rect_imprimible() const
     if (trabajo_->empezado() && !empezada_) {
         disposicion.setPageSize(tamano_ ? *tamano_ : trabajo_->inicial);
         disposicion.setOrientation(orientacion_ ? *orientacion_ : trabajo_->orientacion_inicial);
+        disposicion.setMode(entera_ ? QPageLayout::FullPageMode : QPageLayout::StandardMode);
     }
     return disposicion.paintRect(QPageLayout::Millimeter);
 }
@@ -373,6 +376,13 @@ void ImpresionQt::apaisada(bool si)
         trabajo_->impresora.setPageOrientation(*orientacion_);
 }
 
+void ImpresionQt::pagina_entera()
+{
+    entera_ = true;
+    if (!trabajo_->empezado())
+        trabajo_->impresora.setFullPage(true);
+}
+
 void ImpresionQt::fin()
 {
     // Nothing drawn: no job was started, and nothing is sent. In a run the job goes on, and the
@@ -383,6 +393,7 @@ void ImpresionQt::fin()
     paginas_pendientes_ = 0;
     tamano_.reset();
     orientacion_.reset();
+    entera_ = false;
 }
 
 void ImpresionGrabada::texto(double x, double y, const QString& texto, const QFont& fuente, const QColor& color)
@@ -467,6 +478,11 @@ void ImpresionGrabada::apaisada(bool si)
     LlamadaImpresion l = llamada(LlamadaImpresion::Tipo::Apaisada);
     l.x2 = si ? 1 : 0;
     registro_->push_back(l);
+}
+
+void ImpresionGrabada::pagina_entera()
+{
+    registro_->push_back(llamada(LlamadaImpresion::Tipo::PaginaEntera));
 }
 
 void ImpresionGrabada::fin()

@@ -82,7 +82,8 @@ std::unique_ptr<ProveedorImpresoras> instala_proveedor_impresoras(std::unique_pt
 QStringList fuentes_impresora();
 
 // ---- Printer surface ----------------------------------------------------------------------
-// Positions and sizes in centimetres from the top left corner of the printable area.
+// Positions and sizes in centimetres from the top left corner of the printable area (of the
+// paper itself once a printout asks for the whole page).
 //
 // Besides the drawing calls, a surface keeps what a printout sets as it goes, as on a printer:
 // the font (name, size, bold, italic, underline), the text colour, the paper and the current
@@ -119,6 +120,10 @@ public:
     // The page turned on its side (landscape) or upright. Before the first drawing; the
     // printable width and height follow it.
     virtual void apaisada(bool si) = 0;
+    // The whole page: positions from the paper's top left corner, none of the printer's own
+    // margins kept (a sheet of labels measures its margins and cells so). Before the first
+    // drawing; the printable width and height are then the paper's.
+    virtual void pagina_entera() = 0;
 
     // What the printout has set.
     QFont fuente{QStringLiteral("Courier New"), 10};
@@ -172,6 +177,7 @@ public:
     void tamano_pagina(int ancho, int alto) override;
     void papel(int codigo) override;
     void apaisada(bool si) override;
+    void pagina_entera() override;
 
     QPrinter& impresora();
 
@@ -187,11 +193,12 @@ private:
     int paginas_pendientes_ = 0;     // new pages asked for before anything was drawn
     std::optional<QPageSize> tamano_;  // the page size this printout asked for
     std::optional<QPageLayout::Orientation> orientacion_;  // the one it asked for
+    bool entera_ = false;            // it asked for the whole page
 };
 
 // One call made on a recording surface.
 struct LlamadaImpresion {
-    enum class Tipo { Texto, Linea, Rectangulo, Imagen, NuevaPagina, Fin, TamanoPagina, Papel, Apaisada };
+    enum class Tipo { Texto, Linea, Rectangulo, Imagen, NuevaPagina, Fin, TamanoPagina, Papel, Apaisada, PaginaEntera };
     Tipo tipo = Tipo::Fin;
     double x = 0, y = 0;
     double x2 = 0, y2 = 0;  // Linea: the end point; Rectangulo and Imagen: width and height;
@@ -229,6 +236,7 @@ public:
     void tamano_pagina(int ancho, int alto) override;
     void papel(int codigo) override;
     void apaisada(bool si) override;
+    void pagina_entera() override;
 
     const RegistroImpresion& llamadas() const { return *registro_; }
     double ancho = 19.0;

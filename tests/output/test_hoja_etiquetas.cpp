@@ -8,10 +8,6 @@
 #include "support/entorno.h"
 
 #include <QMap>
-#include <QPageLayout>
-#include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -308,36 +304,6 @@ TEST(LabelLines, ALongLineIsCutAtTheLabelsWidth)
 
 // ---- the sheet on paper ----
 
-struct Palabra {
-    int pagina;
-    double x, y;  // points from the page's top left
-};
-
-// The words of a PDF with their page and the top left of their box.
-QMap<QString, Palabra> palabras_pdf(const QString& pdf, int* paginas)
-{
-    QMap<QString, Palabra> r;
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    QProcess p;
-    p.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return r;
-    const QString salida = QString::fromUtf8(p.readAllStandardOutput());
-    const QRegularExpression marca(
-        QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">([^<]+)<"));
-    int pagina = 0;
-    for (auto i = marca.globalMatch(salida); i.hasNext();) {
-        const auto m = i.next();
-        if (m.captured(0).startsWith(QLatin1String("<page"))) {
-            ++pagina;
-            continue;
-        }
-        r.insert(m.captured(3), {pagina, m.captured(1).toDouble(), m.captured(2).toDouble()});
-    }
-    *paginas = pagina;
-    return r;
-}
-
 TEST(LabelRun, OnPaperTheFirstAndLastLabelsOfASheetStandInTheirCells)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -346,10 +312,8 @@ TEST(LabelRun, OnPaperTheFirstAndLastLabelsOfASheetStandInTheirCells)
     const QString pdf = carpeta.fichero(QStringLiteral("hoja.pdf"));
     HojaEtiquetas h;
     h.fuente = QStringLiteral("DejaVu Sans");
-    QRectF imprimible;  // in points on the page
     {
         ImpresionQt s(QString(), pdf);
-        imprimible = s.impresora().pageLayout().paintRect(QPageLayout::Point);
         imprime_hoja_etiquetas(s, h, 1, 1, 25, [&](int i, const QRectF& interior) {
             LineasEtiqueta l(s, interior, s.fuente, interior.top(), true);
             l.linea(QStringLiteral("E%1").arg(i + 1, 2, 10, QLatin1Char('0')));
@@ -357,7 +321,7 @@ TEST(LabelRun, OnPaperTheFirstAndLastLabelsOfASheetStandInTheirCells)
         });
     }
     int paginas = 0;
-    const QMap<QString, Palabra> w = palabras_pdf(pdf, &paginas);
+    const QMap<QString, prueba::Palabra> w = prueba::palabras_pdf(pdf, &paginas);
     EXPECT_EQ(paginas, 2);
     ASSERT_TRUE(w.contains("E01") && w.contains("E24") && w.contains("E25") && w.contains("L01"))
         << QStringList(w.keys()).join(' ').toStdString();
@@ -373,10 +337,11 @@ TEST(LabelRun, OnPaperTheFirstAndLastLabelsOfASheetStandInTheirCells)
     EXPECT_NEAR(w["E25"].y, w["E01"].y, 0.5);
     // Lines 240 twips apart at 10 points.
     EXPECT_NEAR(w["L01"].y - w["E01"].y, 240 / Twips * PuntosCm, 0.5);
-    // The first label's text starts 1 mm inside the printable area's left edge and 1 cm below
-    // its top (the word's box begins at the glyph's ink, a point or so off the text's corner).
-    EXPECT_NEAR(w["E01"].x, imprimible.left() + 0.1 * PuntosCm, 1.5);
-    EXPECT_NEAR(w["E01"].y, imprimible.top() + 1.0 * PuntosCm, 1.5);
+    // The sheet's margins are measured from the paper's edge, whatever margins the printer
+    // keeps: the first label's text starts 1 mm right of the paper's left edge and 1 cm below its
+    // top (the word's box begins at the glyph's ink, a point or so off the text's corner).
+    EXPECT_NEAR(w["E01"].x, 0.1 * PuntosCm, 1.5);
+    EXPECT_NEAR(w["E01"].y, 1.0 * PuntosCm, 1.5);
 }
 
 }  // namespace

@@ -227,6 +227,55 @@ TEST_F(ConImpresoras, APrintoutTurnedOnItsSideTurnsItsOwnPagesOnly)
     EXPECT_EQ(p[3], p[0]);
 }
 
+// A printout that asks for the whole page draws from the paper's corner, alone or in the middle of
+// a run; the printouts beside it keep the printer's margins, which the stored print formats were
+// laid out inside.
+TEST_F(ConImpresoras, AWholePagePrintoutDrawsFromThePaperEdgeAndOnlyIt)
+{
+    usa({});
+    CarpetaTemporal carpeta;
+    const QFont letra(QStringLiteral("DejaVu Sans"), 12);
+    const auto imprime = [&](const QString& texto, bool entera) {
+        std::unique_ptr<SuperficieImpresion> s = nueva_superficie();
+        const double ancho = s->ancho_imprimible();
+        if (entera) {
+            s->pagina_entera();
+            EXPECT_GT(s->ancho_imprimible(), ancho);
+            EXPECT_NEAR(s->ancho_imprimible(), 21.0, 0.01);  // the A4 paper itself
+            EXPECT_NEAR(s->alto_imprimible(), 29.7, 0.01);
+        }
+        s->texto(1, 1, texto, letra);
+        s->fin();
+    };
+    const QString sola = carpeta.fichero(QStringLiteral("sola.pdf"));
+    guion->elige_fichero(sola);
+    imprime(QStringLiteral("Sola"), true);
+    const QString pdf = carpeta.fichero(QStringLiteral("tanda.pdf"));
+    guion->elige_fichero(pdf);
+    {
+        const TandaImpresion tanda;
+        imprime(QStringLiteral("Uno"), false);
+        imprime(QStringLiteral("Dos"), true);
+        imprime(QStringLiteral("Tres"), false);
+    }
+    const QMap<QString, Palabra> a = palabras_pdf(sola);
+    const QMap<QString, Palabra> w = palabras_pdf(pdf);
+    ASSERT_TRUE(a.contains("Sola")) << "pdftotext (poppler-utils) is needed";
+    ASSERT_TRUE(w.contains("Uno") && w.contains("Dos") && w.contains("Tres")) << QStringList(w.keys()).join(' ').toStdString();
+    const double PuntosCm = 72 / 2.54;
+    // 1 cm from the paper's edge (the word's box begins at the glyph's ink, a point or so off).
+    for (const Palabra& p : {a["Sola"], w["Dos"]}) {
+        EXPECT_NEAR(p.x, PuntosCm, 1.5);
+        EXPECT_NEAR(p.y, PuntosCm, 1.5);
+    }
+    EXPECT_EQ(w["Dos"].pagina, 2);
+    // The others 1 cm inside the printer's margins, before and after it.
+    EXPECT_GT(w["Uno"].x, w["Dos"].x + 5);
+    EXPECT_GT(w["Uno"].y, w["Dos"].y + 5);
+    EXPECT_NEAR(w["Tres"].x, w["Uno"].x, 0.5);
+    EXPECT_NEAR(w["Tres"].y, w["Uno"].y, 0.5);
+}
+
 // Cancelling the run's question: nothing of the run is printed, nothing more is asked or said.
 // A run that draws nothing asks nothing; after a run each printout asks again.
 TEST_F(ConImpresoras, ARunCancelledEmptyOrUnwritableAsksNoMore)

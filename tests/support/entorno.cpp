@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <vector>
@@ -159,6 +160,33 @@ std::optional<QStringList> paginas_pdf_texto(const QString& pdf)
             paginas << limpia;
     }
     return paginas;
+}
+
+QMap<QString, Palabra> palabras_pdf(const QString& pdf, int* paginas)
+{
+    QMap<QString, Palabra> r;
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        return r;
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return r;
+    const QString salida = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression marca(
+        QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">([^<]+)<"));
+    int pagina = 0;
+    for (auto i = marca.globalMatch(salida); i.hasNext();) {
+        const auto m = i.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++pagina;
+            continue;
+        }
+        r.insert(m.captured(3), {pagina, m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    if (paginas)
+        *paginas = pagina;
+    return r;
 }
 
 }  // namespace tpv::prueba

@@ -6,6 +6,7 @@
 // current folder, as the program's data folder is.
 
 #include <QDir>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -69,5 +70,14 @@ std::optional<QString> texto_pdf(const QString& pdf);
 // The same page by page, each page's text with its white space folded; blank pages (and the
 // empty end after the last page break) left out.
 std::optional<QStringList> paginas_pdf_texto(const QString& pdf);
+
+// Where a word of a PDF stands, as `pdftotext -bbox` reads it.
+struct Palabra {
+    int pagina;
+    double x, y;  // points from the page's top left corner to the top left of the word's box
+};
+// The words of a PDF, each with its page and place (the last one when a word repeats); the page
+// count in `paginas`. Empty when pdftotext cannot run.
+QMap<QString, Palabra> palabras_pdf(const QString& pdf, int* paginas = nullptr);
 
 }  // namespace tpv::prueba

@@ -6,7 +6,7 @@
 // settings window holds from the next print on.
 //
 // Cells are counted from 1: row 1, column 1 is the top-left label. Positions are handed in
-// centimetres from the top-left corner of the printable area, as the printer surface wants them.
+// centimetres from the paper's top-left corner: the label run prints on the whole page.
 
 #include <QRectF>
 #include <QString>
@@ -33,7 +33,7 @@ struct HojaEtiquetas {                  // millimetres and points; every 0 read 
     int columnas() const;
     // Labels down, the same with the heights, the top and bottom margins and the vertical gap.
     int filas() const;
-    // The box of the label at (fila, columna), in cm from the printable area's top left: one
+    // The box of the label at (fila, columna), in cm from the paper's top left: one
     // column to the next is the label's width plus the horizontal gap, one row to the next its
     // height plus the vertical gap.
     QRectF celda(int fila, int columna) const;
