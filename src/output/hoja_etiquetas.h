@@ -56,10 +56,10 @@ QString corta_texto_etiqueta(const QString& texto, const QFont& fuente, double a
 // past the last column to column 1 of the next row, past the last row to row 1, column 1 of a new
 // page, which is begun only when a label goes on it: a run that fills its last sheet leaves no
 // blank page. The run asks the surface for the whole page, so cells stand where the sheet's
-// margins, measured from the paper's edge, put them. A label whose `pinta` throws ErrorTPV keeps what it drew and the run goes on with
-// the next label in the next cell (a caller that counts such labels catches them in `pinta`).
-// The job is ended at the end unless `termina` is false. No labels (0 or fewer)
-// draws nothing, starts no job and ends none.
+// margins, measured from the paper's edge, put them. A label whose `pinta` throws ErrorTPV keeps
+// what it drew and the run goes on with the next label in the next cell (a caller that counts
+// such labels catches them in `pinta`). The job is ended at the end unless `termina` is false.
+// No labels (0 or fewer) draws nothing, starts no job and ends none.
 //
 // The sheet and the start must pass `comprueba_hoja` and `comprueba_inicio`: otherwise nothing is
 // drawn and ErrorTPV (ArgumentoNoValido) carries that message. Returns the pages used.
