@@ -496,6 +496,7 @@ void VentanaDocumento::construye_barra()
         connect(menuImprimir_, &QMenu::aboutToShow, this, [this] { carga_formatos(); });
         connect(menuImprimir_, &QMenu::triggered, this, [this](QAction* a) { imprime_registro(a->text()); });
     }
+    botones_justos(barra_);
 }
 
 void VentanaDocumento::construye_pistas()

@@ -21,9 +21,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionToolButton>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <algorithm>
 
@@ -111,6 +115,44 @@ int boton_bajo_cursor(const QToolBar* barra, double x)
             return static_cast<int>(i) + 1;
     }
     return 0;
+}
+
+namespace {
+
+// The application's style, but a tool button with its caption under its picture drops the space
+// Qt adds at either side of the caption, as far as the caption stays wider than the picture.
+class EstiloBotonJusto : public QProxyStyle {
+public:
+    QSize sizeFromContents(ContentsType tipo, const QStyleOption* opcion, const QSize& contenido,
+                           const QWidget* w) const override
+    {
+        QSize t = QProxyStyle::sizeFromContents(tipo, opcion, contenido, w);
+        const auto* o = qstyleoption_cast<const QStyleOptionToolButton*>(opcion);
+        if (tipo != CT_ToolButton || !o || o->toolButtonStyle != Qt::ToolButtonTextUnderIcon || o->text.isEmpty())
+            return t;
+        const QFontMetrics fm(o->fontMetrics);
+        const int espacios = 2 * fm.horizontalAdvance(QLatin1Char(' '));
+        const int texto = fm.size(Qt::TextShowMnemonic, o->text).width();
+        t.rwidth() -= std::clamp(texto + espacios - o->iconSize.width(), 0, espacios);
+        return t;
+    }
+};
+
+}  // namespace
+
+void botones_justos(QToolBar* barra)
+{
+    // One for the whole program, gone with the application.
+    static QPointer<QStyle> estilo;
+    if (!estilo) {
+        estilo = new EstiloBotonJusto;
+        estilo->setParent(qApp);
+    }
+    if (!barra)
+        return;
+    for (QToolButton* b : barra->findChildren<QToolButton*>())
+        if (b->style() != estilo)
+            b->setStyle(estilo);
 }
 
 bool clic_que_suelta(const QWidget* campo)

@@ -38,6 +38,12 @@ void habilita_botones(QToolBar* barra, int grupo, bool habilitado);
 // left < x <= left + width, x in the toolbar's own coordinates; 0 when none.
 int boton_bajo_cursor(const QToolBar* barra, double x);
 
+// The toolbar's buttons that show their captions under their pictures are as wide as the wider
+// of the two, within the style's margin: Qt pads each caption with a space at either side as
+// well, and with a dozen and a half buttons a document window's toolbar outgrew a screen of 1024
+// pixels, its last buttons behind the extension button. Call it once the buttons are added.
+void botones_justos(QToolBar* barra);
+
 // A mouse button is held down over the enabled "cancelar" or "salir" button of a toolbar of the
 // window that holds `campo`: the click that takes the focus from the field drops what is typed
 // or leaves the window, so the field's check on leaving does not run (what the operator wants to

@@ -11,6 +11,7 @@
 
 #include "support/documento_prueba.h"
 #include "support/ficha_prueba.h"
+#include "support/textos_cortados.h"
 
 #include "base/ajustes.h"
 #include "base/variables.h"
@@ -916,5 +917,22 @@ TEST_F(ProtocoloDocumentos, TheTotalShowsItsOtherCurrencyAmountWithItsPicture)
         EXPECT_TRUE(v->picPts(t)->isVisible());
         EXPECT_FALSE(v->picEuro(t)->isVisible());
         EXPECT_EQ(v->picPts(t)->text(), "Pts");
+    }
+}
+
+TEST_F(ProtocoloDocumentos, EveryToolbarButtonIsInSightAt1024x768)
+{
+    // Maximised at 1024 x 768, the ticket window and the purchase windows hid "Salir" behind the
+    // toolbar's extension button ("»"): every document window shows all its buttons.
+    principal->resize(1024, 768);
+    procesa();
+    for (const Documental& d : documentos) {
+        SCOPED_TRACE(std::string(d.ventana) + " " + tipo(d).cabecera.toStdString());
+        empieza(d);
+        VentanaDocumento* v = abre(d);
+        v->parentWidget()->showMaximized();
+        procesa();
+        EXPECT_EQ(botones_ocultos(v), QStringList())
+            << "the toolbar needs " << v->toolFichero()->sizeHint().width() << " px of " << v->toolFichero()->width();
     }
 }

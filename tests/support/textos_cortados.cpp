@@ -1,10 +1,16 @@
 #include "support/textos_cortados.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemDelegate>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QProcess>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -12,6 +18,8 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTextDocument>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 namespace tpv::prueba {
@@ -186,6 +194,72 @@ QStringList controles_cortados(const QWidget* ventana)
             if (fm.horizontalAdvance(t) + icono > sitio)
                 r << QStringLiteral("combo: ") + t;
         }
+    }
+    return r;
+}
+
+QRect vista_ventana(const QWidget* ventana)
+{
+    QRect vista = ventana->rect();
+    for (const QWidget* p = ventana->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<const QMdiArea*>(p)) {
+            const QWidget* zona = area->viewport();
+            vista &= QRect(ventana->mapFrom(zona, QPoint(0, 0)), zona->size());
+            break;
+        }
+    return vista;
+}
+
+QStringList botones_ocultos(const QWidget* ventana)
+{
+    const QRect vista = vista_ventana(ventana);
+    QStringList r;
+    for (const QToolBar* barra : ventana->findChildren<QToolBar*>()) {
+        if (!barra->isVisibleTo(ventana))
+            continue;
+        const QString nombre = barra->objectName() + QStringLiteral(": ");
+        for (QAction* a : barra->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            // A button the toolbar has no room for is hidden and offered from the extension.
+            const QWidget* b = barra->widgetForAction(a);
+            const bool visto = b && b->isVisibleTo(barra) && barra->rect().contains(b->geometry()) &&
+                               vista.contains(QRect(b->mapTo(ventana, QPoint(0, 0)), b->size()));
+            if (!visto)
+                r << nombre + a->text();
+        }
+        for (const QToolButton* e : barra->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            if (e->isVisibleTo(barra))
+                r << nombre + QStringLiteral("»");
+    }
+    return r;
+}
+
+QStringList controles_fuera(const QWidget* ventana)
+{
+    const QRect vista = vista_ventana(ventana);
+    QStringList r;
+    for (const QWidget* w : ventana->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+                             qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+                             qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractScrollArea*>(w);
+        if (!control || !w->isVisibleTo(ventana))
+            continue;
+        // What a list or a box holds inside it scrolls with it.
+        bool dentro = false;
+        for (const QWidget* p = w->parentWidget(); p && p != ventana && !dentro; p = p->parentWidget())
+            dentro = qobject_cast<const QAbstractScrollArea*>(p) || qobject_cast<const QComboBox*>(p) ||
+                     qobject_cast<const QAbstractSpinBox*>(p);
+        if (dentro || vista.contains(QRect(w->mapTo(ventana, QPoint(0, 0)), w->size())))
+            continue;
+        QString texto;
+        if (auto* l = qobject_cast<const QLabel*>(w))
+            texto = l->text();
+        else if (auto* b = qobject_cast<const QAbstractButton*>(w))
+            texto = b->text();
+        if (texto.isEmpty())
+            texto = w->objectName();
+        r << QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(": ") + texto;
     }
     return r;
 }
