@@ -189,7 +189,8 @@ void frmEtiquetasArticulos::construye()
     tallas->addWidget(barra_);
     arriba->addLayout(tallas, 3, 0, 1, 5);
 
-    // The two lists with the move buttons between them.
+    // The two lists side by side with the move buttons under them: between them the buttons
+    // made the window wider than a screen of 1024 pixels once the lists show sizes and colours.
     auto* listas = new QGridLayout;
     listas->setContentsMargins(0, 0, 0, 0);
     disponibles_ = crea_rejilla(QStringLiteral("gridAlbaranesDisponibles"));
@@ -201,10 +202,10 @@ void frmEtiquetasArticulos::construye()
         l->setFont(f);
     }
     listas->addWidget(etiquetas_[10], 0, 0);
-    listas->addWidget(etiquetas_[11], 0, 2);
+    listas->addWidget(etiquetas_[11], 0, 1);
     listas->addWidget(disponibles_, 1, 0);
-    listas->addWidget(seleccionados_, 1, 2);
-    auto* mover = new QVBoxLayout;
+    listas->addWidget(seleccionados_, 1, 1);
+    auto* mover = new QHBoxLayout;
     mover->addStretch(1);
     const auto boton = [this](const QString& texto, const QString& nombre) {
         auto* b = new QPushButton(texto, this);
@@ -220,7 +221,7 @@ void frmEtiquetasArticulos::construye()
         mover->addWidget(b);
     }
     mover->addStretch(1);
-    listas->addLayout(mover, 1, 1);
+    listas->addLayout(mover, 2, 0, 1, 2);
     connect(agregar_, &QPushButton::clicked, this, &frmEtiquetasArticulos::agrega);
     connect(agregarTodos_, &QPushButton::clicked, this, &frmEtiquetasArticulos::agrega_todos);
     connect(quitar_, &QPushButton::clicked, this, &frmEtiquetasArticulos::quita);
