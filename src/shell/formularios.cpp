@@ -404,33 +404,57 @@ void ajusta_a_ventana_fija(QMdiSubWindow* marco)
         marco->resize(justo);
 }
 
-// Where a window that fits the area goes from `sitio` so as not to cover another one exactly:
-// a second window of a kind, centred as the first was, would stand just on it and hide it. It
-// steps down and right by the height of its title bar, as cascaded windows do, while another
-// window (neither minimised nor maximised) has its top left there; up and left where there is
-// no room for that, or it stays where it is.
-QPoint libre_de_otras(const QMdiSubWindow* marco, QPoint sitio, QSize libre)
+// The two windows are of one kind: the same window of the program, opened twice.
+bool de_un_tipo(const QMdiSubWindow* a, const QMdiSubWindow* b)
+{
+    const QWidget* x = a->widget();
+    const QWidget* y = b->widget();
+    return !x || !y || (x->objectName() == y->objectName() && x->metaObject() == y->metaObject());
+}
+
+// Where and at what size a window that fits the area goes from `propio` so that it covers the
+// title bar of no other window of its kind: a second one, centred as the first was, stood just
+// on it and hid it. It steps down and right of the window it covers by the height of a title
+// bar, as cascaded windows do, and again while it covers another. Where the area has no room
+// for the step it takes the step shrunk by what does not fit, as far as its layout lets it;
+// failing that it cascades from the area's top left to the first place that covers no such
+// title bar; failing that it takes the step whole, its lower edge for the area to scroll to.
+// Minimised and maximised windows are left out.
+QRect libre_de_otras(const QMdiSubWindow* marco, const QRect& propio, QSize libre)
 {
     const QMdiArea* area = marco->mdiArea();
     if (!area)
-        return sitio;
-    QList<QPoint> ocupados;
-    for (const QMdiSubWindow* s : area->subWindowList())
-        if (s != marco && s->isVisible() && !s->isMinimized() && !s->isMaximized())
-            ocupados << s->pos();
+        return propio;
     const int paso = std::max(marco->contentsMargins().top(), 1);
-    const auto cabe = [&](QPoint p) {
-        return p.x() >= 0 && p.y() >= 0 && p.x() + marco->width() <= libre.width() &&
-               p.y() + marco->height() <= libre.height();
+    QList<QRect> barras;
+    for (const QMdiSubWindow* s : area->subWindowList())
+        if (s != marco && s->isVisible() && !s->isMinimized() && !s->isMaximized() && de_un_tipo(s, marco))
+            barras << QRect(s->pos(), QSize(s->width(), paso));
+    const auto tapa = [&](const QRect& r) {
+        return std::any_of(barras.cbegin(), barras.cend(), [&](const QRect& b) { return r.intersects(b); });
     };
-    for (const int sentido : {1, -1}) {
-        QPoint p = sitio;
-        while (ocupados.contains(p) && cabe(p + sentido * QPoint(paso, paso)))
-            p += sentido * QPoint(paso, paso);
-        if (!ocupados.contains(p))
-            return p;
-    }
-    return sitio;
+    const auto cubierta = std::find_if(barras.cbegin(), barras.cend(), [&](const QRect& b) { return propio.intersects(b); });
+    if (cubierta == barras.cend())
+        return propio;
+
+    const QRect zona(QPoint(0, 0), libre);
+    const QPoint escalon(paso, paso);
+    QRect r(cubierta->topLeft() + escalon, propio.size());
+    while (tapa(r) && zona.contains(r.translated(escalon)))
+        r.translate(escalon);
+    if (!tapa(r) && zona.contains(r))
+        return r;
+
+    const QSize minimo =
+        de_tamano_fijo(marco) ? marco->size() : marco->minimumSizeHint().expandedTo(marco->minimumSize());
+    const QRect menor(r.topLeft(), r.size().boundedTo(libre - QSize(r.x(), r.y())));
+    if (menor.width() >= minimo.width() && menor.height() >= minimo.height() && !tapa(menor))
+        return menor;
+
+    for (QRect c(QPoint(0, 0), propio.size()); zona.contains(c); c.translate(escalon))
+        if (!tapa(c))
+            return c;
+    return r;
 }
 
 }  // namespace
@@ -489,9 +513,11 @@ void entera_en_area(QMdiSubWindow* marco)
     }
     const QPoint dentro(std::clamp(marco->x(), 0, std::max(0, libre.width() - marco->width())),
                         std::clamp(marco->y(), 0, std::max(0, libre.height() - marco->height())));
-    const QPoint sitio = libre_de_otras(marco, dentro, libre);
-    if (sitio != marco->pos())
-        marco->move(sitio);
+    const QRect sitio = libre_de_otras(marco, QRect(dentro, marco->size()), libre);
+    if (sitio.size() != marco->size())
+        marco->resize(sitio.size());
+    if (sitio.topLeft() != marco->pos())
+        marco->move(sitio.topLeft());
 }
 
 void ordena_lista(QAbstractItemView* lista, int columna)

@@ -134,11 +134,13 @@ void centra_formulario(QWidget* ventana, bool centrar = true);
 // with its title bar in sight: one larger than the area, either way, opens maximised, its close
 // button in the menu bar (one of a fixed size keeps it, at the area's top left, the area
 // scrolling to the rest); one that crosses an edge moves in, its size kept; one that would
-// stand just where another stands (a second window of a kind) steps down and right by a title
-// bar's height, as cascaded windows do. The frame of a window of a fixed size takes that size
-// first. A window already maximised or minimised, or in an area not on the screen yet, is left
-// as it is. Every child window goes through it as it opens (`frmTPV::muestra_hija`) and again
-// when it centres itself (`centra_formulario`).
+// cover the title bar of another of its kind (a second window of a kind, centred as the first)
+// steps down and right of it by a title bar's height, as cascaded windows do, shrunk by what
+// does not fit or cascaded from the area's top left where the step has no room, so that both
+// title bars show. The frame of a window of a fixed size takes that size first. A window
+// already maximised or minimised, or in an area not on the screen yet, is left as it is. Every
+// child window goes through it as it opens (`frmTPV::muestra_hija`) and again when it centres
+// itself (`centra_formulario`).
 void entera_en_area(QMdiSubWindow* marco);
 
 // The header of a QTreeView or QTableView was clicked: the first click on a column sorts it

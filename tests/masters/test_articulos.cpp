@@ -144,21 +144,32 @@ TEST_F(Articulos, ANewArticleStartsFromItsDefaultsAndIsStoredWithItsPrices)
 
 TEST_F(Articulos, ASecondArticleWindowOpensOffsetFromTheFirst)
 {
-    // Opened again, the article window stood just over the first one and hid it. Where both fit
-    // the area, the second steps down and right by a title bar's height.
+    // Opened again, the article window stood just over the first one and hid it; at 1280 x 800,
+    // as tall as the area, it had no room to step down and still did. The second steps down and
+    // right by a title bar's height, shrunk by what does not fit, the first one's title bar in
+    // sight.
     articulo(QStringLiteral("A1"), QStringLiteral("Tornillo"));
-    principal->resize(1600, 1200);
-    procesa();
-    frmArticulos* primera = ventana();
-    frmArticulos* segunda = ventana();
-    ASSERT_TRUE(primera && segunda);
-    QWidget* uno = primera->parentWidget();
-    QWidget* dos = segunda->parentWidget();
-    ASSERT_LT(uno->width(), principal->area()->viewport()->width());
-    const int paso = dos->contentsMargins().top();
-    EXPECT_GT(paso, 0);
-    EXPECT_EQ(dos->pos(), uno->pos() + QPoint(paso, paso));
-    EXPECT_EQ(dos->size(), uno->size());
+    for (const QSize pantalla : {QSize(1600, 1200), QSize(1280, 800)}) {
+        SCOPED_TRACE(pantalla.width());
+        principal->resize(pantalla);
+        procesa();
+        frmArticulos* primera = ventana();
+        frmArticulos* segunda = ventana();
+        ASSERT_TRUE(primera && segunda);
+        QWidget* uno = primera->parentWidget();
+        QWidget* dos = segunda->parentWidget();
+        const QRect interior = principal->area()->viewport()->rect();
+        ASSERT_LT(uno->width(), interior.width());
+        const int paso = dos->contentsMargins().top();
+        EXPECT_GT(paso, 0);
+        EXPECT_EQ(dos->pos(), uno->pos() + QPoint(paso, paso));
+        EXPECT_EQ(dos->width(), uno->width());
+        EXPECT_TRUE(interior.contains(dos->geometry()));
+        EXPECT_FALSE(dos->geometry().intersects(QRect(uno->pos(), QSize(uno->width(), paso))));
+        for (QWidget* marco : {dos, uno})
+            marco->close();
+        procesa();
+    }
 }
 
 TEST_F(Articulos, TheNextCodeFollowsTheGreatestNumberAndATakenCodeIsRefused)

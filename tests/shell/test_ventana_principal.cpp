@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -496,8 +497,7 @@ TEST_F(VentanaPrincipal, ASecondWindowOfAKindOpensOffsetFromTheFirst)
 {
     // A second window of a kind, centred as the first, opened just over it and hid it: it steps
     // down and right by a title bar's height, a third one further; a window somewhere else stays
-    // where it opens, and so does one near the area's edge where no step fits, moving up and
-    // left instead.
+    // where it opens.
     principal->resize(1280, 960);
     principal->show();
     QCoreApplication::processEvents();
@@ -518,12 +518,64 @@ TEST_F(VentanaPrincipal, ASecondWindowOfAKindOpensOffsetFromTheFirst)
     QMdiSubWindow* aparte = principal->muestra_hija(new VentanaColocada({20, 20, 300, 200}));
     QCoreApplication::processEvents();
     EXPECT_EQ(aparte->geometry(), QRect(20, 20, 300, 200));
+}
 
-    const QRect esquina(interior.width() - 300, interior.height() - 200, 300, 200);
-    QMdiSubWindow* primera = principal->muestra_hija(new VentanaColocada(esquina));
+TEST_F(VentanaPrincipal, ASecondWindowOfAKindWithNoRoomForTheStepLeavesBothTitleBarsInSight)
+{
+    // At 1280 x 800 a second "Artículos" window, as tall as the area, had no room to step down
+    // and opened just over the first. Where the step does not fit, a window that can shrink
+    // takes it shrunk by what does not fit; one of a fixed size cascades from the area's top
+    // left to where it covers no title bar of its kind, or, where nothing fits, takes the step
+    // whole for the area to scroll to. The first one's title bar stays in sight.
+    principal->resize(1280, 800);
+    principal->show();
     QCoreApplication::processEvents();
-    QMdiSubWindow* segunda = principal->muestra_hija(new VentanaColocada(esquina));
+    const QRect interior = principal->area()->viewport()->rect();
+    QMdiSubWindow* sonda = principal->muestra_hija(new QWidget);
+    const QMargins m = sonda->contentsMargins();
+    const int paso = m.top();
+    ASSERT_GT(paso, 0);
+    sonda->close();
     QCoreApplication::processEvents();
-    EXPECT_EQ(primera->geometry(), esquina);
-    EXPECT_EQ(segunda->geometry(), esquina.translated(-paso, -paso));
+
+    const QSize bordes(m.left() + m.right(), m.top() + m.bottom());
+    const QPoint escalon(paso, paso);
+    const int alto = interior.height();
+    const int centro = (interior.width() - 900) / 2;
+    const struct {
+        const char* caso;
+        QRect marco;  // where both open
+        bool fija;
+        std::function<QRect(const QRect& primera)> segunda;
+    } casos[] = {
+        {"as tall as the area", {centro, 0, 900, alto}, false,
+         [&](const QRect& p) { return QRect(p.topLeft() + escalon, p.size() - QSize(0, paso)); }},
+        {"at the lower right corner", {interior.width() - 300, alto - 200, 300, 200}, false,
+         [&](const QRect& p) { return QRect(p.topLeft() + escalon, p.size() - QSize(paso, paso)); }},
+        {"of a fixed size at the corner", {interior.width() - 300, alto - 200, 300, 200}, true,
+         [&](const QRect& p) { return QRect(QPoint(0, 0), p.size()); }},
+        {"of a fixed size, wide, as tall as the area but half a step", {centro, paso / 4, 900, alto - paso / 2}, true,
+         [&](const QRect& p) { return p.translated(escalon); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const auto abre = [&] {
+            auto* v = new VentanaColocada(c.marco);
+            if (c.fija)
+                v->setFixedSize(c.marco.size() - bordes);
+            QMdiSubWindow* s = principal->muestra_hija(v);
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            return s;
+        };
+        QMdiSubWindow* primera = abre();
+        QMdiSubWindow* segunda = abre();
+        EXPECT_EQ(primera->geometry(), c.marco);
+        const QRect barra(primera->pos(), QSize(primera->width(), paso));
+        EXPECT_EQ(segunda->geometry(), c.segunda(primera->geometry()));
+        EXPECT_FALSE(segunda->geometry().intersects(barra));
+        for (QMdiSubWindow* s : {segunda, primera})
+            s->close();
+        QCoreApplication::processEvents();
+    }
 }
