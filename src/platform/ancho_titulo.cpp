@@ -1,8 +1,13 @@
 #include "platform/ancho_titulo.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QLayout>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QWidget>
@@ -39,6 +44,29 @@ int ancho_para_titulo(const QWidget* ventana, const QString& titulo)
     const int gestor = QFontMetrics(negrita).horizontalAdvance(titulo) + 4 * alto + alto / 2 + 2 * marco;
 
     return std::max(propia, gestor);
+}
+
+void a_lo_ancho_del_titulo(QDialog& caja)
+{
+    // An input box builds its layout when it is first measured; a minimum width set on a window
+    // that sizes itself from its layout would not hold.
+    if (!caja.layout())
+        caja.sizeHint();
+    int ancho = ancho_para_titulo(&caja, caja.windowTitle());
+    if (const QScreen* pantalla = caja.screen())
+        ancho = std::min(ancho, pantalla->availableGeometry().width());
+    QLayout* l = caja.layout();
+    if (!l) {
+        caja.setMinimumWidth(std::max(caja.minimumWidth(), ancho));
+        return;
+    }
+    const QMargins m = l->contentsMargins();
+    auto* puntal = new QSpacerItem(std::max(0, ancho - m.left() - m.right()), 0, QSizePolicy::Fixed,
+                                   QSizePolicy::Minimum);
+    if (auto* rejilla = qobject_cast<QGridLayout*>(l))
+        rejilla->addItem(puntal, rejilla->rowCount(), 0, 1, std::max(1, rejilla->columnCount()));
+    else
+        l->addItem(puntal);
 }
 
 }  // namespace tpv

@@ -7,15 +7,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
-#include <QSpacerItem>
-#include <algorithm>
 
 namespace tpv {
 
@@ -28,33 +24,6 @@ QWidget* padre()
     if (QWidget* w = QApplication::activeWindow())
         return w;
     return ventana_raiz();
-}
-
-// Every box the service builds is at least as wide as its whole title needs, within the screen's
-// free room: a box sized by its text alone leaves a short message under a long title cut
-// ("Presu…Venta"). Qt's boxes size themselves from their layout when shown, so the width goes in
-// as a strut of the layout (a minimum width set on the window would not hold), in a row of its
-// own that takes no height.
-void a_lo_ancho_del_titulo(QDialog& caja)
-{
-    // An input box builds its layout when it is first measured.
-    if (!caja.layout())
-        caja.sizeHint();
-    int ancho = ancho_para_titulo(&caja, caja.windowTitle());
-    if (const QScreen* pantalla = caja.screen())
-        ancho = std::min(ancho, pantalla->availableGeometry().width());
-    QLayout* l = caja.layout();
-    if (!l) {
-        caja.setMinimumWidth(std::max(caja.minimumWidth(), ancho));
-        return;
-    }
-    const QMargins m = l->contentsMargins();
-    auto* puntal = new QSpacerItem(std::max(0, ancho - m.left() - m.right()), 0, QSizePolicy::Fixed,
-                                   QSizePolicy::Minimum);
-    if (auto* rejilla = qobject_cast<QGridLayout*>(l))
-        rejilla->addItem(puntal, rejilla->rowCount(), 0, 1, std::max(1, rejilla->columnCount()));
-    else
-        l->addItem(puntal);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/ventana_raiz.h"
 #include "base/ajustes.h"
+#include "platform/ancho_titulo.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 #include "platform/host_dispositivos.h"
@@ -265,6 +266,8 @@ frmModoB::frmModoB(QWidget* padre)
     disposicion->addSpacing(8);
     disposicion->addWidget(btnAceptar, 0, Qt::AlignRight);
     disposicion->setSizeConstraint(QLayout::SetFixedSize);
+    // Sized by the box and the button alone, the window manager's bar showed "Docum… serie B".
+    a_lo_ancho_del_titulo(*this);
 }
 
 void frmModoB::showEvent(QShowEvent* e)

@@ -1,6 +1,7 @@
 // The wait window, the about window, the serie B switch and the screen printout.
 #include "base/ajustes.h"
 #include "platform/ventana_raiz.h"
+#include "platform/ancho_titulo.h"
 #include "platform/dialogos.h"
 #include "platform/host_dispositivos.h"
 #include "platform/impresoras.h"
@@ -10,6 +11,7 @@
 #include "support/dialogos_guion.h"
 #include "support/entorno.h"
 #include "support/globales.h"
+#include "support/textos_cortados.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -125,6 +127,25 @@ TEST_F(ModoB, TextsOfTheSwitch)
     EXPECT_EQ(d.chkModoB->text(), QStringLiteral("Activar Documentos serie &B"));
     EXPECT_EQ(d.btnAceptar->text(), QStringLiteral("&Aceptar"));
     EXPECT_EQ(d.btnAceptar->toolTip(), QStringLiteral("Aceptar los valores marcados y abandona esta ventana"));
+}
+
+TEST_F(ModoB, AFixedDialogAsWideAsItsTitleWithNoMinimiseOrMaximiseButton)
+{
+    // Sized by its box and its button alone, the switch showed "Docum… serie B" in its title bar:
+    // it is a dialog of a fixed size with a title and a close button only, as wide as its whole
+    // title needs in the window manager's bar as in Qt's.
+    frmModoB d;
+    d.show();
+    QCoreApplication::processEvents();
+    const Qt::WindowFlags f = d.windowFlags();
+    EXPECT_EQ(f & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(f.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(d.minimumSize(), d.maximumSize());
+    EXPECT_EQ(d.size(), d.minimumSize());
+    EXPECT_GE(d.width(), ancho_para_titulo(&d, d.windowTitle()));
+    EXPECT_EQ(titulo_cortado(&d), QString());
+    d.hide();
 }
 
 TEST_F(ModoB, StoresTheBoxHoweverItCloses)
