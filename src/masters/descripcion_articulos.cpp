@@ -217,9 +217,9 @@ DescripcionFicha descripcion_articulos()
     }
     r << campo(24, "Observaciones", "Observaciones:", ClaseCampo::Memo, 0, fila_entera(0, 0, 4));
 
-    ControlFicha imagen = texto(25, "Archivo Imagen", "Archivo Imagen:", 100, fila_entera(1, 0, 9));
+    ControlFicha imagen = texto(25, "Archivo Imagen", "Archivo Imagen:", 100, fila_entera(1, 0, 13));
     imagen.al_salir = AlSalir::Imagen;
-    ControlFicha oferta = busqueda(26, "Oferta", "Oferta:", 2, "Ofertas", "Oferta", fila_entera(1, 0, 8));
+    ControlFicha oferta = busqueda(26, "Oferta", "Oferta:", 2, "Ofertas", "Oferta", fila_entera(1, 0, 12));
     // No offer (0) shows as an empty box.
     oferta.forma = [](const QVariant& v) {
         const QString t = formatea(v);
@@ -227,17 +227,19 @@ DescripcionFicha descripcion_articulos()
     };
     r << imagen << oferta << moneda(30, "Ultimo Precio Compra", "Ult. Pr. Compra:", fila_entera(1, 0, 0))
       << moneda(37, "Precio Medio Compra", "Pr. Medio Compra:", fila_entera(1, 0, 1));
+    // The margins one under another, as the prices they give: two to a row, their long captions
+    // made the page, beside the barcode and the characteristics, wider than a 1024 x 768 screen.
     for (int n = 1; n <= 9; ++n) {
         static QByteArray nombres[10], etiquetas[10];
         nombres[n] = "Beneficio PVP " + QByteArray::number(n);
         etiquetas[n] = "% Beneficio PVP " + QByteArray::number(n) + ':';
         ControlFicha m = campo(37 + n, nombres[n].constData(), etiquetas[n].constData(), ClaseCampo::Numero, 7,
-                               en(1, 0, 2 + (n - 1) / 2, (n - 1) % 2));
+                               en(1, 0, 1 + n, 0));
         m.minimo = 0;
         m.maximo = 9999;
         r << m;
     }
-    ControlFicha compuesto = casilla("chkCompuesto", "Compuesto", "Comp&uesto", en(1, 0, 7, 0));
+    ControlFicha compuesto = casilla("chkCompuesto", "Compuesto", "Comp&uesto", en(1, 0, 11, 0));
     compuesto.al_cambiar = [](FicheroMaestro& v) {
         if (auto* b = v.findChild<QAbstractButton*>(QStringLiteral("btnComposicion")))
             b->setEnabled(v.casilla(QStringLiteral("chkCompuesto"))->isChecked());

@@ -1,7 +1,8 @@
 // At 1024 x 768 the article labels window and the four bulk modification windows: each lies
 // whole in the work area or opens maximised, its close button in sight, shows its labels and
 // the choices of its lists whole, and every control and toolbar button in sight without the
-// area scrolling to it.
+// area scrolling to it. The article window, as opened and maximised, shows every control of
+// every page in sight.
 #include "support/ficha_prueba.h"
 #include "support/textos_cortados.h"
 
@@ -9,9 +10,12 @@
 #include "lists/etiquetas_articulos.h"
 #include "lists/modificacion_registros.h"
 #include "shell/ventana_principal.h"
+#include "stats/pestanas_estadisticas.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTabWidget>
 
 using namespace tpv;
 using namespace tpv::prueba;
@@ -57,6 +61,42 @@ TEST_F(PantallaPequena, TheLabelAndBulkModificationWindowsOpenWholeOrMaximisedWi
         marco->close();
         procesa();
     }
+}
+
+TEST_F(PantallaPequena, TheArticleWindowShowsEveryControlOfEveryPageWholeAsOpenedAndMaximised)
+{
+    // Amounts in two currencies: the widest the price rows take.
+    vp().MonedaDual = true;
+    registra_pestanas_estadisticas();
+    const QRect interior = principal->area()->viewport()->rect();
+    QWidget* v = principal->abre_ventana(QStringLiteral("frmArticulos"));
+    ASSERT_NE(v, nullptr);
+    procesa();
+    auto* marco = qobject_cast<QMdiSubWindow*>(v->parentWidget());
+    ASSERT_NE(marco, nullptr);
+    auto* paginas = v->findChild<QTabWidget*>(QStringLiteral("tabFichero"));
+    ASSERT_NE(paginas, nullptr);
+    EXPECT_TRUE(marco->isMaximized() || interior.contains(marco->geometry()));
+    for (const bool maximizada : {false, true}) {
+        if (maximizada) {
+            marco->showMaximized();
+            procesa();
+        }
+        for (int p = 0; p < paginas->count(); ++p) {
+            SCOPED_TRACE(std::string(maximizada ? "maximised, " : "as opened, ") + paginas->tabText(p).toStdString());
+            // The statistics pages wait for a record to be enabled: shown all the same.
+            paginas->setTabEnabled(p, true);
+            paginas->setCurrentIndex(p);
+            procesa();
+            // Maximised, the page "Varios" made the window wider than the area, which scrolled
+            // to the name of "T. Impuesto:" past its right edge.
+            EXPECT_EQ(controles_cortados(v), QStringList());
+            EXPECT_EQ(controles_fuera(v), QStringList()) << "the window needs " << v->minimumSizeHint().width() << " px";
+            EXPECT_FALSE(principal->area()->horizontalScrollBar()->isVisible());
+        }
+    }
+    marco->close();
+    procesa();
 }
 
 }  // namespace
