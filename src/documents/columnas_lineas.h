@@ -49,9 +49,10 @@ struct ColumnaLinea {
     // size and colour of an article kept without them).
     std::function<bool()> saltada;
     int cifras = 0;      // digits the column shows whole however narrow `ancho` is (codes)
-    // A number column a scanned code may land in (the quantity, the price and the discount, which
-    // follow the size and colour): it takes a code's letters, and a code left in it with Enter
-    // goes to the next line (`RejillaLineas::codigo_en_numero`) instead of becoming the number.
+    // A number column a scanned code may land in (the quantity, the price, the discount and the
+    // rates, which follow the size and colour, each confirmed with Enter): it takes a code's
+    // letters, and a code left in it with Enter goes to the next line
+    // (`RejillaLineas::codigo_en_numero`) instead of becoming the number.
     bool toma_codigo = false;
 
     static std::function<bool()> siempre() { return [] { return true; }; }

@@ -95,6 +95,7 @@ PoliticaLineas politica_lineas_factura()
     C& iva = cs[col::Iva];
     iva = {nombre_impuesto(ajuste::TextoImpuesto1, "IVA"), 400, der, QStringLiteral("IVA"), siempre, 14, true, F::Numero};
     iva.f12 = true;
+    iva.toma_codigo = true;
 
     // The recargo is changed on purpose only: a double click opens it, Enter goes on to the
     // add-line button.
@@ -102,6 +103,7 @@ PoliticaLineas politica_lineas_factura()
     re = {nombre_impuesto(ajuste::TextoImpuesto2, "RE"), 400, der, QStringLiteral("RE"), siempre, 14, true, F::Numero};
     re.por_teclado = false;
     re.intro = C::Intro::Salida;
+    re.toma_codigo = true;
     re.f12 = true;
 
     for (C& c : cs)

@@ -91,6 +91,7 @@ PoliticaLineas politica_lineas_ticket(const BanderasLinea* b)
     iva = {impuesto, ajuste_si(ajuste::MostrarIVA) ? 400 : Oculta, der, QStringLiteral("IVA"), siempre, 14, true,
            F::Numero};
     iva.intro = C::Intro::Salida;
+    iva.toma_codigo = true;
 
     for (C& c : cs)
         if (c.pista.isEmpty())

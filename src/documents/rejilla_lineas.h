@@ -25,7 +25,7 @@
 // refused text for correction, and whatever was leaving the cell (Enter's move, a move to
 // another line or cell, a new line) does not happen.
 //
-// A column that takes a code (`ColumnaLinea::toma_codigo`: the quantity, the price, the discount) tells a
+// A column that takes a code (`ColumnaLinea::toma_codigo`: the quantity, the price, the discount, the rates) tells a
 // scanned code from a number (rules/maestros/linea_articulo.h, `es_codigo_en_numero`): a code
 // left there with Enter is never written into the cell; the window is told
 // (`codigo_en_numero`) and takes it as the next line's article, or refuses it as a cell's text.

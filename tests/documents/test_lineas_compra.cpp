@@ -243,6 +243,31 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLineaCompra{"a document in pesetas is priced in pesetas", "K1", {1, 2, QStringLiteral("I")}, 1,
                         "K1|Kilo de harina|499|12,00|499|8,00|16|0"}));
 
+// The rates open on their text with Enter in a purchase: a code scanned right after is the next
+// line, and the rate stays.
+TEST_F(LineasCompra, AScanIntoARateOpenOnItsTextIsTheNextLine)
+{
+    int fila = 0;
+    for (int columna : {int(col::Iva), int(col::Re)}) {
+        SCOPED_TRACE(columna);
+        en_celda(fila, col::Articulo);
+        escribe(QStringLiteral("L2"));
+        en_celda(fila, columna);
+        const QString antes = linea(fila);
+        pulsa_intro();
+        ASSERT_TRUE(rejilla->editor_abierto());
+        ASSERT_EQ(rejilla->editor()->text(), m().texto(fila, columna));
+        escribe(QStringLiteral("K1"));
+        EXPECT_EQ(linea(fila), antes);
+        EXPECT_EQ(m().texto(fila + 1, col::Articulo), QStringLiteral("K1"));
+        EXPECT_EQ(rejilla->fila(), fila + 1);
+        fila = m().rowCount() - 1;
+        if (!m().vacia(fila))
+            m().inserta_linea(++fila);
+    }
+    EXPECT_TRUE(guion->textos().isEmpty()) << guion->textos().join('\n').toStdString();
+}
+
 TEST_F(LineasCompra, AnArticleWhoseTaxTypeDoesNotExistIsRefusedAsInASale)
 {
     entrada->cargador()->pon_parte({1, 0, QStringLiteral("R")});

@@ -446,7 +446,8 @@ TEST_F(LineasFactura, AScanIntoACellOpenOnItsTextIsTheNextLine)
         const char* articulo;
     } casos[] = {{col::Cantidad, "TIJ001", "TIJ001"}, {col::Cantidad, "8412345678905", "BAR1"},
                  {col::Precio, "TIJ001", "TIJ001"},   {col::Precio, "8412345678905", "BAR1"},
-                 {col::Dto, "TIJ001", "TIJ001"},      {col::Dto, "8412345678905", "BAR1"}};
+                 {col::Dto, "TIJ001", "TIJ001"},      {col::Dto, "8412345678905", "BAR1"},
+                 {col::Iva, "TIJ001", "TIJ001"},      {col::Iva, "8412345678905", "BAR1"}};
     int fila = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(std::to_string(c.columna) + " " + c.escaneado);
