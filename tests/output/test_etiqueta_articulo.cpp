@@ -25,6 +25,8 @@ using namespace tpv::prueba;
 
 namespace {
 
+// A label's heights come in 1440ths of an inch (the bars' height, a line of a font's points), so
+// the positions expected are written in them, to be compared exactly, in centimetres.
 constexpr double Twips = 1.0 / 567;
 
 TextosEtiqueta textos(const char* codigo, bool talla = false)

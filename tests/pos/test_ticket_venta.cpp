@@ -224,6 +224,26 @@ protected:
         QApplication::setActiveWindow(principal.get());
         procesa();
     }
+    // `codigo`, of no article, typed into the open editor (or, with `en_rejilla`, into the grid)
+    // and confirmed, and "No" to creating it: it is asked about as itself and stays alone in the
+    // editor open over its cell, to correct.
+    void sin_articulo(const QString& codigo, bool en_rejilla)
+    {
+        g().mostrados.clear();
+        g().responde(Respuesta::No);
+        if (en_rejilla) {
+            escanea(codigo);
+        } else {
+            teclea(codigo);
+            pulsa(Qt::Key_Return);
+            procesa();
+        }
+        EXPECT_EQ(g().textos(), QStringList{QStringLiteral("El artículo con referencia ") + codigo +
+                                            QStringLiteral(" no existe.\n¿Desea darlo de alta?")});
+        RejillaLineas* r = ventana_->gridArticulos();
+        ASSERT_TRUE(r->editor_abierto());
+        EXPECT_EQ(r->editor()->text(), codigo);
+    }
     // A code typed into the entry line's code cell and confirmed with Enter.
     void escanea(const QString& codigo)
     {
@@ -680,13 +700,7 @@ TEST_F(TicketVenta, AScanIntoACellOpenOnItsTextIsTheNextLineAndTheCellKeepsItsVa
     pulsa(Qt::Key_Return);
     procesa();
     ASSERT_EQ(r->editor()->text(), "1,00");
-    g().responde(Respuesta::No);
-    teclea(QStringLiteral("ZZZ999"));
-    pulsa(Qt::Key_Return);
-    procesa();
-    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("El artículo con referencia ZZZ999 no existe.\n¿Desea darlo de alta?")});
-    ASSERT_TRUE(r->editor_abierto());
-    EXPECT_EQ(r->editor()->text(), "ZZZ999");
+    sin_articulo(QStringLiteral("ZZZ999"), false);
     EXPECT_EQ(celda(fila - 1, columna_ticket::Cantidad), "1,00");
     EXPECT_EQ(filas(QStringLiteral("Articulos")), 6 + camisas);  // none made of a cell's text and a code
 }
@@ -697,13 +711,8 @@ TEST_F(TicketVenta, AScanOfNoArticleInTheQuantityStaysInViewAndNothingIsAdded)
     // Asked as in the code cell; not created, it stays in the quantity's editor to correct.
     for (const char* codigo : {"ZZZ999", "8412345678905"}) {
         SCOPED_TRACE(codigo);
-        g().mostrados.clear();
-        g().responde(Respuesta::No);
-        escanea(QString::fromUtf8(codigo));
-        EXPECT_EQ(g().textos(), QStringList{QStringLiteral("El artículo con referencia ") + QString::fromUtf8(codigo) +
-                                            QStringLiteral(" no existe.\n¿Desea darlo de alta?")});
+        sin_articulo(QString::fromUtf8(codigo), true);
         ASSERT_TRUE(r->editor_abierto());
-        EXPECT_EQ(r->editor()->text(), QString::fromUtf8(codigo));
         EXPECT_EQ(r->fila(), 0);
         EXPECT_EQ(r->columna(), columna_ticket::Cantidad);
         EXPECT_EQ(celda(0, columna_ticket::Cantidad), "1,00");
