@@ -120,6 +120,19 @@ QString CargadorLineas::texto_precio(double precio, int moneda)
     return p + s + QStringLiteral(" (") + otra + QLatin1Char(')');
 }
 
+CodigoResuelto CargadorLineas::resuelve(QSqlDatabase db, const QString& codigo) const
+{
+    return resuelve_codigo(db, codigo, politica_.etiquetas_balanza ? formato_balanza_ajustes() : FormatoBalanza{},
+                           politica_.referencia_proveedor);
+}
+
+bool CargadorLineas::es_articulo(const QString& codigo)
+{
+    bool existe = false;
+    ejecuta_comando([&] { existe = resuelve(base_datos(), codigo).existe; });
+    return existe;
+}
+
 bool CargadorLineas::carga_articulo(int fila, const QString& codigo)
 {
     acumulado_ = false;
@@ -132,9 +145,7 @@ bool CargadorLineas::carga_articulo(int fila, const QString& codigo)
     bool cargado = false;
     const bool bien = ejecuta_comando([&] {
         QSqlDatabase db = base_datos();
-        const CodigoResuelto r =
-            resuelve_codigo(db, codigo, politica_.etiquetas_balanza ? formato_balanza_ajustes() : FormatoBalanza{},
-                            politica_.referencia_proveedor);
+        const CodigoResuelto r = resuelve(db, codigo);
         escribe(fila, col_.codigo, r.articulo);
         const std::optional<ArticuloLinea> a = r.existe ? lee_articulo_linea(db, r.articulo, politica_) : std::nullopt;
         if (!a) {

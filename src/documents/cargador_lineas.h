@@ -92,6 +92,10 @@ public:
     // loaded there; false when it was added to an earlier line, matched nothing, or an error
     // (reported with the common error box) stopped the entry.
     bool carga_articulo(int fila, const QString& codigo);
+    // Whether `codigo` stands for an article `carga_articulo` would load (a scale label, an
+    // article code, an extra barcode or a supplier's reference, as the policy reads them); false,
+    // after the common error box, when the look-up fails.
+    bool es_articulo(const QString& codigo);
     // The quantity typed into line `fila`.
     void busca_stock(int fila, const QString& cantidad);
     // The size (column `talla`) or colour (column `color`) typed into line `fila`, with the size
@@ -129,6 +133,8 @@ Q_SIGNALS:
     void alta_abierta(QWidget* ventana, const QString& codigo);
 
 private:
+    // What `codigo` stands for under the policy.
+    CodigoResuelto resuelve(QSqlDatabase db, const QString& codigo) const;
     void escribe(int fila, int columna, const QString& texto);
     // A number computed for the cell, kept as the cell shows it.
     void escribe_numero(int fila, int columna, double valor);

@@ -234,10 +234,7 @@ void conecta_reglas_factura(RejillaLineas* rejilla, ReglasLineas* reglas)
             return;
         }
     });
-    QObject::connect(rejilla, &RejillaLineas::codigo_en_numero, rejilla,
-                     [rejilla, reglas, confirma](int fila, int, const QString& codigo) {
-        lleva_codigo_a_linea(rejilla, reglas, fila, codigo, confirma);
-    });
+    conecta_codigos_en_numero(rejilla, reglas, confirma);
     QObject::connect(rejilla, &RejillaLineas::lineas_cambiadas, rejilla, [reglas] { reglas->calcula_totales(); });
 }
 
@@ -256,6 +253,11 @@ EntradaFactura::EntradaFactura(RejillaLineas* rejilla, PoliticaArticulo politica
 bool EntradaFactura::carga_articulo(int fila, const QString& codigo)
 {
     return cargador_->carga_articulo(fila, codigo);
+}
+
+bool EntradaFactura::es_articulo(const QString& codigo)
+{
+    return cargador_->es_articulo(codigo);
 }
 
 void EntradaFactura::busca_stock(int fila, const QString& cantidad)

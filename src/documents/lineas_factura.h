@@ -93,6 +93,7 @@ public:
     void calcula_totales() override { Q_EMIT totales_pedidos(); }
     bool linea_en_rango(int fila) override;
     bool articulo_acumulado() const override;
+    bool es_articulo(const QString& codigo) override;
 
 Q_SIGNALS:
     void totales_pedidos();

@@ -47,6 +47,17 @@ void lleva_codigo_a_linea(RejillaLineas* rejilla, ReglasLineas* reglas, int fila
     rejilla->rechaza_celda();
 }
 
+void conecta_codigos_en_numero(RejillaLineas* rejilla, ReglasLineas* reglas,
+                               const std::function<void(int, const QString&)>& confirma)
+{
+    QObject::connect(rejilla, &RejillaLineas::codigo_en_numero, rejilla,
+                     [rejilla, reglas, confirma](int fila, int, const QString& codigo) {
+        lleva_codigo_a_linea(rejilla, reglas, fila, codigo, confirma);
+    });
+    rejilla->pon_articulo_conocido(
+        [reglas](const QString& texto) { return reglas->es_articulo(codigo_tecleado(reglas, texto)); });
+}
+
 void conecta_reglas_ticket(RejillaLineas* rejilla, ReglasLineas* reglas, const BanderasLinea* banderas)
 {
     using Motivo = RejillaLineas::Motivo;
@@ -96,10 +107,7 @@ void conecta_reglas_ticket(RejillaLineas* rejilla, ReglasLineas* reglas, const B
             return;
         }
     });
-    QObject::connect(rejilla, &RejillaLineas::codigo_en_numero, rejilla,
-                     [rejilla, reglas, confirma](int fila, int, const QString& codigo) {
-        lleva_codigo_a_linea(rejilla, reglas, fila, codigo, confirma);
-    });
+    conecta_codigos_en_numero(rejilla, reglas, confirma);
     QObject::connect(rejilla, &RejillaLineas::lineas_cambiadas, rejilla, [reglas] { reglas->calcula_totales(); });
 }
 

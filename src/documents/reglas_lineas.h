@@ -42,6 +42,8 @@ public:
     virtual bool linea_en_rango(int fila) = 0;
     // The last `carga_articulo` added its article to an earlier line.
     virtual bool articulo_acumulado() const = 0;
+    // Whether `codigo` is the code or an extra barcode of an article `carga_articulo` would load.
+    virtual bool es_articulo(const QString& codigo) = 0;
 };
 
 // The code a text typed as an article's stands for: with "OpcionesTPV"/"UsarRefProveedor" "Si"
@@ -56,6 +58,10 @@ QString codigo_tecleado(ReglasLineas* reglas, const QString& texto);
 // cell it was typed in.
 void lleva_codigo_a_linea(RejillaLineas* rejilla, ReglasLineas* reglas, int fila, const QString& codigo,
                           const std::function<void(int fila, const QString& codigo)>& confirma);
+// Codes left in the grid's number cells go to `lleva_codigo_a_linea`, and the grid asks the rules
+// which short numeric texts are articles' codes.
+void conecta_codigos_en_numero(RejillaLineas* rejilla, ReglasLineas* reglas,
+                               const std::function<void(int fila, const QString& codigo)>& confirma);
 
 // Connects the ticket's grid to the rules; `banderas` are the line-entry flags the rules keep
 // up to date. Both outlive the grid.

@@ -145,6 +145,7 @@ void RejillaLineas::abre_editor(int tecla)
     columna_editor_ = i.column();
     // Emptied first, so that opening on the same text as the last edit still tells the window.
     editor_->clear();
+    olvida_ritmo();
     abierto_ = true;
     prepara_caja(editor_, c.regla());
     if (tecla >= 0 && tecla <= EspacioTecla) {
@@ -163,6 +164,7 @@ void RejillaLineas::abre_editor(int tecla)
 void RejillaLineas::abre_sobre(const QString& texto)
 {
     texto_abierto_ = texto;
+    olvida_ritmo();
     // A code scanned after what the cell holds must fit whole beside it.
     const ColumnaLinea& c = modelo_->columna(columna_editor_);
     const int codigo = modelo_->politica().columna_codigo;
@@ -180,16 +182,48 @@ void RejillaLineas::pon_texto_editor(const QString& texto)
     editor_->setFocus(Qt::OtherFocusReason);
 }
 
-QString RejillaLineas::codigo_escrito(const QString& texto) const
+QString RejillaLineas::codigo_escrito(const QString& texto, bool escaner) const
 {
     // The editor opened on the cell's text with the caret after it: what came after that text is
     // judged alone, so that a scan typed there is never read together with the old value.
-    if (!texto_abierto_.isEmpty() && texto.size() > texto_abierto_.size() && texto.startsWith(texto_abierto_)) {
-        const QString anadido = texto.mid(texto_abierto_.size());
-        if (es_codigo_en_numero(anadido))
-            return anadido.trimmed();
-    }
-    return es_codigo_en_numero(texto) ? texto.trimmed() : QString();
+    const bool tras_texto =
+        !texto_abierto_.isEmpty() && texto.size() > texto_abierto_.size() && texto.startsWith(texto_abierto_);
+    const QString anadido = tras_texto ? texto.mid(texto_abierto_.size()).trimmed() : QString();
+    // Scanned there, it is a code whatever it holds: the window says when no article has it, and
+    // the cell keeps its value.
+    if (tras_texto && (escaner || es_codigo_en_numero(anadido)))
+        return anadido;
+    if (es_codigo_en_numero(texto))
+        return texto.trimmed();
+    if (!escaner)
+        return {};
+    const QString t = texto.trimmed();
+    return !t.isEmpty() && articulo_conocido_ && articulo_conocido_(t) ? t : QString();
+}
+
+quint64 RejillaLineas::instante(const QKeyEvent* k)
+{
+    if (k->timestamp() != 0)
+        ultima_tecla_ = k->timestamp();
+    return ultima_tecla_;
+}
+
+void RejillaLineas::anota_tecla(const QKeyEvent* k)
+{
+    const quint64 t = instante(k);
+    if (!abierto_ || k->type() != QEvent::KeyPress)
+        return;
+    if (k->isAutoRepeat())
+        a_mano_ = true;
+    const QString texto = k->text();
+    if (!texto.isEmpty() && texto.at(0).isPrint())
+        ritmo_.push_back(t);
+}
+
+void RejillaLineas::olvida_ritmo()
+{
+    ritmo_.clear();
+    a_mano_ = false;
 }
 
 bool RejillaLineas::cierra_editor(bool escribe)
@@ -205,6 +239,7 @@ void RejillaLineas::reabre(int f, int c, const QString& texto)
     texto_abierto_.clear();
     editor_->setText(texto);
     editor_->selectAll();
+    olvida_ritmo();
 }
 
 bool RejillaLineas::termina(Motivo motivo)
@@ -217,9 +252,11 @@ bool RejillaLineas::termina(Motivo motivo)
     const ModeloLineas::Celda antes = modelo_->celda(f, c);
     const bool toma_codigo = modelo_->columna(c).toma_codigo && motivo != Motivo::Escape;
     // A scan: the cell keeps its number, the code goes to the window.
-    const QString escaneado = toma_codigo && motivo == Motivo::Intro ? codigo_escrito(texto) : QString();
+    const bool escaner = motivo == Motivo::Intro && !a_mano_ && al_ritmo_de_escaner(ritmo_);
+    const QString escaneado = toma_codigo && motivo == Motivo::Intro ? codigo_escrito(texto, escaner) : QString();
     const bool codigo = !escaneado.isEmpty();
     texto_abierto_.clear();
+    olvida_ritmo();
     if (toma_codigo && motivo != Motivo::Intro && !es_numero_tecleado(texto)) {
         // Only Enter ends a code; what is left otherwise would be written as 0.
         abierto_ = false;
@@ -310,9 +347,11 @@ bool RejillaLineas::tecla_rejilla(QKeyEvent* k)
     // grid) belong to the editor, in the order they came.
     if (abierto_ && editor_->isVisible()) {
         QKeyEvent copia(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()));
+        copia.setTimestamp(k->timestamp());
         QCoreApplication::sendEvent(editor_, &copia);
         return true;
     }
+    instante(k);
     const int c = columna();
     if (c < 0)
         return false;
@@ -358,13 +397,20 @@ bool RejillaLineas::tecla_rejilla(QKeyEvent* k)
     if (abre == 0)
         rehusa();
     abre_editor(abre);
+    if (abre > EspacioTecla)
+        anota_tecla(k);
     return true;
 }
 
 bool RejillaLineas::tecla_editor(QKeyEvent* k)
 {
     const int c = columna_editor_;
-    switch (salida_de_tecla(k)) {
+    const SalidaCelda salida = salida_de_tecla(k);
+    if (salida == SalidaCelda::Intro)
+        ritmo_.push_back(instante(k));
+    else if (salida == SalidaCelda::Ninguna)
+        anota_tecla(k);
+    switch (salida) {
     case SalidaCelda::Intro:
         avanzar_ = true;
         termina(Motivo::Intro);

@@ -32,6 +32,11 @@
 // Where the editor opened on the cell's text (Enter, F4, a double click), what was typed after
 // that text is judged on its own: a code scanned right after a confirmed quantity is that code,
 // and the cell keeps what it held.
+// A short numeric code reads as a number too, so the pace of the keys decides
+// (`al_ritmo_de_escaner`): a text that came at a scanner's pace is a code when it is an article's
+// (`pon_articulo_conocido`), and typed at that pace after the text the editor opened on, what
+// came after it is a code whatever it is (asked as such, the cell keeping its value). Typed at a
+// person's pace it is the number typed, also where an article has that code.
 // Left any other way (a move, a click elsewhere, a save), a text that is no number is refused
 // with "Solo se permiten números", the editor open on it.
 //
@@ -42,6 +47,10 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
+class QKeyEvent;
 class QLineEdit;
 class QTableView;
 
@@ -96,6 +105,10 @@ public:
     // The key hint of the current column.
     QString pista() const { return pista_; }
 
+    // Whether a text is the code or an extra barcode of an article: a short numeric one scanned
+    // into a cell that takes a code is then that article's next line.
+    void pon_articulo_conocido(std::function<bool(const QString&)> conocido) { articulo_conocido_ = std::move(conocido); }
+
 Q_SIGNALS:
     // The editor over (fila, columna) was left; `texto` is what it held.
     void celda_dejada(int fila, int columna, const QString& texto, tpv::RejillaLineas::Motivo motivo);
@@ -128,8 +141,15 @@ private:
     void reabre(int fila, int columna, const QString& texto);
     // The open editor given `texto`, the caret after it.
     void abre_sobre(const QString& texto);
-    // The code a scan left in the editor's `texto`, or empty when it holds a number.
-    QString codigo_escrito(const QString& texto) const;
+    // The code a scan left in the editor's `texto`, or empty when it holds a number; `escaner`:
+    // its keys came at a scanner's pace.
+    QString codigo_escrito(const QString& texto, bool escaner) const;
+    // When the key came: as the window system stamped it, or, carrying no time, with no pause
+    // after the key before it.
+    quint64 instante(const QKeyEvent* k);
+    // A key typed into the open editor, for its pace.
+    void anota_tecla(const QKeyEvent* k);
+    void olvida_ritmo();
     void avanza();
     void pide_cantidad();
     void copia_anterior(bool abono);
@@ -149,6 +169,10 @@ private:
     int columna_editor_ = -1;
     QString pista_;
     QString texto_abierto_;  // the cell's text the editor opened on; empty when it opened on a key
+    std::vector<quint64> ritmo_;  // when each character typed into the open editor came
+    bool a_mano_ = false;         // a key held down went into it: a person's
+    quint64 ultima_tecla_ = 0;
+    std::function<bool(const QString&)> articulo_conocido_;
 };
 
 }  // namespace tpv

@@ -454,6 +454,11 @@ void frmTicketVentas::al_salir()
 
 // ============================================================================ lines
 
+bool frmTicketVentas::es_articulo(const QString& codigo)
+{
+    return cargador_->es_articulo(codigo);
+}
+
 bool frmTicketVentas::carga_articulo(int fila, const QString& codigo)
 {
     cargador_->pon_parte({tarifaCliente_, grupoDescuento_, impuestosCliente_});

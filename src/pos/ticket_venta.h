@@ -84,6 +84,7 @@ public:
     void calcula_totales() override;
     bool linea_en_rango(int fila) override;
     bool articulo_acumulado() const override;
+    bool es_articulo(const QString& codigo) override;
 
     // ---- TicketEnVentana (the finish of a sale reads and acts on the window through it)
     QString texto_total() const override;

@@ -4,6 +4,7 @@
 
 #include "documents/lineas_ticket.h"
 #include "documents/rejilla_lineas.h"
+#include "support/ritmo_teclas.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -44,6 +45,17 @@ inline void teclea_texto(const QString& texto)
         pulsa_tecla(c.isLetterOrNumber() && c.unicode() < 128 ? c.toUpper().unicode() : c.unicode(), QString(c));
 }
 inline void pulsa_intro() { pulsa_tecla(Qt::Key_Return, QStringLiteral("\r")); }
+// The keys above carry no time, as a scanner's come; these come at a person's pace.
+inline void teclea_a_mano(const QString& texto)
+{
+    teclea_al_ritmo(texto, Ritmo::Persona);
+    QCoreApplication::processEvents();
+}
+inline void intro_a_mano()
+{
+    pulsa_al_ritmo(Qt::Key_Return, Ritmo::Persona);
+    QCoreApplication::processEvents();
+}
 
 // The window shown and active, with the grid's table focused and the events run.
 inline void muestra_activa(QWidget& ventana, RejillaLineas& rejilla)

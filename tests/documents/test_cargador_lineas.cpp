@@ -44,6 +44,7 @@ public:
     void calcula_totales() override { ++totales; }
     bool linea_en_rango(int fila) override { return cargador->comprueba_rango(fila); }
     bool articulo_acumulado() const override { return cargador->acumulado(); }
+    bool es_articulo(const QString& codigo) override { return cargador->es_articulo(codigo); }
 };
 
 class Cargador : public prueba::EmpresaArticulos {

@@ -12,6 +12,7 @@
 #include "documents/rejilla_lineas.h"
 #include "masters/tarifa_descuento.h"
 #include "rejilla_prueba.h"
+#include "ritmo_escaner.h"
 #include "support/articulos_prueba.h"
 #include "support/dialogos_guion.h"
 
@@ -267,6 +268,23 @@ TEST_F(LineasCompra, AScanIntoARateOpenOnItsTextIsTheNextLine)
     }
     EXPECT_TRUE(guion->textos().isEmpty()) << guion->textos().join('\n').toStdString();
 }
+
+// Short codes of four to seven digits read as numbers: the pace of the keys tells a scan from a
+// person's typing, in the quantity and the price, after Enter on them and after the colour.
+class RitmoCompra : public LineasCompra, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RitmoCompra, AShortCodeAtAScannersPaceIsTheNextLineAndAPersonsNumberIsTheNumber)
+{
+    vp().PreguntarTalla = true;
+    vp().DecimalesCantidades = GetParam();
+    abre();
+    const prueba::BancoRitmo b = prueba::banco_en_rejilla(rejilla, col::Articulo, col::Cantidad, col::Precio,
+                                                          QStringLiteral("Ultimo Precio Compra"), guion.operator->(),
+                                                          [this](const QString& t) { escribe(t); });
+    prueba::recorre_casos_ritmo(b, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(QuantityDecimals, RitmoCompra, ::testing::Values(2, 0));
 
 TEST_F(LineasCompra, AnArticleWhoseTaxTypeDoesNotExistIsRefusedAsInASale)
 {

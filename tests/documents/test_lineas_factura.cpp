@@ -14,6 +14,7 @@
 #include "rules/documentos/tipos_documento.h"
 #include "rules/operaciones/vista_factura.h"
 #include "rejilla_prueba.h"
+#include "ritmo_escaner.h"
 #include "support/articulos_prueba.h"
 #include "support/dialogos_guion.h"
 
@@ -301,9 +302,10 @@ TEST_F(LineasFactura, TheRecargoOpensOnlyByDoubleClickAndEscKeepsTheCell)
     pulsa_tecla(Qt::Key_Escape);
     EXPECT_EQ(m().texto(0, col::Re), QStringLiteral("4")) << "Esc drops the edit";
     doble_clic(0, col::Re);
-    teclea_texto(QStringLiteral(",5"));
+    // Typed by a person after the rate: at a scanner's pace it would be a code.
+    prueba::teclea_a_mano(QStringLiteral(",5"));
     const int antes = totales;
-    pulsa_intro();
+    prueba::intro_a_mano();
     EXPECT_EQ(m().texto(0, col::Re), QStringLiteral("4,5"));
     EXPECT_EQ(totales, antes + 1);
 }
@@ -472,6 +474,23 @@ TEST_F(LineasFactura, AScanIntoACellOpenOnItsTextIsTheNextLine)
             m().inserta_linea(++fila);
     }
 }
+
+// Short codes of four to seven digits read as numbers: the pace of the keys tells a scan from a
+// person's typing, in the quantity and the price, after Enter on them and after the colour.
+class RitmoFactura : public LineasFactura, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RitmoFactura, AShortCodeAtAScannersPaceIsTheNextLineAndAPersonsNumberIsTheNumber)
+{
+    vp().PreguntarTalla = true;
+    vp().DecimalesCantidades = GetParam();
+    abre();
+    const prueba::BancoRitmo b = prueba::banco_en_rejilla(rejilla, col::Articulo, col::Cantidad, col::Precio,
+                                                          QStringLiteral("PVP 1"), guion.operator->(),
+                                                          [this](const QString& t) { escribe(t); });
+    prueba::recorre_casos_ritmo(b, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(QuantityDecimals, RitmoFactura, ::testing::Values(2, 0));
 
 TEST_F(LineasFactura, AnEmptyCodeConfirmedMovesToTheDescriptionForATextLine)
 {

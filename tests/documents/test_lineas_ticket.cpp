@@ -105,6 +105,7 @@ public:
     void calcula_totales() override { llamadas << "totales"; }
     bool linea_en_rango(int) override { return true; }
     bool articulo_acumulado() const override { return false; }
+    bool es_articulo(const QString& codigo) override { return codigo != "NOEXISTE"; }
 
     bool pide_precio = false;
     bool pide_talla = false;
@@ -193,12 +194,13 @@ TEST_F(LineasTicket, QuantityPriceAndLinesAskForStockAndTotals)
 {
     abre_con_reglas();
     lineas({{"A1", "Pan", "", "", "", "1,00", "1,16", "", "", "16"}});
+    // Typed by a person: the rules know every code as an article.
     rejilla->ir_a(0, col::Cantidad);
-    teclea("3");
-    intro();
+    prueba::teclea_a_mano("3");
+    prueba::intro_a_mano();
     rejilla->ir_a(0, col::Dto);
-    teclea("5");
-    intro();
+    prueba::teclea_a_mano("5");
+    prueba::intro_a_mano();
     rejilla->ir_a(0, col::Descripcion);
     teclea("x");  // not editable: nothing
     rejilla->repite_linea();

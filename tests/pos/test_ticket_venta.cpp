@@ -6,6 +6,8 @@
 
 #include "pos/dialogo_prueba.h"
 
+#include "documents/ritmo_escaner.h"
+
 #include "base/ajustes.h"
 #include "base/variables.h"
 #include "data/conexion.h"
@@ -704,6 +706,34 @@ TEST_F(TicketVenta, AScanIntoACellOpenOnItsTextIsTheNextLineAndTheCellKeepsItsVa
     EXPECT_EQ(celda(fila - 1, columna_ticket::Cantidad), "1,00");
     EXPECT_EQ(filas(QStringLiteral("Articulos")), 6 + camisas);  // none made of a cell's text and a code
 }
+
+// Short codes of four to seven digits read as numbers: the pace of the keys tells a scan from a
+// person's typing, in the quantity and the price, after Enter on them and after the colour.
+class RitmoTicket : public TicketVenta, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RitmoTicket, AShortCodeAtAScannersPaceIsTheNextLineAndAPersonsNumberIsTheNumber)
+{
+    vp().PreguntarTalla = true;
+    vp().DecimalesCantidades = GetParam();
+    for (const char* ref : CodigosRitmo)
+        if (qstrcmp(ref, "2002") != 0)  // the fixture's bread
+            articulo(QString::fromUtf8(ref), QStringLiteral("Codigo corto"), 1.0, 1.0, 50);
+    BancoRitmo b;
+    b.rejilla = abre_tickets()->gridArticulos();
+    b.articulo = columna_ticket::Articulo;
+    b.cantidad = columna_ticket::Cantidad;
+    b.precio = columna_ticket::Precio;
+    int camisas = 0;
+    // Shirts that ask their price, which the cashier then reaches with Enter.
+    b.linea_con_talla = [&] { camisa_escaneada(QStringLiteral("CAM%1").arg(++camisas, 3, 10, QLatin1Char('0')), true); };
+    b.mostrados = [this] { return g().textos(); };
+    b.olvida = [this] { g().mostrados.clear(); };
+    b.no_al_alta = [this] { g().responde(Respuesta::No); };
+    b.procesa = [] { procesa(); };
+    recorre_casos_ritmo(b, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(QuantityDecimals, RitmoTicket, ::testing::Values(2, 0));
 
 TEST_F(TicketVenta, AScanOfNoArticleInTheQuantityStaysInViewAndNothingIsAdded)
 {

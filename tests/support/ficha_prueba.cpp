@@ -1,5 +1,7 @@
 #include "support/ficha_prueba.h"
 
+#include "support/ritmo_teclas.h"
+
 #include "base/variables.h"
 #include "masters/registro_maestros.h"
 #include "shell/buscar.h"
@@ -130,33 +132,13 @@ void FichaPrueba::escribe(FicheroMaestro* v, int indice, const QString& texto)
 
 void FichaPrueba::teclea(const QString& texto)
 {
-    for (QChar c : texto) {
-        QWidget* foco = QApplication::focusWidget();
-        if (!foco)
-            return;
-        const int tecla = c.isLetterOrNumber() && c.unicode() < 128 ? c.toUpper().unicode() : c.unicode();
-        QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(foco, &pulsada);
-        QKeyEvent soltada(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(foco, &soltada);
-    }
+    teclea_al_ritmo(texto, Ritmo::Escaner);
     procesa();
 }
 
 void FichaPrueba::pulsa(int tecla, Qt::KeyboardModifiers mods)
 {
-    QWidget* foco = QApplication::focusWidget();
-    if (!foco)
-        return;
-    QString texto;
-    if (tecla == Qt::Key_Return)
-        texto = QStringLiteral("\r");
-    else if (tecla == Qt::Key_Escape)
-        texto = QString(QChar(27));
-    QKeyEvent atajo(QEvent::ShortcutOverride, tecla, mods, texto);
-    QApplication::sendEvent(foco, &atajo);
-    QKeyEvent pulsada(QEvent::KeyPress, tecla, mods, texto);
-    QApplication::sendEvent(foco, &pulsada);
+    pulsa_al_ritmo(tecla, Ritmo::Escaner, mods);
     procesa();
 }
 

@@ -77,6 +77,7 @@ protected:
     static void teclea(const QString& texto);
     // Presses a key in the control that has the focus.
     static void pulsa(int tecla, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    // Both send keys with no pause between them, as a scanner does (support/ritmo_teclas.h).
     // Leaves the focused field with Tab.
     static void tab();
     static void enfoca(QWidget* w);

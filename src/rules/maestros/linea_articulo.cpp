@@ -375,6 +375,16 @@ bool es_codigo_en_numero(const QString& texto)
     return cifras > CifrasEnterasNumero;
 }
 
+bool al_ritmo_de_escaner(const std::vector<quint64>& instantes)
+{
+    if (instantes.size() < 2)
+        return false;
+    for (size_t i = 1; i < instantes.size(); ++i)
+        if (instantes[i] < instantes[i - 1] || instantes[i] - instantes[i - 1] > PausaEscaner)
+            return false;
+    return true;
+}
+
 bool tiene_tallas(QSqlDatabase db, const QString& articulo)
 {
     return hay_fila(db, SqlHayTallas, {articulo});

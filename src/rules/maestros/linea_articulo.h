@@ -36,6 +36,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace tpv {
 
@@ -206,6 +207,21 @@ inline constexpr int CifrasEnterasNumero = 7;
 // Whether the text reads as the number a cell takes: empty and "-" are 0.
 bool es_numero_tecleado(const QString& texto);
 bool es_codigo_en_numero(const QString& texto);
+
+// ---- a scanner told from a person
+// Short article codes ("1001", "2002", "7501234") read as numbers, so in a cell that takes a
+// number the pace of the keys tells a scan from typing. A scanner sends a code and its Enter as
+// one burst: at its factory settings its characters come a few milliseconds apart (a USB one a
+// key report per poll, 1 to 8 ms; scanners that can be slowed down for old hosts add 0 ms by
+// default), and a wireless one over Bluetooth keeps 12 ms between key reports, 35 to 50 ms for
+// slow hosts. A person's keys come 100 ms apart and more even typing fast (120 words a minute is
+// 100 ms a key), and the Enter after a number later still. Keys that carry no time of their own
+// (sent by a program) came with no pause.
+inline constexpr quint64 PausaEscaner = 80;  // ms, the longest gap between two keys of one scan
+// Whether the keys pressed at `instantes` (ms, in the order they came; the last is the Enter that
+// ended them) came at a scanner's pace: one character at least before the Enter, and no gap
+// between two of them longer than `PausaEscaner`.
+bool al_ritmo_de_escaner(const std::vector<quint64>& instantes);
 
 // ---- sizes and colours
 // An article has sizes when it has rows in "Articulos por Tallas"; each row is one size and

@@ -396,5 +396,29 @@ TEST_F(LineaArticulo, APurchaseLineIsPricedAtTheLastPurchaseWithTheSuppliersTax)
     EXPECT_EQ(articulo_de_referencia_proveedor(base_datos(), QString()), QString());
 }
 
+// A scan is told from a person's typing by the gaps between its keys, the Enter included.
+TEST(RitmoEscaner, KeysNoMoreThanTheScannersPauseApartAreAScan)
+{
+    const struct {
+        const char* que;
+        std::vector<quint64> instantes;
+        bool escaner;
+    } casos[] = {
+        {"no pause at all", {5000, 5000, 5000, 5000, 5000}, true},
+        {"a USB scanner", {5000, 5004, 5008, 5012, 5016}, true},
+        {"a wireless one for slow hosts", {5000, 5050, 5100, 5150}, true},
+        {"each gap the longest a scan has", {5000, 5000 + PausaEscaner, 5000 + 2 * PausaEscaner}, true},
+        {"a quick person", {5000, 5110, 5230, 5380}, false},
+        {"a scan then a pause before Enter", {5000, 5004, 5008, 5008 + PausaEscaner + 1}, false},
+        {"a pause inside the code", {5000, 5300, 5304, 5308}, false},
+        {"one character and its Enter at once", {5000, 5001}, true},
+        {"Enter alone", {5000}, false},
+        {"nothing", {}, false},
+        {"a clock that went back", {5000, 4990, 4995}, false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(al_ritmo_de_escaner(c.instantes), c.escaner) << c.que;
+}
+
 }  // namespace
 }  // namespace tpv

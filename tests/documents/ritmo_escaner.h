@@ -1,0 +1,231 @@
+#pragma once
+// Short article codes ("2002", "7501234", "12") scanned into a line's quantity and price, and
+// numbers typed there by a person: one table of cases that every window with the line grid goes
+// through, each with its own article of sizes and colours on each case's line, with 2 and with 0
+// quantity decimals.
+
+#include "data/conexion.h"
+#include "data/escritor.h"
+#include "documents/rejilla_lineas.h"
+#include "support/dialogos_guion.h"
+#include "support/documento_prueba.h"
+#include "support/ritmo_teclas.h"
+
+#include <QApplication>
+#include <QTableView>
+#include <QLineEdit>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace tpv::prueba {
+
+// Where the keys go on a line whose sized article was just scanned.
+enum class LugarRitmo {
+    CantidadConfirmada,   // Enter on the quantity, which opens its editor on the quantity
+    PrecioConfirmado,     // Enter on the quantity and on the price, then Enter on the price again
+    CantidadTrasElColor,  // the quantity the cursor stands on after the colour, its editor closed
+};
+
+struct CasoRitmo {
+    LugarRitmo lugar;
+    Ritmo ritmo;
+    const char* tecleado;
+    const char* articulo;  // the article of the next line it makes; nullptr: no line
+    bool preguntado;       // asked as the code of no article and left alone in the editor
+    // The cell typed into afterwards with 2 and with 0 quantity decimals; nullptr: as before.
+    const char* celda[2];
+};
+
+inline std::string nombre_lugar(LugarRitmo l)
+{
+    switch (l) {
+    case LugarRitmo::CantidadConfirmada: return "after Enter on the quantity";
+    case LugarRitmo::PrecioConfirmado: return "after Enter on the price";
+    case LugarRitmo::CantidadTrasElColor: return "on the quantity after the colour";
+    }
+    return {};
+}
+
+// Articles "2002", "7501234", "30303", "12", "404", "600006" and "4" exist; "4004" and "3" are no
+// article's. Each article is scanned once: the ticket adds the same article again to its first
+// line. A "\b" in what is typed is Backspace.
+inline const std::vector<CasoRitmo>& casos_ritmo()
+{
+    using L = LugarRitmo;
+    static const std::vector<CasoRitmo> casos{
+        // A scan is the next line, whatever its length, and the cell keeps its value.
+        {L::CantidadConfirmada, Ritmo::Escaner, "2002", "2002", false, {nullptr, nullptr}},
+        {L::CantidadConfirmada, Ritmo::Escaner, "7501234", "7501234", false, {nullptr, nullptr}},
+        {L::PrecioConfirmado, Ritmo::Escaner, "30303", "30303", false, {nullptr, nullptr}},
+        {L::PrecioConfirmado, Ritmo::Escaner, "12", "12", false, {nullptr, nullptr}},
+        {L::CantidadTrasElColor, Ritmo::Escaner, "404", "404", false, {nullptr, nullptr}},
+        {L::CantidadTrasElColor, Ritmo::Escaner, "600006", "600006", false, {nullptr, nullptr}},
+        // Scanned after the value, a code of no article is asked about and stays in view.
+        {L::CantidadConfirmada, Ritmo::Escaner, "4004", nullptr, true, {nullptr, nullptr}},
+        {L::PrecioConfirmado, Ritmo::Escaner, "4004", nullptr, true, {nullptr, nullptr}},
+        // In a cell opened by its first key, fast digits of no article are still the number.
+        {L::CantidadTrasElColor, Ritmo::Escaner, "3", nullptr, false, {"3,00", "3"}},
+        // A person's number is the number, also where an article has that code: typed on the
+        // cell, or corrected over its value.
+        {L::CantidadTrasElColor, Ritmo::Persona, "4", nullptr, false, {"4,00", "4"}},
+        {L::CantidadConfirmada, Ritmo::Persona, "\b\b\b\b\b4", nullptr, false, {"4,00", "4"}},
+        {L::PrecioConfirmado, Ritmo::Persona, "\b\b\b\b\b\b12", nullptr, false, {"12,00", "12,00"}},
+        // Typed after the value, it is read with it, as typed.
+        {L::CantidadConfirmada, Ritmo::Persona, "2", nullptr, false, {"1,00", "12"}},
+    };
+    return casos;
+}
+
+// An article of the table or a shirt of sizes, priced in `precio`, with tax type 2.
+inline void articulo_ritmo(const QString& ref, const QString& descripcion, const QString& precio, double pvp,
+                           double stock)
+{
+    Escritor(base_datos(), QStringLiteral("Articulos"))
+        .inserta(QVariantMap{{QStringLiteral("Referencia"), ref},
+                             {QStringLiteral("Descripcion"), descripcion},
+                             {precio, pvp},
+                             {QStringLiteral("Stock"), stock},
+                             {QStringLiteral("Tipo Impuesto"), 2}});
+}
+
+inline constexpr const char* CodigosRitmo[] = {"2002", "7501234", "30303", "12", "404", "600006", "4"};
+
+// The articles of the table, priced 1 in `precio`, the field the document's line
+// takes its price from.
+inline void articulos_ritmo(const QString& precio)
+{
+    for (const char* ref : CodigosRitmo)
+        articulo_ritmo(QString::fromUtf8(ref), QStringLiteral("Codigo corto"), precio, 1, 50);
+}
+
+// A shirt of its own for a case's line, "CAM`n`" in size M red, priced 10 in `precio`.
+inline QString camisa_ritmo(int n, const QString& precio)
+{
+    const QString camisa = QStringLiteral("CAM%1").arg(n);
+    articulo_ritmo(camisa, QStringLiteral("Camisa"), precio, 10, 20);
+    inserta_talla(camisa, QStringLiteral("M"), QStringLiteral("Rojo"), 10);
+    return camisa;
+}
+
+// What a window's test gives the table.
+struct BancoRitmo {
+    RejillaLineas* rejilla = nullptr;
+    int articulo = 0, cantidad = 0, precio = 0;  // the grid's columns
+    // A sized article of its own scanned on the current empty line with its size and colour:
+    // the cursor on its quantity.
+    std::function<void()> linea_con_talla;
+    std::function<QStringList()> mostrados;  // the texts shown since the last `olvida`
+    std::function<void()> olvida;
+    std::function<void()> no_al_alta;  // the next question answered "No"
+    std::function<void()> procesa;
+};
+
+// The table on a document's line grid (columns `articulo`, `cantidad` and `precio`) that takes
+// the price of its lines from the article's `campo_precio`: its articles made, each case's line
+// a shirt of its own typed in with `escribe` (a text and Enter), its messages from `guion`.
+inline BancoRitmo banco_en_rejilla(RejillaLineas* rejilla, int articulo, int cantidad, int precio,
+                                   const QString& campo_precio, DialogosGuion* guion,
+                                   std::function<void(const QString&)> escribe)
+{
+    articulos_ritmo(campo_precio);
+    BancoRitmo b;
+    b.rejilla = rejilla;
+    b.articulo = articulo;
+    b.cantidad = cantidad;
+    b.precio = precio;
+    auto camisas = std::make_shared<int>(0);
+    b.linea_con_talla = [camisas, campo_precio, escribe] {
+        for (const QString& t : {camisa_ritmo(++*camisas, campo_precio), QStringLiteral("M"), QStringLiteral("Rojo")})
+            escribe(t);
+    };
+    b.mostrados = [guion] { return guion->textos(); };
+    b.olvida = [guion] { guion->mostrados.clear(); };
+    b.no_al_alta = [guion] { guion->responde(Respuesta::No); };
+    b.procesa = [] { QCoreApplication::processEvents(); };
+    return b;
+}
+
+// Every case of the table on a line of its own, with `decimales` quantity decimals (2 or 0).
+inline void recorre_casos_ritmo(const BancoRitmo& b, int decimales)
+{
+    RejillaLineas* r = b.rejilla;
+    ModeloLineas& m = *r->modelo();
+    const QString uno = decimales == 0 ? QStringLiteral("1") : QStringLiteral("1,00");
+    const auto intro = [&](Ritmo ritmo) {
+        pulsa_al_ritmo(Qt::Key_Return, ritmo);
+        b.procesa();
+    };
+    for (const CasoRitmo& c : casos_ritmo()) {
+        SCOPED_TRACE(std::string(c.ritmo == Ritmo::Escaner ? "scanned " : "typed ") +
+                     QString::fromUtf8(c.tecleado).replace(QLatin1Char('\b'), QLatin1Char('<')).toStdString() + " " +
+                     nombre_lugar(c.lugar) + ", " + std::to_string(decimales) + " quantity decimals");
+        // An empty line at the end for the case.
+        if (r->editor_abierto())
+            r->cierra_editor(false);
+        r->ir_a(m.rowCount() - 1, b.articulo);
+        if (!m.texto(r->fila(), b.articulo).isEmpty())
+            r->nueva_linea(true);
+        r->vista()->setFocus(Qt::OtherFocusReason);
+        b.procesa();
+        b.linea_con_talla();
+        const int f = r->fila();
+        ASSERT_EQ(r->columna(), b.cantidad);
+        const QString articulo = m.texto(f, b.articulo);
+        ASSERT_FALSE(articulo.isEmpty());
+        ASSERT_EQ(m.texto(f, b.cantidad), uno);
+        int columna = b.cantidad;
+        if (c.lugar == LugarRitmo::PrecioConfirmado) {
+            columna = b.precio;
+            while (r->columna() < columna) {
+                intro(Ritmo::Persona);
+                intro(Ritmo::Persona);
+            }
+            ASSERT_EQ(r->columna(), columna);
+        }
+        if (c.lugar != LugarRitmo::CantidadTrasElColor) {
+            intro(Ritmo::Persona);
+            ASSERT_TRUE(r->editor_abierto());
+            ASSERT_EQ(r->editor()->text(), m.texto(f, columna));
+        } else {
+            ASSERT_FALSE(r->editor_abierto());
+        }
+        const QString cantidad = m.texto(f, b.cantidad);
+        const QString precio = m.texto(f, b.precio);
+        b.olvida();
+        if (c.preguntado)
+            b.no_al_alta();
+        const QString tecleado = QString::fromUtf8(c.tecleado);
+        teclea_al_ritmo(tecleado, c.ritmo);
+        intro(c.ritmo);
+
+        if (c.preguntado) {
+            EXPECT_EQ(b.mostrados(), QStringList{QStringLiteral("El artículo con referencia ") + tecleado +
+                                                 QStringLiteral(" no existe.\n¿Desea darlo de alta?")});
+            EXPECT_TRUE(r->editor_abierto());
+            EXPECT_EQ(r->editor()->text(), tecleado);
+            EXPECT_EQ(r->fila(), f);
+        } else {
+            EXPECT_TRUE(b.mostrados().isEmpty()) << b.mostrados().join('\n').toStdString();
+        }
+        EXPECT_EQ(m.texto(f, b.articulo), articulo);
+        const char* esperada = c.celda[decimales == 0 ? 1 : 0];
+        const QString antes = columna == b.cantidad ? cantidad : precio;
+        EXPECT_EQ(m.texto(f, columna), esperada ? QString::fromUtf8(esperada) : antes);
+        EXPECT_EQ(m.texto(f, columna == b.cantidad ? b.precio : b.cantidad), columna == b.cantidad ? precio : cantidad);
+        if (c.articulo) {
+            EXPECT_EQ(f + 1 < m.rowCount() ? m.texto(f + 1, b.articulo) : QStringLiteral("(no line)"),
+                      QString::fromUtf8(c.articulo));
+            EXPECT_EQ(f + 1 < m.rowCount() ? m.texto(f + 1, b.cantidad) : QString(), uno);
+        } else {
+            EXPECT_TRUE(f + 1 >= m.rowCount() || m.texto(f + 1, b.articulo).isEmpty()) << "a line was added";
+        }
+    }
+    if (r->editor_abierto())
+        r->cierra_editor(false);
+}
+
+}  // namespace tpv::prueba

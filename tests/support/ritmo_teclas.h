@@ -1,0 +1,20 @@
+#pragma once
+// Keys sent to the focused control at the pace of a scanner or of a person. The line grid tells
+// the two apart by the time between keys: keys that carry no time of their own come with no
+// pause, as a scanner's; a person's are stamped `PausaPersona` apart on a clock of their own.
+
+#include <QString>
+#include <Qt>
+
+namespace tpv::prueba {
+
+enum class Ritmo { Escaner, Persona };
+
+inline constexpr quint64 PausaPersona = 150;  // ms: a quick typist's keys
+
+// The characters of `texto`, one key each, "\b" Backspace (the caller runs the events).
+void teclea_al_ritmo(const QString& texto, Ritmo ritmo);
+// One key, Enter and Esc with their characters.
+void pulsa_al_ritmo(int tecla, Ritmo ritmo, Qt::KeyboardModifiers mods = Qt::NoModifier);
+
+}  // namespace tpv::prueba
