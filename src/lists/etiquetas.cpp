@@ -47,6 +47,10 @@ namespace {
 const QString TablaRecibos = QStringLiteral("Recibos de Clientes");
 const QString TablaSolo = QStringLiteral("Solo");
 
+// The window's size, and the top of the rows under the range (the bank file's currency and
+// state, the start position), in the layout's units.
+constexpr int AnchoVentana = 7305, AltoVentana = 2580, FilaMoneda = 1245;
+
 // The window's sizes are kept in 1440ths of an inch, 15 to a pixel of the screen.
 int px(int twips)
 {
@@ -196,10 +200,10 @@ void frmEtiquetas::construye()
     nombres_[0] = moneda;
     estado_ = new QComboBox(this);
     estado_->setObjectName(QStringLiteral("comEstado"));
-    situa_fila({{rotulo(10, QStringLiteral("Moneda:")), 180, 1290, 780},
-                {moneda, 975, 1260, 1300},
-                {rotulo(11, QStringLiteral("Estado:")), 2400, 1290, 700},
-                {estado_, 3100, 1245, 1700, 315}});
+    situa_fila({{rotulo(10, QStringLiteral("Moneda:")), 180, FilaMoneda + 45, 780},
+                {moneda, 975, FilaMoneda + 15, 1300},
+                {rotulo(11, QStringLiteral("Estado:")), 2400, FilaMoneda + 45, 700},
+                {estado_, 3100, FilaMoneda, 1700, 315}});
 
     // Commands.
     imprimir_ = new QPushButton(QStringLiteral("&Imprimir"), this);
@@ -253,7 +257,7 @@ void frmEtiquetas::construye()
     pista_->setInterval(250);
     connect(pista_, &QTimer::timeout, this, [this] { escribe_panel(1, QStringLiteral("  F4 Buscar ") + tabla); });
 
-    setFixedSize(px(7305), px(2580));
+    setFixedSize(px(AnchoVentana), px(AltoVentana));
     vigia_ = std::make_unique<VigiaActivacion>(this, [this] { activada(); });
 
     // The window sees every key before its controls.
@@ -316,16 +320,46 @@ void frmEtiquetas::inicio_formulario()
 void frmEtiquetas::situa_rango(int ancho, int sangria)
 {
     // The captions as wide as their text needs with the font in use (at least `ancho`), the
-    // second one `sangria` further in; the boxes after them and the names to the right edge.
+    // second one `sangria` further in; the boxes after them and the names to the right edge,
+    // each with its search button.
     for (int i = 1; i <= 2; ++i)
         ancho = std::max(ancho, etiquetas_[size_t(i)]->sizeHint().width() * 15 + (i == 2 ? sangria : 0));
-    const int caja = 180 + ancho + 75, nombre = caja + 870 + 45, derecha = 6870;
-    for (int i = 1; i <= 2; ++i) {
-        const int arriba = i == 1 ? 540 : 810;
+    const int caja = 180 + ancho + 75, nombre = caja + 870 + 45;
+    int derecha = 6870, alto = 285, paso = 270, arriba = 540;
+    if (modo_banco()) {
+        // A receipt is named by its due date, amount and customer: as wide as 58 digits, that
+        // is on one line with a name of twenty letters or so and on two with one of the forty a
+        // name may have, the room for both lines kept from the start. The window widens for it
+        // and the rows below the range move down.
+        const QFontMetrics fm(nombres_[1]->font());
+        derecha = std::max(derecha, nombre + (fm.horizontalAdvance(QLatin1Char('0')) * 58 + 4) * 15);
+        alto = (2 * fm.lineSpacing() + 2 * nombres_[1]->frameWidth() + 2) * 15;
+        paso = alto + 60;
+        arriba = 120;
+        for (int i = 1; i <= 2; ++i) {
+            nombres_[size_t(i)]->setWordWrap(true);
+            nombres_[size_t(i)]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        }
+    }
+    for (int i = 1; i <= 2; ++i, arriba += paso) {
         situa(etiquetas_[size_t(i)], 180 + (i == 2 ? sangria : 0), arriba + 30, ancho - (i == 2 ? sangria : 0));
         situa(campos_[size_t(i)], caja, arriba, 870);
-        situa(nombres_[size_t(i)], nombre, arriba, derecha - nombre);
+        situa(nombres_[size_t(i)], nombre, arriba, derecha - nombre, alto);
+        situa(buscar_[size_t(i)], derecha + 45, arriba, 285);
     }
+    const int ensanche = px(derecha - 6870);
+    const int bajada = std::max(0, nombres_[2]->geometry().bottom() + 1 + px(75) - px(FilaMoneda));
+    if (ensanche == 0 && bajada == 0)
+        return;
+    const std::initializer_list<QWidget*> rango{etiquetas_[1], campos_[1], nombres_[1], buscar_[1],
+                                                etiquetas_[2], campos_[2], nombres_[2], buscar_[2]};
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->y() >= px(FilaMoneda) && std::find(rango.begin(), rango.end(), w) == rango.end())
+            w->move(w->x(), w->y() + bajada);
+    // The commands keep to the right edge.
+    for (QWidget* w : std::initializer_list<QWidget*>{imprimir_, salir_})
+        w->move(w->x() + ensanche, w->y());
+    setFixedSize(px(AnchoVentana) + ensanche, px(AltoVentana) + bajada);
 }
 
 void frmEtiquetas::situa_linea(int i, int arriba)

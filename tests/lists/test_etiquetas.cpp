@@ -1,5 +1,6 @@
 // The labels window: its layout in each mode from the menu; the range checks and their
-// messages; the look-up beside a range box; address labels of a range in copies from the start
+// messages; the look-up beside a range box, a receipt's whole with a long customer name at
+// 1024 x 768; address labels of a range in copies from the start
 // position, the start checked against the sheet; free-text labels; the bank mode handing its
 // request on, with its folder box kept when the operator comes back; the receipts window's bank
 // command reaching it.
@@ -437,6 +438,55 @@ TEST_F(VentanaEtiquetas, AReceiptNumberShowsItsDueDateAmountAndCustomer)
     teclea(QStringLiteral("4"));
     tab();
     EXPECT_EQ(v->etiNombre(1)->text(), QStringLiteral("Vcto: 05-03-2004 Importe: 20,00 Cliente: 2 - Cliente 2"));
+}
+
+TEST_F(VentanaEtiquetas, TheReceiptDescriptionsShowWholeWithALongCustomerNameAt1024x768)
+{
+    // The due date, amount and customer of each end of the range were cut at the right edge of
+    // their label, a short name as much as one of the forty characters a name may have.
+    principal->resize(1024, 768);
+    procesa();
+    inserta_parte(QStringLiteral("Clientes"), 5, QStringLiteral("Bordados Perez S.L."));
+    inserta_parte(QStringLiteral("Clientes"), 27800, QStringLiteral("Farmacia Ramírez y Hermanos del Ensanche"));
+    inserta(QStringLiteral("Recibos de Clientes"), {{QStringLiteral("Numero Recibo"), 7},
+                                                    {QStringLiteral("Vencimiento"), QDate(2027, 1, 18)},
+                                                    {QStringLiteral("Cliente"), 5},
+                                                    {QStringLiteral("Importe"), 24.2}});
+    inserta(QStringLiteral("Recibos de Clientes"), {{QStringLiteral("Numero Recibo"), 180412},
+                                                    {QStringLiteral("Vencimiento"), QDate(2027, 11, 30)},
+                                                    {QStringLiteral("Cliente"), 27800},
+                                                    {QStringLiteral("Importe"), 182211.47}});
+    frmEtiquetas* v = abre_entrada(QStringLiteral("mnuUtiEmisionRecibos"));
+    ASSERT_NE(v, nullptr);
+    const QRect interior = principal->area()->viewport()->rect();
+    for (const auto& [desde, hasta] : {std::pair{"7", "180412"}, std::pair{"180412", "7"}}) {
+        SCOPED_TRACE(std::string(desde) + " to " + hasta);
+        enfoca(v->bdCampo(1));
+        teclea(QString::fromLatin1(desde));
+        tab();
+        teclea(QString::fromLatin1(hasta));
+        tab();
+        procesa();
+        ASSERT_TRUE(v->etiNombre(1)->text().contains(QStringLiteral("Cliente: ")));
+        ASSERT_TRUE(v->etiNombre(2)->text().contains(QStringLiteral("Cliente: ")));
+        for (int i : {1, 2}) {
+            const QLabel* n = v->etiNombre(i);
+            const QFontMetrics fm(n->font());
+            const QRect sitio = n->contentsRect();
+            // On one line, or on the lines its height holds where it wraps.
+            const QRect ocupa = n->wordWrap() ? fm.boundingRect(QRect(0, 0, sitio.width(), 100000), Qt::TextWordWrap, n->text())
+                                              : QRect(0, 0, fm.horizontalAdvance(n->text()), fm.height());
+            EXPECT_LE(ocupa.width(), sitio.width()) << n->text().toStdString();
+            EXPECT_LE(ocupa.height(), sitio.height()) << n->text().toStdString();
+            for (const QWidget* w : v->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w != n && w->isVisibleTo(v))
+                    EXPECT_FALSE(w->geometry().intersects(n->geometry())) << i << " under " << w->objectName().toStdString();
+        }
+        EXPECT_EQ(controles_cortados(v), QStringList());
+        EXPECT_TRUE(interior.contains(v->parentWidget()->geometry()));
+        EXPECT_EQ(controles_fuera(v), QStringList());
+        prueba::captura_pantalla(QStringLiteral("disco-banco-%1.png").arg(QString::fromLatin1(desde)));
+    }
 }
 
 TEST_F(VentanaEtiquetas, TheReceiptsWindowsBankCommandOpensTheBankMode)
