@@ -229,8 +229,10 @@ DescripcionFicha recibos_pagos(const QString& tabla, const ClaseTesoreria& k, co
 {
     DescripcionFicha d = comun(VentanaRecibosPagos, tabla, k, t, 6, QStringLiteral("Orden por vencimiento (Ctrl+R)"),
                                tabla == QLatin1String("Recibos de Clientes"));
-    d.marcos = {{-1, QString(), 0}, {-1, QStringLiteral("Banco"), 1}};
-    d.tamano = QSize(900, 340);
+    // The bank's frame under the general fields, not beside them: side by side they take more
+    // than a screen 1024 pixels wide.
+    d.marcos = {{-1, QString(), 0}, {-1, QStringLiteral("Banco"), 0}};
+    d.tamano = QSize(560, 560);
     // Ctrl+9 opens the labels window on the kind's table in every kind, with or without the button.
     d.comandos = {{QStringLiteral("banco"), QStringLiteral("Emisión para Banco (Ctrl+9)"),
                    QStringLiteral("Emisión de disco para Bancos según norma 19."),

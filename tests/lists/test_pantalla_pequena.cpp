@@ -2,7 +2,7 @@
 // whole in the work area or opens maximised, its close button in sight, shows its labels and
 // the choices of its lists whole, and every control and toolbar button in sight without the
 // area scrolling to it. The article window, as opened and maximised, shows every control of
-// every page in sight.
+// every page in sight, and so do the six receipt and payment windows.
 #include "support/ficha_prueba.h"
 #include "support/textos_cortados.h"
 
@@ -97,6 +97,41 @@ TEST_F(PantallaPequena, TheArticleWindowShowsEveryControlOfEveryPageWholeAsOpene
     }
     marco->close();
     procesa();
+}
+
+TEST_F(PantallaPequena, TheReceiptAndPaymentWindowsShowEveryControlWholeAsOpenedAndMaximised)
+{
+    // Amounts in two currencies: the widest the amount row takes.
+    vp().MonedaDual = true;
+    vp().ModoBActivo = true;
+    const QRect interior = principal->area()->viewport()->rect();
+    for (const char* tabla : {"Recibos de Clientes", "Cobros de Notas de Venta", "Pagos a Proveedores",
+                              "Pagos a Representantes", "Pagos a Dependientes", "Pagos de Notas de Compra"}) {
+        QWidget* v = principal->abre_ventana(QStringLiteral("frmRecibosPagos"),
+                                             {{QStringLiteral("NombreDocumento"), QString::fromUtf8(tabla)}});
+        ASSERT_NE(v, nullptr) << tabla;
+        procesa();
+        auto* marco = qobject_cast<QMdiSubWindow*>(v->parentWidget());
+        ASSERT_NE(marco, nullptr) << tabla;
+        EXPECT_TRUE(marco->isMaximized() || interior.contains(marco->geometry())) << tabla;
+        for (const bool maximizada : {false, true}) {
+            SCOPED_TRACE(std::string(maximizada ? "maximised, " : "as opened, ") + tabla);
+            if (maximizada) {
+                marco->showMaximized();
+                procesa();
+            }
+            // Maximised, the frame "Banco" beside the general fields made the window 1055 px
+            // wide: the area scrolled to its right half.
+            EXPECT_EQ(controles_cortados(v), QStringList());
+            EXPECT_EQ(controles_fuera(v), QStringList()) << "the window needs " << v->minimumSizeHint().width() << " px";
+            EXPECT_EQ(botones_ocultos(v), QStringList());
+            EXPECT_FALSE(principal->area()->horizontalScrollBar()->isVisible());
+            EXPECT_FALSE(principal->area()->verticalScrollBar()->isVisible());
+            captura_pantalla(QStringLiteral("%1%2.png").arg(QString::fromUtf8(tabla), maximizada ? QStringLiteral(" maximizada") : QString()));
+        }
+        marco->close();
+        procesa();
+    }
 }
 
 }  // namespace
