@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <utility>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,6 +152,20 @@ bool instala_fuente(const QString& cara, const QString& fichero)
 
 namespace {
 
+std::function<bool(const QString&, const QString&)>& fallo_de_prueba()
+{
+    static std::function<bool(const QString&, const QString&)> f;
+    return f;
+}
+
+bool falla_en_prueba(const QString& de, const QString& a)
+{
+    if (!fallo_de_prueba() || !fallo_de_prueba()(de, a))
+        return false;
+    errno = EIO;
+    return true;
+}
+
 // The whole file locked for writing by this open file description, without waiting: the lock
 // goes with the descriptor's close, or with the process when it dies.
 bool bloquea_entero(int fd)
@@ -269,13 +284,55 @@ bool EscrituraEntera::pon()
     if (fd_ < 0)
         return false;
     // Renamed while still held, so that no cleaner takes it for a leftover before.
-    const bool bien = ::rename(temporal_.constData(), QFile::encodeName(ruta_).constData()) == 0;
+    const bool bien = !falla_en_prueba(QFile::decodeName(temporal_), ruta_) &&
+                      ::rename(temporal_.constData(), QFile::encodeName(ruta_).constData()) == 0;
     if (!bien)
         ::unlink(temporal_.constData());
     // Every byte is on the disk already (fsync): the close has nothing left to report.
     ::close(fd_);
     fd_ = -1;
     return bien;
+}
+
+bool renombra_fichero(const QString& de, const QString& a)
+{
+    if (falla_en_prueba(de, a))
+        return false;
+    return ::rename(QFile::encodeName(de).constData(), QFile::encodeName(a).constData()) == 0;
+}
+
+bool borra_fichero(const QString& ruta)
+{
+    if (falla_en_prueba(ruta, QString()))
+        return false;
+    return ::unlink(QFile::encodeName(ruta).constData()) == 0 || errno == ENOENT;
+}
+
+void falla_cambios_de_fichero(std::function<bool(const QString& de, const QString& a)> falla)
+{
+    fallo_de_prueba() = std::move(falla);
+}
+
+CarpetaRetenida::CarpetaRetenida(const QString& carpeta)
+{
+    fd_ = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0)
+        return;
+    // flock, not fcntl: a folder cannot be opened for writing, and flock's lock belongs to this
+    // opening, so two holders in one process wait for each other as two processes do.
+    while (::flock(fd_, LOCK_EX) != 0) {
+        if (errno == EINTR)
+            continue;
+        ::close(fd_);  // no such locks here
+        fd_ = -1;
+        return;
+    }
+}
+
+CarpetaRetenida::~CarpetaRetenida()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 bool escribe_fichero_entero(const QString& ruta, const QByteArray& bytes, bool privado)

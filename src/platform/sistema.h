@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace tpv {
 
 // Waits `ms` milliseconds while the windows keep painting: timers and paint events run, user
@@ -59,6 +61,31 @@ public:
 private:
     QString ruta_;
     QByteArray temporal_;
+    int fd_ = -1;
+};
+
+// Renames the file `de` to `a` in the same folder, replacing in one step a file that stands at
+// `a`; needs no new space on the disk. False on any failure, with nothing moved.
+bool renombra_fichero(const QString& de, const QString& a);
+// Removes the file `ruta`. False when it stands and cannot be removed.
+bool borra_fichero(const QString& ruta);
+// For tests of what a run does when the disk refuses it: `falla` is asked before every rename and
+// removal of the two functions above and of `EscrituraEntera::pon` (`a` empty for a removal);
+// when it answers true that one fails as the system's would, with nothing changed. An empty
+// function lets every one run.
+void falla_cambios_de_fichero(std::function<bool(const QString& de, const QString& a)> falla);
+
+// Holds a folder against the other runs of a command that rearranges files in it (in this
+// process or another), waiting while one of them holds it; the hold goes with the object, or
+// with the process when it dies. On a file system without such locks nothing is held.
+class CarpetaRetenida {
+public:
+    explicit CarpetaRetenida(const QString& carpeta);
+    ~CarpetaRetenida();
+    CarpetaRetenida(const CarpetaRetenida&) = delete;
+    CarpetaRetenida& operator=(const CarpetaRetenida&) = delete;
+
+private:
     int fd_ = -1;
 };
 
