@@ -110,24 +110,160 @@ QByteArray lee_entero(const QString& ruta)
     return f.readAll();
 }
 
-// A file of the link folder as it stood before the run, to put back if the run fails after it
-// was replaced.
-struct Anterior {
-    QString ruta;
-    std::optional<QByteArray> bytes;
+// The name under which a run keeps a file of the folder as it stood before, while it replaces it:
+// hidden, beside it, not a name of the writer's temporaries (so that no cleaner of those takes
+// it), and still a table's name, which the dBASE reader needs: "XDIARIO.DBF" is kept as
+// ".XDIARIO.anterior.DBF".
+QString apartado(const QString& ruta)
+{
+    const QFileInfo fi(ruta);
+    return fi.dir().filePath(QStringLiteral(".") + fi.completeBaseName() + QStringLiteral(".anterior.") + fi.suffix());
+}
 
-    explicit Anterior(QString r) : ruta(std::move(r))
-    {
-        if (QFileInfo(ruta).isFile())
-            bytes = lee_entero(ruta);
+QString nombre_de(const QString& ruta)
+{
+    return QStringLiteral("\"") + QFileInfo(ruta).fileName() + QStringLiteral("\"");
+}
+
+// Every account the journal books to or against is a row of the sub-account file.
+bool cubre(const QString& subcuentas, const QString& diario)
+{
+    QSet<QString> cuentas;
+    if (es_fichero(subcuentas))
+        for (const QVariantMap& s : filas_dbase(subcuentas))
+            cuentas.insert(s.value(QStringLiteral("COD")).toString());
+    for (const QVariantMap& d : filas_dbase(diario))
+        for (const QString& campo : {QStringLiteral("SUBCTA"), QStringLiteral("CONTRA")})
+            if (!cuentas.contains(d.value(campo).toString()))
+                return false;
+    return true;
+}
+
+// The two files of the folder and the names their earlier versions are kept under while a run
+// replaces them.
+struct ParContable {
+    QString diario, subcuentas;
+    QString diario_apartado = apartado(diario), subcuentas_apartadas = apartado(subcuentas);
+};
+
+// What a killed run left kept aside, mended before anything else is done in the folder (which the
+// run holds, so that a kept file found there is no running run's). A journal in place was put
+// there last, beside its own sub-accounts: the pair in place is whole, and what it replaced goes,
+// as a finished run's would. With no journal in place the killed run never got that far: the
+// earlier sub-accounts go back over whatever it put there, then the earlier journal, but only
+// beside sub-accounts that hold all its accounts; where they do not (files moved by hand), the
+// journal stays kept and the run stops saying so, rather than lose rows the accounting program
+// may not have taken.
+void recobra_apartados(const ParContable& f)
+{
+    if (!es_fichero(f.diario_apartado) && !es_fichero(f.subcuentas_apartadas))
+        return;
+    if (es_fichero(f.diario)) {
+        borra_fichero(f.diario_apartado);
+        borra_fichero(f.subcuentas_apartadas);
+        return;
     }
-    void restituye() const
+    auto devuelve = [](const QString& de, const QString& a) {
+        if (!renombra_fichero(de, a))
+            falla(QStringLiteral("No se ha podido devolver a su sitio el fichero %1 que dejó un traspaso interrumpido.")
+                      .arg(nombre_de(de)));
+    };
+    if (es_fichero(f.subcuentas_apartadas))
+        devuelve(f.subcuentas_apartadas, f.subcuentas);
+    if (es_fichero(f.diario_apartado)) {
+        if (!cubre(f.subcuentas, f.diario_apartado))
+            falla(QStringLiteral("El diario anterior, guardado como %1 en la carpeta de enlace, no puede volver a su "
+                                 "sitio: las subcuentas que hay allí no tienen todas sus cuentas.")
+                      .arg(nombre_de(f.diario_apartado)));
+        devuelve(f.diario_apartado, f.diario);
+    }
+}
+
+// The replacement of the pair in the folder, step by step, and its undoing. The accounting
+// program may import the folder at any moment, so it holds at every instant the earlier pair, or
+// the new pair, or the new sub-accounts with no journal (or nothing), never a journal beside
+// sub-accounts that lack any of its accounts: the earlier journal is kept aside before the
+// sub-accounts change, the new journal goes in last. Every step is a rename or a removal, so
+// undoing needs no space on a full disk.
+class Sustitucion {
+public:
+    explicit Sustitucion(ParContable f) : f_(std::move(f)) {}
+
+    bool aparta_diario() { return aparta(f_.diario, f_.diario_apartado, diario_apartado_); }
+    bool aparta_subcuentas() { return aparta(f_.subcuentas, f_.subcuentas_apartadas, subcuentas_apartadas_); }
+    bool pon_subcuentas(EscrituraEntera& e) { return subcuentas_puestas_ = e.pon(); }
+    bool pon_diario(EscrituraEntera& e) { return diario_puesto_ = e.pon(); }
+    // Done: the earlier files go.
+    void termina()
     {
-        if (bytes)
-            escribe_fichero_entero(ruta, *bytes, true);
+        if (diario_apartado_)
+            borra_fichero(f_.diario_apartado);
+        if (subcuentas_apartadas_)
+            borra_fichero(f_.subcuentas_apartadas);
+    }
+    // Puts the earlier files back: the new journal goes first, then the sub-accounts are
+    // swapped back, then the journal joins them. "" when the folder holds the earlier files
+    // again; otherwise, stopped at the first step that fails, what it holds now.
+    QString deshaz()
+    {
+        if (diario_puesto_ && !borra_fichero(f_.diario))
+            return queda();
+        diario_puesto_ = false;
+        if (subcuentas_apartadas_) {
+            if (!renombra_fichero(f_.subcuentas_apartadas, f_.subcuentas))
+                return queda();
+            subcuentas_apartadas_ = subcuentas_puestas_ = false;
+        } else if (subcuentas_puestas_) {
+            if (!borra_fichero(f_.subcuentas))
+                return queda();
+            subcuentas_puestas_ = false;
+        }
+        if (diario_apartado_) {
+            if (!renombra_fichero(f_.diario_apartado, f_.diario))
+                return queda();
+            diario_apartado_ = false;
+        }
+        return {};
+    }
+
+private:
+    static bool aparta(const QString& de, const QString& a, bool& hecho)
+    {
+        if (!es_fichero(de))
+            return true;
+        return hecho = renombra_fichero(de, a);
+    }
+
+    QString queda() const
+    {
+        QString hay;
+        if (diario_puesto_)
+            hay = QStringLiteral("con el diario y las subcuentas nuevos, aunque el traspaso no se ha completado");
+        else if (subcuentas_puestas_)
+            hay = QStringLiteral("con las subcuentas nuevas y sin diario");
+        else if (subcuentas_apartadas_)
+            hay = QStringLiteral("sin diario ni subcuentas");
         else
-            QFile::remove(ruta);
+            hay = es_fichero(f_.subcuentas) ? QStringLiteral("con las subcuentas anteriores y sin diario")
+                                            : QStringLiteral("sin diario ni subcuentas");
+        QStringList guardados;
+        if (diario_apartado_)
+            guardados << nombre_de(f_.diario_apartado);
+        if (subcuentas_apartadas_)
+            guardados << nombre_de(f_.subcuentas_apartadas);
+        QString texto = QStringLiteral("La carpeta de enlace queda ") + hay;
+        if (!guardados.isEmpty())
+            texto += (guardados.size() == 1 ? QStringLiteral("; el fichero anterior se guarda como ")
+                                            : QStringLiteral("; los anteriores se guardan como ")) +
+                     guardados.join(QStringLiteral(" y ")) +
+                     (diario_puesto_                ? QStringLiteral(" hasta el próximo traspaso")
+                      : guardados.size() == 1 ? QStringLiteral(" y el próximo traspaso lo devolverá a su sitio")
+                                              : QStringLiteral(" y el próximo traspaso los devolverá a su sitio"));
+        return texto + QLatin1Char('.');
     }
+
+    ParContable f_;
+    bool diario_apartado_ = false, subcuentas_apartadas_ = false, subcuentas_puestas_ = false, diario_puesto_ = false;
 };
 
 }  // namespace
@@ -166,6 +302,14 @@ int exporta_contable(QSqlDatabase db, const PeticionContable& p, const std::func
         falla(QStringLiteral("No existe la carpeta de enlace \"%1\".").arg(QDir::toNativeSeparators(carpeta)));
 
     const AsientosContables a = asientos_contables(db, p.fuente, desde, hasta, p.cuentas);
+    const QString nombre_diario = QString::fromLatin1(FicheroDiarioContable);
+    const QString nombre_subcuentas = QString::fromLatin1(FicheroSubcuentasContable);
+    const ParContable par{QDir(carpeta).filePath(nombre_diario), QDir(carpeta).filePath(nombre_subcuentas)};
+
+    // One run at a time rearranges the folder, and before it opens its transaction: a run that
+    // waits must not hold the company file that the holder needs to commit.
+    const CarpetaRetenida retenida(carpeta);
+    recobra_apartados(par);
 
     // The tables are filled in a folder of this run in the data folder, private to its owner
     // (they hold customers' data) and held while it lasts; what a killed run left there goes
@@ -179,8 +323,6 @@ int exporta_contable(QSqlDatabase db, const PeticionContable& p, const std::func
     QList<QVariantMap> subcuentas;
     for (const SubcuentaContable& x : a.subcuentas)
         subcuentas.append(fila_subcuenta(x));
-    const QString nombre_diario = QString::fromLatin1(FicheroDiarioContable);
-    const QString nombre_subcuentas = QString::fromLatin1(FicheroSubcuentasContable);
     const QByteArray bytes_diario =
         lee_entero(escribe_tabla(temporal.ruta(), nombre_diario, campos_diario_contable(), diario));
     const QByteArray bytes_subcuentas =
@@ -189,42 +331,48 @@ int exporta_contable(QSqlDatabase db, const PeticionContable& p, const std::func
     Transaccion tx(db);
     marca_facturas_contables(db, p.fuente, a.marcas);
 
-    const Anterior diario_antes(QDir(carpeta).filePath(nombre_diario));
-    const Anterior subcuentas_antes(QDir(carpeta).filePath(nombre_subcuentas));
-    auto no_escrito = [](const QString& ruta) {
-        falla(QStringLiteral("No se ha podido escribir el fichero \"%1\"; se conservan los anteriores.")
-                  .arg(QDir::toNativeSeparators(ruta)));
-    };
     auto paso = [&](PasoContable x) {
         if (trasPaso)
             trasPaso(x);
     };
-    // The accounting program may import the pair at any moment: both files are whole on the disk
-    // beside their places before either is put there, and the sub-accounts go first, so that a
-    // run stopped in between leaves at worst extra sub-accounts beside the earlier journal, never
-    // a journal whose sub-accounts are missing. The sub-accounts hold the customers' NIF and
-    // address: both files are private to their owner.
-    EscrituraEntera subcuentas_nuevas(subcuentas_antes.ruta, bytes_subcuentas, true);
-    EscrituraEntera diario_nuevo(diario_antes.ruta, bytes_diario, true);
+    // Both files whole on the disk beside their places before either goes there. The sub-accounts
+    // hold the customers' NIF and address: both files are private to their owner.
+    EscrituraEntera subcuentas_nuevas(par.subcuentas, bytes_subcuentas, true);
+    EscrituraEntera diario_nuevo(par.diario, bytes_diario, true);
     for (const EscrituraEntera* e : {&subcuentas_nuevas, &diario_nuevo})
         if (!e->escrita())
-            no_escrito(e->ruta());
+            falla(QStringLiteral("No se ha podido escribir el fichero \"%1\"; se conservan los anteriores.")
+                      .arg(QDir::toNativeSeparators(e->ruta())));
     paso(PasoContable::Escritos);
-    if (!subcuentas_nuevas.pon())
-        no_escrito(subcuentas_antes.ruta);
+
+    Sustitucion sustitucion(par);
+    auto no_escrito = [&](const QString& ruta) {
+        const QString queda = sustitucion.deshaz();
+        falla(QStringLiteral("No se ha podido escribir el fichero \"%1\"").arg(QDir::toNativeSeparators(ruta)) +
+              (queda.isEmpty() ? QStringLiteral("; se conservan los anteriores.") : QStringLiteral(".\n") + queda));
+    };
+    if (!sustitucion.aparta_diario())
+        no_escrito(par.diario);
+    paso(PasoContable::DiarioApartado);
+    if (!sustitucion.aparta_subcuentas())
+        no_escrito(par.subcuentas);
+    paso(PasoContable::SubcuentasApartadas);
+    if (!sustitucion.pon_subcuentas(subcuentas_nuevas))
+        no_escrito(par.subcuentas);
     paso(PasoContable::SubcuentasPuestas);
-    if (!diario_nuevo.pon()) {
-        subcuentas_antes.restituye();
-        no_escrito(diario_antes.ruta);
-    }
+    if (!sustitucion.pon_diario(diario_nuevo))
+        no_escrito(par.diario);
     paso(PasoContable::DiarioPuesto);
     try {
         tx.confirma();
-    } catch (...) {
-        diario_antes.restituye();
-        subcuentas_antes.restituye();
-        throw;
+    } catch (const ErrorTPV& e) {
+        const QString queda = sustitucion.deshaz();
+        if (queda.isEmpty())
+            throw;
+        throw ErrorTPV(e.numero(), e.descripcion() + QLatin1Char('\n') + queda, e.motor());
     }
+    paso(PasoContable::Confirmado);
+    sustitucion.termina();
     return a.registros;
 }
 

@@ -6,13 +6,21 @@
 // All or nothing: the range is read and every entry made before anything is written; both
 // tables are written whole in a temporary folder of the data folder (held by the run, removed
 // by the next run if the process was killed); the invoices are marked in one transaction of
-// the company file, which is committed only once both files stand in the link folder. Both are
-// first written whole beside their places under temporary names (platform/sistema.h), readable
-// by their owner only (the sub-accounts hold customers' NIF and addresses); then the
-// sub-accounts are renamed into place, and the journal after them: a run killed half-way leaves
-// at worst the new sub-accounts beside the earlier journal, the invoices unmarked, and the
-// temporaries for the next run to remove. Any failure leaves the earlier files of the link
-// folder and the marks as they were.
+// the company file, which is committed only once both files stand in the link folder.
+//
+// The accounting program may import the link folder at any moment, and each run's files hold
+// only that run's rows: at every instant the folder holds the earlier pair, or the new pair, or
+// the new sub-accounts with no journal, never a journal beside sub-accounts that lack any of its
+// accounts. Both new files are first written whole beside their places under temporary names
+// (platform/sistema.h), readable by their owner only (the sub-accounts hold customers' NIF and
+// addresses); then the earlier journal and the earlier sub-accounts are renamed aside (kept as
+// ".XDIARIO.anterior.DBF" and ".XSUBCTA.anterior.DBF"), the new sub-accounts go in, the new
+// journal after them, the marks are committed and the kept files removed. A failure puts the
+// earlier files back by renames alone, which need no space on a full disk, the new journal
+// going first; where even that fails, the message says what the folder holds. A run holds the
+// folder while it rearranges it; a run killed half-way leaves kept files that the next run mends
+// first: with a journal in place (the new one, put there last beside its sub-accounts) they go,
+// otherwise they go back to their places.
 //
 // The layout: when the data folder holds a table "XDIARIO.DBF" or "XSUBCTA.DBF" (the accounting
 // program's own), its fields, types and widths rule, and it must carry every field written;
@@ -51,9 +59,10 @@ struct PeticionContable {
 };
 
 // The steps of a run that put its work where others see it, in their order: both files written
-// beside their places in the link folder, the sub-accounts in place, the journal in place (the
-// marks still to be committed).
-enum class PasoContable { Escritos, SubcuentasPuestas, DiarioPuesto };
+// beside their places, the earlier journal kept aside, the earlier sub-accounts kept aside, the
+// new sub-accounts in place, the new journal in place (the marks still to be committed), the
+// marks committed (the kept files still to be removed).
+enum class PasoContable { Escritos, DiarioApartado, SubcuentasApartadas, SubcuentasPuestas, DiarioPuesto, Confirmado };
 
 // Runs the export; returns the records booked. Throws ErrorTPV with the message to show, with
 // nothing changed: a range that is not a whole number, a link folder that does not exist, a

@@ -9,6 +9,7 @@
 #include "data/conexion.h"
 #include "data/consulta.h"
 #include "output/tabla_dbase.h"
+#include "platform/sistema.h"
 #include "support/documento_prueba.h"
 #include "support/empresa_prueba.h"
 #include "support/entorno.h"
@@ -391,84 +392,263 @@ TEST_F(ExportacionContable, AFailedRunLeavesTheEarlierFilesAndMarksAsTheyWere)
     EXPECT_NE(h.value(QStringLiteral("Facturado")).toInt(), 0);
 }
 
-// The accounting program may import the link folder at any moment: a run killed at any step
-// leaves there a journal whose every sub-account the sub-account file names (at worst extra
-// sub-accounts beside the earlier journal), the invoices unmarked, and what the next run mends.
-TEST_F(ExportacionContable, ARunKilledAtAnyStepLeavesNoJournalWithoutItsSubAccounts)
-{
-    factura(QStringLiteral("Facturas de Venta"), 57, 2, {{100.0, 16.0}});
-    ASSERT_EQ(exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("57")), 1);
-    // Invoice 58 brings a customer and a rate the earlier sub-accounts do not have.
-    inserta_parte(QStringLiteral("Clientes"), 13, QStringLiteral("Otro Cliente"));
-    factura(QStringLiteral("Facturas de Venta"), 58, 2, {{10.0, 7.0}}, m({{"Cliente", 13}}));
-    const QString empresa = carpeta.fichero(QStringLiteral("01.MDB"));
-    // Every account the journal books to or against is a row of the sub-account file.
-    auto subcuentas_que_faltan = [&] {
-        QSet<QString> cuentas;
-        for (const QVariantMap& s : subcuentas())
-            cuentas.insert(s.value(QStringLiteral("COD")).toString());
+// An earlier pair over other customers: invoice 57 exported, then invoice 58 alone, whose customer
+// and rate the earlier sub-accounts lack (and the new ones lack 57's customer).
+class ExportacionSustituida : public ExportacionContable {
+protected:
+    void SetUp() override
+    {
+        ExportacionContable::SetUp();
+        factura(QStringLiteral("Facturas de Venta"), 57, 2, {{100.0, 16.0}});
+        inserta_parte(QStringLiteral("Clientes"), 13, QStringLiteral("Otro Cliente"));
+        factura(QStringLiteral("Facturas de Venta"), 58, 2, {{10.0, 7.0}}, m({{"Cliente", 13}}));
+        exporta_anterior();
+    }
+    void TearDown() override
+    {
+        falla_cambios_de_fichero({});
+        ExportacionContable::TearDown();
+    }
+
+    // Back to the earlier pair, invoice 58 unmarked.
+    void exporta_anterior()
+    {
+        ASSERT_EQ(exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("57")), 1);
+        ejecuta(base_datos(), QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET Facturado = 0, Documento = NULL "
+                                             "WHERE Numero = 58"));
+    }
+    int exporta_58(const std::function<void(PasoContable)>& trasPaso = {})
+    {
+        return exporta_contable(base_datos(),
+                                PeticionContable{QStringLiteral("Facturas de Venta"), QStringLiteral("58"),
+                                                 QStringLiteral("58"), enlace, cuentas},
+                                trasPaso);
+    }
+
+    // Which run a file of the link folder holds: "anterior" (57), "nuevo" (58), "" when it is not there.
+    QString cual(const char* nombre, const char* campo) const
+    {
+        const QString ruta = QDir(enlace).filePath(QString::fromLatin1(nombre));
+        if (!QFile::exists(ruta))
+            return {};
+        const QList<QVariantMap> f = filas_dbase(ruta);
+        if (f.isEmpty())
+            return QStringLiteral("vacío");
+        const QString primera = f.first().value(QString::fromLatin1(campo)).toString();
+        return primera == QLatin1String("Fac.57") || primera == QLatin1String("4300012") ? QStringLiteral("anterior")
+               : primera == QLatin1String("Fac.58") || primera == QLatin1String("4300013") ? QStringLiteral("nuevo")
+                                                                                            : primera;
+    }
+    QString diario_en_sitio() const { return cual("XDIARIO.DBF", "DOCUMENTO"); }
+    QString subcuentas_en_sitio() const { return cual("XSUBCTA.DBF", "COD"); }
+
+    // Every account the journal present books to or against is a row of the sub-accounts present.
+    QStringList subcuentas_que_faltan() const
+    {
+        if (diario_en_sitio().isEmpty())
+            return {};
+        QSet<QString> cods;
+        if (!subcuentas_en_sitio().isEmpty())
+            for (const QVariantMap& s : subcuentas())
+                cods.insert(s.value(QStringLiteral("COD")).toString());
         QStringList faltan;
         for (const QVariantMap& d : diario())
             for (const char* campo : {"SUBCTA", "CONTRA"})
-                if (!cuentas.contains(d.value(QString::fromLatin1(campo)).toString()))
+                if (!cods.contains(d.value(QString::fromLatin1(campo)).toString()))
                     faltan << d.value(QString::fromLatin1(campo)).toString();
         return faltan;
-    };
-    auto marca_58 = [&] {
-        return primera_fila(QStringLiteral("SELECT Documento FROM [Cabecera Facturas de Venta] WHERE Numero = 58"))
-            .value(QStringLiteral("Documento")).toString();
-    };
+    }
+    bool marcada(int numero)
+    {
+        return primera_fila(QStringLiteral("SELECT Documento FROM [Cabecera Facturas de Venta] WHERE Numero = %1").arg(numero))
+                   .value(QStringLiteral("Documento")).toString() == QLatin1String("En ContaPlus con fecha 15-03-2004");
+    }
+    // The folder's hidden files, a writer's temporary shown with "XXXXXX" for its six letters or digits.
+    QStringList ocultos() const
+    {
+        QStringList r;
+        for (QString t : QDir(enlace).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden, QDir::Name)) {
+            if (!t.endsWith(QLatin1String(".anterior.DBF")))
+                t = t.chopped(6) + QStringLiteral("XXXXXX");
+            r << t;
+        }
+        r.sort();
+        return r;
+    }
+    // What must hold wherever a run stopped: no journal beside sub-accounts that lack its
+    // accounts, the earlier invoice still marked, and invoice 58 marked only beside its journal.
+    void comprueba_coherente()
+    {
+        EXPECT_EQ(subcuentas_que_faltan(), QStringList()) << "diario " << diario_en_sitio().toStdString()
+                                                          << ", subcuentas " << subcuentas_en_sitio().toStdString();
+        EXPECT_TRUE(marcada(57));
+        if (marcada(58))
+            EXPECT_EQ(diario_en_sitio(), QStringLiteral("nuevo"));
+        if (diario_en_sitio() == QLatin1String("anterior"))
+            EXPECT_FALSE(marcada(58));
+    }
+    // The next run puts both new files in place and leaves nothing of the stopped one.
+    void comprueba_siguiente()
+    {
+        ASSERT_EQ(exporta_58(), 1);
+        EXPECT_EQ(diario_en_sitio(), QStringLiteral("nuevo"));
+        EXPECT_EQ(subcuentas_en_sitio(), QStringLiteral("nuevo"));
+        EXPECT_EQ(subcuentas_que_faltan(), QStringList());
+        EXPECT_TRUE(marcada(58));
+        EXPECT_EQ(QDir(enlace).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{"XDIARIO.DBF", "XSUBCTA.DBF"}));
+        EXPECT_EQ(QDir(carpeta.ruta()).entryList({QStringLiteral(".contable-*")}, QDir::AllEntries | QDir::Hidden),
+                  QStringList());
+    }
+};
+
+// The accounting program may import the link folder at any moment: a run killed at any step
+// leaves there the earlier pair, the new pair or the new sub-accounts with no journal, and what
+// the next run mends: kept files beside a journal in place go, with none they go back.
+TEST_F(ExportacionSustituida, ARunKilledAtAnyStepLeavesNoJournalWithoutItsSubAccounts)
+{
+    const QString empresa = carpeta.fichero(QStringLiteral("01.MDB"));
     struct Caso {
         const char* nombre;
         PasoContable paso;
-        int filas_diario;      // 3: the earlier journal, 6: the new one
-        int filas_subcuentas;  // the same for the sub-accounts
-        QStringList temporales;  // left beside the files, for the next run to remove
+        const char* diario;      // which journal stands after the kill
+        const char* subcuentas;  // which sub-accounts
+        bool marcada_58;
+        QStringList ocultos;     // left beside the files, for the next run
+        const char* recobrado;   // which pair the next run finds once it has mended the folder
     };
+    const QString td = QStringLiteral(".XDIARIO.DBF.XXXXXX"), ts = QStringLiteral(".XSUBCTA.DBF.XXXXXX");
+    const QString ad = QStringLiteral(".XDIARIO.anterior.DBF"), as = QStringLiteral(".XSUBCTA.anterior.DBF");
     const Caso casos[] = {
-        {"ambos escritos junto a su sitio", PasoContable::Escritos, 3, 3, {".XDIARIO.DBF.", ".XSUBCTA.DBF."}},
-        {"subcuentas puestas, diario no", PasoContable::SubcuentasPuestas, 3, 6, {".XDIARIO.DBF."}},
-        {"ambos puestos, marcas sin confirmar", PasoContable::DiarioPuesto, 6, 6, {}},
+        {"ambos escritos junto a su sitio", PasoContable::Escritos, "anterior", "anterior", false, {td, ts}, "anterior"},
+        {"diario anterior apartado", PasoContable::DiarioApartado, "", "anterior", false, {td, ad, ts}, "anterior"},
+        {"ambos anteriores apartados", PasoContable::SubcuentasApartadas, "", "", false, {td, ad, ts, as}, "anterior"},
+        {"subcuentas nuevas puestas, sin diario", PasoContable::SubcuentasPuestas, "", "nuevo", false, {td, ad, as},
+         "anterior"},
+        // The one instant the marks lag behind the folder: the new pair stands, uncommitted.
+        {"ambos nuevos puestos, marcas sin confirmar", PasoContable::DiarioPuesto, "nuevo", "nuevo", false, {ad, as},
+         "nuevo"},
+        {"marcas confirmadas, anteriores sin quitar", PasoContable::Confirmado, "nuevo", "nuevo", true, {ad, as}, "nuevo"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         cierra_base_datos();
         prueba::mata_a_medias([&](int senal) {
             abre_base_datos(empresa);
-            exporta_contable(base_datos(),
-                             PeticionContable{QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("58"),
-                                              enlace, cuentas},
-                             [&](PasoContable p) {
-                                 if (p == c.paso)
-                                     prueba::llega_al_punto(senal);
-                             });
+            exporta_58([&](PasoContable p) {
+                if (p == c.paso)
+                    prueba::llega_al_punto(senal);
+            });
         });
         abre_base_datos(empresa);
-        EXPECT_EQ(diario().size(), c.filas_diario);
-        EXPECT_EQ(subcuentas().size(), c.filas_subcuentas);
-        EXPECT_EQ(subcuentas_que_faltan(), QStringList());
-        EXPECT_EQ(marca_58(), QString());
-        QStringList temporales = QDir(enlace).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden, QDir::Name);
-        for (QString& t : temporales)
-            t.chop(6);  // mkstemp's six letters or digits
-        EXPECT_EQ(temporales, c.temporales);
+        EXPECT_EQ(diario_en_sitio(), QString::fromLatin1(c.diario));
+        EXPECT_EQ(subcuentas_en_sitio(), QString::fromLatin1(c.subcuentas));
+        EXPECT_EQ(marcada(58), c.marcada_58);
+        EXPECT_EQ(ocultos(), c.ocultos);
+        comprueba_coherente();
 
-        ASSERT_EQ(exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("58")), 2);
-        EXPECT_EQ(diario().size(), 6);
-        EXPECT_EQ(subcuentas().size(), 6);
-        EXPECT_EQ(subcuentas_que_faltan(), QStringList());
-        EXPECT_EQ(marca_58(), QStringLiteral("En ContaPlus con fecha 15-03-2004"));
-        // Nothing of the killed run is left, in the link folder or the data folder.
-        EXPECT_EQ(QDir(enlace).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  (QStringList{"XDIARIO.DBF", "XSUBCTA.DBF"}));
-        EXPECT_EQ(QDir(carpeta.ruta()).entryList({QStringLiteral(".contable-*")}, QDir::AllEntries | QDir::Hidden),
-                  QStringList());
+        // A next run that mends the folder and then cannot put the journal aside shows what it found.
+        falla_cambios_de_fichero([&](const QString& de, const QString& a) {
+            return QFileInfo(de).fileName() == QLatin1String("XDIARIO.DBF") && !a.isEmpty();
+        });
+        EXPECT_NE(prueba::error_de([&] { exporta_58(); }), 0);
+        falla_cambios_de_fichero({});
+        EXPECT_EQ(diario_en_sitio(), QString::fromLatin1(c.recobrado));
+        EXPECT_EQ(subcuentas_en_sitio(), QString::fromLatin1(c.recobrado));
+        EXPECT_EQ(ocultos(), QStringList());
+        comprueba_coherente();
 
-        // Back to the earlier pair and invoice 58 unmarked, for the next step.
-        ASSERT_EQ(exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("57")), 1);
-        ejecuta(base_datos(), QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET Facturado = 0, Documento = NULL "
-                                             "WHERE Numero = 58"));
+        comprueba_siguiente();
+        exporta_anterior();
     }
+}
+
+// A rename or the commit that fails puts the earlier pair back by renames, needing no space; where
+// even those fail, the folder still holds no mismatched pair and the message says what it holds.
+TEST_F(ExportacionSustituida, AFailedRenameOrCommitPutsTheEarlierPairBackOrSaysWhatTheFolderHolds)
+{
+    struct Fallo {
+        const char* destino;  // the name a rename goes to; "-" and the name for a removal
+        int vez;              // the how-manieth such operation of the run
+    };
+    struct Caso {
+        const char* nombre;
+        QList<Fallo> fallos;
+        bool falla_confirmacion;
+        const char* diario;  // which journal stands after the failure
+        const char* subcuentas;
+        const char* mensaje;  // the end of the message
+    };
+    const char* restituido = "; se conservan los anteriores.";
+    const Caso casos[] = {
+        {"apartar el diario", {{".XDIARIO.anterior.DBF", 1}}, false, "anterior", "anterior", restituido},
+        {"apartar las subcuentas", {{".XSUBCTA.anterior.DBF", 1}}, false, "anterior", "anterior", restituido},
+        {"poner las subcuentas", {{"XSUBCTA.DBF", 1}}, false, "anterior", "anterior", restituido},
+        {"poner el diario", {{"XDIARIO.DBF", 1}}, false, "anterior", "anterior", restituido},
+        {"confirmar", {}, true, "anterior", "anterior", "cannot commit - no transaction is active"},
+        {"confirmar, y quitar el diario nuevo", {{"-XDIARIO.DBF", 1}}, true, "nuevo", "nuevo",
+         "La carpeta de enlace queda con el diario y las subcuentas nuevos, aunque el traspaso no se ha completado; "
+         "los anteriores se guardan como \".XDIARIO.anterior.DBF\" y \".XSUBCTA.anterior.DBF\" hasta el próximo traspaso."},
+        {"confirmar, y devolver las subcuentas", {{"XSUBCTA.DBF", 2}}, true, "", "nuevo",
+         "La carpeta de enlace queda con las subcuentas nuevas y sin diario; los anteriores se guardan como "
+         "\".XDIARIO.anterior.DBF\" y \".XSUBCTA.anterior.DBF\" y el próximo traspaso los devolverá a su sitio."},
+        {"confirmar, y devolver el diario", {{"XDIARIO.DBF", 2}}, true, "", "anterior",
+         "La carpeta de enlace queda con las subcuentas anteriores y sin diario; el fichero anterior se guarda como "
+         "\".XDIARIO.anterior.DBF\" y el próximo traspaso lo devolverá a su sitio."},
+        {"poner el diario, y devolver las subcuentas", {{"XDIARIO.DBF", 1}, {"XSUBCTA.DBF", 2}}, false, "", "nuevo",
+         "La carpeta de enlace queda con las subcuentas nuevas y sin diario; los anteriores se guardan como "
+         "\".XDIARIO.anterior.DBF\" y \".XSUBCTA.anterior.DBF\" y el próximo traspaso los devolverá a su sitio."},
+        {"poner las subcuentas, y devolverlas", {{"XSUBCTA.DBF", 1}, {"XSUBCTA.DBF", 2}}, false, "", "",
+         "La carpeta de enlace queda sin diario ni subcuentas; los anteriores se guardan como "
+         "\".XDIARIO.anterior.DBF\" y \".XSUBCTA.anterior.DBF\" y el próximo traspaso los devolverá a su sitio."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QMap<QString, int> veces;
+        QList<Fallo> pendientes = c.fallos;
+        falla_cambios_de_fichero([&](const QString& de, const QString& a) {
+            const QString destino = a.isEmpty() ? QStringLiteral("-") + QFileInfo(de).fileName() : QFileInfo(a).fileName();
+            const int vez = ++veces[destino];
+            for (const Fallo& f : pendientes)
+                if (destino == QLatin1String(f.destino) && vez == f.vez)
+                    return true;
+            return false;
+        });
+        QString texto;
+        EXPECT_NE(prueba::error_de([&] {
+            exporta_58([&](PasoContable p) {
+                if (p == PasoContable::DiarioPuesto && c.falla_confirmacion)
+                    ejecuta(base_datos(), QStringLiteral("ROLLBACK"));  // the commit then fails
+            });
+        }, &texto), 0);
+        falla_cambios_de_fichero({});
+        EXPECT_TRUE(texto.endsWith(QString::fromUtf8(c.mensaje))) << texto.toStdString();
+        EXPECT_EQ(diario_en_sitio(), QString::fromLatin1(c.diario));
+        EXPECT_EQ(subcuentas_en_sitio(), QString::fromLatin1(c.subcuentas));
+        EXPECT_FALSE(marcada(58));
+        comprueba_coherente();
+        for (const QString& t : ocultos())
+            EXPECT_TRUE(t.endsWith(QLatin1String(".anterior.DBF"))) << t.toStdString();  // only what was kept
+
+        comprueba_siguiente();
+        exporta_anterior();
+    }
+}
+
+// A journal kept aside goes back only beside sub-accounts that hold its accounts: files moved by
+// hand since are told, and nothing is changed.
+TEST_F(ExportacionSustituida, AKeptJournalWhoseSubAccountsAreGoneIsToldAndKept)
+{
+    const QDir d(enlace);
+    ASSERT_TRUE(QFile::rename(d.filePath(QStringLiteral("XDIARIO.DBF")), d.filePath(QStringLiteral(".XDIARIO.anterior.DBF"))));
+    ASSERT_TRUE(QFile::remove(d.filePath(QStringLiteral("XSUBCTA.DBF"))));
+    const QStringList antes = prueba::foto_carpeta(enlace);
+    QString texto;
+    prueba::error_de([&] { exporta_58(); }, &texto);
+    EXPECT_EQ(texto, QStringLiteral("El diario anterior, guardado como \".XDIARIO.anterior.DBF\" en la carpeta de enlace, "
+                                    "no puede volver a su sitio: las subcuentas que hay allí no tienen todas sus cuentas."));
+    EXPECT_EQ(prueba::foto_carpeta(enlace), antes);
+    EXPECT_FALSE(marcada(58));
 }
 
 TEST_F(ExportacionContable, ATemplateInTheDataFolderGivesItsLayoutAndMustHoldEveryField)
