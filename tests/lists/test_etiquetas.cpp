@@ -5,12 +5,14 @@
 // request on, with its folder box kept when the operator comes back; the receipts window's bank
 // command reaching it.
 #include "support/ficha_prueba.h"
+#include "support/hojas_etiquetas.h"
 #include "support/textos_cortados.h"
 
 #include "base/ajustes.h"
 #include "base/variables.h"
 #include "lists/etiquetas.h"
 #include "platform/impresoras.h"
+#include "rules/etiquetas_banco/hoja_etiquetas.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"
 
@@ -352,6 +354,55 @@ TEST_F(VentanaEtiquetas, TheStartIsCheckedAgainstTheSheetAndNoCopiesOrRecordsPri
     imprime(v);
     EXPECT_TRUE(mostrados().isEmpty());
     EXPECT_TRUE(registro->empty());
+}
+
+// Common A4 sheets whose labels fill the page exactly: the last row is a cell to start from, and
+// a sheet's worth of labels takes one page.
+TEST_F(VentanaEtiquetas, OnCommonSheetsTheLastRowIsACellAndAFullSheetTakesOnePage)
+{
+    frmEtiquetas* v = clientes_etiquetas();
+    ASSERT_NE(v, nullptr);
+    pon(v, 1, QStringLiteral("1"));
+    pon(v, 2, QStringLiteral("1"));
+    for (const HojaComun* hoja : {&hoja_24(), &hoja_16(), &hoja_65()}) {
+        SCOPED_TRACE(hoja->nombre);
+        guarda_hoja(hoja->textos);
+        const HojaEtiquetas h = lee_hoja_etiquetas();
+        // From the last cell: two labels, the second at the top left of a new page.
+        registro->clear();
+        g().mostrados.clear();
+        pon(v, 0, QStringLiteral("2"));
+        pon(v, 3, QString::number(hoja->filas));
+        pon(v, 4, QString::number(hoja->columnas));
+        imprime(v);
+        EXPECT_TRUE(mostrados().isEmpty());
+        const LlamadaImpresion* primera = texto(QStringLiteral("Cliente 1"));
+        const LlamadaImpresion* segunda = texto(QStringLiteral("Cliente 1"), 1);
+        ASSERT_NE(primera, nullptr);
+        ASSERT_NE(segunda, nullptr);
+        EXPECT_NEAR(primera->x, h.interior(hoja->filas, hoja->columnas).left(), 1e-6);
+        EXPECT_NEAR(primera->y, h.interior(hoja->filas, hoja->columnas).top(), 1e-6);
+        EXPECT_NEAR(segunda->y, h.interior(1, 1).top(), 1e-6);
+        EXPECT_EQ(cuenta(LlamadaImpresion::Tipo::NuevaPagina), 1);
+        // One row further is refused with the sheet's own count.
+        registro->clear();
+        pon(v, 3, QString::number(hoja->filas + 1));
+        pon(v, 4, QStringLiteral("1"));
+        imprime(v);
+        ASSERT_EQ(mostrados().size(), 1);
+        EXPECT_EQ(g().ultimo()->texto, QStringLiteral("La fila ha de estar entre 1 y %1.").arg(hoja->filas));
+        EXPECT_TRUE(registro->empty());
+        // A whole sheet from the top left: one page.
+        registro->clear();
+        g().mostrados.clear();
+        pon(v, 0, QString::number(hoja->columnas * hoja->filas));
+        pon(v, 3, QStringLiteral("1"));
+        imprime(v);
+        EXPECT_TRUE(mostrados().isEmpty());
+        EXPECT_EQ(textos().count(QStringLiteral("Cliente 1")), hoja->columnas * hoja->filas);
+        EXPECT_EQ(cuenta(LlamadaImpresion::Tipo::NuevaPagina), 0);
+        EXPECT_EQ(cuenta(LlamadaImpresion::Tipo::Fin), 1);
+    }
 }
 
 TEST_F(VentanaEtiquetas, FreeTextLabelsCarryTheFourLinesInEveryCopy)

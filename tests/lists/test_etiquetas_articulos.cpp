@@ -4,12 +4,14 @@
 // purchase delivery note's lines with their sizes to a recording surface, and the end message
 // that counts the labels whose barcode could not be the one asked.
 #include "support/ficha_prueba.h"
+#include "support/hojas_etiquetas.h"
 
 #include "base/ajustes.h"
 #include "base/variables.h"
 #include "lists/etiquetas_articulos.h"
 #include "platform/impresoras.h"
 #include "rules/documentos/tipos_documento.h"
+#include "rules/etiquetas_banco/hoja_etiquetas.h"
 #include "shell/registro_ventanas.h"
 #include "shell/ventana_principal.h"
 
@@ -303,6 +305,54 @@ TEST_F(EtiquetasArticulosVentana, PrintsTheRowsCopiesTimesFromTheStartCellOnNewP
     ASSERT_EQ(textos().size(), 4u);
     EXPECT_NEAR(textos()[0].x, 9.1, 0.01);
     EXPECT_NEAR(textos()[1].x, 0.1, 0.01);
+}
+
+// Common A4 sheets whose labels fill the page exactly: their last row and column are cells to
+// start from, and a sheet's worth of labels takes one page.
+TEST_F(EtiquetasArticulosVentana, OnCommonSheetsTheLastRowIsACellAndAFullSheetTakesOnePage)
+{
+    frmEtiquetasArticulos* v = lista();
+    ASSERT_NE(v, nullptr);
+    v->optModelo(4)->setChecked(true);
+    rango(v, "A1", "A1");
+    v->agrega_todos();
+    for (const HojaComun* hoja : {&hoja_24(), &hoja_16(), &hoja_65()}) {
+        SCOPED_TRACE(hoja->nombre);
+        guarda_hoja(hoja->textos);
+        const HojaEtiquetas h = lee_hoja_etiquetas();
+        // From the last cell: two labels, the second at the top left of a new page.
+        impreso->clear();
+        g().mostrados.clear();
+        v->bdCampo(0)->setText(QStringLiteral("2"));
+        v->bdCampo(3)->setText(QString::number(hoja->filas));
+        v->bdCampo(4)->setText(QString::number(hoja->columnas));
+        v->imprime();
+        EXPECT_EQ(g().textos(), QStringList());
+        ASSERT_EQ(textos().size(), 2u);
+        EXPECT_NEAR(textos()[0].x, h.interior(hoja->filas, hoja->columnas).left(), 1e-6);
+        EXPECT_NEAR(textos()[0].y, h.interior(hoja->filas, hoja->columnas).top(), 1e-6);
+        EXPECT_NEAR(textos()[1].y, h.interior(1, 1).top(), 1e-6);
+        EXPECT_EQ(cuenta(LlamadaImpresion::Tipo::NuevaPagina), 1);
+        // One row further is refused with the sheet's own count.
+        impreso->clear();
+        v->bdCampo(3)->setText(QString::number(hoja->filas + 1));
+        v->bdCampo(4)->setText(QStringLiteral("1"));
+        v->imprime();
+        EXPECT_EQ(g().textos(), QStringList{QStringLiteral("La fila ha de estar entre 1 y %1.").arg(hoja->filas)});
+        EXPECT_TRUE(impreso->empty());
+        // A whole sheet from the top left: one page, its last label in the last cell.
+        impreso->clear();
+        g().mostrados.clear();
+        const int n = hoja->columnas * hoja->filas;
+        v->bdCampo(0)->setText(QString::number(n));
+        v->bdCampo(3)->setText(QStringLiteral("1"));
+        v->imprime();
+        EXPECT_EQ(g().textos(), QStringList());
+        ASSERT_EQ(textos().size(), size_t(n));
+        EXPECT_NEAR(textos().back().y, h.interior(hoja->filas, hoja->columnas).top(), 1e-6);
+        EXPECT_EQ(cuenta(LlamadaImpresion::Tipo::NuevaPagina), 0);
+        EXPECT_EQ(cuenta(LlamadaImpresion::Tipo::Fin), 1);
+    }
 }
 
 TEST_F(EtiquetasArticulosVentana, OnAPurchaseDocumentItLabelsItsLinesWithTheirSizes)

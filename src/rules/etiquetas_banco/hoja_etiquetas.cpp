@@ -3,22 +3,43 @@
 #include "base/ajustes.h"
 #include "rules/numeros/conversiones.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
 
 namespace tpv {
 
 namespace {
 
-// A quotient that should be whole may come out a hair below it in binary (0,3 / 0,1).
-constexpr double Tolerancia = 1e-9;
+// Lengths are counted in whole billionths of a millimetre, so that a sheet holds as many labels
+// as the decimals typed say: a length read from its text is the double nearest that decimal, and
+// rounding it to this unit gives the decimal back exactly for anything the settings window
+// writes (seven significant digits), where a quotient of doubles or of singles (271,2 / 33,9 =
+// 7,99999966) may miss a whole number by a hair.
+constexpr double UnidadesPorMm = 1e9;
+// Beyond this (a thousand kilometres) the sums in units would overflow; such a length is no sheet,
+// and it is counted in double.
+constexpr double MaximoMm = 1e9;
 
-int cuantas(double util, double tamano, double distancia)
+int cuantas(double pagina, double margen_a, double margen_b, double tamano, double distancia)
 {
-    const double paso = tamano + distancia;
-    if (!(paso > 0) || !(tamano > 0))
+    if (!(tamano > 0) || !(tamano + distancia > 0))
         return 0;
-    const double n = std::floor((util + distancia) / paso + Tolerancia);
-    return n > 0 ? static_cast<int>(n) : 0;
+    double n = 0;
+    const double medidas[] = {pagina, margen_a, margen_b, tamano, distancia};
+    if (std::all_of(std::begin(medidas), std::end(medidas), [](double v) { return std::fabs(v) < MaximoMm; })) {
+        const auto u = [](double v) { return std::llround(v * UnidadesPorMm); };
+        const long long util = u(pagina) - u(margen_a) - u(margen_b) + u(distancia);
+        const long long paso = u(tamano) + u(distancia);
+        if (paso <= 0)
+            return 0;
+        n = util > 0 ? double(util / paso) : 0;
+    } else {
+        n = std::floor((pagina - margen_a - margen_b + distancia) / (tamano + distancia));
+    }
+    return n >= 1 ? static_cast<int>(std::min(n, double(std::numeric_limits<std::int16_t>::max()))) : 0;
 }
 
 enum Indice {
@@ -60,11 +81,15 @@ const std::vector<ClaveEtiquetas>& claves_etiquetas()
 HojaEtiquetas hoja_de_textos(const std::function<QString(const QString&)>& texto, bool cero_es_defecto)
 {
     const auto& claves = claves_etiquetas();
+    // Which texts take the default is decided in single precision, as the settings window reads
+    // them; the value kept is the decimal typed, read in double, so that the counts and the cells
+    // stand where the millimetres typed put them.
     auto valor = [&](int i) -> double {
         const QString t = texto(claves[i].clave);
-        const double v = a_simple(t);
-        const bool por_defecto = cero_es_defecto ? v == 0 : t.trimmed().isEmpty();
-        return por_defecto ? a_simple(claves[i].defecto) : v;
+        const float simple = a_simple(t);
+        if (cero_es_defecto ? simple == 0 : t.trimmed().isEmpty())
+            return a_numero(claves[i].defecto);
+        return simple == 0 ? 0.0 : a_numero(t);
     };
     auto si = [&](int i) { return texto(claves[i].clave) == QLatin1String("Si"); };
 
@@ -99,12 +124,12 @@ HojaEtiquetas lee_hoja_etiquetas()
 
 int HojaEtiquetas::columnas() const
 {
-    return cuantas(ancho_pagina - margen_izquierdo - margen_derecho, ancho, distancia_horizontal);
+    return cuantas(ancho_pagina, margen_izquierdo, margen_derecho, ancho, distancia_horizontal);
 }
 
 int HojaEtiquetas::filas() const
 {
-    return cuantas(alto_pagina - margen_superior - margen_inferior, alto, distancia_vertical);
+    return cuantas(alto_pagina, margen_superior, margen_inferior, alto, distancia_vertical);
 }
 
 QRectF HojaEtiquetas::celda(int fila, int columna) const

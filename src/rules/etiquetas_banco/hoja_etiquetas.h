@@ -29,7 +29,9 @@ struct HojaEtiquetas {                  // millimetres and points; every 0 read 
     bool negrita = false, cursiva = false, subrayado = false;
 
     // Labels across: floor((usable width + gap) / (label width + gap)), the usable width being the
-    // sheet's width less its left and right margins; 0 when none fits.
+    // sheet's width less its left and right margins; 0 when none fits. Worked out on the lengths
+    // as decimals (to the billionth of a millimetre), with no rounding error: labels that fill
+    // the usable width exactly all count.
     int columnas() const;
     // Labels down, the same with the heights, the top and bottom margins and the vertical gap.
     int filas() const;
@@ -54,9 +56,10 @@ struct ClaveEtiquetas {
 };
 const std::vector<ClaveEtiquetas>& claves_etiquetas();
 
-// The section "Etiquetas", read now. Lengths and the font size are read with `a_simple`; a value
-// that reads 0 (missing, empty, "0", no number) takes its default; an empty font name is
-// "Arial"; a style is on only when its key holds exactly "Si".
+// The section "Etiquetas", read now. A length or the font size that reads 0 with `a_simple`
+// (missing, empty, "0", no number) takes its default; any other is kept as the decimal typed
+// (read in double), so that a sheet of labels that fit exactly is counted whole. An empty font
+// name is "Arial"; a style is on only when its key holds exactly "Si".
 HojaEtiquetas lee_hoja_etiquetas();
 // The same rules over texts given by key (the settings window checks what it is about to store).
 // With `cero_es_defecto` false only an empty text takes the default, so that a zero typed is seen

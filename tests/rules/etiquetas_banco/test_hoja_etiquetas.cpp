@@ -2,12 +2,14 @@
 
 #include "base/ajustes.h"
 #include "rules/etiquetas_banco/hoja_etiquetas.h"
+#include "support/hojas_etiquetas.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using namespace tpv;
+using namespace tpv::prueba;
 
 namespace {
 
@@ -126,6 +128,54 @@ TEST(LabelSheet, CountsFloorTheUsableSpaceWithTheGapsBetweenLabels)
         alto.alto = c.etiqueta;
         alto.distancia_vertical = c.distancia;
         EXPECT_EQ(alto.filas(), c.esperado);
+    }
+}
+
+// Sheets as the settings window stores them, counted as the decimals typed: a sheet that holds
+// n labels exactly holds n, the last row and column are cells of it, and one a hundredth of a
+// millimetre short holds one fewer.
+TEST(LabelSheet, CommonA4SheetsCountEveryLabelTheyHoldExactly)
+{
+    const auto con = [](TextosHoja t, const char* clave, const char* valor) {
+        t[QString::fromUtf8(clave)] = QString::fromUtf8(valor);
+        return t;
+    };
+    struct Caso {
+        const char* nombre;
+        TextosHoja textos;
+        int columnas, filas;
+    };
+    const Caso casos[] = {
+        {hoja_24().nombre, hoja_24().textos, hoja_24().columnas, hoja_24().filas},
+        {hoja_16().nombre, hoja_16().textos, hoja_16().columnas, hoja_16().filas},
+        {hoja_65().nombre, hoja_65().textos, hoja_65().columnas, hoja_65().filas},
+        // As they were.
+        {"no settings", {}, 3, 8},
+        {"38,1 x 21,2 a tenth lower", con(hoja_65().textos, "EtiMargenPagSuperior", "10,8"), 5, 12},
+        {"63,5 x 33,9 a hundredth short", con(hoja_24().textos, "EtiMargenPagInferior", "12,91"), 3, 7},
+        {"99,1 x 33,9 a hundredth narrow", con(hoja_16().textos, "EtiMargenPagDerecho", "4,66"), 1, 8},
+        {"38,1 x 21,2 without the gap", con(hoja_65().textos, "EtiDistanciaHorizontal", "0"), 5, 13},
+        {"three of 33,33333 in 99,99999", {{"EtiTamañoPagAlto", "109,99999"}, {"EtiMargenPagInferior", "1"},
+                                           {"EtiTamañoEtiAlto", "33,33333"}}, 3, 3},
+        {"three of 33,33333 in 99,99998", {{"EtiTamañoPagAlto", "109,99998"}, {"EtiMargenPagInferior", "1"},
+                                           {"EtiTamañoEtiAlto", "33,33333"}}, 3, 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const HojaEtiquetas h = hoja_de_textos([&](const QString& clave) {
+            const auto i = c.textos.find(clave);
+            return i == c.textos.end() ? QString() : i->second;
+        });
+        EXPECT_EQ(h.columnas(), c.columnas);
+        EXPECT_EQ(h.filas(), c.filas);
+        EXPECT_EQ(comprueba_inicio(h, c.filas, c.columnas), QString());
+        EXPECT_EQ(comprueba_inicio(h, c.filas + 1, 1), QStringLiteral("La fila ha de estar entre 1 y %1.").arg(c.filas));
+        EXPECT_EQ(comprueba_inicio(h, 1, c.columnas + 1),
+                  QStringLiteral("La columna ha de estar entre 1 y %1.").arg(c.columnas));
+        // The last label ends inside the page's margins.
+        const QRectF ultima = h.celda(c.filas, c.columnas);
+        EXPECT_LE(ultima.right(), (h.ancho_pagina - h.margen_derecho) / 10.0 + Cerca);
+        EXPECT_LE(ultima.bottom(), (h.alto_pagina - h.margen_inferior) / 10.0 + Cerca);
     }
 }
 
