@@ -35,12 +35,16 @@ enum class EstadoBarras {
 
 // The bars' height for the options, in cm: 645/1440 of an inch with the EAN-13 option, else size × 16.7/1440.
 double alto_barras_etiqueta(const OpcionesBarras& o);
+// The same cut to the label's inner height, so that the bars of a short label never run into the
+// next row: what a label draws. Bars shorter than the smallest size offered (12, about 3,5 mm) are
+// not drawn: the code is marked instead and the label counts as without bars.
+double alto_barras_etiqueta(const OpcionesBarras& o, const QRectF& interior);
 
 // The mark printed in place of the bars of a code that cannot have them.
 QString marca_sin_barras(const QString& codigo);
 
 // Draws the label of model `modelo` (1..4; any other draws nothing) inside `interior` (cm) in
-// `fuente`. True when the barcode was refused or substituted (what the run's end message counts);
+// `fuente`. The bars and the mark that stands for them stay inside `interior`. True when the barcode was refused or substituted (what the run's end message counts);
 // `estado`, when given, tells which.
 bool pinta_etiqueta_articulo(SuperficieImpresion& s, const QRectF& interior, const QFont& fuente, int modelo,
                              const TextosEtiqueta& t, const OpcionesBarras& o, EstadoBarras* estado = nullptr);

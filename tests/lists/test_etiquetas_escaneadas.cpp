@@ -1,14 +1,18 @@
-// Article labels as the shop uses them: a full default sheet printed from the labels window to a
-// PDF file, the page rendered by poppler at 300 dots per inch, every label's cell read by ZBar,
-// and what it reads resolved to an article as the ticket window resolves a scanned code. Each
-// label must scan back to its own article (12 digits, 13 with a right or a wrong check digit,
-// codes with letters), in EAN-13 only where the code is one, with its bars inside its own cell
-// as the sheet's settings place it from the paper's edge.
+// Article labels as the shop uses them: a full sheet printed from the labels window to a PDF
+// file, the page rendered by poppler at 300 dots per inch, every label's cell read by ZBar, and
+// what it reads resolved to an article as the ticket window resolves a scanned code. Each label
+// must scan back to its own article (12 digits, 13 with a right or a wrong check digit, codes
+// with letters), in EAN-13 only where the code is one, with its bars inside its own cell as the
+// sheet's settings place it from the paper's edge; a sheet of 24 labels is one page; nothing a
+// label prints lies outside its inner margins. On short labels with tall bars, a label whose bars
+// cannot fit has none, is marked "SIN BARRAS" and is counted in the end message.
 //
 // With TPV_CAPTURAS set to a folder, each sheet's page and what ZBar read in every cell are left
-// there (etiquetas_ean13_si / _no, .png and .txt).
+// there (etiquetas_<sheet>.png and .txt).
+#include "support/entorno.h"
 #include "support/escaner.h"
 #include "support/ficha_prueba.h"
+#include "support/hojas_etiquetas.h"
 #include "support/lee_barras.h"
 
 #include "data/conexion.h"
@@ -19,6 +23,7 @@
 #include "rules/maestros/linea_articulo.h"
 #include "shell/ventana_principal.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -91,6 +96,17 @@ QRect caja_tinta(const QImage& img)
     return r;
 }
 
+// A sheet to print: its settings (none: the default sheet of 3 × 8), its cells, the barcode
+// option and the bars' height in the list's points.
+struct CasoHoja {
+    const char* nombre;
+    const TextosHoja* textos;
+    int columnas, filas;
+    bool ean13;
+    int tamano = 24;
+    bool sin_barras = false;  // some codes may be too wide for the label: no bars, counted
+};
+
 class EtiquetasEscaneadas : public FichaPrueba {
 protected:
     void SetUp() override
@@ -109,7 +125,7 @@ protected:
     }
 
     // The sheet printed from the labels window into `pdf`, the labels in the order of `Hoja`.
-    void imprime(bool ean13, const QString& pdf)
+    void imprime(const CasoHoja& c, const QString& pdf)
     {
         ASSERT_TRUE(principal->ejecuta_entrada(QStringLiteral("mnuLisEtiArticulos")));
         procesa();
@@ -127,23 +143,28 @@ protected:
             disponibles->setCurrentCell(f.first()->row(), 0);
             v->agrega();
         }
-        (ean13 ? v->optEAN13() : v->opt3OF9())->setChecked(true);
+        (c.ean13 ? v->optEAN13() : v->opt3OF9())->setChecked(true);
+        const int tamano = v->comTamano()->findText(QString::number(c.tamano));
+        ASSERT_GE(tamano, 0);
+        v->comTamano()->setCurrentIndex(tamano);
         g().elige_fichero(pdf);
         v->imprime();
     }
 
-    void comprueba_hoja(bool ean13)
+    void comprueba_hoja(const CasoHoja& c)
     {
-        CarpetaTemporal carpeta;
+        CarpetaTemporal carpeta;  // it starts the settings afresh: the sheet goes in after it
+        if (c.textos)
+            guarda_hoja(*c.textos);
         const QString pdf = carpeta.fichero(QStringLiteral("etiquetas.pdf"));
-        imprime(ean13, pdf);
+        imprime(c, pdf);
         if (HasFatalFailure())
             return;
-        // Every code that is not an EAN-13 went in Code 39, and the end message counts them.
-        EXPECT_EQ(g().textos(), ean13 ? QStringList{QStringLiteral(
-                                            "De 24 etiquetas impresas, 18 etiquetas con Code 39 en lugar de EAN 13, "
-                                            "porque su código no es un EAN 13 válido.")}
-                                      : QStringList{});
+        // The whole sheet on one page.
+        int paginas = 0;
+        palabras_pdf(pdf, &paginas);
+        EXPECT_EQ(paginas, 1);
+        ASSERT_GE(c.columnas * c.filas, int(std::size(Hoja)));
 
         const QImage pagina = pagina_pdf(pdf, 1, Ppp);
         ASSERT_FALSE(pagina.isNull());
@@ -151,15 +172,17 @@ protected:
         EXPECT_NEAR(mm(pagina.width()), 210, 0.2);
         EXPECT_NEAR(mm(pagina.height()), 297, 0.2);
 
-        const HojaEtiquetas h;
-        ASSERT_EQ(h.columnas() * h.filas(), int(std::size(Hoja)));
+        const HojaEtiquetas h = lee_hoja_etiquetas();
+        const auto fila_de = [&](int i) { return i / c.columnas + 1; };
+        const auto columna_de = [&](int i) { return i % c.columnas + 1; };
         QStringList celdas;
         std::vector<QRect> rects;
         for (int i = 0; i < int(std::size(Hoja)); ++i) {
-            const QRectF c = h.celda(i / 3 + 1, i % 3 + 1);
-            const QRect r = QRectF(QPointF(px(c.left()), px(c.top())), QPointF(px(c.right()), px(c.bottom())))
+            const QRectF cm = h.celda(fila_de(i), columna_de(i));
+            const QRect r = QRectF(QPointF(px(cm.left()), px(cm.top())), QPointF(px(cm.right()), px(cm.bottom())))
                                 .toAlignedRect()
                                 .intersected(pagina.rect());
+            ASSERT_FALSE(r.isEmpty()) << "cell " << i << " off the page";  // copy() of none is the whole page
             rects.push_back(r);
             celdas << carpeta.fichero(QStringLiteral("celda%1.png").arg(i));
             ASSERT_TRUE(pagina.copy(r).save(celdas.last()));
@@ -168,9 +191,10 @@ protected:
         ASSERT_TRUE(leido);
 
         QStringList informe;
+        int sin_barras = 0;
         for (int i = 0; i < int(std::size(Hoja)); ++i) {
             const Etiqueta& e = Hoja[i];
-            const int fila = i / 3 + 1, columna = i % 3 + 1;
+            const int fila = fila_de(i), columna = columna_de(i);
             SCOPED_TRACE(QStringLiteral("fila %1, columna %2: %3").arg(fila).arg(columna).arg(QLatin1String(e.codigo)).toStdString());
             const std::vector<SimboloLeido>& s = (*leido)[size_t(i)];
             QStringList lineas;
@@ -180,11 +204,18 @@ protected:
                            .arg(fila)
                            .arg(columna)
                            .arg(lineas.isEmpty() ? QStringLiteral("(nada)") : lineas.join(QStringLiteral(" | ")));
+            // A code too wide for the label has no bars at all, never bars that do not read: no
+            // band of bars taller than the capitals of the mark's text (2,5 mm at 10 points).
+            const QRect banda = caja_barras(pagina.copy(rects[size_t(i)]));
+            if (c.sin_barras && s.empty() && (banda.isNull() || mm(banda.height()) < 3)) {
+                ++sin_barras;
+                continue;
+            }
             if (s.size() != 1) {
                 ADD_FAILURE() << "one barcode expected, read: " << lineas.join(' ').toStdString();
                 continue;
             }
-            const bool es_ean = ean13 && e.clase == Clase::TreceBien;
+            const bool es_ean = c.ean13 && e.clase == Clase::TreceBien;
             EXPECT_EQ(s[0].tipo, es_ean ? QStringLiteral("EAN-13") : QStringLiteral("CODE-39"));
             EXPECT_EQ(s[0].texto, QString::fromLatin1(e.codigo));
             // Scanned at the till: the ticket window's own resolution of a code.
@@ -210,12 +241,35 @@ protected:
             EXPECT_LE(izquierda, in.left() * 10 + 4.2);
             EXPECT_LE(derecha, in.right() * 10 - 1.9);
         }
-        // Everything a label prints stays inside its inner margins (in the third column, so
-        // inside the page), and nothing of a neighbour runs into it.
+        // The labels without bars are those the end message counts, each marked in its place;
+        // every other code went in Code 39 where EAN-13 was asked, and the message counts them too.
+        const int sustituidas = c.ean13 ? 18 : 0;
+        const auto etiquetas = [](int n) {
+            return n == 1 ? QStringLiteral("1 etiqueta") : QStringLiteral("%1 etiquetas").arg(n);
+        };
+        QStringList partes;
+        if (sin_barras > 0)
+            partes << etiquetas(sin_barras) +
+                          QStringLiteral(" sin código de barras, porque su código no se puede representar en barras");
+        if (sustituidas > 0)
+            partes << etiquetas(sustituidas) +
+                          QStringLiteral(" con Code 39 en lugar de EAN 13, porque su código no es un EAN 13 válido");
+        EXPECT_EQ(g().textos(), partes.isEmpty() ? QStringList{}
+                                                 : QStringList{QStringLiteral("De 24 etiquetas impresas, %1.")
+                                                                   .arg(partes.join(QStringLiteral(", y ")))});
+        if (c.sin_barras) {
+            EXPECT_LT(sin_barras, int(std::size(Hoja)));
+            const std::optional<QString> texto = texto_pdf(pdf);
+            ASSERT_TRUE(texto);
+            EXPECT_EQ(int(texto->count(QStringLiteral("SIN BARRAS: "))), sin_barras);
+        }
+
+        // Everything a label prints stays inside its inner margins, and nothing of a neighbour
+        // runs into it.
         for (int i = 0; i < int(std::size(Hoja)); ++i) {
             const QRect t = caja_tinta(pagina.copy(rects[size_t(i)])).translated(rects[size_t(i)].topLeft());
-            const QRectF in = h.interior(i / 3 + 1, i % 3 + 1);
-            SCOPED_TRACE(QStringLiteral("fila %1, columna %2").arg(i / 3 + 1).arg(i % 3 + 1).toStdString());
+            const QRectF in = h.interior(fila_de(i), columna_de(i));
+            SCOPED_TRACE(QStringLiteral("fila %1, columna %2").arg(fila_de(i)).arg(columna_de(i)).toStdString());
             ASSERT_FALSE(t.isNull());
             EXPECT_GE(mm(t.left()), in.left() * 10 - 0.2);
             EXPECT_GE(mm(t.top()), in.top() * 10 - 0.2);
@@ -223,9 +277,28 @@ protected:
             EXPECT_LE(mm(t.bottom() + 1), in.bottom() * 10 + 0.2);
         }
 
+        // And no ink anywhere on the page outside the labels' inner margins: not under the last
+        // row, nor between two labels.
+        std::vector<QRect> interiores;
+        for (int i = 0; i < int(std::size(Hoja)); ++i) {
+            const QRectF in = h.interior(fila_de(i), columna_de(i));
+            const double holgura = 0.02;  // cm
+            interiores.push_back(QRectF(QPointF(px(in.left() - holgura), px(in.top() - holgura)),
+                                        QPointF(px(in.right() + holgura), px(in.bottom() + holgura)))
+                                     .toAlignedRect());
+        }
+        int fuera = 0;
+        QPoint primera;
+        for (int y = 0; y < pagina.height(); ++y)
+            for (int x = 0; x < pagina.width(); ++x)
+                if (qGray(pagina.pixel(x, y)) < 128 &&
+                    std::none_of(interiores.begin(), interiores.end(), [&](const QRect& r) { return r.contains(x, y); }) &&
+                    fuera++ == 0)
+                    primera = QPoint(x, y);
+        EXPECT_EQ(fuera, 0) << "first at " << mm(primera.x()) << ", " << mm(primera.y()) << " mm";
+
         if (const QString capturas = qEnvironmentVariable("TPV_CAPTURAS"); !capturas.isEmpty()) {
-            const QString base = QDir(capturas).filePath(ean13 ? QStringLiteral("etiquetas_ean13_si")
-                                                               : QStringLiteral("etiquetas_ean13_no"));
+            const QString base = QDir(capturas).filePath(QStringLiteral("etiquetas_") + QString::fromUtf8(c.nombre));
             pagina.save(base + QStringLiteral(".png"));
             QSaveFile f(base + QStringLiteral(".txt"));
             if (f.open(QIODevice::WriteOnly)) {
@@ -240,12 +313,25 @@ protected:
 
 TEST_F(EtiquetasEscaneadas, WithEan13EveryLabelOfAFullSheetScansBackToItsOwnArticle)
 {
-    comprueba_hoja(true);
+    comprueba_hoja({"ean13_si", nullptr, 3, 8, true});
 }
 
 TEST_F(EtiquetasEscaneadas, WithCode39EveryLabelOfAFullSheetScansBackToItsOwnArticle)
 {
-    comprueba_hoja(false);
+    comprueba_hoja({"ean13_no", nullptr, 3, 8, false});
+}
+
+// 63,5 × 33,9 mm labels fill an A4 sheet exactly: all 24 on one page.
+TEST_F(EtiquetasEscaneadas, OnASheetOf24LabelsTheyAllGoOnOnePageAndScanBack)
+{
+    comprueba_hoja({"hoja_24", &hoja_24().textos, hoja_24().columnas, hoja_24().filas, true});
+}
+
+// The tallest bars on 21,2 mm labels: shortened to the label's inner height, so that no bar runs
+// into the next row; a code too wide for a 38,1 mm label gets no bars and is counted.
+TEST_F(EtiquetasEscaneadas, TallBarsOnShortLabelsStayInsideTheirOwnLabel)
+{
+    comprueba_hoja({"hoja_65_72", &hoja_65().textos, hoja_65().columnas, hoja_65().filas, false, 72, true});
 }
 
 }  // namespace

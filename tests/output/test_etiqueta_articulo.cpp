@@ -129,6 +129,56 @@ TEST(EtiquetaArticulo, Code39OptionTakesItsHeightFromTheSize)
     }
 }
 
+// Whatever the bars' height asked, they end inside the label: cut to its inner height, and on a
+// label too short for the smallest bars offered (12: 200,4 twips), none, the code marked instead
+// where a line fits. Nothing of the label reaches below its interior.
+TEST(EtiquetaArticulo, BarsAreCutToTheLabelsInnerHeight)
+{
+    struct Caso {
+        double alto_mm;  // inner height
+        bool ean13;
+        int tamano;
+        double barras;   // twips; 0: no bars
+        bool marca;
+    } casos[] = {
+        {19.2, false, 72, 19.2 * 56.7, false},   // 21,2 mm labels at the tallest Code 39
+        {19.2, false, 60, 60 * 16.7, false},     // room enough: the height asked
+        {9.0, true, 24, 9.0 * 56.7, false},      // EAN-13's 645 twips on a 9 mm interior
+        {200.4 / 56.7, false, 72, 200.4, false}, // exactly the smallest bars
+        {3.5, false, 72, 0, false},              // shorter than them, and than a line of 10 points
+        {3.5, false, 72, 0, true},               // the same with a line of 9 points that fits
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.alto_mm << " mm, " << c.tamano << (c.marca ? ", 9 points" : ""));
+        const QRectF in(0.1, 0.1, 3.61, c.alto_mm / 10);
+        const Dibujo d = dibuja(BarrasReferenciaDescripcionPrecio, textos("B-22"), {c.ean13, c.tamano}, c.marca ? 9 : 10, in);
+        if (c.barras > 0) {
+            EXPECT_EQ(d.estado, c.ean13 ? EstadoBarras::Sustituidas : EstadoBarras::Impresas);
+            EXPECT_NEAR(d.barras.arriba, in.top(), 1e-9);
+            EXPECT_NEAR(d.barras.alto, c.barras * Twips, 1e-9);
+            const Lectura l = lee(d, Simbologia::Code39, in.left());
+            EXPECT_TRUE(l.ok()) << l.error.toStdString();
+            EXPECT_EQ(l.texto, QStringLiteral("B-22"));
+        } else {
+            EXPECT_EQ(d.estado, EstadoBarras::Rechazadas);
+            EXPECT_TRUE(d.devuelto);
+            EXPECT_TRUE(d.barras.barras.empty());
+        }
+        // Only the lines that fit below the bars, each ending above the interior's bottom; the
+        // mark where there are no bars, when a line fits.
+        const double linea = (c.marca ? 9 : 10) * 20 * Twips;
+        for (const auto& [arriba, texto] : d.lineas) {
+            EXPECT_GE(arriba, in.top() - 1e-9) << texto.toStdString();
+            EXPECT_LE(arriba + linea, in.bottom() + 1e-9) << texto.toStdString();
+        }
+        const bool marcada = !d.lineas.empty() && d.lineas.front().second.startsWith(QStringLiteral("SIN BARRAS: "));
+        EXPECT_EQ(marcada, c.marca);
+        for (const LlamadaImpresion& l : *d.registro)
+            if (l.tipo == LlamadaImpresion::Tipo::Rectangulo)
+                EXPECT_LE(l.y + l.y2, in.bottom() + 1e-9);
+    }
+}
+
 TEST(EtiquetaArticulo, RefusedAndSubstitutedBarcodes)
 {
     struct Caso {
