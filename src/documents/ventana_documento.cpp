@@ -526,6 +526,11 @@ void VentanaDocumento::showEvent(QShowEvent* e)
         setObjectName(d_->ventana);
         construye();
         construida();
+        // What was built here would be shown from the event loop, and until then its layout
+        // counts none of it: the window's place and size are chosen below, on its least size.
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isWindow() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                w->show();
     }
     QWidget::showEvent(e);
     if (!marco_)
