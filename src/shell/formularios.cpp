@@ -30,6 +30,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <algorithm>
+#include <optional>
 
 namespace tpv {
 
@@ -404,22 +405,15 @@ void ajusta_a_ventana_fija(QMdiSubWindow* marco)
         marco->resize(justo);
 }
 
-// The two windows are of one kind: the same window of the program, opened twice.
-bool de_un_tipo(const QMdiSubWindow* a, const QMdiSubWindow* b)
-{
-    const QWidget* x = a->widget();
-    const QWidget* y = b->widget();
-    return !x || !y || (x->objectName() == y->objectName() && x->metaObject() == y->metaObject());
-}
-
 // Where and at what size a window that fits the area goes from `propio` so that it covers the
-// title bar of no other window of its kind: a second one, centred as the first was, stood just
-// on it and hid it. It steps down and right of the window it covers by the height of a title
-// bar, as cascaded windows do, and again while it covers another. Where the area has no room
-// for the step it takes the step shrunk by what does not fit, as far as its layout lets it;
-// failing that it cascades from the area's top left to the first place that covers no such
-// title bar; failing that it takes the step whole, its lower edge for the area to scroll to.
-// Minimised and maximised windows are left out.
+// title bar of no other window open there, of its kind or another: a second one, centred as the
+// first was, stood just on it and hid it, and windows of one size of different kinds did the
+// same. It steps down and right of the title bar it covers by the height of a title bar, as
+// cascaded windows do, and again from the next it covers; at each place, where the area has no
+// room for the window, it takes that place shrunk by what does not fit, as far as its layout
+// lets it. Failing every step it cascades from the area's top left to the first place that
+// covers no title bar; failing that it takes the step whole past the last title bar it covers,
+// its lower edge for the area to scroll to. Minimised and maximised windows are left out.
 QRect libre_de_otras(const QMdiSubWindow* marco, const QRect& propio, QSize libre)
 {
     const QMdiArea* area = marco->mdiArea();
@@ -428,32 +422,43 @@ QRect libre_de_otras(const QMdiSubWindow* marco, const QRect& propio, QSize libr
     const int paso = std::max(marco->contentsMargins().top(), 1);
     QList<QRect> barras;
     for (const QMdiSubWindow* s : area->subWindowList())
-        if (s != marco && s->isVisible() && !s->isMinimized() && !s->isMaximized() && de_un_tipo(s, marco))
+        if (s != marco && s->isVisible() && !s->isMinimized() && !s->isMaximized())
             barras << QRect(s->pos(), QSize(s->width(), paso));
-    const auto tapa = [&](const QRect& r) {
-        return std::any_of(barras.cbegin(), barras.cend(), [&](const QRect& b) { return r.intersects(b); });
+    // The highest title bar the place covers: the step from it is the shortest that clears it.
+    const auto tapada = [&](const QRect& r) -> const QRect* {
+        const QRect* b = nullptr;
+        for (const QRect& x : barras)
+            if (r.intersects(x) && (!b || x.y() < b->y()))
+                b = &x;
+        return b;
     };
-    const auto cubierta = std::find_if(barras.cbegin(), barras.cend(), [&](const QRect& b) { return propio.intersects(b); });
-    if (cubierta == barras.cend())
-        return propio;
-
     const QRect zona(QPoint(0, 0), libre);
-    const QPoint escalon(paso, paso);
-    QRect r(cubierta->topLeft() + escalon, propio.size());
-    while (tapa(r) && zona.contains(r.translated(escalon)))
-        r.translate(escalon);
-    if (!tapa(r) && zona.contains(r))
-        return r;
-
     const QSize minimo =
         de_tamano_fijo(marco) ? marco->size() : marco->minimumSizeHint().expandedTo(marco->minimumSize());
-    const QRect menor(r.topLeft(), r.size().boundedTo(libre - QSize(r.x(), r.y())));
-    if (menor.width() >= minimo.width() && menor.height() >= minimo.height() && !tapa(menor))
-        return menor;
+    // The place whole in the area, or shrunk to what of it lies there, covering no title bar.
+    const auto cabe = [&](const QRect& r) -> std::optional<QRect> {
+        if (zona.contains(r) && !tapada(r))
+            return r;
+        const QRect menor(r.topLeft(), r.size().boundedTo(libre - QSize(r.x(), r.y())));
+        if (menor.width() >= minimo.width() && menor.height() >= minimo.height() && !tapada(menor))
+            return menor;
+        return std::nullopt;
+    };
+    if (!tapada(propio))
+        return propio;
 
-    for (QRect c(QPoint(0, 0), propio.size()); zona.contains(c); c.translate(escalon))
-        if (!tapa(c))
-            return c;
+    // Each step clears the title bar it starts from, so the top goes down at every one and the
+    // steps end past the last title bar.
+    const QPoint escalon(paso, paso);
+    QRect r = propio;
+    while (const QRect* b = tapada(r)) {
+        r = QRect(b->topLeft() + escalon, propio.size());
+        if (const auto sitio = cabe(r))
+            return *sitio;
+    }
+    for (QRect c(QPoint(0, 0), propio.size()); zona.contains(c.topLeft()); c.translate(escalon))
+        if (const auto sitio = cabe(c))
+            return *sitio;
     return r;
 }
 

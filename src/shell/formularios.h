@@ -134,10 +134,13 @@ void centra_formulario(QWidget* ventana, bool centrar = true);
 // with its title bar in sight: one larger than the area, either way, opens maximised, its close
 // button in the menu bar (one of a fixed size keeps it, at the area's top left, the area
 // scrolling to the rest); one that crosses an edge moves in, its size kept; one that would
-// cover the title bar of another of its kind (a second window of a kind, centred as the first)
-// steps down and right of it by a title bar's height, as cascaded windows do, shrunk by what
-// does not fit or cascaded from the area's top left where the step has no room, so that both
-// title bars show. The frame of a window of a fixed size takes that size first. A window
+// cover the title bar of another window open there, of its kind or another (a second window of
+// a kind centred as the first, windows of one size centred alike), steps down and right of it by
+// a title bar's height, as cascaded windows do, and on from each title bar it still covers,
+// shrunk by what does not fit where a step has no room, or cascaded from the area's top left
+// where no step does, so that every title bar shows; only where no place is left does it take
+// the step past them whole, for the area to scroll to. The frame of a window of a fixed size
+// takes that size first. A window
 // already maximised or minimised, or in an area not on the screen yet, is left as it is. Every
 // child window goes through it as it opens (`frmTPV::muestra_hija`) and again when it centres
 // itself (`centra_formulario`).

@@ -1,0 +1,121 @@
+// Where the windows opened from the menu stand in the work area: whatever their kind and however
+// many are open, each opens clear of the title bars of those open before it, inside the area
+// while there is room, and beyond it, for the area to scroll to, only where none is left.
+
+#include "documents/tercero_prueba.h"
+
+#include "documents/documentos_compra.h"
+#include "documents/documentos_venta.h"
+#include "documents/factura_venta.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+
+#include <string>
+#include <vector>
+
+using namespace tpv;
+using namespace tpv::prueba;
+
+namespace {
+
+class ColocacionVentanas : public TerceroPrueba {
+protected:
+    void SetUp() override
+    {
+        TerceroPrueba::SetUp();
+        cifras_documentos();
+        inserta(QStringLiteral("Tipos de Impuestos"),
+                {{QStringLiteral("Codigo"), 1}, {QStringLiteral("Nombre"), QStringLiteral("General")}, {QStringLiteral("IVA"), 21}});
+        inserta(QStringLiteral("Tabla Descuentos"), {});
+        registra_ventana_facturas();
+        registra_ventana_documentos_venta();
+        registra_ventana_documentos_compra();
+    }
+
+    // The child window the menu entry opened: the one not open before it.
+    QMdiSubWindow* abre_desde_menu(const QString& entrada)
+    {
+        const QList<QMdiSubWindow*> antes = principal->area()->subWindowList();
+        principal->actualiza_disponibles();
+        EXPECT_TRUE(principal->ejecuta_entrada(entrada)) << entrada.toStdString();
+        procesa();
+        for (QMdiSubWindow* s : principal->area()->subWindowList())
+            if (!antes.contains(s))
+                return s;
+        ADD_FAILURE() << entrada.toStdString() << " opened no window";
+        return nullptr;
+    }
+};
+
+// The title bar of an open child window, in the area's coordinates.
+QRect barra_titulo(const QMdiSubWindow* s)
+{
+    return QRect(s->pos(), QSize(s->width(), s->contentsMargins().top()));
+}
+
+TEST_F(ColocacionVentanas, EachWindowOpensClearOfTheTitleBarsOfThoseOpenBeforeIt)
+{
+    // A third and fourth "Artículos" at 1280 x 800 opened exactly on the second; a quote, a sales
+    // invoice and a purchase delivery note, of one size and centred alike, opened exactly on one
+    // another, each hiding the ones before.
+    const QString Articulos = QStringLiteral("mnuFicArticulos");
+    const QString Presupuestos = QStringLiteral("mnuVenPresupuestos");
+    const QString Facturas = QStringLiteral("mnuVenFacturas");
+    const QString Albaranes = QStringLiteral("mnuComAlbaranes");
+    const struct {
+        const char* caso;
+        QSize pantalla;
+        QStringList entradas;  // in the order they are opened
+        int dentro;            // how many of the first must open inside the area: all of them where there is room
+    } casos[] = {
+        {"four article windows at 1280 x 800", {1280, 800}, {Articulos, Articulos, Articulos, Articulos}, 4},
+        {"three document windows at 1280 x 1024", {1280, 1024}, {Presupuestos, Facturas, Albaranes}, 3},
+        {"three document windows at 1920 x 1080", {1920, 1080}, {Presupuestos, Facturas, Albaranes}, 3},
+        {"document windows and an article window at 1920 x 1080", {1920, 1080},
+         {Presupuestos, Articulos, Facturas, Albaranes, Presupuestos}, 5},
+        {"more document windows than the area has room for at 1280 x 1024", {1280, 1024},
+         {Presupuestos, Facturas, Albaranes, Presupuestos, Facturas, Albaranes, Presupuestos, Facturas, Albaranes,
+          Presupuestos, Facturas, Albaranes, Presupuestos, Facturas, Albaranes, Presupuestos, Facturas, Albaranes},
+         4},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        principal->resize(c.pantalla);
+        procesa();
+        std::vector<QMdiSubWindow*> abiertas;
+        for (const QString& entrada : c.entradas) {
+            const int n = int(abiertas.size());
+            SCOPED_TRACE(std::to_string(n + 1) + ": " + entrada.toStdString());
+            QMdiSubWindow* s = abre_desde_menu(entrada);
+            ASSERT_NE(s, nullptr);
+            ASSERT_FALSE(s->isMaximized()) << "it fits the area";
+            // Shrunk to a place, never below what its layout needs.
+            EXPECT_TRUE(s->size().expandedTo(s->minimumSizeHint()) == s->size())
+                << s->width() << "x" << s->height() << ", its least " << s->minimumSizeHint().width() << "x"
+                << s->minimumSizeHint().height();
+            const QRect interior = principal->area()->viewport()->rect();
+            if (n < c.dentro)
+                EXPECT_TRUE(interior.contains(s->geometry()))
+                    << "at " << s->x() << "," << s->y() << " " << s->width() << "x" << s->height() << " in "
+                    << interior.width() << "x" << interior.height();
+            for (int i = 0; i < n; ++i)
+                EXPECT_FALSE(s->geometry().intersects(barra_titulo(abiertas[i])))
+                    << "window " << n + 1 << " at " << s->x() << "," << s->y() << " covers the title bar of window "
+                    << i + 1 << " at " << abiertas[i]->x() << "," << abiertas[i]->y();
+            abiertas.push_back(s);
+        }
+        if (c.dentro < int(abiertas.size())) {
+            // Where no place was left, the area scrolls to what lies beyond it.
+            const QRect interior = principal->area()->viewport()->rect();
+            EXPECT_FALSE(interior.contains(abiertas.back()->geometry()));
+            EXPECT_TRUE(principal->area()->verticalScrollBar()->isVisible());
+        }
+        principal->area()->closeAllSubWindows();
+        procesa();
+        ASSERT_TRUE(principal->area()->subWindowList().isEmpty());
+    }
+}
+
+}  // namespace
