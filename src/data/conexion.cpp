@@ -185,7 +185,7 @@ QSqlDatabase abre_conexion(const QString& nombre, const QString& ruta, Acceso ac
         db.close();
     }
     quita_conexion(nombre);
-    throw error_motor(QStringLiteral("No se puede abrir ") + ruta + QStringLiteral(": ") + descripcion, motor);
+    throw error_motor(QStringLiteral("No se puede abrir ") + ruta + QStringLiteral(": ") + descripcion, motor, ruta);
 }
 
 }  // namespace
@@ -458,7 +458,7 @@ void prepara_conexion(QSqlDatabase db, bool escritura)
     for (FuncionesConexion registra : funciones_conexion())
         hecho = hecho && registra(h);
     if (!hecho)
-        throw ErrorTPV(nerror::BaseDatos, QString::fromUtf8(sqlite3_errmsg(h)));
+        throw error_motor(QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_extended_errcode(h));
     sqlite3_busy_timeout(h, espera_ocupado_ms());
     // The first read also tells a file that is not a database.
     ejecuta(db, QStringLiteral("PRAGMA foreign_keys = OFF"));

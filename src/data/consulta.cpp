@@ -10,6 +10,7 @@
 #include <QSqlDriver>
 #include <QAnyStringView>
 #include <QTime>
+#include <QtDebug>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -42,13 +43,45 @@ sqlite3* manejador_sqlite(const QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
-ErrorTPV error_motor(const QString& texto, int motor)
+QString texto_motor(int motor, const QString& fichero)
 {
+    const QString f = fichero.isEmpty() ? QStringLiteral("de la empresa") : fichero;
     switch (motor & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return ErrorTPV(nerror::EmpresaOcupada, TextoEmpresaOcupada, motor);
-    default: return ErrorTPV(nerror::BaseDatos, texto, motor);
+    case SQLITE_LOCKED: return TextoEmpresaOcupada;
+    case SQLITE_FULL:
+        return QStringLiteral("No queda espacio en el disco para el fichero %1; libere espacio y vuelva a intentarlo")
+            .arg(f);
+    case SQLITE_IOERR:
+        return QStringLiteral("El disco ha fallado al leer o escribir el fichero %1; compruebe el disco y vuelva a "
+                              "intentarlo")
+            .arg(f);
+    case SQLITE_READONLY:
+        return QStringLiteral("El fichero %1 o su carpeta son de solo lectura; compruebe sus permisos y vuelva a "
+                              "intentarlo")
+            .arg(f);
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("No se puede abrir el fichero %1; compruebe su carpeta y sus permisos").arg(f);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("El fichero %1 está dañado; recupere la empresa de una copia de seguridad").arg(f);
+    default: return {};
     }
+}
+
+ErrorTPV error_motor(const QString& texto, int motor, const QString& fichero)
+{
+    const QString propio = texto_motor(motor, fichero);
+    if (propio.isEmpty())
+        return ErrorTPV(nerror::BaseDatos, texto, motor);
+    switch (motor & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return ErrorTPV(nerror::EmpresaOcupada, propio, motor);  // a moment to wait, no fault
+    default: break;
+    }
+    // The engine's words stay in the log, for whoever looks after the machine.
+    qWarning().noquote() << QStringLiteral("Fallo de la base de datos (código %1): %2").arg(motor).arg(texto);
+    return ErrorTPV(nerror::BaseDatos, propio, motor);
 }
 
 void lanza_error_bd(const QSqlError& error, const QString& contexto)

@@ -1,9 +1,13 @@
 #pragma once
 // Running SQL: every value goes in as a bound parameter ("?" in the text, in order), every
 // failure comes out as ErrorTPV 3001 with the engine's text, and the engine's result code kept.
-// The one exception is a file another connection holds beyond the wait (another till saving;
-// "busy" or "locked" in any statement, the beginning of a transaction or its commit): it comes
-// out as nerror::EmpresaOcupada with its Spanish text (base/error.h), whatever statement it was.
+// The engine's common failures, which say something about the disk or the file rather than the
+// statement (a full disk, a failed read or write, a file that is read-only, cannot be opened or
+// is damaged), come out with a short Spanish text instead (`texto_motor`), whatever statement
+// met them; the engine's own English text goes to the log. A file another connection holds
+// beyond the wait (another till saving; "busy" or "locked" in any statement, the beginning of
+// a transaction or its commit) comes out as nerror::EmpresaOcupada with its Spanish text
+// (base/error.h).
 
 #include <cstdint>
 #include <string_view>
@@ -26,10 +30,16 @@ namespace tpv {
 // The engine's own handle of an open connection; nullptr when it is not an SQLite connection.
 sqlite3* manejador_sqlite(const QSqlDatabase& db);
 
+// What the operator is told of a failure the engine reported with result code `motor` (its
+// extended codes with it): one short Spanish text for each of its common failures, naming the
+// file `fichero` where it is known ("el fichero de la empresa" otherwise); empty for any other
+// failure, whose engine text says what went wrong.
+QString texto_motor(int motor, const QString& fichero = {});
 // The ErrorTPV of a failure the engine reported with result code `motor` (see above): the
-// company busy, or nerror::BaseDatos with `texto`. Every engine failure of the data layer is
-// made here.
-ErrorTPV error_motor(const QString& texto, int motor);
+// company busy, nerror::BaseDatos with `texto_motor` for a common failure (`texto` then goes to
+// the log), or nerror::BaseDatos with `texto`. Every engine failure of the data layer is made
+// here.
+ErrorTPV error_motor(const QString& texto, int motor, const QString& fichero = {});
 // The ErrorTPV of a database failure ("context: driver text").
 [[noreturn]] void lanza_error_bd(const QSqlError& error, const QString& contexto = {});
 

@@ -475,6 +475,32 @@ TEST_F(FacturaVenta, AStoredDocumentKeepsItsCurrencyAndANewOneTakesThePrincipal)
     EXPECT_EQ(v->bdCampo(1)->text(), QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
 }
 
+// The disk has no room left for what the save writes: the operator reads why in Spanish under
+// the error number, nothing of the save is stored, and the change stays on screen.
+TEST_F(FacturaVenta, ASaveOnAFullDiskIsToldInSpanishAndKeepsTheChangeOnScreen)
+{
+    DocumentoPrueba(TipoFacturasVenta).numero(1).linea(QStringLiteral("1001"), 1, 1).guarda();
+    frmFacVentas* v = abre_factura();
+    // Longer than a page of the file: the save needs pages the disk has no room for.
+    const QString largo = QString(20000, QLatin1Char('n'));
+    activa();
+    v->bdCampo(5)->setFocus(Qt::TabFocusReason);
+    v->bdCampo(5)->selectAll();
+    v->bdCampo(5)->insert(largo);
+    ASSERT_TRUE(v->Modificado());
+    ejecuta(base_datos(), QStringLiteral("PRAGMA max_page_count = %1")
+                              .arg(valor_unico(base_datos(), QStringLiteral("PRAGMA page_count")).toInt()));
+    const QVariantMap antes = cabecera(TipoFacturasVenta, 1);
+    g().mostrados.clear();
+    EXPECT_FALSE(v->guarda_registro());
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral(
+                                "Se ha producido el error nº 3001.\nNo queda espacio en el disco para el fichero de la "
+                                "empresa; libere espacio y vuelva a intentarlo.")});
+    EXPECT_EQ(cabecera(TipoFacturasVenta, 1), antes);
+    EXPECT_EQ(v->bdCampo(5)->text(), largo);
+    EXPECT_TRUE(v->Modificado());
+}
+
 // ---------------------------------------------------------------- nothing typed is lost
 
 TEST_F(FacturaVenta, AChangedInvoiceIsAskedAboutAsANoteIs)
