@@ -130,7 +130,7 @@ TEST(EtiquetaArticulo, Code39OptionTakesItsHeightFromTheSize)
 }
 
 // Whatever the bars' height asked, they end inside the label: cut to its inner height, and on a
-// label too short for the smallest bars offered (12: 200,4 twips), none, the code marked instead
+// label too short for the smallest bars offered (12: about 3,5 mm), none, the code marked instead
 // where a line fits. Nothing of the label reaches below its interior.
 TEST(EtiquetaArticulo, BarsAreCutToTheLabelsInnerHeight)
 {
@@ -138,12 +138,12 @@ TEST(EtiquetaArticulo, BarsAreCutToTheLabelsInnerHeight)
         double alto_mm;  // inner height
         bool ean13;
         int tamano;
-        double barras;   // twips; 0: no bars
+        double barras;   // in 1440ths of an inch; 0: no bars
         bool marca;
     } casos[] = {
         {19.2, false, 72, 19.2 * 56.7, false},   // 21,2 mm labels at the tallest Code 39
         {19.2, false, 60, 60 * 16.7, false},     // room enough: the height asked
-        {9.0, true, 24, 9.0 * 56.7, false},      // EAN-13's 645 twips on a 9 mm interior
+        {9.0, true, 24, 9.0 * 56.7, false},      // EAN-13 bars of 645/1440 of an inch on a 9 mm interior
         {200.4 / 56.7, false, 72, 200.4, false}, // exactly the smallest bars
         {3.5, false, 72, 0, false},              // shorter than them, and than a line of 10 points
         {3.5, false, 72, 0, true},               // the same with a line of 9 points that fits
