@@ -184,21 +184,26 @@ void RejillaLineas::pon_texto_editor(const QString& texto)
 
 QString RejillaLineas::codigo_escrito(const QString& texto, bool escaner) const
 {
-    // The editor opened on the cell's text with the caret after it: what came after that text is
-    // judged alone, so that a scan typed there is never read together with the old value.
+    // Keys at a scanner's pace are a code whatever the editor held, however it opened (on the
+    // cell's text, on the scan's first key, over a selected or refused text): the code is the
+    // keys themselves, never the editor's text read as a number. One character alone is a code
+    // only where an article has it: a quick person's digit and Enter come as fast.
+    if (escaner) {
+        const QString rafaga = rafaga_.trimmed();
+        if (rafaga.size() > 1 || (!rafaga.isEmpty() && articulo_conocido_ && articulo_conocido_(rafaga)))
+            return rafaga;
+    }
+    // At a person's pace only what cannot be a number is a code. The editor opened on the
+    // cell's text with the caret after it: what came after that text is judged alone, so that a
+    // code typed there is never read together with the old value.
     const bool tras_texto =
         !texto_abierto_.isEmpty() && texto.size() > texto_abierto_.size() && texto.startsWith(texto_abierto_);
     const QString anadido = tras_texto ? texto.mid(texto_abierto_.size()).trimmed() : QString();
-    // Scanned there, it is a code whatever it holds: the window says when no article has it, and
-    // the cell keeps its value.
-    if (tras_texto && (escaner || es_codigo_en_numero(anadido)))
+    if (tras_texto && es_codigo_en_numero(anadido))
         return anadido;
     if (es_codigo_en_numero(texto))
         return texto.trimmed();
-    if (!escaner)
-        return {};
-    const QString t = texto.trimmed();
-    return !t.isEmpty() && articulo_conocido_ && articulo_conocido_(t) ? t : QString();
+    return {};
 }
 
 quint64 RejillaLineas::instante(const QKeyEvent* k)
@@ -213,17 +218,26 @@ void RejillaLineas::anota_tecla(const QKeyEvent* k)
     const quint64 t = instante(k);
     if (!abierto_ || k->type() != QEvent::KeyPress)
         return;
-    if (k->isAutoRepeat())
-        a_mano_ = true;
+    // The window system's auto-repeat flag tells nothing here: Qt's X11 plugin flags the second
+    // of two equal characters that came in one burst ("2002"), and a key held down repeats only
+    // after the keyboard's delay, a pause that is already a person's.
     const QString texto = k->text();
-    if (!texto.isEmpty() && texto.at(0).isPrint())
+    if (texto.isEmpty())
+        return;
+    if (texto.at(0).isPrint()) {
         ritmo_.push_back(t);
+        rafaga_ += texto;
+    } else {
+        // A correction or a paste: no scanner sends one.
+        corregido_ = true;
+    }
 }
 
 void RejillaLineas::olvida_ritmo()
 {
     ritmo_.clear();
-    a_mano_ = false;
+    rafaga_.clear();
+    corregido_ = false;
 }
 
 bool RejillaLineas::cierra_editor(bool escribe)
@@ -252,7 +266,7 @@ bool RejillaLineas::termina(Motivo motivo)
     const ModeloLineas::Celda antes = modelo_->celda(f, c);
     const bool toma_codigo = modelo_->columna(c).toma_codigo && motivo != Motivo::Escape;
     // A scan: the cell keeps its number, the code goes to the window.
-    const bool escaner = motivo == Motivo::Intro && !a_mano_ && al_ritmo_de_escaner(ritmo_);
+    const bool escaner = motivo == Motivo::Intro && !corregido_ && al_ritmo_de_escaner(ritmo_);
     const QString escaneado = toma_codigo && motivo == Motivo::Intro ? codigo_escrito(texto, escaner) : QString();
     const bool codigo = !escaneado.isEmpty();
     texto_abierto_.clear();

@@ -33,10 +33,13 @@
 // that text is judged on its own: a code scanned right after a confirmed quantity is that code,
 // and the cell keeps what it held.
 // A short numeric code reads as a number too, so the pace of the keys decides
-// (`al_ritmo_de_escaner`): a text that came at a scanner's pace is a code when it is an article's
-// (`pon_articulo_conocido`), and typed at that pace after the text the editor opened on, what
-// came after it is a code whatever it is (asked as such, the cell keeping its value). Typed at a
-// person's pace it is the number typed, also where an article has that code.
+// (`al_ritmo_de_escaner`): keys that came at a scanner's pace and ended with Enter are a code,
+// never a number, whatever the editor held and however it opened (on the cell's value, on the
+// scan's first key, over a selected or refused text, after an Esc): the code is what those keys
+// typed. An article's code or extra barcode is then that article's next line; any other is asked
+// about as a code of no article, the cell keeping its value. One character alone is a code only
+// where an article has it (`pon_articulo_conocido`). Typed at a person's pace it is the number
+// typed, also where an article has that code.
 // Left any other way (a move, a click elsewhere, a save), a text that is no number is refused
 // with "Solo se permiten números", the editor open on it.
 //
@@ -170,7 +173,8 @@ private:
     QString pista_;
     QString texto_abierto_;  // the cell's text the editor opened on; empty when it opened on a key
     std::vector<quint64> ritmo_;  // when each character typed into the open editor came
-    bool a_mano_ = false;         // a key held down went into it: a person's
+    QString rafaga_;              // those characters, in the order they came
+    bool corregido_ = false;      // a key that edits rather than types went into it: a person's
     quint64 ultima_tecla_ = 0;
     std::function<bool(const QString&)> articulo_conocido_;
 };

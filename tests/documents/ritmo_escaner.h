@@ -28,6 +28,9 @@ enum class LugarRitmo {
     CantidadConfirmada,   // Enter on the quantity, which opens its editor on the quantity
     PrecioConfirmado,     // Enter on the quantity and on the price, then Enter on the price again
     CantidadTrasElColor,  // the quantity the cursor stands on after the colour, its editor closed
+    PrecioActual,         // Enter on the quantity and on the price: the cursor on the price, closed
+    TrasRechazo,          // Enter on the quantity, "4004" scanned there, asked and answered "No"
+    TrasEscape,           // Enter on the quantity, "20" scanned there and Esc: the cursor on it
 };
 
 struct CasoRitmo {
@@ -46,13 +49,16 @@ inline std::string nombre_lugar(LugarRitmo l)
     case LugarRitmo::CantidadConfirmada: return "after Enter on the quantity";
     case LugarRitmo::PrecioConfirmado: return "after Enter on the price";
     case LugarRitmo::CantidadTrasElColor: return "on the quantity after the colour";
+    case LugarRitmo::PrecioActual: return "on the price the cursor stands on";
+    case LugarRitmo::TrasRechazo: return "over a refused code";
+    case LugarRitmo::TrasEscape: return "after an Esc in the middle of a scan";
     }
     return {};
 }
 
-// Articles "2002", "7501234", "30303", "12", "404", "600006" and "4" exist; "4004" and "3" are no
-// article's. Each article is scanned once: the ticket adds the same article again to its first
-// line. A "\b" in what is typed is Backspace.
+// Articles "2002", "7501234", "30303", "12", "404", "600006", "4", "6116", "5005", "8008" and
+// "900009" exist; "4004", "7007", "02" and "3" are no article's. Each article is scanned once:
+// the ticket adds the same article again to its first line. A "\b" in what is typed is Backspace.
 inline const std::vector<CasoRitmo>& casos_ritmo()
 {
     using L = LugarRitmo;
@@ -64,10 +70,23 @@ inline const std::vector<CasoRitmo>& casos_ritmo()
         {L::PrecioConfirmado, Ritmo::Escaner, "12", "12", false, {nullptr, nullptr}},
         {L::CantidadTrasElColor, Ritmo::Escaner, "404", "404", false, {nullptr, nullptr}},
         {L::CantidadTrasElColor, Ritmo::Escaner, "600006", "600006", false, {nullptr, nullptr}},
-        // Scanned after the value, a code of no article is asked about and stays in view.
+        // A doubled character of a burst comes flagged auto-repeat: it is still a scan.
+        {L::CantidadConfirmada, Ritmo::RafagaX11, "6116", "6116", false, {nullptr, nullptr}},
+        {L::PrecioConfirmado, Ritmo::RafagaX11, "5005", "5005", false, {nullptr, nullptr}},
+        {L::CantidadTrasElColor, Ritmo::RafagaX11, "8008", "8008", false, {nullptr, nullptr}},
+        // A code of no article is asked about and stays in view, whatever state the cell was
+        // in: after the value, on a cell its first key opens, over a refused code (the same
+        // label again), after an Esc that broke a scan in two.
         {L::CantidadConfirmada, Ritmo::Escaner, "4004", nullptr, true, {nullptr, nullptr}},
         {L::PrecioConfirmado, Ritmo::Escaner, "4004", nullptr, true, {nullptr, nullptr}},
-        // In a cell opened by its first key, fast digits of no article are still the number.
+        {L::CantidadTrasElColor, Ritmo::Escaner, "7007", nullptr, true, {nullptr, nullptr}},
+        {L::CantidadTrasElColor, Ritmo::RafagaX11, "7007", nullptr, true, {nullptr, nullptr}},
+        {L::PrecioActual, Ritmo::RafagaX11, "7007", nullptr, true, {nullptr, nullptr}},
+        {L::TrasRechazo, Ritmo::RafagaX11, "4004", nullptr, true, {nullptr, nullptr}},
+        {L::TrasEscape, Ritmo::Escaner, "02", nullptr, true, {nullptr, nullptr}},
+        // An article's code scanned over a refused one is its next line.
+        {L::TrasRechazo, Ritmo::RafagaX11, "900009", "900009", false, {nullptr, nullptr}},
+        // A single fast character of no article is the number: a quick person's digit and Enter.
         {L::CantidadTrasElColor, Ritmo::Escaner, "3", nullptr, false, {"3,00", "3"}},
         // A person's number is the number, also where an article has that code: typed on the
         // cell, or corrected over its value.
@@ -76,6 +95,8 @@ inline const std::vector<CasoRitmo>& casos_ritmo()
         {L::PrecioConfirmado, Ritmo::Persona, "\b\b\b\b\b\b12", nullptr, false, {"12,00", "12,00"}},
         // Typed after the value, it is read with it, as typed.
         {L::CantidadConfirmada, Ritmo::Persona, "2", nullptr, false, {"1,00", "12"}},
+        {L::PrecioActual, Ritmo::Persona, "12", nullptr, false, {"12,00", "12,00"}},
+        {L::TrasRechazo, Ritmo::Persona, "5", nullptr, false, {"5,00", "5"}},
     };
     return casos;
 }
@@ -92,7 +113,8 @@ inline void articulo_ritmo(const QString& ref, const QString& descripcion, const
                              {QStringLiteral("Tipo Impuesto"), 2}});
 }
 
-inline constexpr const char* CodigosRitmo[] = {"2002", "7501234", "30303", "12", "404", "600006", "4"};
+inline constexpr const char* CodigosRitmo[] = {"2002", "7501234", "30303", "12",   "404",  "600006",
+                                               "4",    "6116",    "5005",  "8008", "900009"};
 
 // The articles of the table, priced 1 in `precio`, the field the document's line
 // takes its price from.
@@ -160,7 +182,9 @@ inline void recorre_casos_ritmo(const BancoRitmo& b, int decimales)
         b.procesa();
     };
     for (const CasoRitmo& c : casos_ritmo()) {
-        SCOPED_TRACE(std::string(c.ritmo == Ritmo::Escaner ? "scanned " : "typed ") +
+        SCOPED_TRACE(std::string(c.ritmo == Ritmo::Escaner     ? "scanned "
+                                 : c.ritmo == Ritmo::RafagaX11 ? "scanned through X11 "
+                                                               : "typed ") +
                      QString::fromUtf8(c.tecleado).replace(QLatin1Char('\b'), QLatin1Char('<')).toStdString() + " " +
                      nombre_lugar(c.lugar) + ", " + std::to_string(decimales) + " quantity decimals");
         // An empty line at the end for the case.
@@ -177,8 +201,10 @@ inline void recorre_casos_ritmo(const BancoRitmo& b, int decimales)
         const QString articulo = m.texto(f, b.articulo);
         ASSERT_FALSE(articulo.isEmpty());
         ASSERT_EQ(m.texto(f, b.cantidad), uno);
+        const bool al_precio = c.lugar == LugarRitmo::PrecioConfirmado || c.lugar == LugarRitmo::PrecioActual;
+        const bool abierto = c.lugar == LugarRitmo::CantidadConfirmada || c.lugar == LugarRitmo::PrecioConfirmado;
         int columna = b.cantidad;
-        if (c.lugar == LugarRitmo::PrecioConfirmado) {
+        if (al_precio) {
             columna = b.precio;
             while (r->columna() < columna) {
                 intro(Ritmo::Persona);
@@ -186,7 +212,21 @@ inline void recorre_casos_ritmo(const BancoRitmo& b, int decimales)
             }
             ASSERT_EQ(r->columna(), columna);
         }
-        if (c.lugar != LugarRitmo::CantidadTrasElColor) {
+        if (c.lugar == LugarRitmo::TrasRechazo || c.lugar == LugarRitmo::TrasEscape) {
+            intro(Ritmo::Persona);
+            const bool rechazo = c.lugar == LugarRitmo::TrasRechazo;
+            if (rechazo)
+                b.no_al_alta();
+            teclea_al_ritmo(rechazo ? QStringLiteral("4004") : QStringLiteral("20"), Ritmo::Escaner);
+            if (rechazo)
+                intro(Ritmo::Escaner);
+            else
+                pulsa_al_ritmo(Qt::Key_Escape, Ritmo::Escaner);
+            b.procesa();
+            ASSERT_EQ(r->editor_abierto(), rechazo);
+            ASSERT_EQ(r->fila(), f);
+            ASSERT_EQ(r->columna(), columna);
+        } else if (abierto) {
             intro(Ritmo::Persona);
             ASSERT_TRUE(r->editor_abierto());
             ASSERT_EQ(r->editor()->text(), m.texto(f, columna));

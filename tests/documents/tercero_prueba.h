@@ -145,7 +145,7 @@ protected:
     {
         activa();
         tercero_->gridArticulos()->ir_a(fila, columna_factura::Cantidad);
-        confirma_en(tercero_->gridArticulos()->vista(), texto);
+        confirma_a_mano(tercero_->gridArticulos()->vista(), texto);
     }
 
     // ---- screenshots, under Xvfb

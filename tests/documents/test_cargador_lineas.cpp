@@ -258,8 +258,8 @@ TEST_F(Cargador, TheQuantityTypedIsRaisedToTheMinimumRepricedAndWarned)
     escanea(QStringLiteral("A1"));
     const auto cantidad = [&](int fila, const QString& q) {
         rejilla->ir_a(fila, columna_ticket::Cantidad);
-        teclea_texto(q);
-        pulsa_intro();
+        prueba::teclea_a_mano(q);
+        prueba::intro_a_mano();
     };
     cantidad(0, QStringLiteral("0,2"));
     EXPECT_EQ(lineas().at(0), QStringLiteral("F6|Fru|0,50|2,42|2,00|21")) << "raised to the minimum sale";

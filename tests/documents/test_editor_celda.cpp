@@ -24,6 +24,14 @@ void pulsa_salida(int tecla)
                                                  : QString());
 }
 
+// A person's number and the key that leaves it: a number of two keys or more typed as fast as a
+// scan is a code on the document grid.
+void sale_a_mano(int tecla)
+{
+    prueba::pulsa_al_ritmo(tecla, prueba::Ritmo::Persona);
+    QCoreApplication::processEvents();
+}
+
 // One grid under test: two lines, a number column whose cells start at 1, the column Enter
 // moves on to.
 class Rejilla {
@@ -146,10 +154,10 @@ TEST(CellEditor, TheKeysThatLeaveACellDoTheSameOnADocumentGridAndAMasterGrid)
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.nombre);
             r->prepara(c.fila);
-            teclea_texto(c.teclas);
+            prueba::teclea_a_mano(c.teclas);
             ASSERT_TRUE(r->editor_abierto());
             EXPECT_EQ(r->texto_editor(), c.editor);
-            pulsa_salida(c.salida);
+            sale_a_mano(c.salida);
             EXPECT_FALSE(r->editor_abierto());
             EXPECT_EQ(r->celda(c.fila), es_documento ? c.documento : c.maestro);
             EXPECT_EQ(r->fila(), c.fila_tras);

@@ -316,7 +316,8 @@ TEST_F(LineasCompra, AQuantityBelowTheMinimumPurchaseIsRaisedSilently)
         en_celda(0, col::Cantidad);
         rejilla->abre_editor(0);
         rejilla->editor()->clear();
-        escribe(QString::fromUtf8(c.tecleada));
+        prueba::teclea_a_mano(QString::fromUtf8(c.tecleada));
+        prueba::intro_a_mano();
         EXPECT_EQ(m().texto(0, col::Cantidad), QString::fromUtf8(c.queda));
         EXPECT_EQ(m().texto(0, col::Precio), precio) << "priced again by nothing";
         EXPECT_EQ(totales, antes + 1);

@@ -158,12 +158,18 @@ protected:
         teclea_texto(texto);
         pulsa_intro();
     }
+    // A number typed by a person into the current cell and confirmed.
+    void escribe_a_mano(const QString& texto)
+    {
+        prueba::teclea_a_mano(texto);
+        prueba::intro_a_mano();
+    }
     // The quantity typed on line `fila` and confirmed.
     void cantidad(int fila, const QString& q)
     {
         rejilla->ir_a(fila, col::Cantidad);
         rejilla->vista()->setFocus(Qt::OtherFocusReason);
-        escribe(q);
+        escribe_a_mano(q);
     }
     // "code|description|cost|quantity|price|discount|IVA|RE" of a line.
     QString linea(int f) const
@@ -267,7 +273,7 @@ TEST_F(LineasFactura, EnterConfirmsAndMovesOnByColumn)
         rejilla->ir_a(0, c.desde);
         rejilla->vista()->setFocus(Qt::OtherFocusReason);
         for (const QString& t : c.teclas)
-            escribe(t);
+            escribe_a_mano(t);
         EXPECT_EQ(rejilla->columna(), c.hasta);
         EXPECT_EQ(rejilla->editor_abierto(), c.editor_abierto);
     }
@@ -418,9 +424,9 @@ TEST_F(LineasFactura, AScanIntoTheQuantityAfterTheSizeIsTheNextLine)
     rejilla->ir_a(1, col::Cantidad);
     rejilla->vista()->setFocus(Qt::OtherFocusReason);
     const QString precio = m().texto(1, col::Precio);
-    escribe(QStringLiteral("9999999"));
+    escribe_a_mano(QStringLiteral("9999999"));
     guion->mostrados.clear();  // the stock warning of so many
-    escribe(QStringLiteral("9999999"));
+    escribe_a_mano(QStringLiteral("9999999"));
     EXPECT_EQ(guion->textos(), QStringList{QStringLiteral("El campo \"Importe\" admite números entre "
                                                           "-9.999.999.999.999,99 y 9.999.999.999.999,99")});
     EXPECT_EQ(rejilla->columna(), col::Precio);

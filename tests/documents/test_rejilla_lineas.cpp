@@ -53,14 +53,14 @@ TEST_F(Rejilla, EachColumnFiltersItsKeysAndWritesItsForm)
         banderas = {c.descripcion, c.precio, c.tallas};
         abre();
         rejilla->ir_a(0, c.columna);
-        teclea(c.teclas);
+        prueba::teclea_a_mano(c.teclas);
         EXPECT_EQ(guion->pitidos, c.pitidos);
         if (QString(c.editor) == "-") {
             EXPECT_FALSE(rejilla->editor_abierto());
         } else {
             ASSERT_TRUE(rejilla->editor_abierto());
             EXPECT_EQ(rejilla->editor()->text(), c.editor);
-            intro();
+            prueba::intro_a_mano();
             EXPECT_FALSE(rejilla->editor_abierto());
             EXPECT_EQ(dejadas, (std::vector<Dejada>{{0, c.columna, c.editor, Motivo::Intro}}));
         }
@@ -107,11 +107,11 @@ TEST_F(Rejilla, ACodeLeftWithEnterOnTheQuantityGoesToTheWindowAndNeverIntoTheCel
             });
             rechaza = refusing;
             rejilla->ir_a(0, col::Cantidad);
-            teclea(QString::fromUtf8(c.teclas));
+            prueba::teclea_a_mano(QString::fromUtf8(c.teclas));
             ASSERT_TRUE(rejilla->editor_abierto());
             EXPECT_EQ(rejilla->editor()->text(), QString::fromUtf8(c.editor));
             EXPECT_EQ(guion->pitidos, 0);
-            intro();
+            prueba::intro_a_mano();
             if (c.codigo) {
                 EXPECT_EQ(codigos, (std::vector<Dejada>{{0, col::Cantidad, c.editor, Motivo::Intro}}));
                 EXPECT_TRUE(dejadas.empty());

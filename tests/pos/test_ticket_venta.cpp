@@ -265,8 +265,8 @@ protected:
         r->ir_a(fila, columna_ticket::Cantidad);
         r->vista()->setFocus(Qt::OtherFocusReason);
         procesa();
-        teclea(texto);
-        pulsa(Qt::Key_Return);
+        teclea_al_ritmo(texto, Ritmo::Persona);
+        pulsa_al_ritmo(Qt::Key_Return, Ritmo::Persona);
         procesa();
     }
     QString celda(int fila, int columna) const { return ventana_->gridArticulos()->modelo()->texto(fila, columna); }
@@ -796,8 +796,8 @@ TEST_F(TicketVenta, AQuantityOrAPriceOutOfItsFieldsRangeIsRefusedAtItsLine)
         r->ir_a(0, c.columna);
         r->vista()->setFocus(Qt::OtherFocusReason);
         procesa();
-        teclea(QString::fromUtf8(c.tecleado));
-        pulsa(c.salida);
+        teclea_al_ritmo(QString::fromUtf8(c.tecleado), Ritmo::Persona);
+        pulsa_al_ritmo(c.salida, Ritmo::Persona);
         procesa();
         if (!*c.campo) {
             EXPECT_TRUE(g().textos().isEmpty()) << g().textos().join('\n').toStdString();

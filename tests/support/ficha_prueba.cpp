@@ -111,6 +111,15 @@ void FichaPrueba::confirma_en(QWidget* control, const QString& texto)
     procesa();
 }
 
+void FichaPrueba::confirma_a_mano(QWidget* control, const QString& texto)
+{
+    control->setFocus(Qt::OtherFocusReason);
+    procesa();
+    teclea_al_ritmo(texto, Ritmo::Persona);
+    pulsa_al_ritmo(Qt::Key_Return, Ritmo::Persona);
+    procesa();
+}
+
 void FichaPrueba::escribe(FicheroMaestro* v, int indice, const QString& texto)
 {
     QWidget* w = v->bdCampo(indice);

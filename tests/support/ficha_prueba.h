@@ -83,6 +83,9 @@ protected:
     static void enfoca(QWidget* w);
     // Types the text into the control, as the operator does, and confirms it with Enter.
     static void confirma_en(QWidget* control, const QString& texto);
+    // The same at a person's pace: a number of two keys or more typed as fast as a scan is a
+    // code in a line's quantity or price.
+    static void confirma_a_mano(QWidget* control, const QString& texto);
     // Presses the key `veces` times, and the code shown after each press.
     static QStringList recorrido(FicheroMaestro* v, int tecla, Qt::KeyboardModifiers mods, int veces);
     // The keys of the enabled toolbar buttons, in toolbar order.

@@ -9,17 +9,23 @@ namespace tpv::prueba {
 namespace {
 
 // Far from 0, which stands for no time.
-quint64 reloj_persona = 1'000'000;
+quint64 reloj = 1'000'000;
 
-quint64 instante(Ritmo ritmo)
+quint64 instante(Ritmo ritmo, bool repetida = false)
 {
-    return ritmo == Ritmo::Persona ? (reloj_persona += PausaPersona) : 0;
+    switch (ritmo) {
+    case Ritmo::Persona: return reloj += PausaPersona;
+    case Ritmo::RafagaX11: return repetida ? reloj : (reloj += PausaRafaga);
+    case Ritmo::Escaner: break;
+    }
+    return 0;
 }
 
 }  // namespace
 
 void teclea_al_ritmo(const QString& texto, Ritmo ritmo)
 {
+    QChar anterior;
     for (QChar c : texto) {
         QWidget* foco = QApplication::focusWidget();
         if (!foco)
@@ -27,12 +33,14 @@ void teclea_al_ritmo(const QString& texto, Ritmo ritmo)
         const int tecla = c == QLatin1Char('\b')                               ? int(Qt::Key_Backspace)
                           : c.isLetterOrNumber() && c.unicode() < 128 ? c.toUpper().unicode()
                                                                       : c.unicode();
-        const quint64 t = instante(ritmo);
+        const bool repetida = ritmo == Ritmo::RafagaX11 && c == anterior;
+        anterior = c;
+        const quint64 t = instante(ritmo, repetida);
         const QString texto = tecla == Qt::Key_Backspace ? QString() : QString(c);
-        QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+        QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, texto, repetida);
         pulsada.setTimestamp(t);
         QApplication::sendEvent(foco, &pulsada);
-        QKeyEvent soltada(QEvent::KeyRelease, tecla, Qt::NoModifier, texto);
+        QKeyEvent soltada(QEvent::KeyRelease, tecla, Qt::NoModifier, texto, repetida);
         soltada.setTimestamp(t);
         QApplication::sendEvent(foco, &soltada);
     }
