@@ -12,7 +12,7 @@ raiz=$(pwd)
 paquetes=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev qt6-serialport-dev
           libqt6sql6-sqlite libsqlite3-dev libgl-dev libgtest-dev arj fonts-dejavu-core
           qt6-translations-l10n breeze-icon-theme libqt6svg6 libsodium-dev libzint-dev libshp-dev poppler-utils zbar-tools xdg-utils
-          locales)
+          locales xvfb libxtst-dev)
 
 instala() {
     local faltan=()
