@@ -179,6 +179,12 @@ void recobra_apartados(const ParContable& f)
     }
 }
 
+// A text that ends a sentence, and on the next line another.
+QString une(const QString& texto, const QString& siguiente)
+{
+    return texto + (texto.endsWith(QLatin1Char('.')) ? QStringLiteral("\n") : QStringLiteral(".\n")) + siguiente;
+}
+
 // The replacement of the pair in the folder, step by step, and its undoing. The accounting
 // program may import the folder at any moment, so it holds at every instant the earlier pair, or
 // the new pair, or the new sub-accounts with no journal (or nothing), never a journal beside
@@ -348,8 +354,8 @@ int exporta_contable(QSqlDatabase db, const PeticionContable& p, const std::func
     Sustitucion sustitucion(par);
     auto no_escrito = [&](const QString& ruta) {
         const QString queda = sustitucion.deshaz();
-        falla(QStringLiteral("No se ha podido escribir el fichero \"%1\"").arg(QDir::toNativeSeparators(ruta)) +
-              (queda.isEmpty() ? QStringLiteral("; se conservan los anteriores.") : QStringLiteral(".\n") + queda));
+        const QString texto = QStringLiteral("No se ha podido escribir el fichero \"%1\"").arg(QDir::toNativeSeparators(ruta));
+        falla(queda.isEmpty() ? texto + QStringLiteral("; se conservan los anteriores.") : une(texto, queda));
     };
     if (!sustitucion.aparta_diario())
         no_escrito(par.diario);
@@ -369,7 +375,7 @@ int exporta_contable(QSqlDatabase db, const PeticionContable& p, const std::func
         const QString queda = sustitucion.deshaz();
         if (queda.isEmpty())
             throw;
-        throw ErrorTPV(e.numero(), e.descripcion() + QLatin1Char('\n') + queda, e.motor());
+        throw ErrorTPV(e.numero(), une(e.descripcion(), queda), e.motor());
     }
     paso(PasoContable::Confirmado);
     sustitucion.termina();

@@ -587,19 +587,19 @@ TEST_F(ExportacionSustituida, AFailedRenameOrCommitPutsTheEarlierPairBackOrSaysW
         {"poner el diario", {{"XDIARIO.DBF", 1}}, false, "anterior", "anterior", restituido},
         {"confirmar", {}, true, "anterior", "anterior", "cannot commit - no transaction is active"},
         {"confirmar, y quitar el diario nuevo", {{"-XDIARIO.DBF", 1}}, true, "nuevo", "nuevo",
-         "La carpeta de enlace queda con el diario y las subcuentas nuevos, aunque el traspaso no se ha completado; "
+         "no transaction is active.\nLa carpeta de enlace queda con el diario y las subcuentas nuevos, aunque el traspaso no se ha completado; "
          "los anteriores se guardan como \".XDIARIO.anterior.DBF\" y \".XSUBCTA.anterior.DBF\" hasta el próximo traspaso."},
         {"confirmar, y devolver las subcuentas", {{"XSUBCTA.DBF", 2}}, true, "", "nuevo",
-         "La carpeta de enlace queda con las subcuentas nuevas y sin diario; los anteriores se guardan como "
+         "no transaction is active.\nLa carpeta de enlace queda con las subcuentas nuevas y sin diario; los anteriores se guardan como "
          "\".XDIARIO.anterior.DBF\" y \".XSUBCTA.anterior.DBF\" y el próximo traspaso los devolverá a su sitio."},
         {"confirmar, y devolver el diario", {{"XDIARIO.DBF", 2}}, true, "", "anterior",
-         "La carpeta de enlace queda con las subcuentas anteriores y sin diario; el fichero anterior se guarda como "
+         "no transaction is active.\nLa carpeta de enlace queda con las subcuentas anteriores y sin diario; el fichero anterior se guarda como "
          "\".XDIARIO.anterior.DBF\" y el próximo traspaso lo devolverá a su sitio."},
         {"poner el diario, y devolver las subcuentas", {{"XDIARIO.DBF", 1}, {"XSUBCTA.DBF", 2}}, false, "", "nuevo",
-         "La carpeta de enlace queda con las subcuentas nuevas y sin diario; los anteriores se guardan como "
+         "XDIARIO.DBF\".\nLa carpeta de enlace queda con las subcuentas nuevas y sin diario; los anteriores se guardan como "
          "\".XDIARIO.anterior.DBF\" y \".XSUBCTA.anterior.DBF\" y el próximo traspaso los devolverá a su sitio."},
         {"poner las subcuentas, y devolverlas", {{"XSUBCTA.DBF", 1}, {"XSUBCTA.DBF", 2}}, false, "", "",
-         "La carpeta de enlace queda sin diario ni subcuentas; los anteriores se guardan como "
+         "XSUBCTA.DBF\".\nLa carpeta de enlace queda sin diario ni subcuentas; los anteriores se guardan como "
          "\".XDIARIO.anterior.DBF\" y \".XSUBCTA.anterior.DBF\" y el próximo traspaso los devolverá a su sitio."},
     };
     for (const Caso& c : casos) {
@@ -623,6 +623,8 @@ TEST_F(ExportacionSustituida, AFailedRenameOrCommitPutsTheEarlierPairBackOrSaysW
         }, &texto), 0);
         falla_cambios_de_fichero({});
         EXPECT_TRUE(texto.endsWith(QString::fromUtf8(c.mensaje))) << texto.toStdString();
+        if (c.falla_confirmacion && !c.fallos.isEmpty())  // the commit's text, then what the folder holds
+            EXPECT_EQ(texto, QStringLiteral("cannot commit - ") + QString::fromUtf8(c.mensaje));
         EXPECT_EQ(diario_en_sitio(), QString::fromLatin1(c.diario));
         EXPECT_EQ(subcuentas_en_sitio(), QString::fromLatin1(c.subcuentas));
         EXPECT_FALSE(marcada(58));
