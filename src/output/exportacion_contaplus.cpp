@@ -146,22 +146,23 @@ struct ParContable {
     QString diario_apartado = apartado(diario), subcuentas_apartadas = apartado(subcuentas);
 };
 
-// What a killed run left kept aside, mended before anything else is done in the folder (which the
-// run holds, so that a kept file found there is no running run's). A journal in place was put
-// there last, beside its own sub-accounts: the pair in place is whole, and what it replaced goes,
-// as a finished run's would. With no journal in place the killed run never got that far: the
+// What a killed run left kept aside, mended before the run rearranges the folder (which it holds,
+// so that a kept file found there is no running run's). A journal in place was put there last,
+// beside its own sub-accounts: the pair in place is whole, and what it replaced goes, as a
+// finished run's would. With no journal in place the killed run never got that far: the
 // earlier sub-accounts go back over whatever it put there, then the earlier journal, but only
-// beside sub-accounts that hold all its accounts; where they do not (files moved by hand), the
-// journal stays kept and the run stops saying so, rather than lose rows the accounting program
-// may not have taken.
-void recobra_apartados(const ParContable& f)
+// beside sub-accounts that hold all its accounts. Where they do not (the journal stood alone, or
+// beside sub-accounts that lacked some of its accounts, or files were moved by hand), the journal
+// stays kept until this run's own pair is in place, and goes then, as a finished run's kept files
+// do: true.
+bool recobra_apartados(const ParContable& f)
 {
     if (!es_fichero(f.diario_apartado) && !es_fichero(f.subcuentas_apartadas))
-        return;
+        return false;
     if (es_fichero(f.diario)) {
         borra_fichero(f.diario_apartado);
         borra_fichero(f.subcuentas_apartadas);
-        return;
+        return false;
     }
     auto devuelve = [](const QString& de, const QString& a) {
         if (!renombra_fichero(de, a))
@@ -170,13 +171,12 @@ void recobra_apartados(const ParContable& f)
     };
     if (es_fichero(f.subcuentas_apartadas))
         devuelve(f.subcuentas_apartadas, f.subcuentas);
-    if (es_fichero(f.diario_apartado)) {
-        if (!cubre(f.subcuentas, f.diario_apartado))
-            falla(QStringLiteral("El diario anterior, guardado como %1 en la carpeta de enlace, no puede volver a su "
-                                 "sitio: las subcuentas que hay allí no tienen todas sus cuentas.")
-                      .arg(nombre_de(f.diario_apartado)));
-        devuelve(f.diario_apartado, f.diario);
-    }
+    if (!es_fichero(f.diario_apartado))
+        return false;
+    if (!cubre(f.subcuentas, f.diario_apartado))
+        return true;
+    devuelve(f.diario_apartado, f.diario);
+    return false;
 }
 
 // A text that ends a sentence, and on the next line another.
@@ -193,7 +193,9 @@ QString une(const QString& texto, const QString& siguiente)
 // undoing needs no space on a full disk.
 class Sustitucion {
 public:
-    explicit Sustitucion(ParContable f) : f_(std::move(f)) {}
+    // `diarioDejado`: an earlier run's journal that is kept aside and cannot go back
+    // (recobra_apartados); it goes with the files this run keeps, and stays when it is undone.
+    Sustitucion(ParContable f, bool diarioDejado) : f_(std::move(f)), diario_dejado_(diarioDejado) {}
 
     bool aparta_diario() { return aparta(f_.diario, f_.diario_apartado, diario_apartado_); }
     bool aparta_subcuentas() { return aparta(f_.subcuentas, f_.subcuentas_apartadas, subcuentas_apartadas_); }
@@ -202,7 +204,7 @@ public:
     // Done: the earlier files go.
     void termina()
     {
-        if (diario_apartado_)
+        if (diario_apartado_ || diario_dejado_)
             borra_fichero(f_.diario_apartado);
         if (subcuentas_apartadas_)
             borra_fichero(f_.subcuentas_apartadas);
@@ -269,6 +271,7 @@ private:
     }
 
     ParContable f_;
+    bool diario_dejado_;
     bool diario_apartado_ = false, subcuentas_apartadas_ = false, subcuentas_puestas_ = false, diario_puesto_ = false;
 };
 
@@ -307,20 +310,26 @@ int exporta_contable(QSqlDatabase db, const PeticionContable& p, const std::func
     if (!QFileInfo(carpeta).isDir())
         falla(QStringLiteral("No existe la carpeta de enlace \"%1\".").arg(QDir::toNativeSeparators(carpeta)));
 
-    const AsientosContables a = asientos_contables(db, p.fuente, desde, hasta, p.cuentas);
     const QString nombre_diario = QString::fromLatin1(FicheroDiarioContable);
     const QString nombre_subcuentas = QString::fromLatin1(FicheroSubcuentasContable);
     const ParContable par{QDir(carpeta).filePath(nombre_diario), QDir(carpeta).filePath(nombre_subcuentas)};
 
+    // What a killed run left that nobody holds goes before anything else can stop this one: the
+    // folder where it filled its tables, in the data folder, as before a restore, and its
+    // temporaries beside the two files.
+    limpia_restos(carpeta_datos());
+    quita_temporales_dejados(par.diario);
+    quita_temporales_dejados(par.subcuentas);
+
+    const AsientosContables a = asientos_contables(db, p.fuente, desde, hasta, p.cuentas);
+
     // One run at a time rearranges the folder, and before it opens its transaction: a run that
     // waits must not hold the company file that the holder needs to commit.
     const CarpetaRetenida retenida(carpeta);
-    recobra_apartados(par);
+    const bool diario_dejado = recobra_apartados(par);
 
     // The tables are filled in a folder of this run in the data folder, private to its owner
-    // (they hold customers' data) and held while it lasts; what a killed run left there goes
-    // first, as before a restore.
-    limpia_restos(carpeta_datos());
+    // (they hold customers' data) and held while it lasts.
     FicheroProvisional temporal(FicheroProvisional::nombre_libre(carpeta_datos(), PrefijoContable));
     temporal.crea_carpeta();
     QList<QVariantMap> diario;
@@ -351,7 +360,7 @@ int exporta_contable(QSqlDatabase db, const PeticionContable& p, const std::func
                       .arg(QDir::toNativeSeparators(e->ruta())));
     paso(PasoContable::Escritos);
 
-    Sustitucion sustitucion(par);
+    Sustitucion sustitucion(par, diario_dejado);
     auto no_escrito = [&](const QString& ruta) {
         const QString queda = sustitucion.deshaz();
         const QString texto = QStringLiteral("No se ha podido escribir el fichero \"%1\"").arg(QDir::toNativeSeparators(ruta));

@@ -18,9 +18,12 @@
 // journal after them, the marks are committed and the kept files removed. A failure puts the
 // earlier files back by renames alone, which need no space on a full disk, the new journal
 // going first; where even that fails, the message says what the folder holds. A run holds the
-// folder while it rearranges it; a run killed half-way leaves kept files that the next run mends
-// first: with a journal in place (the new one, put there last beside its sub-accounts) they go,
-// otherwise they go back to their places.
+// folder while it rearranges it. A run killed half-way
+// leaves temporaries, which the next run removes first, and kept files, which it mends: with a
+// journal in place (the new one, put there last beside its sub-accounts) they go, otherwise they
+// go back to their places, the journal only beside sub-accounts that hold its accounts; one that
+// cannot stays kept until the run's own pair is in place, and goes then. Nothing a killed run
+// leaves stops the next.
 //
 // The layout: when the data folder holds a table "XDIARIO.DBF" or "XSUBCTA.DBF" (the accounting
 // program's own), its fields, types and widths rule, and it must carry every field written;

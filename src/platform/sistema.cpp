@@ -195,7 +195,7 @@ bool es_temporal_de(const QString& nombre, const QString& prefijo)
 
 // Removes the temporaries of `destino` that a killed run left: those no running writer holds
 // (a writer holds its temporary locked from its making to its rename).
-void quita_temporales_dejados(const QFileInfo& destino)
+void quita_temporales_de(const QFileInfo& destino)
 {
     const QDir dir = destino.dir();
     const QString prefijo = QStringLiteral(".") + destino.fileName() + QStringLiteral(".");
@@ -241,7 +241,7 @@ int crea_temporal(const QFileInfo& destino, QByteArray& ruta)
 EscrituraEntera::EscrituraEntera(QString ruta, const QByteArray& bytes, bool privado) : ruta_(std::move(ruta))
 {
     const QFileInfo destino(ruta_);
-    quita_temporales_dejados(destino);
+    quita_temporales_de(destino);
     // A name of our own beside the file: mkstemp makes it with mode 0600, which the rename keeps,
     // so private data is never readable by others, not even for a moment.
     const int fd = crea_temporal(destino, temporal_);
@@ -292,6 +292,11 @@ bool EscrituraEntera::pon()
     ::close(fd_);
     fd_ = -1;
     return bien;
+}
+
+void quita_temporales_dejados(const QString& ruta)
+{
+    quita_temporales_de(QFileInfo(ruta));
 }
 
 bool renombra_fichero(const QString& de, const QString& a)

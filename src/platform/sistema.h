@@ -64,6 +64,10 @@ private:
     int fd_ = -1;
 };
 
+// Removes the temporaries of the file `ruta` that a killed writer left (those no running writer
+// holds), as the two writers above do before they write. Never reports a failure.
+void quita_temporales_dejados(const QString& ruta);
+
 // Renames the file `de` to `a` in the same folder, replacing in one step a file that stands at
 // `a`; needs no new space on the disk. False on any failure, with nothing moved.
 bool renombra_fichero(const QString& de, const QString& a);

@@ -20,6 +20,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -637,20 +639,120 @@ TEST_F(ExportacionSustituida, AFailedRenameOrCommitPutsTheEarlierPairBackOrSaysW
     }
 }
 
-// A journal kept aside goes back only beside sub-accounts that hold its accounts: files moved by
-// hand since are told, and nothing is changed.
-TEST_F(ExportacionSustituida, AKeptJournalWhoseSubAccountsAreGoneIsToldAndKept)
+// A folder that a killed run left with a kept journal that cannot go back, because no sub-accounts
+// there hold its accounts: the journal stood alone, or beside the sub-accounts of another run
+// (what a run killed between its two files could leave before the journal was kept aside), or the
+// files were moved by hand. The next run, of any range, ends as a run never killed would: the
+// journal stays kept until the run's own pair is in place and goes then, and the temporaries of
+// the killed run go from both folders first. A run that fails meanwhile leaves the folder as it
+// found it, the kept journal still aside.
+TEST_F(ExportacionSustituida, AKeptJournalThatCannotGoBackStopsNoLaterRunOfAnyRange)
 {
+    const QString empresa = carpeta.fichero(QStringLiteral("01.MDB"));
     const QDir d(enlace);
-    ASSERT_TRUE(QFile::rename(d.filePath(QStringLiteral("XDIARIO.DBF")), d.filePath(QStringLiteral(".XDIARIO.anterior.DBF"))));
-    ASSERT_TRUE(QFile::remove(d.filePath(QStringLiteral("XSUBCTA.DBF"))));
-    const QStringList antes = prueba::foto_carpeta(enlace);
-    QString texto;
-    prueba::error_de([&] { exporta_58(); }, &texto);
-    EXPECT_EQ(texto, QStringLiteral("El diario anterior, guardado como \".XDIARIO.anterior.DBF\" en la carpeta de enlace, "
-                                    "no puede volver a su sitio: las subcuentas que hay allí no tienen todas sus cuentas."));
-    EXPECT_EQ(prueba::foto_carpeta(enlace), antes);
-    EXPECT_FALSE(marcada(58));
+    const QString xdiario = d.filePath(QStringLiteral("XDIARIO.DBF")), xsubcta = d.filePath(QStringLiteral("XSUBCTA.DBF"));
+    // The new journal beside the earlier sub-accounts.
+    auto desparejado = [&] {
+        const QByteArray anteriores = bytes(xsubcta);
+        ASSERT_EQ(exporta_58(), 1);
+        ejecuta(base_datos(), QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET Facturado = 0, Documento = NULL "
+                                             "WHERE Numero = 58"));
+        ASSERT_TRUE(QFile::remove(xsubcta));
+        prueba::escribe_fichero(xsubcta, anteriores);
+    };
+    enum class Antes { DiarioSolo, Desparejado, MovidosAMano };
+    struct Caso {
+        const char* nombre;
+        Antes antes;
+        std::optional<PasoContable> muerto;  // the step the run of invoice 58 was killed after
+        bool falla_uno;                       // a run whose commit fails comes first
+        const char* desde;                    // the range of the next run
+        const char* hasta;
+        QStringList documentos;               // what its journal then holds
+    };
+    const Caso casos[] = {
+        {"diario solo, apartado", Antes::DiarioSolo, PasoContable::DiarioApartado, false, "58", "58", {"Fac.58"}},
+        {"diario solo, subcuentas nuevas puestas", Antes::DiarioSolo, PasoContable::SubcuentasPuestas, true, "57", "58",
+         {"Fac.57", "Fac.58"}},
+        {"desparejados, diario apartado", Antes::Desparejado, PasoContable::DiarioApartado, false, "57", "57", {"Fac.57"}},
+        {"desparejados, ambos apartados", Antes::Desparejado, PasoContable::SubcuentasApartadas, true, "58", "58",
+         {"Fac.58"}},
+        {"desparejados, subcuentas nuevas puestas", Antes::Desparejado, PasoContable::SubcuentasPuestas, false, "57",
+         "58", {"Fac.57", "Fac.58"}},
+        {"movidos a mano", Antes::MovidosAMano, std::nullopt, false, "57", "57", {"Fac.57"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        switch (c.antes) {
+        case Antes::DiarioSolo: ASSERT_TRUE(QFile::remove(xsubcta)); break;
+        case Antes::Desparejado: desparejado(); break;
+        case Antes::MovidosAMano:
+            ASSERT_TRUE(QFile::rename(xdiario, d.filePath(QStringLiteral(".XDIARIO.anterior.DBF"))));
+            ASSERT_TRUE(QFile::remove(xsubcta));
+            break;
+        }
+        if (c.muerto) {
+            cierra_base_datos();
+            prueba::mata_a_medias([&](int senal) {
+                abre_base_datos(empresa);
+                exporta_58([&](PasoContable p) {
+                    if (p == *c.muerto)
+                        prueba::llega_al_punto(senal);
+                });
+            });
+            abre_base_datos(empresa);
+            // Its temporaries in both folders.
+            EXPECT_EQ(QDir(carpeta.ruta()).entryList({QStringLiteral(".contable-*")}, QDir::Dirs | QDir::Hidden).size(), 1);
+            EXPECT_TRUE(ocultos().contains(QStringLiteral(".XDIARIO.DBF.XXXXXX"))) << ocultos().join(' ').toStdString();
+        }
+        EXPECT_TRUE(ocultos().contains(QStringLiteral(".XDIARIO.anterior.DBF")));
+        EXPECT_EQ(diario_en_sitio(), QString());
+        comprueba_coherente();
+
+        if (c.falla_uno) {
+            // What the run finds once it has mended the folder: the killed run's temporaries
+            // gone, kept sub-accounts back in their place.
+            QStringList antes;
+            const QString as = QStringLiteral(".XSUBCTA.anterior.DBF "), s = QStringLiteral("XSUBCTA.DBF ");
+            const QStringList foto = prueba::foto_carpeta(enlace);
+            const bool vuelven = foto.filter(as).size() == 1;
+            for (const QString& l : foto)
+                if (!l.contains(QLatin1String(".DBF.")) && !(vuelven && l.startsWith(s)))
+                    antes << (l.startsWith(as) ? s + l.mid(as.size()) : l);
+            antes.sort();
+            QString texto;
+            EXPECT_NE(prueba::error_de([&] {
+                exporta_58([&](PasoContable p) {
+                    if (p == PasoContable::DiarioPuesto)
+                        ejecuta(base_datos(), QStringLiteral("ROLLBACK"));  // the commit then fails
+                });
+            }, &texto), 0);
+            EXPECT_TRUE(texto.endsWith(QStringLiteral("no transaction is active"))) << texto.toStdString();
+            EXPECT_EQ(prueba::foto_carpeta(enlace), antes);
+            EXPECT_FALSE(marcada(58));
+        }
+
+        QString texto;
+        int registros = 0;
+        EXPECT_EQ(prueba::error_de([&] {
+            registros = exporta(QStringLiteral("Facturas de Venta"), QString::fromLatin1(c.desde), QString::fromLatin1(c.hasta));
+        }, &texto), 0) << texto.toStdString();
+        EXPECT_EQ(registros, c.documentos.size());
+        QStringList documentos;
+        for (const QVariantMap& f : diario())
+            documentos << f.value(QStringLiteral("DOCUMENTO")).toString();
+        documentos.removeDuplicates();
+        EXPECT_EQ(documentos, c.documentos);
+        EXPECT_EQ(subcuentas_que_faltan(), QStringList());
+        EXPECT_EQ(QDir(enlace).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{"XDIARIO.DBF", "XSUBCTA.DBF"}));
+        EXPECT_EQ(QDir(carpeta.ruta()).entryList({QStringLiteral(".contable-*")}, QDir::AllEntries | QDir::Hidden),
+                  QStringList());
+        for (const QString& f : c.documentos)
+            EXPECT_TRUE(marcada(f.mid(4).toInt())) << f.toStdString();
+
+        exporta_anterior();
+    }
 }
 
 TEST_F(ExportacionContable, ATemplateInTheDataFolderGivesItsLayoutAndMustHoldEveryField)
