@@ -146,6 +146,16 @@ struct ParContable {
     QString diario_apartado = apartado(diario), subcuentas_apartadas = apartado(subcuentas);
 };
 
+// The four names the run reads, renames or removes are a regular file or nothing: a pipe under
+// one would keep its opening waiting for ever, a folder or a link is none of the program's files.
+void comprueba_nombres(const ParContable& f)
+{
+    for (const QString* r : {&f.diario, &f.subcuentas, &f.diario_apartado, &f.subcuentas_apartadas})
+        if (es_otra_cosa(*r))
+            falla(QStringLiteral("En la carpeta de enlace, %1 no es un fichero: retírelo y vuelva a intentarlo.")
+                      .arg(nombre_de(*r)));
+}
+
 // What a killed run left kept aside, mended before the run rearranges the folder (which it holds,
 // so that a kept file found there is no running run's). A journal in place was put there last,
 // beside its own sub-accounts: the pair in place is whole, and what it replaced goes, as a
@@ -326,6 +336,7 @@ int exporta_contable(QSqlDatabase db, const PeticionContable& p, const std::func
     // One run at a time rearranges the folder, and before it opens its transaction: a run that
     // waits must not hold the company file that the holder needs to commit.
     const CarpetaRetenida retenida(carpeta);
+    comprueba_nombres(par);
     const bool diario_dejado = recobra_apartados(par);
 
     // The tables are filled in a folder of this run in the data folder, private to its owner

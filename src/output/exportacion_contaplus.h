@@ -23,7 +23,8 @@
 // journal in place (the new one, put there last beside its sub-accounts) they go, otherwise they
 // go back to their places, the journal only beside sub-accounts that hold its accounts; one that
 // cannot stays kept until the run's own pair is in place, and goes then. Nothing a killed run
-// leaves stops the next.
+// leaves stops the next. Under the names of the two files and of the kept ones, only regular
+// files are opened, renamed or removed: anything else there stops the run.
 //
 // The layout: when the data folder holds a table "XDIARIO.DBF" or "XSUBCTA.DBF" (the accounting
 // program's own), its fields, types and widths rule, and it must carry every field written;
@@ -69,7 +70,8 @@ enum class PasoContable { Escritos, DiarioApartado, SubcuentasApartadas, Subcuen
 
 // Runs the export; returns the records booked. Throws ErrorTPV with the message to show, with
 // nothing changed: a range that is not a whole number, a link folder that does not exist, a
-// record the entries refuse, a template that lacks a field, a file that cannot be written.
+// record the entries refuse, a name of the folder's files taken by something that is not
+// a file, a template that lacks a field, a file that cannot be written.
 // `trasPaso` runs right after each step.
 int exporta_contable(QSqlDatabase db, const PeticionContable& p,
                      const std::function<void(PasoContable)>& trasPaso = {});

@@ -96,10 +96,14 @@ QString existe_fichero(const QString& patron)
 
 bool es_fichero(const QString& ruta)
 {
-    if (ruta.isEmpty())
-        return false;
-    const QFileInfo fi(ruta);
-    return fi.exists() && !fi.isDir();
+    struct stat st {};
+    return !ruta.isEmpty() && ::stat(QFile::encodeName(ruta).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool es_otra_cosa(const QString& ruta)
+{
+    struct stat st {};
+    return !ruta.isEmpty() && ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 QString nombre_sin_extension(const QString& ruta)

@@ -22,8 +22,12 @@ void espera(int ms);
 // on disk. An empty text when nothing matches.
 QString existe_fichero(const QString& patron);
 
-// True when `ruta` names an existing file that is not a folder. Never reports a failure.
+// True when `ruta` names a regular file, or a link to one: never a folder, a pipe, a socket or a
+// device, whose opening or reading may wait for ever. Nothing is opened; never reports a failure.
 bool es_fichero(const QString& ruta);
+// True when the name `ruta` itself is taken by something that is not a regular file: a folder, a
+// link (not followed), a pipe, a socket, a device. Nothing is opened; never reports a failure.
+bool es_otra_cosa(const QString& ruta);
 
 // The file name without folder and without its last extension: "C:\a.b\3OF9.TTF" and
 // "/a.b/3OF9.TTF" give "3OF9", "a.tar.gz" gives "a.tar", ".ttf" gives "". Both "/" and "\"

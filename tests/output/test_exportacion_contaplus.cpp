@@ -20,7 +20,10 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -371,11 +374,13 @@ TEST_F(ExportacionContable, AFailedRunLeavesTheEarlierFilesAndMarksAsTheyWere)
     ASSERT_EQ(exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("57")), 1);
     const QString xdiario = QDir(enlace).filePath(QStringLiteral("XDIARIO.DBF"));
     const QByteArray antes = prueba::huella(xdiario);
-    // The sub-account file cannot be put in place: its name is taken by a folder that is not empty.
-    ASSERT_TRUE(QFile::remove(QDir(enlace).filePath(QStringLiteral("XSUBCTA.DBF"))));
-    ASSERT_TRUE(QDir(enlace).mkpath(QStringLiteral("XSUBCTA.DBF/dentro")));
+    // The new sub-account file cannot be put in place: the disk refuses its rename.
+    falla_cambios_de_fichero([](const QString& de, const QString&) {
+        return QFileInfo(de).fileName().startsWith(QLatin1String(".XSUBCTA.DBF."));
+    });
     QString texto;
     prueba::error_de([&] { exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("58")); }, &texto);
+    falla_cambios_de_fichero({});
     EXPECT_TRUE(texto.startsWith(QStringLiteral("No se ha podido escribir el fichero"))) << texto.toStdString();
     EXPECT_EQ(prueba::huella(xdiario), antes);
     EXPECT_EQ(QDir(enlace).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -385,7 +390,6 @@ TEST_F(ExportacionContable, AFailedRunLeavesTheEarlierFilesAndMarksAsTheyWere)
     EXPECT_EQ(h.value(QStringLiteral("Facturado")).toInt(), 0);
 
     // Once the file can be written, the earlier mark stays and the export's is added, once.
-    ASSERT_TRUE(QDir(QDir(enlace).filePath(QStringLiteral("XSUBCTA.DBF"))).removeRecursively());
     ASSERT_EQ(exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("58")), 2);
     ASSERT_EQ(exporta(QStringLiteral("Facturas de Venta"), QStringLiteral("57"), QStringLiteral("58")), 2);
     h = primera_fila(QStringLiteral("SELECT Facturado, Documento FROM [Cabecera Facturas de Venta] WHERE Numero = 58"));
@@ -752,6 +756,104 @@ TEST_F(ExportacionSustituida, AKeptJournalThatCannotGoBackStopsNoLaterRunOfAnyRa
             EXPECT_TRUE(marcada(f.mid(4).toInt())) << f.toStdString();
 
         exporta_anterior();
+    }
+}
+
+// While it lives, whoever opens one of the pipes at these paths to read it finds a writer at once
+// and then an empty pipe, instead of waiting for ever; that it happened is kept.
+class VigiaTuberias {
+public:
+    explicit VigiaTuberias(const QStringList& rutas)
+    {
+        for (const QString& r : rutas)
+            rutas_ << QFile::encodeName(r);
+        hilo_ = std::thread([this] { vigila(); });
+    }
+    ~VigiaTuberias()
+    {
+        fin_ = true;
+        hilo_.join();
+    }
+    bool abierta() const { return abierta_; }
+
+private:
+    void vigila()
+    {
+        while (!fin_) {
+            for (const QByteArray& r : rutas_) {
+                struct stat st {};
+                if (::lstat(r.constData(), &st) != 0 || !S_ISFIFO(st.st_mode))
+                    continue;
+                const int fd = ::open(r.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);  // fails while nobody reads
+                if (fd >= 0) {
+                    abierta_ = true;
+                    ::close(fd);
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    QList<QByteArray> rutas_;
+    std::atomic<bool> fin_{false}, abierta_{false};
+    std::thread hilo_;
+};
+
+// Under the names of the two files and of the kept ones only a regular file is opened, renamed or
+// removed. Anything else there, even where a killed run's kept journal waits to go back, stops
+// the run before it opens it, naming it, with nothing changed; once it is taken away, the next
+// run ends whole.
+TEST_F(ExportacionSustituida, ANameOfTheFolderTakenByAPipeOrAnythingButAFileStopsTheRunUnopened)
+{
+    const QDir d(enlace);
+    const QStringList nombres{"XDIARIO.DBF", "XSUBCTA.DBF", ".XDIARIO.anterior.DBF", ".XSUBCTA.anterior.DBF"};
+    QStringList rutas;
+    for (const QString& n : nombres)
+        rutas << d.filePath(n);
+    const QString fuera = carpeta.fichero(QStringLiteral("fuera.DBF"));
+    prueba::escribe_fichero(fuera, bytes(d.filePath(QStringLiteral("XSUBCTA.DBF"))));
+    const QByteArray huella_fuera = prueba::huella(fuera);
+    enum class Cosa { Tuberia, Zocalo, Carpeta, Enlace };
+    const char* const nombres_cosas[] = {"tubería", "zócalo", "carpeta", "enlace"};
+    for (const QString& nombre : nombres) {
+        for (const Cosa cosa : {Cosa::Tuberia, Cosa::Zocalo, Cosa::Carpeta, Cosa::Enlace}) {
+            SCOPED_TRACE(nombre.toStdString() + ": " + nombres_cosas[int(cosa)]);
+            // As a run killed once it had kept the earlier journal aside leaves the folder; then
+            // the thing takes the name.
+            const QString ruta = d.filePath(nombre);
+            ASSERT_TRUE(QFile::rename(d.filePath(QStringLiteral("XDIARIO.DBF")), d.filePath(QStringLiteral(".XDIARIO.anterior.DBF"))));
+            QFile::remove(ruta);
+            int zocalo = -1;
+            switch (cosa) {
+            case Cosa::Tuberia: ASSERT_EQ(::mkfifo(QFile::encodeName(ruta).constData(), 0600), 0); break;
+            case Cosa::Zocalo: zocalo = prueba::crea_zocalo(ruta); break;
+            case Cosa::Carpeta: ASSERT_TRUE(d.mkpath(nombre + QStringLiteral("/dentro"))); break;
+            case Cosa::Enlace: ASSERT_TRUE(QFile::link(fuera, ruta)); break;
+            }
+            const QStringList antes = prueba::foto_carpeta(enlace);
+            QString texto;
+            bool abierta = false;
+            {
+                VigiaTuberias vigia(rutas);
+                prueba::error_de([&] { exporta_58(); }, &texto);
+                abierta = vigia.abierta();
+            }
+            EXPECT_FALSE(abierta) << "se ha abierto la tubería";
+            EXPECT_EQ(texto, QStringLiteral("En la carpeta de enlace, \"%1\" no es un fichero: retírelo y vuelva a intentarlo.")
+                                 .arg(nombre));
+            EXPECT_EQ(prueba::foto_carpeta(enlace), antes);
+            EXPECT_EQ(prueba::huella(fuera), huella_fuera);  // a link's file untouched too
+            EXPECT_FALSE(marcada(58));
+
+            if (zocalo >= 0)
+                ::close(zocalo);
+            if (cosa == Cosa::Carpeta)
+                ASSERT_TRUE(QDir(ruta).removeRecursively());
+            else
+                ASSERT_EQ(::unlink(QFile::encodeName(ruta).constData()), 0);
+            comprueba_siguiente();
+            exporta_anterior();
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tpv;
@@ -60,6 +61,43 @@ TEST_F(FicherosDatos, EsFicheroOnlyForExistingFilesThatAreNotFolders)
     EXPECT_FALSE(es_fichero(carpeta.fichero(QStringLiteral("no_existe.MDB"))));
     EXPECT_FALSE(es_fichero(QStringLiteral("/ruta/que/no/existe/nada")));
     EXPECT_FALSE(es_fichero(QString()));
+}
+
+// Neither function opens what it looks at: a pipe's opening would wait for a writer for ever.
+TEST_F(FicherosDatos, APipeASocketOrADeviceIsNoFileAndALinkIsNoFileOfItsOwn)
+{
+    const QDir d(carpeta.ruta());
+    crea(carpeta.fichero(QStringLiteral("XDIARIO.DBF")));
+    ASSERT_TRUE(d.mkdir(QStringLiteral("carpeta")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(carpeta.fichero(QStringLiteral("tuberia"))).constData(), 0600), 0);
+    const int zocalo = crea_zocalo(carpeta.fichero(QStringLiteral("zocalo")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("XDIARIO.DBF"), carpeta.fichero(QStringLiteral("enlace_fichero"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("tuberia"), carpeta.fichero(QStringLiteral("enlace_tuberia"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), carpeta.fichero(QStringLiteral("enlace_dispositivo"))));
+    struct Caso {
+        const char* nombre;
+        bool fichero;     // es_fichero
+        bool otra_cosa;   // es_otra_cosa
+    };
+    const Caso casos[] = {
+        {"XDIARIO.DBF", true, false},
+        {"carpeta", false, true},
+        {"tuberia", false, true},
+        {"zocalo", false, true},
+        {"enlace_fichero", true, true},  // a link to a file: that file counts, the name is a link
+        {"enlace_tuberia", false, true},
+        {"enlace_dispositivo", false, true},
+        {"no_esta", false, false},
+    };
+    for (const Caso& c : casos) {
+        const QString ruta = carpeta.fichero(QString::fromLatin1(c.nombre));
+        EXPECT_EQ(es_fichero(ruta), c.fichero) << c.nombre;
+        EXPECT_EQ(es_otra_cosa(ruta), c.otra_cosa) << c.nombre;
+    }
+    EXPECT_FALSE(es_fichero(QStringLiteral("/dev/null")));
+    EXPECT_TRUE(es_otra_cosa(QStringLiteral("/dev/null")));
+    EXPECT_FALSE(es_otra_cosa(QString()));
+    ::close(zocalo);
 }
 
 TEST_F(FicherosDatos, ExisteFicheroGivesTheFirstVisibleMatchingFile)

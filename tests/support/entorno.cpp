@@ -15,7 +15,12 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cstring>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
 
 namespace tpv::prueba {
 
@@ -107,8 +112,9 @@ QStringList foto_carpeta(const QString& carpeta)
         // The empty lock file beside a company only tells other instances who has it open.
         if (i.suffix() == QLatin1String("LCK") && i.size() == 0)
             continue;
+        // Only a regular file is read: a pipe's opening would wait for a writer.
         QFile f(i.absoluteFilePath());
-        const QByteArray resumen = f.open(QIODevice::ReadOnly)
+        const QByteArray resumen = i.isFile() && f.open(QIODevice::ReadOnly)
                                        ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex()
                                        : QByteArray("(no se lee)");
         r << QStringLiteral("%1 %2 %3 %4")
@@ -118,6 +124,19 @@ QStringList foto_carpeta(const QString& carpeta)
                  .arg(QString::fromLatin1(resumen));
     }
     return r;
+}
+
+int crea_zocalo(const QString& ruta)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    EXPECT_GE(fd, 0) << qPrintable(ruta);
+    sockaddr_un direccion{};
+    direccion.sun_family = AF_UNIX;
+    const QByteArray r = QFile::encodeName(ruta);
+    EXPECT_LT(size_t(r.size()), sizeof direccion.sun_path) << qPrintable(ruta);
+    std::memcpy(direccion.sun_path, r.constData(), std::min(size_t(r.size()), sizeof direccion.sun_path - 1));
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&direccion), sizeof direccion), 0) << qPrintable(ruta);
+    return fd;
 }
 
 void escribe_fichero(const QString& ruta, const QByteArray& bytes)

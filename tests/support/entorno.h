@@ -60,6 +60,10 @@ private:
 // Two photos compare equal only when nothing in the folder was written, made or removed.
 QStringList foto_carpeta(const QString& carpeta);  // empty lock files left out
 
+// A socket bound at `ruta`, which the socket's name then takes; its descriptor, to be closed by
+// the test (the name stays until removed). The test fails when it cannot be made.
+int crea_zocalo(const QString& ruta);
+
 // A file of random bytes (seeded: the same every run), or of zero bytes.
 void escribe_fichero(const QString& ruta, const QByteArray& bytes);
 QByteArray bytes_al_azar(int n);
