@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "companyfile/bloqueo.h"
 #include "companyfile/empresas.h"
+#include "data/conexion.h"
 #include "data/consulta.h"
 #include "platform/sistema.h"
 
@@ -334,8 +335,13 @@ int exporta_contable(QSqlDatabase db, const PeticionContable& p, const std::func
     const AsientosContables a = asientos_contables(db, p.fuente, desde, hasta, p.cuentas);
 
     // One run at a time rearranges the folder, and before it opens its transaction: a run that
-    // waits must not hold the company file that the holder needs to commit.
-    const CarpetaRetenida retenida(carpeta);
+    // waits must not hold the company file that the holder needs to commit. It waits as long as
+    // a write waits for a busy company, then stops with nothing changed.
+    const CarpetaRetenida retenida(carpeta, espera_ocupado_ms());
+    if (retenida.ocupada())
+        falla(QStringLiteral("Otra exportación a la carpeta de enlace \"%1\" está en curso. Espere a que termine y "
+                             "vuelva a intentarlo.")
+                  .arg(QDir::toNativeSeparators(carpeta)));
     comprueba_nombres(par);
     const bool diario_dejado = recobra_apartados(par);
 

@@ -18,7 +18,7 @@
 // journal after them, the marks are committed and the kept files removed. A failure puts the
 // earlier files back by renames alone, which need no space on a full disk, the new journal
 // going first; where even that fails, the message says what the folder holds. A run holds the
-// folder while it rearranges it. A run killed half-way
+// folder while it rearranges it, and another waits for it only a while. A run killed half-way
 // leaves temporaries, which the next run removes first, and kept files, which it mends: with a
 // journal in place (the new one, put there last beside its sub-accounts) they go, otherwise they
 // go back to their places, the journal only beside sub-accounts that hold its accounts; one that
@@ -70,7 +70,8 @@ enum class PasoContable { Escritos, DiarioApartado, SubcuentasApartadas, Subcuen
 
 // Runs the export; returns the records booked. Throws ErrorTPV with the message to show, with
 // nothing changed: a range that is not a whole number, a link folder that does not exist, a
-// record the entries refuse, a name of the folder's files taken by something that is not
+// record the entries refuse, another run that holds the folder beyond the wait a write gives a
+// busy company (espera_ocupado_ms), a name of the folder's files taken by something that is not
 // a file, a template that lacks a field, a file that cannot be written.
 // `trasPaso` runs right after each step.
 int exporta_contable(QSqlDatabase db, const PeticionContable& p,

@@ -26,6 +26,9 @@ namespace tpv {
 
 namespace {
 
+// How often a held folder is asked for again.
+constexpr int PausaCarpetaRetenidaMs = 20;
+
 // The number the common error box shows with "Error de acceso a la ruta o al archivo".
 constexpr int ErrorAccesoFichero = 75;
 
@@ -322,17 +325,27 @@ void falla_cambios_de_fichero(std::function<bool(const QString& de, const QStrin
     fallo_de_prueba() = std::move(falla);
 }
 
-CarpetaRetenida::CarpetaRetenida(const QString& carpeta)
+CarpetaRetenida::CarpetaRetenida(const QString& carpeta, int esperaMs)
 {
     fd_ = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0)
         return;
     // flock, not fcntl: a folder cannot be opened for writing, and flock's lock belongs to this
-    // opening, so two holders in one process wait for each other as two processes do.
-    while (::flock(fd_, LOCK_EX) != 0) {
-        if (errno == EINTR)
+    // opening, so two holders in one process wait for each other as two processes do. Asked
+    // again after each short pause, the windows painted meanwhile; the wait is the sum of the
+    // pauses, as the engine counts its busy wait.
+    for (int esperado = 0; ::flock(fd_, LOCK_EX | LOCK_NB) != 0;) {
+        const int error = errno;
+        if (error == EINTR)
             continue;
-        ::close(fd_);  // no such locks here
+        if (error == EWOULDBLOCK && esperado < esperaMs) {
+            const int pausa = std::min(esperaMs - esperado, PausaCarpetaRetenidaMs);
+            espera(pausa);
+            esperado += pausa;
+            continue;
+        }
+        ocupada_ = error == EWOULDBLOCK;  // otherwise no such locks here
+        ::close(fd_);
         fd_ = -1;
         return;
     }

@@ -84,17 +84,23 @@ bool borra_fichero(const QString& ruta);
 void falla_cambios_de_fichero(std::function<bool(const QString& de, const QString& a)> falla);
 
 // Holds a folder against the other runs of a command that rearranges files in it (in this
-// process or another), waiting while one of them holds it; the hold goes with the object, or
-// with the process when it dies. On a file system without such locks nothing is held.
+// process or another); the hold goes with the object, or with the process when it dies. While
+// another run holds it, waits up to `esperaMs` milliseconds with the windows painted (`espera`:
+// never inside a transaction), then gives up, holding nothing: `ocupada`. On a file system
+// without such locks nothing is held and nothing waits.
 class CarpetaRetenida {
 public:
-    explicit CarpetaRetenida(const QString& carpeta);
+    CarpetaRetenida(const QString& carpeta, int esperaMs);
     ~CarpetaRetenida();
     CarpetaRetenida(const CarpetaRetenida&) = delete;
     CarpetaRetenida& operator=(const CarpetaRetenida&) = delete;
 
+    // Another run still held the folder when the wait was over.
+    bool ocupada() const { return ocupada_; }
+
 private:
     int fd_ = -1;
+    bool ocupada_ = false;
 };
 
 // Makes the font face in `fichero` (a bare file name in the data folder, "3OF9.TTF") available

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -855,6 +856,33 @@ TEST_F(ExportacionSustituida, ANameOfTheFolderTakenByAPipeOrAnythingButAFileStop
             exporta_anterior();
         }
     }
+}
+
+// Another instance holds the link folder while it rearranges it: this one waits as a write waits
+// for a busy company, with the window painted meanwhile, then says so and changes nothing.
+TEST_F(ExportacionSustituida, AFolderHeldByAnotherInstanceIsToldAfterTheBusyWaitWithNothingChanged)
+{
+    prueba::EsperaCorta corta;
+    const QStringList antes = prueba::foto_carpeta(enlace);
+    prueba::mata_a_medias(
+        [&](int senal) {
+            const CarpetaRetenida retenida(enlace, 0);
+            prueba::llega_al_punto(senal);
+        },
+        [&] {
+            bool pintada = false;
+            QTimer::singleShot(0, [&] { pintada = true; });
+            QString texto;
+            EXPECT_NE(prueba::error_de([&] { exporta_58(); }, &texto), 0);
+            EXPECT_EQ(texto, QStringLiteral("Otra exportación a la carpeta de enlace \"%1\" está en curso. Espere a que "
+                                            "termine y vuelva a intentarlo.")
+                                 .arg(QDir::toNativeSeparators(enlace)));
+            EXPECT_TRUE(pintada);
+            EXPECT_EQ(prueba::foto_carpeta(enlace), antes);
+            EXPECT_FALSE(marcada(58));
+        });
+    // The hold went with the instance.
+    comprueba_siguiente();
 }
 
 TEST_F(ExportacionContable, ATemplateInTheDataFolderGivesItsLayoutAndMustHoldEveryField)

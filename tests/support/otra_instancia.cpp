@@ -3,7 +3,11 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +31,7 @@ SalidaInstancia otra_instancia(const QString& ruta, const QStringList& sentencia
     return s;
 }
 
-void mata_a_medias(const std::function<void(int senal)>& operacion)
+void mata_a_medias(const std::function<void(int senal)>& operacion, const std::function<void()>& entretanto)
 {
     int tubo[2];
     ASSERT_EQ(::pipe(tubo), 0);
@@ -45,6 +49,30 @@ void mata_a_medias(const std::function<void(int senal)>& operacion)
     char c = 0;
     const ssize_t n = ::read(tubo[0], &c, 1);  // the child's signal, or the end when it died early
     ::close(tubo[0]);
+    if (n == 1 && entretanto) {
+        std::mutex m;
+        std::condition_variable cv;
+        bool hecho = false, vencido = false;
+        std::thread guarda([&] {
+            std::unique_lock<std::mutex> l(m);
+            if (!cv.wait_for(l, std::chrono::minutes(1), [&] { return hecho; })) {
+                vencido = true;
+                ::kill(hijo, SIGKILL);
+            }
+        });
+        try {
+            entretanto();
+        } catch (...) {
+            ADD_FAILURE() << "lo hecho mientras la otra instancia espera lanzó una excepción";
+        }
+        {
+            const std::lock_guard<std::mutex> l(m);
+            hecho = true;
+        }
+        cv.notify_one();
+        guarda.join();
+        EXPECT_FALSE(vencido) << "se esperó a la otra instancia sin límite: se la mató al minuto";
+    }
     ::kill(hijo, SIGKILL);
     int estado = 0;
     ::waitpid(hijo, &estado, 0);

@@ -24,8 +24,10 @@ SalidaInstancia otra_instancia(const QString& ruta, const QStringList& sentencia
 // writes a byte into the descriptor it was given (`llega_al_punto` does, and waits); there it
 // is killed (SIGKILL). The test fails when the child ends before it reaches that point. A connection of this process to a file the child works on
 // is to be closed first: the engine's connections do not survive a fork, and the child opens
-// its own.
-void mata_a_medias(const std::function<void(int senal)>& operacion);
+// its own. `entretanto`, when given, runs here while the child waits at that point, for what
+// this instance does meanwhile; should it wait for the child for ever, the child is killed
+// after a minute and the test fails.
+void mata_a_medias(const std::function<void(int senal)>& operacion, const std::function<void()>& entretanto = {});
 // Inside `operacion`: tells the parent the point is reached and waits there to be killed.
 [[noreturn]] void llega_al_punto(int senal);
 
