@@ -4,9 +4,7 @@
 
 #include "documents/tercero_prueba.h"
 
-#include "documents/documentos_compra.h"
-#include "documents/documentos_venta.h"
-#include "documents/factura_venta.h"
+#include "app/arranque.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,23 +27,41 @@ protected:
         inserta(QStringLiteral("Tipos de Impuestos"),
                 {{QStringLiteral("Codigo"), 1}, {QStringLiteral("Nombre"), QStringLiteral("General")}, {QStringLiteral("IVA"), 21}});
         inserta(QStringLiteral("Tabla Descuentos"), {});
-        registra_ventana_facturas();
-        registra_ventana_documentos_venta();
-        registra_ventana_documentos_compra();
+        // Every window the program's menus open, as the program plugs them in.
+        conecta_subsistemas(principal.get());
     }
 
-    // The child window the menu entry opened: the one not open before it.
+    // The child window the menu entry opened: the one not open before it, once the events have
+    // run.
     QMdiSubWindow* abre_desde_menu(const QString& entrada)
     {
         const QList<QMdiSubWindow*> antes = principal->area()->subWindowList();
         principal->actualiza_disponibles();
         EXPECT_TRUE(principal->ejecuta_entrada(entrada)) << entrada.toStdString();
-        procesa();
+        asienta();
         for (QMdiSubWindow* s : principal->area()->subWindowList())
             if (!antes.contains(s))
                 return s;
         ADD_FAILURE() << entrada.toStdString() << " opened no window";
         return nullptr;
+    }
+    // The pending events run until the open windows stand still: a window built or laid out once
+    // shown grows and moves on the events that follow its opening.
+    void asienta()
+    {
+        const auto sitios = [this] {
+            QList<QRect> r;
+            for (const QMdiSubWindow* s : principal->area()->subWindowList())
+                r << s->geometry();
+            return r;
+        };
+        for (int i = 0; i < 10; ++i) {
+            const QList<QRect> antes = sitios();
+            procesa();
+            if (sitios() == antes)
+                return;
+        }
+        ADD_FAILURE() << "the windows never stood still";
     }
 };
 
