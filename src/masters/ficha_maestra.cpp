@@ -1360,16 +1360,9 @@ void FicheroMaestro::ajusta_a_la_zona(bool solo_crecer)
         t = subventana_->size().expandedTo(pide);
     }
     pedido_ = pedido_.expandedTo(pide);
-    // Within the main window's area where the layout allows it, and placed so that its caption
-    // and its lower edge can be seen.
-    if (QMdiArea* zona = subventana_->mdiArea()) {
-        const QSize libre = zona->viewport()->size();
-        t = t.boundedTo(libre.expandedTo(subventana_->minimumSizeHint()));
-        const int x = std::clamp(subventana_->x(), 0, std::max(0, libre.width() - t.width()));
-        const int y = std::clamp(subventana_->y(), 0, std::max(0, libre.height() - t.height()));
-        subventana_->move(x, y);
-    }
-    subventana_->resize(t);
+    // Within the main window's area where the layout allows it, its caption and its lower edge in
+    // sight; grown once shown, clear of the other windows' title bars as it opened.
+    ajusta_en_area(subventana_, t);
 }
 
 void FicheroMaestro::showEvent(QShowEvent* e)

@@ -405,6 +405,18 @@ void ajusta_a_ventana_fija(QMdiSubWindow* marco)
         marco->resize(justo);
 }
 
+// Where `entera_en_area` last left a child window, kept on its frame: while the frame stands
+// there, its place is still the one the program gave it as it opened.
+const char* const SitioDado = "tpvSitioDado";
+
+// The place nearest `sitio` where a window of size `tamano` lies whole in an area of size
+// `libre`; one larger than the area keeps its top left at the area's, its title bar in sight.
+QPoint dentro_de(QPoint sitio, QSize tamano, QSize libre)
+{
+    return {std::clamp(sitio.x(), 0, std::max(0, libre.width() - tamano.width())),
+            std::clamp(sitio.y(), 0, std::max(0, libre.height() - tamano.height()))};
+}
+
 // Where and at what size a window that fits the area goes from `propio` so that it covers the
 // title bar of no other window open there, of its kind or another: a second one, centred as the
 // first was, stood just on it and hid it, and windows of one size of different kinds did the
@@ -516,13 +528,30 @@ void entera_en_area(QMdiSubWindow* marco)
         marco->showMaximized();
         return;
     }
-    const QPoint dentro(std::clamp(marco->x(), 0, std::max(0, libre.width() - marco->width())),
-                        std::clamp(marco->y(), 0, std::max(0, libre.height() - marco->height())));
+    const QPoint dentro = dentro_de(marco->pos(), marco->size(), libre);
     const QRect sitio = libre_de_otras(marco, QRect(dentro, marco->size()), libre);
     if (sitio.size() != marco->size())
         marco->resize(sitio.size());
     if (sitio.topLeft() != marco->pos())
         marco->move(sitio.topLeft());
+    marco->setProperty(SitioDado, marco->geometry());
+}
+
+void ajusta_en_area(QMdiSubWindow* marco, QSize tamano)
+{
+    if (!marco)
+        return;
+    // Read before the frame changes: the operator may have moved or sized it since it opened.
+    const bool en_su_sitio = !marco->isMaximized() && !marco->isMinimized() &&
+                             marco->property(SitioDado).toRect() == marco->geometry();
+    if (const QMdiArea* area = marco->mdiArea()) {
+        const QSize libre = area->viewport()->size();
+        tamano = tamano.boundedTo(libre.expandedTo(marco->minimumSizeHint()));
+        marco->move(dentro_de(marco->pos(), tamano, libre));
+    }
+    marco->resize(tamano);
+    if (en_su_sitio)
+        entera_en_area(marco);
 }
 
 void ordena_lista(QAbstractItemView* lista, int columna)

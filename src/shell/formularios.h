@@ -11,6 +11,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMdiSubWindow;
+class QSize;
 class QToolBar;
 class QWidget;
 
@@ -142,9 +143,17 @@ void centra_formulario(QWidget* ventana, bool centrar = true);
 // the step past them whole, for the area to scroll to. The frame of a window of a fixed size
 // takes that size first. A window
 // already maximised or minimised, or in an area not on the screen yet, is left as it is. Every
-// child window goes through it as it opens (`frmTPV::muestra_hija`) and again when it centres
-// itself (`centra_formulario`).
+// child window goes through it as it opens (`frmTPV::muestra_hija`), again when it centres
+// itself (`centra_formulario`) and when it grows once shown (`ajusta_en_area`).
 void entera_en_area(QMdiSubWindow* marco);
+
+// A shown child window takes the size `tamano` its contents ask for, as far as the area has room
+// for it where its layout allows, moved in as far as it needs to keep its title bar and its lower
+// edge in sight. A window's place is final only once it is shown and laid out: one that still
+// stands where `entera_en_area` put it is placed again by that rule, so that a window built or
+// laid out after it shows keeps clear of the title bars as a window opening there does. One the
+// operator has moved or sized since keeps its place.
+void ajusta_en_area(QMdiSubWindow* marco, QSize tamano);
 
 // The header of a QTreeView or QTableView was clicked: the first click on a column sorts it
 // ascending, each further click on the same column reverses the order, and a click on another

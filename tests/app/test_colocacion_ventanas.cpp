@@ -1,15 +1,20 @@
 // Where the windows opened from the menu stand in the work area: whatever their kind and however
-// many are open, each opens clear of the title bars of those open before it, inside the area
-// while there is room, and beyond it, for the area to scroll to, only where none is left.
+// many are open, each opens clear of the title bars of those open before it, and stays clear once
+// it is built and laid out, inside the area while there is room, and beyond it, for the area to
+// scroll to, only where none is left.
 
 #include "documents/tercero_prueba.h"
 
 #include "app/arranque.h"
+#include "shell/comandos.h"
+#include "shell/menu_principal.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,11 +80,15 @@ TEST_F(ColocacionVentanas, EachWindowOpensClearOfTheTitleBarsOfThoseOpenBeforeIt
 {
     // A third and fourth "Artículos" at 1280 x 800 opened exactly on the second; a quote, a sales
     // invoice and a purchase delivery note, of one size and centred alike, opened exactly on one
-    // another, each hiding the ones before.
+    // another, each hiding the ones before. At 1024 x 768 the receipt windows went up to the
+    // area's top once their controls showed: three "Recibos de Clientes" after "Artículos" all
+    // at 24,0, on its title bar and on one another's, and with the six receipt and payment windows
+    // open the 2nd to the 6th all at 199,0, with no scroll bar.
     const QString Articulos = QStringLiteral("mnuFicArticulos");
     const QString Presupuestos = QStringLiteral("mnuVenPresupuestos");
     const QString Facturas = QStringLiteral("mnuVenFacturas");
     const QString Albaranes = QStringLiteral("mnuComAlbaranes");
+    const QString Recibos = QStringLiteral("mnuFicRecibos");
     const struct {
         const char* caso;
         QSize pantalla;
@@ -91,6 +100,12 @@ TEST_F(ColocacionVentanas, EachWindowOpensClearOfTheTitleBarsOfThoseOpenBeforeIt
         {"three document windows at 1920 x 1080", {1920, 1080}, {Presupuestos, Facturas, Albaranes}, 3},
         {"document windows and an article window at 1920 x 1080", {1920, 1080},
          {Presupuestos, Articulos, Facturas, Albaranes, Presupuestos}, 5},
+        {"an article window and three receipt windows at 1024 x 768", {1024, 768}, {Articulos, Recibos, Recibos, Recibos}, 4},
+        {"the six receipt and payment windows at 1024 x 768", {1024, 768},
+         {Recibos, QStringLiteral("mnuFicCobrosNotas"), QStringLiteral("mnuFicPagosProveedores"),
+          QStringLiteral("mnuFicPagosRepresentantes"), QStringLiteral("mnuFicPagosDependientes"),
+          QStringLiteral("mnuFicPagosNotas")},
+         5},
         {"more document windows than the area has room for at 1280 x 1024", {1280, 1024},
          {Presupuestos, Facturas, Albaranes, Presupuestos, Facturas, Albaranes, Presupuestos, Facturas, Albaranes,
           Presupuestos, Facturas, Albaranes, Presupuestos, Facturas, Albaranes, Presupuestos, Facturas, Albaranes},
@@ -131,6 +146,79 @@ TEST_F(ColocacionVentanas, EachWindowOpensClearOfTheTitleBarsOfThoseOpenBeforeIt
         principal->area()->closeAllSubWindows();
         procesa();
         ASSERT_TRUE(principal->area()->subWindowList().isEmpty());
+    }
+}
+
+TEST_F(ColocacionVentanas, EveryWindowTheMenusOpenSettlesClearOfTheTitleBarOpenBeforeIt)
+{
+    // "Recibos de Clientes" and the other receipt and payment windows were placed clear of the
+    // title bars as they opened, then grew to their size hint once their controls showed and
+    // moved to the area's top: a second one stood on the first one's title bar, and one opened
+    // after "Artículos" on the article window's. Every window the menus open is opened after an
+    // "Artículos" and after one of its own kind, and checked once the events have run.
+    // The entries that open no child window, and why:
+    const std::map<QString, const char*> sin_ventana{
+        {ComandoSeleccionEmpresa, "a modal dialog, with no other window open"},
+        {ComandoNuevaEmpresa, "a modal dialog"},
+        {ComandoEliminaEmpresa, "a modal dialog, with no other window open"},
+        {ComandoCopiasSeguridad, "a modal dialog, with no other window open"},
+        {ComandoReparaBD, "works on the company file with no other window open"},
+        {QStringLiteral("mnuFicSalir"), "ends the program"},
+        {QStringLiteral("mnuVenCascada"), "arranges the open windows"},
+        {QStringLiteral("mnuVenMosaicoHorizontal"), "arranges the open windows"},
+        {QStringLiteral("mnuVenMosaicoVertical"), "arranges the open windows"},
+        {QStringLiteral("mnuVenOrganizar"), "closes the open windows"},
+        {QStringLiteral("mnuAyuContenido"), "the help window, a window of its own"},
+        {QStringLiteral("mnuAyuBuscar"), "the help window, a window of its own"},
+        {QStringLiteral("mnuAyuAcerca"), "a modal dialog"},
+        {QStringLiteral("mnuUtiModMantenimiento"), "a modal dialog"},
+        {QStringLiteral("mnuUtiDispositivos"), "a modal dialog"},
+    };
+    const auto es_menu = [](const EntradaMenu& e) {
+        return std::any_of(entradas_menu().begin(), entradas_menu().end(),
+                           [&](const EntradaMenu& h) { return h.padre == e.nombre; });
+    };
+    QStringList entradas;
+    for (const EntradaMenu& e : entradas_menu())
+        if (!e.padre.isEmpty() && e.texto != QLatin1String("-") && !es_menu(e) && !sin_ventana.count(e.nombre))
+            entradas << e.nombre;
+    ASSERT_TRUE(entradas.contains(QStringLiteral("mnuFicRecibos")));
+    ASSERT_TRUE(entradas.contains(ComandoTickets));
+
+    const QString Articulos = QStringLiteral("mnuFicArticulos");
+    for (const QSize pantalla : {QSize(1024, 768), QSize(1280, 800)}) {
+        SCOPED_TRACE(std::to_string(pantalla.width()) + " x " + std::to_string(pantalla.height()));
+        principal->resize(pantalla);
+        procesa();
+        for (const QString& entrada : entradas) {
+            for (const QString& primera : {Articulos, entrada}) {
+                SCOPED_TRACE(entrada.toStdString() + " after " + primera.toStdString());
+                QMdiSubWindow* una = abre_desde_menu(primera);
+                QMdiSubWindow* otra = abre_desde_menu(entrada);
+                ASSERT_NE(una, nullptr);
+                ASSERT_NE(otra, nullptr);
+                const QRect interior = principal->area()->viewport()->rect();
+                const QRect sitio = otra->geometry();
+                const auto donde = [](const QMdiSubWindow* s) {
+                    return std::to_string(s->x()) + "," + std::to_string(s->y()) + " " + std::to_string(s->width()) +
+                           "x" + std::to_string(s->height()) + (s->isMaximized() ? " maximised" : "");
+                };
+                // A maximised window takes the whole area by design, its title bar in the menu bar.
+                if (!otra->isMaximized() && !una->isMaximized())
+                    EXPECT_FALSE(sitio.intersects(barra_titulo(una)))
+                        << "at " << donde(otra) << " it covers the title bar of the first at " << donde(una);
+                // Within the area, or beyond it only where the area scrolls to it, its title bar in sight.
+                EXPECT_GE(sitio.left(), 0) << donde(otra);
+                EXPECT_GE(sitio.top(), 0) << donde(otra);
+                if (sitio.right() > interior.right())
+                    EXPECT_TRUE(principal->area()->horizontalScrollBar()->isVisible()) << donde(otra);
+                if (sitio.bottom() > interior.bottom())
+                    EXPECT_TRUE(principal->area()->verticalScrollBar()->isVisible()) << donde(otra);
+                principal->area()->closeAllSubWindows();
+                procesa();
+                ASSERT_TRUE(principal->area()->subWindowList().isEmpty());
+            }
+        }
     }
 }
 

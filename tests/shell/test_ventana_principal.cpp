@@ -520,6 +520,42 @@ TEST_F(VentanaPrincipal, ASecondWindowOfAKindOpensOffsetFromTheFirst)
     EXPECT_EQ(aparte->geometry(), QRect(20, 20, 300, 200));
 }
 
+TEST_F(VentanaPrincipal, AWindowThatGrowsOnceShownKeepsClearOfTitleBarsUnlessTheOperatorMovedIt)
+{
+    // A window that grew to its size hint once its controls showed was moved up to where it fit,
+    // without looking at title bars, onto the title bar of the window open before it. Grown where
+    // it was placed, it is placed again by the rule it opened by; one the operator has moved
+    // since keeps the place they gave it, only grown.
+    principal->resize(1280, 960);
+    principal->show();
+    QCoreApplication::processEvents();
+    const QRect interior = principal->area()->viewport()->rect();
+    QMdiSubWindow* primera = principal->muestra_hija(new VentanaColocada({100, 0, 600, 300}));
+    QMdiSubWindow* segunda = principal->muestra_hija(new VentanaColocada({150, 100, 400, 200}));
+    QCoreApplication::processEvents();
+    const int paso = primera->contentsMargins().top();
+    ASSERT_GT(paso, 0);
+    const QRect barra(primera->pos(), QSize(primera->width(), paso));
+    ASSERT_EQ(segunda->geometry(), QRect(150, 100, 400, 200));
+
+    const auto donde = [&] {
+        const QRect r = segunda->geometry();
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+
+    // As tall as the area, moved into it it stood at 150,0 on the first one's title bar.
+    ajusta_en_area(segunda, QSize(400, interior.height()));
+    EXPECT_FALSE(segunda->geometry().intersects(barra)) << donde();
+    EXPECT_TRUE(interior.contains(segunda->geometry())) << donde();
+    EXPECT_EQ(segunda->geometry(), QRect(100 + paso, paso, 400, interior.height() - paso)) << donde();
+
+    // The operator puts it over the first one's title bar, and it grows again.
+    const QRect puesta(160, 0, 400, 300);
+    segunda->setGeometry(puesta);
+    ajusta_en_area(segunda, QSize(500, 300));
+    EXPECT_EQ(segunda->geometry(), QRect(puesta.topLeft(), QSize(500, 300))) << donde();
+}
+
 TEST_F(VentanaPrincipal, ASecondWindowOfAKindWithNoRoomForTheStepLeavesBothTitleBarsInSight)
 {
     // At 1280 x 800 a second "Artículos" window, as tall as the area, had no room to step down
