@@ -39,7 +39,16 @@ FicheroAdjunto::FicheroAdjunto(QSqlDatabase db, const QString& ruta, bool soloLe
     const QString destino = soloLectura ? QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded) +
                                               QStringLiteral("?mode=ro")
                                         : info.absoluteFilePath();
-    ejecuta(db_, QStringLiteral("ATTACH DATABASE ? AS ") + nombre_sql(alias), {destino});
+    try {
+        ejecuta(db_, QStringLiteral("ATTACH DATABASE ? AS ") + nombre_sql(alias), {destino});
+    } catch (const ErrorTPV& e) {
+        // Attaching reads the file's list of tables: a failure then is that file's, unless the
+        // connection's own list cannot be read either.
+        if (sqlite3_exec(manejador_sqlite(db_), "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr,
+                         nullptr) == SQLITE_OK)
+            throw error_en_adjunto(e, info.absoluteFilePath());
+        throw;
+    }
     alias_ = alias;
     ruta_ = info.absoluteFilePath();
     if (soloLectura && sqlite3_db_readonly(manejador_sqlite(db_), alias.toUtf8().constData()) != 1) {

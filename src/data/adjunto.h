@@ -20,7 +20,8 @@ bool acepta_fichero_adjunto(const QString& ruta);
 class FicheroAdjunto {
 public:
     // Throws ErrorTPV 5 for a name of another form, 53 when the file is missing, 3001 when the
-    // engine refuses. `soloLectura`: the file is attached for reading only (a file from outside,
+    // engine refuses (a file it cannot open or finds damaged named as the file at fault, not as
+    // the connection's own). `soloLectura`: the file is attached for reading only (a file from outside,
     // such as a backup's): the engine refuses every write to it.
     FicheroAdjunto(QSqlDatabase db, const QString& ruta, bool soloLectura = false);
     ~FicheroAdjunto();

@@ -43,7 +43,7 @@ sqlite3* manejador_sqlite(const QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
-QString texto_motor(int motor, const QString& fichero)
+QString texto_motor(int motor, const QString& fichero, DeFichero de)
 {
     const QString f = fichero.isEmpty() ? QStringLiteral("de la empresa") : fichero;
     switch (motor & 0xff) {
@@ -64,14 +64,15 @@ QString texto_motor(int motor, const QString& fichero)
         return QStringLiteral("No se puede abrir el fichero %1; compruebe su carpeta y sus permisos").arg(f);
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-        return QStringLiteral("El fichero %1 está dañado; recupere la empresa de una copia de seguridad").arg(f);
+        return QStringLiteral("El fichero %1 está dañado; recupere %2 de una copia de seguridad")
+            .arg(f, de == DeFichero::Adjunto ? QStringLiteral("esa empresa") : QStringLiteral("la empresa"));
     default: return {};
     }
 }
 
-ErrorTPV error_motor(const QString& texto, int motor, const QString& fichero)
+ErrorTPV error_motor(const QString& texto, int motor, const QString& fichero, DeFichero de)
 {
-    const QString propio = texto_motor(motor, fichero);
+    const QString propio = texto_motor(motor, fichero, de);
     if (propio.isEmpty())
         return ErrorTPV(nerror::BaseDatos, texto, motor);
     switch (motor & 0xff) {
@@ -84,14 +85,86 @@ ErrorTPV error_motor(const QString& texto, int motor, const QString& fichero)
     return ErrorTPV(nerror::BaseDatos, propio, motor);
 }
 
-void lanza_error_bd(const QSqlError& error, const QString& contexto)
+ErrorTPV error_en_adjunto(const ErrorTPV& e, const QString& fichero)
+{
+    const QString texto = texto_motor(e.motor(), fichero, DeFichero::Adjunto);
+    if (texto.isEmpty() || e.numero() == nerror::EmpresaOcupada)
+        return e;
+    return ErrorTPV(e.numero(), texto, e.motor());
+}
+
+namespace {
+
+bool es_dano(int motor)
+{
+    return (motor & 0xff) == SQLITE_CORRUPT || (motor & 0xff) == SQLITE_NOTADB;
+}
+
+// False when the engine finds the file attached under `esquema` damaged; a check that cannot
+// run for another reason says nothing against it.
+bool adjunto_sano(sqlite3* h, const QString& esquema)
+{
+    const QByteArray sql = (QStringLiteral("PRAGMA ") + nombre_sql(esquema) + QStringLiteral(".quick_check(1)")).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    int r = sqlite3_prepare_v2(h, sql.constData(), static_cast<int>(sql.size()), &st, nullptr);
+    bool sano = !es_dano(r);
+    if (r == SQLITE_OK) {
+        r = sqlite3_step(st);
+        if (r == SQLITE_ROW)
+            sano = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
+        else
+            sano = !es_dano(r);
+    }
+    sqlite3_finalize(st);
+    return sano;
+}
+
+// The first file attached to the connection that the engine finds damaged, as the engine names
+// it; "" when there is none.
+QString adjunto_danado(sqlite3* h)
+{
+    QList<std::pair<QString, QString>> adjuntos;  // alias, file
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "PRAGMA database_list", -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString esquema = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            const QString fichero = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+            if (esquema != QLatin1String("main") && esquema != QLatin1String("temp") && !fichero.isEmpty())
+                adjuntos.append({esquema, fichero});
+        }
+    }
+    sqlite3_finalize(st);
+    for (const auto& [esquema, fichero] : adjuntos)
+        if (!adjunto_sano(h, esquema))
+            return fichero;
+    return {};
+}
+
+// The ErrorTPV of a failure met on the connection `h` (nullptr when unknown): a damaged page is
+// told as the file's it belongs to.
+ErrorTPV error_conexion(sqlite3* h, const QString& texto, int motor)
+{
+    if (h && es_dano(motor))
+        if (const QString fichero = adjunto_danado(h); !fichero.isEmpty())
+            return error_motor(texto, motor, fichero, DeFichero::Adjunto);
+    return error_motor(texto, motor);
+}
+
+[[noreturn]] void lanza_error(sqlite3* h, const QSqlError& error, const QString& contexto)
 {
     QString texto = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
     if (texto.isEmpty())
         texto = QStringLiteral("Error de la base de datos");
     if (!contexto.isEmpty())
         texto = contexto + QStringLiteral(": ") + texto;
-    throw error_motor(texto, error.nativeErrorCode().toInt());
+    throw error_conexion(h, texto, error.nativeErrorCode().toInt());
+}
+
+}  // namespace
+
+void lanza_error_bd(const QSqlError& error, const QString& contexto)
+{
+    lanza_error(nullptr, error, contexto);
 }
 
 QSqlQuery ejecuta(QSqlDatabase db, const QString& sql, const QVariantList& valores)
@@ -99,11 +172,11 @@ QSqlQuery ejecuta(QSqlDatabase db, const QString& sql, const QVariantList& valor
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        lanza_error_bd(q.lastError());
+        lanza_error(manejador_sqlite(db), q.lastError(), {});
     for (const QVariant& v : valores)
         q.addBindValue(a_valor_sql(v));
     if (!q.exec())
-        lanza_error_bd(q.lastError());
+        lanza_error(manejador_sqlite(db), q.lastError(), {});
     return q;
 }
 
@@ -189,8 +262,8 @@ sqlite3_stmt* prepara(sqlite3* h, const QString& sql, bool guardada)
                                      guardada ? SQLITE_PREPARE_PERSISTENT : 0, &st, nullptr);
     if (r != SQLITE_OK || !st) {
         sqlite3_finalize(st);
-        throw error_motor(r == SQLITE_OK ? QStringLiteral("La sentencia está vacía") : QString::fromUtf8(sqlite3_errmsg(h)),
-                          r);
+        throw error_conexion(h, r == SQLITE_OK ? QStringLiteral("La sentencia está vacía") : QString::fromUtf8(sqlite3_errmsg(h)),
+                             r);
     }
     return st;
 }
@@ -324,7 +397,7 @@ void Sentencia::falla() const
     const QString texto = QString::fromUtf8(sqlite3_errmsg(h));
     const int motor = sqlite3_extended_errcode(h);
     sqlite3_reset(st_);
-    throw error_motor(texto, motor);
+    throw error_conexion(h, texto, motor);
 }
 
 void Sentencia::enlaza(int posicion, const QVariant& v)

@@ -4,10 +4,13 @@
 // The engine's common failures, which say something about the disk or the file rather than the
 // statement (a full disk, a failed read or write, a file that is read-only, cannot be opened or
 // is damaged), come out with a short Spanish text instead (`texto_motor`), whatever statement
-// met them; the engine's own English text goes to the log. A file another connection holds
-// beyond the wait (another till saving; "busy" or "locked" in any statement, the beginning of
-// a transaction or its commit) comes out as nerror::EmpresaOcupada with its Spanish text
-// (base/error.h).
+// met them; the engine's own English text goes to the log. The engine does not say which of a
+// connection's files a damaged page belongs to: a statement that meets one on a connection with
+// other company files attached (data/adjunto.h) has each of them checked, a quick check through
+// the engine on the failure only, and one found damaged is named as the file at fault; otherwise
+// the connection's own file is. A file another connection holds beyond the wait (another till
+// saving; "busy" or "locked" in any statement, the beginning of a transaction or its commit)
+// comes out as nerror::EmpresaOcupada with its Spanish text (base/error.h).
 
 #include <cstdint>
 #include <string_view>
@@ -30,16 +33,25 @@ namespace tpv {
 // The engine's own handle of an open connection; nullptr when it is not an SQLite connection.
 sqlite3* manejador_sqlite(const QSqlDatabase& db);
 
+// Which file a failure is about: the one the connection was opened on (the company's), or another
+// company's file attached to it (data/adjunto.h).
+enum class DeFichero { Propio, Adjunto };
+
 // What the operator is told of a failure the engine reported with result code `motor` (its
 // extended codes with it): one short Spanish text for each of its common failures, naming the
-// file `fichero` where it is known ("el fichero de la empresa" otherwise); empty for any other
+// file `fichero` where it is known ("el fichero de la empresa" otherwise); a damaged file
+// attached is to be recovered as that other company ("recupere esa empresa"). Empty for any other
 // failure, whose engine text says what went wrong.
-QString texto_motor(int motor, const QString& fichero = {});
+QString texto_motor(int motor, const QString& fichero = {}, DeFichero de = DeFichero::Propio);
 // The ErrorTPV of a failure the engine reported with result code `motor` (see above): the
 // company busy, nerror::BaseDatos with `texto_motor` for a common failure (`texto` then goes to
 // the log), or nerror::BaseDatos with `texto`. Every engine failure of the data layer is made
 // here.
-ErrorTPV error_motor(const QString& texto, int motor, const QString& fichero = {});
+ErrorTPV error_motor(const QString& texto, int motor, const QString& fichero = {}, DeFichero de = DeFichero::Propio);
+// The failure `e` of the engine told as one of the file `fichero`, attached to the connection
+// (or being attached): a common failure names that file; any other, and a busy company, come
+// back as they were.
+ErrorTPV error_en_adjunto(const ErrorTPV& e, const QString& fichero);
 // The ErrorTPV of a database failure ("context: driver text").
 [[noreturn]] void lanza_error_bd(const QSqlError& error, const QString& contexto = {});
 

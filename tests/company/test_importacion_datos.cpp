@@ -18,6 +18,7 @@
 #include "tools/generador.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -560,6 +561,46 @@ TEST_F(ImportacionDatos, AFailureHalfwayLeavesTheTargetAsItWas)
         EXPECT_EQ(errores().size(), mostrados + 1);
         EXPECT_EQ(prueba::datos_fichero(kDestino), antes);
         EXPECT_EQ(texto_panel(1), QString());
+    }
+}
+
+// A damaged source is named as the file at fault, in one box, whichever step meets the damage
+// first (the reading of its company, its attaching, the reading of its rows before the overwrite
+// questions or the run's own check); the target is not called damaged and is left as it was.
+TEST_F(ImportacionDatos, ADamagedSourceIsNamedAndTheTargetIsLeftAsItWas)
+{
+    const QString origen = QFileInfo(carpeta.fichero(kOrigen)).absoluteFilePath();
+    const struct {
+        const char* nombre;
+        prueba::Dano dano;
+        Sobreescritura modo;
+        QString texto;
+    } casos[] = {
+        {"its header", prueba::Dano::Cabecera, Sobreescritura::Si,
+         QStringLiteral("El fichero %1 está dañado; recupere la empresa de una copia de seguridad.").arg(origen)},
+        {"cut in half", prueba::Dano::Cortado, Sobreescritura::Si,
+         QStringLiteral("El fichero %1 está incompleto: es más corto de lo que indica su cabecera.").arg(origen)},
+        {"its customers' pages, asking", prueba::Dano::Tabla, Sobreescritura::Preguntar,
+         QStringLiteral("El fichero %1 está dañado; recupere esa empresa de una copia de seguridad.").arg(origen)},
+        {"its customers' pages, overwriting", prueba::Dano::Tabla, Sobreescritura::Si,
+         QStringLiteral("El fichero 01.MDB no se puede importar: la comprobación de integridad ha fallado.")},
+    };
+    inserta(kDestino, "Clientes", {{{"Codigo", 1}, {"Razon Social", "Viejo"}}});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(carpeta.fichero(kOrigen));
+        prueba::crea_empresa_prueba(kOrigen, {1, QStringLiteral("Origen")});
+        inserta(kOrigen, "Clientes", {{{"Codigo", 1}, {"Razon Social", "Nuevo"}}});
+        prueba::dana_fichero(carpeta.fichero(kOrigen), c.dano, QStringLiteral("Clientes"));
+        const prueba::DatosFichero antes = prueba::datos_fichero(kDestino);
+        guion->mostrados.clear();
+
+        EXPECT_FALSE(importa("Clientes", c.modo).has_value());
+
+        EXPECT_EQ(guion->textos(), QStringList{texto_error(nerror::BaseDatos, c.texto)});
+        EXPECT_EQ(prueba::datos_fichero(kDestino), antes);
+        ConexionPrivada destino(carpeta.fichero(kDestino));
+        EXPECT_TRUE(comprueba_integridad(destino.db()));
     }
 }
 

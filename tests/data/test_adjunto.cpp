@@ -6,9 +6,14 @@
 #include "data/consulta.h"
 #include "data/cursor.h"
 #include "data/escritor.h"
+#include "data/valores.h"
+#include "support/empresa_prueba.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tpv {
 namespace {
@@ -87,6 +92,67 @@ TEST(Adjunto, WritingToTheAttachedFile)
         tr.confirma();
     }
     EXPECT_EQ(valor_unico(f.db(), R"(SELECT "Razon Social" FROM "Clientes")").toString(), QStringLiteral("Copia"));
+}
+
+// The engine does not say which file a damaged page it met belongs to: the attached file is
+// named as the one at fault when it is, whether attaching it or reading it failed, through a
+// statement run once or one kept; a page of the connection's own file is told as the company's,
+// with a sound file attached beside it.
+TEST(Adjunto, ADamagedFileIsToldAsTheFileAtFault)
+{
+    const QString propio = QStringLiteral("El fichero de la empresa está dañado; recupere la empresa de una copia de "
+                                          "seguridad");
+    const QString ajeno = QStringLiteral("El fichero %1 está dañado; recupere esa empresa de una copia de seguridad");
+    const auto una_vez = [](QSqlDatabase db, const QString& tabla) {
+        valor_unico(db, QStringLiteral("SELECT count(*) FROM ") + tabla);
+    };
+    const auto guardada = [](QSqlDatabase db, const QString& tabla) {
+        Sentencia s(db, QStringLiteral("SELECT \"Razon Social\" FROM ") + tabla);
+        while (s.siguiente()) {
+        }
+    };
+    const struct {
+        const char* nombre;
+        bool adjunto;  // the damaged file is the one attached, not the connection's own
+        prueba::Dano dano;
+        std::function<void(QSqlDatabase, const QString& tabla)> lee;  // reads the damaged file's table
+    } casos[] = {
+        {"the attached file's header", true, prueba::Dano::Cabecera, una_vez},
+        {"the attached file cut in half", true, prueba::Dano::Cortado, una_vez},
+        {"the attached file's pages", true, prueba::Dano::Tabla, una_vez},
+        {"the attached file's pages, a kept statement", true, prueba::Dano::Tabla, guardada},
+        {"the own file's pages", false, prueba::Dano::Tabla, una_vez},
+        {"the own file's pages, a kept statement", false, prueba::Dano::Tabla, guardada},
+    };
+    const Catalogo cat = prueba::catalogo_prueba();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        prueba::CarpetaTemporal carpeta;
+        for (const QString nombre : {QStringLiteral("01.MDB"), QStringLiteral("02.MDB")}) {
+            crea_fichero(carpeta.fichero(nombre), cat);
+            ConexionPrivada con(carpeta.fichero(nombre));
+            Escritor(con, *cat.tabla("Clientes")).inserta(QVariantMap{{"Codigo", 1}, {"Razon Social", nombre}});
+        }
+        const QString otro = QFileInfo(carpeta.fichero(QStringLiteral("02.MDB"))).absoluteFilePath();
+        prueba::dana_fichero(c.adjunto ? otro : carpeta.fichero(QStringLiteral("01.MDB")), c.dano,
+                             QStringLiteral("Clientes"));
+        ConexionPrivada con(carpeta.fichero(QStringLiteral("01.MDB")));
+        QString visto;
+        try {
+            FicheroAdjunto a(con.db(), QStringLiteral("02.MDB"), true);
+            c.lee(con.db(), c.adjunto ? a.tabla(QStringLiteral("Clientes")) : nombre_sql(QStringLiteral("Clientes")));
+            ADD_FAILURE() << "nothing failed";
+        } catch (const ErrorTPV& e) {
+            visto = e.descripcion();
+        }
+        EXPECT_EQ(visto, c.adjunto ? ajeno.arg(otro) : propio);
+        EXPECT_EQ(valor_unico(con.db(), "SELECT count(*) FROM pragma_database_list").toInt(), 1);  // let go
+        if (c.adjunto) {
+            // The connection's own file is as sound as it was, and goes on being read.
+            EXPECT_TRUE(comprueba_integridad(con.db()));
+            EXPECT_EQ(valor_unico(con.db(), R"(SELECT "Razon Social" FROM "Clientes")").toString(), "01.MDB");
+        }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "stats/pestana_estadisticas.h"
 #include "stats/pestanas_estadisticas.h"
 
+#include "base/error.h"
 #include "base/variables.h"
 #include "company/acceso_empresa.h"
 #include "companyfile/apertura.h"
@@ -20,6 +21,7 @@
 #include "shell/contrasenas.h"
 #include "shell/pregunta_contrasena.h"
 #include "shell/vista_listado.h"
+#include "support/empresa_prueba.h"
 #include "support/entorno.h"
 #include "support/ficha_prueba.h"
 #include "support/otra_instancia.h"
@@ -27,6 +29,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -253,6 +256,46 @@ TEST_F(PestanaCliente, AFailingQueryIsReportedAndTheNoteSaysTheFiguresAreIncompl
         << p->etiAviso()->text().toStdString();
     EXPECT_TRUE(mostrados().join(QLatin1Char('|')).contains(QStringLiteral("Recibos de Clientes")))
         << mostrados().join(QLatin1Char('|')).toStdString();
+}
+
+// Another company's file that is damaged is named as the file at fault, whether its fault shows
+// when it is attached or while its rows are read; the open company is not called damaged and
+// reads on as before.
+TEST_F(PestanaCliente, ADamagedOtherCompanyIsNamedAndTheOpenOneReadsOn)
+{
+    const struct {
+        const char* nombre;
+        prueba::Dano dano;
+    } casos[] = {
+        {"its header", prueba::Dano::Cabecera},
+        {"cut in half", prueba::Dano::Cortado},
+        {"the pages of its receipts", prueba::Dano::Tabla},
+    };
+    PestanaEstadisticas* p = abre_tab();
+    ASSERT_NE(p, nullptr);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(carpeta.fichero(QStringLiteral("02.MDB")));
+        const QString otra = otra_empresa();
+        prueba::dana_fichero(otra, c.dano, QStringLiteral("Recibos de Clientes"));
+        g().mostrados.clear();
+        p->chkIncluir()->setChecked(true);
+        p->pulsa(QStringLiteral("actualizar"));
+        EXPECT_EQ(mostrados(),
+                  QStringList{texto_error(nerror::BaseDatos,
+                                          QStringLiteral("El fichero %1 está dañado; recupere esa empresa de una copia "
+                                                         "de seguridad")
+                                              .arg(QFileInfo(otra).absoluteFilePath()))});
+        EXPECT_TRUE(p->etiAviso()->text().startsWith(QStringLiteral("Las cifras están incompletas: El fichero ")))
+            << p->etiAviso()->text().toStdString();
+
+        g().mostrados.clear();
+        p->chkIncluir()->setChecked(false);
+        p->pulsa(QStringLiteral("actualizar"));
+        EXPECT_EQ(mostrados(), QStringList());
+        EXPECT_EQ(filas(p).value(2), "Importe Total Tickets=18,00");
+        EXPECT_TRUE(comprueba_integridad(base_datos()));
+    }
 }
 
 TEST_F(PestanaCliente, EveryWindowWithStatisticsGetsItsTabOnItsOwnPage)

@@ -10,6 +10,8 @@
 #include "base/variables.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -116,6 +118,38 @@ void quita_tabla(const QString& ruta, const QString& tabla)
 {
     ConexionPrivada con(ruta);
     ejecuta(con.db(), QStringLiteral("DROP TABLE ") + nombre_sql(tabla));
+}
+
+void dana_fichero(const QString& ruta, Dano dano, const QString& tabla)
+{
+    ASSERT_FALSE(QFileInfo::exists(ruta + QStringLiteral("-wal"))) << "every page in the file itself";
+    QFile f(ruta);
+    if (dano == Dano::Cortado) {
+        ASSERT_TRUE(f.resize(f.size() / 2));
+        return;
+    }
+    // Where each run of bytes to overwrite begins, and the bytes.
+    QList<qint64> desde;
+    QByteArray bytes;
+    if (dano == Dano::Cabecera) {
+        desde << 16;
+        bytes = QByteArray::fromHex("0003");  // a page size no file has
+    } else {
+        ConexionPrivada con(ruta);
+        const qint64 pagina = valor_unico(con.db(), QStringLiteral("PRAGMA page_size")).toLongLong();
+        QSqlQuery q = ejecuta(con.db(),
+                              QStringLiteral("SELECT rootpage FROM sqlite_master WHERE tbl_name = ? AND rootpage > 0"),
+                              {tabla});
+        while (q.next())
+            desde << (q.value(0).toLongLong() - 1) * pagina;
+        bytes = QByteArray(int(pagina), '\x5a');  // the kind of page no page has
+    }
+    ASSERT_FALSE(desde.isEmpty()) << qPrintable(tabla);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << qPrintable(ruta);
+    for (const qint64 d : desde) {
+        ASSERT_TRUE(f.seek(d));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
 }
 
 QStringList campos_tabla(const QString& ruta, const QString& tabla)

@@ -37,6 +37,12 @@ void inserta_filas(const QString& ruta, const QString& tabla, const QList<QVaria
 // Makes the file older: drops a field, or a whole table.
 void quita_campo(const QString& ruta, const QString& tabla, const QString& campo);
 void quita_tabla(const QString& ruta, const QString& tabla);
+// Damages a company file that no connection of the process has open, as a failing disk or a copy
+// cut short leaves it: its header (a page size no file has: the engine takes it for no database),
+// its second half cut off, or the first page of a table and of each of its indexes overwritten
+// (the rest of the file, its list of tables included, stays sound).
+enum class Dano { Cabecera, Cortado, Tabla };
+void dana_fichero(const QString& ruta, Dano dano, const QString& tabla = {});
 // The columns of a table in the file, in order.
 QStringList campos_tabla(const QString& ruta, const QString& tabla);
 // The stored values of the first row of a table (empty when none).
