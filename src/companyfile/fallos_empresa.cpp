@@ -1,6 +1,7 @@
 #include "companyfile/fallos_empresa.h"
 
 #include "data/conexion.h"
+#include "data/consulta.h"
 #include "platform/dialogos.h"
 #include "platform/errores.h"
 
@@ -32,6 +33,9 @@ QString texto_fallo_empresa(const ErrorTPV& e, const QString& fichero)
                               "Compruebe sus permisos y vuelva a intentarlo.")
             .arg(f);
     case FalloFichero::Inaccesible:
+        // A full disk in the words it has wherever the engine meets one.
+        if ((e.motor() & 0xff) == SQLITE_FULL)
+            return texto_motor(e.motor(), f) + QLatin1Char('.');
         return QStringLiteral("No se puede leer el fichero %1. Compruebe el disco y los permisos del fichero.").arg(f);
     }
     return {};

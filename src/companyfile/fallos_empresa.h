@@ -12,8 +12,9 @@
 namespace tpv {
 
 // What the operator is told of a company file `fichero` that failed with `e`: "El fichero 05.MDB
-// está dañado ..." and the like, one text for each way a file can fail (FalloFichero); empty
-// when the failure says nothing about the file (a faulty statement, a constraint).
+// está dañado ..." and the like, one text for each way a file can fail (FalloFichero), a full
+// disk in the data layer's words (`texto_motor`); empty when the failure says nothing about the
+// file (a faulty statement, a constraint).
 QString texto_fallo_empresa(const ErrorTPV& e, const QString& fichero);
 // Shows that text, or the common error box when there is none (in Spanish words when the failure
 // is the database engine's).

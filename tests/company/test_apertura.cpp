@@ -9,6 +9,7 @@
 #include "shell/contrasenas.h"
 #include "shell/pregunta_contrasena.h"
 #include "support/dialogos_guion.h"
+#include "support/disco_que_falla.h"
 #include "support/entorno.h"
 
 #include "support/empresa_prueba.h"
@@ -515,6 +516,38 @@ TEST_F(Apertura, ARefusedOpeningSaysWhatIsWrongWithTheFile)
         EXPECT_EQ(estado(), antes) << "the previous company stays open with its own options and caption";
         escritor.reset();
         EXPECT_EQ(foto_carpeta(otra.ruta()), ficheros) << "the refused file is as it was";
+    }
+}
+
+// A disk with no room left is told as a full disk, whichever write of the opening meets it first
+// (the upgrade of an older file, the journal put back on a file left in the rollback journal):
+// the previous company stays open as it was, and the refused file is as it was.
+TEST_F(Apertura, AFullDiskIsToldAsAFullDisk)
+{
+    const struct {
+        const char* nombre;
+        void (*prepara)(const QString& ruta);
+    } casos[] = {
+        {"a file to upgrade",
+         [](const QString& r) { quita_campo(r, QStringLiteral("Datos Empresa"), QStringLiteral("Cliente Tarjeta")); }},
+        {"a file in the rollback journal", [](const QString& r) { pon_en_registro(r, "PRAGMA journal_mode = DELETE"); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        CarpetaTemporal otra;
+        const QString ruta = segunda_tras_la_primera({});
+        c.prepara(ruta);
+        const QStringList antes = estado();
+        const QStringList ficheros = foto_carpeta(otra.ruta());
+        {
+            DiscoQueFalla disco(SQLITE_FULL);
+            disco.falla = true;
+            EXPECT_FALSE(abre_empresa_elegida(Fichero2));
+        }
+        EXPECT_EQ(guion->textos(), QStringList{QStringLiteral("No queda espacio en el disco para el fichero 02.MDB; "
+                                                              "libere espacio y vuelva a intentarlo.")});
+        EXPECT_EQ(estado(), antes);
+        EXPECT_EQ(foto_carpeta(otra.ruta()), ficheros);
     }
 }
 

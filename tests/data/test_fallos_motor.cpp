@@ -4,6 +4,7 @@
 
 #include "catalogo_prueba.h"
 #include "data/consulta.h"
+#include "support/disco_que_falla.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,74 +14,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <atomic>
 #include <functional>
-#include <map>
-#include <memory>
 
 namespace tpv {
 namespace {
-
-// The system's file layer, its writes refused with an input/output error while `falla` is set:
-// what the engine meets on a disk that stops taking writes. It is the engine's default file
-// layer while the object lives; connections opened meanwhile must be closed before it goes.
-class DiscoQueFalla {
-public:
-    DiscoQueFalla() : real_(sqlite3_vfs_find(nullptr)), propio_(*real_)
-    {
-        propio_.zName = "tpv_disco_que_falla";
-        propio_.pAppData = this;
-        propio_.xOpen = &abre;
-        sqlite3_vfs_register(&propio_, 1);
-    }
-    ~DiscoQueFalla()
-    {
-        sqlite3_vfs_register(real_, 1);
-        sqlite3_vfs_unregister(&propio_);
-    }
-    DiscoQueFalla(const DiscoQueFalla&) = delete;
-    DiscoQueFalla& operator=(const DiscoQueFalla&) = delete;
-
-    std::atomic<bool> falla{false};
-
-private:
-    // The methods of the files the system's layer opens, with the writes taken over; the first
-    // member, so that a file's methods lead back to these.
-    struct Metodos {
-        sqlite3_io_methods propios;
-        const sqlite3_io_methods* originales;
-        DiscoQueFalla* disco;
-    };
-
-    static int abre(sqlite3_vfs* vfs, sqlite3_filename nombre, sqlite3_file* f, int flags, int* salida)
-    {
-        auto* d = static_cast<DiscoQueFalla*>(vfs->pAppData);
-        const int r = d->real_->xOpen(d->real_, nombre, f, flags, salida);
-        if (r == SQLITE_OK && f->pMethods) {
-            QMutexLocker l(&d->cerrojo_);
-            std::unique_ptr<Metodos>& m = d->metodos_[f->pMethods];
-            if (!m) {
-                m = std::make_unique<Metodos>(Metodos{*f->pMethods, f->pMethods, d});
-                m->propios.xWrite = &escribe;
-            }
-            f->pMethods = &m->propios;
-        }
-        return r;
-    }
-
-    static int escribe(sqlite3_file* f, const void* datos, int largo, sqlite3_int64 donde)
-    {
-        const auto* m = reinterpret_cast<const Metodos*>(f->pMethods);
-        if (m->disco->falla)
-            return SQLITE_IOERR_WRITE;
-        return m->originales->xWrite(f, datos, largo, donde);
-    }
-
-    sqlite3_vfs* real_;
-    sqlite3_vfs propio_;
-    QMutex cerrojo_;
-    std::map<const sqlite3_io_methods*, std::unique_ptr<Metodos>> metodos_;
-};
 
 // What the log received while the object lived.
 class Registro {
@@ -153,7 +90,7 @@ TEST(FallosMotor, EachCommonFailureIsToldInSpanishWithItsNumber)
          QStringLiteral("El disco ha fallado al leer o escribir el fichero de la empresa; compruebe el disco y "
                         "vuelva a intentarlo."),
          [](const QString& ruta) {
-             DiscoQueFalla disco;
+             prueba::DiscoQueFalla disco;
              ConexionPrivada c(ruta);
              Transaccion tr(c);
              ejecuta(c, InsertaCliente, {1, QStringLiteral("Uno")});
