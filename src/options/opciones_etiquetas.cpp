@@ -100,7 +100,7 @@ void FlechasCampo::baja() { paso(-1); }
 void FlechasCampo::paso(int n)
 {
     const QString t = campo_->text().trimmed();
-    const int actual = t.isEmpty() ? inicial_ : static_cast<int>(std::lround(a_numero(t)));
+    const int actual = t.isEmpty() ? inicial_ : static_cast<int>(std::lround(medida_etiquetas(t).value_or(0.0)));
     const int dentro = std::clamp(actual, minimo_, maximo_);
     campo_->setText(QString::number(std::clamp(dentro + n, minimo_, maximo_)));
 }
@@ -261,7 +261,8 @@ void frmOpcionesEtiquetas::formatea_campo(int i)
     QLineEdit* c = campos_[i];
     if (c->text().isEmpty())
         return;
-    c->setText(formatea(QVariant(a_simple(c->text()))));
+    // Read as the label printers read it: a length the settings kept with a point stays itself.
+    c->setText(formatea(QVariant(static_cast<float>(medida_etiquetas(c->text()).value_or(0.0)))));
 }
 
 bool frmOpcionesEtiquetas::guarda_opciones()

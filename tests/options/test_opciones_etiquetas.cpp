@@ -9,6 +9,7 @@
 #include "rules/etiquetas_banco/hoja_etiquetas.h"
 #include "shell/registro_ventanas.h"
 #include "support/dialogos_guion.h"
+#include "support/hojas_etiquetas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -144,6 +145,33 @@ TEST(LabelSettingsWindow, LeavingALengthRewritesItAsTheNumberItReads)
     w.bdCampo(F::CampoFuente)->setText("012");
     sal_de(w.bdCampo(F::CampoFuente));
     EXPECT_EQ(w.bdCampo(F::CampoFuente)->text(), QStringLiteral("012"));
+}
+
+// A sheet stored with points for the decimals is the sheet it says: leaving one of its lengths
+// rewrites it as its decimal, a spin button steps from it, and "&Aceptar" takes the sheet,
+// storing the untouched lengths as they stand.
+TEST(LabelSettingsWindow, ASheetStoredWithPointsIsReadAsItsDecimals)
+{
+    prueba::guarda_hoja(prueba::con_puntos(prueba::hoja_24().textos));
+    prueba::GuionInstalado guion;
+    F w;
+    EXPECT_EQ(w.bdCampo(7)->text(), QStringLiteral("33.9"));
+    sal_de(w.bdCampo(7));
+    EXPECT_EQ(w.bdCampo(7)->text(), QStringLiteral("33,9"));
+
+    w.btnAceptar->click();
+    EXPECT_EQ(guion->textos(), QStringList());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(guardado(7), QStringLiteral("33,9"));
+    EXPECT_EQ(guardado(6), QStringLiteral("63.5"));
+    const HojaEtiquetas h = lee_hoja_etiquetas();
+    EXPECT_EQ(h.columnas(), 3);
+    EXPECT_EQ(h.filas(), 8);
+
+    F otra;
+    EXPECT_EQ(otra.bdCampo(2)->text(), QStringLiteral("12.9"));
+    otra.updownCampo(2)->sube();
+    EXPECT_EQ(otra.bdCampo(2)->text(), QStringLiteral("14"));
 }
 
 TEST(LabelSettingsWindow, TypingFiltersLengthsAndTheFontSize)

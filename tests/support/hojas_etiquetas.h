@@ -50,6 +50,15 @@ inline const HojaComun& hoja_65()
     return h;
 }
 
+// The same texts with a point for the decimals, as a setting written under another number
+// format stands.
+inline TextosHoja con_puntos(TextosHoja textos)
+{
+    for (auto& [clave, valor] : textos)
+        valor.replace(QLatin1Char(','), QLatin1Char('.'));
+    return textos;
+}
+
 // The texts stored in the settings, as the settings window's "&Aceptar" leaves them.
 inline void guarda_hoja(const TextosHoja& textos)
 {

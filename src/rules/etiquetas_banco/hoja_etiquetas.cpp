@@ -1,6 +1,7 @@
 #include "rules/etiquetas_banco/hoja_etiquetas.h"
 
 #include "base/ajustes.h"
+#include "base/formato_numerico.h"
 #include "rules/numeros/conversiones.h"
 
 #include <algorithm>
@@ -50,7 +51,36 @@ enum Indice {
 
 QString numero(double v) { return formatea(QVariant(v)); }
 
+// A whole number of four digits or more grouped in thousands with `miles` ("1.000", "-12.500"),
+// as `formatea` writes one.
+bool entero_agrupado(QStringView t, QChar miles)
+{
+    if (t.startsWith(QLatin1Char('-')))
+        t = t.mid(1);
+    const qsizetype primero = t.indexOf(miles);
+    if (miles.isNull() || primero < 1 || primero > 3 || t.front() == QLatin1Char('0') || (t.size() - primero) % 4 != 0)
+        return false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const bool separador = i >= primero && (i - primero) % 4 == 0;
+        if (separador ? t[i] != miles : (t[i] < QLatin1Char('0') || t[i] > QLatin1Char('9')))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+std::optional<double> medida_etiquetas(const QString& texto)
+{
+    QString t = texto.trimmed();
+    if (t.startsWith(QLatin1String("--")))
+        t = t.mid(2);
+    const std::optional<double> v = entero_agrupado(t, formato_numerico().miles) ? std::optional(a_doble(t))
+                                                                                 : numero_de_ajuste(t);
+    if (!v || !std::isfinite(static_cast<float>(*v)))
+        return std::nullopt;
+    return v;
+}
 
 const std::vector<ClaveEtiquetas>& claves_etiquetas()
 {
@@ -86,10 +116,10 @@ HojaEtiquetas hoja_de_textos(const std::function<QString(const QString&)>& texto
     // stand where the millimetres typed put them.
     auto valor = [&](int i) -> double {
         const QString t = texto(claves[i].clave);
-        const float simple = a_simple(t);
-        if (cero_es_defecto ? simple == 0 : t.trimmed().isEmpty())
-            return a_numero(claves[i].defecto);
-        return simple == 0 ? 0.0 : a_numero(t);
+        const double leido = medida_etiquetas(t).value_or(0.0);
+        if (cero_es_defecto ? static_cast<float>(leido) == 0 : t.trimmed().isEmpty())
+            return medida_etiquetas(claves[i].defecto).value_or(0.0);
+        return static_cast<float>(leido) == 0 ? 0.0 : leido;
     };
     auto si = [&](int i) { return texto(claves[i].clave) == QLatin1String("Si"); };
 

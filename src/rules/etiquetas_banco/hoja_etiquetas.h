@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QFont;
@@ -56,10 +57,20 @@ struct ClaveEtiquetas {
 };
 const std::vector<ClaveEtiquetas>& claves_etiquetas();
 
-// The section "Etiquetas", read now. A length or the font size that reads 0 with `a_simple`
-// (missing, empty, "0", no number) takes its default; any other is kept as the decimal typed
-// (read in double), so that a sheet of labels that fit exactly is counted whole. An empty font
-// name is "Arial"; a style is on only when its key holds exactly "Si".
+// A length or the font size as the section keeps it, whatever number format it was written
+// under: "," and "." both mark the decimals, as in every number the settings keep
+// (`numero_de_ajuste`), so that "33.9" is 33,9 to the last bit; a text holding both has the
+// last one for the decimals ("1.234,5" and "1,234.5" are 1234,5). A length is at most a page and
+// needs no thousands, except that a whole number of four digits or more grouped with the
+// thousands mark of the number format in use ("1.000"), the form in which the settings window
+// writes one, is that whole number. A leading "--" is dropped, as `a_simple` drops it. nullopt
+// for an empty text, one that is no number, and one beyond single precision.
+std::optional<double> medida_etiquetas(const QString& texto);
+
+// The section "Etiquetas", read now. A length or the font size that reads 0 in single precision
+// with `medida_etiquetas` (missing, empty, "0", no number) takes its default; any other is kept
+// as the decimal typed (read in double), so that a sheet of labels that fit exactly is counted
+// whole. An empty font name is "Arial"; a style is on only when its key holds exactly "Si".
 HojaEtiquetas lee_hoja_etiquetas();
 // The same rules over texts given by key (the settings window checks what it is about to store).
 // With `cero_es_defecto` false only an empty text takes the default, so that a zero typed is seen

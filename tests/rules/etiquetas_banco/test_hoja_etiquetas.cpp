@@ -179,6 +179,56 @@ TEST(LabelSheet, CommonA4SheetsCountEveryLabelTheyHoldExactly)
     }
 }
 
+// The same sheets stored with points for the decimals: each length is the decimal typed to the
+// last bit, as with commas, so that every label they hold is counted.
+TEST(LabelSheet, CommonA4SheetsStoredWithPointsCountAsWithCommas)
+{
+    const auto lee = [](const TextosHoja& textos) {
+        return hoja_de_textos([&](const QString& clave) {
+            const auto i = textos.find(clave);
+            return i == textos.end() ? QString() : i->second;
+        });
+    };
+    const double HojaEtiquetas::*longitudes[] = {
+        &HojaEtiquetas::ancho_pagina,       &HojaEtiquetas::alto_pagina,       &HojaEtiquetas::margen_superior,
+        &HojaEtiquetas::margen_inferior,    &HojaEtiquetas::margen_izquierdo,  &HojaEtiquetas::margen_derecho,
+        &HojaEtiquetas::ancho,              &HojaEtiquetas::alto,              &HojaEtiquetas::distancia_horizontal,
+        &HojaEtiquetas::distancia_vertical,
+    };
+    for (const HojaComun* hoja : {&hoja_24(), &hoja_16(), &hoja_65()}) {
+        SCOPED_TRACE(hoja->nombre);
+        const HojaEtiquetas comas = lee(hoja->textos);
+        const HojaEtiquetas puntos = lee(con_puntos(hoja->textos));
+        EXPECT_EQ(puntos.columnas(), hoja->columnas);
+        EXPECT_EQ(puntos.filas(), hoja->filas);
+        EXPECT_EQ(comprueba_hoja(puntos), QString());
+        for (const auto longitud : longitudes)
+            EXPECT_EQ(puntos.*longitud, comas.*longitud);
+    }
+}
+
+// What a length stored in the section can be: a decimal with either mark; with both, the last
+// one marks the decimals; the window's own whole number of four digits or more, grouped in
+// thousands with the mark of the number format in use, is that whole number. Text that is no
+// number reads 0, an empty one the default.
+TEST(LabelSheet, ALengthReadsWithEitherDecimalMark)
+{
+    const struct {
+        const char* texto;
+        double ancho;
+    } casos[] = {
+        {"33,9", 33.9},     {"33.9", 33.9},     {" 4.65 ", 4.65}, {"-7.5", -7.5}, {"0.125", 0.125},
+        {"007", 7},         {"--5", 5},         {"1.000", 1000},  {"12.500", 12500}, {"1.234,5", 1234.5},
+        {"1,234.5", 1234.5}, {"1.2.3", 0},      {"-", 0},         {"abc", 0},     {"", 70},
+    };
+    for (const auto& c : casos) {
+        const auto texto = [&](const QString& clave) {
+            return clave == QStringLiteral("EtiTamañoEtiAncho") ? QString::fromUtf8(c.texto) : QString();
+        };
+        EXPECT_EQ(hoja_de_textos(texto, false).ancho, c.ancho) << c.texto;
+    }
+}
+
 TEST(LabelSheet, GapsMoveEachColumnAndRowByTheLabelPlusTheGap)
 {
     HojaEtiquetas h;
