@@ -200,26 +200,6 @@ bool es_temporal_de(const QString& nombre, const QString& prefijo)
     });
 }
 
-// Removes the temporaries of `destino` that a killed run left: those no running writer holds
-// (a writer holds its temporary locked from its making to its rename).
-void quita_temporales_de(const QFileInfo& destino)
-{
-    const QDir dir = destino.dir();
-    const QString prefijo = QStringLiteral(".") + destino.fileName() + QStringLiteral(".");
-    for (const QString& nombre : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!es_temporal_de(nombre, prefijo))
-            continue;
-        const QByteArray ruta = QFile::encodeName(dir.filePath(nombre));
-        const int fd = ::open(ruta.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && bloquea_entero(fd) && nombra_el_mismo(fd, ruta))
-            ::unlink(ruta.constData());
-        ::close(fd);
-    }
-}
-
 // A temporary of our own beside `destino`, made with mode 0600 and held locked; -1 on failure.
 int crea_temporal(const QFileInfo& destino, QByteArray& ruta)
 {
@@ -248,7 +228,7 @@ int crea_temporal(const QFileInfo& destino, QByteArray& ruta)
 EscrituraEntera::EscrituraEntera(QString ruta, const QByteArray& bytes, bool privado) : ruta_(std::move(ruta))
 {
     const QFileInfo destino(ruta_);
-    quita_temporales_de(destino);
+    quita_temporales_dejados(ruta_);
     // A name of our own beside the file: mkstemp makes it with mode 0600, which the rename keeps,
     // so private data is never readable by others, not even for a moment.
     const int fd = crea_temporal(destino, temporal_);
@@ -301,9 +281,25 @@ bool EscrituraEntera::pon()
     return bien;
 }
 
-void quita_temporales_dejados(const QString& ruta)
+// A writer holds its temporary locked from its making to its rename: one that can be locked is a
+// killed run's.
+void quita_temporales_dejados(const QString& fichero)
 {
-    quita_temporales_de(QFileInfo(ruta));
+    const QFileInfo destino(fichero);
+    const QDir dir = destino.dir();
+    const QString prefijo = QStringLiteral(".") + destino.fileName() + QStringLiteral(".");
+    for (const QString& nombre : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!es_temporal_de(nombre, prefijo))
+            continue;
+        const QByteArray ruta = QFile::encodeName(dir.filePath(nombre));
+        const int fd = ::open(ruta.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && bloquea_entero(fd) && nombra_el_mismo(fd, ruta))
+            ::unlink(ruta.constData());
+        ::close(fd);
+    }
 }
 
 bool renombra_fichero(const QString& de, const QString& a)
