@@ -72,10 +72,14 @@ void conecta_reglas_ticket(RejillaLineas* rejilla, ReglasLineas* reglas, const B
     };
     QObject::connect(rejilla, &RejillaLineas::celda_dejada, rejilla,
                      [rejilla, reglas, confirma](int fila, int columna, const QString& texto, Motivo motivo) {
+        // Esc gives the cell back as it was: nothing of what the editor held is read, neither
+        // priced, raised to a minimum nor checked against the stock.
+        if (motivo == Motivo::Escape)
+            return;
         switch (columna) {
         case columna_ticket::Articulo: {
             const QString codigo = codigo_tecleado(reglas, texto);
-            if (codigo != texto && motivo != Motivo::Escape)
+            if (codigo != texto)
                 rejilla->modelo()->pon_texto(fila, columna, codigo);
             if (motivo == Motivo::Intro)
                 confirma(fila, codigo);
@@ -83,11 +87,11 @@ void conecta_reglas_ticket(RejillaLineas* rejilla, ReglasLineas* reglas, const B
         }
         case columna_ticket::Talla:
         case columna_ticket::Color:
-            if (motivo != Motivo::Escape && !reglas->comprueba_talla_color(fila, columna, texto))
+            if (!reglas->comprueba_talla_color(fila, columna, texto))
                 rejilla->rechaza_celda();
             return;
         case columna_ticket::Cantidad:
-            if (motivo != Motivo::Escape && !reglas->linea_en_rango(fila)) {
+            if (!reglas->linea_en_rango(fila)) {
                 rejilla->rechaza_celda();
                 return;
             }
@@ -97,7 +101,7 @@ void conecta_reglas_ticket(RejillaLineas* rejilla, ReglasLineas* reglas, const B
         case columna_ticket::Precio:
         case columna_ticket::Dto:
         case columna_ticket::Iva:
-            if (motivo != Motivo::Escape && !reglas->linea_en_rango(fila)) {
+            if (!reglas->linea_en_rango(fila)) {
                 rejilla->rechaza_celda();
                 return;
             }

@@ -61,6 +61,9 @@ RejillaLineas::RejillaLineas(PoliticaLineas politica, QWidget* padre) : QWidget(
     editor_->hide();
     editor_->installEventFilter(this);
     connect(editor_, &QLineEdit::textChanged, this, [this](const QString& t) {
+        // Typed over, a refused code is what the person typed.
+        if (t != codigo_en_vista_)
+            codigo_en_vista_.clear();
         if (abierto_ && t != modelo_->texto(fila_editor_, columna_editor_))
             Q_EMIT editor_cambiado();
     });
@@ -146,6 +149,7 @@ void RejillaLineas::abre_editor(int tecla)
     // Emptied first, so that opening on the same text as the last edit still tells the window.
     editor_->clear();
     olvida_ritmo();
+    codigo_en_vista_.clear();
     abierto_ = true;
     prepara_caja(editor_, c.regla());
     if (tecla >= 0 && tecla <= EspacioTecla) {
@@ -182,17 +186,32 @@ void RejillaLineas::pon_texto_editor(const QString& texto)
     editor_->setFocus(Qt::OtherFocusReason);
 }
 
-QString RejillaLineas::codigo_escrito(const QString& texto, bool escaner) const
+QString RejillaLineas::escaneado(quint64 intro) const
 {
-    // Keys at a scanner's pace are a code whatever the editor held, however it opened (on the
-    // cell's text, on the scan's first key, over a selected or refused text): the code is the
-    // keys themselves, never the editor's text read as a number. One character alone is a code
-    // only where an article has it: a quick person's digit and Enter come as fast.
-    if (escaner) {
-        const QString rafaga = rafaga_.trimmed();
-        if (rafaga.size() > 1 || (!rafaga.isEmpty() && articulo_conocido_ && articulo_conocido_(rafaga)))
-            return rafaga;
-    }
+    // The scan is the burst that ends with this Enter: the keys since the last pause and the last
+    // key that edits, the Enter no pause after them.
+    std::vector<quint64> ritmo = ritmo_;
+    ritmo.push_back(intro);
+    const QString rafaga = rafaga_.trimmed();
+    if (rafaga.isEmpty() || !al_ritmo_de_escaner(ritmo))
+        return {};
+    // After other keys in the same editor only a burst longer than a person's last keys is a
+    // scan. A burst that is all the editor got (it opened on the cell's value, on the scan's
+    // first key, over a refused code) is one from two characters; one character alone only where
+    // an article has it: a quick person's digit and Enter come as fast.
+    if (tras_otras_teclas_)
+        return rafaga.size() >= CaracteresCodigoTrasTeclas ? rafaga : QString();
+    if (rafaga.size() > 1 || (articulo_conocido_ && articulo_conocido_(rafaga)))
+        return rafaga;
+    return {};
+}
+
+QString RejillaLineas::codigo_escrito(const QString& texto, const QString& escaneo) const
+{
+    // A scan is a code whatever the editor held, however it opened: the code is the keys of its
+    // burst, never the editor's text read as a number.
+    if (!escaneo.isEmpty())
+        return escaneo;
     // At a person's pace only what cannot be a number is a code. The editor opened on the
     // cell's text with the caret after it: what came after that text is judged alone, so that a
     // code typed there is never read together with the old value.
@@ -218,18 +237,38 @@ void RejillaLineas::anota_tecla(const QKeyEvent* k)
     const quint64 t = instante(k);
     if (!abierto_ || k->type() != QEvent::KeyPress)
         return;
+    // A modifier alone is no key of its own: a scanner presses Shift for a capital in its burst.
+    switch (k->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return;
+    default:
+        break;
+    }
     // The window system's auto-repeat flag tells nothing here: Qt's X11 plugin flags the second
     // of two equal characters that came in one burst ("2002"), and a key held down repeats only
     // after the keyboard's delay, a pause that is already a person's.
     const QString texto = k->text();
-    if (texto.isEmpty())
-        return;
-    if (texto.at(0).isPrint()) {
+    const bool escribe = !texto.isEmpty() && std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isPrint(); });
+    if (!rafaga_.isEmpty() && (!escribe || pausa_entre_teclas(ritmo_.back(), t))) {
+        // A pause, or a key that edits: what came before is no part of the next burst.
+        tras_otras_teclas_ = true;
+        ritmo_.clear();
+        rafaga_.clear();
+    }
+    if (escribe) {
         ritmo_.push_back(t);
         rafaga_ += texto;
     } else {
-        // A correction or a paste: no scanner sends one.
-        corregido_ = true;
+        // A correction, a caret move, a selection or a paste: no scanner sends one.
+        tras_otras_teclas_ = true;
     }
 }
 
@@ -237,7 +276,7 @@ void RejillaLineas::olvida_ritmo()
 {
     ritmo_.clear();
     rafaga_.clear();
-    corregido_ = false;
+    tras_otras_teclas_ = false;
 }
 
 bool RejillaLineas::cierra_editor(bool escribe)
@@ -256,7 +295,7 @@ void RejillaLineas::reabre(int f, int c, const QString& texto)
     olvida_ritmo();
 }
 
-bool RejillaLineas::termina(Motivo motivo)
+bool RejillaLineas::termina(Motivo motivo, const QString& escaneo)
 {
     if (!abierto_)
         return true;
@@ -264,10 +303,17 @@ bool RejillaLineas::termina(Motivo motivo)
     const int f = fila_editor_;
     const int c = columna_editor_;
     const ModeloLineas::Celda antes = modelo_->celda(f, c);
+    // A code refused and left in view is no number: Enter asks about it again, and leaving the
+    // cell any other way closes the editor as Esc does, the cell keeping its value.
+    const bool en_vista = !codigo_en_vista_.isEmpty() && texto == codigo_en_vista_;
+    codigo_en_vista_.clear();
+    if (en_vista && motivo == Motivo::Otro)
+        motivo = Motivo::Escape;
     const bool toma_codigo = modelo_->columna(c).toma_codigo && motivo != Motivo::Escape;
     // A scan: the cell keeps its number, the code goes to the window.
-    const bool escaner = motivo == Motivo::Intro && !corregido_ && al_ritmo_de_escaner(ritmo_);
-    const QString escaneado = toma_codigo && motivo == Motivo::Intro ? codigo_escrito(texto, escaner) : QString();
+    QString escaneado;
+    if (toma_codigo && motivo == Motivo::Intro)
+        escaneado = en_vista && escaneo.isEmpty() ? texto.trimmed() : codigo_escrito(texto, escaneo);
     const bool codigo = !escaneado.isEmpty();
     texto_abierto_.clear();
     olvida_ritmo();
@@ -294,6 +340,7 @@ bool RejillaLineas::termina(Motivo motivo)
         if (rechazada_) {
             rechazada_ = false;
             reabre(f, c, escaneado);
+            codigo_en_vista_ = escaneado;
             return false;
         }
         return true;
@@ -420,14 +467,12 @@ bool RejillaLineas::tecla_editor(QKeyEvent* k)
 {
     const int c = columna_editor_;
     const SalidaCelda salida = salida_de_tecla(k);
-    if (salida == SalidaCelda::Intro)
-        ritmo_.push_back(instante(k));
-    else if (salida == SalidaCelda::Ninguna)
+    if (salida == SalidaCelda::Ninguna)
         anota_tecla(k);
     switch (salida) {
     case SalidaCelda::Intro:
         avanzar_ = true;
-        termina(Motivo::Intro);
+        termina(Motivo::Intro, escaneado(instante(k)));
         return true;
     case SalidaCelda::Escape:
         termina(Motivo::Escape);
@@ -505,6 +550,13 @@ bool RejillaLineas::nueva_linea(bool al_final)
     const bool fija = modelo_->fija(fila());
     if (!fija)
         Q_EMIT linea_terminada(fila());
+    const int ultima = modelo_->rowCount() - 1;
+    if ((al_final || fija) && modelo_->vacia(ultima) && !modelo_->fija(ultima)) {
+        // The empty line at the end is the new one: lines scanned in the middle leave one there.
+        ir_a(ultima, 0);
+        avanzar_ = false;
+        return true;
+    }
     const int nueva = al_final || fija ? modelo_->rowCount() : fila() + 1;
     modelo_->inserta_linea(nueva);
     ir_a(nueva, 0);

@@ -6,7 +6,8 @@
 // How the editor is left decides what follows:
 //  - Enter writes back, tells the window (`celda_dejada`, motivo Intro) and then moves on to the
 //    column's next column in the same row, unless the window started a new line meanwhile;
-//  - Esc closes it without writing back; the window is still told, with the editor's text;
+//  - Esc closes it without writing back; the window is still told, with the editor's text, which
+//    it leaves unread: the cell is as it was;
 //  - Up and Down write back, tell the window and move one line;
 //  - moving to another cell with the mouse, or the focus going to another control, writes back
 //    into the cell that was left and tells the window. A popup or another window taking the
@@ -33,13 +34,22 @@
 // that text is judged on its own: a code scanned right after a confirmed quantity is that code,
 // and the cell keeps what it held.
 // A short numeric code reads as a number too, so the pace of the keys decides
-// (`al_ritmo_de_escaner`): keys that came at a scanner's pace and ended with Enter are a code,
-// never a number, whatever the editor held and however it opened (on the cell's value, on the
-// scan's first key, over a selected or refused text, after an Esc): the code is what those keys
-// typed. An article's code or extra barcode is then that article's next line; any other is asked
-// about as a code of no article, the cell keeping its value. One character alone is a code only
-// where an article has it (`pon_articulo_conocido`). Typed at a person's pace it is the number
+// (`al_ritmo_de_escaner`). The scan is the burst that ends with Enter: the characters typed after
+// the last pause over `PausaEscaner` and after the last key that edits (Backspace, Delete, a caret
+// move, a selection, a paste), the Enter no pause after them. It is a code, never a number,
+// whatever the editor held, and the code is what those keys typed:
+//  - a burst that is all the editor got (it opened on the cell's value, on the scan's first key,
+//    over a refused code) from two characters; one character alone only where an article has it
+//    (`pon_articulo_conocido`);
+//  - a burst after other keys in the same editor from `CaracteresCodigoTrasTeclas` characters: a
+//    person's last digit or two and their Enter come as fast.
+// An article's code or extra barcode is then that article's next line; any other is asked about
+// as a code of no article and left in the editor, selected. The cell keeps the value it had, and
+// whatever was typed before the scan is dropped. Typed at a person's pace it is the number
 // typed, also where an article has that code.
+// A code left in view after it was refused is no number: Enter asks about it again, and leaving
+// the cell any other way (a move, a click elsewhere, F12, a command) closes the editor as Esc
+// does. What is typed over it is typed as ever.
 // Left any other way (a move, a click elsewhere, a save), a text that is no number is refused
 // with "Solo se permiten números", the editor open on it.
 //
@@ -95,8 +105,9 @@ public:
     // A closed document takes no new, repeated or refunded line.
     void pon_cerrado(bool c) { cerrado_ = c; }
 
-    // A new empty line after the current one, or at the end; none when the current line is
-    // empty already (or the document is closed). The line left is announced as finished first.
+    // A new empty line after the current one, or at the end (where the empty last line is the
+    // new one); none when the current line is empty already (or the document is closed). The
+    // line left is announced as finished first.
     bool nueva_linea(bool al_final);
     // The current line (or, on an empty line, the one above it) copied after itself and an
     // empty line after the copy. The refund makes the copy's quantity negative.
@@ -138,15 +149,18 @@ protected:
 private:
     bool tecla_rejilla(QKeyEvent* k);
     bool tecla_editor(QKeyEvent* k);
-    // Closes the editor and tells the window; false when the window refused the text.
-    bool termina(Motivo motivo);
+    // Closes the editor and tells the window; false when the window refused the text. `escaneo`:
+    // the code its keys scanned, with Enter.
+    bool termina(Motivo motivo, const QString& escaneo = {});
     // The editor open again over (fila, columna) with the text refused there, for correction.
     void reabre(int fila, int columna, const QString& texto);
     // The open editor given `texto`, the caret after it.
     void abre_sobre(const QString& texto);
-    // The code a scan left in the editor's `texto`, or empty when it holds a number; `escaner`:
-    // its keys came at a scanner's pace.
-    QString codigo_escrito(const QString& texto, bool escaner) const;
+    // The code scanned by the burst of keys that the Enter stamped `intro` ends, or empty.
+    QString escaneado(quint64 intro) const;
+    // The code left in the editor's `texto` with Enter, or empty when it holds a number;
+    // `escaneo`: the code its last burst scanned.
+    QString codigo_escrito(const QString& texto, const QString& escaneo) const;
     // When the key came: as the window system stamped it, or, carrying no time, with no pause
     // after the key before it.
     quint64 instante(const QKeyEvent* k);
@@ -172,9 +186,12 @@ private:
     int columna_editor_ = -1;
     QString pista_;
     QString texto_abierto_;  // the cell's text the editor opened on; empty when it opened on a key
-    std::vector<quint64> ritmo_;  // when each character typed into the open editor came
-    QString rafaga_;              // those characters, in the order they came
-    bool corregido_ = false;      // a key that edits rather than types went into it: a person's
+    // The last burst typed into the open editor: its characters since the last pause and the
+    // last key that edits, and when each came.
+    std::vector<quint64> ritmo_;
+    QString rafaga_;
+    bool tras_otras_teclas_ = false;  // the editor got other keys before that burst
+    QString codigo_en_vista_;         // a code refused and left in the editor, untouched since
     quint64 ultima_tecla_ = 0;
     std::function<bool(const QString&)> articulo_conocido_;
 };

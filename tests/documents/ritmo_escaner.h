@@ -33,6 +33,9 @@ enum class LugarRitmo {
     TrasEscape,           // Enter on the quantity, "20" scanned there and Esc: the cursor on it
 };
 
+// How the cell is left once typed into.
+enum class SalidaRitmo { Intro, Abajo, IzquierdaArriba, Tab, Escape };
+
 struct CasoRitmo {
     LugarRitmo lugar;
     Ritmo ritmo;
@@ -41,6 +44,8 @@ struct CasoRitmo {
     bool preguntado;       // asked as the code of no article and left alone in the editor
     // The cell typed into afterwards with 2 and with 0 quantity decimals; nullptr: as before.
     const char* celda[2];
+    const char* antes = nullptr;  // typed at a person's pace before, in the same editor
+    SalidaRitmo salida = SalidaRitmo::Intro;
 };
 
 inline std::string nombre_lugar(LugarRitmo l)
@@ -56,9 +61,11 @@ inline std::string nombre_lugar(LugarRitmo l)
     return {};
 }
 
-// Articles "2002", "7501234", "30303", "12", "404", "600006", "4", "6116", "5005", "8008" and
-// "900009" exist; "4004", "7007", "02" and "3" are no article's. Each article is scanned once:
-// the ticket adds the same article again to its first line. A "\b" in what is typed is Backspace.
+// Articles "2002", "7501234", "30303", "12", "404", "600006", "4", "6116", "5005", "8008",
+// "900009", "3113", "4114", "5115" and "6226" exist; "4004", "7007", "02" and "3" are no
+// article's. Each article is scanned once: the ticket adds the same article again to its first
+// line. What is typed goes with the characters X11 sends (ritmo_teclas.h): "\b" Backspace,
+// "\x7f" Delete, "\x01" Ctrl+A.
 inline const std::vector<CasoRitmo>& casos_ritmo()
 {
     using L = LugarRitmo;
@@ -97,6 +104,27 @@ inline const std::vector<CasoRitmo>& casos_ritmo()
         {L::CantidadConfirmada, Ritmo::Persona, "2", nullptr, false, {"1,00", "12"}},
         {L::PrecioActual, Ritmo::Persona, "12", nullptr, false, {"12,00", "12,00"}},
         {L::TrasRechazo, Ritmo::Persona, "5", nullptr, false, {"5,00", "5"}},
+        // A scan after other keys in the same editor is the keys of its own burst, from three
+        // characters: what was typed before it is dropped, and the cell keeps its value.
+        {L::CantidadConfirmada, Ritmo::RafagaX11, "3113", "3113", false, {nullptr, nullptr}, "\b\b\b\b"},
+        {L::CantidadTrasElColor, Ritmo::RafagaX11, "4114", "4114", false, {nullptr, nullptr}, "3"},
+        {L::CantidadConfirmada, Ritmo::RafagaX11, "5115", "5115", false, {nullptr, nullptr}, "\x01"},
+        {L::PrecioConfirmado, Ritmo::RafagaX11, "6226", "6226", false, {nullptr, nullptr}, "\x7f"},
+        {L::PrecioActual, Ritmo::RafagaX11, "7007", nullptr, true, {nullptr, nullptr}, "5"},
+        // A burst of one or two after a person's keys is their last keys: the number typed,
+        // also where an article has that code ("12").
+        {L::PrecioActual, Ritmo::RafagaX11, "12", nullptr, false, {"312,00", "312,00"}, "3"},
+        {L::CantidadConfirmada, Ritmo::RafagaX11, "15", nullptr, false, {"15,00", "15"}, "\b\b\b\b\b"},
+        // A refused code left in view is no number: Enter asks again, any other way out leaves
+        // the cell as it was, without a word.
+        {L::TrasRechazo, Ritmo::Persona, "", nullptr, true, {nullptr, nullptr}},
+        {L::TrasRechazo, Ritmo::Persona, "", nullptr, false, {nullptr, nullptr}, nullptr, SalidaRitmo::Abajo},
+        {L::TrasRechazo, Ritmo::Persona, "", nullptr, false, {nullptr, nullptr}, nullptr, SalidaRitmo::IzquierdaArriba},
+        {L::TrasRechazo, Ritmo::Persona, "", nullptr, false, {nullptr, nullptr}, nullptr, SalidaRitmo::Tab},
+        // Esc gives the cell back as it was: nothing of the editor's text is read, a refused
+        // code's nor a person's.
+        {L::TrasRechazo, Ritmo::Persona, "", nullptr, false, {nullptr, nullptr}, nullptr, SalidaRitmo::Escape},
+        {L::CantidadTrasElColor, Ritmo::Persona, "9", nullptr, false, {nullptr, nullptr}, nullptr, SalidaRitmo::Escape},
     };
     return casos;
 }
@@ -114,7 +142,8 @@ inline void articulo_ritmo(const QString& ref, const QString& descripcion, const
 }
 
 inline constexpr const char* CodigosRitmo[] = {"2002", "7501234", "30303", "12",   "404",  "600006",
-                                               "4",    "6116",    "5005",  "8008", "900009"};
+                                               "4",    "6116",    "5005",  "8008", "900009", "3113",
+                                               "4114", "5115",    "6226"};
 
 // The articles of the table, priced 1 in `precio`, the field the document's line
 // takes its price from.
@@ -182,11 +211,20 @@ inline void recorre_casos_ritmo(const BancoRitmo& b, int decimales)
         b.procesa();
     };
     for (const CasoRitmo& c : casos_ritmo()) {
-        SCOPED_TRACE(std::string(c.ritmo == Ritmo::Escaner     ? "scanned "
+        const auto legible = [](const char* t) {
+            return QString::fromUtf8(t)
+                .replace(QLatin1Char('\b'), QStringLiteral("<BS>"))
+                .replace(QChar(0x7f), QStringLiteral("<DEL>"))
+                .replace(QChar(0x01), QStringLiteral("<Ctrl+A>"))
+                .toStdString();
+        };
+        static const char* const salidas[] = {"Enter", "Down", "Left, Up", "Tab", "Esc"};
+        SCOPED_TRACE((c.antes ? "typed " + legible(c.antes) + ", then " : std::string()) +
+                     std::string(c.ritmo == Ritmo::Escaner     ? "scanned "
                                  : c.ritmo == Ritmo::RafagaX11 ? "scanned through X11 "
                                                                : "typed ") +
-                     QString::fromUtf8(c.tecleado).replace(QLatin1Char('\b'), QLatin1Char('<')).toStdString() + " " +
-                     nombre_lugar(c.lugar) + ", " + std::to_string(decimales) + " quantity decimals");
+                     legible(c.tecleado) + " and " + salidas[int(c.salida)] + " " + nombre_lugar(c.lugar) + ", " +
+                     std::to_string(decimales) + " quantity decimals");
         // An empty line at the end for the case.
         if (r->editor_abierto())
             r->cierra_editor(false);
@@ -238,19 +276,35 @@ inline void recorre_casos_ritmo(const BancoRitmo& b, int decimales)
         b.olvida();
         if (c.preguntado)
             b.no_al_alta();
+        if (c.antes)
+            teclea_al_ritmo(QString::fromUtf8(c.antes), Ritmo::Persona);
         const QString tecleado = QString::fromUtf8(c.tecleado);
         teclea_al_ritmo(tecleado, c.ritmo);
-        intro(c.ritmo);
+        switch (c.salida) {
+        case SalidaRitmo::Intro: intro(c.ritmo); break;
+        case SalidaRitmo::Abajo: pulsa_al_ritmo(Qt::Key_Down, Ritmo::Persona); break;
+        case SalidaRitmo::IzquierdaArriba:
+            pulsa_al_ritmo(Qt::Key_Left, Ritmo::Persona);
+            pulsa_al_ritmo(Qt::Key_Up, Ritmo::Persona);
+            break;
+        case SalidaRitmo::Tab: teclea_al_ritmo(QStringLiteral("\t"), Ritmo::Persona); break;
+        case SalidaRitmo::Escape: pulsa_al_ritmo(Qt::Key_Escape, Ritmo::Persona); break;
+        }
+        b.procesa();
 
+        // Nothing typed over a refused code: it is that code again.
+        const QString codigo = tecleado.isEmpty() ? QStringLiteral("4004") : tecleado;
         if (c.preguntado) {
-            EXPECT_EQ(b.mostrados(), QStringList{QStringLiteral("El artículo con referencia ") + tecleado +
+            EXPECT_EQ(b.mostrados(), QStringList{QStringLiteral("El artículo con referencia ") + codigo +
                                                  QStringLiteral(" no existe.\n¿Desea darlo de alta?")});
             EXPECT_TRUE(r->editor_abierto());
-            EXPECT_EQ(r->editor()->text(), tecleado);
+            EXPECT_EQ(r->editor()->text(), codigo);
             EXPECT_EQ(r->fila(), f);
         } else {
             EXPECT_TRUE(b.mostrados().isEmpty()) << b.mostrados().join('\n').toStdString();
         }
+        if (c.salida != SalidaRitmo::Intro)
+            EXPECT_FALSE(r->editor_abierto());
         EXPECT_EQ(m.texto(f, b.articulo), articulo);
         const char* esperada = c.celda[decimales == 0 ? 1 : 0];
         const QString antes = columna == b.cantidad ? cantidad : precio;

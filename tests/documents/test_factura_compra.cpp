@@ -225,9 +225,9 @@ TEST_F(FacturaCompra, ReceivingRaisesStockAndPricesAnEditMovesTheDifferenceADele
         escanea(QStringLiteral("1001"));
         cantidad(0, QStringLiteral("10"));
         v->gridArticulos()->ir_a(0, columna_factura::Precio);
-        confirma_en(v->gridArticulos()->vista(), QStringLiteral("10"));
+        confirma_a_mano(v->gridArticulos()->vista(), QStringLiteral("10"));
         v->gridArticulos()->ir_a(0, columna_factura::Dto);
-        confirma_en(v->gridArticulos()->vista(), QStringLiteral("10"));
+        confirma_a_mano(v->gridArticulos()->vista(), QStringLiteral("10"));
         ASSERT_TRUE(v->guarda_registro()) << g().textos().join('\n').toStdString();
         // 10 at 9,00 net on 10 at 8,00; sold at half as much again.
                 EXPECT_DOUBLE_EQ(stock(QStringLiteral("1001")), 20);

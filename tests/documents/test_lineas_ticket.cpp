@@ -150,7 +150,7 @@ TEST_F(LineasTicket, EnterOnACodeLoadsTheArticleAndOpensTheNextLine)
         {"referencia del proveedor", false, false, true, "PR9", Qt::Key_Return,
          {"referencia PR9", "carga 0 A9", "totales"}, "A9", 2, 1, col::Articulo},
         {"referencia con Esc: la celda no cambia", false, false, true, "PR9", Qt::Key_Escape,
-         {"referencia PR9"}, "", 1, 0, col::Articulo},
+         {}, "", 1, 0, col::Articulo},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

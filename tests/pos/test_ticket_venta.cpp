@@ -269,6 +269,16 @@ protected:
         pulsa_al_ritmo(Qt::Key_Return, Ritmo::Persona);
         procesa();
     }
+    // Enter on the quantity of line `fila`, at a person's pace: its editor open on its value.
+    void abre_cantidad(int fila)
+    {
+        activa();
+        RejillaLineas* r = ventana_->gridArticulos();
+        r->ir_a(fila, columna_ticket::Cantidad);
+        r->vista()->setFocus(Qt::OtherFocusReason);
+        pulsa_al_ritmo(Qt::Key_Return, Ritmo::Persona);
+        procesa();
+    }
     QString celda(int fila, int columna) const { return ventana_->gridArticulos()->modelo()->texto(fila, columna); }
     int lineas_rejilla() const { return ventana_->gridArticulos()->modelo()->rowCount(); }
     // The amount handed over typed and Enter pressed: the finish runs.
@@ -734,6 +744,86 @@ TEST_P(RitmoTicket, AShortCodeAtAScannersPaceIsTheNextLineAndAPersonsNumberIsThe
 }
 
 INSTANTIATE_TEST_SUITE_P(QuantityDecimals, RitmoTicket, ::testing::Values(2, 0));
+
+// Codes scanned into the quantity of a line in the middle of the ticket are lines of their own,
+// and the ticket keeps one empty line at its end for the next code, not one more per scan.
+TEST_F(TicketVenta, ScansInTheMiddleOfTheTicketLeaveOneEmptyLineAtTheEnd)
+{
+    RejillaLineas* r = abre_tickets()->gridArticulos();
+    escanea(QStringLiteral("1001"));
+    escanea(QStringLiteral("2002"));
+    ASSERT_EQ(lineas_rejilla(), 3);
+    const QStringList codigos{"5501", "5502", "5503", "5504", "5505"};
+    for (const QString& codigo : codigos) {
+        SCOPED_TRACE(codigo.toStdString());
+        articulo(codigo, QStringLiteral("Codigo corto"), 1.0, 1.0, 50);
+        abre_cantidad(0);
+        ASSERT_TRUE(r->editor_abierto());
+        teclea_al_ritmo(codigo, Ritmo::RafagaX11);
+        pulsa_al_ritmo(Qt::Key_Return, Ritmo::RafagaX11);
+        procesa();
+        EXPECT_TRUE(g().textos().isEmpty()) << g().textos().join('\n').toStdString();
+    }
+    EXPECT_EQ(celda(0, columna_ticket::Cantidad), "1,00");
+    QStringList vistas;
+    for (int f = 0; f < lineas_rejilla(); ++f)
+        vistas << celda(f, columna_ticket::Articulo);
+    EXPECT_EQ(vistas, (QStringList{"1001", "5505", "5504", "5503", "5502", "5501", "2002", ""}));
+    EXPECT_EQ(r->fila(), lineas_rejilla() - 1);
+}
+
+// Esc gives the quantity back as it was: what the editor held is never read, neither raised to
+// the article's minimum, priced nor checked against the stock, whether it was a code refused and
+// left in view or a person's number.
+TEST_F(TicketVenta, EscGivesTheQuantityBackAsItWasWhateverTheEditorHeld)
+{
+    articulo(QStringLiteral("MIEL"), QStringLiteral("Miel"), 2.0, 2.0, 50);
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Articulos\" SET \"Minimo Vender\" = 3, \"Stock Minimo\" = 45, "
+                                         "\"No Avisar Stock\" = 0 WHERE \"Referencia\" = 'MIEL'"));
+    RejillaLineas* r = abre_tickets()->gridArticulos();
+    escanea(QStringLiteral("MIEL"));
+    cantidad(0, QStringLiteral("4"));
+    g().mostrados.clear();
+    ASSERT_EQ(celda(0, columna_ticket::Cantidad), "4,00");
+    const QString total = ventana_->etiImportes(8)->text();
+    const struct {
+        const char* que;
+        const char* tecleado;
+        Ritmo ritmo;
+        bool rechazado;  // a code of no article, asked about and refused first
+    } casos[] = {
+        {"a refused code below the minimum", "02", Ritmo::Escaner, true},
+        {"a refused code above the stock", "4774", Ritmo::Escaner, true},
+        {"a person's number below the minimum", "\b\b\b\b2", Ritmo::Persona, false},
+        {"a person's number above the stock", "\b\b\b\b9", Ritmo::Persona, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        abre_cantidad(0);
+        ASSERT_TRUE(r->editor_abierto());
+        if (c.rechazado)
+            g().responde(Respuesta::No);
+        teclea_al_ritmo(QString::fromUtf8(c.tecleado), c.ritmo);
+        if (c.rechazado) {
+            pulsa_al_ritmo(Qt::Key_Return, c.ritmo);
+            procesa();
+            ASSERT_EQ(g().textos().size(), 1);
+            ASSERT_TRUE(r->editor_abierto());
+            g().mostrados.clear();
+        }
+        pulsa_al_ritmo(Qt::Key_Escape, Ritmo::Persona);
+        procesa();
+        EXPECT_FALSE(r->editor_abierto());
+        EXPECT_TRUE(g().textos().isEmpty()) << g().textos().join('\n').toStdString();
+        EXPECT_EQ(celda(0, columna_ticket::Cantidad), "4,00");
+        EXPECT_EQ(ventana_->etiImportes(8)->text(), total);
+    }
+    // Saved, the line is the one on screen.
+    g().responde(Respuesta::Si);  // ¿Finalizar el ticket?
+    g().responde(Respuesta::No);  // ¿Seguir haciendo tickets?
+    entrega(QStringLiteral("100"));
+    EXPECT_EQ(lineas(1), QStringList{"1 MIEL 4 2.42"});
+}
 
 TEST_F(TicketVenta, AScanOfNoArticleInTheQuantityStaysInViewAndNothingIsAdded)
 {

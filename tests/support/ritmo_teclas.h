@@ -16,9 +16,11 @@ enum class Ritmo { Escaner, Persona, RafagaX11 };
 inline constexpr quint64 PausaPersona = 150;  // ms: a quick typist's keys
 inline constexpr quint64 PausaRafaga = 2;     // ms: a USB scanner's keys
 
-// The characters of `texto`, one key each, "\b" Backspace (the caller runs the events).
+// The characters of `texto`, one key each, with the keys and texts X11 gives: "\b" Backspace,
+// "\x7f" Delete, "\x01" Ctrl+A, "\t" Tab, "\x1b" Esc (the caller runs the events). A burst
+// (`RafagaX11`) starts after a person's pause.
 void teclea_al_ritmo(const QString& texto, Ritmo ritmo);
-// One key, Enter and Esc with their characters.
+// One key, Enter, Esc, Tab, Backspace and Delete with their characters.
 void pulsa_al_ritmo(int tecla, Ritmo ritmo, Qt::KeyboardModifiers mods = Qt::NoModifier);
 
 }  // namespace tpv::prueba

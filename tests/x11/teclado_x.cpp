@@ -13,6 +13,16 @@ Display* pantalla(void* x)
     return static_cast<Display*>(x);
 }
 
+KeySym simbolo(char c)
+{
+    switch (c) {
+    case '\r': return XK_Return;
+    case '\b': return XK_BackSpace;
+    case '\x1f': return XK_Down;
+    default: return KeySym(static_cast<unsigned char>(c));
+    }
+}
+
 }  // namespace
 
 TecladoX::TecladoX() : x_(XOpenDisplay(nullptr)) {}
@@ -29,13 +39,13 @@ bool TecladoX::valido() const
     return x_ && XTestQueryExtension(pantalla(x_), &evento, &error, &mayor, &menor);
 }
 
-void TecladoX::envia(const char* teclas, unsigned long pausa)
+
+void TecladoX::envia(const char* teclas, unsigned long pausa, unsigned long antes)
 {
     Display* x = pantalla(x_);
     for (const char* c = teclas; *c; ++c) {
-        const KeySym simbolo = *c == '\r' ? XK_Return : KeySym(static_cast<unsigned char>(*c));
-        const KeyCode codigo = XKeysymToKeycode(x, simbolo);
-        XTestFakeKeyEvent(x, codigo, True, c == teclas ? 0 : pausa);
+        const KeyCode codigo = XKeysymToKeycode(x, simbolo(*c));
+        XTestFakeKeyEvent(x, codigo, True, c == teclas ? antes : pausa);
         XTestFakeKeyEvent(x, codigo, False, pausa == 0 ? 0 : 20);
     }
     XFlush(x);

@@ -14,10 +14,11 @@ public:
 
     // Connected, with XTEST on the server.
     bool valido() const;
-    // The characters of `teclas` ("\r" is Enter), each pressed `pausa` ms after the key before it
-    // was released and released 20 ms after its press (at once with no pause), sent in one batch:
+    // The characters of `teclas` ("\r" is Enter, "\b" Backspace, "\x1f" the arrow down), each
+    // pressed `pausa` ms after the key before it was released and released 20 ms after its press
+    // (at once with no pause), the first `antes` ms after what was sent last; sent in one batch:
     // the server itself keeps the pauses, however busy the machine is.
-    void envia(const char* teclas, unsigned long pausa);
+    void envia(const char* teclas, unsigned long pausa, unsigned long antes = 0);
 
 private:
     void* x_;  // the Display

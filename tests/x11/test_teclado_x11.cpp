@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -109,13 +110,21 @@ protected:
         rejilla()->vista()->setFocus(Qt::OtherFocusReason);
         procesa();
     }
-    // `teclas` through the X server, and the events run until their Enter has come.
-    void envia(const char* teclas, unsigned long pausa)
+    // `teclas` through the X server, and the events run until all their keys have come.
+    void envia(const char* teclas, unsigned long pausa, unsigned long antes = 0)
     {
-        const int intros = recibidas_.intros;
-        teclado_.envia(teclas, pausa);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return recibidas_.intros > intros; }, 10'000)) << teclas;
+        const int esperadas = recibidas_.pulsaciones + int(qstrlen(teclas));
+        teclado_.envia(teclas, pausa, antes);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recibidas_.pulsaciones >= esperadas; }, 10'000)) << teclas;
         procesa();
+    }
+    // The milk on line 1, its quantity confirmed.
+    void leche()
+    {
+        en_celda(0, columna_ticket::Articulo);
+        envia("1001\r", 0);
+        ASSERT_EQ(celda(0, columna_ticket::Articulo), "1001");
+        ASSERT_EQ(celda(1, columna_ticket::Articulo), "");
     }
 
     TecladoX teclado_;
@@ -126,11 +135,7 @@ protected:
 TEST_F(TecladoX11, ABurstWithADoubledCharacterIsAScanAndAPersonsTypingIsTheNumber)
 {
     ASSERT_TRUE(teclado_.valido()) << "no XTEST on the display";
-    // The milk on line 1, its quantity confirmed.
-    en_celda(0, columna_ticket::Articulo);
-    envia("1001\r", 0);
-    ASSERT_EQ(celda(0, columna_ticket::Articulo), "1001");
-    ASSERT_EQ(celda(1, columna_ticket::Articulo), "");
+    leche();
     // Scanned after Enter on the confirmed quantity, five times: each time the bread is the next
     // line, and the milk's quantity stays.
     const int repetidas = recibidas_.repetidas;
@@ -162,6 +167,57 @@ TEST_F(TecladoX11, ABurstWithADoubledCharacterIsAScanAndAPersonsTypingIsTheNumbe
     EXPECT_EQ(celda(0, columna_ticket::Cantidad), "22,00");
     EXPECT_EQ(lineas_de(QStringLiteral("2002")).size(), 5);
     EXPECT_TRUE(lineas_de(QStringLiteral("22")).isEmpty());
+}
+
+// A person's keys and then a scan in the same editor: the scan is the keys of its own burst,
+// whatever came before it; and a code refused and left in view is no number when the cashier
+// moves on with the arrow down.
+TEST_F(TecladoX11, AScanAfterAPersonsKeysIsItsOwnBurstAndARefusedCodeLeftWithDownIsNoNumber)
+{
+    ASSERT_TRUE(teclado_.valido()) << "no XTEST on the display";
+    leche();
+    const struct {
+        const char* que;
+        const char* persona;  // at a person's pace, in the editor opened on the cell's value when
+        bool intro_antes;     // Enter opens it first, or else on the person's first key
+    } casos[] = {
+        {"a person's 3 on the quantity", "3", false},
+        {"Enter and four Backspaces", "\b\b\b\b", true},
+    };
+    int panes = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        en_celda(0, columna_ticket::Cantidad);
+        if (c.intro_antes)
+            envia("\r", 0);
+        envia(c.persona, 150);
+        // The scanner's burst after the cashier's pause, all in one batch with the keys before.
+        envia("2002\r", 0, 400);
+        EXPECT_TRUE(g().textos().isEmpty()) << g().textos().join('\n').toStdString();
+        EXPECT_FALSE(rejilla()->editor_abierto());
+        EXPECT_EQ(celda(0, columna_ticket::Cantidad), "1,00");
+        EXPECT_EQ(celda(1, columna_ticket::Articulo), "2002");
+        EXPECT_EQ(lineas_de(QStringLiteral("2002")).size(), ++panes);
+    }
+
+    // "7007" is no article's: asked about, refused, and left in view; the arrow down leaves the
+    // milk's quantity as it was, with no word.
+    const QString total = ventana_->etiImportes(8)->text();
+    en_celda(0, columna_ticket::Cantidad);
+    envia("\r", 0);
+    g().mostrados.clear();
+    g().responde(Respuesta::No);
+    envia("7007\r", 0);
+    EXPECT_EQ(g().textos(), QStringList{QStringLiteral("El artículo con referencia 7007 no existe.\n¿Desea darlo de alta?")});
+    ASSERT_TRUE(rejilla()->editor_abierto());
+    ASSERT_EQ(rejilla()->editor()->text(), "7007");
+    g().mostrados.clear();
+    envia("\x1f", 0, 150);
+    EXPECT_TRUE(g().textos().isEmpty()) << g().textos().join('\n').toStdString();
+    EXPECT_FALSE(rejilla()->editor_abierto());
+    EXPECT_EQ(celda(0, columna_ticket::Cantidad), "1,00");
+    EXPECT_EQ(ventana_->etiImportes(8)->text(), total);
+    EXPECT_TRUE(lineas_de(QStringLiteral("7007")).isEmpty());
 }
 
 }  // namespace

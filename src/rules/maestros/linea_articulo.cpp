@@ -375,12 +375,17 @@ bool es_codigo_en_numero(const QString& texto)
     return cifras > CifrasEnterasNumero;
 }
 
+bool pausa_entre_teclas(quint64 antes, quint64 despues)
+{
+    return quint32(despues - antes) > PausaEscaner;
+}
+
 bool al_ritmo_de_escaner(const std::vector<quint64>& instantes)
 {
     if (instantes.size() < 2)
         return false;
     for (size_t i = 1; i < instantes.size(); ++i)
-        if (instantes[i] < instantes[i - 1] || instantes[i] - instantes[i - 1] > PausaEscaner)
+        if (pausa_entre_teclas(instantes[i - 1], instantes[i]))
             return false;
     return true;
 }

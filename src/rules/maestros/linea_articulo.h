@@ -218,10 +218,19 @@ bool es_codigo_en_numero(const QString& texto);
 // 100 ms a key), and the Enter after a number later still. Keys that carry no time of their own
 // (sent by a program) came with no pause.
 inline constexpr quint64 PausaEscaner = 80;  // ms, the longest gap between two keys of one scan
+// Whether a key stamped `despues` came after one stamped `antes` (ms) with a longer gap than
+// `PausaEscaner`. Stamps are compared modulo 2^32: the X server stamps keys with 32 bits of
+// milliseconds, which wrap every 49.7 days of its uptime, and a burst across the wrap is still a
+// burst. A clock that went back is a pause.
+bool pausa_entre_teclas(quint64 antes, quint64 despues);
 // Whether the keys pressed at `instantes` (ms, in the order they came; the last is the Enter that
-// ended them) came at a scanner's pace: one character at least before the Enter, and no gap
-// between two of them longer than `PausaEscaner`.
+// ended them) came at a scanner's pace: one character at least before the Enter, and no pause
+// (`pausa_entre_teclas`) between two of them.
 bool al_ritmo_de_escaner(const std::vector<quint64>& instantes);
+// A burst that came after other keys in the same box (a person's digits, a correction, a
+// selection) is a code only with this many characters or more: a person's last digit or two and
+// their Enter often come as fast as a scan.
+inline constexpr int CaracteresCodigoTrasTeclas = 3;
 
 // ---- sizes and colours
 // An article has sizes when it has rows in "Articulos por Tallas"; each row is one size and

@@ -415,6 +415,9 @@ TEST(RitmoEscaner, KeysNoMoreThanTheScannersPauseApartAreAScan)
         {"Enter alone", {5000}, false},
         {"nothing", {}, false},
         {"a clock that went back", {5000, 4990, 4995}, false},
+        // The X server's clock is 32 bits of milliseconds: a burst across its wrap is a burst.
+        {"a scan across the X clock's wrap", {0xFFFFFFF4, 0xFFFFFFF8, 0xFFFFFFFC, 0x1, 0x5}, true},
+        {"a person across the X clock's wrap", {0xFFFFFF80, 0x40, 0x100}, false},
     };
     for (const auto& c : casos)
         EXPECT_EQ(al_ritmo_de_escaner(c.instantes), c.escaner) << c.que;
