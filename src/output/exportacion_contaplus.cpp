@@ -126,13 +126,20 @@ QString nombre_de(const QString& ruta)
     return QStringLiteral("\"") + QFileInfo(ruta).fileName() + QStringLiteral("\"");
 }
 
-// Every account the journal books to or against is a row of the sub-account file.
+// Every account the journal books to or against is a row of the sub-account file. A file that is
+// no sound table shows nothing of the kind: a journal that is none is not covered, sub-accounts
+// that are none cover nothing.
 bool cubre(const QString& subcuentas, const QString& diario)
 {
+    if (!tabla_dbase_sana(diario))
+        return false;
     QSet<QString> cuentas;
-    if (es_fichero(subcuentas))
+    if (es_fichero(subcuentas)) {
+        if (!tabla_dbase_sana(subcuentas))
+            return false;
         for (const QVariantMap& s : filas_dbase(subcuentas))
             cuentas.insert(s.value(QStringLiteral("COD")).toString());
+    }
     for (const QVariantMap& d : filas_dbase(diario))
         for (const QString& campo : {QStringLiteral("SUBCTA"), QStringLiteral("CONTRA")})
             if (!cuentas.contains(d.value(campo).toString()))
@@ -163,9 +170,9 @@ void comprueba_nombres(const ParContable& f)
 // finished run's would. With no journal in place the killed run never got that far: the
 // earlier sub-accounts go back over whatever it put there, then the earlier journal, but only
 // beside sub-accounts that hold all its accounts. Where they do not (the journal stood alone, or
-// beside sub-accounts that lacked some of its accounts, or files were moved by hand), the journal
-// stays kept until this run's own pair is in place, and goes then, as a finished run's kept files
-// do: true.
+// beside sub-accounts that lacked some of its accounts, or files were moved by hand, or either is
+// no sound table), the journal stays kept until this run's own pair is in place, and goes then,
+// as a finished run's kept files do: true.
 bool recobra_apartados(const ParContable& f)
 {
     if (!es_fichero(f.diario_apartado) && !es_fichero(f.subcuentas_apartadas))
@@ -324,6 +331,16 @@ int exporta_contable(QSqlDatabase db, const PeticionContable& p, const std::func
     const QString nombre_diario = QString::fromLatin1(FicheroDiarioContable);
     const QString nombre_subcuentas = QString::fromLatin1(FicheroSubcuentasContable);
     const ParContable par{QDir(carpeta).filePath(nombre_diario), QDir(carpeta).filePath(nombre_subcuentas)};
+
+    // A template of the data folder (the accounting program's own table) that is no sound table
+    // stops the run before anything is done.
+    for (const QString& nombre : {nombre_diario, nombre_subcuentas}) {
+        const QString p = plantilla(nombre);
+        if (!p.isEmpty() && !tabla_dbase_sana(p))
+            falla(QStringLiteral("La tabla \"%1\" de la carpeta de datos está dañada: cópiela de nuevo desde ContaPlus y "
+                                 "vuelva a intentarlo.")
+                      .arg(QDir::toNativeSeparators(p)));
+    }
 
     // What a killed run left that nobody holds goes before anything else can stop this one: the
     // folder where it filled its tables, in the data folder, as before a restore, and its

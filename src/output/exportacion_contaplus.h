@@ -22,13 +22,15 @@
 // leaves temporaries, which the next run removes first, and kept files, which it mends: with a
 // journal in place (the new one, put there last beside its sub-accounts) they go, otherwise they
 // go back to their places, the journal only beside sub-accounts that hold its accounts; one that
-// cannot stays kept until the run's own pair is in place, and goes then. Nothing a killed run
-// leaves stops the next. Under the names of the two files and of the kept ones, only regular
-// files are opened, renamed or removed: anything else there stops the run.
+// cannot (or that is no sound table) stays kept until the run's own pair is in place, and goes
+// then. Nothing a killed run leaves stops the next. Under the names of the two files and of the
+// kept ones, only regular files are opened, renamed or removed: anything else there stops the
+// run.
 //
 // The layout: when the data folder holds a table "XDIARIO.DBF" or "XSUBCTA.DBF" (the accounting
-// program's own), its fields, types and widths rule, and it must carry every field written;
-// otherwise the layout below. With no link folder the tables are put in the data folder.
+// program's own), its fields, types and widths rule, and it must carry every field written and
+// be a sound table (tabla_dbase_sana); otherwise the layout below. With no link folder the
+// tables are put in the data folder.
 
 #include "output/tabla_dbase.h"
 #include "rules/contabilidad/asientos_contables.h"
@@ -72,7 +74,7 @@ enum class PasoContable { Escritos, DiarioApartado, SubcuentasApartadas, Subcuen
 // nothing changed: a range that is not a whole number, a link folder that does not exist, a
 // record the entries refuse, another run that holds the folder beyond the wait a write gives a
 // busy company (espera_ocupado_ms), a name of the folder's files taken by something that is not
-// a file, a template that lacks a field, a file that cannot be written.
+// a file, a template that lacks a field or is no sound table, a file that cannot be written.
 // `trasPaso` runs right after each step.
 int exporta_contable(QSqlDatabase db, const PeticionContable& p,
                      const std::function<void(PasoContable)>& trasPaso = {});

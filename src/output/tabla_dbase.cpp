@@ -96,8 +96,29 @@ QString ruta_creada(const QString& ruta)
     return i.dir().filePath(i.completeBaseName() + QStringLiteral(".dbf"));
 }
 
+// The file DBFOpen reads for `ruta`: its name with the extension ".dbf" when that stands,
+// otherwise with ".DBF".
+QString ruta_leida(const QString& ruta)
+{
+    const QString minusculas = ruta_creada(ruta);
+    if (QFileInfo::exists(minusculas))
+        return minusculas;
+    const QFileInfo i(ruta);
+    return i.dir().filePath(i.completeBaseName() + QStringLiteral(".DBF"));
+}
+
+quint32 entero_le(const QByteArray& b, int desde, int bytes)
+{
+    quint32 r = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        r = r << 8 | quint8(b[desde + i]);
+    return r;
+}
+
 DBFHandle abre_lectura(const QString& ruta)
 {
+    if (!tabla_dbase_sana(ruta))
+        falla(ruta, QStringLiteral("La tabla dBASE está dañada o no se puede leer"));
     DBFHandle h = DBFOpen(QFile::encodeName(ruta).constData(), "rb");
     if (!h)
         falla(ruta, QStringLiteral("No se puede abrir la tabla dBASE"));
@@ -230,6 +251,43 @@ void TablaDbase::cierra()
         DBFClose(l);
     if (!bien)
         falla(ruta_, QStringLiteral("No se ha podido completar la tabla dBASE"));
+}
+
+bool tabla_dbase_sana(const QString& ruta)
+{
+    QFile f(ruta_leida(ruta));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 talla = f.size();
+    const QByteArray cabecera = f.read(32);
+    if (cabecera.size() < 32)
+        return false;
+    // dBASE III and IV, with or without memo: what the accounting program and this writer make.
+    const quint8 version = quint8(cabecera[0]);
+    if (version != 0x03 && version != 0x83 && version != 0x8B)
+        return false;
+    const qint64 filas = entero_le(cabecera, 4, 4);
+    const qint64 largo_cabecera = entero_le(cabecera, 8, 2);
+    const qint64 largo_fila = entero_le(cabecera, 10, 2);
+    if (largo_cabecera < 32 + 1 || largo_cabecera > talla)
+        return false;
+    // The fields' descriptors, 32 bytes each, up to the end mark: all of them inside the header.
+    const QByteArray descriptores = f.read(largo_cabecera - 32);
+    if (descriptores.size() != largo_cabecera - 32)
+        return false;
+    qint64 anchos = 0;
+    int campos = 0;
+    for (qsizetype i = 0;; i += 32, ++campos) {
+        if (i >= descriptores.size())
+            return false;
+        if (quint8(descriptores[i]) == 0x0D)
+            break;
+        if (i + 32 > descriptores.size())
+            return false;
+        anchos += quint8(descriptores[i + 16]);
+    }
+    // Each row: the deletion mark and the fields; every row the header counts is in the file.
+    return campos > 0 && largo_fila == anchos + 1 && largo_cabecera + filas * largo_fila <= talla;
 }
 
 QList<CampoDbase> campos_dbase(const QString& ruta)

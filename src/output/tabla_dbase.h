@@ -9,9 +9,10 @@
 // decimals whatever locale the desktop gives the C library.
 //
 // Every failure throws ErrorTPV with the file named: a file that cannot be created or opened, a
-// field the row names that the table lacks, a number too wide for its field. A text longer
-// than its field is cut to the field, except in the fields the caller names as whole (an
-// account code cut would book to another account): there it throws.
+// table to read whose header does not agree with the file (tabla_dbase_sana), a field the row
+// names that the table lacks, a number too wide for its field. A text longer than its field is
+// cut to the field, except in the fields the caller names as whole (an account code cut would
+// book to another account): there it throws.
 
 #include <QDate>
 #include <QList>
@@ -69,10 +70,18 @@ private:
     int filas_ = 0;
 };
 
-// The fields of an existing table, in order. Throws when it cannot be opened.
+// Whether the file `ruta` is a table that may be read: a dBASE III or IV header (version 0x03,
+// 0x83 or 0x8B) whose field list ends inside the header, whose record length is the fields'
+// widths and the deletion mark, and whose records all lie inside the file. Checked on the bytes
+// before the dBASE library reads them, which it believes as they stand. False when it cannot
+// be read.
+bool tabla_dbase_sana(const QString& ruta);
+// The fields of an existing table, in order. Throws when it cannot be opened or is not sound
+// (tabla_dbase_sana).
 QList<CampoDbase> campos_dbase(const QString& ruta);
 // Every row of an existing table, by field name: texts (right blanks removed, decoded from
 // Windows-1252), numbers as doubles, dates as QDate, logicals as bool; an empty field is null.
+// Throws as campos_dbase.
 QList<QVariantMap> filas_dbase(const QString& ruta);
 
 }  // namespace tpv

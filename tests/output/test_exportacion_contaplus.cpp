@@ -885,6 +885,107 @@ TEST_F(ExportacionSustituida, AFolderHeldByAnotherInstanceIsToldAfterTheBusyWait
     comprueba_siguiente();
 }
 
+// A damaged dBASE file where a run reads one: as either template in the data folder, as a killed
+// run's kept journal, or as its kept sub-accounts beside its kept journal. Each run is made in a
+// process of its own and ends within a bound, never by a crash. A damaged template stops it
+// naming the file, with nothing written or marked; a kept file that is no sound table cannot go
+// back: the journal stays aside until the run's own pair is in place, and goes then.
+TEST_F(ExportacionSustituida, ADamagedDbaseFileIsToldOrSetAsideNeverACrashOrARunWithoutEnd)
+{
+    const QString empresa = carpeta.fichero(QStringLiteral("01.MDB"));
+    const QDir d(enlace);
+    const QString xdiario = d.filePath(QStringLiteral("XDIARIO.DBF")), xsubcta = d.filePath(QStringLiteral("XSUBCTA.DBF"));
+    const QString diario_apartado = d.filePath(QStringLiteral(".XDIARIO.anterior.DBF"));
+    const QString subcuentas_apartadas = d.filePath(QStringLiteral(".XSUBCTA.anterior.DBF"));
+    struct Danado {
+        QString nombre;
+        QByteArray bytes;
+    };
+    QList<Danado> danados;
+    for (const int talla : {1, 31, 33, 100, 3000, 70000})
+        for (quint32 semilla = 1; semilla <= 8; ++semilla)
+            danados.append({QStringLiteral("%1 bytes al azar, semilla %2").arg(talla).arg(semilla),
+                            prueba::bytes_al_azar(talla, semilla)});
+    danados.append({QStringLiteral("un texto"), QByteArray("Esto no es una tabla.\r\n")});
+    // A real table, the earlier journal (3 rows, 16 fields), cut short or claiming rows it lacks.
+    const QByteArray real = bytes(xdiario);
+    ASSERT_GT(real.size(), 32 + 16 * 32 + 1);
+    danados.append({QStringLiteral("cortada en la cabecera"), real.left(20)});
+    danados.append({QStringLiteral("cortada en los campos"), real.left(32 + 5 * 32 + 7)});
+    danados.append({QStringLiteral("cortada en las filas"), real.left(real.size() - 10)});
+    QByteArray de_mas = real;
+    for (int i = 0; i < 4; ++i)
+        de_mas[4 + i] = char((1292765177u >> (8 * i)) & 0xFF);
+    danados.append({QStringLiteral("con más filas de las que tiene"), de_mas});
+
+    enum class Sitio { PlantillaDiario, PlantillaSubcuentas, DiarioApartado, SubcuentasApartadas };
+    const char* const sitios[] = {"plantilla del diario", "plantilla de las subcuentas", "diario apartado",
+                                  "subcuentas apartadas junto al diario apartado"};
+    for (const Danado& danado : danados) {
+        for (const Sitio sitio : {Sitio::PlantillaDiario, Sitio::PlantillaSubcuentas, Sitio::DiarioApartado,
+                                  Sitio::SubcuentasApartadas}) {
+            SCOPED_TRACE(danado.nombre.toStdString() + ", " + sitios[int(sitio)]);
+            const bool plantilla = sitio == Sitio::PlantillaDiario || sitio == Sitio::PlantillaSubcuentas;
+            QString ruta;
+            switch (sitio) {
+            case Sitio::PlantillaDiario: ruta = carpeta.fichero(QStringLiteral("XDIARIO.DBF")); break;
+            case Sitio::PlantillaSubcuentas: ruta = carpeta.fichero(QStringLiteral("XSUBCTA.DBF")); break;
+            case Sitio::DiarioApartado:
+                // As a run killed once it had kept the earlier journal aside leaves the folder.
+                ASSERT_TRUE(QFile::remove(xdiario));
+                ruta = diario_apartado;
+                break;
+            case Sitio::SubcuentasApartadas:
+                // Killed once it had kept both aside.
+                ASSERT_TRUE(QFile::rename(xdiario, diario_apartado));
+                ASSERT_TRUE(QFile::remove(xsubcta));
+                ruta = subcuentas_apartadas;
+                break;
+            }
+            prueba::escribe_fichero(ruta, danado.bytes);
+            const QStringList antes = prueba::foto_carpeta(enlace);
+
+            cierra_base_datos();
+            const prueba::SalidaHijo salida = prueba::en_proceso_hijo(
+                [&] {
+                    abre_base_datos(empresa);
+                    QString texto;
+                    int n = 0;
+                    return prueba::error_de([&] { n = exporta_58(); }, &texto) != 0 ? texto.toUtf8() : QByteArray::number(n);
+                },
+                std::chrono::seconds(30));
+            abre_base_datos(empresa);
+            EXPECT_TRUE(salida.terminado) << salida.fallo.toStdString();
+            const QString texto = QString::fromUtf8(salida.texto);
+            if (plantilla) {
+                EXPECT_EQ(texto, QStringLiteral("La tabla \"%1\" de la carpeta de datos está dañada: cópiela de nuevo desde "
+                                                "ContaPlus y vuelva a intentarlo.")
+                                     .arg(QDir::toNativeSeparators(ruta)));
+                EXPECT_EQ(prueba::foto_carpeta(enlace), antes);
+                EXPECT_FALSE(marcada(58));
+            } else {
+                EXPECT_EQ(texto, QStringLiteral("1"));
+                // Read back only once the run has put its own pair there.
+                if (texto == QLatin1String("1")) {
+                    EXPECT_EQ(d.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                              (QStringList{"XDIARIO.DBF", "XSUBCTA.DBF"}));
+                    EXPECT_EQ(diario_en_sitio(), QStringLiteral("nuevo"));
+                    EXPECT_EQ(subcuentas_en_sitio(), QStringLiteral("nuevo"));
+                    EXPECT_TRUE(marcada(58));
+                }
+            }
+            EXPECT_EQ(QDir(carpeta.ruta()).entryList({QStringLiteral(".contable-*")}, QDir::AllEntries | QDir::Hidden),
+                      QStringList());
+            // The next case starts from the earlier pair, whatever this one left.
+            QFile::remove(carpeta.fichero(QStringLiteral("XDIARIO.DBF")));
+            QFile::remove(carpeta.fichero(QStringLiteral("XSUBCTA.DBF")));
+            QFile::remove(diario_apartado);
+            QFile::remove(subcuentas_apartadas);
+            exporta_anterior();
+        }
+    }
+}
+
 TEST_F(ExportacionContable, ATemplateInTheDataFolderGivesItsLayoutAndMustHoldEveryField)
 {
     factura(QStringLiteral("Facturas de Venta"), 57, 2, {{100.0, 16.0}});

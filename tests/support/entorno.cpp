@@ -146,9 +146,9 @@ void escribe_fichero(const QString& ruta, const QByteArray& bytes)
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
-QByteArray bytes_al_azar(int n)
+QByteArray bytes_al_azar(int n, quint32 semilla)
 {
-    QRandomGenerator azar(12);
+    QRandomGenerator azar(semilla);
     QByteArray b(n, Qt::Uninitialized);
     for (char& c : b)
         c = char(azar.bounded(256));

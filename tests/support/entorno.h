@@ -64,9 +64,9 @@ QStringList foto_carpeta(const QString& carpeta);  // empty lock files left out
 // the test (the name stays until removed). The test fails when it cannot be made.
 int crea_zocalo(const QString& ruta);
 
-// A file of random bytes (seeded: the same every run), or of zero bytes.
+// A file of random bytes (seeded: the same every run for each seed), or of zero bytes.
 void escribe_fichero(const QString& ruta, const QByteArray& bytes);
-QByteArray bytes_al_azar(int n);
+QByteArray bytes_al_azar(int n, quint32 semilla = 12);
 
 // The text of a PDF file as `pdftotext` (poppler-utils) reads it in layout order; nullopt when
 // pdftotext is not installed, "" when the file cannot be read.

@@ -5,9 +5,11 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cerrno>
 #include <csignal>
 #include <mutex>
 #include <thread>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,6 +87,72 @@ void llega_al_punto(int senal)
     (void)::write(senal, "x", 1);
     for (;;)
         ::pause();
+}
+
+SalidaHijo en_proceso_hijo(const std::function<QByteArray()>& trabajo, std::chrono::seconds limite)
+{
+    SalidaHijo s;
+    int tubo[2];
+    if (::pipe(tubo) != 0) {
+        s.fallo = QStringLiteral("no se pudo hacer la tubería");
+        return s;
+    }
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        QByteArray r;
+        try {
+            r = trabajo();
+        } catch (const std::exception& e) {
+            r = QByteArray("excepción: ") + e.what();
+        } catch (...) {
+            r = "excepción";
+        }
+        for (qsizetype hecho = 0; hecho < r.size();) {
+            const ssize_t n = ::write(tubo[1], r.constData() + hecho, size_t(r.size() - hecho));
+            if (n <= 0)
+                break;
+            hecho += n;
+        }
+        ::_exit(0);
+    }
+    ::close(tubo[1]);
+    if (hijo < 0) {
+        ::close(tubo[0]);
+        s.fallo = QStringLiteral("no se pudo lanzar el proceso");
+        return s;
+    }
+    const auto fin = std::chrono::steady_clock::now() + limite;
+    bool acabado = false;
+    while (!acabado) {
+        const auto queda = std::chrono::duration_cast<std::chrono::milliseconds>(fin - std::chrono::steady_clock::now());
+        if (queda.count() <= 0)
+            break;
+        pollfd p{tubo[0], POLLIN, 0};
+        const int listo = ::poll(&p, 1, int(queda.count()));
+        if (listo < 0 && errno == EINTR)
+            continue;
+        if (listo <= 0)
+            break;
+        char bloque[4096];
+        const ssize_t n = ::read(tubo[0], bloque, sizeof bloque);
+        if (n > 0)
+            s.texto.append(bloque, n);
+        else
+            acabado = n == 0 || errno != EINTR;
+    }
+    ::close(tubo[0]);
+    if (!acabado)
+        ::kill(hijo, SIGKILL);
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    if (!acabado)
+        s.fallo = QStringLiteral("no terminó en %1 s: se le mató").arg(limite.count());
+    else if (WIFSIGNALED(estado))
+        s.fallo = QStringLiteral("murió por la señal %1").arg(WTERMSIG(estado));
+    else
+        s.terminado = true;
+    return s;
 }
 
 }  // namespace tpv::prueba

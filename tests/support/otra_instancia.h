@@ -5,9 +5,11 @@
 // and a second connection of this process cannot show: the engine's locks are the process's.
 // And an instance killed half-way: a child process of this one.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 
 namespace tpv::prueba {
@@ -30,5 +32,16 @@ SalidaInstancia otra_instancia(const QString& ruta, const QStringList& sentencia
 void mata_a_medias(const std::function<void(int senal)>& operacion, const std::function<void()>& entretanto = {});
 // Inside `operacion`: tells the parent the point is reached and waits there to be killed.
 [[noreturn]] void llega_al_punto(int senal);
+
+// What a child process gave back: the text of its work, or why it gave none.
+struct SalidaHijo {
+    bool terminado = false;  // it ended of itself, its text given
+    QByteArray texto;
+    QString fallo;           // otherwise: it died of a signal, or did not end in time
+};
+// Runs `trabajo` in a child process (a fork of this one, closing first any connection to a file
+// it works on, as for mata_a_medias), so that a crash or a work without end stops the child and
+// not this test: a child that has not ended after `limite` is killed.
+SalidaHijo en_proceso_hijo(const std::function<QByteArray()>& trabajo, std::chrono::seconds limite);
 
 }  // namespace tpv::prueba
