@@ -345,9 +345,12 @@ int exporta_contable(QSqlDatabase db, const PeticionContable& p, const std::func
     // What a killed run left that nobody holds goes before anything else can stop this one: the
     // folder where it filled its tables, in the data folder, as before a restore, and its
     // temporaries beside the two files.
-    limpia_restos(carpeta_datos());
-    quita_temporales_dejados(par.diario);
-    quita_temporales_dejados(par.subcuentas);
+    auto limpia = [&] {
+        limpia_restos(carpeta_datos());
+        quita_temporales_dejados(par.diario);
+        quita_temporales_dejados(par.subcuentas);
+    };
+    limpia();
 
     const AsientosContables a = asientos_contables(db, p.fuente, desde, hasta, p.cuentas);
 
@@ -359,6 +362,9 @@ int exporta_contable(QSqlDatabase db, const PeticionContable& p, const std::func
         falla(QStringLiteral("Otra exportación a la carpeta de enlace \"%1\" está en curso. Espere a que termine y "
                              "vuelva a intentarlo.")
                   .arg(QDir::toNativeSeparators(carpeta)));
+    // A holder killed while this run waited left what it held then, which the cleaning above
+    // had to leave: it goes now.
+    limpia();
     comprueba_nombres(par);
     const bool diario_dejado = recobra_apartados(par);
 

@@ -23,9 +23,10 @@
 // journal in place (the new one, put there last beside its sub-accounts) they go, otherwise they
 // go back to their places, the journal only beside sub-accounts that hold its accounts; one that
 // cannot (or that is no sound table) stays kept until the run's own pair is in place, and goes
-// then. Nothing a killed run leaves stops the next. Under the names of the two files and of the
-// kept ones, only regular files are opened, renamed or removed: anything else there stops the
-// run.
+// then. Nothing a killed run leaves stops the next, and the next removes it, even when the
+// killed run held the folder while the next waited for it. Under the names of the two files and
+// of the kept ones, only regular files are opened, renamed or removed: anything else there stops
+// the run.
 //
 // The layout: when the data folder holds a table "XDIARIO.DBF" or "XSUBCTA.DBF" (the accounting
 // program's own), its fields, types and widths rule, and it must carry every field written and

@@ -26,6 +26,7 @@
 #include <optional>
 #include <thread>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -883,6 +884,60 @@ TEST_F(ExportacionSustituida, AFolderHeldByAnotherInstanceIsToldAfterTheBusyWait
         });
     // The hold went with the instance.
     comprueba_siguiente();
+}
+
+// A holder killed while a run waits for it leaves what it held: the folder where it filled its
+// tables (the customers' NIF and addresses), its lock file and its temporaries, which the
+// waiting run's cleaning had to leave. Once the hold is its own, that run removes them, as any
+// run removes a killed one's.
+TEST_F(ExportacionSustituida, ARunThatWaitedForAKilledHolderRemovesWhatItLeft)
+{
+    const QString empresa = carpeta.fichero(QStringLiteral("01.MDB"));
+    auto restos = [&] {
+        return QDir(carpeta.ruta()).entryList({QStringLiteral(".contable-*")}, QDir::AllEntries | QDir::Hidden, QDir::Name);
+    };
+    int orden[2];
+    ASSERT_EQ(::pipe(orden), 0);
+    cierra_base_datos();
+    prueba::mata_a_medias(
+        [&](int senal) {
+            ::close(orden[1]);
+            abre_base_datos(empresa);
+            exporta_58([&](PasoContable p) {
+                if (p != PasoContable::Escritos)
+                    return;
+                // Holding the folder, both tables written: killed once the other run waits.
+                (void)::write(senal, "x", 1);
+                char c = 0;
+                (void)::read(orden[0], &c, 1);
+                ::kill(::getpid(), SIGKILL);
+            });
+        },
+        [&] {
+            ::close(orden[0]);
+            bool abierta = true;
+            auto mata = [&] {
+                if (abierta)
+                    ::close(orden[1]);
+                abierta = false;
+            };
+            const QStringList suyos = restos();
+            EXPECT_EQ(suyos.size(), 2) << suyos.join(' ').toStdString();  // its folder and lock file
+            abre_base_datos(empresa);
+            const QObject contexto;  // a timer the wait never ran goes with it
+            QTimer::singleShot(0, &contexto, mata);  // run by the wait for the folder
+            QString texto;
+            int n = 0;
+            EXPECT_EQ(prueba::error_de([&] { n = exporta_58(); }, &texto), 0) << texto.toStdString();
+            EXPECT_EQ(n, 1);
+            mata();
+        });
+    EXPECT_EQ(restos(), QStringList());
+    EXPECT_EQ(QDir(enlace).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"XDIARIO.DBF", "XSUBCTA.DBF"}));
+    EXPECT_EQ(diario_en_sitio(), QStringLiteral("nuevo"));
+    EXPECT_EQ(subcuentas_en_sitio(), QStringLiteral("nuevo"));
+    EXPECT_TRUE(marcada(58));
 }
 
 // A damaged dBASE file where a run reads one: as either template in the data folder, as a killed
