@@ -21,7 +21,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace tpv {
 
@@ -70,6 +69,12 @@ const std::array<Marco, 6>& marcos()
     return m;
 }
 
+// A length as leaving its field writes it: the number read, in the general form.
+QString texto_medida(double valor)
+{
+    return formatea(QVariant(static_cast<float>(valor)));
+}
+
 }  // namespace
 
 // ---- spin button ----
@@ -100,9 +105,10 @@ void FlechasCampo::baja() { paso(-1); }
 void FlechasCampo::paso(int n)
 {
     const QString t = campo_->text().trimmed();
-    const int actual = t.isEmpty() ? inicial_ : static_cast<int>(std::lround(medida_etiquetas(t).value_or(0.0)));
-    const int dentro = std::clamp(actual, minimo_, maximo_);
-    campo_->setText(QString::number(std::clamp(dentro + n, minimo_, maximo_)));
+    // The decimals typed are kept: 12,9 steps to 13,9 and 7,2 down to 6,2.
+    const double actual = t.isEmpty() ? inicial_ : medida_etiquetas(t).value_or(0.0);
+    const double dentro = std::clamp(actual, double(minimo_), double(maximo_));
+    campo_->setText(texto_medida(std::clamp(dentro + n, double(minimo_), double(maximo_))));
 }
 
 // ---- the window ----
@@ -262,7 +268,7 @@ void frmOpcionesEtiquetas::formatea_campo(int i)
     if (c->text().isEmpty())
         return;
     // Read as the label printers read it: a length the settings kept with a point stays itself.
-    c->setText(formatea(QVariant(static_cast<float>(medida_etiquetas(c->text()).value_or(0.0)))));
+    c->setText(texto_medida(medida_etiquetas(c->text()).value_or(0.0)));
 }
 
 bool frmOpcionesEtiquetas::guarda_opciones()

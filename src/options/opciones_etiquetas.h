@@ -24,9 +24,9 @@ namespace tpv {
 
 inline const QString TituloOpcionesEtiquetas = QStringLiteral("Opciones de Etiquetas");
 
-// The spin button beside a field: steps the whole number in the field by 1 within its range. An
-// empty field steps from the button's own starting value; a number outside the range is first
-// brought into it.
+// The spin button beside a field: steps the number in the field by 1, its decimals kept, within
+// its range. An empty field steps from the button's own starting value; a number outside the
+// range is first brought into it.
 class FlechasCampo : public QWidget {
     Q_OBJECT
 public:

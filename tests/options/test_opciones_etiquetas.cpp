@@ -171,7 +171,7 @@ TEST(LabelSettingsWindow, ASheetStoredWithPointsIsReadAsItsDecimals)
     F otra;
     EXPECT_EQ(otra.bdCampo(2)->text(), QStringLiteral("12.9"));
     otra.updownCampo(2)->sube();
-    EXPECT_EQ(otra.bdCampo(2)->text(), QStringLiteral("14"));
+    EXPECT_EQ(otra.bdCampo(2)->text(), QStringLiteral("13,9"));
 }
 
 TEST(LabelSettingsWindow, TypingFiltersLengthsAndTheFontSize)
@@ -210,17 +210,28 @@ TEST(LabelSettingsWindow, SpinButtonsStepWithinTheirRanges)
         f->baja();
         EXPECT_EQ(w.bdCampo(c.campo)->text(), QString::number(c.minimo));
     }
-    // It steps from the number typed; one outside its range is brought into it first; an empty
-    // field starts from the button's own value.
-    w.bdCampo(6)->setText("69,6");
-    w.updownCampo(6)->sube();
-    EXPECT_EQ(w.bdCampo(6)->text(), QStringLiteral("71"));
-    w.bdCampo(6)->setText("-40");
-    w.updownCampo(6)->sube();
-    EXPECT_EQ(w.bdCampo(6)->text(), QStringLiteral("2"));
-    w.bdCampo(0)->clear();
-    w.updownCampo(0)->sube();
-    EXPECT_EQ(w.bdCampo(0)->text(), QStringLiteral("211"));
+    // It steps by one from the number typed, its decimals kept and never beyond the range; one
+    // outside its range is brought into it first; an empty field starts from the button's own
+    // value.
+    struct Paso {
+        int campo;
+        const char* escrito;
+        bool sube;
+        const char* queda;
+    };
+    const Paso pasos[] = {
+        {2, "12,9", true, "13,9"},   {7, "7,2", false, "6,2"},    {6, "69,6", true, "70,6"},
+        {12, "0,25", true, "1,25"},  {3, "98,5", true, "99"},     {6, "1,5", false, "1"},
+        {0, "998,75", true, "999"},  {8, "0,4", false, "0"},      {7, "33.9", false, "32,9"},
+        {6, "-40", true, "2"},       {4, "150,5", false, "98"},   {0, "", true, "211"},
+        {6, "70", true, "71"},       {F::CampoFuente, "012", true, "13"},
+    };
+    for (const Paso& p : pasos) {
+        w.bdCampo(p.campo)->setText(QString::fromUtf8(p.escrito));
+        p.sube ? w.updownCampo(p.campo)->sube() : w.updownCampo(p.campo)->baja();
+        EXPECT_EQ(w.bdCampo(p.campo)->text(), QString::fromUtf8(p.queda))
+            << p.campo << " " << p.escrito << (p.sube ? " up" : " down");
+    }
 }
 
 TEST(LabelSettingsWindow, RefusesASheetThatCannotHoldALabelAndStaysOpen)
