@@ -4,6 +4,7 @@
 #include "shell/medidas.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <algorithm>
 
@@ -50,7 +51,23 @@ RejillaBases::RejillaBases(QWidget* padre) : QTableView(padre)
     const QFontMetrics titulo(negrita);
     for (int c = 0; c < 5; ++c)
         horizontalHeader()->resizeSection(c, std::max(px(anchos[c]), titulo.horizontalAdvance(titulos[c]) + 10));
+    // A column that grows, or the vertical scroll bar coming or going, changes the width it needs.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { updateGeometry(); });
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateGeometry(); });
     limpia();
+}
+
+QSize RejillaBases::minimumSizeHint() const
+{
+    QSize s = QTableView::minimumSizeHint();
+    int ancho = 2 * frameWidth() + horizontalHeader()->length();
+    if (verticalHeader()->isVisible())
+        ancho += verticalHeader()->width();
+    // More rows than its height shows: the vertical scroll bar takes its width from the columns.
+    if (verticalScrollBar()->maximum() > 0 && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        ancho += verticalScrollBar()->sizeHint().width();
+    s.setWidth(std::max(s.width(), ancho));
+    return s;
 }
 
 void RejillaBases::limpia()

@@ -38,6 +38,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace tpv {
@@ -62,6 +63,10 @@ QString codigo_y_nombre(const QString& tabla, std::int32_t codigo, const QString
 {
     return descripcion_codigo(tabla, codigo, campo, true, true);
 }
+
+// What the pole display shows between sales.
+const QString VisorGracias = QStringLiteral("Gracias");
+const QString VisorSiguiente = QStringLiteral("Siguiente cliente");
 
 void agranda(QWidget* w, double factor, bool negrita = true)
 {
@@ -129,9 +134,15 @@ void frmTicketVentas::completa_cabecera(QGridLayout* g)
     auto* v = new QVBoxLayout(visor);
     v->setContentsMargins(10, 4, 10, 4);
     for (int i : {0, 2}) {
-        agranda(etiNombre(i), 1.8);
-        etiNombre(i)->setFrameShape(QFrame::NoFrame);
-        v->addWidget(etiNombre(i));
+        QLabel* linea = etiNombre(i);
+        agranda(linea, 1.8);
+        linea->setFrameShape(QFrame::NoFrame);
+        // Never narrower than what it shows between sales: the header's other boxes give way
+        // first on a small screen.
+        const QFontMetrics medidas(linea->font());
+        linea->setMinimumWidth(std::max(medidas.horizontalAdvance(VisorGracias), medidas.horizontalAdvance(VisorSiguiente)) +
+                               2 * (linea->frameWidth() + linea->margin()));
+        v->addWidget(linea);
     }
     g->addWidget(visor, 0, 10, 2, 1);
     g->setColumnStretch(7, 1);
@@ -421,7 +432,7 @@ void frmTicketVentas::rellena_nuevo()
 
 void frmTicketVentas::nuevo_empezado()
 {
-    pon_lineas_visor(QStringLiteral("Gracias"), QStringLiteral("Siguiente cliente"));
+    pon_lineas_visor(VisorGracias, VisorSiguiente);
     if (visorActivo_) {
         visor_escribe(etiNombre(0)->text(), 1);
         visor_escribe(etiNombre(2)->text(), 2);

@@ -10,8 +10,12 @@
 #include "support/textos_cortados.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tpv {
 namespace {
@@ -48,6 +52,18 @@ QStringList filas_mostradas(RejillaBases& rejilla, bool ticket, int tipos)
         r << celdas.join(QLatin1Char('|'));
     }
     return r;
+}
+
+// A base at 21 % with a recargo of 5,2 %, as the totals write its amounts.
+BaseFactura base_factura(const char* base, const char* cuota_iva, const char* cuota_re)
+{
+    BaseFactura b;
+    b.texto_base = QString::fromUtf8(base);
+    b.texto_iva = QStringLiteral("21");
+    b.texto_cuota_iva = QString::fromUtf8(cuota_iva);
+    b.texto_re = QStringLiteral("5,2");
+    b.texto_cuota_re = QString::fromUtf8(cuota_re);
+    return b;
 }
 
 TEST(RejillaBases, EveryRateBeyondTheTenthHasItsRowAndCanBeScrolledTo)
@@ -92,15 +108,46 @@ TEST(RejillaBases, AQuotaOfThousandsShowsWhole)
     RejillaBases rejilla;
     rejilla.resize(640, 100);
     rejilla.show();
-    BaseFactura b;
-    b.texto_base = QStringLiteral("31.250,00");
-    b.texto_iva = QStringLiteral("21");
-    b.texto_cuota_iva = QStringLiteral("6.562,50");
-    b.texto_re = QStringLiteral("5,2");
-    b.texto_cuota_re = QStringLiteral("1.625,00");
-    rejilla.muestra(std::vector<BaseFactura>{b});
+    rejilla.muestra(std::vector<BaseFactura>{base_factura("31.250,00", "6.562,50", "1.625,00")});
     QCoreApplication::processEvents();
     EXPECT_EQ(prueba::textos_cortados(&rejilla), QStringList());
+}
+
+// Squeezed by its neighbours to the least its layout allows, the grid keeps every column in sight:
+// as it opens, once a column grows to an amount of thousands, and with more rates than its height
+// shows, beside its vertical scroll bar.
+TEST(RejillaBases, SqueezedByItsLayoutItKeepsEveryColumnInSight)
+{
+    vp().MonedaPrincipal = Euros;
+    const BaseFactura miles = base_factura("1.231.250,00", "258.562,50", "64.025,00");
+    const struct {
+        const char* caso;
+        std::function<void(RejillaBases&)> muestra;
+    } casos[] = {
+        {"empty", [](RejillaBases&) {}},
+        {"amounts of thousands", [&](RejillaBases& r) { r.muestra(std::vector<BaseFactura>{miles}); }},
+        {"twelve rates", [](RejillaBases& r) { filas_mostradas(r, false, 12); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QWidget ventana;
+        auto* capa = new QHBoxLayout(&ventana);
+        auto* rejilla = new RejillaBases(&ventana);
+        rejilla->setMaximumHeight(px(1500));
+        capa->addWidget(rejilla, 1);
+        capa->addWidget(new QLabel(QString(60, QLatin1Char('M')), &ventana));
+        ventana.resize(ventana.minimumSizeHint());
+        ventana.show();
+        QCoreApplication::processEvents();
+        c.muestra(*rejilla);
+        QCoreApplication::processEvents();
+        ventana.resize(ventana.minimumSizeHint());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rejilla->horizontalScrollBar()->maximum(), 0) << rejilla->width();
+        const int ultima = rejilla->model()->columnCount() - 1;
+        EXPECT_LE(rejilla->columnViewportPosition(ultima) + rejilla->columnWidth(ultima), rejilla->viewport()->width());
+        EXPECT_EQ(prueba::textos_cortados(rejilla), QStringList());
+    }
 }
 
 }  // namespace

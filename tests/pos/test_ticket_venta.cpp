@@ -33,6 +33,7 @@
 #include "shell/medidas.h"
 #include "shell/pregunta_contrasena.h"
 #include "support/entorno.h"
+#include "support/textos_cortados.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -46,6 +47,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QEventLoop>
 #include <QTimer>
@@ -2047,6 +2049,63 @@ TEST_F(TicketVenta, TheCurrencyPicturesFollowTheTicketsCurrencyAndTheTax)
         EXPECT_EQ(euro, c.euro) << caso.toStdString();
         EXPECT_EQ(pts, c.pts) << caso.toStdString();
         v->parentWidget()->close();
+        procesa();
+    }
+}
+
+TEST_F(TicketVenta, ThePoleDisplayAndTheTaxBasesShowWholeInTheAreaOfSmallScreens)
+{
+    // At 1024 x 768 with both currencies the pole display read "Siguiente clien" (186 pixels of
+    // the 210 its text needs) and the taxes grid hid its "Importe" behind a scroll bar. The names
+    // are those of a real company, wider than the fixture's: the header's boxes take room.
+    const struct {
+        const char* caso;
+        QSize pantalla;
+        bool dual;
+    } casos[] = {
+        {"1024 x 768, both currencies", {1024, 768}, true},
+        {"1024 x 768, one currency", {1024, 768}, false},
+        {"1280 x 800, both currencies", {1280, 800}, true},
+        {"1280 x 800, one currency", {1280, 800}, false},
+    };
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Dependientes\" SET \"Nombre\" = ? WHERE \"Codigo\" = 3"),
+            {QStringLiteral("Francisco Echeverría Urrutia")});
+    ejecuta(base_datos(), QStringLiteral("UPDATE \"Clientes\" SET \"Razon Social\" = ? WHERE \"Codigo\" = 1"),
+            {QStringLiteral("CLIENTES CONTADO")});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        vp().MonedaDual = c.dual;
+        principal->resize(c.pantalla);
+        procesa();
+        frmTicketVentas* v = abre_tickets();
+        ASSERT_NE(v, nullptr);
+        procesa();
+        const QWidget* marco = v->parentWidget();
+        const QRect area = principal->area()->viewport()->rect();
+        EXPECT_TRUE(area.contains(marco->geometry()))
+            << marco->width() << "x" << marco->height() << " in " << area.width() << "x" << area.height();
+        EXPECT_EQ(controles_fuera(v), QStringList()) << "the window needs " << v->minimumSizeHint().width() << " px";
+        // Both lines of the display as wide as the texts a new ticket shows in them.
+        for (int i : {0, 2}) {
+            const QLabel* l = v->etiNombre(i);
+            EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()))
+                << "line " << i << ": " << l->text().toStdString();
+        }
+        EXPECT_EQ(v->etiNombre(2)->text(), QStringLiteral("Siguiente cliente"));
+        // Every column of the taxes grid inside its viewport, none behind a scroll bar.
+        RejillaBases* b = v->gridBases();
+        EXPECT_EQ(textos_cortados(b), QStringList());
+        EXPECT_FALSE(b->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(b->horizontalScrollBar()->maximum(), 0);
+        for (int col = 0; col < b->model()->columnCount(); ++col) {
+            if (b->isColumnHidden(col))
+                continue;
+            EXPECT_GE(b->columnViewportPosition(col), 0) << col;
+            EXPECT_LE(b->columnViewportPosition(col) + b->columnWidth(col), b->viewport()->width())
+                << "column " << col << " "
+                << b->model()->headerData(col, Qt::Horizontal).toString().toStdString();
+        }
+        principal->area()->closeAllSubWindows();
         procesa();
     }
 }
