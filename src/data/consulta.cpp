@@ -14,6 +14,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -140,10 +142,26 @@ QString adjunto_danado(sqlite3* h)
     return {};
 }
 
-// The ErrorTPV of a failure met on the connection `h` (nullptr when unknown): a damaged page is
-// told as the file's it belongs to.
-ErrorTPV error_conexion(sqlite3* h, const QString& texto, int motor)
+// A read or write the system refused for want of room (ENOSPC): the engine gives it as a full disk
+// when a write finds no room, but as an input/output failure when growing the "-shm" beside a
+// file at its first read, or opening a file, does; it keeps the system's error number of every
+// such failure on the connection, until the next one.
+bool sin_espacio(sqlite3* h, int motor)
 {
+    const int primario = motor & 0xff;
+    return h && (primario == SQLITE_IOERR || primario == SQLITE_CANTOPEN) && motor != SQLITE_IOERR_SHORT_READ &&
+           sqlite3_system_errno(h) == ENOSPC;
+}
+
+// The ErrorTPV of a failure met on the connection `h` (nullptr when unknown), read from the
+// connection at once: a want of room is a full disk, whatever the engine's code (which goes to the
+// log); a damaged page is told as the file's it belongs to.
+ErrorTPV error_conexion(sqlite3* h, QString texto, int motor)
+{
+    if (sin_espacio(h, motor)) {
+        texto += QStringLiteral(" (código %1 del motor: %2)").arg(motor).arg(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        motor = SQLITE_FULL;
+    }
     if (h && es_dano(motor))
         if (const QString fichero = adjunto_danado(h); !fichero.isEmpty())
             return error_motor(texto, motor, fichero, DeFichero::Adjunto);

@@ -4,7 +4,10 @@
 // The engine's common failures, which say something about the disk or the file rather than the
 // statement (a full disk, a failed read or write, a file that is read-only, cannot be opened or
 // is damaged), come out with a short Spanish text instead (`texto_motor`), whatever statement
-// met them; the engine's own English text goes to the log. The engine does not say which of a
+// met them; the engine's own English text goes to the log. A read or write that the system
+// refused for want of room (ENOSPC, which the engine keeps on the connection) is a full disk,
+// SQLITE_FULL as the result code kept, whatever code the engine gave it: growing the "-shm"
+// beside a file at its first read gives an input/output failure. The engine does not say which of a
 // connection's files a damaged page belongs to: a statement that meets one on a connection with
 // other company files attached (data/adjunto.h) has each of them checked, a quick check through
 // the engine on the failure only, and one found damaged is named as the file at fault; otherwise

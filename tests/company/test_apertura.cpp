@@ -520,8 +520,9 @@ TEST_F(Apertura, ARefusedOpeningSaysWhatIsWrongWithTheFile)
 }
 
 // A disk with no room left is told as a full disk, whichever write of the opening meets it first
-// (the upgrade of an older file, the journal put back on a file left in the rollback journal):
-// the previous company stays open as it was, and the refused file is as it was.
+// (the "-shm" grown at the first read of a file in WAL mode, the journal of a file left in the
+// rollback journal): the previous company stays open as it was, and the refused file is as it
+// was.
 TEST_F(Apertura, AFullDiskIsToldAsAFullDisk)
 {
     const struct {
@@ -540,14 +541,20 @@ TEST_F(Apertura, AFullDiskIsToldAsAFullDisk)
         const QStringList antes = estado();
         const QStringList ficheros = foto_carpeta(otra.ruta());
         {
-            DiscoQueFalla disco(SQLITE_FULL);
+            DiscoQueFalla disco(FalloDisco::SinEspacio);
             disco.falla = true;
             EXPECT_FALSE(abre_empresa_elegida(Fichero2));
         }
         EXPECT_EQ(guion->textos(), QStringList{QStringLiteral("No queda espacio en el disco para el fichero 02.MDB; "
                                                               "libere espacio y vuelva a intentarlo.")});
         EXPECT_EQ(estado(), antes);
-        EXPECT_EQ(foto_carpeta(otra.ruta()), ficheros);
+        // A real full disk leaves the engine's empty journal and its index beside the file too,
+        // which hold nothing of the company.
+        QStringList despues = foto_carpeta(otra.ruta());
+        despues.removeIf([](const QString& f) {
+            return f.startsWith(QLatin1String("02.MDB-wal 0 ")) || f.startsWith(QLatin1String("02.MDB-shm "));
+        });
+        EXPECT_EQ(despues, ficheros);
     }
 }
 

@@ -156,6 +156,44 @@ TEST(FallosMotor, EachCommonFailureIsToldInSpanishWithItsNumber)
     }
 }
 
+// The first read of a file in WAL mode grows the "-shm" beside it, which a disk with no room
+// refuses: the engine gives an input/output failure then, with the system's ENOSPC, and it is
+// told as the full disk it is; a disk that fails there is told as a failing disk.
+TEST(FallosMotor, NoRoomForTheIndexBesideAFileIsAFullDisk)
+{
+    const struct {
+        const char* nombre;
+        prueba::FalloDisco fallo;
+        int codigo;
+        QString texto;  // %1 the company file
+    } casos[] = {
+        {"no room left", prueba::FalloDisco::SinEspacio, SQLITE_FULL,
+         QStringLiteral("No queda espacio en el disco para el fichero %1; libere espacio y vuelva a intentarlo")},
+        {"a disk that fails", prueba::FalloDisco::Escritura, SQLITE_IOERR,
+         QStringLiteral("El disco ha fallado al leer o escribir el fichero %1; compruebe el disco y vuelva a intentarlo")},
+    };
+    const Catalogo cat = prueba::catalogo_prueba();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        prueba::CarpetaTemporal carpeta;
+        const QString ruta = carpeta.fichero(QStringLiteral("01.MDB"));
+        crea_fichero(ruta, cat);
+        ASSERT_FALSE(QFileInfo::exists(ruta + QStringLiteral("-shm")));
+        Registro registro;
+        Registro::limpia();
+        try {
+            prueba::DiscoQueFalla disco(c.fallo);
+            disco.falla = true;
+            ConexionPrivada con(ruta);
+            ADD_FAILURE() << "nothing failed";
+        } catch (const ErrorTPV& e) {
+            EXPECT_EQ(e.motor() & 0xff, c.codigo);
+            EXPECT_EQ(e.descripcion(), c.texto.arg(ruta));
+            EXPECT_TRUE(registro.texto().contains(QLatin1String("4874"))) << registro.texto().toStdString();
+        }
+    }
+}
+
 // Every code of a family (the engine tells a failed read from a failed write, a file that
 // cannot be locked from one opened read-only) is told as its family; what is not one of these
 // failures keeps the engine's description (the text of a constraint is read by the layers above),
