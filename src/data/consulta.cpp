@@ -155,7 +155,8 @@ bool sin_espacio(sqlite3* h, int motor)
 
 // The ErrorTPV of a failure met on the connection `h` (nullptr when unknown), read from the
 // connection at once: a want of room is a full disk, whatever the engine's code (which goes to the
-// log); a damaged page is told as the file's it belongs to.
+// log); a damaged page is told as the file's it belongs to, the connection's own file first when
+// both are damaged.
 ErrorTPV error_conexion(sqlite3* h, QString texto, int motor)
 {
     if (sin_espacio(h, motor)) {
@@ -163,8 +164,16 @@ ErrorTPV error_conexion(sqlite3* h, QString texto, int motor)
         motor = SQLITE_FULL;
     }
     if (h && es_dano(motor))
-        if (const QString fichero = adjunto_danado(h); !fichero.isEmpty())
-            return error_motor(texto, motor, fichero, DeFichero::Adjunto);
+        if (const QString fichero = adjunto_danado(h); !fichero.isEmpty()) {
+            if (adjunto_sano(h, QStringLiteral("main")))
+                return error_motor(texto, motor, fichero, DeFichero::Adjunto);
+            // Both are damaged: the connection's own file first, the one attached as well.
+            const ErrorTPV propio = error_motor(texto, motor);
+            return ErrorTPV(propio.numero(),
+                            propio.descripcion() + QStringLiteral(". ") +
+                                texto_motor(motor, fichero, DeFichero::Adjunto),
+                            motor);
+        }
     return error_motor(texto, motor);
 }
 

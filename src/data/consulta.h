@@ -10,8 +10,8 @@
 // beside a file at its first read gives an input/output failure. The engine does not say which of a
 // connection's files a damaged page belongs to: a statement that meets one on a connection with
 // other company files attached (data/adjunto.h) has each of them checked, a quick check through
-// the engine on the failure only, and one found damaged is named as the file at fault; otherwise
-// the connection's own file is. A file another connection holds beyond the wait (another till
+// the engine on the failure only, and one found damaged is named as the file at fault (after the
+// connection's own file when that is damaged too); otherwise the connection's own file is. A file another connection holds beyond the wait (another till
 // saving; "busy" or "locked" in any statement, the beginning of a transaction or its commit)
 // comes out as nerror::EmpresaOcupada with its Spanish text (base/error.h).
 

@@ -97,7 +97,7 @@ TEST(Adjunto, WritingToTheAttachedFile)
 // The engine does not say which file a damaged page it met belongs to: the attached file is
 // named as the one at fault when it is, whether attaching it or reading it failed, through a
 // statement run once or one kept; a page of the connection's own file is told as the company's,
-// with a sound file attached beside it.
+// with a sound file attached beside it, and before the attached one when both are damaged.
 TEST(Adjunto, ADamagedFileIsToldAsTheFileAtFault)
 {
     const QString propio = QStringLiteral("El fichero de la empresa está dañado; recupere la empresa de una copia de "
@@ -116,6 +116,7 @@ TEST(Adjunto, ADamagedFileIsToldAsTheFileAtFault)
         bool adjunto;  // the damaged file is the one attached, not the connection's own
         prueba::Dano dano;
         std::function<void(QSqlDatabase, const QString& tabla)> lee;  // reads the damaged file's table
+        bool ambos = false;  // the other file is damaged too
     } casos[] = {
         {"the attached file's header", true, prueba::Dano::Cabecera, una_vez},
         {"the attached file cut in half", true, prueba::Dano::Cortado, una_vez},
@@ -123,6 +124,8 @@ TEST(Adjunto, ADamagedFileIsToldAsTheFileAtFault)
         {"the attached file's pages, a kept statement", true, prueba::Dano::Tabla, guardada},
         {"the own file's pages", false, prueba::Dano::Tabla, una_vez},
         {"the own file's pages, a kept statement", false, prueba::Dano::Tabla, guardada},
+        {"both files' pages", false, prueba::Dano::Tabla, una_vez, true},
+        {"both files' pages, a kept statement", false, prueba::Dano::Tabla, guardada, true},
     };
     const Catalogo cat = prueba::catalogo_prueba();
     for (const auto& c : casos) {
@@ -136,6 +139,9 @@ TEST(Adjunto, ADamagedFileIsToldAsTheFileAtFault)
         const QString otro = QFileInfo(carpeta.fichero(QStringLiteral("02.MDB"))).absoluteFilePath();
         prueba::dana_fichero(c.adjunto ? otro : carpeta.fichero(QStringLiteral("01.MDB")), c.dano,
                              QStringLiteral("Clientes"));
+        if (c.ambos)
+            prueba::dana_fichero(c.adjunto ? carpeta.fichero(QStringLiteral("01.MDB")) : otro, c.dano,
+                                 QStringLiteral("Clientes"));
         ConexionPrivada con(carpeta.fichero(QStringLiteral("01.MDB")));
         QString visto;
         try {
@@ -145,7 +151,9 @@ TEST(Adjunto, ADamagedFileIsToldAsTheFileAtFault)
         } catch (const ErrorTPV& e) {
             visto = e.descripcion();
         }
-        EXPECT_EQ(visto, c.adjunto ? ajeno.arg(otro) : propio);
+        EXPECT_EQ(visto, c.ambos     ? propio + QStringLiteral(". ") + ajeno.arg(otro)
+                         : c.adjunto ? ajeno.arg(otro)
+                                     : propio);
         EXPECT_EQ(valor_unico(con.db(), "SELECT count(*) FROM pragma_database_list").toInt(), 1);  // let go
         if (c.adjunto) {
             // The connection's own file is as sound as it was, and goes on being read.
