@@ -3,6 +3,7 @@
 #include "companyfile/apertura.h"
 #include "companyfile/bloqueo.h"
 #include "companyfile/empresas.h"
+#include "companyfile/fallos_empresa.h"
 #include "companyfile/reconstruccion.h"
 #include "companyfile/reparacion.h"
 #include "companyfile/segundo_plano.h"
@@ -22,8 +23,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStorageInfo>
+#include <QtDebug>
 
 #include <csignal>
+#include <optional>
 #include <sys/prctl.h>
 
 namespace tpv {
@@ -57,6 +61,24 @@ QString resumen_salida(const QString& salida)
     if (!palabras.isEmpty())
         texto += QStringLiteral(": ") + palabras;
     throw ErrorTPV(ErrorArchivador, texto);
+}
+
+// arj's exit status for a file it could not write ("disk full or write error").
+constexpr int CodigoEscritura = 5;
+
+// A run that could not write (`r`) into `carpeta`, which has less room left than the `necesario`
+// bytes it was writing: no room on the disk, in the program's words, not the archiver's (which
+// cannot tell a full disk from a failing one). Any other failure in the archiver's own words.
+[[noreturn]] void lanza_fallo_escritura(const Archivador::Resultado& r, const QString& carpeta, qint64 necesario)
+{
+    QStorageInfo disco(carpeta);
+    disco.refresh();
+    if (r.codigo == CodigoEscritura && disco.isValid() && disco.bytesAvailable() >= 0 &&
+        disco.bytesAvailable() < necesario) {
+        qWarning().noquote() << QStringLiteral("El archivador no puede escribir en %1: %2").arg(carpeta, resumen_salida(r.salida));
+        throw error_sin_espacio(QStringLiteral("la carpeta %1").arg(carpeta));
+    }
+    lanza_fallo(r);
 }
 
 QString base_copia(const QString& fichero)
@@ -195,8 +217,9 @@ void Archivador::comprime(const QString& archivo, const QString& fichero, const 
                           Volumenes v) const
 {
     const Resultado r = ejecuta(argumentos_copia(archivo, fichero, v), carpetaTrabajo);
+    // The archive of a file takes no more room than the file, but for its headers.
     if (r.codigo != 0)
-        lanza_fallo(r);
+        lanza_fallo_escritura(r, QFileInfo(archivo).absolutePath(), QFileInfo(QDir(carpetaTrabajo).filePath(fichero)).size());
 }
 
 void Archivador::extrae(const QString& archivo, const QString& fichero, const QString& carpetaDestino) const
@@ -207,8 +230,30 @@ void Archivador::extrae(const QString& archivo, const QString& fichero, const QS
     if (r.codigo == 1 && !extraido.exists() && !extraido.isSymLink())
         throw ErrorTPV(nerror::FicheroNoEncontrado,
                        QStringLiteral("La copia de seguridad %1 no contiene el fichero %2").arg(archivo, fichero));
+    if (r.codigo == CodigoEscritura)
+        lanza_fallo_escritura(r, carpetaDestino, tamano_original(archivo, fichero));
     if (r.codigo != 0)
         lanza_fallo(r);
+}
+
+qint64 Archivador::tamano_original(const QString& archivo, const QString& fichero) const
+{
+    // "01.MDB   1456280   1456280 1.000 ..." for each piece of the file, one in each volume.
+    qint64 total = 0;
+    try {
+        const Resultado r = ejecuta({QStringLiteral("l"), QStringLiteral("-v"), QStringLiteral("-y"), archivo, fichero},
+                                    QFileInfo(archivo).absolutePath());
+        for (const QString& l : r.salida.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+            const QStringList partes = l.simplified().split(QLatin1Char(' '));
+            bool numero = false;
+            const qint64 largo = partes.size() > 1 ? partes.at(1).toLongLong(&numero) : 0;
+            if (numero && partes.at(0).compare(fichero, Qt::CaseInsensitive) == 0)
+                total += largo;
+        }
+    } catch (const ErrorTPV&) {
+    }
+    // The archive itself when the listing says nothing: the file takes at least about as much.
+    return total > 0 ? total : QFileInfo(archivo).size();
 }
 
 // ---- backup and restore -----------------------------------------------------------------------
@@ -220,18 +265,38 @@ QString archivo_copia(const QString& carpeta, const QString& fichero)
 
 namespace {
 
-// A copy of the company file at one moment, whatever other instances save meanwhile: the engine
-// writes it from one read transaction into `copia` (a new file), the rows just saved in the
-// journal among them. Nothing is written to the company file itself.
-void copia_instantanea(const QString& ruta, const QString& copia)
+[[noreturn]] void lanza_no_copiado(const QString& ruta, const ErrorTPV& e)
+{
+    throw ErrorTPV(e.numero(), QStringLiteral("No se ha podido copiar el fichero %1 (%2); no se ha hecho la copia "
+                                              "de seguridad")
+                                   .arg(QFileInfo(ruta).fileName(), causa_en_palabras(e)));
+}
+
+// The connection a copy of the company file is made from. A disk with no room even to read the
+// file is the data folder's: the engine's words, which name the file.
+ConexionPrivada origen_copia(const QString& ruta)
 {
     try {
-        ConexionPrivada con(ruta);
-        compacta_en(con.db(), copia);
+        return ConexionPrivada(ruta);
     } catch (const ErrorTPV& e) {
-        throw ErrorTPV(e.numero(), QStringLiteral("No se ha podido copiar el fichero %1 (%2); no se ha hecho la copia "
-                                                  "de seguridad")
-                                       .arg(QFileInfo(ruta).fileName(), causa_en_palabras(e)));
+        if (sin_espacio(e))
+            throw;
+        lanza_no_copiado(ruta, e);
+    }
+}
+
+// A copy of the company file at one moment, whatever other instances save meanwhile: the engine
+// writes it from one read transaction of `origen` into `copia` (a new file), the rows just saved
+// in the journal among them. Nothing is written to the company file itself; a full disk is
+// passed on as it is.
+void copia_instantanea(const ConexionPrivada& origen, const QString& ruta, const QString& copia)
+{
+    try {
+        compacta_en(origen.db(), copia);
+    } catch (const ErrorTPV& e) {
+        if (sin_espacio(e))
+            throw;
+        lanza_no_copiado(ruta, e);
     }
 }
 
@@ -247,6 +312,8 @@ void comprueba_archivo(const Archivador& arj, const QString& archivo, const QStr
         comprueba_extraido(extraido, archivo, fichero);
         comprueba_fichero_copia(extraido);
     } catch (const ErrorTPV& e) {
+        if (sin_espacio(e))
+            throw;  // no fault of the archive
         throw ErrorTPV(ErrorArchivador, QStringLiteral("La copia de seguridad no ha superado la comprobación y no se ha "
                                                        "guardado; la copia anterior se conserva (%1)")
                                             .arg(e.descripcion()));
@@ -278,20 +345,31 @@ QStringList copia_en_segundo_plano(const QString& fichero, const QString& carpet
     if (!QDir().mkpath(carpetaCopia))
         throw ErrorTPV(ErrorAccesoRuta, QStringLiteral("No se puede crear la carpeta ") + carpetaCopia);
     const QString copia = QDir(carpetaCopia).filePath(QFileInfo(ruta).fileName());
-    copia_instantanea(ruta, copia);
+    std::optional<ConexionPrivada> origen(origen_copia(ruta));
+    // What is written from here on goes to the destination's disk.
     try {
-        comprueba_fichero_copia(copia);
+        copia_instantanea(*origen, ruta, copia);
+        origen.reset();
+        try {
+            comprueba_fichero_copia(copia);
+        } catch (const ErrorTPV& e) {
+            if (sin_espacio(e))
+                throw;
+            throw ErrorTPV(nerror::BaseDatos, QStringLiteral("No se ha hecho la copia de seguridad: el fichero %1 no se "
+                                                             "podría restaurar (%2)")
+                                                  .arg(fichero, e.descripcion()));
+        }
+        arj.comprime(hecho.filePath(nombre), QFileInfo(copia).fileName(), carpetaCopia, v);
+        if (!QFileInfo(hecho.filePath(nombre)).isFile())
+            throw ErrorTPV(ErrorArchivador, QStringLiteral("El archivador no ha creado la copia ") + nombre);
+        QDir(carpetaCopia).removeRecursively();
+        comprueba_archivo(arj, hecho.filePath(nombre), QFileInfo(ruta).fileName(),
+                          hecho.filePath(QStringLiteral("comprobacion")));
     } catch (const ErrorTPV& e) {
-        throw ErrorTPV(nerror::BaseDatos, QStringLiteral("No se ha hecho la copia de seguridad: el fichero %1 no se "
-                                                         "podría restaurar (%2)")
-                                              .arg(fichero, e.descripcion()));
+        if (sin_espacio(e))
+            throw error_sin_espacio(QStringLiteral("la copia de seguridad en la carpeta %1").arg(destino.path()));
+        throw;
     }
-    arj.comprime(hecho.filePath(nombre), QFileInfo(copia).fileName(), carpetaCopia, v);
-    if (!QFileInfo(hecho.filePath(nombre)).isFile())
-        throw ErrorTPV(ErrorArchivador, QStringLiteral("El archivador no ha creado la copia ") + nombre);
-    QDir(carpetaCopia).removeRecursively();
-    comprueba_archivo(arj, hecho.filePath(nombre), QFileInfo(ruta).fileName(),
-                      hecho.filePath(QStringLiteral("comprobacion")));
 
     // The archive holds the whole company (customers' NIF, bank accounts): its owner's alone,
     // as it was in this run's folder, before any file of it takes its place.
@@ -343,17 +421,24 @@ void restaura_copia_seguridad(const QString& fichero, const QString& carpetaOrig
     // The extraction, the new file made with the archived one's rows, its checks and the file
     // written to disk take many seconds on a large company: on the worker thread. The shared
     // connection is the window thread's own.
-    en_segundo_plano([&] {
-        arj.extrae(archivo, fichero, provisional.ruta());
-        comprueba_extraido(extraido, archivo, fichero);
-        try {
-            reconstruye_fichero_copia(extraido, nuevo);
-        } catch (const ErrorTPV& e) {
-            if (e.numero() == ErrorAccesoRuta)
-                throw;
-            throw copia_no_valida(archivo, fichero, e.descripcion());
-        }
-    });
+    try {
+        en_segundo_plano([&] {
+            arj.extrae(archivo, fichero, provisional.ruta());
+            comprueba_extraido(extraido, archivo, fichero);
+            try {
+                reconstruye_fichero_copia(extraido, nuevo);
+            } catch (const ErrorTPV& e) {
+                if (e.numero() == ErrorAccesoRuta || sin_espacio(e))
+                    throw;
+                throw copia_no_valida(archivo, fichero, e.descripcion());
+            }
+        });
+    } catch (const ErrorTPV& e) {
+        // The extraction and the new file are both written in the data folder.
+        if (sin_espacio(e))
+            throw error_sin_espacio(QStringLiteral("restaurar la empresa en la carpeta %1").arg(carpeta_datos()));
+        throw;
+    }
 
     cierra_base_datos();
     en_segundo_plano([&] {

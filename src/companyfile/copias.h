@@ -23,6 +23,10 @@
 // anything else under its name, or with rows the company file has no place for, is refused in
 // words and the company file stays as it was.
 //
+// A disk with no room left, whether the engine or the archiver meets it, is told as such
+// (companyfile/fallos_empresa.h) naming the folder: the chosen one for what a backup writes, the
+// data folder for a restore (the extraction and the new file are made there).
+//
 // The temporary folders of both are held by their run; what a killed run left is removed by the
 // next run in the same folder.
 //
@@ -76,7 +80,14 @@ public:
     // Extracts only `fichero` (without folders) from the archive, across its volumes, into
     // `carpetaDestino`. Throws ErrorTPV unless it ends well; an archive that does not hold the
     // file says so.
+    //
+    // Either, when the archiver could not write (arj's status 5, "disk full or write error") into
+    // a folder with less room left than what it was writing, throws the disk with no room
+    // (companyfile/fallos_empresa.h) naming the folder, without the archiver's words.
     void extrae(const QString& archivo, const QString& fichero, const QString& carpetaDestino) const;
+    // The size of `fichero` as the archive holds it (its pieces in every volume added up), as the
+    // archiver lists it; the archive's size when the listing says nothing.
+    qint64 tamano_original(const QString& archivo, const QString& fichero) const;
 
 private:
     QString programa_;

@@ -85,6 +85,17 @@ QString causa_restriccion(const QString& texto)
 
 }  // namespace
 
+bool sin_espacio(const ErrorTPV& e)
+{
+    return (e.motor() & 0xff) == SQLITE_FULL || e.numero() == ErrorDiscoLleno;
+}
+
+ErrorTPV error_sin_espacio(const QString& para)
+{
+    return ErrorTPV(ErrorDiscoLleno,
+                    QStringLiteral("No queda espacio en el disco para %1; libere espacio y vuelva a intentarlo").arg(para));
+}
+
 QString causa_en_palabras(const ErrorTPV& e)
 {
     if (e.motor() == 0)
@@ -99,7 +110,8 @@ QString causa_en_palabras(const ErrorTPV& e)
         break;
     case FalloFichero::SoloLectura: causa = QStringLiteral("el fichero o su carpeta son de solo lectura"); break;
     case FalloFichero::Inaccesible:
-        causa = QStringLiteral("no se puede leer o escribir el fichero (el disco o los permisos)");
+        causa = sin_espacio(e) ? QStringLiteral("no queda espacio en el disco")
+                               : QStringLiteral("no se puede leer o escribir el fichero (el disco o los permisos)");
         break;
     case FalloFichero::Ninguno:
         causa = (e.motor() & 0xff) == SQLITE_CONSTRAINT

@@ -20,6 +20,16 @@ QString texto_fallo_empresa(const ErrorTPV& e, const QString& fichero);
 // is the database engine's).
 void informa_fallo_empresa(const std::exception& e, const QString& fichero);
 
+// The number of the common error box for a disk with no room left ("Disco lleno").
+inline constexpr int ErrorDiscoLleno = 61;
+
+// Whether the cause of the failure `e` is no room left on a disk: the engine's full disk
+// (data/consulta.h), whatever wraps it keeping the engine's code, or `error_sin_espacio`.
+bool sin_espacio(const ErrorTPV& e);
+// A disk with no room left for `para` ("la copia de seguridad en la carpeta /copias"): "No queda
+// espacio en el disco para ...; libere espacio y vuelva a intentarlo", ErrorDiscoLleno.
+ErrorTPV error_sin_espacio(const QString& para);
+
 // The cause of a failure in plain Spanish, to follow a colon in a message about a file: the
 // program's own description as it stands; for a failure of the database engine what it means
 // ("la tabla \"Clientes\" tiene registros repetidos en \"Codigo\"", "el fichero está dañado"), never

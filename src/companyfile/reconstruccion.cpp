@@ -4,6 +4,7 @@
 #include "companyfile/apertura.h"
 #include "companyfile/bloqueo.h"
 #include "companyfile/contenido.h"
+#include "companyfile/fallos_empresa.h"
 #include "companyfile/plantilla.h"
 #include "companyfile/reparacion.h"
 #include "data/adjunto.h"
@@ -36,8 +37,9 @@ const QByteArray CabeceraSQLite("SQLite format 3\0", 16);
 // backup.
 [[noreturn]] void falla_nuevo(const QString& nuevo, const ErrorTPV& e)
 {
-    throw ErrorTPV(ErrorAccesoRuta, QStringLiteral("No se ha podido escribir la empresa restaurada en %1 (%2)")
-                                        .arg(nuevo, causa_en_palabras(e)));
+    throw ErrorTPV(ErrorAccesoRuta,
+                   QStringLiteral("No se ha podido escribir la empresa restaurada en %1 (%2)").arg(nuevo, causa_en_palabras(e)),
+                   e.motor());
 }
 
 // A plain file that begins as an SQLite database does; a link is never followed.
@@ -149,6 +151,8 @@ void comprueba_fichero_copia(const QString& ruta)
     try {
         con.emplace(ruta, Acceso::Lectura);
     } catch (const ErrorTPV& e) {
+        if (sin_espacio(e))
+            throw;  // no fault of the file
         rechaza(causa_en_palabras(e));
     }
     comprueba_contenido(con->db(), QString());

@@ -15,7 +15,9 @@
 // Refusals of the backup's file throw ErrorTPV 3001 whose description is the reason in plain
 // words, for the caller to put in its message ("la tabla \"Zonas\" tiene el campo \"Extra\", que
 // el programa no crea"); a new file that cannot be written (a full disk, a folder that cannot be
-// written) throws ErrorTPV 75 (ErrorAccesoRuta) with a message of its own. The engine's own text
+// written) throws ErrorTPV 75 (ErrorAccesoRuta) with a message of its own, and the engine's code
+// (a full disk stays one: companyfile/fallos_empresa.h); the check of a file that the disk has no
+// room to read throws the engine's full disk as it is. The engine's own text
 // goes only to the log.
 
 #include <QString>

@@ -2,6 +2,7 @@
 
 #include "companyfile/bloqueo.h"
 #include "companyfile/empresas.h"
+#include "companyfile/fallos_empresa.h"
 #include "companyfile/segundo_plano.h"
 #include "data/conexion.h"
 #include "data/consulta.h"
@@ -176,11 +177,15 @@ void repara_en_segundo_plano(const QString& ruta, FicheroProvisional& provisiona
             comprueba_integridad(con->db());
             filas = cuenta_filas(con->db());
         } catch (const ErrorTPV& e) {
+            if (sin_espacio(e))
+                throw;
             lanza_danada(ruta, e.descripcion());
         }
         try {
             compacta_en(con->db(), copia);
         } catch (const ErrorTPV& e) {
+            if (sin_espacio(e))
+                throw;
             throw ErrorTPV(e.numero(), QStringLiteral("No se ha podido compactar la base de datos %1; se conserva "
                                                       "tal como estaba (%2)")
                                            .arg(QFileInfo(ruta).fileName(), e.descripcion()));
@@ -201,6 +206,8 @@ void repara_en_segundo_plano(const QString& ruta, FicheroProvisional& provisiona
             else
                 fallo = diferencias(filas, cuenta_filas(comprobacion.db()));
         } catch (const ErrorTPV& e) {
+            if (sin_espacio(e))
+                throw;
             fallo = e.descripcion();
         }
         if (!fallo.isEmpty())
@@ -226,7 +233,15 @@ void repara_fichero(const QString& ruta, FicheroProvisional& provisional,
                     const std::function<void(const QString&)>& trasCompactar)
 {
     // The compaction and the check are single statements of many seconds on a large company.
-    en_segundo_plano([&] { repara_en_segundo_plano(ruta, provisional, trasCompactar); });
+    try {
+        en_segundo_plano([&] { repara_en_segundo_plano(ruta, provisional, trasCompactar); });
+    } catch (const ErrorTPV& e) {
+        // Whichever step met it (the file's first read, the compaction, the check of the copy).
+        if (sin_espacio(e))
+            throw error_sin_espacio(QStringLiteral("reparar la base de datos %1, que se conserva tal como estaba")
+                                        .arg(QFileInfo(ruta).fileName()));
+        throw;
+    }
 }
 
 }  // namespace tpv

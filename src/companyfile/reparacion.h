@@ -37,7 +37,9 @@ RecuentoTablas cuenta_filas(QSqlDatabase db);
 // its place. Throws ErrorTPV, with the original untouched, when: the file is missing, in use by
 // another connection or open in another instance (error_en_uso), `copia` is held by a repair of
 // another instance, the original cannot be read (it is too damaged: the text says so), or the
-// compacted copy fails its check. A leftover at `copia` that nobody holds is removed first. A file whose
+// compacted copy fails its check; a disk with no room left, at any step, is told as such
+// (companyfile/fallos_empresa.h), never as a damaged file or a copy that failed its check. A
+// leftover at `copia` that nobody holds is removed first. A file whose
 // integrity check fails is still compacted: the copy has every index made again from its
 // table, and it replaces the original only when it passes the check with every row.
 // `trasCompactar` runs with the copy's path right after the compaction, before the check.

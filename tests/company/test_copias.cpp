@@ -5,6 +5,7 @@
 
 #include "companyfile/contenido.h"
 #include "companyfile/copias.h"
+#include "companyfile/fallos_empresa.h"
 #include "companyfile/reparacion.h"
 #include "data/catalogo.h"
 #include "data/conexion.h"
@@ -17,6 +18,7 @@
 #include "platform/errores.h"
 #include "base/variables.h"
 #include "support/dialogos_guion.h"
+#include "support/disco_que_falla.h"
 #include "support/entorno.h"
 #include "support/globales.h"
 #include "company/ventana_copias.h"
@@ -66,6 +68,25 @@ QString archivador_que_falla(const QString& carpeta)
 {
     const QString ruta = QDir(carpeta).filePath(QStringLiteral("arj-falla.sh"));
     escribe_fichero(ruta, "#!/bin/sh\necho 'ARJ32 v 3.10'\necho 'Error (2): disco lleno' >&2\nexit 2\n");
+    QFile::setPermissions(ruta, QFile::permissions(ruta) | QFile::ExeOwner);
+    return ruta;
+}
+
+// A stand-in for arj that cannot write what it extracts, as arj fails on a full disk (status 5,
+// its words, an error number that is not the disk's), and lists the archive's company file as
+// `largo` bytes; it archives as the real arj.
+QString archivador_sin_escritura(const QString& carpeta, qint64 largo)
+{
+    const QString ruta = QDir(carpeta).filePath(QStringLiteral("arj-sin-escritura-%1.sh").arg(largo));
+    escribe_fichero(ruta, QStringLiteral("#!/bin/sh\ncase \"$1\" in\n"
+                                         "l) echo 'ARJ32 v 3.10'; echo '01.MDB %1 %1 1.000 26-12-28 16:24:46 -rw-r--r-- ---   0'; "
+                                         "exit 0;;\n"
+                                         "e) echo 'ARJ32 v 3.10'; echo 'Error (25): Inappropriate ioctl for device'; "
+                                         "echo \"Can't write file. Disk full?\"; exit 5;;\n"
+                                         "*) exec %2 \"$@\";;\nesac\n")
+                              .arg(largo)
+                              .arg(Archivador::programa_sistema())
+                              .toUtf8());
     QFile::setPermissions(ruta, QFile::permissions(ruta) | QFile::ExeOwner);
     return ruta;
 }
@@ -467,6 +488,63 @@ TEST_F(Copias, AFailingArchiverIsReportedAndThePreviousBackupStays)
         EXPECT_THROW(hace_copia_seguridad(kEmpresa, cerrada, Volumenes::Unico), ErrorTPV);
         QFile::setPermissions(cerrada, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         EXPECT_EQ(restos(cerrada, {}), QStringList());
+    }
+}
+
+// A disk with no room left, whichever writer meets it (the engine making the copy or the new
+// company file, the archiver extracting), is told as a full disk naming the folder, never in the
+// archiver's words; the archiver's failure to write into a folder with room is its own failure.
+// The earlier backup and the company stay as they were.
+TEST_F(Copias, AFullDiskIsToldAsAFullDiskNamingTheFolder)
+{
+    hace_copia_seguridad(kEmpresa, destino_, Volumenes::Unico);
+    const QString archivo = QDir(destino_).filePath(QStringLiteral("01.ARJ"));
+    const QByteArray copia = huella(archivo);
+    const QByteArray empresa = huella(ruta_);
+    const QString enCopia = QStringLiteral("No queda espacio en el disco para la copia de seguridad en la carpeta %1; "
+                                           "libere espacio y vuelva a intentarlo")
+                                .arg(QDir(destino_).absolutePath());
+    const QString enDatos = QStringLiteral("No queda espacio en el disco para restaurar la empresa en la carpeta %1; "
+                                           "libere espacio y vuelva a intentarlo")
+                                .arg(carpeta_.ruta());
+    const qint64 sinSitio = qint64(1) << 50;  // more than any disk holds
+    const struct {
+        const char* nombre;
+        bool restaura;
+        bool discoLleno;  // the engine's writes find no room
+        qint64 largo;     // of the company file, as the archiver lists it; 0 for the real arj
+        QString texto;    // the start of the description
+        int numero;
+    } casos[] = {
+        {"backup, the engine's copy", false, true, 0, enCopia, ErrorDiscoLleno},
+        {"backup, the archive's check", false, false, sinSitio, enCopia, ErrorDiscoLleno},
+        {"restore, the new company file", true, true, 0, enDatos, ErrorDiscoLleno},
+        {"restore, the extraction", true, false, sinSitio, enDatos, ErrorDiscoLleno},
+        {"restore, the extraction into a folder with room", true, false, 100,
+         QStringLiteral("El archivador ha terminado con el código 5"), ErrorArchivador},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        abre_base_datos(ruta_);  // the "-shm" beside the company, which the engine takes up as it is
+        const Archivador arj = c.largo ? Archivador(archivador_sin_escritura(carpeta_.ruta(), c.largo)) : Archivador();
+        try {
+            prueba::DiscoQueFalla disco(prueba::FalloDisco::SinEspacio);
+            disco.falla = c.discoLleno;
+            if (c.restaura)
+                restaura_copia_seguridad(kEmpresa, destino_, arj);
+            else
+                hace_copia_seguridad(kEmpresa, destino_, Volumenes::Unico, arj);
+            ADD_FAILURE() << "nothing failed";
+        } catch (const ErrorTPV& e) {
+            EXPECT_EQ(e.numero(), c.numero);
+            EXPECT_TRUE(e.descripcion().startsWith(c.texto)) << e.descripcion().toStdString();
+            if (c.numero == ErrorDiscoLleno)
+                EXPECT_EQ(e.descripcion(), c.texto);
+        }
+        cierra_base_datos();
+        EXPECT_EQ(huella(archivo), copia);
+        EXPECT_EQ(huella(ruta_), empresa);
+        EXPECT_EQ(restos(destino_, {QStringLiteral("01.ARJ")}), QStringList());
     }
 }
 

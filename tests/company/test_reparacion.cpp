@@ -12,6 +12,7 @@
 #include "base/variables.h"
 #include "shell/auxiliares.h"
 #include "support/dialogos_guion.h"
+#include "support/disco_que_falla.h"
 #include "support/entorno.h"
 #include "support/hilos.h"
 #include "company/reparar_bd.h"
@@ -244,6 +245,24 @@ TEST_F(Reparacion, AnUnreadableFileIsDeclaredDamagedAndKept)
         EXPECT_EQ(huella(ruta_), antes);
         EXPECT_FALSE(QFileInfo::exists(copia()));
     }
+}
+
+// A disk with no room left, met at the file's first read (the "-shm" the engine grows beside it),
+// is told as a full disk, not as a damaged file: the file stays as it was and no copy is left.
+TEST_F(Reparacion, AFullDiskIsToldAsAFullDiskAndTheFileIsKept)
+{
+    const QByteArray antes = huella(ruta_);
+    try {
+        prueba::DiscoQueFalla disco(prueba::FalloDisco::SinEspacio);
+        disco.falla = true;
+        repara_fichero(ruta_, copia());
+        ADD_FAILURE() << "la reparación no ha fallado";
+    } catch (const ErrorTPV& e) {
+        EXPECT_EQ(e.descripcion(), QStringLiteral("No queda espacio en el disco para reparar la base de datos 01.MDB, "
+                                                  "que se conserva tal como estaba; libere espacio y vuelva a intentarlo"));
+    }
+    EXPECT_EQ(huella(ruta_), antes);
+    EXPECT_FALSE(QFileInfo::exists(copia()));
 }
 
 // An index that no longer matches its table fails the integrity check; the copy has it made
