@@ -329,10 +329,13 @@ bool RejillaLineas::termina(Motivo motivo, const QString& escaneo)
         return false;
     }
     abierto_ = false;
+    // Hidden, the editor hands the focus to the grid; but where it is losing it to another
+    // control (a click there, a window command such as F12 moving on), that control keeps it.
     editor_->hide();
     if (motivo != Motivo::Escape && !codigo)
         modelo_->pon_valor(f, c, modelo_->valor_tecleado(c, texto));
-    vista_->setFocus(Qt::OtherFocusReason);
+    if (!perdiendo_foco_)
+        vista_->setFocus(Qt::OtherFocusReason);
     rechazada_ = false;
     if (codigo) {
         avanzar_ = false;
@@ -382,8 +385,14 @@ bool RejillaLineas::eventFilter(QObject* objeto, QEvent* evento)
             // A popup or another window taking the focus is no leaving of the cell, nor a click
             // on the window's "Cancelar" or "Salir": what is dropped is not checked.
             const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
+            const auto pierde = [this] {
+                perdiendo_foco_ = true;
+                const bool dejado = termina(Motivo::Otro);
+                perdiendo_foco_ = false;
+                return dejado;
+            };
             if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason && editor_->isVisible() &&
-                !clic_que_suelta(editor_) && !termina(Motivo::Otro)) {
+                !clic_que_suelta(editor_) && !pierde()) {
                 // Refused: the control that is taking the focus gets it after this event; the
                 // editor takes it back once that is done.
                 QTimer::singleShot(0, editor_, [this] {

@@ -10,7 +10,7 @@
 //    it leaves unread: the cell is as it was;
 //  - Up and Down write back, tell the window and move one line;
 //  - moving to another cell with the mouse, or the focus going to another control, writes back
-//    into the cell that was left and tells the window. A popup or another window taking the
+//    into the cell that was left and tells the window; that control keeps the focus. A popup or another window taking the
 //    focus leaves the editor open.
 // F4 asks the window for the column's picker (`busqueda_pedida`); the window answers by putting
 // the chosen value into the editor (`pon_texto_editor`) or into cells. F9 asks the quantity.
@@ -182,6 +182,7 @@ private:
     bool cerrado_ = false;
     bool en_dialogo_ = false;
     bool rechazada_ = false;
+    bool perdiendo_foco_ = false;  // the editor is being left for another control
     int fila_editor_ = -1;
     int columna_editor_ = -1;
     QString pista_;

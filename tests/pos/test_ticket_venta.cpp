@@ -747,6 +747,44 @@ TEST_P(RitmoTicket, AShortCodeAtAScannersPaceIsTheNextLineAndAPersonsNumberIsThe
 
 INSTANTIATE_TEST_SUITE_P(QuantityDecimals, RitmoTicket, ::testing::Values(2, 0));
 
+// F12 with the quantity's editor open moves on to the discount, the focus staying there: a code
+// of no article refused and left in view is no number, the quantity and the total as they were;
+// a person's number is the quantity.
+TEST_F(TicketVenta, F12FromAnOpenQuantityMovesOnAndARefusedCodeLeftInViewIsNoQuantity)
+{
+    const struct {
+        const char* que;
+        bool rechazado;
+        const char* cantidad;
+        const char* total;
+    } casos[] = {
+        {"a person's number", false, "2,00", "24,20"},
+        {"a refused code", true, "2,00", "24,20"},
+    };
+    RejillaLineas* r = camisa_en_su_cantidad();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        activa();
+        r->ir_a(0, columna_ticket::Cantidad);
+        r->vista()->setFocus(Qt::OtherFocusReason);
+        procesa();
+        if (c.rechazado)
+            sin_articulo(QStringLiteral("4004"), true);
+        else
+            teclea_al_ritmo(QStringLiteral("2"), Ritmo::Persona);
+        ASSERT_TRUE(r->editor_abierto());
+        g().mostrados.clear();
+        pulsa(Qt::Key_F12);
+        procesa();
+        EXPECT_TRUE(g().textos().isEmpty()) << g().textos().join('\n').toStdString();
+        EXPECT_FALSE(r->editor_abierto());
+        EXPECT_EQ(QApplication::focusWidget(), ventana_->bdCampo(20))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        EXPECT_EQ(celda(0, columna_ticket::Cantidad), c.cantidad);
+        EXPECT_EQ(ventana_->etiImportes(8)->text(), c.total);
+    }
+}
+
 // Codes scanned into the quantity of a line in the middle of the ticket are lines of their own,
 // and the ticket keeps one empty line at its end for the next code, not one more per scan.
 TEST_F(TicketVenta, ScansInTheMiddleOfTheTicketLeaveOneEmptyLineAtTheEnd)
