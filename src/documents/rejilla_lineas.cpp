@@ -149,7 +149,6 @@ void RejillaLineas::abre_editor(int tecla)
     // Emptied first, so that opening on the same text as the last edit still tells the window.
     editor_->clear();
     olvida_ritmo();
-    codigo_en_vista_.clear();
     abierto_ = true;
     prepara_caja(editor_, c.regla());
     if (tecla >= 0 && tecla <= EspacioTecla) {
@@ -305,7 +304,7 @@ bool RejillaLineas::termina(Motivo motivo, const QString& escaneo)
     const ModeloLineas::Celda antes = modelo_->celda(f, c);
     // A code refused and left in view is no number: Enter asks about it again, and leaving the
     // cell any other way closes the editor as Esc does, the cell keeping its value.
-    const bool en_vista = !codigo_en_vista_.isEmpty() && texto == codigo_en_vista_;
+    const bool en_vista = !codigo_en_vista_.isEmpty();
     codigo_en_vista_.clear();
     if (en_vista && motivo == Motivo::Otro)
         motivo = Motivo::Escape;
@@ -313,7 +312,7 @@ bool RejillaLineas::termina(Motivo motivo, const QString& escaneo)
     // A scan: the cell keeps its number, the code goes to the window.
     QString escaneado;
     if (toma_codigo && motivo == Motivo::Intro)
-        escaneado = en_vista && escaneo.isEmpty() ? texto.trimmed() : codigo_escrito(texto, escaneo);
+        escaneado = en_vista ? texto.trimmed() : codigo_escrito(texto, escaneo);
     const bool codigo = !escaneado.isEmpty();
     texto_abierto_.clear();
     olvida_ritmo();
@@ -329,11 +328,11 @@ bool RejillaLineas::termina(Motivo motivo, const QString& escaneo)
         return false;
     }
     abierto_ = false;
-    // Hidden, the editor hands the focus to the grid; but where it is losing it to another
-    // control (a click there, a window command such as F12 moving on), that control keeps it.
     editor_->hide();
     if (motivo != Motivo::Escape && !codigo)
         modelo_->pon_valor(f, c, modelo_->valor_tecleado(c, texto));
+    // Hidden, the editor hands the focus to the grid; but where it is losing it to another
+    // control (a click there, a window command such as F12 moving on), that control keeps it.
     if (!perdiendo_foco_)
         vista_->setFocus(Qt::OtherFocusReason);
     rechazada_ = false;
@@ -559,15 +558,12 @@ bool RejillaLineas::nueva_linea(bool al_final)
     const bool fija = modelo_->fija(fila());
     if (!fija)
         Q_EMIT linea_terminada(fila());
-    const int ultima = modelo_->rowCount() - 1;
-    if ((al_final || fija) && modelo_->vacia(ultima) && !modelo_->fija(ultima)) {
-        // The empty line at the end is the new one: lines scanned in the middle leave one there.
-        ir_a(ultima, 0);
-        avanzar_ = false;
-        return true;
-    }
-    const int nueva = al_final || fija ? modelo_->rowCount() : fila() + 1;
-    modelo_->inserta_linea(nueva);
+    int nueva = al_final || fija ? modelo_->rowCount() : fila() + 1;
+    // At the end, an empty last line is the new one: lines scanned in the middle leave one there.
+    if (nueva == modelo_->rowCount() && modelo_->vacia(nueva - 1) && !modelo_->fija(nueva - 1))
+        --nueva;
+    else
+        modelo_->inserta_linea(nueva);
     ir_a(nueva, 0);
     avanzar_ = false;
     return true;

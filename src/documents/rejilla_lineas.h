@@ -192,7 +192,8 @@ private:
     std::vector<quint64> ritmo_;
     QString rafaga_;
     bool tras_otras_teclas_ = false;  // the editor got other keys before that burst
-    QString codigo_en_vista_;         // a code refused and left in the editor, untouched since
+    // A code refused and left in the editor; forgotten as soon as the editor's text changes.
+    QString codigo_en_vista_;
     quint64 ultima_tecla_ = 0;
     std::function<bool(const QString&)> articulo_conocido_;
 };

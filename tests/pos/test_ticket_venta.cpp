@@ -262,22 +262,24 @@ protected:
     // A new quantity for line `fila` (from 0).
     void cantidad(int fila, const QString& texto)
     {
-        activa();
-        RejillaLineas* r = ventana_->gridArticulos();
-        r->ir_a(fila, columna_ticket::Cantidad);
-        r->vista()->setFocus(Qt::OtherFocusReason);
-        procesa();
+        en_cantidad(fila);
         teclea_al_ritmo(texto, Ritmo::Persona);
         pulsa_al_ritmo(Qt::Key_Return, Ritmo::Persona);
         procesa();
     }
-    // Enter on the quantity of line `fila`, at a person's pace: its editor open on its value.
-    void abre_cantidad(int fila)
+    // The cursor on the quantity of line `fila`, the grid focused in the active window.
+    void en_cantidad(int fila)
     {
         activa();
         RejillaLineas* r = ventana_->gridArticulos();
         r->ir_a(fila, columna_ticket::Cantidad);
         r->vista()->setFocus(Qt::OtherFocusReason);
+        procesa();
+    }
+    // Enter on the quantity of line `fila`, at a person's pace: its editor open on its value.
+    void abre_cantidad(int fila)
+    {
+        en_cantidad(fila);
         pulsa_al_ritmo(Qt::Key_Return, Ritmo::Persona);
         procesa();
     }
@@ -752,22 +754,15 @@ INSTANTIATE_TEST_SUITE_P(QuantityDecimals, RitmoTicket, ::testing::Values(2, 0))
 // a person's number is the quantity.
 TEST_F(TicketVenta, F12FromAnOpenQuantityMovesOnAndARefusedCodeLeftInViewIsNoQuantity)
 {
+    // The refused code comes second: the quantity stays the person's.
     const struct {
         const char* que;
         bool rechazado;
-        const char* cantidad;
-        const char* total;
-    } casos[] = {
-        {"a person's number", false, "2,00", "24,20"},
-        {"a refused code", true, "2,00", "24,20"},
-    };
+    } casos[] = {{"a person's number", false}, {"a refused code", true}};
     RejillaLineas* r = camisa_en_su_cantidad();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
-        activa();
-        r->ir_a(0, columna_ticket::Cantidad);
-        r->vista()->setFocus(Qt::OtherFocusReason);
-        procesa();
+        en_cantidad(0);
         if (c.rechazado)
             sin_articulo(QStringLiteral("4004"), true);
         else
@@ -780,8 +775,8 @@ TEST_F(TicketVenta, F12FromAnOpenQuantityMovesOnAndARefusedCodeLeftInViewIsNoQua
         EXPECT_FALSE(r->editor_abierto());
         EXPECT_EQ(QApplication::focusWidget(), ventana_->bdCampo(20))
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
-        EXPECT_EQ(celda(0, columna_ticket::Cantidad), c.cantidad);
-        EXPECT_EQ(ventana_->etiImportes(8)->text(), c.total);
+        EXPECT_EQ(celda(0, columna_ticket::Cantidad), "2,00");
+        EXPECT_EQ(ventana_->etiImportes(8)->text(), "24,20");
     }
 }
 

@@ -25,20 +25,36 @@ quint64 instante(Ritmo ritmo, bool repetida = false)
     return 0;
 }
 
-// The key X11 delivers with the character `c`, as Qt's plugin gives it: control characters
-// for the keys that edit.
+// The keys that edit or move on, with the control character Qt's X11 plugin gives each.
+const struct {
+    QChar caracter;
+    int tecla;
+    Qt::KeyboardModifiers mods;
+} TeclasDeControl[] = {
+    {QChar(0x01), Qt::Key_A, Qt::ControlModifier}, {QChar(0x08), Qt::Key_Backspace, Qt::NoModifier},
+    {QChar(0x09), Qt::Key_Tab, Qt::NoModifier},     {QChar(0x0d), Qt::Key_Return, Qt::NoModifier},
+    {QChar(0x1b), Qt::Key_Escape, Qt::NoModifier},  {QChar(0x7f), Qt::Key_Delete, Qt::NoModifier},
+};
+
+// The key X11 delivers with the character `c`.
 int tecla_de(QChar c, Qt::KeyboardModifiers& mods)
 {
     mods = Qt::NoModifier;
-    switch (c.unicode()) {
-    case 0x01: mods = Qt::ControlModifier; return Qt::Key_A;
-    case 0x08: return Qt::Key_Backspace;
-    case 0x09: return Qt::Key_Tab;
-    case 0x1b: return Qt::Key_Escape;
-    case 0x7f: return Qt::Key_Delete;
-    default: break;
-    }
+    for (const auto& t : TeclasDeControl)
+        if (t.caracter == c) {
+            mods = t.mods;
+            return t.tecla;
+        }
     return c.isLetterOrNumber() && c.unicode() < 128 ? c.toUpper().unicode() : c.unicode();
+}
+
+// The character X11 sends with the key `tecla`; none for the keys that type.
+QString texto_de(int tecla)
+{
+    for (const auto& t : TeclasDeControl)
+        if (t.tecla == tecla && t.mods == Qt::NoModifier)
+            return QString(t.caracter);
+    return {};
 }
 
 }  // namespace
@@ -75,18 +91,7 @@ void pulsa_al_ritmo(int tecla, Ritmo ritmo, Qt::KeyboardModifiers mods)
     QWidget* foco = QApplication::focusWidget();
     if (!foco)
         return;
-    // The characters X11 sends with these keys.
-    QString texto;
-    if (tecla == Qt::Key_Return)
-        texto = QStringLiteral("\r");
-    else if (tecla == Qt::Key_Escape)
-        texto = QString(QChar(27));
-    else if (tecla == Qt::Key_Tab)
-        texto = QStringLiteral("\t");
-    else if (tecla == Qt::Key_Backspace)
-        texto = QStringLiteral("\b");
-    else if (tecla == Qt::Key_Delete)
-        texto = QString(QChar(0x7f));
+    const QString texto = texto_de(tecla);
     const quint64 t = instante(ritmo);
     QKeyEvent atajo(QEvent::ShortcutOverride, tecla, mods, texto);
     atajo.setTimestamp(t);
